@@ -1,0 +1,2 @@
+// the strategic records ast, pla and starxyz_gal (filled in by its owner).
+#pragma once

@@ -1,0 +1,2 @@
+// the shared ATAW class and equipment catalogue (filled in by its owner).
+#pragma once

@@ -1,0 +1,138 @@
+// The shell's global records: window and display state (mnw), constants, camera and planet colours
+// (con), the texture-memory ledger (ram), the path strings and the shared work arrays.
+// They live in memory only; single fields go to the preferences files.  Defined in shell_records.cpp.
+#pragma once
+#include <cstdint>
+
+constexpr int MENU_MAX = 420;
+constexpr int MENU_ITEMS = 100;
+constexpr int TEXT_SLOTS = 650;
+constexpr int STR_LEN = 500;
+constexpr int VRAM_IDS = 4894;
+constexpr int SKY_STARS = 4000;
+
+struct menu_struct {
+    // window and logical window
+    void* wind;              // the game's one window (platform handle)
+    int top_win;             // -1 none yet, 0 full screen, 996 alert, 997 save prompt, 998 open, 999 save
+    int menu_up;             // open menu 0..419, -1 none
+    int win_mode;            // current screen 0..10
+    float win_x, win_y;      // bottom-left corner of the logical window
+    float win_dx, win_dy;    // size of the logical window
+    char wind_name[STR_LEN];
+
+    // display
+    float xres, yres, cres;
+    int tres;                // texture level 0..5, 5 full
+    float xres_req, yres_req, cres_req;
+    float xy_scale;
+    float xoff, yoff;
+
+    // menu tables
+    char menu_name[MENU_MAX][40];
+    int menu_prnt[MENU_MAX];
+    char item_name[MENU_MAX][MENU_ITEMS][40];
+    int item_code[MENU_MAX][MENU_ITEMS];
+    int is_korean[MENU_MAX][MENU_ITEMS];
+    float menux1[MENU_MAX], menuy1[MENU_MAX], menux2[MENU_MAX], menuy2[MENU_MAX];
+    float itemx1[MENU_MAX][MENU_ITEMS], itemy1[MENU_MAX][MENU_ITEMS];
+    float itemx2[MENU_MAX][MENU_ITEMS], itemy2[MENU_MAX][MENU_ITEMS];
+
+    // pointer and keys
+    float mx, my;
+    int mouse_clicked, mouse_lifted, now_dragging, delay_dragging;
+    char help_message[STR_LEN];
+    char text[TEXT_SLOTS][STR_LEN];
+    char verbal_string[STR_LEN];
+    float verbal_timeout;
+    int key_pressed;
+    float m_move_time, m_down_time;
+    int fire_key_is_down;
+
+    // clock
+    int64_t cntr;
+    float prd;
+    float rtrat;
+    float elapsed_time;
+    int puff01, puff02, puff05, puff1, puff2, puff5, puff10, puff20, puff25;
+
+    // sound and voice
+    int voice_avail, voice_on, sound_avail, sound_on;
+
+    // joystick
+    int has_joy, mouse_is_joy;
+    float joy_null_rat[3], joy_sens_rat[3];
+    int joy_AXIS_use[15], joy_BUTN_use[64], joy_rev_axis[15];
+    float lo_raw_dat[15], hi_raw_dat[15];
+    int eq_ped_nobrk, eq_ped_wibrk;
+    int eq_goflight, eq_cirrusII_fun, eq_cirrusII_app;
+
+    // settings
+    int sercom, setres, planet, paused, lang, verrant;
+
+    // terrain plot window
+    int ic_plot, jc_plot, i1_plot, j1_plot, i2_plot, j2_plot;
+
+    char custom_scene_path[STR_LEN];
+};
+
+struct cons_struct {
+    // constants
+    float planet_mu[2], planet_rad[2];
+    float planet_temp[2], planet_pres[2];
+    float g;
+    float pi, pim2, pid2;
+    float radtodeg, degtorad;
+    float mtrstoft, msctokts, nmtomtrs, ftstomtrs, ktstomsc, mtrstonm;
+
+    // camera and view
+    int view_type;
+    int vert1, vert2;
+    float spot_x, spot_y, spot_z;
+    float circ_dist, circ_psi_rad, circ_the_rad;
+    float zoom_req, zoom;
+    float cock_the, cock_psi;
+    float view_xyz[3];
+    float view_ele;
+    float view_the, sin_view_the, cos_view_the;
+    float view_psi, sin_view_psi, cos_view_psi;
+    float view_phi, sin_view_phi, cos_view_phi;
+
+    // land textures and sky of the current planet
+    int num_land_texes;
+    int tex_of_use[97];
+    char tex_path[49][STR_LEN];
+    char tex_path_INRAM[49][STR_LEN];
+    float tex_tiles[49];
+    char tex_is_water[49];
+    float raw_sky_color[10][10][3];
+    float raw_lit_color[10][2][3];
+    float raw_wat_color[10][3];
+    float rgb_sky[10][3];
+    float rgb_water[3];
+};
+
+struct ram__struct {
+    int vram[VRAM_IDS];
+    int spare[8];
+};
+
+extern menu_struct mnw;
+extern cons_struct con;
+extern ram__struct ram;
+
+extern char app_path[STR_LEN];
+extern char wrk_path[STR_LEN];
+extern char gen_path[STR_LEN];
+extern char res_path[STR_LEN];
+extern char wav_path[STR_LEN];
+extern char bmp_path[STR_LEN];
+extern char pla_path[STR_LEN];
+extern char men_path[STR_LEN];
+extern char txt_path[STR_LEN];
+extern char gam_path[STR_LEN];
+extern int gdone;
+extern unsigned char scratch_array[4194304];
+extern float lookup_sin[361], lookup_cos[361];
+extern float starxyz_sky[SKY_STARS][3];
+extern char g_cs_input[STR_LEN];  // the one shared text-entry line
