@@ -1,0 +1,7 @@
+// The window and event shell: alerts, save prompt, splash screen and log.
+#pragma once
+
+// The one way the game reports a problem or shows a message: up to four lines and one button.
+// type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run).
+void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
+                  const char* C_string4, int type);

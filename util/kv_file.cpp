@@ -1,0 +1,3 @@
+#include "util/kv_file.h"
+
+char C_s[500];

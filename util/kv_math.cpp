@@ -1,0 +1,271 @@
+#include "util/kv_math.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "util/kv_file.h"
+#include "util/kv_string.h"
+
+// ---- clock ---------------------------------------------------------------------------------------
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+// Milliseconds of the steady clock (time since the machine started on this platform), taken once
+// so that the run's own time can be counted from a small base: a float of seconds keeps
+// sub-millisecond steps for hours instead of coarsening with the machine's up-time.
+struct clock_base {
+    steady::time_point start = steady::now();
+    int64_t offset_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count() %
+        1000000;
+};
+
+const clock_base& base_clock() {
+    static const clock_base b;
+    return b;
+}
+
+float (*g_clock_override)() = nullptr;
+
+}  // namespace
+
+float time_sec() {
+    if (g_clock_override) return g_clock_override();
+    const clock_base& b = base_clock();
+    int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - b.start).count();
+    return (float)((double)(ms + b.offset_ms) / 1000.0);
+}
+
+void time_sec_override(float (*clock)()) { g_clock_override = clock; }
+
+// ---- random numbers --------------------------------------------------------------------------------
+
+namespace {
+
+uint32_t g_rand_state = 1;  // constant-initialised: valid before any constructor runs
+bool g_table_filled = false;
+float rand_rat[1000];
+
+int draw15() {
+    g_rand_state = g_rand_state * 1103515245u + 12345u;
+    return (int)((g_rand_state >> 16) & 32767u);
+}
+
+float scale_draw(int r, float min, float max) {
+    float t = (float)((double)r * (double)(max - min) * (1.0 / 32767.0));
+    return min + t;
+}
+
+// The table takes the generator's first 1000 draws, whichever module draws first.
+void fill_rand_rat() {
+    if (g_table_filled) return;
+    g_table_filled = true;
+    for (int i = 0; i < 1000; i++) rand_rat[i] = scale_draw(draw15(), 0.0f, 0.9999f);
+}
+
+struct rand_rat_filler {
+    rand_rat_filler() { fill_rand_rat(); }
+} g_fill_before_main;
+
+int table_index(int seed) {
+    int i = seed % 1000;
+    return i < 0 ? i + 1000 : i;
+}
+
+}  // namespace
+
+int intrand(int min, int max) {
+    fill_rand_rat();
+    int64_t r = draw15();
+    int64_t span = (int64_t)max - (int64_t)min + 1;
+    return (int)((int64_t)min + r * span / 32768);
+}
+
+float fltrand(float min, float max) {
+    fill_rand_rat();
+    return scale_draw(draw15(), min, max);
+}
+
+float flt_seedrand(float min, float max, int seed) {
+    fill_rand_rat();
+    return min + (max - min) * rand_rat[table_index(seed)];
+}
+
+int int_seedrand(int min, int max, int seed) {
+    fill_rand_rat();
+    float span = (float)((int64_t)max - (int64_t)min + 1);
+    return (int)((int64_t)min + (int64_t)(span * rand_rat[table_index(seed)]));
+}
+
+uint32_t rand_state() { return g_rand_state; }
+
+// ---- range and box tests ---------------------------------------------------------------------------
+
+int intrange(int x, int x1, int x2) { return x1 <= x && x <= x2; }
+int fltrange(float x, float x1, float x2) { return x1 <= x && x <= x2; }
+int intbox(int x, int y, int x1, int y1, int x2, int y2) {
+    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+}
+int fltbox(float x, float y, float x1, float y1, float x2, float y2) {
+    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+}
+
+// ---- clamping and wrapping ----------------------------------------------------------------------------
+
+int intlim(int in, int min, int max) {
+    if (in < min) return min;
+    if (in > max) return max;
+    return in;
+}
+
+float fltlim(float in, float min, float max) {
+    if (in < min) return min;
+    if (in > max) return max;
+    return in;
+}
+
+int intwrap(int in, int min, int max) {
+    if (in < min) return in + (max - min + 1);
+    if (in > max) return in - (max - min + 1);
+    return in;
+}
+
+float fltwrap(float in, float min, float max) {
+    if (in < min) return in + (max - min);
+    if (in > max) return in - (max - min);
+    return in;
+}
+
+// ---- rounding and snapping -----------------------------------------------------------------------------
+
+int intround(float in) {
+    if (in < 0) return (int)((double)in - 0.5);
+    return (int)((double)in + 0.5);
+}
+
+float fltnear(float in, float nearest) {
+    float q = in / nearest;
+    return (float)intround(q) * nearest;
+}
+
+int intnear(int in, int nearest) { return (int)fltnear((float)in, (float)nearest); }
+
+// ---- minimum and maximum -----------------------------------------------------------------------------
+
+int intmin2(int x1, int x2) { return x1 < x2 ? x1 : x2; }
+int intmax2(int x1, int x2) { return x1 > x2 ? x1 : x2; }
+float fltmin2(float x1, float x2) { return x1 < x2 ? x1 : x2; }
+float fltmax2(float x1, float x2) { return x1 > x2 ? x1 : x2; }
+
+float fltmin3(float x1, float x2, float x3) {
+    float m = fltmin2(x1, x2);
+    return x3 < m ? x3 : m;
+}
+
+float fltmax3(float x1, float x2, float x3) {
+    float m = fltmax2(x1, x2);
+    return x3 > m ? x3 : m;
+}
+
+float fltmin4(float x1, float x2, float x3, float x4) {
+    return fltmin2(fltmin2(x1, x2), fltmin2(x3, x4));
+}
+
+float fltmax4(float x1, float x2, float x3, float x4) {
+    return fltmax2(fltmax2(x1, x2), fltmax2(x3, x4));
+}
+
+// ---- exchange -------------------------------------------------------------------------------------------
+
+void int_switch(int* a, int* b) {
+    int t = *a;
+    *a = *b;
+    *b = t;
+}
+
+void flt_switch(float* a, float* b) {
+    float t = *a;
+    *a = *b;
+    *b = t;
+}
+
+void chr_switch(char* a, char* b) {
+    char t = *a;
+    *a = *b;
+    *b = t;
+}
+
+void str_switch(char* a, char* b) {
+    C_to_C(a, C_s);
+    C_to_C(b, a);
+    C_to_C(C_s, b);
+}
+
+// ---- signs, squares, distances ---------------------------------------------------------------------
+
+float fastfabs(float in) { return in >= 0 ? in : -in; }
+float fast_abs(int in) { return (float)std::fabs((double)in); }
+float sign(float in) { return in < 0 ? -1.0f : 1.0f; }
+float sqr(float in) { return in * in; }
+float signsqr(float in) { return in >= 0 ? in * in : -(in * in); }
+float pythag(float p, float q) { return std::sqrt(p * p + q * q); }
+float pythag(float p, float q, float r) { return std::sqrt(p * p + q * q + r * r); }
+
+void find_normal_vects(float* a, float* b, float* n) {
+    n[0] = a[1] * b[2] - a[2] * b[1];
+    n[1] = a[2] * b[0] - a[0] * b[2];
+    n[2] = a[0] * b[1] - a[1] * b[0];
+    float len = pythag(n[0], n[1], n[2]);
+    if (len == 0) {
+        n[0] = 0;
+        n[1] = 1;
+        n[2] = 0;
+        return;
+    }
+    float inv = 1.0f / len;
+    n[0] *= inv;
+    n[1] *= inv;
+    n[2] *= inv;
+}
+
+// ---- interpolation and easing ---------------------------------------------------------------------
+
+float interp(float x1, float y1, float x2, float y2, float x, int extrap) {
+    if (x2 == x1) return (y1 + y2) * 0.5f;
+    float y = y1 + (y2 - y1) / (x2 - x1) * (x - x1);
+    if (extrap) return y;
+    return fltlim(y, fltmin2(y1, y2), fltmax2(y1, y2));
+}
+
+float fallout(float in, float lo, float hi) {
+    if (in < lo || in > hi) return in;
+    return in < (lo + hi) * 0.5f ? lo : hi;
+}
+
+float closer_assymp(float nowval, float termval, float speedrat) {
+    return termval * speedrat + (1 - speedrat) * nowval;
+}
+
+// ---- region test -------------------------------------------------------------------------------------
+
+char inside_cw_reg(float x1, float z1, float x2, float z2, float x, float z, float dis) {
+    float dx = x2 - x1;
+    float dz = z2 - z1;
+    auto xc = [&] { return x1 + dx / dz * (z - z1); };  // the edge's x at the point's z
+    auto zc = [&] { return z1 + dz / dx * (x - x1); };  // the edge's z at the point's x
+    if (dx > 0) {
+        if (dz > dx) return x - dis < xc();
+        if (-dz > dx) return x + dis > xc();
+        return z + dis > zc();
+    }
+    if (dx < 0) {
+        if (dz > -dx) return x - dis < xc();
+        if (-dz > -dx) return x + dis > xc();
+        return z - dis < zc();
+    }
+    if (dz > 0) return x - dis < x1;
+    if (dz < 0) return x + dis > x1;
+    return 0;
+}

@@ -1,0 +1,77 @@
+// Small numeric helpers used all over the game: clamping, wrapping, range tests, rounding,
+// minimum/maximum, exchange, squares and distances, interpolation, a first-order lag, the
+// clockwise-region test, the wall clock and the game's one random-number generator.
+//
+// All floating-point helpers take and return 32-bit floats.
+#pragma once
+#include <cstdint>
+
+// ---- clock -------------------------------------------------------------------------------------
+// Seconds on a monotonic millisecond clock.  Only differences mean anything to the frame clock;
+// the value itself differs from run to run (start-up uses it to vary the discarded draws).
+float time_sec();
+// Tests replace the clock with their own; nullptr puts the real one back.
+void time_sec_override(float (*clock)());
+
+// ---- random numbers ------------------------------------------------------------------------------
+// One shared 15-bit linear congruential generator, initial state 1, never seeded.
+int intrand(int min, int max);        // uniform over min..max inclusive, one draw
+float fltrand(float min, float max);  // min..max, both ends reachable, one draw
+// Repeatable values from the 1000-entry table filled with the generator's first 1000 draws.
+float flt_seedrand(float min, float max, int seed);
+int int_seedrand(int min, int max, int seed);
+// Current generator state (for tests and diagnostics; nothing sets it except a draw).
+uint32_t rand_state();
+
+// ---- range and box tests (inclusive; bounds never reordered) -------------------------------------
+int intrange(int x, int x1, int x2);
+int fltrange(float x, float x1, float x2);
+int intbox(int x, int y, int x1, int y1, int x2, int y2);
+int fltbox(float x, float y, float x1, float y1, float x2, float y2);
+
+// ---- clamping and wrapping (lower bound tested first; wraps take one step only) ------------------
+int intlim(int in, int min, int max);
+float fltlim(float in, float min, float max);
+int intwrap(int in, int min, int max);       // period max - min + 1
+float fltwrap(float in, float min, float max);  // period max - min
+
+// ---- rounding and snapping -------------------------------------------------------------------------
+int intround(float in);  // halves away from zero
+float fltnear(float in, float nearest);
+int intnear(int in, int nearest);
+
+// ---- minimum and maximum ---------------------------------------------------------------------------
+int intmin2(int x1, int x2);
+int intmax2(int x1, int x2);
+float fltmin2(float x1, float x2);
+float fltmax2(float x1, float x2);
+float fltmin3(float x1, float x2, float x3);
+float fltmax3(float x1, float x2, float x3);
+float fltmin4(float x1, float x2, float x3, float x4);
+float fltmax4(float x1, float x2, float x3, float x4);
+
+// ---- exchange -----------------------------------------------------------------------------------------
+void int_switch(int* a, int* b);
+void flt_switch(float* a, float* b);
+void chr_switch(char* a, char* b);
+void str_switch(char* a, char* b);  // two 500-byte strings, through the guarded copy
+
+// ---- signs, squares, distances ---------------------------------------------------------------------
+float fastfabs(float in);
+float fast_abs(int in);
+float sign(float in);  // -1 below zero, else 1 (so 0 and -0 give 1)
+float sqr(float in);
+float signsqr(float in);  // the square with the sign of the input
+float pythag(float p, float q);
+float pythag(float p, float q, float r);
+void find_normal_vects(float* a, float* b, float* n);  // n = unit(a x b), (0,1,0) when a x b = 0
+
+// ---- interpolation and easing ------------------------------------------------------------------
+float interp(float x1, float y1, float x2, float y2, float x, int extrap);
+float fallout(float in, float lo, float hi);
+float closer_assymp(float nowval, float termval, float speedrat);
+
+// ---- region test ---------------------------------------------------------------------------------
+// Whether (x, z) lies on the inner side of the edge (x1, z1) -> (x2, z2) of a region whose corners
+// run clockwise on a north-up map (x east, z south), the region widened outward by dis.
+char inside_cw_reg(float x1, float z1, float x2, float z2, float x, float z, float dis);
