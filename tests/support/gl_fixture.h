@@ -1,0 +1,14 @@
+// A hidden window with a compatibility OpenGL context for pixel tests (SDL offscreen video and
+// Mesa), sized like the game window, with the interface projection loaded.
+#pragma once
+
+// Opens a 1280 x 1024 context once per test program; later calls reuse it and set the viewport
+// to width x height.
+// Returns false when no context can be had.
+bool gl_fixture_open(int width = 1024, int height = 768);
+
+// Reads one pixel of the back buffer (window pixels, origin bottom left) as 0..255 RGB.
+void gl_fixture_read(int x, int y, unsigned char rgb[3]);
+
+// Clears the back buffer to the given colour.
+void gl_fixture_clear(float r, float g, float b);
