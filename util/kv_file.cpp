@@ -1,3 +1,225 @@
 #include "util/kv_file.h"
 
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/shell_records.h"
+#include "util/kv_string.h"
+
+std::ifstream inf[2];
+int inf_use;
+int inf_is_bin[2];
+int rev_inf_bin;
+char x_eln = '\n';
+std::ofstream ouf;
 char C_s[500];
+
+int file_kind_is_binary(int ftype) {
+    switch (ftype) {
+        case 2: case 3: case 7: case 10: case 11: case 19: case 20: return 1;
+        default: return 0;
+    }
+}
+
+void set_dir_chars(char* path) {
+    char out[STR_LEN];
+    plat_native_path(path, out, STR_LEN);
+    memcpy(path, out, strlen(out) + 1);
+}
+
+namespace {
+
+std::ifstream& in_stream() { return inf[inf_use == 1 ? 1 : 0]; }
+bool in_is_bin() { return inf_is_bin[inf_use == 1 ? 1 : 0] != 0; }
+
+void lower_last_three(char* path) {
+    size_t n = strnlen(path, STR_LEN);
+    if (n <= 3) return;
+    for (size_t i = n - 3; i < n; i++) xchr_to_lower(&path[i]);
+}
+
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+int ouf_open(char* C_path, int ftype, int version) {
+    set_dir_chars(C_path);
+    lower_last_three(C_path);
+    ouf.clear();
+    ouf.close();
+    ouf.clear();
+    // An existing file whose name differs only in case is the one replaced.
+    char target[STR_LEN];
+    if (!plat_resolve_path(C_path, target, STR_LEN)) C_to_C(C_path, target);
+    if (file_kind_is_binary(ftype)) {
+        ouf.open(target, std::ios::out | std::ios::binary | std::ios::trunc);
+        ouf.put('i');
+        unsigned char v[4];
+        memcpy(v, &version, 4);
+        ouf.write(reinterpret_cast<const char*>(v), 4);
+    } else {
+        ouf.open(target, std::ios::out | std::ios::trunc);
+        ouf.setf(std::ios::fixed, std::ios::floatfield);
+        ouf << "I\n" << version << " version\n";
+    }
+    if (!ouf.good()) {
+        util_alert(0,
+                   "I could not save the file! Could the directory that the file sits in be missing? "
+                   "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
+                   C_path,
+                   "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
+                   "Try putting this app in the background and then flag the file as NOT read-only, or "
+                   "creating the folder listed in the path above.",
+                   15);
+        return 0;
+    }
+    return 1;
+}
+
+int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
+    if (inf_use != 0 && inf_use != 1) {
+        util_alert(0, "Bad file-use index!", "", "", "", 16);
+        return 0;
+    }
+    set_dir_chars(C_path);
+    std::ifstream& in = inf[inf_use];
+    in.clear();
+    in.close();
+    in.clear();
+    char found[STR_LEN];
+    if (!plat_resolve_path(C_path, found, STR_LEN)) C_to_C(C_path, found);
+    bool bin = file_kind_is_binary(ftype);
+    inf_is_bin[inf_use] = bin;
+    in.open(found, bin ? std::ios::in | std::ios::binary : std::ios::in);
+    if (!in.good()) return 0;
+    int mark = in.get();
+    if (bin) {
+        if (mark != 'a' && mark != 'i') return 0;
+        rev_inf_bin = mark == 'a';
+    } else {
+        x_eln = (char)in.get();
+        if (mark != 'A' && mark != 'I') return 0;
+    }
+    if (version > 0) {
+        int stored = intscan(C_path);
+        if (in.fail()) return 0;
+        if (stored != version) {
+            if (!alert_bad_version) return 0;
+            util_alert(0, "The following file is the wrong version for this version of Orvida:", C_path,
+                       "Throw that file away. You should only use the files that came with the program.",
+                       "You may have to re-install Orvida from the CD.", 16);
+            return 0;
+        }
+        if (!bin) strscan(C_s, 500);
+    }
+    return in.good() ? 1 : 0;
+}
+
+void rev_byte_order4(unsigned char* retval) {
+    unsigned char t = retval[0];
+    retval[0] = retval[3];
+    retval[3] = t;
+    t = retval[1];
+    retval[1] = retval[2];
+    retval[2] = t;
+}
+
+namespace {
+
+// Four raw bytes of the current binary stream, in the order the file's mark states.
+bool read_raw4(unsigned char* b) {
+    std::ifstream& in = in_stream();
+    in.read(reinterpret_cast<char*>(b), 4);
+    if (in.gcount() != 4) {
+        memset(b, 0, 4);
+        return false;
+    }
+    if (rev_inf_bin) rev_byte_order4(b);
+    return true;
+}
+
+}  // namespace
+
+int intscan(const char* fname) {
+    int v = 0;
+    if (in_is_bin()) {
+        unsigned char b[4];
+        read_raw4(b);
+        memcpy(&v, b, 4);
+    } else if (!(in_stream() >> v)) {
+        v = 0;
+    }
+    scancheck(fname);
+    return v;
+}
+
+float fltscan(const char* fname) {
+    float v = 0;
+    if (in_is_bin()) {
+        unsigned char b[4];
+        read_raw4(b);
+        memcpy(&v, b, 4);
+    } else if (!(in_stream() >> v)) {
+        v = 0;
+    }
+    scancheck(fname);
+    return v;
+}
+
+void rln(const char* fname) {
+    std::ifstream& in = in_stream();
+    char c;
+    while (in.get(c))
+        if (c == x_eln) break;
+    scancheck(fname);
+}
+
+void wrdscan(char* C_string, int dim, int forcelen) {
+    std::ifstream& in = in_stream();
+    int c = in.get();
+    while (c != EOF && (is_blank(c) || c == '\n' || c == '\r' || c == x_eln)) c = in.get();
+    int kept = 0;
+    if (forcelen) {
+        while (c != EOF) {
+            if (kept < dim - 1) {
+                C_string[kept++] = (char)c;
+            } else {
+                break;  // one more read and dropped
+            }
+            c = in.get();
+        }
+    } else {
+        while (c != EOF && !is_blank(c) && c != x_eln) {
+            if (kept < dim - 1) C_string[kept++] = (char)c;
+            c = in.get();
+        }
+    }
+    C_string[kept] = 0;
+}
+
+void strscan(char* C_string, int dim) {
+    std::ifstream& in = in_stream();
+    if (in_is_bin()) {
+        in.read(C_string, dim);
+        return;
+    }
+    int c = in.get();
+    while (c != EOF && is_blank(c)) c = in.get();
+    int kept = 0;
+    while (c != EOF && c != x_eln && c != '\r') {
+        if (kept < dim - 2) C_string[kept++] = (char)c;
+        c = in.get();
+    }
+    C_string[kept] = 0;
+}
+
+int scancheck(const char* fname) {
+    std::ifstream& in = in_stream();
+    if (!in.fail()) return 1;
+    if (strcmp(fname, "prefs") == 0 || strcmp(fname, "checklist") == 0) {
+        in.close();
+        return 0;
+    }
+    util_alert(0, "File-scanning error!", "", "file:", fname, 16);
+    return 0;
+}

@@ -1,7 +1,44 @@
 // Data files: the header every data file starts with (order mark and version), the scanners of
 // numbers, words and lines, and the conversion of ':'-separated resource paths.
+//
+// Binary kinds (2, 3, 7, 10, 11, 19, 20) start with 5 bytes: 'i' (little-endian; 'a' big-endian
+// is read too) and the version as a 32-bit integer.  Text kinds start with two lines: "I" (or 'A')
+// followed directly by the file's line-end character, then "<version> version".
 #pragma once
+#include <fstream>
+
+extern std::ifstream inf[2];  // the two input streams; readers work on inf[inf_use]
+extern int inf_use;           // 0 or 1, set by the caller before inf_open and the scanners
+extern int inf_is_bin[2];     // per input stream: 1 opened as a binary kind
+extern int rev_inf_bin;       // the last binary file opened is big-endian
+extern char x_eln;            // line-end character of the last text file opened
+extern std::ofstream ouf;     // the one output stream; the caller writes the payload and closes it
 
 // Shared 500-byte scratch string: receives the rest of a text file's version line and serves the
 // menus reader and str_switch as a temporary.
 extern char C_s[500];
+
+int file_kind_is_binary(int ftype);
+
+// Turns the ':' (and '\') folder separators of a resource path into the platform's, in place,
+// from index 2 on (a drive letter's colon survives) and never inside the program folder.
+void set_dir_chars(char* path);
+
+// Opens ouf on C_path (replacing the file) and writes the header; 1 when good.  Applies
+// set_dir_chars and lower-cases the last three characters of the path, in place.  A file that
+// cannot be created raises the save-failure notice and gives 0.
+int ouf_open(char* C_path, int ftype, int version);
+// Opens inf[inf_use], checks the header and leaves the stream at the payload; 1 when good.
+// A missing file, an unknown order mark or (with alert_bad_version 0) another version give 0
+// quietly; another version with alert_bad_version 1 is fatal.
+int inf_open(char* C_path, int ftype, int version, int alert_bad_version);
+
+int intscan(const char* fname);    // one integer; then scancheck(fname)
+float fltscan(const char* fname);  // one float; then scancheck(fname)
+void rln(const char* fname);       // skips the rest of the line; then scancheck(fname)
+void wrdscan(char* C_string, int dim, int forcelen);  // one blank-delimited word
+void strscan(char* C_string, int dim);  // binary: dim raw bytes; text: the rest of the line
+// 1 while the current input stream is good.  After a failure the labels "prefs" and "checklist"
+// close it quietly; any other label is a fatal "File-scanning error!".
+int scancheck(const char* fname);
+void rev_byte_order4(unsigned char* retval);

@@ -6,31 +6,9 @@
 #include <vector>
 
 #include "util/kv_string.h"
+#include "util_fixture.h"
 
-namespace {
-
-struct alert_seen {
-    std::string l[4];
-    int type;
-};
-std::vector<alert_seen> g_alerts;
-
-void record_alert(int, const char* a, const char* b, const char* c, const char* d, int type) {
-    g_alerts.push_back({{a, b, c, d}, type});
-}
-
-// Catches the alerts the helpers raise, for one test.
-struct StringHelpers : ::testing::Test {
-    void SetUp() override {
-        g_alerts.clear();
-        util_alert_hook = record_alert;
-    }
-    void TearDown() override { util_alert_hook = nullptr; }
-};
-
-std::string chars(size_t n, char c = 'x') { return std::string(n, c); }
-
-}  // namespace
+using StringHelpers = UtilTest;
 
 TEST_F(StringHelpers, GuardedCopyAndJoin) {
     char src[600], dst[500];
@@ -40,21 +18,21 @@ TEST_F(StringHelpers, GuardedCopyAndJoin) {
         bool alert;
     } copy[] = {{0, 0, 0, false}, {499, 0, 499, false}, {500, 0, 499, true}, {599, 0, 499, true}};
     for (auto& c : copy) {
-        g_alerts.clear();
+        alerts_seen().clear();
         memset(src, 0, sizeof src);
         memset(src, 'a', c.a);
         strcpy(dst, "old");
         C_to_C(src, dst);
         EXPECT_EQ(strlen(dst), c.want) << c.a;
         EXPECT_EQ(std::string(dst), chars(c.want, 'a'));
-        ASSERT_EQ(g_alerts.size(), c.alert ? 1u : 0u) << c.a;
+        ASSERT_EQ(alerts_seen().size(), c.alert ? 1u : 0u) << c.a;
         if (c.alert) {
-            EXPECT_EQ(g_alerts[0].l[0], "String too long!");
-            EXPECT_EQ(g_alerts[0].l[1],
+            EXPECT_EQ(alerts_seen()[0].l[0], "String too long!");
+            EXPECT_EQ(alerts_seen()[0].l[1],
                       "I can not repeat this entire string or I will overflow the alert procedure!");
-            EXPECT_EQ(g_alerts[0].l[2], "Here is the first part of the string, though:");
-            EXPECT_EQ(g_alerts[0].l[3], chars(499, 'a'));
-            EXPECT_EQ(g_alerts[0].type, 16);
+            EXPECT_EQ(alerts_seen()[0].l[2], "Here is the first part of the string, though:");
+            EXPECT_EQ(alerts_seen()[0].l[3], chars(499, 'a'));
+            EXPECT_EQ(alerts_seen()[0].type, 16);
         }
     }
 
@@ -68,23 +46,23 @@ TEST_F(StringHelpers, GuardedCopyAndJoin) {
         // C_plus_C into a third buffer, guarded by a canary after its 500 bytes
         char out[501];
         out[500] = '#';
-        g_alerts.clear();
+        alerts_seen().clear();
         C_plus_C(a.c_str(), b.c_str(), out);
         EXPECT_EQ(std::string(out), want);
         EXPECT_EQ(out[500], '#');
-        EXPECT_EQ(g_alerts.size(), c.alert ? 1u : 0u) << c.a << "+" << c.b;
+        EXPECT_EQ(alerts_seen().size(), c.alert ? 1u : 0u) << c.a << "+" << c.b;
         if (c.alert) {
-            EXPECT_EQ(g_alerts[0].l[3], want);
+            EXPECT_EQ(alerts_seen()[0].l[3], want);
         }
         // app_C onto the first
         char buf[501];
         buf[500] = '#';
         strcpy(buf, a.c_str());
-        g_alerts.clear();
+        alerts_seen().clear();
         app_C(buf, b.c_str());
         EXPECT_EQ(std::string(buf), want);
         EXPECT_EQ(buf[500], '#');
-        EXPECT_EQ(g_alerts.size(), c.alert ? 1u : 0u);
+        EXPECT_EQ(alerts_seen().size(), c.alert ? 1u : 0u);
     }
 
     // The destination may be one of the sources.
@@ -99,11 +77,11 @@ TEST_F(StringHelpers, GuardedCopyAndJoin) {
     // checklen cuts in place; an input without a terminator is never read past its 500 bytes.
     char raw[500];
     memset(raw, 'z', sizeof raw);
-    g_alerts.clear();
+    alerts_seen().clear();
     checklen(raw);
     EXPECT_EQ(strlen(raw), 499u);
-    EXPECT_EQ(g_alerts.size(), 1u);
-    EXPECT_TRUE(g_alerts.size() == 1 && g_alerts[0].l[3] == chars(499, 'z'));
+    EXPECT_EQ(alerts_seen().size(), 1u);
+    EXPECT_TRUE(alerts_seen().size() == 1 && alerts_seen()[0].l[3] == chars(499, 'z'));
 }
 
 TEST_F(StringHelpers, NumberText) {
@@ -147,7 +125,7 @@ TEST_F(StringHelpers, NumberText) {
         char c;
     } ic[] = {{0, '0'}, {1, '1'}, {9, '9'}, {10, '0'}, {-3, '0'}};
     for (auto& c : ic) EXPECT_EQ(int_to_char(c.v), c.c) << c.v;
-    EXPECT_TRUE(g_alerts.empty());
+    EXPECT_TRUE(alerts_seen().empty());
 }
 
 TEST_F(StringHelpers, CaseAndCodes) {
@@ -163,12 +141,12 @@ TEST_F(StringHelpers, CaseAndCodes) {
     char keep[] = "MiXed";
     EXPECT_EQ(LOcase_strcmp(keep, "mixed"), 0);
     EXPECT_STREQ(keep, "MiXed");  // inputs untouched
-    EXPECT_TRUE(g_alerts.empty());
+    EXPECT_TRUE(alerts_seen().empty());
     std::string longer = chars(500);
     LOcase_strcmp(longer.c_str(), "x");
-    ASSERT_EQ(g_alerts.size(), 1u);
-    EXPECT_EQ(g_alerts[0].l[0], "Opps! String too long!");
-    EXPECT_EQ(g_alerts[0].type, 16);
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "Opps! String too long!");
+    EXPECT_EQ(alerts_seen()[0].type, 16);
 
     char c = 'Q';
     xchr_to_lower(&c);
@@ -203,7 +181,7 @@ TEST_F(StringHelpers, KoreanMenuCoding) {
         char_string_to_int_string(line);
         EXPECT_STREQ(line, same);
     }
-    EXPECT_TRUE(g_alerts.empty());
+    EXPECT_TRUE(alerts_seen().empty());
 
     // 250 numbers need 500 bytes of pairs: one more than a line can hold.
     std::string many;
@@ -211,14 +189,14 @@ TEST_F(StringHelpers, KoreanMenuCoding) {
     char line[500];
     strcpy(line, many.c_str());
     char_string_to_int_string(line);
-    ASSERT_EQ(g_alerts.size(), 1u);
-    EXPECT_EQ(g_alerts[0].l[0], "Too many numbers in a line!");
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "Too many numbers in a line!");
     EXPECT_EQ(strlen(line), 498u);
 
     // A line with no terminator in its 500 bytes.
-    g_alerts.clear();
+    alerts_seen().clear();
     memset(line, ' ', sizeof line);
     char_string_to_int_string(line);
-    ASSERT_EQ(g_alerts.size(), 1u);
-    EXPECT_EQ(g_alerts[0].l[0], "Too many characters in a line!");
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "Too many characters in a line!");
 }

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "util/kv_file.h"
+#include "util_fixture.h"
+
+using DataFile = UtilTest;
+
+namespace {
+std::string bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int v : b) s += (char)v;
+    return s;
+}
+}  // namespace
+
+TEST_F(DataFile, HeaderIsCheckedBeforeThePayload) {
+    const std::string fatal_version = "The following file is the wrong version for this version of Orvida:";
+    const struct {
+        const char* what;
+        std::string content;
+        int kind, version, alert_bad;
+        int want;
+        const char* alert;  // first line of the alert raised, or null
+    } c[] = {
+        {"good binary", bytes({'i', 1, 0, 0, 0, 7, 0, 0, 0}), 19, 1, 1, 1, nullptr},
+        {"big-endian binary", bytes({'a', 0, 0, 0, 1, 0, 0, 0, 7}), 19, 1, 1, 1, nullptr},
+        {"wrong mark", bytes({'x', 1, 0, 0, 0}), 19, 1, 1, 0, nullptr},
+        {"empty file", "", 19, 1, 1, 0, nullptr},
+        {"wrong version, quiet", bytes({'i', 2, 0, 0, 0}), 19, 1, 0, 0, nullptr},
+        {"wrong version, fatal", bytes({'i', 2, 0, 0, 0}), 19, 1, 1, 0, fatal_version.c_str()},
+        {"cut inside the version", "i", 19, 1, 0, 0, "File-scanning error!"},
+        {"version not read when 0", "i", 19, 0, 0, 1, nullptr},
+        {"good text", "I\n3 version\n12\n", 0, 3, 1, 1, nullptr},
+        {"text with CR ends", "A\r3 version\r12\r", 0, 3, 1, 1, nullptr},
+        {"text wrong version, quiet", "I\n2 version\n", 0, 3, 0, 0, nullptr},
+        {"text wrong letter", "X\n3 version\n", 0, 3, 1, 0, nullptr},
+    };
+    for (auto& e : c) {
+        alerts_seen().clear();
+        put_file("f.dat", e.content);
+        inf_use = 0;
+        EXPECT_EQ(inf_open(path("f.dat"), e.kind, e.version, e.alert_bad), e.want) << e.what;
+        if (e.alert) {
+            ASSERT_EQ(alerts_seen().size(), 1u) << e.what;
+            EXPECT_EQ(alerts_seen()[0].l[0], e.alert) << e.what;
+            EXPECT_EQ(alerts_seen()[0].type, 16);
+            // the wrong-version alert names the file on its second line, the scan error on its fourth
+            EXPECT_EQ(alerts_seen()[0].l[e.alert == fatal_version ? 1 : 3], dir + "f.dat");
+        } else {
+            EXPECT_TRUE(alerts_seen().empty()) << e.what;
+        }
+        if (e.want && e.version > 0) {
+            if (e.kind == 0) {
+                EXPECT_STREQ(C_s, "version") << e.what;
+            }
+            EXPECT_EQ(intscan("payload"), e.kind == 0 ? 12 : 7) << e.what;
+        }
+    }
+    EXPECT_EQ(inf_open(path("missing.dat"), 19, 1, 1), 0);
+    inf_use = 2;
+    alerts_seen().clear();
+    EXPECT_EQ(inf_open(path("f.dat"), 0, 3, 1), 0);
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "Bad file-use index!");
+    inf_use = 0;
+}
+
+TEST_F(DataFile, ByteOrderFollowsTheLastMark) {
+    float f = 2.5f;
+    unsigned char fb[4];
+    memcpy(fb, &f, 4);
+    put_file("be.dat", bytes({'a', 0, 0, 0, 1, 0, 0, 1, 2, fb[3], fb[2], fb[1], fb[0]}));
+    put_file("le.dat", bytes({'i', 1, 0, 0, 0, 2, 1, 0, 0}));
+    inf_use = 0;
+    ASSERT_EQ(inf_open(path("be.dat"), 20, 1, 1), 1);
+    EXPECT_EQ(rev_inf_bin, 1);
+    EXPECT_EQ(intscan("be"), 0x0102);
+    EXPECT_EQ(fltscan("be"), 2.5f);
+    ASSERT_EQ(inf_open(path("le.dat"), 20, 1, 1), 1);
+    EXPECT_EQ(rev_inf_bin, 0);
+    EXPECT_EQ(intscan("le"), 0x0102);
+    // Past the last number: quiet labels close the stream, others are fatal.
+    EXPECT_EQ(intscan("prefs"), 0);
+    EXPECT_TRUE(alerts_seen().empty());
+    ASSERT_EQ(inf_open(path("le.dat"), 20, 1, 1), 1);
+    intscan("le");
+    intscan("le.dat");
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "File-scanning error!");
+    EXPECT_EQ(alerts_seen()[0].l[2], "file:");
+    EXPECT_EQ(alerts_seen()[0].l[3], "le.dat");
+
+    unsigned char r[4] = {1, 2, 3, 4};
+    rev_byte_order4(r);
+    EXPECT_TRUE(r[0] == 4 && r[1] == 3 && r[2] == 2 && r[3] == 1);
+}
+
+TEST_F(DataFile, WriterHeadersAndPaths) {
+    ASSERT_EQ(ouf_open(path("game.SAV"), 19, 1), 1);
+    ouf.close();
+    EXPECT_STREQ(path_buf + dir.size(), "game.sav");
+    EXPECT_EQ(file_bytes("game.sav"), bytes({0x69, 1, 0, 0, 0}));
+    ASSERT_EQ(ouf_open(path("menu.txt"), 0, 3), 1);
+    ouf << 1.5f << "\n";
+    ouf.close();
+    EXPECT_EQ(file_bytes("menu.txt"), "I\n3 version\n1.500000\n");
+    EXPECT_TRUE(alerts_seen().empty());
+
+    // A missing folder: the save-failure notice, and the program goes on.
+    EXPECT_EQ(ouf_open(path("no such folder/x.dat"), 19, 1), 0);
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].type, 15);
+    EXPECT_EQ(alerts_seen()[0].l[1], dir + "no such folder/x.dat");
+
+    const struct {
+        const char* in;
+        const char* want;
+    } p[] = {
+        {"C:Quarrant Resources:menus:", "C:Quarrant Resources/menus/"},
+        {"t_ataws:01-genesis", "t_ataws/01-genesis"},
+        {"ab\\c:d", "ab/c/d"},
+        {"::x", "::x"},
+    };
+    for (auto& e : p) {
+        char buf[500];
+        strcpy(buf, e.in);
+        set_dir_chars(buf);
+        EXPECT_STREQ(buf, e.want) << e.in;
+    }
+}
+
+TEST_F(DataFile, TextScanners) {
+    put_file("t.txt", "I\n1 version\n   hello world\n\n" + chars(600, 'L') + "\n  alpha beta\n" +
+                          chars(50, 'w') + " 42 -3.25 tail\nlast");
+    inf_use = 1;
+    ASSERT_EQ(inf_open(path("t.txt"), 0, 1, 1), 1);
+    char s[500];
+    strscan(s, 500);
+    EXPECT_STREQ(s, "hello world");
+    strscan(s, 500);
+    EXPECT_STREQ(s, "");
+    strscan(s, 500);
+    EXPECT_EQ(std::string(s), chars(498, 'L'));  // the whole line is consumed
+    char w[40];
+    wrdscan(w, 40, 0);
+    EXPECT_STREQ(w, "alpha");
+    wrdscan(w, 40, 0);
+    EXPECT_STREQ(w, "beta");
+    wrdscan(w, 40, 0);
+    EXPECT_EQ(std::string(w), chars(39, 'w'));
+    EXPECT_EQ(intscan("t"), 42);
+    EXPECT_EQ(fltscan("t"), -3.25f);
+    rln("t");  // drops " tail"
+    strscan(s, 500);
+    EXPECT_STREQ(s, "last");  // a last line without a line end comes whole
+    strscan(s, 500);
+    EXPECT_STREQ(s, "");
+    EXPECT_TRUE(alerts_seen().empty());
+    rln("t.txt");  // nothing left: the stream fails
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "File-scanning error!");
+
+    put_file("f.txt", "I\n1 version\n  ab cd\nef");
+    ASSERT_EQ(inf_open(path("f.txt"), 0, 1, 1), 1);
+    char fw[5];
+    wrdscan(fw, 5, 1);  // forced length: blanks and line ends included
+    EXPECT_STREQ(fw, "ab c");
+    wrdscan(fw, 5, 1);  // the 'd' was read and dropped
+    EXPECT_STREQ(fw, "ef");
+
+    // Binary strscan: exactly dim raw bytes.
+    put_file("b.dat", bytes({'i', 1, 0, 0, 0, 'a', 'b', 'c', 'd'}));
+    ASSERT_EQ(inf_open(path("b.dat"), 20, 1, 1), 1);
+    char raw[4];
+    strscan(raw, 4);
+    EXPECT_EQ(std::string(raw, 4), "abcd");
+    inf_use = 0;
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "shell/kv_types.h"
+#include "util/kv_file.h"
+#include "util/kv_prefs.h"
+#include "util_fixture.h"
+
+namespace {
+
+// The settings start-up puts in place before it reads the files.
+void set_defaults() {
+    memset(&mnw, 0, sizeof mnw);
+    memset(&net, 0, sizeof net);
+    memset(&set, 0, sizeof set);
+    memset(&sta1, 0, sizeof sta1);
+    memset(&sta2, 0, sizeof sta2);
+    mnw.xres = mnw.xres_req = 1024;
+    mnw.yres = mnw.yres_req = 768;
+    mnw.cres = mnw.cres_req = 16;
+    mnw.setres = 1;
+    mnw.lang = 0;
+    mnw.sercom = 1;
+    mnw.tres = 5;
+    mnw.joy_AXIS_use[0] = 1;
+    mnw.joy_AXIS_use[1] = 2;
+    mnw.prd = 0.1f;
+    set.drive_help_up = set.galaxy_help_up = 1;
+    sta1.difficulty = 3;
+    sta1.max_flt_ton = 500000;
+    sta2.size = 2;
+}
+
+std::string le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string lef(float v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+int32_t i32_at(const std::string& b, size_t off) {
+    int32_t v;
+    memcpy(&v, b.data() + off, 4);
+    return v;
+}
+float f32_at(const std::string& b, size_t off) {
+    float v;
+    memcpy(&v, b.data() + off, 4);
+    return v;
+}
+
+const char* GEN = "Quarrant1.prf";
+const char* RES = "Quarrant Resolution.prf";
+
+std::string display_file(float x, float y, float c, int setres, int lang, int version = 3) {
+    return "i" + le32(version) + lef(x) + lef(y) + lef(c) + le32(setres) + le32(lang);
+}
+
+struct Prefs : UtilTest {
+    void SetUp() override {
+        UtilTest::SetUp();
+        set_defaults();
+        inf_use = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(Prefs, MissingFilesLeaveTheDefaults) {
+    EXPECT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 0);
+    EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN)), 0);
+    EXPECT_EQ(mnw.xres, 1024);
+    EXPECT_EQ(mnw.yres_req, 768);
+    EXPECT_EQ(mnw.cres_req, 16);
+    EXPECT_EQ(sta1.difficulty, 3);
+    EXPECT_EQ(mnw.joy_AXIS_use[1], 2);
+    EXPECT_EQ(mnw.prd, 0.08f);
+    mnw.prd = 0.0005f;
+    handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN));
+    EXPECT_EQ(mnw.prd, 0.001f);
+    EXPECT_TRUE(alerts_seen().empty());
+}
+
+TEST_F(Prefs, GeneralFileByteByByteAndBack) {
+    mnw.sercom = 0x11;
+    net.use_ip[12] = 1;
+    strcpy(net.str_ipad_them[1], "192.168.1.20");
+    set.drive_help_up = 0;
+    sta1.difficulty = 5;
+    sta1.max_flt_ton = 123456.5f;
+    sta2.size = 7;
+    set.galaxy_help_up = 0;
+    mnw.tres = 3;
+    for (int i = 0; i < 15; i++) {
+        mnw.joy_AXIS_use[i] = 100 + i;
+        mnw.joy_rev_axis[i] = i & 1;
+        mnw.lo_raw_dat[i] = -1.0f - i;
+        mnw.hi_raw_dat[i] = 1.0f + i;
+    }
+    for (int i = 0; i < 64; i++) mnw.joy_BUTN_use[i] = 200 + i;
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path(GEN)), 1);
+    std::string b = file_bytes(GEN);
+    ASSERT_EQ(b.size(), 549u);
+    EXPECT_EQ(b.substr(0, 5), "i" + le32(640));
+    const struct {
+        size_t off;
+        int32_t v;
+    } ints[] = {{5, 0x11}, {9, 1},   {29, 0},  {33, 5},  {41, 7},  {45, 0},   {49, 3},
+                {53, 100}, {109, 114}, {113, 200}, {365, 263}, {369, 0}, {373, 1}};
+    for (auto& e : ints) EXPECT_EQ(i32_at(b, e.off), e.v) << "offset " << e.off;
+    EXPECT_EQ(b.substr(13, 16), std::string("192.168.1.20\0\0\0\0", 16));
+    EXPECT_EQ(f32_at(b, 37), 123456.5f);
+    EXPECT_EQ(f32_at(b, 429), -1.0f);
+    EXPECT_EQ(f32_at(b, 485), -15.0f);
+    EXPECT_EQ(f32_at(b, 489), 1.0f);
+    EXPECT_EQ(f32_at(b, 545), 15.0f);
+
+    // Read back into fresh defaults and write again: the same 549 bytes.
+    set_defaults();
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN)), 1);
+    EXPECT_STREQ(net.str_ipad_them[1], "192.168.1.20");
+    EXPECT_EQ(mnw.joy_BUTN_use[63], 263);
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path("again.prf")), 1);
+    EXPECT_EQ(file_bytes("again.prf"), b);
+
+    // Another version is ignored quietly.
+    std::string old = b;
+    old.replace(1, 4, le32(639));
+    put_file(GEN, old);
+    set_defaults();
+    EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN)), 0);
+    EXPECT_EQ(sta1.difficulty, 3);
+    EXPECT_TRUE(alerts_seen().empty());
+}
+
+TEST_F(Prefs, DisplayFileWritesTheRequestAndReadsIntoUse) {
+    mnw.xres_req = 1280;
+    mnw.yres_req = 1024;
+    mnw.cres_req = 32;
+    mnw.lang = 4;
+    ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_WRITE, path(RES)), 1);
+    EXPECT_EQ(file_bytes(RES), display_file(1280, 1024, 32, 1, 4));
+    EXPECT_EQ(mnw.xres_req, 1024);  // back to the resolution in use
+    EXPECT_EQ(mnw.cres_req, 16);
+
+    const struct {
+        float x, y;
+        float want_x, want_y;
+    } c[] = {{800, 600, 1024, 768}, {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900}, {1600, 99999, 1600, 768}};
+    for (auto& e : c) {
+        set_defaults();
+        put_file(RES, display_file(e.x, e.y, 24, 0, 2));
+        ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 1);
+        EXPECT_EQ(mnw.xres, e.want_x) << e.x;
+        EXPECT_EQ(mnw.yres, e.want_y) << e.y;
+        EXPECT_EQ(mnw.xres_req, e.want_x);
+        EXPECT_EQ(mnw.cres_req, 24);
+        EXPECT_EQ(mnw.setres, 0);
+        EXPECT_EQ(mnw.lang, 2);
+    }
+
+    // The reset left after a failed display set-up is ignored.
+    set_defaults();
+    put_file(RES, "i" + le32(-999));
+    EXPECT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 0);
+    EXPECT_EQ(mnw.xres, 1024);
+    EXPECT_TRUE(alerts_seen().empty());
+}
+
+TEST_F(Prefs, DamagedFilesKeepTheDefaultsAndAreRepaired) {
+    std::string good_gen = "i" + le32(640) + std::string(544, '\0');
+    const struct {
+        const char* what;
+        const char* name;
+        std::string content;
+        size_t good_size;
+    } c[] = {
+        {"empty general", GEN, "", 549},
+        {"foreign general", GEN, "#!/bin/sh\necho hello\n", 549},
+        {"general cut in its version", GEN, "i\x80\x02", 549},
+        {"general cut in its payload", GEN, good_gen.substr(0, 300), 549},
+        {"display cut in its payload", RES, display_file(1280, 1024, 32, 0, 3).substr(0, 20), 25},
+        {"foreign display", RES, "MZ\x90\x00", 25},
+    };
+    for (auto& e : c) {
+        set_defaults();
+        alerts_seen().clear();
+        put_file(e.name, e.content);
+        int prf = e.name == GEN ? PREFS_GENERAL : PREFS_DISPLAY;
+        EXPECT_EQ(handle_prefs(prf, PREFS_READ, path(e.name)), 0) << e.what;
+        EXPECT_EQ(mnw.xres, 1024) << e.what;
+        EXPECT_EQ(mnw.setres, 1) << e.what;
+        EXPECT_EQ(sta1.difficulty, 3) << e.what;
+        EXPECT_EQ(mnw.joy_AXIS_use[0], 1) << e.what;
+        EXPECT_EQ(mnw.prd, 0.08f) << e.what;
+        ASSERT_EQ(alerts_seen().size(), 1u) << e.what;
+        EXPECT_EQ(alerts_seen()[0].type, 15) << e.what;
+        EXPECT_EQ(alerts_seen()[0].l[1], dir + e.name);
+        // A good file stands in its place, and the next start reads it without a word.
+        EXPECT_EQ(file_bytes(e.name).size(), e.good_size) << e.what;
+        alerts_seen().clear();
+        EXPECT_EQ(handle_prefs(prf, PREFS_READ, path(e.name)), 1) << e.what;
+        EXPECT_TRUE(alerts_seen().empty()) << e.what;
+    }
+}
+
+TEST_F(Prefs, FieldsFromTheFileStayInTheirBounds) {
+    // An address of 16 characters without a terminator stays within its 16 bytes.
+    std::string b = "i" + le32(640) + std::string(544, '\0');
+    b.replace(13, 16, chars(16, '7'));
+    b.replace(49, 4, le32(99));  // texture level
+    put_file(GEN, b);
+    strcpy(net.str_ipad_them[2], "keep");
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN)), 1);
+    EXPECT_EQ(std::string(net.str_ipad_them[1]), chars(15, '7'));
+    EXPECT_STREQ(net.str_ipad_them[2], "keep");
+    EXPECT_EQ(mnw.tres, 5);
+    b.replace(49, 4, le32(-3));
+    put_file(GEN, b);
+    handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN));
+    EXPECT_EQ(mnw.tres, 0);
+
+    // A language outside the six asks the player again, as a negative one does.
+    const struct {
+        int stored, want;
+    } lang[] = {{0, 0}, {5, 5}, {6, -1}, {1000000, -1}, {-1, -1}, {-77, -1}};
+    for (auto& e : lang) {
+        put_file(RES, display_file(1024, 768, 16, 1, e.stored));
+        ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 1);
+        EXPECT_EQ(mnw.lang, e.want) << e.stored;
+    }
+    EXPECT_TRUE(alerts_seen().empty());
+
+    handle_prefs(2, PREFS_READ, path(GEN));
+    handle_prefs(PREFS_GENERAL, 9, path(GEN));
+    ASSERT_EQ(alerts_seen().size(), 2u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "Bad pref arg!");
+    EXPECT_EQ(alerts_seen()[1].type, 16);
+}
