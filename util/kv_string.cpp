@@ -1,5 +1,6 @@
 #include "util/kv_string.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "shell/kv_mnw.h"

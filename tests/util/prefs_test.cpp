@@ -235,3 +235,26 @@ TEST_F(Prefs, FieldsFromTheFileStayInTheirBounds) {
     EXPECT_EQ(alerts_seen()[0].l[0], "Bad pref arg!");
     EXPECT_EQ(alerts_seen()[1].type, 16);
 }
+
+TEST_F(Prefs, EveryCutOfAGoodFileIsHarmless) {
+    for (int prf : {PREFS_GENERAL, PREFS_DISPLAY}) {
+        const char* name = prf == PREFS_GENERAL ? GEN : RES;
+        mnw.xres_req = 1600;
+        mnw.lang = 3;
+        sta1.difficulty = 1;
+        ASSERT_EQ(handle_prefs(prf, PREFS_WRITE, path(name)), 1);
+        const std::string good = file_bytes(name);
+        for (size_t n = 0; n < good.size(); n++) {
+            set_defaults();
+            alerts_seen().clear();
+            put_file(name, good.substr(0, n));
+            ASSERT_EQ(handle_prefs(prf, PREFS_READ, path(name)), 0) << name << " cut at " << n;
+            ASSERT_EQ(alerts_seen().size(), 1u) << n;
+            ASSERT_EQ(alerts_seen()[0].type, 15) << n;
+            ASSERT_EQ(mnw.xres, 1024) << n;
+            ASSERT_EQ(mnw.lang, 0) << n;
+            ASSERT_EQ(sta1.difficulty, 3) << n;
+            ASSERT_EQ(file_bytes(name).size(), good.size()) << n;
+        }
+    }
+}
