@@ -5,3 +5,6 @@
 // type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run).
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type);
+
+// Draws the start-up progress screen with one line of text and shows it at once.
+void MACIBM_showinit(const char* text);

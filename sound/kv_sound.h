@@ -1,5 +1,15 @@
 // Sound buffers and speech.
+//
+// 28 numbered sound buffers (0 ambience, 1 engine, 2 damage alert, 3 jets, 4 coolant purge,
+// 5/6 footsteps, 7 splash, 8-17 weapon fire, 18-24 weapon hits, 25 shield hit, 26 music, 27 click),
+// each filled from a WAV file (PCM, 22050 Hz) and played by number with a frequency ratio
+// (1 = as recorded) and a volume ratio (1 = full).  Speech speaks game messages and records them
+// with their time-out in mnw.verbal_string / mnw.verbal_timeout.
 #pragma once
+
+constexpr int SOUND_BUFFERS = 28;
+constexpr int SOUND_MUSIC = 26;
+constexpr int SOUND_CLICK = 27;
 
 int init_sound();
 void fill_buffer(int en, const char* file);
@@ -11,3 +21,17 @@ void dispose_sound();
 void maintain_sounds();
 int initspeechsynth();
 void speakstring(const char* text);
+
+// The device settings of the ratios: volume in hundredths of a decibel (-5000..0) and
+// frequency in Hz (100..100000).
+int sound_volume_of(float vol_rat);
+int sound_frequency_of(float frq_rat);
+
+// 1 from a play_buffer until a stop_buffer of that number (a one-shot that has ended stays 1).
+int sound_buffer_playing(int en);
+int sound_buffer_inited(int en);
+
+// Every fatal alert of the sound module goes through this hook when it is set (tests), else to
+// MACIBM_alert with the fatal style.  The caller returns without touching the device afterwards.
+using sound_alert_fn = void (*)(const char* l1, const char* l2, const char* l3, const char* l4);
+extern sound_alert_fn sound_alert_hook;

@@ -1,0 +1,195 @@
+// The 28 sound buffers: device set-up, WAV loading, play, stop, volume and frequency, the battle
+// loops and the release at shutdown.
+#include "sound/kv_sound.h"
+
+#include "platform/plat_audio.h"
+#include "platform/plat_speech.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "sound/wav_reader.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+sound_alert_fn sound_alert_hook = nullptr;
+
+namespace {
+
+int ds_obj8 = 0;  // the device is open
+int buffer_inited[SOUND_BUFFERS];
+int buffer_playing[SOUND_BUFFERS];
+
+void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) {
+    if (sound_alert_hook) {
+        sound_alert_hook(l1, l2, l3, l4);
+        return;
+    }
+    MACIBM_alert(0, l1, l2, l3, l4, 16);
+}
+
+// False (after the fatal alert) when en is not a buffer number.
+bool checkrange(int en) {
+    if (en < 0) {
+        sound_alert("checkrange sound out of range lo!", "", "", "");
+        return false;
+    }
+    if (en > SOUND_BUFFERS - 1) {
+        sound_alert("checkrange sound out of range hi!", "", "", "");
+        return false;
+    }
+    return true;
+}
+
+// Opens a sound file: the ':' and '\\' separators after the program folder become '/'.
+FILE* open_sound_file(const char* path) {
+    char native[STR_LEN];
+    C_to_C(path, native);
+    const size_t app_len = std::strlen(app_path);
+    size_t from = (app_len > 0 && std::strncmp(native, app_path, app_len) == 0) ? app_len : 2;
+    for (size_t i = from; i < sizeof native && native[i]; ++i)
+        if (native[i] == ':' || native[i] == '\\') native[i] = '/';
+    return std::fopen(native, "rb");
+}
+
+bool title_blocks(int en) { return mnw.win_mode == 10 && en != SOUND_MUSIC && en != SOUND_CLICK; }
+
+// Reads the whole file into memory.  A read error ends the bytes there, as it ends the tag search.
+uint8_t* read_file(FILE* f, size_t* n, bool* out_of_memory) {
+    *n = 0;
+    *out_of_memory = false;
+    size_t cap = 1 << 16;
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(cap));
+    if (!buf) { *out_of_memory = true; return nullptr; }
+    for (;;) {
+        if (*n == cap) {
+            uint8_t* bigger = cap < (size_t(1) << 40) ? static_cast<uint8_t*>(std::realloc(buf, cap * 2)) : nullptr;
+            if (!bigger) { std::free(buf); *out_of_memory = true; return nullptr; }
+            buf = bigger;
+            cap *= 2;
+        }
+        size_t got = std::fread(buf + *n, 1, cap - *n, f);
+        *n += got;
+        if (got == 0) break;
+    }
+    return buf;
+}
+
+}  // namespace
+
+int sound_volume_of(float vol_rat) {
+    float x = std::sqrt(fltmax2(0.67f * vol_rat, 0.0f));  // a negative ratio counts as 0
+    float v = fltlim(interp(0, -5000, 1, 0, x, 0), -5000, 0);
+    return int(v);
+}
+
+int sound_frequency_of(float frq_rat) {
+    float hz = frq_rat * 22050.0f;
+    if (!(hz >= 100.0f)) return 100;  // also catches NaN
+    if (hz > 100000.0f) return 100000;
+    return intlim(int(hz), 100, 100000);
+}
+
+int sound_buffer_playing(int en) { return (en >= 0 && en < SOUND_BUFFERS) ? buffer_playing[en] : 0; }
+int sound_buffer_inited(int en) { return (en >= 0 && en < SOUND_BUFFERS) ? buffer_inited[en] : 0; }
+
+int init_sound() {
+    for (int i = 0; i < SOUND_BUFFERS; ++i) { buffer_inited[i] = 0; buffer_playing[i] = 0; }
+    MACIBM_showinit("Will init sound.");
+    MACIBM_showinit("Will create direct sound 8.");
+    if (!plat::audio_open()) return 0;
+    MACIBM_showinit("Will set coop sound level.");
+    ds_obj8 = 1;
+    return 1;
+}
+
+void fill_buffer(int en, const char* file) {
+    if (!checkrange(en)) return;
+    if (!mnw.sound_avail) return;
+
+    char path[STR_LEN];
+    const size_t app_len = std::strlen(app_path);
+    if (app_len > 0 && std::strncmp(file, app_path, app_len) == 0) C_to_C(file, path);
+    else C_plus_C(wav_path, file, path);
+
+    FILE* f = open_sound_file(path);
+    if (!f) {
+        sound_alert("Cannot open a certain sound file!", path, "", "");
+        return;
+    }
+    size_t n = 0;
+    bool out_of_memory = false;
+    uint8_t* bytes = read_file(f, &n, &out_of_memory);
+    std::fclose(f);
+    if (out_of_memory) {
+        sound_alert("Out of ret_chan_enmemory opening sound.", path, "", "");
+        return;
+    }
+
+    wav_info wav;
+    const wav_result r = wav_parse(bytes, n, &wav);
+    if (r != WAV_OK) {
+        std::free(bytes);
+        const char* lines[4];
+        wav_alert_lines(r, path, lines);
+        sound_alert(lines[0], lines[1], lines[2], lines[3]);
+        return;
+    }
+    const int made = plat::audio_load(en, wav.data, wav.bytes, wav.fmt.nChannels, wav.fmt.wBitsPerSample,
+                                      int(wav.fmt.nSamplesPerSec));
+    std::free(bytes);
+    if (made == 1) {
+        sound_alert("Direct Sound Buffer Creation Failed", "", "", "");
+        return;
+    }
+    if (made == 2) {
+        sound_alert("Lock Failed", "", "", "");
+        return;
+    }
+    buffer_inited[en] = 1;
+}
+
+void play_buffer(int en, int loop, float frq_rat, float vol_rat) {
+    if (!checkrange(en)) return;
+    if (!mnw.sound_avail || !buffer_inited[en] || !mnw.sound_on) return;
+    if (title_blocks(en)) return;
+    buffer_playing[en] = 1;
+    set_frq_vol(frq_rat, vol_rat, en);
+    if (plat::audio_play(en, loop) != 0) sound_alert("Can't play buffer!", "", "", "");
+}
+
+void stop_buffer(int en) {
+    if (!checkrange(en)) return;
+    if (!mnw.sound_avail || !buffer_inited[en] || !buffer_playing[en]) return;
+    buffer_playing[en] = 0;
+    if (plat::audio_stop(en) != 0) sound_alert("Can't stop buffer!", "", "", "");
+}
+
+void set_frq_vol(float frq_rat, float vol_rat, int en) {
+    if (!checkrange(en)) return;
+    if (!mnw.sound_avail || !buffer_inited[en] || !buffer_playing[en] || !mnw.sound_on) return;
+    if (title_blocks(en)) return;
+    plat::audio_set_volume(en, sound_volume_of(vol_rat));       // a refusal is ignored
+    plat::audio_set_frequency(en, sound_frequency_of(frq_rat));  // likewise
+}
+
+void play_engine_wind_rain(int play) {
+    if (play == 1) {
+        play_buffer(0, 1, 1, 0);
+        play_buffer(1, 1, 1, 0);
+    } else if (play == 0) {
+        for (int i = 0; i < SOUND_BUFFERS; ++i) stop_buffer(i);
+    }
+}
+
+void dispose_sound() {
+    if (!mnw.sound_avail) return;
+    if (mnw.voice_avail) plat::speech_close();
+    if (ds_obj8) {
+        plat::audio_close();
+        ds_obj8 = 0;
+    }
+}

@@ -1,0 +1,47 @@
+// The WAV reader: finds the RIFF, WAVE, "fmt " and data tags by a byte search over the file's
+// bytes, the way the game has always read its sounds, and checks what the sound buffers need
+// (PCM at 22050 Hz).  It works on bytes in memory and never reads past them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The format record, 20 bytes, as the file's format chunk holds it (little-endian).
+struct wave_fmt_type {
+    uint16_t wFormatTag;
+    uint16_t nChannels;
+    uint32_t nSamplesPerSec;
+    uint32_t nAvgBytesPerSec;
+    uint16_t nBlockAlign;
+    uint16_t wBitsPerSample;
+    uint16_t cbSize;
+    uint8_t fill[2];
+};
+static_assert(sizeof(wave_fmt_type) == 20, "wave_fmt_type is 20 bytes");
+
+enum wav_result {
+    WAV_OK = 0,
+    WAV_NO_RIFF,
+    WAV_NO_WAVE,
+    WAV_NO_FMT,
+    WAV_FMT_SIZE_UNREADABLE,
+    WAV_FMT_UNREADABLE,   // cut short, or a format chunk under 16 bytes
+    WAV_NOT_PCM,
+    WAV_NOT_22050,
+    WAV_NO_DATA,
+    WAV_DATA_SIZE_UNREADABLE,
+    WAV_DATA_EMPTY,
+    WAV_DATA_UNREADABLE,  // fewer sample bytes in the file than the data chunk claims
+    WAV_RESULT_COUNT
+};
+
+struct wav_info {
+    wave_fmt_type fmt;
+    const uint8_t* data;  // points into the bytes given to wav_parse
+    uint32_t bytes;
+};
+
+// Reads the sound in p[0..n).  On WAV_OK `out` holds the format and the sample bytes.
+wav_result wav_parse(const uint8_t* p, size_t n, wav_info* out);
+
+// The four lines of the fatal alert for a failed read of the file at `path`.
+void wav_alert_lines(wav_result r, const char* path, const char* lines[4]);
