@@ -1,12 +1,74 @@
-// OpenGL drawing layer, palette, primitives and bitmap-font text.
+// The OpenGL drawing layer: state presets, the two projections, the indexed palette, 2-D
+// primitives in the logical 1024 x 768 space (relative to the current dialog origin), the
+// software canvas mode over scratch_array, texture binding with a per-unit cache, scissor,
+// polygon offset, buffer swap, the sky band with scene light and fog, billboard trees,
+// range-mapped 3-D quads and the tiled interface background; and the bitmap-font text.
 #pragma once
 
+constexpr int PALETTE_SIZE = 114;
+
+extern float col_rgb[PALETTE_SIZE][3];  // palette entries, 0..1 (entries never assigned stay black)
+extern int to_array;                    // canvas mode: colours and lines go into scratch_array
+extern unsigned char current_rgb[3];    // the canvas colour
+extern int num_texes;                   // active texture units 0..4 (1 at start)
+// Rotations saved by the battle view set-up, read by the sky band.
+extern float view_phi_pre_cockpit_rot, view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot;
+
+// ---- state, projection, binding --------------------------------------------------------------
+// Codes: fog 2 on (else off), tex units 0..4, lit 4 on, alT 6 on, alB 8 on, deR 10 on, deW 12 on.
 void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW);
+// dims 2: the interface projection; dims 3: a perspective view in a box given in logical units.
+void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
+                  float pix_y1, float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom);
+void OGL_bindtex(int tex, int unit);
+// Forgets what the bind cache holds for tex on every unit (a texture was loaded under that id).
+void OGL_bindtex_forget(int tex);
+
+// ---- colour ------------------------------------------------------------------------------------
+void OGL_assigncolor(int index, float r, float g, float b);
+void OGL_setcolorINDEX(int index, float a);
+void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light);
+// Writes the start-up palette (the 91 fixed entries) and re-assigns the pulsing entries 54..59.
+void OGL_init_palette();
+void OGL_pulse_palette(float t);
+
+// ---- 2-D primitives ------------------------------------------------------------------------------
 void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2);
 void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy);
+void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy);
+void OGL_framecircle(int color, float x, float y, float r);
+void OGL_grayrect(float x1, float y1, float x2, float y2, float rat);
 void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2,
                 float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4,
                 float t4, int num_tex, int alT, int alB);
+void BUF_point(int x, int y);
+
+// ---- 3-D helpers ---------------------------------------------------------------------------------
+void OGL_3dquad_range(const float* xyz1, const float* xyz2, const float* xyz3, const float* xyz4, float xmin,
+                      float zmin, float xrange, float zrange, float s1, float t1, float s2, float t2);
+void OGL_setspec(float spec);
+void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
+              float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
+              float fog_near, float fog_far);
+void OGL_tree(float x, float y, float z, int t);
+
+// ---- screen ----------------------------------------------------------------------------------------
+void OGL_scissors(float x1, float y1, float dx, float dy);
+void OGL_scissors_end();
+void OGL_poly_offset(int amount);
 void OGL_sbuf();
+void OGL_plot_background();
+
+// ---- text --------------------------------------------------------------------------------------------
+// Charsets 100..117: 103 widget labels, 104 general text, 105 numbers with commas, 101 menu bar,
+// 100 save prompt, 102 double-byte text (texture 301).  Lines are 10 units apart.
+void OGL_char(float x, float y, int n, int charset);
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset);
 void OGL_number(int color, float x, float y, float input, int dig, int dec, int sign, int charset);
+int near_tex();
+int lin_tex();
+// The glyph cell that character code n takes in a charset's map (charset 102: n itself).
+int OGL_char_cell(int n, int charset);
+// Texture and advance of a charset; 0 for charsets outside 100..117.
+int OGL_charset_texture(int charset);
+int OGL_charset_advance(int charset);

@@ -1,12 +1,91 @@
-// Our own thin layer between the game and the machine.  Nothing outside platform/ talks to SDL;
-// the rest of the game sees only what is declared here.
+// Our own thin layer between the game and the machine: clock, folders and file names, the message
+// box, the display mode, the one window with its OpenGL context, and the window messages.
+// Nothing outside platform/ talks to SDL; the rest of the game sees only what is declared here.
 #pragma once
+#include <cstdint>
+#include <cstdio>
+
+// ---- clock ----------------------------------------------------------------------------------
+// Milliseconds since the machine started (wraps after 49.7 days), monotonic.  Its value differs
+// from run to run, which the start-up relies on to vary the first random draws.
+uint32_t plat_tick_ms();
 
 // ---- folders and file names -----------------------------------------------------------------
+// The folder that holds the running program, with its trailing '/'.  Returns 0 when it cannot be
+// found (the current folder "./" is given then).
+int plat_app_folder(char* out, int cap);
+// The per-user settings folder for the preferences files, with its trailing '/':
+// $QUARRANT_PREFS_DIR when set, else $XDG_CONFIG_HOME/quarrant/ (~/.config/quarrant/).  Created
+// when missing.  Returns 0 when it could not be created.
+int plat_prefs_folder(char* out, int cap);
 // Turns a game path into a file-system path: every ':' and '\' becomes '/', starting after the
 // program folder or the settings folder when the path begins with one of them (those are never
 // touched), else from index 2.  The result is cut to cap - 1 characters.
 void plat_native_path(const char* in, char* out, int cap);
+// Opens a game path (converted as above).  When the exact name is missing, each folder and the
+// file name are matched without regard to case, as on the file system the data was made for.
+// Writing modes match the folders only and keep the file name as given.
+FILE* plat_fopen(const char* path, const char* mode);
 // The file-system path that plat_fopen would open for reading (case-insensitive match applied);
 // returns 1 when that file exists.
 int plat_resolve_path(const char* path, char* out, int cap);
+
+// ---- system message box (before the game's own window can draw) -----------------------------
+// Shows a modal information box with one OK button; the text also goes to stderr, so a machine
+// without a display still shows it.
+void plat_message_box(const char* title, const char* text);
+void plat_beep();
+
+// ---- display mode, window, OpenGL context ----------------------------------------------------
+int plat_video_init();                      // 1 when the video system is up
+// Looks for a display mode of exactly w x h x bpp and, when one is listed, uses it for the window
+// (full screen).  Returns 0 when the change is refused, 1 otherwise (no match is no failure).
+int plat_set_display_mode(int w, int h, int bpp);
+void plat_restore_display_mode();
+// Creates the borderless window titled `title` at (0, 0), w x h pixels, with a double-buffered
+// compatibility-profile OpenGL context (depth 32 bits, else 24) made current.  Returns 1 on
+// success, 0 on failure.  Queues the create message and a first repaint.
+int plat_create_window_gl(const char* title, int w, int h, int color_bits);
+void* plat_window();                        // window handle, null before creation
+void plat_swap_buffers();
+void* plat_gl_proc(const char* name);       // OpenGL entry point by name, may be null
+void plat_shutdown();                       // releases the window, the context and the video system
+
+// ---- window messages ---------------------------------------------------------------------------
+// Message numbers as the window procedure sees them.
+enum : unsigned {
+    PLAT_WM_CREATE = 0x0001,
+    PLAT_WM_DESTROY = 0x0002,
+    PLAT_WM_PAINT = 0x000F,
+    PLAT_WM_CLOSE = 0x0010,
+    PLAT_WM_KEYDOWN = 0x0100,
+    PLAT_WM_KEYUP = 0x0101,
+    PLAT_WM_MOUSEMOVE = 0x0200,
+    PLAT_WM_LBUTTONDOWN = 0x0201,
+    PLAT_WM_LBUTTONUP = 0x0202,
+    PLAT_WM_RBUTTONDOWN = 0x0204,
+    PLAT_WM_RBUTTONUP = 0x0205,
+    PLAT_WM_SOCKET = 0x0400,  // socket notification: lparam 1 data to read, 2 ready to write
+};
+
+struct plat_msg {
+    unsigned msg;
+    unsigned wparam;  // key messages: the virtual-key code
+    long lparam;      // pointer messages: x | (y << 16), window pixels, y from the top
+};
+
+// Removes the next waiting message; returns 0 when none is waiting.  Reads the system's events as
+// needed, and reports a readable socket (see below) as PLAT_WM_SOCKET with lparam 1.
+int plat_peek_message(plat_msg* m);
+// Puts a message at the end of the queue (also used to synthesise messages in tests).
+void plat_post_message(unsigned msg, unsigned wparam, long lparam);
+
+// Key state like the system's: bit 0x8000 set while the key is down, bit 1 the toggle state
+// (Caps Lock).  vk is a virtual-key code (16 Shift, 17 Ctrl, 20 Caps Lock, 'A'.., 37 Left ...).
+short plat_key_state(int vk);
+// The virtual-key code of an SDL key symbol (0 when it has none); exposed for tests.
+unsigned plat_vk_of_sym(int sym, int scancode);
+
+// Socket notification hook: while fd is >= 0, every message pump reports it as readable with
+// PLAT_WM_SOCKET (lparam 1), at most 100 times per pump.  -1 switches it off.
+void plat_watch_socket(int fd);

@@ -1,15 +1,48 @@
-// The window and event shell: alerts, save prompt, splash screen and log.
+// The window and event shell: display mode, window and OpenGL context, the logical windows, the
+// event pass with the frame clock and the window procedure, alerts, the save prompt, the start-up
+// splash and the log "Error.out".
 #pragma once
+#include <fstream>
 
+// ---- log ------------------------------------------------------------------------------------
+// "Error.out" in the current folder, truncated at start-up; every alert but the about box writes
+// its four lines here, and the network writes its warnings directly.
+extern std::ofstream xer;
+
+// ---- alerts, save prompt, splash --------------------------------------------------------------
 // The one way the game reports a problem or shows a message: up to four lines and one button.
-// type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run).
+// type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run
+// with a non-zero exit status).  close_to: the logical window to restore.
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type);
-
-// Draws the start-up progress screen with one line of text and shows it at once.
-void MACIBM_showinit(const char* text);
-
 // "Save changes to <name> first?": 1 save first, 2 discard, 3 cancel (only offered with can_cancel).
 int MACIBM_nuke_alert(const char* C_name, int can_cancel);
+// Start-up splash with the caller's current task, presented at once.
+void MACIBM_showinit(const char* init_string);
+
+// ---- display, window, logical windows ---------------------------------------------------------
+int MACIBM_setres(int on);          // 1 set mnw.xres x mnw.yres x mnw.cres, 0 restore the desktop
+int MACIBM_getcontext();            // window "Halvex" with its OpenGL context; 1 on success
 void MACIBM_startwind(int new_topwin, const char* from_str);
-extern int return_hit;  // Enter was pressed during this pass (set by key translation)
+
+// ---- event pass -------------------------------------------------------------------------------
+void MACIBM_event_proc();
+// The window procedure: the pointer, key and paint state that the pass and the screens read.
+long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam);
+void MACIBM_update_back_texes();
+
+// Marks the shutdown as under way (a fatal alert raised then ends the process at once).
+void MACIBM_mark_finishup(int on);
+
+extern int ogl_ready;            // 1 once the OpenGL window and its fixed state are ready
+extern int plot_init_lights;     // 1 once a logical window exists (the splash draws from then on)
+extern int return_hit;           // Enter was pressed during this pass (set by key translation)
+extern int have_created_ibm_win; // the window procedure has seen the window's creation
+
+// ---- test switches ----------------------------------------------------------------------------
+// Set from the environment at start-up; zero for players.  QUARRANT_TEST_FRAMES=N quits through
+// the Quit path after N passes of the main loop; alerts then also close themselves after a few
+// passes, as if their button had been pressed.
+extern int g_test_quit_after_frames;
+// The event pass's clock and pulse state goes back to its first-pass state (tests of the clock).
+void MACIBM_reset_event_clock();

@@ -1,2 +1,4 @@
-// Entry point of the game (start-up comes with the foundation work).
-int main() { return 0; }
+// Entry point of the game.
+#include "shell/qrt_main.h"
+
+int main(int argc, char** argv) { return qrt_main(argc, argv); }

@@ -1,0 +1,21 @@
+// Stand-ins for the strategic campaign, so that the shell and the set-up screens link and run.
+#include "campaign/campaign_services.h"
+
+// stand-in until the strategic campaign lands
+void process_strat_turn() {}
+// stand-in until the strategic campaign lands
+void start_stratprefs() {}
+// stand-in until the strategic campaign lands
+void handle_stratprefs() {}
+// stand-in until the strategic campaign lands
+void start_briefing() {}
+// stand-in until the strategic campaign lands
+void handle_briefing() {}
+// stand-in until the strategic campaign lands
+void start_galaxy() {}
+// stand-in until the strategic campaign lands
+void handle_galaxy() {}
+// stand-in until the strategic campaign lands
+void set_planet_names() {}
+// stand-in until the strategic campaign lands
+void ratio_bar(float, float, float, float, float*, int, float, const char*) {}

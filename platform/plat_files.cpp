@@ -1,0 +1,167 @@
+// Folders and file names: the program folder, the settings folder, game paths to file-system
+// paths, and opening files without regard to the case of their names.
+#include <dirent.h>
+#include <errno.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+void copy_cut(const char* in, char* out, int cap) {
+    if (cap <= 0) return;
+    int n = 0;
+    while (in[n] && n < cap - 1) { out[n] = in[n]; n++; }
+    out[n] = 0;
+}
+
+std::string app_folder() {
+    static std::string cached;
+    static bool done = false;
+    if (!done) {
+        char buf[4096];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0) {
+            buf[n] = 0;
+            char* slash = strrchr(buf, '/');
+            if (slash) slash[1] = 0;
+            cached = buf;
+        }
+        done = true;
+    }
+    return cached;
+}
+
+bool make_dirs(const std::string& path) {
+    std::string cur;
+    for (size_t i = 0; i < path.size(); i++) {
+        cur += path[i];
+        if (path[i] == '/' && cur.size() > 1) {
+            if (mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    if (!cur.empty() && cur.back() != '/' && mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string prefs_folder_name() {
+    std::string dir;
+    const char* p = getenv("QUARRANT_PREFS_DIR");
+    if (p && *p) {
+        dir = p;
+    } else {
+        const char* x = getenv("XDG_CONFIG_HOME");
+        if (x && *x) {
+            dir = x;
+        } else {
+            const char* h = getenv("HOME");
+            dir = std::string(h && *h ? h : ".") + "/.config";
+        }
+        if (dir.back() != '/') dir += '/';
+        dir += "quarrant";
+    }
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool starts_with(const char* s, const std::string& prefix) {
+    return !prefix.empty() && strncmp(s, prefix.c_str(), prefix.size()) == 0;
+}
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0;
+}
+
+// Matches the components after `keep` one by one, without regard to case when the exact one is
+// missing.  With last_exact the final component is kept as given (a file about to be written).
+std::string match_case(const std::string& path, size_t keep, bool last_exact) {
+    if (exists(path)) return path;
+    std::string out = path.substr(0, keep);
+    size_t i = keep;
+    while (i < path.size()) {
+        size_t j = path.find('/', i);
+        bool last = (j == std::string::npos);
+        std::string comp = path.substr(i, last ? std::string::npos : j - i);
+        std::string cand = out + comp;
+        if (!comp.empty() && !exists(cand) && !(last && last_exact)) {
+            DIR* d = opendir(out.empty() ? "." : out.c_str());
+            if (d) {
+                while (struct dirent* e = readdir(d)) {
+                    if (strcasecmp(e->d_name, comp.c_str()) == 0) {
+                        cand = out + e->d_name;
+                        break;
+                    }
+                }
+                closedir(d);
+            }
+        }
+        out = cand;
+        if (last) break;
+        out += '/';
+        i = j + 1;
+    }
+    return out;
+}
+
+size_t kept_prefix(const char* in) {
+    std::string app = app_folder();
+    std::string prf = prefs_folder_name();
+    size_t keep = 0;
+    if (starts_with(in, app)) keep = app.size();
+    if (starts_with(in, prf) && prf.size() > keep) keep = prf.size();
+    return keep;
+}
+
+std::string native(const char* in) {
+    size_t keep = kept_prefix(in);
+    size_t from = keep > 0 ? keep : 2;
+    std::string s = in;
+    for (size_t i = from; i < s.size(); i++)
+        if (s[i] == ':' || s[i] == '\\') s[i] = '/';
+    return s;
+}
+
+}  // namespace
+
+int plat_app_folder(char* out, int cap) {
+    std::string a = app_folder();
+    if (a.empty()) {
+        copy_cut("./", out, cap);
+        return 0;
+    }
+    copy_cut(a.c_str(), out, cap);
+    return 1;
+}
+
+int plat_prefs_folder(char* out, int cap) {
+    std::string dir = prefs_folder_name();
+    copy_cut(dir.c_str(), out, cap);
+    return make_dirs(dir) ? 1 : 0;
+}
+
+void plat_native_path(const char* in, char* out, int cap) { copy_cut(native(in).c_str(), out, cap); }
+
+int plat_resolve_path(const char* path, char* out, int cap) {
+    std::string p = match_case(native(path), kept_prefix(path), false);
+    copy_cut(p.c_str(), out, cap);
+    return exists(p) ? 1 : 0;
+}
+
+FILE* plat_fopen(const char* path, const char* mode) {
+    std::string p = native(path);
+    FILE* f = fopen(p.c_str(), mode);
+    if (f) return f;
+    bool writing = strchr(mode, 'w') || strchr(mode, 'a');
+    std::string m = match_case(p, kept_prefix(path), writing);
+    if (m == p) return nullptr;
+    return fopen(m.c_str(), mode);
+}

@@ -1,0 +1,313 @@
+// The display mode, the one window with its OpenGL context, the system message box and the window
+// messages, on SDL2.
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace {
+
+SDL_Window* g_win = nullptr;
+SDL_GLContext g_ctx = nullptr;
+bool g_video = false;
+bool g_mode_matched = false;
+SDL_DisplayMode g_mode{};
+std::deque<plat_msg> g_queue;
+int g_socket_fd = -1;
+int g_socket_reports = 0;  // socket messages given out in the current pump
+
+bool env_set(const char* name) {
+    const char* v = getenv(name);
+    return v && *v && strcmp(v, "0") != 0;
+}
+
+long pack_xy(int x, int y) {
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    return long((unsigned(x) & 0xFFFFu) | ((unsigned(y) & 0xFFFFu) << 16));
+}
+
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            plat_post_message(PLAT_WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                plat_post_message(PLAT_WM_PAINT, 0, 0);
+            else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                plat_post_message(PLAT_WM_CLOSE, 0, 0);
+            break;
+        case SDL_KEYDOWN: {
+            unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
+            if (vk) plat_post_message(PLAT_WM_KEYDOWN, vk, 0);  // repeats arrive as further key-downs
+            break;
+        }
+        case SDL_KEYUP: {
+            unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
+            if (vk) plat_post_message(PLAT_WM_KEYUP, vk, 0);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            plat_post_message(PLAT_WM_MOUSEMOVE, 0, pack_xy(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            unsigned m;
+            if (e.button.button == SDL_BUTTON_LEFT) m = down ? PLAT_WM_LBUTTONDOWN : PLAT_WM_LBUTTONUP;
+            else if (e.button.button == SDL_BUTTON_RIGHT) m = down ? PLAT_WM_RBUTTONDOWN : PLAT_WM_RBUTTONUP;
+            else break;
+            plat_post_message(m, 0, pack_xy(e.button.x, e.button.y));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool socket_readable() {
+    if (g_socket_fd < 0) return false;
+    struct pollfd p{g_socket_fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+}  // namespace
+
+unsigned plat_vk_of_sym(int sym, int scancode) {
+    if (sym >= 'a' && sym <= 'z') return unsigned(sym - 'a' + 'A');
+    if (sym >= '0' && sym <= '9') return unsigned(sym);
+    switch (scancode) {
+        case SDL_SCANCODE_KP_0: return 96;
+        case SDL_SCANCODE_KP_1: return 97;
+        case SDL_SCANCODE_KP_2: return 98;
+        case SDL_SCANCODE_KP_3: return 99;
+        case SDL_SCANCODE_KP_4: return 100;
+        case SDL_SCANCODE_KP_5: return 101;
+        case SDL_SCANCODE_KP_6: return 102;
+        case SDL_SCANCODE_KP_7: return 103;
+        case SDL_SCANCODE_KP_8: return 104;
+        case SDL_SCANCODE_KP_9: return 105;
+        case SDL_SCANCODE_KP_MULTIPLY: return 106;
+        case SDL_SCANCODE_KP_PLUS: return 107;
+        case SDL_SCANCODE_KP_MINUS: return 109;
+        case SDL_SCANCODE_KP_PERIOD: return 110;
+        case SDL_SCANCODE_KP_DIVIDE: return 111;
+        case SDL_SCANCODE_KP_ENTER: return 13;
+        default: break;
+    }
+    switch (sym) {
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_RETURN: return 13;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+        case SDLK_LALT: case SDLK_RALT: return 18;
+        case SDLK_PAUSE: return 19;
+        case SDLK_CAPSLOCK: return 20;
+        case SDLK_ESCAPE: return 27;
+        case SDLK_SPACE: return 32;
+        case SDLK_PAGEUP: return 33;
+        case SDLK_PAGEDOWN: return 34;
+        case SDLK_END: return 35;
+        case SDLK_HOME: return 36;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_INSERT: return 45;
+        case SDLK_DELETE: return 46;
+        case SDLK_F1: return 112;
+        case SDLK_F2: return 113;
+        case SDLK_F3: return 114;
+        case SDLK_F4: return 115;
+        case SDLK_F5: return 116;
+        case SDLK_F6: return 117;
+        case SDLK_F7: return 118;
+        case SDLK_F8: return 119;
+        case SDLK_F9: return 120;
+        case SDLK_F10: return 121;
+        case SDLK_F11: return 122;
+        case SDLK_F12: return 123;
+        case SDLK_SEMICOLON: return 186;
+        case SDLK_EQUALS: return 187;
+        case SDLK_COMMA: return 188;
+        case SDLK_MINUS: return 189;
+        case SDLK_PERIOD: return 190;
+        case SDLK_SLASH: return 191;
+        case SDLK_BACKQUOTE: return 192;
+        case SDLK_LEFTBRACKET: return 219;
+        case SDLK_BACKSLASH: return 220;
+        case SDLK_RIGHTBRACKET: return 221;
+        case SDLK_QUOTE: return 222;
+        default: return 0;
+    }
+}
+
+void plat_message_box(const char* title, const char* text) {
+    fprintf(stderr, "%s\n\n%s\n", title, text);
+    fflush(stderr);
+    // The box itself needs a display; under the offscreen driver there is none to show it on.
+    const char* drv = getenv("SDL_VIDEODRIVER");
+    if (drv && (strcmp(drv, "offscreen") == 0 || strcmp(drv, "dummy") == 0)) return;
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, nullptr);
+}
+
+void plat_beep() {
+    if (isatty(2)) {
+        fputc('\a', stderr);
+        fflush(stderr);
+    }
+}
+
+int plat_video_init() {
+    if (g_video) return 1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    g_video = true;
+    return 1;
+}
+
+int plat_set_display_mode(int w, int h, int bpp) {
+    // Test switch: behave as a display that refuses every mode change.
+    if (env_set("QUARRANT_TEST_REFUSE_MODE")) return 0;
+    if (!plat_video_init()) return 0;
+    g_mode_matched = false;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; i++) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        if (m.w == w && m.h == h && int(SDL_BITSPERPIXEL(m.format)) == bpp) {
+            g_mode = m;
+            g_mode_matched = true;
+            if (g_win) {
+                if (SDL_SetWindowDisplayMode(g_win, &g_mode) != 0) return 0;
+                if (SDL_SetWindowFullscreen(g_win, SDL_WINDOW_FULLSCREEN) != 0) return 0;
+            }
+            break;
+        }
+    }
+    return 1;
+}
+
+void plat_restore_display_mode() {
+    if (g_win && g_mode_matched) SDL_SetWindowFullscreen(g_win, 0);
+    g_mode_matched = false;
+}
+
+int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
+    if (g_win) return 1;
+    if (!plat_video_init()) return 0;
+    int depth_try[2] = {32, 24};
+    for (int attempt = 0; attempt < 2 && !g_ctx; attempt++) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        int c = color_bits <= 16 ? 5 : 8;
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, c);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, color_bits <= 16 ? 6 : 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, c);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_try[attempt]);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+        if (g_mode_matched) flags |= SDL_WINDOW_FULLSCREEN;
+        g_win = SDL_CreateWindow(title, 0, 0, w, h, flags);
+        if (!g_win) continue;
+        if (g_mode_matched && SDL_SetWindowDisplayMode(g_win, &g_mode) != 0) {
+            SDL_DestroyWindow(g_win);
+            g_win = nullptr;
+            return 0;
+        }
+        g_ctx = SDL_GL_CreateContext(g_win);
+        if (!g_ctx) {
+            SDL_DestroyWindow(g_win);
+            g_win = nullptr;
+        }
+    }
+    if (!g_ctx) return 0;
+    if (SDL_GL_MakeCurrent(g_win, g_ctx) != 0) return 0;
+    SDL_GL_SetSwapInterval(0);  // frames are paced by the game's own step adaptation
+    SDL_RaiseWindow(g_win);
+    plat_post_message(PLAT_WM_CREATE, 0, 0);
+    plat_post_message(PLAT_WM_PAINT, 0, 0);  // the system may send no first repaint
+    return 1;
+}
+
+void* plat_window() { return g_win; }
+
+void plat_swap_buffers() {
+    if (g_win) SDL_GL_SwapWindow(g_win);
+}
+
+void* plat_gl_proc(const char* name) { return g_video ? SDL_GL_GetProcAddress(name) : nullptr; }
+
+void plat_shutdown() {
+    plat_restore_display_mode();
+    if (g_ctx) SDL_GL_DeleteContext(g_ctx);
+    if (g_win) SDL_DestroyWindow(g_win);
+    g_ctx = nullptr;
+    g_win = nullptr;
+    if (g_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_video = false;
+    g_queue.clear();
+}
+
+int plat_peek_message(plat_msg* m) {
+    if (g_queue.empty() && g_video) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translate(e);
+    }
+    if (g_queue.empty()) {
+        if (g_socket_reports < 100 && socket_readable()) {
+            g_socket_reports++;
+            m->msg = PLAT_WM_SOCKET;
+            m->wparam = unsigned(g_socket_fd);
+            m->lparam = 1;
+            return 1;
+        }
+        g_socket_reports = 0;
+        return 0;
+    }
+    *m = g_queue.front();
+    g_queue.pop_front();
+    return 1;
+}
+
+void plat_post_message(unsigned msg, unsigned wparam, long lparam) { g_queue.push_back({msg, wparam, lparam}); }
+
+short plat_key_state(int vk) {
+    if (!g_video) return 0;
+    SDL_Keymod mod = SDL_GetModState();
+    const Uint8* ks = SDL_GetKeyboardState(nullptr);
+    bool down = false;
+    bool toggled = false;
+    switch (vk) {
+        case 16: down = (mod & KMOD_SHIFT) != 0; break;
+        case 17: down = (mod & KMOD_CTRL) != 0; break;
+        case 18: down = (mod & KMOD_ALT) != 0; break;
+        case 20:
+            down = ks[SDL_SCANCODE_CAPSLOCK] != 0;
+            toggled = (mod & KMOD_CAPS) != 0;
+            break;
+        default: {
+            // Search the scan codes whose key carries this virtual-key code.
+            for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
+                if (!ks[sc]) continue;
+                SDL_Keycode sym = SDL_GetKeyFromScancode(SDL_Scancode(sc));
+                if (int(plat_vk_of_sym(sym, sc)) == vk) {
+                    down = true;
+                    break;
+                }
+            }
+        }
+    }
+    return short((down ? 0x8000 : 0) | (toggled ? 1 : 0));
+}
+
+void plat_watch_socket(int fd) {
+    g_socket_fd = fd;
+    g_socket_reports = 0;
+}

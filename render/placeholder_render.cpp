@@ -1,0 +1,9 @@
+// Stand-ins for battle rendering, so that the shell and the set-up screens link and run.
+#include "render/render_services.h"
+
+// stand-in until battle rendering lands
+void plot_scn() {}
+// stand-in until battle rendering lands
+void plot_ataw(int, float*, float*) {}
+// stand-in until battle rendering lands
+void prep_border_texes() {}

@@ -1,0 +1,24 @@
+// Keyboard: translation of virtual-key codes into the game's key codes and characters, the
+// function keys of the battle (wingman orders, team self-destruct, chat line) and the game's key
+// commands (cameras, weapons, throttle, turret, jets, targeting, display switches, pause).
+#pragma once
+
+// Program key codes.
+constexpr int KEY_LEFT = 0x7b00, KEY_RIGHT = 0x7c00, KEY_DOWN = 0x7d00, KEY_UP = 0x7e00;
+constexpr int KEY_SHIFT_UP = 50000, KEY_SHIFT_LEFT = 50001, KEY_SHIFT_DOWN = 50002, KEY_SHIFT_RIGHT = 50003;
+constexpr int KEY_ENTER = 0x2400, KEY_TAB = 0x3000, KEY_DELETE = 0x752f, KEY_SHIFT = -999, KEY_NONE = -9999;
+
+// One-pass flags: set here, cleared at the start of every event pass.
+extern int return_hit, arrow_up_hit, arrow_dn_hit;
+
+// The key code and character of one key press (virtual-key code vk), as key translation makes them.
+struct key_translation {
+    int code;      // program key code, KEY_NONE when the key has none
+    char chr;      // the character
+    int special;   // Tab, the arrows (shifted or not) and keypad 1-6 and 8
+};
+key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps);
+
+void MACIBM_handlekey(unsigned int param);
+void function_key(int key);
+void APPLICATION_handlekey(int use_code, int int_key);

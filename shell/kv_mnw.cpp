@@ -1,0 +1,461 @@
+// The window and event shell: display mode, window and OpenGL context, the logical windows, the
+// event pass with the frame clock and the window procedure, alerts, the save prompt, the start-up
+// splash and the log.
+#include "shell/kv_mnw.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "gfx/kv_bitmap.h"
+#include "net/net_services.h"
+#include "platform/platform.h"
+#include "shell/kv_keys.h"
+#include "shell/kv_menus.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "sound/kv_sound.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+std::ofstream xer;
+int ogl_ready = 0;
+int plot_init_lights = 0;
+int return_hit = 0;
+int have_created_ibm_win = 0;
+int g_test_quit_after_frames = 0;
+
+namespace {
+
+// ---- event-pass state kept between passes ------------------------------------------------------
+struct event_clock {
+    int have_done_first_update = 0;
+    int started = 0;
+    float start_time = 0;
+    float last_fire[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    float last_adapt = 0;
+    int adapt_started = 0;
+    float prev_mx = 999, prev_my = 999;
+};
+event_clock ec;
+
+const float k_pulse_period[9] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.04f};
+
+int* pulse_flag(int k) {
+    int* f[9] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
+                 &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
+    return f[k];
+}
+
+// Text slot of the current language, or a built-in text while the table is not loaded yet.
+const char* text_or(int slot, const char* fallback) {
+    return mnw.text[slot][0] ? mnw.text[slot] : fallback;
+}
+
+int fatal_in_progress = 0;   // the fatal path has begun: never run it twice
+int finishup_in_progress = 0;
+
+// Alerts close themselves after a few passes when a test asked the run to end by itself.
+int test_auto_press(int& passes) {
+    if (g_test_quit_after_frames <= 0) return 0;
+    return ++passes >= 3;
+}
+
+void draw_help_tip() {
+    if (set.galaxy_help_up == 0) mnw.help_message[0] = 0;
+    if (mnw.help_message[0] == 0 || mnw.elapsed_time - mnw.m_move_time <= 1.0f) return;
+    float w = 400;
+    float h = fltlim(20.0f + 10.0f * float(int(strlen(mnw.help_message)) / 50), 60, 200);
+    float x = fltlim(mnw.mx - w, 10 - mnw.win_x, 1014 - mnw.win_x - w);
+    float y = fltlim(mnw.my, 10 - mnw.win_y, 748 - mnw.win_y - h);
+    BTN_frame2(6, x - 10, y - 10, w + 20, h + 20, "");
+    OGL_string(66, x + 3, y + h - 10, mnw.help_message, w - 6, 104);
+    OGL_string(66, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.", w - 6, 104);
+}
+
+void draw_own_pointer() {
+    float x1 = mnw.mx - 7, x2 = mnw.mx + 15, y1 = mnw.my - 18, y2 = mnw.my + 4;
+    float s1 = 0.638671875f, s2 = 0.681640625f, t1 = 0.658203125f, t2 = 0.701171875f;
+    OGL_2dquad(300, 61, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+}
+
+}  // namespace
+
+void MACIBM_reset_event_clock() {
+    ec = event_clock();
+    fatal_in_progress = 0;
+}
+
+// ---- display mode and window -----------------------------------------------------------------
+
+int MACIBM_setres(int on) {
+    if (mnw.setres == 0) return 1;
+    if (on == 0) {
+        plat_restore_display_mode();
+        return 1;
+    }
+    return plat_set_display_mode(int(mnw.xres), int(mnw.yres), int(mnw.cres));
+}
+
+int MACIBM_getcontext() {
+    if (!plat_create_window_gl("Halvex", int(mnw.xres), int(mnw.yres), int(mnw.cres))) return 0;
+    mnw.wind = plat_window();
+    plat_msg m;
+    while (!have_created_ibm_win && plat_peek_message(&m)) IBM_handlewin(mnw.wind, m.msg, m.wparam, m.lparam);
+    return 1;
+}
+
+void MACIBM_startwind(int new_topwin, const char* from_str) {
+    (void)from_str;
+    plot_init_lights = 1;
+    con.zoom = 1;
+    con.zoom_req = 1;
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    mnw.win_dx = mnw.xres;
+    mnw.win_dy = mnw.yres;
+    mnw.wind_name[0] = 0;
+    struct { int id; float dx, dy; int slot; const char* fallback; } rows[4] = {
+        {996, 400, 220, 600, "Message"},
+        {997, 300, 125, 601, "Quarrant"},
+        {998, 350, 457, 601, "Quarrant"},
+        {999, 353, 457, 601, "Quarrant"},
+    };
+    for (auto& r : rows) {
+        if (new_topwin != r.id) continue;
+        mnw.win_dx = r.dx;
+        mnw.win_dy = r.dy;
+        C_to_C(text_or(r.slot, r.fallback), mnw.wind_name);
+    }
+    g_cs_input[0] = 0;
+    mnw.menu_up = -1;
+    mnw.top_win = new_topwin;
+    mnw.win_x = fltlim(float(intround((1024 - mnw.win_dx) * 0.5f)), 0, 99999.9f);
+    mnw.win_y = fltlim(float(intround((768 - mnw.win_dy) * 0.5f)), 0, 99999.9f);
+    mnw.now_dragging = 0;
+    mnw.mouse_clicked = 0;
+    mnw.mouse_is_joy = 0;
+    unsigned char r = (unsigned char)int(r_back), g = (unsigned char)int(g_back), b = (unsigned char)int(b_back);
+    for (int i = 0; i < 1024 * 768; i++) {
+        unsigned char* t = scratch_array + 4 * i;
+        t[0] = r;
+        t[1] = g;
+        t[2] = b;
+        t[3] = 255;
+    }
+    MACIBM_update_back_texes();
+}
+
+void MACIBM_update_back_texes() {
+    unsigned char* stage = scratch_array + 3145728;
+    for (int i = 0; i < 4; i++) {
+        for (int j = 0; j < 3; j++) {
+            for (int row = 0; row < 256; row++) {
+                const unsigned char* src = scratch_array + 4 * (1024 * (256 * j + row) + 256 * i);
+                memcpy(stage + 4 * 256 * row, src, 4 * 256);
+            }
+            int id = 311 + i + 4 * j;
+            OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, stage);
+            OGL_bindtex(id, 1);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+    }
+}
+
+// ---- event pass ---------------------------------------------------------------------------------
+
+void MACIBM_event_proc() {
+    return_hit = 0;
+    mnw.mouse_clicked = 0;
+    mnw.mouse_lifted = 0;
+    if (mnw.top_win == -1) mnw.top_win = 0;
+
+    if (mnw.menu_up >= 0) MACIBM_menu_hover();
+
+    plat_msg m;
+    while (plat_peek_message(&m)) IBM_handlewin(mnw.wind, m.msg, m.wparam, m.lparam);
+
+    net_listen();
+
+    if (!ec.have_done_first_update) return;
+
+    if (!ec.started) {
+        ec.start_time = time_sec();
+        ec.started = 1;
+    }
+    mnw.elapsed_time = time_sec() - ec.start_time;
+
+    for (int k = 0; k < 9; k++) {
+        int* f = pulse_flag(k);
+        *f = 0;
+        if (mnw.elapsed_time > ec.last_fire[k] + k_pulse_period[k]) {
+            *f = 1;
+            ec.last_fire[k] = mnw.elapsed_time;
+        }
+    }
+
+    mnw.cntr += 1;
+
+    if (!ec.adapt_started) {
+        ec.last_adapt = mnw.elapsed_time - 10.0f * mnw.prd;
+        ec.adapt_started = 1;
+    }
+    if (mnw.top_win == 0) {
+        if (mnw.cntr % 10 == 0) {
+            mnw.rtrat = fltlim((mnw.elapsed_time - ec.last_adapt) / (10.0f * mnw.prd), 0.2f, 5.0f);
+            mnw.prd = fltlim(mnw.prd * powf(mnw.rtrat, 0.25f), 0.001f, 0.08f);
+            ec.last_adapt = mnw.elapsed_time;
+        }
+    } else {
+        ec.last_adapt = mnw.elapsed_time;
+    }
+
+    if (fabsf(mnw.mx - ec.prev_mx) > 0.5f || fabsf(mnw.my - ec.prev_my) > 0.5f) mnw.m_move_time = mnw.elapsed_time;
+
+    if (mnw.mouse_clicked) play_buffer(27, 0, 1, 1);
+
+    ec.prev_mx = mnw.mx;
+    ec.prev_my = mnw.my;
+    mnw.help_message[0] = 0;
+
+    if (mnw.now_dragging) mnw.delay_dragging = (mnw.elapsed_time - mnw.m_down_time > 0.5f) ? 1 : 0;
+
+    OGL_pulse_palette(mnw.elapsed_time);
+
+    bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
+    if (!dialog_up) {
+        if (!(mnw.win_mode == 0 && mnw.top_win == 0)) OGL_plot_background();
+        APPLICATION_update();
+    }
+
+    MACIBM_draw_menus();
+
+    if (is_3dfx) draw_own_pointer();
+
+    draw_help_tip();
+
+    OGL_sbuf();
+}
+
+long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
+    (void)wind;
+    switch (uMsg) {
+        case PLAT_WM_CREATE:
+            have_created_ibm_win = 1;
+            break;
+        case PLAT_WM_DESTROY:
+            MACIBM_startwind(0, "from update event");
+            break;
+        case PLAT_WM_PAINT:
+            if (mnw.paused == 0) {
+                MACIBM_startwind(mnw.top_win, "from update event");
+                ec.have_done_first_update = 1;
+            }
+            break;
+        case PLAT_WM_CLOSE:
+            // The close box takes the Quit command's path: save prompt, preferences, quit flag.
+            if (!gdone) APPLICATION_handlemenu(104);
+            break;
+        case PLAT_WM_KEYDOWN:
+            MACIBM_handlekey(wparam);
+            break;
+        case PLAT_WM_KEYUP:
+            mnw.fire_key_is_down = 0;
+            break;
+        case PLAT_WM_MOUSEMOVE: {
+            float x = float(unsigned(lparam) & 0xFFFFu);
+            float y = float((unsigned(lparam) >> 16) & 0xFFFFu);
+            mnw.mx = x / mnw.xy_scale - mnw.win_x - mnw.xoff;
+            mnw.my = (mnw.yres - y) / mnw.xy_scale - mnw.win_y;
+            break;
+        }
+        case PLAT_WM_LBUTTONDOWN:
+        case PLAT_WM_RBUTTONDOWN:
+            mnw.mouse_clicked = 1;
+            mnw.now_dragging = 1;
+            mnw.m_move_time = mnw.elapsed_time;
+            mnw.m_down_time = mnw.elapsed_time;
+            MACIBM_handleclick(0);
+            break;
+        case PLAT_WM_LBUTTONUP:
+        case PLAT_WM_RBUTTONUP:
+            mnw.mouse_lifted = 1;
+            mnw.now_dragging = 0;
+            mnw.delay_dragging = 0;
+            break;
+        case PLAT_WM_SOCKET:
+            if (lparam == 1) net_interrupt(1);
+            else if (lparam == 2) net_interrupt(2);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// ---- alerts -----------------------------------------------------------------------------------
+
+void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
+                  const char* C_string4, int type) {
+    // Fatal while the run is already ending: the log gets the lines, and the process ends at once
+    // instead of entering the shutdown a second time.
+    if (type == 16 && (fatal_in_progress || finishup_in_progress)) {
+        if (xer.is_open()) xer << C_string1 << "\n" << C_string2 << "\n" << C_string3 << "\n" << C_string4 << "\n";
+        xer.flush();
+        fprintf(stderr, "%s\n%s\n%s\n%s\n", C_string1, C_string2, C_string3, C_string4);
+        std::_Exit(1);
+    }
+    if (type == 16) fatal_in_progress = 1;
+
+    char line[4][500];
+    C_to_C(C_string1 ? C_string1 : "", line[0]);
+    C_to_C(C_string2 ? C_string2 : "", line[1]);
+    C_to_C(C_string3 ? C_string3 : "", line[2]);
+    C_to_C(C_string4 ? C_string4 : "", line[3]);
+
+    if (type == 14) {
+        C_to_C("Quarrant 1.0, the walking-war-machine simulator, by the Quarrant team.", line[0]);
+        C_to_C("Every planet, picture, sound and text is made by the game's own generator.", line[1]);
+        C_to_C("Updates and notes: see the README that comes with the game.", line[2]);
+    } else {
+        for (auto& l : line) xer << l << "\n";
+        xer.flush();
+    }
+
+    if (!ogl_ready) {
+        // The joined text holds four full lines and the separators: far more than one 500-byte
+        // string, so it is built without the guarded helpers.
+        std::string joined = std::string(line[0]) + "\n\n" + line[1] + "\n\n" + line[2] + "\n\n" + line[3];
+        plat_beep();
+        plat_message_box("Halvex Message", joined.c_str());
+    } else {
+        float save_mx = mnw.mx, save_my = mnw.my;
+        int test_passes = 0;
+        MACIBM_startwind(996, "alert");
+        while (mnw.top_win == 996) {
+            OGL_plot_background();
+            BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+            const char* label;
+            if (type == 12) {
+                const char* names[6] = {"|English", "|French", "|German", "|Italian", "|Spanish", "|Korean"};
+                for (int k = 0; k < 6; k++) BTN_is_int(mnw.win_dx / 2 - 25, 170.0f - 20 * k, &mnw.lang, k, names[k], "");
+                C_to_C("Language:", mnw.wind_name);
+                label = "Accept";
+            } else {
+                for (int k = 0; k < 4; k++) OGL_string(0, 10, 180.0f - 40 * k, line[k], mnw.win_dx - 20, 103);
+                label = text_or(602, "OK");
+            }
+            int pressed = BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label);
+            if (test_auto_press(test_passes)) return_hit = 1;
+            if (pressed || return_hit) {
+                return_hit = 0;
+                if (type == 16) break;
+                MACIBM_startwind(close_to, "alert closed");
+                mnw.mx = save_mx;
+                mnw.my = save_my;
+            }
+            if (mnw.top_win == 996) MACIBM_event_proc();
+        }
+    }
+
+    if (type == 16) {
+        gdone = 1;
+        MACIBM_finishup();
+        std::exit(1);
+    }
+}
+
+int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
+    int test_passes = 0;
+    MACIBM_startwind(997, "save prompt");
+    while (mnw.top_win == 997) {
+        char prompt[500];
+        C_plus_C("Save changes to ", C_name, prompt);
+        app_C(prompt, " first?");
+        OGL_plot_background();
+        BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+        OGL_string(0, 20, 85, prompt, mnw.win_dx - 40, 100);
+        int auto_save = test_auto_press(test_passes);
+        if (BTN_bool_action(80, 60, 0, 1, text_or(607, "Save")) || auto_save) {
+            MACIBM_startwind(0, "save prompt closed");
+            return 1;
+        }
+        if (BTN_bool_action(80, 25, 0, 1, text_or(608, "Don't Save"))) {
+            MACIBM_startwind(0, "save prompt closed");
+            return 2;
+        }
+        if (can_cancel && BTN_bool_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) {
+            MACIBM_startwind(0, "save prompt closed");
+            return 3;
+        }
+        MACIBM_event_proc();
+    }
+    return 3;
+}
+
+// ---- start-up splash --------------------------------------------------------------------------
+
+void MACIBM_showinit(const char* init_string) {
+    static int counter_active = 0;
+    static float prev_call_time = 0;
+    if (plot_init_lights == 0) return;
+    int saved_to_array = to_array;
+    to_array = 0;
+
+    if (mnw.top_win == -1) {
+        OGL_plot_background();
+    } else {
+        OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+        glClearColor(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    float ox = -mnw.win_x, oy = -mnw.win_y;
+    BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");
+    OGL_string(85, 22 + ox, 215 + oy, "Quarrant 1.0, the walking-war-machine simulator, by the Quarrant team.", 280, 104);
+    OGL_string(85, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates and new planets.", 280, 104);
+    OGL_string(62, 22 + ox, 165 + oy,
+               "Don't know which joystick to get? Any stick your system lists will do; see your maker's "
+               "support pages. (Joystick optional... click the mouse in the windscreen if you have no joystick)",
+               280, 104);
+    OGL_string(62, 22 + ox, 115 + oy,
+               "Don't know which 3-D card to get? Any current card with OpenGL drivers from its "
+               "maker runs the simulator well; see the makers' driver pages.",
+               280, 104);
+
+    if (fabsf(mnw.elapsed_time - prev_call_time) > 0.1f) counter_active = 0;
+    prev_call_time = mnw.elapsed_time;
+
+    for (int i = 0; i <= 100; i++) {
+        float x = 12 + 10.0f * i + ox, y = 15 + oy;
+        BTN_util_element(x, y, 499, 302, 0);
+        if (i == counter_active || counter_active > 100) {
+            float rat = i / 100.0f;
+            float s1, s2, a1;
+            if (rat < 0.5f) {
+                s1 = 491; s2 = 499; a1 = 1 - 2 * rat;
+            } else {
+                s1 = 499; s2 = 507; a1 = 2 - 2 * rat;
+            }
+            float t1 = 314 / 512.0f, t2 = 336 / 512.0f;
+            for (int q = 0; q < 2; q++) {
+                float s = q == 0 ? s1 : s2;
+                float alp = q == 0 ? a1 : 1 - a1;
+                float sa = (s - 4) / 512.0f, sb = (s + 4) / 512.0f;
+                OGL_2dquad(300, 61, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4, y + 11, sb, t2,
+                           x + 4, y - 11, sb, t1, 1, 6, 8);
+            }
+        }
+    }
+    counter_active++;
+
+    OGL_string(66, 22 + ox, 65 + oy, init_string, 280, 104);
+    OGL_sbuf();
+    to_array = saved_to_array;
+}
+
+void MACIBM_mark_finishup(int on) { finishup_in_progress = on; }

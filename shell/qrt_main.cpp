@@ -1,0 +1,385 @@
+// Start-up, the main loop and shutdown.
+#include "shell/qrt_main.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_graph.h"
+#include "net/net_services.h"
+#include "campaign/campaign_services.h"
+#include "platform/platform.h"
+#include "setup/catalogue.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_hardware.h"
+#include "shell/kv_joy.h"
+#include "shell/kv_menus.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "sound/kv_sound.h"
+#include "util/kv_file.h"
+#include "util/kv_math.h"
+#include "util/kv_prefs.h"
+#include "util/kv_string.h"
+
+int active_windstyle = 1;
+float r_manual_lighting, g_manual_lighting, b_manual_lighting;
+float r_back, g_back, b_back;
+int tex_clamp_avail = 0;
+int is_3dfx = 0;
+int num_tex_units = 0;
+int display_prefs_reset = 0;
+void (*g_test_frame_hook)(int frame) = nullptr;
+
+namespace arb {
+MultiTexCoord2f glMultiTexCoord2fARB = nullptr;
+MultiTexCoord2fv glMultiTexCoord2fvARB = nullptr;
+ActiveTexture glActiveTextureARB = nullptr;
+}  // namespace arb
+
+namespace {
+
+int finishup_done = 0;  // shutdown has run
+
+// Sound buffers filled at start-up, in the order of loading (26, the music, waits for a tune).
+struct sound_file { int en; const char* name; };
+const sound_file k_sounds[] = {
+    {0, "ataw:avnc.wav"},           {1, "ataw:engn.wav"},           {2, "ataw:alert.wav"},
+    {3, "ataw:jets.wav"},           {4, "ataw:purge.wav"},          {5, "ataw:foot1.wav"},
+    {6, "ataw:foot2.wav"},          {7, "ataw:splash.wav"},         {25, "ataw:shield.wav"},
+    {8, "weapons:w_vulc.wav"},      {9, "weapons:w_miss.wav"},      {10, "weapons:w_flam.wav"},
+    {11, "weapons:w_plas.wav"},     {12, "weapons:w_glas.wav"},     {13, "weapons:w_light1.wav"},
+    {14, "weapons:w_light2.wav"},   {15, "weapons:w_hlas.wav"},     {16, "weapons:w_torp.wav"},
+    {17, "weapons:w_iong.wav"},     {18, "weapons:w_vulc_hit.wav"}, {19, "weapons:w_miss_hit.wav"},
+    {20, "weapons:w_plas_hit.wav"}, {21, "weapons:w_glas_hit.wav"}, {22, "weapons:w_hlas_hit.wav"},
+    {23, "weapons:w_torp_hit.wav"}, {24, "weapons:w_iong_hit.wav"}, {27, "click.wav"},
+};
+
+const char* gl_text(GLenum what) {
+    const char* s = reinterpret_cast<const char*>(glGetString(what));
+    return s ? s : "";
+}
+
+// The driver's texts are copied into the game's 500-byte strings, so a longer text is cut (with
+// the string helpers' own alert); the extension list is searched and logged whole.
+void driver_report() {
+    char vendor[500], render[500], version[500];
+    C_to_C(gl_text(GL_VENDOR), vendor);
+    C_to_C(gl_text(GL_RENDERER), render);
+    C_to_C(gl_text(GL_VERSION), version);
+    const char* ext = gl_text(GL_EXTENSIONS);
+    int found_opengl_12 = strncmp(version, "1.2", 3) == 0;
+    int found_clamp_SGI = strstr(ext, "GL_SGI_texture_edge_clamp") || strstr(ext, "GL_SGIS_texture_edge_clamp");
+    int found_clamp_ARB = strstr(ext, "GL_ARB_texture_edge_clamp") != nullptr;
+    int found_mul_tex = strstr(ext, "GL_ARB_multitexture") != nullptr;
+    int found_env_add = strstr(ext, "GL_ARB_texture_env_add") || strstr(ext, "GL_EXT_texture_env_add");
+    tex_clamp_avail = found_opengl_12 || found_clamp_SGI || found_clamp_ARB;
+    GLint units = 0;
+    glGetIntegerv(0x84E2 /* GL_MAX_TEXTURE_UNITS_ARB */, &units);
+    if (glGetError() != GL_NO_ERROR) units = 0;
+    num_tex_units = units;
+
+    xer << "OpenGL Situation:\n";
+    xer << "OpenGL Vendor    :" << vendor << "\n";
+    xer << "OpenGL Render    :" << render << "\n";
+    xer << "OpenGL Version   :" << version << "\n";
+    xer << "OpenGL Extensions:" << ext << "\n";
+    xer << "found_opengl_12  :" << found_opengl_12 << "\n";
+    xer << "found_clamp_SGI  :" << found_clamp_SGI << "\n";
+    xer << "found_clamp_ARB  :" << found_clamp_ARB << "\n";
+    xer << "found_mul_tex    :" << found_mul_tex << "\n";
+    xer << "found_env_add    :" << found_env_add << "\n";
+    xer << "num_tex_units    :" << num_tex_units << "\n\n\n";
+    xer.flush();
+
+    if (strcmp(render, "GENERIC") == 0) {
+        MACIBM_alert(0, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
+                     "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
+                     "For you to fly realistically, you must use Orvida version Classic, or get a 3-D accelerator card that can handle OpenGL.",
+                     "The README that comes with the game lists what a graphics card needs to run it well.", 15);
+    }
+    is_3dfx = strncmp(render, "3Dfx", 4) == 0 || strncmp(render, "3dfx", 4) == 0 || strncmp(render, "Mesa", 4) == 0;
+}
+
+void fixed_gl_state() {
+    GLfloat ambient[4] = {0, 0, 0, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glAlphaFunc(GL_GREATER, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glHint(GL_FOG_HINT, GL_FASTEST);
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DITHER);
+    glDisable(GL_LOGIC_OP);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+}
+
+void set_paths() {
+    char prefs[500];
+    if (!plat_prefs_folder(prefs, 500)) {
+        MACIBM_alert(0, "I could not make the folder for the preferences files:", prefs,
+                     "The game runs on its default settings and cannot keep changes.", "", 15);
+    }
+    C_plus_C(prefs, "Quarrant1.prf", gen_path);
+    C_plus_C(prefs, "Quarrant Resolution.prf", res_path);
+    plat_app_folder(app_path, 500);
+    C_to_C(app_path, wrk_path);
+    C_plus_C(app_path, "Quarrant Resources:sounds:", wav_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    C_plus_C(app_path, "Quarrant Resources:menus:", men_path);
+    C_plus_C(app_path, "Quarrant Resources:text:", txt_path);
+    C_plus_C(app_path, "Quarrant Resources:saved games:", gam_path);
+}
+
+void set_constants() {
+    con.planet_mu[0] = 3.98601184e14f;
+    con.planet_rad[0] = 6378145.0f;
+    con.g = con.planet_mu[0] / (con.planet_rad[0] * con.planet_rad[0]);
+    con.pi = 3.1415927f;
+    con.pim2 = 2 * con.pi;
+    con.pid2 = 0.5f * con.pi;
+    con.radtodeg = 180.0f / con.pi;
+    con.degtorad = 1.0f / con.radtodeg;
+    con.mtrstoft = 1.0f / 0.3048f;
+    con.msctokts = 1.0f / (1.6878098f * 0.3048f);
+    con.nmtomtrs = 0.3048f * 6076.1155f;
+    for (int i = 0; i <= 360; i++) {
+        lookup_sin[i] = sinf(float(i) * con.degtorad);
+        lookup_cos[i] = cosf(float(i) * con.degtorad);
+    }
+}
+
+void grid_check(bool ok, const char* number) {
+    if (!ok) MACIBM_alert(0, "Array dim bad!", number, "", "", 16);
+}
+
+void check_grid_tables() {
+    grid_check(intmax2(file_imax[0], file_imax[1]) == 511, " 5");
+    grid_check(intmax2(file_jmax[0], file_jmax[1]) == 511, " 6");
+    grid_check(intmax2(lat_secs[0], lat_secs[1]) == 1, " 7");
+    grid_check(intmax2(lon_secs[0], lon_secs[1]) == 1, " 8");
+    grid_check(intmax2(regn_imax[0], regn_imax[1]) + 1 == 512, " 9");
+    grid_check(intmax2(regn_jmax[0], regn_jmax[1]) + 1 == 512, "10");
+    grid_check(file_imax[0] * lon_secs[0] < 512, "11");
+    grid_check(file_jmax[0] * lat_secs[0] < 512, "12");
+    grid_check(file_imax[1] * lon_secs[1] < 512, "11");
+    grid_check(file_jmax[1] * lat_secs[1] < 512, "12");
+}
+
+void graphics_failure() {
+    // The display preferences become a bare header of another version, so the next start reads
+    // nothing from them and runs at the defaults.  Shutdown must not write them again.
+    if (ouf_open(res_path, 20, -999)) ouf.close();
+    display_prefs_reset = 1;
+    MACIBM_alert(0, "I could not set up the graphics for Orvida! I hope your monitor is at 1024x768 or higher! It must be!",
+                 "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Orvida!",
+                 "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
+                 "If you reset the resolution, you can try launching Orvida again, since I am resetting Orvida to default resolution now.",
+                 16);
+}
+
+void read_test_switches() {
+    const char* f = getenv("QUARRANT_TEST_FRAMES");
+    g_test_quit_after_frames = f ? atoi(f) : 0;
+}
+
+}  // namespace
+
+void MACIBM_init() {
+    // A fresh start (tests and the benchmark start the game more than once in one process).
+    finishup_done = 0;
+    display_prefs_reset = 0;
+    ogl_ready = 0;
+    plot_init_lights = 0;
+    have_created_ibm_win = 0;
+    MACIBM_mark_finishup(0);
+    MACIBM_reset_event_clock();
+
+    plat_video_init();  // stands for registering the window class "Halvex"
+
+    memset(&mnw, 0, sizeof mnw);
+    memset(&net, 0, sizeof net);
+    memset(&con, 0, sizeof con);
+    memset(&ram, 0, sizeof ram);
+
+    // The generator is never seeded: the clock decides how many first draws are thrown away.
+    float t = time_sec();
+    while (t > 32000) {
+        t *= 0.5f;
+        fltrand(0, 1);
+    }
+    int extra = int(t) % 100;
+    for (int k = 0; k < extra; k++) fltrand(0, 1);
+
+    xer.open("Error.out", std::ios::out | std::ios::trunc);
+    xer.setf(std::ios::fixed, std::ios::floatfield);
+
+    inf_use = 0;
+    set_paths();
+    set_constants();
+
+    mnw.joy_AXIS_use[0] = 1;
+    mnw.joy_AXIS_use[1] = 2;
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
+    OGL_init_palette();
+
+    mnw.setres = 1;
+    mnw.xres = 1024;
+    mnw.yres = 768;
+    mnw.cres = 16;
+    mnw.tres = 5;
+    mnw.lang = 0;
+    handle_prefs(1, 7, res_path);
+
+    mnw.xy_scale = 1;
+    if (mnw.xres > 1024) mnw.xoff = (mnw.xres / mnw.xy_scale - 1024) * 0.5f;
+    if (mnw.yres > 768) mnw.yoff = mnw.yres / mnw.xy_scale - 768;
+
+    mnw.top_win = -1;
+    if (!MACIBM_setres(1) || !MACIBM_getcontext()) graphics_failure();
+
+    driver_report();
+    fixed_gl_state();
+    ogl_ready = 1;
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+
+    arb::glMultiTexCoord2fARB = reinterpret_cast<arb::MultiTexCoord2f>(plat_gl_proc("glMultiTexCoord2fARB"));
+    arb::glMultiTexCoord2fvARB = reinterpret_cast<arb::MultiTexCoord2fv>(plat_gl_proc("glMultiTexCoord2fvARB"));
+    arb::glActiveTextureARB = reinterpret_cast<arb::ActiveTexture>(plat_gl_proc("glActiveTextureARB"));
+
+    int dx = 0, dy = 0;
+    OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy);
+    // The background colour is one texel of the 512 x 512 atlas: column 270 of row 370.
+    const unsigned char* texel = scratch_array + 4 * (512 * 370 + 270);
+    r_back = texel[0];
+    g_back = texel[1];
+    b_back = texel[2];
+
+    MACIBM_startwind(-1, "initial init");
+    gdone = 0;
+
+    if (mnw.lang < 0) {
+        mnw.lang = 0;
+        MACIBM_alert(-1, "", "", "", "", 12);
+    }
+    if (mnw.lang > 5) mnw.lang = 0;
+    MACIBM_setupforlang(0);
+
+    for (int k = 1; k <= 16; k++) {
+        char name[500];
+        snprintf(name, sizeof name, "t_water:sea%02d", k);
+        OGL_texbmp(-100, 169 + k, -105, name, &dx, &dy);
+    }
+
+    check_grid_tables();
+}
+
+void MACIBM_finishup() {
+    if (finishup_done) return;
+    finishup_done = 1;
+    MACIBM_mark_finishup(1);
+    if (!display_prefs_reset) handle_prefs(1, 8, res_path);
+    MACIBM_setres(0);
+    net_close();
+    dispose_sound();
+    JOY_close();
+    close_hardware_out(1);
+    plat_shutdown();  // the window's device context and class go with the video system
+    ogl_ready = 0;
+    if (xer.is_open()) xer.close();
+}
+
+int qrt_main(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    read_test_switches();
+
+    memset(&sta1, 0, sizeof sta1);
+    memset(&sta2, 0, sizeof sta2);
+    memset(&msc, 0, sizeof msc);
+    memset(&set, 0, sizeof set);
+    memset(&scn, 0, sizeof scn);
+
+    MACIBM_init();
+
+    mnw.sound_avail = init_sound();
+    mnw.sound_on = mnw.sound_avail;
+    for (const auto& s : k_sounds) fill_buffer(s.en, s.name);
+
+    for (int i = 0; i < SKY_STARS; i++) {
+        float lat = signsqr(fltrand(-30, 90) / 90.0f) * 90.0f * con.degtorad;
+        float lon = fltrand(0, 360) * con.degtorad;
+        starxyz_sky[i][0] = 1000 * cosf(lat) * sinf(lon);
+        starxyz_sky[i][1] = 1000 * sinf(lat);
+        starxyz_sky[i][2] = 1000 * cosf(lat) * cosf(lon);
+    }
+
+    sta1.difficulty = 3;
+    sta1.max_flt_ton = max_mass[9];
+    sta2.size = 2;
+    mnw.prd = 0.1f;
+    mnw.sercom = 1;
+    set.galaxy_help_up = 1;
+    set.drive_help_up = 1;
+    net.con_result = 0;
+    net.use_ip[1] = 1;
+    C_to_C("192.168.0.1", net.str_ipad_us);
+
+    handle_prefs(0, 7, gen_path);
+
+    net.str_mess_snd[0] = 0;
+    net.str_mess_rcv[0] = 0;
+
+    mnw.voice_avail = initspeechsynth();
+    mnw.voice_on = 1;
+
+    net.con_result = 0;
+    net.listen_error = 0;
+    sta2.tickle_new_planet = 1;
+
+    float scratch[12];
+    float raw[15];
+    for (int k = 0; k < 3; k++) {
+        mnw.joy_sens_rat[k] = 1.0f;
+        mnw.joy_null_rat[k] = 0;
+    }
+    for (float& s : scratch) s = 0;
+    JOY_init();
+    JOY_get(&mnw.joy_null_rat[0], &mnw.joy_null_rat[1], &mnw.joy_null_rat[2], &scratch[0], &scratch[1],
+            &scratch[2], &scratch[3], &scratch[4], &scratch[5], &scratch[6], &scratch[7], &scratch[8], raw, 1);
+    for (int k = 0; k < 3; k++) mnw.joy_null_rat[k] *= 1.2f;
+
+    init_hardware_out();
+    load_texes();
+    BTN_util_switch_screen(-1, -1, 10);
+    sta2.mode_other_guy_waiting_for = 2;
+
+    int frames = 0;
+    while (gdone == 0) {
+        MACIBM_event_proc();
+        process_strat_turn();
+        ++frames;
+        if (g_test_frame_hook) g_test_frame_hook(frames);
+        if (g_test_quit_after_frames > 0 && frames >= g_test_quit_after_frames && !gdone)
+            APPLICATION_handlemenu(104);
+    }
+
+    MACIBM_finishup();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// Start-up, the main loop and shutdown, with the process-wide values that start-up owns.
+#pragma once
+
+// The game's entry: start-up, the main loop until the quit flag is set, shutdown.  Returns 0.
+int qrt_main(int argc, char** argv);
+void MACIBM_init();
+void MACIBM_finishup();
+
+// Per-frame routine of the game (the current screen's frame) and the fixed game textures.
+void APPLICATION_update();
+void load_texes();
+// Carries out one menu command (104 is Quit: save prompt, general preferences, quit flag).
+void APPLICATION_handlemenu(int code);
+
+extern int active_windstyle;        // show-command of the first show of the window
+extern float r_manual_lighting, g_manual_lighting, b_manual_lighting;  // palette lighting, 1.0
+extern float r_back, g_back, b_back;  // interface background colour 0..255 (atlas texel 270, 370)
+extern int tex_clamp_avail;         // the driver offers edge-clamped textures
+extern int is_3dfx;                 // renderer name begins "3Dfx", "3dfx" or "Mesa": own pointer
+extern int num_tex_units;           // texture units reported by the driver (0 when not answered)
+
+// Multitexture entry points fetched by name from the driver; each may be null.  They live in a
+// namespace because the system GL header declares functions of the same names.
+namespace arb {
+using MultiTexCoord2f = void (*)(unsigned target, float s, float t);
+using MultiTexCoord2fv = void (*)(unsigned target, const float* v);
+using ActiveTexture = void (*)(unsigned texture);
+extern MultiTexCoord2f glMultiTexCoord2fARB;
+extern MultiTexCoord2fv glMultiTexCoord2fvARB;
+extern ActiveTexture glActiveTextureARB;
+}  // namespace arb
+
+// Set when start-up replaced the display preferences by the bare reset header after a graphics
+// failure; shutdown then leaves that file alone so the next start uses the defaults.
+extern int display_prefs_reset;
+
+// Test hook: called after every pass of the main loop with the pass count (null for players).
+extern void (*g_test_frame_hook)(int frame);

@@ -1,0 +1,103 @@
+// The platform layer: game paths to file-system paths, the case-blind file fallback, the settings
+// folder and the virtual-key codes.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell_fixture.h"
+
+TEST(PlatformPaths, SeparatorsBecomeSlashesOutsideTheKeptFolders) {
+    char app[500];
+    ASSERT_EQ(plat_app_folder(app, 500), 1);
+    std::string a = app;
+    ASSERT_EQ(a.back(), '/');
+    std::string prefs = make_temp_dir("odd") + "x:y\\z/";  // a settings folder with odd characters
+    setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
+    struct { std::string in, out; } cases[] = {
+        {a + "Quarrant Resources:sounds:ataw:avnc.wav", a + "Quarrant Resources/sounds/ataw/avnc.wav"},
+        {a + "Quarrant Resources:menus:english:Quarrant.txt", a + "Quarrant Resources/menus/english/Quarrant.txt"},
+        {a + "Quarrant Resources\\text\\english:Quarrant.txt", a + "Quarrant Resources/text/english/Quarrant.txt"},
+        {"C:Quarrant Resources:menus:", "C:Quarrant Resources/menus/"},  // indexes 0 and 1 stay
+        {"ab\\cd:ef", "ab/cd/ef"},
+        {prefs + "Quarrant1.prf", prefs + "Quarrant1.prf"},  // the settings folder is left alone
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char out[500];
+        plat_native_path(c.in.c_str(), out, 500);
+        EXPECT_EQ(std::string(out), c.out) << c.in;
+    }
+    char cut[8];
+    plat_native_path("ab:cd:ef:gh", cut, 8);
+    EXPECT_STREQ(cut, "ab/cd/e");
+    unsetenv("QUARRANT_PREFS_DIR");
+}
+
+TEST(PlatformPaths, FilesOpenWithoutRegardToCase) {
+    std::string dir = make_temp_dir("case");
+    ASSERT_EQ(system(("mkdir -p '" + dir + "Bitmaps/T_Water'").c_str()), 0);
+    write_file(dir + "Bitmaps/T_Water/sea01.BMP", "BM");
+    const char* reads[] = {"bitmaps:t_water:SEA01.BMP", "Bitmaps:T_Water:sea01.bmp", "BITMAPS\\t_water\\Sea01.Bmp"};
+    for (const char* r : reads) {
+        std::string p = dir + r;
+        FILE* f = plat_fopen(p.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << r;
+        EXPECT_EQ(fgetc(f), 'B');
+        fclose(f);
+        char resolved[500];
+        EXPECT_EQ(plat_resolve_path(p.c_str(), resolved, 500), 1);
+        EXPECT_EQ(std::string(resolved), dir + "Bitmaps/T_Water/sea01.BMP");
+    }
+    EXPECT_EQ(plat_fopen((dir + "bitmaps:t_water:sea02.bmp").c_str(), "rb"), nullptr);
+    // Writing matches the folders and keeps the new file's name as given.
+    FILE* w = plat_fopen((dir + "BITMAPS:new.sav").c_str(), "wb");
+    ASSERT_NE(w, nullptr);
+    fclose(w);
+    bool made = false;
+    read_file(dir + "Bitmaps/new.sav", &made);
+    EXPECT_TRUE(made);
+}
+
+TEST(PlatformPaths, SettingsFolderIsMadeWhenMissing) {
+    std::string base = make_temp_dir("prefs");
+    setenv("QUARRANT_PREFS_DIR", (base + "a/b").c_str(), 1);
+    char out[500];
+    EXPECT_EQ(plat_prefs_folder(out, 500), 1);
+    EXPECT_EQ(std::string(out), base + "a/b/");
+    unsetenv("QUARRANT_PREFS_DIR");
+    std::string xdg = make_temp_dir("xdg");
+    setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    EXPECT_EQ(plat_prefs_folder(out, 500), 1);
+    EXPECT_EQ(std::string(out), xdg + "quarrant/");
+}
+
+TEST(PlatformKeys, KeysGiveTheVirtualKeyCodesTheGameExpects) {
+    struct { int sym, scancode; unsigned vk; } cases[] = {
+        {'a', SDL_SCANCODE_A, 'A'},          {'z', SDL_SCANCODE_Z, 'Z'},
+        {'7', SDL_SCANCODE_7, '7'},          {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+        {SDLK_UP, SDL_SCANCODE_UP, 38},      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},  {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13}, {SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, 104}, {SDLK_F1, SDL_SCANCODE_F1, 112},
+        {SDLK_F12, SDL_SCANCODE_F12, 123},   {SDLK_INSERT, SDL_SCANCODE_INSERT, 45},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, 46}, {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
+        {SDLK_TAB, SDL_SCANCODE_TAB, 9},     {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16}, {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186}, {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 221},
+        {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat_vk_of_sym(c.sym, c.scancode), c.vk) << c.sym;
+}
+
+TEST(PlatformClock, MillisecondsSinceTheMachineStarted) {
+    uint32_t a = plat_tick_ms();
+    SDL_Delay(20);
+    uint32_t b = plat_tick_ms();
+    EXPECT_GE(b - a, 19u);
+    EXPECT_LT(b - a, 2000u);
+    EXPECT_GT(a, 1000u);  // not time since the program started
+}
