@@ -1,8 +1,52 @@
-// BMP reading and texture loading.
+// BMP reading and texture loading: 24-bit uncompressed BMP files become OpenGL textures under
+// fixed ids (type -100), or are copied into the work canvas scratch_array (type -101).
 #pragma once
+#include <cstdio>
 
-// type -100: make texture `index`; -101: copy into scratch_array.  Filter codes -104 to -109.
-// 1 when the file opened, 0 when it was missing.  *dx, *dy: the texel size produced.
+// ---- binary file layer ----------------------------------------------------------------------
+int FILE_open(const char* full_path, FILE** file);           // 1 when it opened ("rb")
+int FILE_readbytes(FILE* file, int count, void* buffer);     // count when all arrived, else 0
+void FILE_close(FILE* file);
+
+class xstream {
+public:
+    xstream() = default;
+    ~xstream();
+    xstream(const xstream&) = delete;
+    xstream& operator=(const xstream&) = delete;
+    void open(const char* path);
+    // Reads from a stream the caller opened (the stream then belongs to the xstream).
+    void adopt(FILE* file);
+    void read(void* buffer, int size);
+    int fail() const { return fail_; }
+    int is_open() const { return file_ != nullptr; }
+
+private:
+    FILE* file_ = nullptr;
+    int fail_ = 0;
+};
+
+// ---- loader ------------------------------------------------------------------------------------
+// type -100: make texture `index`; -101: copy into scratch_array at canvas texel
+// (index / 10000, index % 10000).  Filter codes -104 to -109.  Returns 1 when the file opened,
+// 0 when it was missing (texture mode then loads a grey checkerboard).  *dx, *dy: the texel size
+// produced.  Bad files end the run with a fatal alert.
 int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
 // Uploads one level of texture `index` (rgb_type GL_ALPHA, GL_RGB or GL_RGBA).
 void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array);
+// The transparent-edge filter over a *dx x *dy image in scratch_array.
+void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width);
+// Builds and uploads mipmap levels 1, 2, ... of texture `index` down to 1 x 1.
+void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array);
+
+// ---- the reading core (no OpenGL) -------------------------------------------------------------------
+// Everything OGL_texbmp does between opening the file and the texel passes: header checks, the
+// reduction for the texture level, reading and converting into scratch_array.  On a bad file it
+// fills the four alert lines and returns 0; on success 1, with the size produced, the texel size
+// in bytes and the packed row width.  max_tex_size is the driver's GL_MAX_TEXTURE_SIZE.
+struct BmpResult {
+    int dx = 0, dy = 0, bytes = 3, packed_width = 0;
+    const char* line[4] = {"", "", "", ""};
+};
+int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
+                  BmpResult* out);

@@ -1,0 +1,434 @@
+// BMP reading and texture loading (see kv_bitmap.h).
+#include "gfx/kv_bitmap.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
+#include "shell/kv_mnw.h"
+#include "shell/qrt_main.h"
+#include "shell/shell_records.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
+namespace {
+
+constexpr size_t SCRATCH = sizeof(scratch_array);
+const char* const SIZE_LINE1 =
+    "OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!";
+const char* const SIZE_LINE3 =
+    "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Orvida!";
+
+int fail_with(BmpResult* out, const char* l1, const char* l2, const char* l3, const char* l4) {
+    out->line[0] = l1, out->line[1] = l2, out->line[2] = l3, out->line[3] = l4;
+    return 0;
+}
+
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+int32_t le32(const unsigned char* p) { return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)); }
+
+bool is_magenta(const unsigned char* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }
+
+// The reduction for the texture level setting (texture mode).
+double level_scale(int index, int tres) {
+    static const double most[6] = {1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1};
+    static const double land[6] = {1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1};
+    int k = intlim(tres, 0, 5);
+    return (index <= 49 || index >= 1000) ? land[k] : most[k];
+}
+
+// Whole-block path: the pixel block read at once and converted in place.
+void convert_block(int width, int height, int row_bytes, int bytes) {
+    if (bytes == 3) {
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) {
+                const unsigned char* s = &scratch_array[size_t(r) * row_bytes + size_t(c) * 3];
+                unsigned char b = s[0], g = s[1], red = s[2];
+                unsigned char* d = &scratch_array[(size_t(r) * width + c) * 3];
+                d[0] = red, d[1] = g, d[2] = b;
+            }
+        return;
+    }
+    for (int r = height - 1; r >= 0; --r)
+        for (int c = width - 1; c >= 0; --c) {
+            const unsigned char* s = &scratch_array[size_t(r) * row_bytes + size_t(c) * 3];
+            unsigned char b = s[0], g = s[1], red = s[2];
+            unsigned char* d = &scratch_array[(size_t(r) * width + c) * 4];
+            d[0] = red, d[1] = g, d[2] = b, d[3] = 255;
+        }
+}
+
+// Averages blocks of step x step texels, ignoring magenta ones; mostly magenta blocks stay magenta.
+void reduce_block(int width, int height, int step, int bytes) {
+    int out_w = width / step, out_h = height / step;
+    size_t o = 0;
+    for (int bi = 0; bi < out_h; ++bi)
+        for (int bj = 0; bj < out_w; ++bj, ++o) {
+            int count = 0, sum[3] = {0, 0, 0};
+            for (int r = bi * step; r < bi * step + step; ++r)
+                for (int c = bj * step; c < bj * step + step; ++c) {
+                    const unsigned char* s = &scratch_array[(size_t(r) * width + c) * bytes];
+                    if (is_magenta(s)) continue;
+                    ++count;
+                    sum[0] += s[0], sum[1] += s[1], sum[2] += s[2];
+                }
+            unsigned char* d = &scratch_array[o * bytes];
+            if (count < (step * step) / 2) {
+                d[0] = 255, d[1] = 0, d[2] = 255;
+            } else {
+                d[0] = (unsigned char)(sum[0] / count);
+                d[1] = (unsigned char)(sum[1] / count);
+                d[2] = (unsigned char)(sum[2] / count);
+            }
+            if (bytes == 4) d[3] = 255;
+        }
+}
+
+void texel_passes(int index, int filter_type, int type, int dx, int dy, int bytes, int packed_width) {
+    for (int r = 0; r < dy; ++r)
+        for (int c = 0; c < dx; ++c) {
+            unsigned char* p = &scratch_array[(size_t(r) * packed_width + c) * bytes];
+            if (bytes == 4 && (filter_type == -106 || filter_type == -108)) {
+                if (is_magenta(p)) p[0] = p[1] = p[2] = 128, p[3] = 0;
+                else p[3] = 255;
+            }
+            if (bytes == 4 && (filter_type == -107 || filter_type == -109)) p[3] = (unsigned char)((p[0] + p[1] + p[2]) / 3);
+            if (type == -100 && (index == 133 || index == 134))
+                for (int k = 0; k < 3; ++k) p[k] = (unsigned char)(p[k] / 4 + 192);
+        }
+}
+
+int max_texture_size() {
+    static GLint size = 0;
+    if (size <= 0) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        if (size <= 0) size = 1024;
+    }
+    return size;
+}
+
+bool ends_bmp(const char* p) {
+    size_t n = strlen(p);
+    if (n < 4) return false;
+    char e[5];
+    for (int k = 0; k < 4; ++k) {
+        char c = p[n - 4 + k];
+        e[k] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    e[4] = 0;
+    return strcmp(e, ".bmp") == 0;
+}
+
+void fatal(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, 16); }
+
+}  // namespace
+
+// ---- binary file layer ------------------------------------------------------------------------
+
+int FILE_open(const char* full_path, FILE** file) {
+    *file = plat_fopen(full_path, "rb");
+    return *file ? 1 : 0;
+}
+
+int FILE_readbytes(FILE* file, int count, void* buffer) {
+    if (!file || count < 0) return 0;
+    return fread(buffer, 1, size_t(count), file) == size_t(count) ? count : 0;
+}
+
+void FILE_close(FILE* file) {
+    if (file) fclose(file);
+}
+
+xstream::~xstream() { FILE_close(file_); }
+
+void xstream::open(const char* path) {
+    FILE_close(file_);
+    if (!FILE_open(path, &file_)) fail_ = 1;
+}
+
+void xstream::adopt(FILE* file) {
+    FILE_close(file_);
+    file_ = file;
+    if (!file_) fail_ = 1;
+}
+
+void xstream::read(void* buffer, int size) {
+    if (!file_) return;
+    if (FILE_readbytes(file_, size, buffer) != size) fail_ = 1;
+}
+
+// ---- the reading core ----------------------------------------------------------------------------
+
+int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
+                  BmpResult* out) {
+    const bool canvas = type == -101;
+    const int off_x = canvas ? index / 10000 : 0, off_y = canvas ? index % 10000 : 0;
+    const int bytes = (canvas || filter_type <= -106) ? 4 : 3;
+    out->bytes = bytes;
+
+    unsigned char h[54];
+    memset(h, 0, sizeof h);
+    in.read(h, 54);
+    const int32_t width = le32(h + 18), height = le32(h + 22);
+    const int bits = le16(h + 28);
+    const int32_t compression = le32(h + 30);
+    if (le16(h) != 0x4D42) return fail_with(out, "Trying to read a texture bitmap that is not a bitmap", "", "", path);
+    if (width > 1024) return fail_with(out, "Bitmap too wide! (max is 1024)", "", "", path);
+    if (height > 1024) return fail_with(out, "Bitmap too tall! (max is 1024)", "", "", path);
+    if (bits != 24) return fail_with(out, "Wrong bitmap color depth for texture!", "We need 24-bit color.", "", path);
+    if (compression != 0) return fail_with(out, "Bitmap is compressed!", "", "", path);
+    if (in.fail()) return fail_with(out, "File-scanning error!", "grf_inf.fail", "file:", path);
+    // A size below one texel would divide by zero below: refuse it before anything uses it.
+    if (width < 1 || height < 1) return fail_with(out, SIZE_LINE1, "I cannot do this!", SIZE_LINE3, path);
+
+    double scale = 1;
+    if (!canvas) {
+        scale = level_scale(index, mnw.tres);
+        if (index == 50) scale = 1;
+        if ((index == 133 || index == 134) && scale < 1) scale *= 2;
+        if (index >= 300 && index <= 308) scale = 1;
+        if (scale < 1.0 / width) scale = 1.0 / width;
+        if (scale < 1.0 / height) scale = 1.0 / height;
+        while (width * scale > max_tex_size || height * scale > max_tex_size) scale /= 2;
+    }
+    const int packed_width = canvas ? 1024 : int(width * scale);
+    const int step = scale >= 1 ? 1 : intmax2(1, int(1 / scale));
+
+    if (!canvas && (index < 49 || index >= 4000)) {
+        if (height > 512)
+            return fail_with(out, "Wrong size terrain texture!",
+                             "Texture must be at most 512 texels high, and 256, 512, or 1024 texels wide!", path, "");
+        bool ok = false;
+        for (int m = 1; m <= 64; m *= 2) ok = ok || width == height * m;
+        if (!ok)
+            return fail_with(out, "Wrong size terrain texture!",
+                             "Texture must be power of 2 high, and some integer multipe (including 1) of that wide. "
+                             "1024 is the maximum dimension in either direction.",
+                             path, "");
+    }
+
+    const int row_bytes = (width * 3 + 3) / 4 * 4;
+    bool pow2_scale = false;
+    for (int k = 0; k <= 6; ++k) pow2_scale = pow2_scale || scale == 1.0 / (1 << k);
+    const bool whole = !canvas && pow2_scale && width * scale == int(width * scale) && height * scale == int(height * scale);
+    if (whole) {
+        // A file cut short inside its pixels leaves the rest of the block black, not stale.
+        const size_t block = size_t(row_bytes) * height;
+        memset(scratch_array, 0, block);
+        in.read(scratch_array, int(block));
+        convert_block(width, height, row_bytes, bytes);
+        if (scale < 1) reduce_block(width, height, step, bytes);
+    } else {
+        static unsigned char row[1024 * 3 + 4];
+        for (int i = 0; i < height; i += step) {
+            for (int k = 0; k < step; ++k) {
+                memset(row, 0, size_t(row_bytes));
+                in.read(row, row_bytes);
+            }
+            const int dest_row = int(i * scale) + off_y;
+            for (int j = 0; j < width; j += step) {
+                const unsigned char* s = &row[size_t(j) * 3];
+                const unsigned char px[3] = {s[2], s[1], s[0]};
+                if (canvas && is_magenta(px)) continue;
+                const int dest_col = int(j * scale) + off_x;
+                const long long at = (static_cast<long long>(dest_row) * packed_width + dest_col) * bytes;
+                if (dest_row < 0 || dest_col < 0 || at < 0 || at + bytes > static_cast<long long>(SCRATCH))
+                    return fail_with(out, "OGL_texbmp data out of bounds!", path,
+                                     "This may be a custom cockpit with an instrument too far off the edge... "
+                                     "fix the panel in Corlin!",
+                                     "");
+                unsigned char* d = &scratch_array[at];
+                d[0] = px[0], d[1] = px[1], d[2] = px[2];
+                if (bytes == 4) d[3] = 255;
+            }
+        }
+    }
+
+    out->dx = int(width * scale);
+    out->dy = int(height * scale);
+    out->packed_width = packed_width;
+    if (out->dx < 1 || out->dx > 1024 || out->dy < 1 || out->dy > 1024)
+        return fail_with(out, SIZE_LINE1, "I cannot do this!", SIZE_LINE3, path);
+    texel_passes(index, filter_type, type, out->dx, out->dy, bytes, packed_width);
+    return 1;
+}
+
+// ---- loader ---------------------------------------------------------------------------------------
+
+int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
+    char path[500];
+    const size_t app_len = strlen(app_path);
+    if (strncmp(hard_path, app_path, app_len) != 0) C_plus_C(bmp_path, hard_path, path);
+    else C_to_C(hard_path, path);
+    if (!ends_bmp(path)) app_C(path, ".BMP");
+
+    if (type == -100) {
+        char msg[500];
+        const char* name = strncmp(hard_path, app_path, app_len) == 0 ? hard_path + app_len : hard_path;
+        C_plus_C("Loading bitmap ", name, msg);
+        app_C(msg, ".");
+        MACIBM_showinit(msg);
+    }
+    if (filter_type < -109 || filter_type > -104) {
+        fatal("Bad filter type!", "", "", hard_path);
+        return 0;
+    }
+
+    xstream in;
+    in.open(path);
+    BmpResult res;
+    int format;
+    if (!in.is_open()) {
+        if (type == -101) {
+            fatal("Can't open bitmap!", path, "", "");
+            return 0;
+        }
+        // a missing texture: a grey checkerboard stands in
+        const int bytes = filter_type <= -106 ? 4 : 3;
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                unsigned char* p = &scratch_array[(size_t(i) * 16 + j) * bytes];
+                p[0] = p[1] = p[2] = ((i + j) % 2 == 0) ? 100 : 200;
+                if (bytes == 4) p[3] = 255;
+            }
+        res.dx = res.dy = res.packed_width = 16;
+        res.bytes = bytes;
+    } else if (!bmp_read_core(in, type, index, filter_type, path, max_texture_size(), &res)) {
+        fatal(res.line[0], res.line[1], res.line[2], res.line[3]);
+        return 0;
+    }
+    *dx = res.dx;
+    *dy = res.dy;
+    if (type == -101) return 1;
+
+    format = res.bytes == 4 ? GL_RGBA : GL_RGB;
+    OGL_filter_tex(index, filter_type, dx, dy, res.bytes, res.packed_width);
+    OGL_load_tex(path, index, 0, format, *dx, *dy, scratch_array);
+    if (filter_type == -105 || filter_type == -108 || filter_type == -109) {
+        OGL_mini_me(path, index, filter_type, format, *dx, *dy, scratch_array);
+    } else {
+        GLint f = index == 300 ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    }
+    return in.is_open() ? 1 : 0;
+}
+
+namespace {
+
+bool power_of_two(int n) {
+    int i = n;
+    double f = n;
+    while (i >= 2) {
+        i /= 2;
+        f /= 2.0;
+    }
+    double d = f - i;
+    return d <= 0.0001 && d >= -0.0001;
+}
+
+// The range checks shared by the uploader and the mipmap builder; 0 after a fatal alert.
+int check_size_and_index(const char* who, const char* path, int index, int dx, int dy) {
+    char l1[200];
+    if (dx < 1 || dx > 1024 || dy < 1 || dy > 1024) {
+        snprintf(l1, sizeof l1, "%s: Trying to create a texture either less than 1 or greater than 1024 in dimension!", who);
+        fatal(l1, "I cannot do this!", SIZE_LINE3, path);
+        return 0;
+    }
+    if (index < 0) {
+        snprintf(l1, sizeof l1, "%s: Trying to bind too low  a texture index!", who);
+        fatal(l1, path, "", "");
+        return 0;
+    }
+    if (index > 4893) {
+        snprintf(l1, sizeof l1, "%s: Trying to bind too high a texture index!", who);
+        fatal(l1, path, "", "");
+        return 0;
+    }
+    return 1;
+}
+
+int bytes_of(int rgb_type) { return rgb_type == GL_ALPHA ? 1 : rgb_type == GL_RGB ? 3 : rgb_type == GL_RGBA ? 4 : 0; }
+
+}  // namespace
+
+void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array) {
+    if (!power_of_two(dx) || !power_of_two(dy)) {
+        fatal("OGL_load_tex: Trying to read a texture that is not a power of 2!", path, "", "");
+        return;
+    }
+    if (!check_size_and_index("OGL_load_tex", path, index, dx, dy)) return;
+    const int amount = dx * dy * bytes_of(rgb_type);
+    if (reduction == 0) {
+        ram.vram[index] = amount;
+        // the id now names a new image: whatever the bind cache remembers of it is stale
+        OGL_bindtex_forget(index);
+    } else {
+        ram.vram[index] += amount;
+    }
+    OGL_bindtex(index, 1);
+    glTexImage2D(GL_TEXTURE_2D, reduction, rgb_type, dx, dy, 0, GLenum(rgb_type), GL_UNSIGNED_BYTE, array);
+    const bool repeat = index < 49 || index == 133 || index == 140 || (index >= 170 && index <= 185) || index == 226 ||
+                        (index >= 350 && index <= 999);
+    const GLint wrap = repeat ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width) {
+    if (filter_type > -106 || filter_type < -109 || index == 301 || bytes != 4) return;
+    const int w = *dx, h = *dy;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            unsigned char* p = &scratch_array[(size_t(r) * full_width + c) * 4];
+            if (p[3] != 0) continue;
+            int n = 0, sum[3] = {0, 0, 0};
+            for (int rr = intmax2(0, r - 1); rr <= intmin2(h - 1, r + 1); ++rr)
+                for (int cc = intmax2(0, c - 1); cc <= intmin2(w - 1, c + 1); ++cc) {
+                    const unsigned char* q = &scratch_array[(size_t(rr) * full_width + cc) * 4];
+                    if (q[3] == 0) continue;
+                    ++n;
+                    sum[0] += q[0], sum[1] += q[1], sum[2] += q[2];
+                }
+            if (n) p[0] = (unsigned char)(sum[0] / n), p[1] = (unsigned char)(sum[1] / n), p[2] = (unsigned char)(sum[2] / n);
+        }
+}
+
+void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array) {
+    if (!check_size_and_index("OGL_mini_me", path, index, dx, dy)) return;
+    const int bytes = bytes_of(rgb_type);
+    if (bytes == 0) return;
+    const bool average = bytes != 4 || index < 50 || index >= 4000;
+    int level = 0;
+    while (dx > 1 || dy > 1) {
+        ++level;
+        const int ndx = intmax2(1, dx / 2), ndy = intmax2(1, dy / 2);
+        for (int i = 0; i < ndy; ++i)
+            for (int j = 0; j < ndx; ++j) {
+                const int r0 = intmin2(2 * i, dy - 1), r1 = intmin2(2 * i + 1, dy - 1);
+                const int c0 = intmin2(2 * j, dx - 1), c1 = intmin2(2 * j + 1, dx - 1);
+                const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r1) * dx + c0) * bytes],
+                                               &array[(size_t(r0) * dx + c1) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
+                unsigned char texel[4];
+                if (average) {
+                    for (int k = 0; k < bytes; ++k)
+                        texel[k] = (unsigned char)(float(src[0][k] + src[1][k] + src[2][k] + src[3][k]) * 0.25f);
+                } else {
+                    memcpy(texel, src[intrand(0, 3)], size_t(bytes));
+                }
+                memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
+            }
+        dx = ndx, dy = ndy;
+        OGL_filter_tex(index, filter_type, &dx, &dy, bytes, dx);
+        OGL_load_tex(path, index, level, rgb_type, dx, dy, array);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+}

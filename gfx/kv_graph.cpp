@@ -1,0 +1,442 @@
+// The OpenGL drawing layer (see kv_graph.h).
+#include "gfx/kv_graph.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/platform.h"
+#include "shell/qrt_main.h"
+#include "shell/shell_records.h"
+#include "util/kv_math.h"
+
+float col_rgb[PALETTE_SIZE][3];
+int to_array = 0;
+unsigned char current_rgb[3];
+int num_texes = 1;
+float view_phi_pre_cockpit_rot, view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot;
+
+namespace {
+
+int bind_cache[5] = {-1, -1, -1, -1, -1};
+float flicker_start = 0, flicker_end = 0;
+
+// Rounds half away from zero.
+float round_away(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
+
+unsigned char to_byte(float c) { return (unsigned char)round_away(c * 255.0f); }
+
+void select_unit(int unit) { glActiveTexture(GL_TEXTURE0 + unsigned(unit - 1)); }
+
+void set_enable(GLenum cap, bool on) {
+    if (on) glEnable(cap);
+    else glDisable(cap);
+}
+
+}  // namespace
+
+// ---- state ---------------------------------------------------------------------------------------
+
+void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW) {
+    int old_tex = glIsEnabled(GL_TEXTURE_2D) ? num_texes : 0;
+    struct Switch { GLenum cap; int on_code, off_code, want; };
+    const Switch sw[] = {
+        {GL_FOG, 2, 3, fog}, {GL_LIGHTING, 4, 5, lit}, {GL_ALPHA_TEST, 6, 7, alT},
+        {GL_BLEND, 8, 9, alB}, {GL_DEPTH_TEST, 10, 11, deR},
+    };
+    for (const auto& s : sw) {
+        int old_code = glIsEnabled(s.cap) ? s.on_code : s.off_code;
+        if (s.want == old_code) continue;
+        bool want_on = s.want == s.on_code;
+        set_enable(s.cap, want_on);
+        if (s.cap == GL_LIGHTING) set_enable(GL_LIGHT0, want_on);
+    }
+    if (tex != old_tex) set_enable(GL_TEXTURE_2D, tex > 0);
+    glDepthMask(deW == 12 ? GL_TRUE : GL_FALSE);
+    if (tex != old_tex) {
+        num_texes = tex;
+        if (tex > 1 || old_tex > 1) {
+            for (int unit = 1; unit <= 4; ++unit) {
+                if (unit <= tex) {
+                    select_unit(unit);
+                    glEnable(GL_TEXTURE_2D);
+                } else if (unit <= old_tex) {
+                    select_unit(unit);
+                    glDisable(GL_TEXTURE_2D);
+                }
+            }
+            select_unit(1);
+        }
+    }
+    OGL_setcolorINDEX(61, 1);
+}
+
+void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
+                  float pix_y1, float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    float bx, by, bw, bh;
+    if (dims == 2) {
+        double l = rat_x1 - mnw.xoff, r = 1024 + mnw.xoff + rat_x2, b = rat_y1, t = 768 + mnw.yoff + rat_y2;
+        glOrtho(l / zoom, r / zoom, b / zoom, t / zoom, -1, 1);
+        bx = 0, by = 0, bw = mnw.xres, bh = mnw.yres;
+    } else {
+        float x1 = (pix_x1 + mnw.xoff) * mnw.xy_scale, x2 = (pix_x2 + mnw.xoff) * mnw.xy_scale;
+        float y1 = pix_y1 * mnw.xy_scale, y2 = pix_y2 * mnw.xy_scale;
+        bx = x1, by = y1, bw = x2 - x1, bh = y2 - y1;
+        if (dims == 3) {
+            double n = near_clip, asp = bw != 0 ? double(bh) / bw : 1.0;
+            glFrustum(rat_x1 * n / zoom, rat_x2 * n / zoom, rat_y1 * n * asp / zoom, rat_y2 * n * asp / zoom, n, far_cip);
+        }
+    }
+    glViewport(GLint(bx), GLint(by), GLsizei(bw), GLsizei(bh));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void OGL_bindtex(int tex, int unit) {
+    if (unit < 1 || unit > 4) return;
+    if (bind_cache[unit] == tex) return;
+    bind_cache[unit] = tex;
+    if (num_texes == 1) {
+        glBindTexture(GL_TEXTURE_2D, GLuint(tex));
+        return;
+    }
+    if (unit > 1) select_unit(unit);
+    glBindTexture(GL_TEXTURE_2D, GLuint(tex));
+    if (unit > 1) select_unit(1);
+}
+
+void OGL_bindtex_forget(int tex) {
+    for (int& c : bind_cache)
+        if (c == tex) c = -1;
+}
+
+// ---- colour -------------------------------------------------------------------------------------
+
+void OGL_assigncolor(int index, float r, float g, float b) {
+    if (index < 0 || index >= PALETTE_SIZE) return;
+    col_rgb[index][0] = r;
+    col_rgb[index][1] = g;
+    col_rgb[index][2] = b;
+}
+
+void OGL_setcolorINDEX(int index, float a) {
+    if (index < 0 || index >= PALETTE_SIZE) index = 24;
+    float r = col_rgb[index][0], g = col_rgb[index][1], b = col_rgb[index][2];
+    if (to_array) {
+        current_rgb[0] = to_byte(r);
+        current_rgb[1] = to_byte(g);
+        current_rgb[2] = to_byte(b);
+        return;
+    }
+    if (index < 49) {
+        r *= r_manual_lighting;
+        g *= g_manual_lighting;
+        b *= b_manual_lighting;
+    }
+    if (index == 66 && mnw.win_mode != 0) {
+        float t = mnw.elapsed_time;
+        if (t > flicker_end) {
+            flicker_start = t + fltrand(0, 0.7f);
+            flicker_end = flicker_start + fltrand(0, 0.1f);
+        }
+        if (flicker_start <= t && t <= flicker_end) {
+            r *= fltrand(0.8f, 1.0f);
+            g *= fltrand(0.8f, 1.0f);
+            b *= fltrand(0.8f, 1.0f);
+        }
+    }
+    if (a > 0.99f) glColor3f(r, g, b);
+    else glColor4f(r, g, b, a);
+}
+
+void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light) {
+    if (!is_light) {
+        r *= r_manual_lighting;
+        g *= g_manual_lighting;
+        b *= b_manual_lighting;
+    }
+    glColor4f(r, g, b, a);
+}
+
+void OGL_init_palette() {
+    struct E { int i; float r, g, b; };
+    const float k = 1.0f / 256.0f;
+    const E fixed[] = {
+        {0, 1, 1, 1}, {1, 0.3f, 1, 0.3f}, {2, 1, 0.2f, 0.2f}, {3, 1, 1, 0.2f}, {4, 0.4f, 0.4f, 1},
+        {5, 0.8f, 0.8f, 0.8f}, {6, 0, 1, 0}, {7, 1, 0, 0}, {8, 1, 1, 0}, {9, 0, 0, 1},
+        {10, 0.6f, 0.6f, 0.6f}, {11, 0, 0.8f, 0}, {12, 0.8f, 0, 0}, {13, 0.6f, 0.6f, 0}, {14, 0, 0, 0.6f},
+        {15, 0.4f, 0.4f, 0.4f}, {16, 0, 0.6f, 0}, {17, 0.6f, 0, 0}, {18, 0.2f, 0.2f, 0.2f}, {19, 0, 0.4f, 0},
+        {20, 0.4f, 0, 0}, {21, 0.1f, 0.1f, 0.1f}, {22, 0, 0.2f, 0}, {23, 0.2f, 0, 0}, {24, 0, 0, 0},
+        {25, 0, 0.1f, 0}, {26, 0.1f, 0, 0}, {27, 1, 0.8f, 0.2f}, {28, 0.2f, 0.2f, 0.6f},
+        {29, 0.11f, 0.22f, 0.55f}, {30, 0.08f, 0.16f, 0.4f}, {31, 0.66f, 0.44f, 0.22f},
+        {32, 0.48f, 0.32f, 0.16f}, {33, 0.9f, 0.9f, 0.95f}, {34, 1, 0, 1}, {35, 0, 0, 0},
+        {36, 65 * k, 83 * k, 89 * k}, {37, 65 * k, 83 * k, 89 * k}, {38, 53 * k, 64 * k, 68 * k},
+        {39, 33 * k, 41 * k, 44 * k}, {40, 1, 1, 1}, {41, 1, 1, 0.6f}, {42, 0.6f, 0.6f, 1},
+        {43, 0.8f, 0.8f, 0.8f}, {44, 1, 1, 0.2f}, {45, 0.2f, 0.2f, 1}, {46, 0.6f, 0.6f, 0.6f},
+        {47, 0.8f, 0.8f, 0}, {48, 0, 0, 0.8f}, {49, 0, 0, 0}, {50, 0, 0.9f, 0}, {51, 0, 0.5f, 0},
+        {52, 1, 1, 0}, {53, 1, 0, 0}, {61, 1, 1, 1}, {62, 0.8f, 0.8f, 0.8f}, {63, 0.5f, 0.5f, 0.5f},
+        {64, 0.2f, 0.2f, 0.2f}, {65, 0, 0, 0}, {66, 0.1f, 1, 0.1f}, {67, 0, 0.8f, 0}, {68, 0, 0.6f, 0},
+        {69, 0, 0.4f, 0}, {70, 0, 0.2f, 0}, {71, 0, 0.1f, 0}, {72, 1, 0.4f, 0.4f}, {73, 1, 0.3f, 0},
+        {74, 0.6f, 0.2f, 0}, {75, 0.92f, 0.87f, 0.67f}, {76, 0.67f, 0.61f, 0.42f},
+        {77, 0.49f, 0.43f, 0.24f}, {78, 0.35f, 0.3f, 0.11f}, {79, 0.17f, 0.12f, 0},
+        {80, 1, 0.88f, 0.49f}, {81, 1, 0.5f, 0}, {82, 0.5f, 0.3f, 0}, {83, 0.38f, 0.07f, 0.38f},
+        {84, 1, 1, 0.6f}, {85, 1, 1, 0.2f}, {86, 1, 1, 0}, {87, 0.6f, 0.6f, 0}, {88, 0.6f, 0.6f, 1},
+        {89, 0.4f, 0.4f, 1}, {90, 0.2f, 0.2f, 0.8f}, {91, 0.15f, 0.15f, 0.6f}, {92, 1, 0.2f, 1},
+        {94, 1, 1, 0.9f}, {95, 0.5f, 0.5f, 0.4f}, {96, 0.8f, 0.8f, 0.6f}, {110, 0.5f, 0.5f, 0.4f},
+        {111, 1, 0.3f, 0},
+    };
+    static_assert(sizeof(fixed) / sizeof(fixed[0]) == 91, "91 fixed palette entries");
+    for (const auto& e : fixed) OGL_assigncolor(e.i, e.r, e.g, e.b);
+}
+
+void OGL_pulse_palette(float t) {
+    float c1 = 0.8f + 0.2f * std::sin(10 * t), c2 = 0.7f + 0.3f * std::sin(25 * t), c3 = 0.6f + 0.4f * std::sin(10 * t);
+    OGL_assigncolor(54, 0.2f * c1, c1, 0.2f * c1);
+    OGL_assigncolor(55, 0.2f * c2, c2, 0.2f * c2);
+    OGL_assigncolor(56, c1, 0.2f * c1, 0.2f * c1);
+    OGL_assigncolor(57, c2, 0.2f * c2, 0.2f * c2);
+    OGL_assigncolor(58, c3, c3, c3);
+    OGL_assigncolor(59, c3, 0.9f * c3, 0.5f * c3);
+}
+
+// ---- 2-D primitives -----------------------------------------------------------------------------
+
+void BUF_point(int x, int y) {
+    if (x < 0 || y < 0 || x > 1023 || y > 1023) return;  // the canvas ends there
+    unsigned char* p = &scratch_array[4 * (1024 * size_t(y) + size_t(x))];
+    p[0] = current_rgb[0];
+    p[1] = current_rgb[1];
+    p[2] = current_rgb[2];
+    p[3] = 255;
+}
+
+void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2) {
+    x1 += mnw.win_x, x2 += mnw.win_x, y1 += mnw.win_y, y2 += mnw.win_y;
+    OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
+    OGL_setcolorINDEX(color, alpha);
+    if (to_array) {
+        float dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) {
+            BUF_point(int(round_away(x1)), int(round_away(y1)));
+            return;
+        }
+        float ux = dx / len, uy = dy / len;
+        for (int k = 0; k < len + 0.5f; ++k) BUF_point(int(round_away(x1 + ux * k)), int(round_away(y1 + uy * k)));
+        return;
+    }
+    glBegin(GL_LINES);
+    glVertex2f(x1 + 0.5f, y1 + 0.5f);
+    glVertex2f(x2 + 0.5f, y2 + 0.5f);
+    glEnd();
+}
+
+void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy) {
+    x += mnw.win_x, y += mnw.win_y;
+    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    OGL_setcolorINDEX(color, alpha);
+    if (to_array) {
+        int sx0 = int(round_away(x)), sx1 = int(round_away(x + dx));
+        int sy0 = int(round_away(y)), sy1 = int(round_away(y + dy));
+        for (int sy = sy0; sy < sy1; ++sy)
+            for (int sx = sx0; sx < sx1; ++sx) BUF_point(sx, sy);
+        return;
+    }
+    glBegin(GL_QUADS);
+    glVertex2f(x, y);
+    glVertex2f(x, y + dy);
+    glVertex2f(x + dx, y + dy);
+    glVertex2f(x + dx, y);
+    glEnd();
+}
+
+void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy) {
+    x += mnw.win_x + 0.5f, y += mnw.win_y + 0.5f;
+    OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
+    OGL_setcolorINDEX(color, alpha);
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(x, y);
+    glVertex2f(x, y + dy);
+    glVertex2f(x + dx, y + dy);
+    glVertex2f(x + dx, y);
+    glVertex2f(x, y);
+    glEnd();
+}
+
+void OGL_framecircle(int color, float x, float y, float r) {
+    x += mnw.win_x, y += mnw.win_y;
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    OGL_setcolorINDEX(color, 1);
+    glBegin(GL_LINE_STRIP);
+    for (int a = 0; a <= 360; a += 5) glVertex2f(x + r * lookup_sin[a] + 0.5f, y + r * lookup_cos[a] + 0.5f);
+    glEnd();
+}
+
+void OGL_grayrect(float x1, float y1, float x2, float y2, float rat) {
+    x1 += mnw.win_x, x2 += mnw.win_x, y1 += mnw.win_y, y2 += mnw.win_y;
+    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    OGL_setcolorINDEX(24, rat);
+    glBegin(GL_QUADS);
+    glVertex2f(x1, y1);
+    glVertex2f(x1, y2);
+    glVertex2f(x2, y2);
+    glVertex2f(x2, y1);
+    glEnd();
+}
+
+void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2,
+                float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4,
+                float t4, int num_tex, int alT, int alB) {
+    float ox = mnw.win_x, oy = mnw.win_y;
+    OGL_setstate(3, num_tex, 5, alT, alB, 11, 13);
+    if (tex > 0) OGL_bindtex(tex, 1);
+    OGL_setcolorINDEX(col, alp);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s1, t1), glVertex2f(x1 + ox, y1 + oy);
+    glTexCoord2f(s2, t2), glVertex2f(x2 + ox, y2 + oy);
+    glTexCoord2f(s3, t3), glVertex2f(x3 + ox, y3 + oy);
+    glTexCoord2f(s4, t4), glVertex2f(x4 + ox, y4 + oy);
+    glEnd();
+}
+
+// ---- 3-D helpers --------------------------------------------------------------------------------
+
+void OGL_3dquad_range(const float* xyz1, const float* xyz2, const float* xyz3, const float* xyz4, float xmin,
+                      float zmin, float xrange, float zrange, float s1, float t1, float s2, float t2) {
+    float a[3], b[3], n[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = xyz3[k] - xyz2[k];
+        b[k] = xyz2[k] - xyz1[k];
+    }
+    find_normal_vects(a, b, n);
+    glNormal3fv(n);
+    for (const float* p : {xyz1, xyz2, xyz3, xyz4}) {
+        float s = interp(xmin, s1, xmin + xrange, s2, p[0], 1);
+        float t = interp(zmin, t1, zmin + zrange, t2, p[2], 1);
+        glTexCoord2f(s, t);
+        glVertex3fv(p);
+    }
+}
+
+void OGL_setspec(float spec) {
+    const float c[4] = {spec, spec, spec, 1};
+    glLightfv(GL_LIGHT0, GL_SPECULAR, c);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, c);
+    glMaterialf(GL_FRONT, GL_SHININESS, 128);
+}
+
+void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
+              float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
+              float fog_near, float fog_far) {
+    glRotatef(con.cock_the, -1, 0, 0);
+    glRotatef(con.cock_psi, 0, 1, 0);
+    if (con.vert1) glRotatef(-90, 0, 0, 1);
+    if (con.vert2) glRotatef(90, 0, 0, 1);
+    glRotatef(view_phi_pre_cockpit_rot, 0, 0, 1);
+    glRotatef(view_the_pre_cockpit_rot, -1, 0, 0);
+    glRotatef(view_psi_pre_cockpit_rot, 0, 1, 0);
+
+    OGL_setstate(3, 0, 5, 7, 9, 10, 12);
+    glDepthFunc(GL_ALWAYS);
+    float h = -std::atan(con.view_ele / (150.0f * con.nmtomtrs)) * 57.29577951f;
+    h = fltlim(h, -30, 30);
+    float rows[15] = {-135, -90, -45};
+    for (int k = 0; k < 10; ++k) rows[3 + k] = h + 5.0f * k;
+    rows[13] = 90, rows[14] = 135;
+    const float R = dome_rad, psi = con.view_psi;
+    const float cp = std::cos(psi), sp = std::sin(psi);
+    glBegin(GL_QUAD_STRIP);
+    for (int k = 0; k < 15; ++k) {
+        const float* c = con.rgb_sky[intlim(k - 3, 0, 9)];
+        if (use_under_ocast_col && k <= 2) glColor4f(under_ocast_r, under_ocast_g, under_ocast_b, 1);
+        else glColor4f(c[0], c[1], c[2], 1);
+        float a = rows[k] * 0.01745329252f;
+        float up = R * std::sin(a), d = -R * std::cos(a);
+        for (float s : {2 * R, -2 * R}) glVertex3f(s * cp - d * sp, up, s * sp + d * cp);
+    }
+    glEnd();
+    glDepthFunc(GL_LEQUAL);
+    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+
+    glPushMatrix();
+    glRotatef(lgt_azi, 0, 0, 1);
+    glRotatef(lgt_dec, 1, 0, 0);
+    const float pos[4] = {0, 1, 0, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, lgt_amb);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, lgt_dif);
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    glPopMatrix();
+
+    const float fog[4] = {con.rgb_sky[0][0], con.rgb_sky[0][1], con.rgb_sky[0][2], 1};
+    glFogfv(GL_FOG_COLOR, fog);
+    glFogf(GL_FOG_START, fog_near);
+    glFogf(GL_FOG_END, fog_far);
+}
+
+void OGL_tree(float x, float y, float z, int t) {
+    t %= 8;
+    if (t < 0) t += 8;
+    float c = float(t % 4), r = float(t / 4);
+    float s0 = c / 4, s1 = c / 4 + 0.25f, t0 = r / 2, t1 = r / 2 + 0.5f;
+    glTexCoord2f(s0, t0), glVertex3f(x - 7, y, z);
+    glTexCoord2f(s0, t1), glVertex3f(x - 7, y + 15, z);
+    glTexCoord2f(s1, t1), glVertex3f(x + 7, y + 15, z);
+    glTexCoord2f(s1, t0), glVertex3f(x + 7, y, z);
+    glTexCoord2f(s0, t0), glVertex3f(x, y, z - 7);
+    glTexCoord2f(s0, t1), glVertex3f(x, y + 15, z - 7);
+    glTexCoord2f(s1, t1), glVertex3f(x, y + 15, z + 7);
+    glTexCoord2f(s1, t0), glVertex3f(x, y, z + 7);
+}
+
+// ---- screen ---------------------------------------------------------------------------------------
+
+void OGL_scissors(float x1, float y1, float dx, float dy) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint((mnw.win_x + x1 + mnw.xoff) * mnw.xy_scale), GLint((mnw.win_y + y1) * mnw.xy_scale),
+              GLsizei(dx * mnw.xy_scale), GLsizei(dy * mnw.xy_scale));
+}
+
+void OGL_scissors_end() { glDisable(GL_SCISSOR_TEST); }
+
+void OGL_poly_offset(int amount) {
+    if (amount == 0) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return;
+    }
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-5.0f * amount, 0);
+}
+
+void OGL_sbuf() {
+    OGL_setcolorINDEX(61, 1);
+    plat_swap_buffers();
+}
+
+void OGL_plot_background() {
+    bool margins = mnw.xoff > 0.5f || mnw.yoff > 0.5f;
+    if (margins && (mnw.top_win != 0 || mnw.win_mode != 0)) {
+        OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+        OGL_setcolorRGBA(r_back / 255, g_back / 255, b_back / 255, 1, 0);
+        glBegin(GL_QUADS);
+        glVertex2f(-mnw.xoff, 0);
+        glVertex2f(-mnw.xoff, 768 + mnw.yoff);
+        glVertex2f(1024 + mnw.xoff, 768 + mnw.yoff);
+        glVertex2f(1024 + mnw.xoff, 0);
+        glEnd();
+    }
+    OGL_setstate(3, 1, 5, 6, 9, 11, 13);
+    OGL_setcolorINDEX(0, 1);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j) {
+            OGL_bindtex(311 + 4 * j + i, 1);
+            float x0 = 256.0f * i, y0 = 256.0f * j;
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0), glVertex2f(x0, y0);
+            glTexCoord2f(0, 1), glVertex2f(x0, y0 + 256);
+            glTexCoord2f(1, 1), glVertex2f(x0 + 256, y0 + 256);
+            glTexCoord2f(1, 0), glVertex2f(x0 + 256, y0);
+            glEnd();
+        }
+}

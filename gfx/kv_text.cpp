@@ -1,0 +1,205 @@
+// Bitmap-font text: one textured quad per glyph, fixed advance per charset.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "gfx/kv_graph.h"
+#include "shell/shell_records.h"
+
+namespace {
+
+enum Map { MAP_FULL, MAP_DIGITS, MAP_CLOCK, MAP_NUMERIC, MAP_DOUBLE };
+
+struct Charset { int texture; float s, t; int advance; int map; int width_adjust; };
+
+const Charset CHARSETS[18] = {
+    {300, 134, 289, 6, MAP_FULL, 0},     // 100 save prompt
+    {300, 265, 289, 7, MAP_FULL, 0},     // 101 menu bar
+    {301, 0, 0, 14, MAP_DOUBLE, 0},      // 102 double-byte text
+    {300, 0, 175, 6, MAP_FULL, 0},       // 103 widget labels
+    {300, 134, 289, 6, MAP_FULL, 0},     // 104 general text
+    {300, 134, 289, 10, MAP_FULL, 0},    // 105 numbers with commas
+    {302, 1, 450, 6, MAP_FULL, 0},       // 106
+    {302, 1, 387, 6, MAP_FULL, 0},       // 107
+    {302, 1, 324, 6, MAP_FULL, 0},       // 108
+    {302, 1, 178, 10, MAP_DIGITS, 0},    // 109
+    {302, 1, 158, 10, MAP_DIGITS, 0},    // 110
+    {302, 1, 261, 10, MAP_FULL, 0},      // 111
+    {302, 1, 178, 6, MAP_DIGITS, 0},     // 112
+    {302, 1, 158, 6, MAP_DIGITS, 0},     // 113
+    {302, 1, 261, 6, MAP_FULL, 0},       // 114
+    {302, 1, 138, 6, MAP_CLOCK, 0},      // 115
+    {304, 25.5f, 148, 6, MAP_NUMERIC, -1},  // 116
+    {304, 25.5f, 130, 6, MAP_NUMERIC, 1},   // 117
+};
+
+const Charset* charset_of(int charset) {
+    if (charset < 100 || charset > 117) return nullptr;
+    return &CHARSETS[charset - 100];
+}
+
+int full_cell(int c) {
+    static const char signs[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+    if (c == ' ') return 0;
+    if (c >= '0' && c <= '9') return 1 + (c - '0');
+    if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
+    if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
+    for (int k = 0; signs[k]; ++k)
+        if (signs[k] == c) return 63 + k;
+    return 0;
+}
+
+int small_cell(int c, int map) {
+    if (c >= '0' && c <= '9') return c - '0';
+    switch (map) {
+        case MAP_DIGITS:
+            return c == '.' ? 10 : c == '_' ? 11 : c == '-' ? 12 : c == ' ' ? 13 : c == ':' ? 14 : 0;
+        case MAP_CLOCK:
+            return c == ':' ? 10 : c == 'C' ? 11 : c == 'F' ? 12 : c == '-' ? 13 : 0;
+        default:
+            return c == '.' ? 10 : 0;
+    }
+}
+
+bool is_break(char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
+
+float round_away(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
+
+// Text preset, colour, the charset's texture; the caller then opens its quad batch.
+const Charset* begin_text(int color, int charset) {
+    OGL_setstate(3, 1, 5, 6, 9, 11, 13);
+    OGL_setcolorINDEX(color, 1);
+    const Charset* cs = charset_of(charset);
+    if (cs) OGL_bindtex(cs->texture, 1);
+    return cs;
+}
+
+}  // namespace
+
+int near_tex() { return 302; }
+int lin_tex() { return 304; }
+
+int OGL_charset_texture(int charset) {
+    const Charset* cs = charset_of(charset);
+    return cs ? cs->texture : 0;
+}
+
+int OGL_charset_advance(int charset) {
+    const Charset* cs = charset_of(charset);
+    return cs ? cs->advance : 0;
+}
+
+int OGL_char_cell(int n, int charset) {
+    const Charset* cs = charset_of(charset);
+    if (!cs) return 0;
+    switch (cs->map) {
+        case MAP_DOUBLE: return n;
+        case MAP_FULL: return full_cell(n);
+        default: return small_cell(n, cs->map);
+    }
+}
+
+void OGL_char(float x, float y, int n, int charset) {
+    const Charset* cs = charset_of(charset);
+    if (!cs) return;
+    int cell = OGL_char_cell(n, charset);
+    bool dbl = cs->map == MAP_DOUBLE;
+    float w = dbl ? 13.0f : 6.0f, h = dbl ? 13.0f : 11.0f;
+    int per_row = dbl ? 40 : 21;
+    float s = cs->s + float(cell % per_row) * w, t = cs->t + float(cell / per_row) * h;
+    float adj = float(cs->width_adjust);
+    const float k = 1.0f / 512.0f;
+    glTexCoord2f(s * k, t * k), glVertex2f(x, y);
+    glTexCoord2f(s * k, (t + h) * k), glVertex2f(x, y + h);
+    glTexCoord2f((s + w) * k, (t + h) * k), glVertex2f(x + w + adj, y + h);
+    glTexCoord2f((s + w) * k, t * k), glVertex2f(x + w + adj, y);
+}
+
+void OGL_string(int color, float x, float y, const char* input, float dx, int charset) {
+    float pen_x = round_away(x + mnw.win_x), pen_y = round_away(y + mnw.win_y) - 2;
+    const float x1 = pen_x;
+    const Charset* cs = begin_text(color, charset);
+    if (!cs || !input) return;
+    const bool dbl = cs->map == MAP_DOUBLE;
+    const float adv = float(cs->advance);
+    const bool wrap = dx < 9999;
+    glBegin(GL_QUADS);
+    int p = 0;
+    while (input[p]) {
+        if (input[p] != '\n') {
+            int code;
+            if (dbl) {
+                // a glyph is a byte pair: an odd last byte has no partner and ends the text
+                if (!input[p + 1]) break;
+                code = (int((unsigned char)input[p]) - 1) * 127 + (int((unsigned char)input[p + 1]) - 1);
+            } else {
+                code = (unsigned char)input[p];
+            }
+            OGL_char(pen_x, pen_y, code, charset);
+            pen_x += adv;
+        }
+        p += dbl && input[p] != '\n' ? 2 : 1;
+        if (wrap) {
+            float word = 0;
+            for (int q = p; input[q] && !is_break(input[q]); ++q) word += adv;
+            if (is_break(input[p - 1]) && x1 + dx < pen_x + word) {
+                pen_x = x1;
+                pen_y -= 10;
+            }
+        }
+        if (input[p] == '\n') {
+            pen_x = x1;
+            pen_y -= 10;
+        }
+    }
+    glEnd();
+}
+
+void OGL_number(int color, float x, float y, float input, int dig, int dec, int sign, int charset) {
+    float pen_x = round_away(x + mnw.win_x), pen_y = round_away(y + mnw.win_y) - 2;
+    const Charset* cs = begin_text(color, charset);
+    if (!cs) return;
+    const float a = float(cs->advance);
+    const bool neg = input < 0;
+    double v = std::fabs(double(input));
+    if (dec < 0) dec = 0;
+    if (dec > 9) dec = 9;
+    // The scaled integer is kept in 64 bits so that values of a billion and more keep every digit.
+    double scaled = v * std::pow(10.0, dec) + 0.5;
+    int64_t N = scaled < 9.0e18 ? int64_t(scaled) : INT64_MAX;
+    int r = 1;
+    for (int64_t q = N; q >= 10 && r < 19; q /= 10) ++r;
+
+    glBegin(GL_QUADS);
+    if (sign) OGL_char(pen_x - 6, pen_y, (neg && N != 0) ? '-' : ' ', charset);
+    if (r > dig || dig > 18) {
+        int e = 2;
+        double m = std::fabs(double(input));
+        while (m > 999) {
+            m /= 10;
+            ++e;
+        }
+        int mi = int(round_away(float(m)));
+        OGL_char(pen_x, pen_y, '0' + (mi / 100) % 10, charset);
+        OGL_char(pen_x + a / 2, pen_y - 1, '.', charset);
+        OGL_char(pen_x + a, pen_y, '0' + (mi / 10) % 10, charset);
+        OGL_char(pen_x + 2 * a, pen_y, '0' + mi % 10, charset);
+        OGL_char(pen_x + 3 * a, pen_y, 'x', charset);
+        OGL_char(pen_x + 4 * a, pen_y, e <= 9 ? '0' + e : '0', charset);
+        glEnd();
+        return;
+    }
+    int64_t place = 1;
+    for (int k = 1; k < dig; ++k) place *= 10;
+    for (int i = 0; i < dig; ++i, place /= 10)
+        OGL_char(pen_x + float(i) * a, pen_y, '0' + int((N / place) % 10), charset);
+    // cell i shows position dig - 1 - i
+    auto cell_x = [&](int position) { return pen_x + float(dig - 1 - position) * a; };
+    if (dec >= 1) OGL_char(cell_x(dec) + a / 2, pen_y - 1, '.', charset);
+    if (charset == 105) {
+        if (dig - dec >= 4) OGL_char(cell_x(dec + 3) + 5, pen_y, ',', charset);
+        if (dig - dec >= 7) OGL_char(cell_x(dec + 6) + 5, pen_y, ',', charset);
+    }
+    glEnd();
+}
