@@ -19,6 +19,7 @@
 #include "shell/kv_menus.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "shell/saved_game.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"

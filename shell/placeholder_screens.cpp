@@ -8,6 +8,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "shell/saved_game.h"
 #include "util/kv_prefs.h"
 
 // stand-in until the screen dispatch lands
@@ -26,14 +27,6 @@ void BTN_util_switch_screen(float, float, int button_screen) {
     mnw.win_mode = button_screen;
     MACIBM_startwind(0, "from mode-switch");
 }
-// stand-in until the menus land
-void MACIBM_setupforlang(int) {}
-// stand-in until the menus land
-void MACIBM_handleclick(int) {}
-// stand-in until the menus land
-void MACIBM_draw_menus() {}
-// stand-in until the menus land
-void MACIBM_menu_hover() {}
 // stand-in until key translation lands
 void MACIBM_handlekey(unsigned int) {}
 // stand-in until joystick input lands

@@ -20,6 +20,7 @@
 #include "shell/kv_menus.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
+#include "shell/saved_game.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
 #include "util/kv_math.h"
@@ -264,7 +265,8 @@ void MACIBM_init() {
     arb::glActiveTextureARB = reinterpret_cast<arb::ActiveTexture>(plat_gl_proc("glActiveTextureARB"));
 
     int dx = 0, dy = 0;
-    OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy);
+    char atlas[500] = "general_interface";
+    OGL_texbmp(-100, 300, -106, atlas, &dx, &dy);
     // The background colour is one texel of the 512 x 512 atlas: column 270 of row 370.
     const unsigned char* texel = scratch_array + 4 * (512 * 370 + 270);
     r_back = texel[0];

@@ -9,8 +9,6 @@ void MACIBM_finishup();
 // Per-frame routine of the game (the current screen's frame) and the fixed game textures.
 void APPLICATION_update();
 void load_texes();
-// Carries out one menu command (104 is Quit: save prompt, general preferences, quit flag).
-void APPLICATION_handlemenu(int code);
 
 extern int active_windstyle;        // show-command of the first show of the window
 extern float r_manual_lighting, g_manual_lighting, b_manual_lighting;  // palette lighting, 1.0

@@ -1,0 +1,31 @@
+// Menu commands (about, new, load, save, quit, hover help) and the saved strategic game.
+//
+// A saved game is the data-file header ('i' and the int 1) followed by starxyz_gal, sta2, ast,
+// pla, msc, set, scn and ata1[0..19], each exactly as it lies in memory: 125457 bytes.
+#pragma once
+#include <cstddef>
+
+constexpr size_t SAVED_GAME_BYTES = 125457;
+
+// Carries out one menu command code (0 about, 100 save, 101 load, 103 new, 104 quit,
+// 200/201 hover help on/off).
+void APPLICATION_handlemenu(int code);
+
+// The save command (code 100): returns 1 only when the file was written.
+int SAVED_save_command();
+
+// Writes the running campaign to path (through a temporary file renamed over the old one).
+// Returns 1 when the whole file was written.
+int SAVED_write_game(const char* path);
+
+// Reads and checks a saved game without touching the running campaign: fills image with the
+// file's bytes and returns 1 when it is whole and sound, else 0 with the reason in why (500 bytes).
+int SAVED_check_game(const char* path, unsigned char* image, char* why);
+// Copies a checked image into the campaign records.
+void SAVED_apply_game(const unsigned char* image);
+
+// The dialogs the commands use; tests replace them.
+using saved_browser_fn = int (*)(int window, int file_type, char* file, char* path);
+using saved_prompt_fn = int (*)(const char* name, int can_cancel);
+extern saved_browser_fn saved_game_browser;  // the open/save browser
+extern saved_prompt_fn saved_game_prompt;    // "Save changes to ... first?"

@@ -1,0 +1,203 @@
+// Menus file, menu bar layout and hit-testing, and the text table.
+#include <cstring>
+#include <vector>
+
+#include "shell/kv_menus.h"
+#include "shell_fixture.h"
+
+namespace {
+
+struct MenusTest : ShellTest {
+    // A language folder of our own: txt_path/men_path point into the temporary folder.
+    void use_temp_folders(const std::string& menus, const std::string& text) {
+        mkdir((dir + "menus").c_str(), 0755);
+        mkdir((dir + "menus/english").c_str(), 0755);
+        mkdir((dir + "text").c_str(), 0755);
+        mkdir((dir + "text/english").c_str(), 0755);
+        write_file(dir + "menus/english/Quarrant.txt", menus);
+        write_file(dir + "text/english/Quarrant.txt", text);
+        snprintf(men_path, sizeof(men_path), "%smenus:", dir.c_str());
+        snprintf(txt_path, sizeof(txt_path), "%stext:", dir.c_str());
+    }
+    void click(float x, float y) {
+        mnw.mx = x;
+        mnw.my = y;
+        MACIBM_handleclick(0);
+    }
+    // Centre of item i of menu m.
+    void click_item(int m, int i) {
+        click((mnw.itemx1[m][i] + mnw.itemx2[m][i]) / 2, (mnw.itemy1[m][i] + mnw.itemy2[m][i]) / 2);
+    }
+    void click_title(int m) {
+        click((mnw.menux1[m] + mnw.menux2[m]) / 2, (mnw.menuy1[m] + mnw.menuy2[m]) / 2);
+    }
+    int item_with_code(int m, int code) {
+        for (int i = 0; i < MENU_ITEMS; ++i)
+            if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) return i;
+        return -1;
+    }
+};
+
+TEST_F(MenusTest, EveryLanguageLoadsLaysOutAndReachesItsCommands) {
+    const int slots[] = {0, 6, 600, 601, 602, 605, 606, 607, 608, 609};
+    for (int lang = 0; lang < 6; ++lang) {
+        SCOPED_TRACE(lang);
+        mnw.lang = lang;
+        MACIBM_setupforlang(0);
+        for (int s : slots) EXPECT_NE(mnw.text[s][0], 0) << "text slot " << s;
+        EXPECT_NE(strchr(mnw.text[0], '|'), nullptr);
+
+        // Three bar titles, left to right, 12 units apart, in the strip at the top.
+        int titles = 0;
+        for (int m = 0; m < MENU_MAX; ++m)
+            if (mnw.menu_name[m][0]) ++titles;
+        ASSERT_EQ(titles, 3);
+        EXPECT_EQ(mnw.menux1[0], 12);
+        EXPECT_EQ(mnw.menux1[1], mnw.menux2[0] + 12);
+        EXPECT_EQ(mnw.menuy1[2], 750);
+        EXPECT_EQ(mnw.menuy2[2], 768);
+
+        // The file menu holds new, load, save, a separator and quit; help holds the two switches.
+        for (int code : {103, 101, 100, 104}) EXPECT_GE(item_with_code(1, code), 0) << code;
+        EXPECT_EQ(mnw.item_name[1][3][0], '-');
+        EXPECT_GE(item_with_code(2, 200), 0);
+        EXPECT_GE(item_with_code(0, 0), 0);
+        for (int m = 0; m < 3; ++m)
+            for (int i = 0; i < MENU_ITEMS; ++i) {
+                const char* name = mnw.item_name[m][i];
+                if (!name[0]) continue;
+                EXPECT_EQ(mnw.is_korean[m][i], lang == 5 ? 1 : 0);
+                if (lang == 5 && name[0] != '-') { EXPECT_EQ(strlen(name) % 2, 0u) << name; }
+            }
+
+        // Open the help menu, choose "off", then "on": the click reaches the command code.
+        set.galaxy_help_up = 1;
+        click_title(2);
+        EXPECT_EQ(mnw.menu_up, 2);
+        EXPECT_GT(m_x2, m_x1);
+        click_item(2, item_with_code(2, 201));
+        EXPECT_EQ(mnw.menu_up, -1);
+        click_title(2);
+        click_item(2, item_with_code(2, 200));
+
+        // A second click on the open title closes it; a click elsewhere closes it too.
+        click_title(1);
+        click_title(1);
+        EXPECT_EQ(mnw.menu_up, -1);
+        click_title(1);
+        click(900, 300);
+        EXPECT_EQ(mnw.menu_up, -1);
+    }
+}
+
+TEST_F(MenusTest, KoreanMenusAreDrawnFromTheGlyphSheet) {
+    std::ifstream sheet(program_folder() + "Quarrant Resources/menus/Korean/menu_text.BMP", std::ios::binary);
+    ASSERT_TRUE(sheet.good());
+    char head[54];
+    sheet.read(head, 54);
+    int32_t w, h;
+    memcpy(&w, head + 18, 4);
+    memcpy(&h, head + 22, 4);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 512);
+    mnw.lang = 5;
+    MACIBM_setupforlang(0);
+    // Every glyph number decoded from the menus lies on the sheet (13 x 13 cells, 40 a row).
+    for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < MENU_ITEMS; ++i) {
+            const unsigned char* s = reinterpret_cast<const unsigned char*>(mnw.item_name[m][i]);
+            if (!s[0] || s[0] == '-') continue;
+            for (size_t k = 0; s[k]; k += 2) {
+                int n = (s[k] - 1) * 127 + (s[k + 1] - 1);
+                EXPECT_GE(n, 0);
+                EXPECT_LT(n, 40 * 39);
+            }
+        }
+}
+
+TEST_F(MenusTest, FileRulesThirdLineSubmenusSeparatorsAndHiddenItems) {
+    use_temp_folders("I\n1 version\n-1 Lost\n-1 Game\n0 About\n\n-1 Tools\n5 One\n6\n7 -\n8 =\n9 Two\n\n1 Sub\n2 Deep\n\n\n",
+                     "I\n1 version\n0 roles\n-1\n");
+    MACIBM_setupforlang(0);
+    // Line 3 is the comment: "-1 Lost" is gone and "-1 Game" starts menu 0.
+    EXPECT_STREQ(mnw.menu_name[0], "Game");
+    EXPECT_STREQ(mnw.menu_name[1], "Tools");
+    // The empty item 1 keeps its index; the separator steps 2, the hidden item 0.
+    EXPECT_EQ(mnw.item_name[1][1][0], 0);
+    EXPECT_EQ(mnw.item_code[1][4], 9);
+    EXPECT_EQ(mnw.itemy2[1][0], 750);
+    EXPECT_EQ(mnw.itemy1[1][0], 738);
+    EXPECT_EQ(mnw.itemy1[1][2], 736);   // separator: 2
+    EXPECT_EQ(mnw.itemy1[1][3], 736);   // hidden: 0
+    EXPECT_EQ(mnw.itemy1[1][4], 724);
+    // Parent 1: item 1 of menu 0 does not exist, parent 0 item 1 => 1 / 100 = menu 0, item 1.
+    EXPECT_EQ(mnw.menu_prnt[2], 0);
+    // A submenu opens in place of its parent's list and shows its own items.
+    mnw.mx = 14;
+    mnw.my = 760;
+    MACIBM_handleclick(0);
+    EXPECT_EQ(mnw.menu_up, 0);
+}
+
+TEST_F(MenusTest, LongListsWrapIntoASecondColumn) {
+    MACIBM_create_menu(0, -1, "Long");
+    for (int i = 0; i < 70; ++i) MACIBM_append_menu(0, i, 300 + i, "Entry", 0);
+    float dx = 5 * 7 + 35;
+    // Items run down 12 at a time from 750; the first whose top falls below 15 starts column two.
+    EXPECT_EQ(mnw.itemx1[0][61], mnw.itemx1[0][0]);
+    EXPECT_EQ(mnw.itemx1[0][62], mnw.itemx1[0][0] + dx);
+    EXPECT_EQ(mnw.itemy2[0][62], mnw.itemy2[0][0]);
+    EXPECT_EQ(mnw.itemy2[0][63], mnw.itemy1[0][62]);
+    // A click on an item of the second column runs its command: 300 + 63 is not a command and
+    // only closes the list.
+    mnw.mx = 14;
+    mnw.my = 760;
+    MACIBM_handleclick(0);
+    EXPECT_EQ(mnw.menu_up, 0);
+    EXPECT_GT(m_x2 - m_x1, dx);
+}
+
+TEST_F(MenusTest, MouseFlyingTogglesInTheScreenCentreOnlyWithoutAStick) {
+    mnw.has_joy = 0;
+    mnw.mouse_is_joy = 0;
+    mnw.mx = 512;
+    mnw.my = 384;
+    MACIBM_handleclick(0);
+    EXPECT_EQ(mnw.mouse_is_joy, 1);
+    MACIBM_handleclick(1);  // Enter does not toggle
+    EXPECT_EQ(mnw.mouse_is_joy, 1);
+    mnw.has_joy = 1;
+    MACIBM_handleclick(0);
+    EXPECT_EQ(mnw.mouse_is_joy, 1);
+}
+
+using MenusDeathTest = MenusTest;
+
+TEST_F(MenusDeathTest, BadIndicesAndTextSlotsAreFatal) {
+    struct Case { const char* what; std::string text; bool fatal; };
+    std::vector<Case> cases = {
+        {"slot 649 accepted", "I\n1 version\n649 last\n-1\n", false},
+        {"slot 650 refused", "I\n1 version\n650 too far\n-1\n", true},
+        {"slot given twice", "I\n1 version\n7 one\n7 two\n-1\n", true},
+        {"empty slot given again", "I\n1 version\n7\n7 two\n-1\n", false},
+        {"other version", "I\n2 version\n0 x\n-1\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        use_temp_folders("I\n1 version\n;\n-1 Game\n0 About\n\n\n", c.text);
+        if (c.fatal) {
+            EXPECT_EXIT({ MACIBM_setupforlang(0); exit(0); }, ended_badly, "");
+        } else {
+            MACIBM_setupforlang(0);
+            EXPECT_TRUE(mnw.text[649][0] || mnw.text[7][0]);
+            EXPECT_STRNE(mnw.text[7], "one");
+        }
+    }
+    EXPECT_EXIT({ MACIBM_create_menu(420, -1, "x"); exit(0); }, ended_badly, "");
+    EXPECT_EXIT({ MACIBM_create_menu(-1, -1, "x"); exit(0); }, ended_badly, "");
+    EXPECT_EXIT({ MACIBM_create_menu(3, 501, "opened by a later menu"); exit(0); }, ended_badly, "");
+    EXPECT_EXIT({ MACIBM_create_menu(3, -1, "a title of forty bytes or more is refused"); exit(0); }, ended_badly, "");
+    EXPECT_EXIT({ MACIBM_append_menu(0, 100, 1, "x", 0); exit(0); }, ended_badly, "");
+}
+
+}  // namespace
