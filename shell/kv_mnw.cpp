@@ -69,11 +69,8 @@ int test_auto_press(int& passes) {
 
 void draw_help_tip() {
     if (set.galaxy_help_up == 0) mnw.help_message[0] = 0;
-    if (mnw.help_message[0] == 0 || mnw.elapsed_time - mnw.m_move_time <= 1.0f) return;
-    float w = 400;
-    float h = fltlim(20.0f + 10.0f * float(int(strlen(mnw.help_message)) / 50), 60, 200);
-    float x = fltlim(mnw.mx - w, 10 - mnw.win_x, 1014 - mnw.win_x - w);
-    float y = fltlim(mnw.my, 10 - mnw.win_y, 748 - mnw.win_y - h);
+    float x, y, w, h;
+    if (!MACIBM_help_tip_box(&x, &y, &w, &h)) return;
     BTN_frame2(6, x - 10, y - 10, w + 20, h + 20, "");
     OGL_string(66, x + 3, y + h - 10, mnw.help_message, w - 6, 104);
     OGL_string(66, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.", w - 6, 104);
@@ -86,6 +83,15 @@ void draw_own_pointer() {
 }
 
 }  // namespace
+
+int MACIBM_help_tip_box(float* x, float* y, float* w, float* h) {
+    if (mnw.help_message[0] == 0 || mnw.elapsed_time - mnw.m_move_time <= 1.0f) return 0;
+    *w = 400;
+    *h = fltlim(20.0f + 10.0f * float(int(strlen(mnw.help_message)) / 50), 60, 200);
+    *x = fltlim(mnw.mx - *w, 10 - mnw.win_x, 1014 - mnw.win_x - *w);
+    *y = fltlim(mnw.my, 10 - mnw.win_y, 748 - mnw.win_y - *h);
+    return 1;
+}
 
 void MACIBM_reset_event_clock() {
     ec = event_clock();

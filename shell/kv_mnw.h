@@ -30,6 +30,9 @@ void MACIBM_event_proc();
 // The window procedure: the pointer, key and paint state that the pass and the screens read.
 long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam);
 void MACIBM_update_back_texes();
+// The help tip's text box for this pass (window coordinates); 0 when no tip is due (no message, or
+// the pointer moved within the last second).
+int MACIBM_help_tip_box(float* x, float* y, float* w, float* h);
 
 // Marks the shutdown as under way (a fatal alert raised then ends the process at once).
 void MACIBM_mark_finishup(int on);

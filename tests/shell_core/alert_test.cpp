@@ -1,0 +1,116 @@
+// Alerts and the save prompt in the game window, the log they write, and the help tip's box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "shell_fixture.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+std::string log_path;
+
+// The game window's state after start-up, with the log in a folder of the test's own; the dialogs
+// press their own button after a few passes.
+void window_up() {
+    ASSERT_TRUE(gl_fixture_open(1024, 768));
+    memset(&mnw, 0, sizeof mnw);
+    mnw.xres = 1024;
+    mnw.yres = 768;
+    mnw.xy_scale = 1;
+    mnw.win_mode = -1;  // no screen behind the dialog
+    mnw.menu_up = -1;
+    MACIBM_reset_event_clock();
+    MACIBM_startwind(0, "test");
+    ogl_ready = 1;
+    g_test_quit_after_frames = 1;
+    log_path = make_temp_dir("alert") + "Error.out";
+    if (xer.is_open()) xer.close();
+    xer.open(log_path, std::ios::out | std::ios::trunc);
+}
+
+std::string log_text() {
+    xer.flush();
+    return read_file(log_path);
+}
+
+}  // namespace
+
+struct alert_case {
+    int type;
+    const char* l1;
+    const char* l3;
+    const char* logged;  // what the log holds afterwards
+};
+
+TEST(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
+    const alert_case cases[] = {
+        {15, "Notice one", "third line", "Notice one\n\nthird line\n\n"},
+        {15, "", "", "\n\n\n\n"},              // four empty lines still log four empty lines
+        {12, "", "", "\n\n\n\n"},              // the language chooser logs its empty lines
+        {14, "caller", "lines", ""},           // the about box writes nothing
+        {3, "other type", "", "other type\n\n\n\n"},  // any other type is a notice
+    };
+    for (const auto& c : cases) {
+        window_up();
+        mnw.mx = 123;
+        mnw.my = 456;
+        mnw.lang = 0;
+        MACIBM_alert(0, c.l1, "", c.l3, "", c.type);
+        EXPECT_EQ(mnw.top_win, 0) << c.type;
+        EXPECT_EQ(mnw.mx, 123);
+        EXPECT_EQ(mnw.my, 456);
+        EXPECT_EQ(mnw.lang, 0);
+        EXPECT_EQ(log_text(), c.logged) << c.type;
+    }
+}
+
+TEST(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {
+    window_up();
+    MACIBM_startwind(998, "a browser");
+    EXPECT_EQ(MACIBM_nuke_alert("the current game", 0), 1);
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_EQ(log_text(), "");
+}
+
+struct tip_case {
+    const char* what;
+    int length;       // characters of help text
+    float mx, my;     // pointer
+    int win;          // logical window
+    float still;      // seconds since the pointer last moved
+    int shown;
+    float x, y, h;
+};
+
+TEST(HelpTip, SitsLeftOfThePointerInsideTheScreen) {
+    const tip_case cases[] = {
+        {"short text, tall enough to read", 49, 800, 300, 0, 2, 1, 400, 300, 60},
+        {"long text", 450, 800, 300, 0, 2, 1, 400, 300, 110},
+        {"near the left edge", 49, 300, 300, 0, 2, 1, 10, 300, 60},
+        {"near the top", 49, 800, 740, 0, 2, 1, 400, 688, 60},
+        {"in the alert window", 49, 0, -300, 996, 2, 1, -302, -264, 60},
+        {"pointer moved just now", 49, 800, 300, 0, 0.5f, 0, 0, 0, 0},
+        {"no help text", 0, 800, 300, 0, 2, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        window_up();
+        MACIBM_startwind(c.win, "test");
+        memset(mnw.help_message, 0, sizeof mnw.help_message);
+        memset(mnw.help_message, 'h', size_t(c.length));
+        mnw.mx = c.mx;
+        mnw.my = c.my;
+        mnw.elapsed_time = 100;
+        mnw.m_move_time = 100 - c.still;
+        float x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(MACIBM_help_tip_box(&x, &y, &w, &h), c.shown) << c.what;
+        if (!c.shown) continue;
+        EXPECT_EQ(w, 400) << c.what;
+        EXPECT_EQ(h, c.h) << c.what;
+        EXPECT_EQ(x, c.x) << c.what;
+        EXPECT_EQ(y, c.y) << c.what;
+    }
+}
