@@ -114,3 +114,19 @@ TEST(HelpTip, SitsLeftOfThePointerInsideTheScreen) {
         EXPECT_EQ(y, c.y) << c.what;
     }
 }
+
+TEST(Splash, DrawsOnlyOnceALogicalWindowExists) {
+    window_up();
+    plot_init_lights = 0;
+    gl_fixture_clear(1, 0, 0);
+    MACIBM_showinit("Will init sound.");
+    unsigned char px[3];
+    gl_fixture_read(100, 150, px);  // inside the splash panel
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+    MACIBM_startwind(0, "test");
+    gl_fixture_clear(1, 0, 0);
+    MACIBM_showinit("Will init sound.");
+    gl_fixture_read(100, 150, px);
+    EXPECT_FALSE(px[0] == 255 && px[1] == 0 && px[2] == 0);
+}

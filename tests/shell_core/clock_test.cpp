@@ -50,6 +50,11 @@ TEST(EventClock, NothingCountsBeforeTheFirstRepaint) {
     EXPECT_EQ(mnw.cntr, 0);
     EXPECT_EQ(mnw.puff01 + mnw.puff1 + mnw.puff25, 0);
     EXPECT_EQ(mnw.top_win, 0);  // -1 becomes 0 on the first pass all the same
+    mnw.paused = 1;  // a repaint while paused is left to the system
+    first_paint();
+    MACIBM_event_proc();
+    EXPECT_EQ(mnw.cntr, 0);
+    mnw.paused = 0;
     first_paint();
     MACIBM_event_proc();
     EXPECT_EQ(mnw.cntr, 1);

@@ -2,6 +2,10 @@
 // folder and the virtual-key codes.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -100,4 +104,33 @@ TEST(PlatformClock, MillisecondsSinceTheMachineStarted) {
     EXPECT_GE(b - a, 19u);
     EXPECT_LT(b - a, 2000u);
     EXPECT_GT(a, 1000u);  // not time since the program started
+}
+
+TEST(PlatformSocket, AReadableSocketArrivesAsTheSocketMessage) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    plat_watch_socket(fd);
+    plat_msg m;
+    while (plat_peek_message(&m)) EXPECT_NE(m.msg, unsigned(PLAT_WM_SOCKET));  // nothing to read yet
+    ASSERT_EQ(sendto(fd, "ATA1", 4, 0, reinterpret_cast<sockaddr*>(&a), sizeof a), 4);
+    SDL_Delay(5);
+    // One message per readable datagram; a handler that does not read still ends the pump.
+    int socket_msgs = 0, passes = 0;
+    while (plat_peek_message(&m) && passes++ < 1000) {
+        if (m.msg != PLAT_WM_SOCKET) continue;
+        socket_msgs++;
+        EXPECT_EQ(m.lparam, 1);
+    }
+    EXPECT_EQ(socket_msgs, 100);
+    char buf[8];
+    EXPECT_EQ(recv(fd, buf, sizeof buf, 0), 4);
+    while (plat_peek_message(&m)) EXPECT_NE(m.msg, unsigned(PLAT_WM_SOCKET));
+    plat_watch_socket(-1);
+    close(fd);
 }
