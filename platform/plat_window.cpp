@@ -181,7 +181,10 @@ int plat_set_display_mode(int w, int h, int bpp) {
     for (int i = 0; i < n; i++) {
         SDL_DisplayMode m;
         if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-        if (m.w == w && m.h == h && int(SDL_BITSPERPIXEL(m.format)) == bpp) {
+        // A mode of 24 colour bits stored in 4 bytes is what the system calls a 32-bit mode.
+        int bits = int(SDL_BITSPERPIXEL(m.format));
+        if (bits == 24 && SDL_BYTESPERPIXEL(m.format) == 4) bits = 32;
+        if (m.w == w && m.h == h && bits == bpp) {
             g_mode = m;
             g_mode_matched = true;
             if (g_win) {
@@ -237,6 +240,10 @@ int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
 }
 
 void* plat_window() { return g_win; }
+
+void plat_show_cursor(int on) {
+    if (g_video) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void plat_swap_buffers() {
     if (g_win) SDL_GL_SwapWindow(g_win);

@@ -47,6 +47,7 @@ void plat_restore_display_mode();
 // success, 0 on failure.  Queues the create message and a first repaint.
 int plat_create_window_gl(const char* title, int w, int h, int color_bits);
 void* plat_window();                        // window handle, null before creation
+void plat_show_cursor(int on);              // the system's pointer over the window (off: the game draws its own)
 void plat_swap_buffers();
 void* plat_gl_proc(const char* name);       // OpenGL entry point by name, may be null
 void plat_shutdown();                       // releases the window, the context and the video system

@@ -104,6 +104,7 @@ void driver_report() {
                      "The README that comes with the game lists what a graphics card needs to run it well.", 15);
     }
     is_3dfx = strncmp(render, "3Dfx", 4) == 0 || strncmp(render, "3dfx", 4) == 0 || strncmp(render, "Mesa", 4) == 0;
+    plat_show_cursor(!is_3dfx);  // with these drivers the event pass draws the pointer itself
 }
 
 void fixed_gl_state() {
@@ -341,7 +342,7 @@ int qrt_main(int argc, char** argv) {
     set.drive_help_up = 1;
     net.con_result = 0;
     net.use_ip[1] = 1;
-    C_to_C("192.168.0.1", net.str_ipad_us);
+    C_to_C("127.0.0.1", net.str_ipad_us);  // until the network knows the own address
 
     handle_prefs(0, 7, gen_path);
 
