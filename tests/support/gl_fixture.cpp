@@ -1,29 +1,21 @@
 #include "gl_fixture.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 
 #include <cstdlib>
 
+#include "platform/platform.h"
+
 namespace {
-SDL_Window* g_window = nullptr;
-SDL_GLContext g_context = nullptr;
+bool g_open = false;
 }  // namespace
 
 bool gl_fixture_open(int width, int height) {
-    if (!g_window) {
+    if (!g_open) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        g_window = SDL_CreateWindow("test", 0, 0, 1280, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!g_window) return false;
-        g_context = SDL_GL_CreateContext(g_window);
-        if (!g_context) return false;
-        SDL_GL_MakeCurrent(g_window, g_context);
+        if (!plat_video_init()) return false;
+        if (!plat_create_window_gl("test", 1280, 1024, 32)) return false;
+        g_open = true;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

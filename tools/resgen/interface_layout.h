@@ -58,10 +58,13 @@ constexpr Piece PIECES[] = {
     {"name_list", PK_LIST, 181, 25, 485, 290},
     // the interface background colour is sampled at texel (270, 370)
     {"background", PK_SWATCH, 256, 344, 327, 384},
-    // glyph blocks
-    {"glyphs103", PK_GLYPHS, 0, 175, 126, 230},
-    {"glyphs104", PK_GLYPHS, 134, 289, 260, 344},
-    {"glyphs101", PK_GLYPHS, 265, 289, 391, 344},
+    // glyph blocks: four full rows of 21 cells and the 7 cells of the fifth
+    {"glyphs103", PK_GLYPHS, 0, 175, 126, 219},
+    {"glyphs103_row4", PK_GLYPHS, 0, 219, 42, 230},
+    {"glyphs104", PK_GLYPHS, 134, 289, 260, 333},
+    {"glyphs104_row4", PK_GLYPHS, 134, 333, 176, 344},
+    {"glyphs101", PK_GLYPHS, 265, 289, 391, 333},
+    {"glyphs101_row4", PK_GLYPHS, 265, 333, 307, 344},
 };
 
 constexpr int BACKGROUND_S = 270, BACKGROUND_T = 370;
@@ -76,6 +79,7 @@ constexpr Shared SHARED[] = {
     {"panel2_plain", "panel3_title"},
     {"name_list", "vslider_track"},
     {"name_list", "glyphs104"},
+    {"name_list", "glyphs101"},
 };
 
 // The characters of the full map in cell order (cell 0 is the space).

@@ -1,0 +1,160 @@
+// Shared set-up of the graphics tests: the offscreen GL context with the interface projection,
+// the palette, the generated atlas loaded as texture 300, a plain reader of the generated atlas
+// file (to compare drawn pixels with the texels the layout table names), a fake pointer, and a
+// capture of the glyph quads that text calls emit (GL feedback mode).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
+#include "shell/qrt_main.h"
+#include "shell/shell_records.h"
+#include "support/gl_fixture.h"
+#include "util/kv_string.h"
+
+namespace gfxtest {
+
+inline std::string resources() {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    return std::string(app) + "Quarrant Resources/";
+}
+
+// A 24-bit BMP read with nothing but the file format (rows bottom-up).
+struct Bmp {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+    bool magenta(int x, int y) const { const uint8_t* p = at(x, y); return p[0] == 255 && p[1] == 0 && p[2] == 255; }
+};
+
+inline Bmp read_bmp(const std::string& path) {
+    Bmp b;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return b;
+    uint8_t h[54];
+    if (fread(h, 1, 54, f) != 54) { fclose(f); return b; }
+    b.w = h[18] | (h[19] << 8);
+    b.h = h[22] | (h[23] << 8);
+    int row = (b.w * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> data(size_t(row) * b.h);
+    size_t got = fread(data.data(), 1, data.size(), f);
+    fclose(f);
+    if (got != data.size()) { b.w = b.h = 0; return b; }
+    b.rgb.resize(size_t(b.w) * b.h * 3);
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x)
+            for (int k = 0; k < 3; ++k) b.rgb[(size_t(y) * b.w + x) * 3 + k] = data[size_t(y) * row + x * 3 + 2 - k];
+    return b;
+}
+
+inline const Bmp& atlas_file() {
+    static Bmp b = read_bmp(resources() + "bitmaps/general_interface.BMP");
+    return b;
+}
+
+// The interface screen at the given window size, palette and atlas ready.
+inline void open_screen(int w = 1024, int h = 768) {
+    ASSERT_TRUE(gl_fixture_open(w, h));
+    mnw.xres = float(w), mnw.yres = float(h), mnw.xy_scale = 1;
+    mnw.xoff = w > 1024 ? (w - 1024) / 2.0f : 0;
+    mnw.yoff = h > 768 ? float(h - 768) : 0;
+    mnw.win_x = mnw.win_y = 0;
+    mnw.win_dx = 1024, mnw.win_dy = 768;
+    mnw.win_mode = 0;  // the battle screen: no flicker of colour 66
+    mnw.top_win = 0;
+    mnw.tres = 5;
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    tex_clamp_avail = 1;
+    to_array = 0;
+    OGL_init_palette();
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    static bool atlas_loaded = false;
+    if (!atlas_loaded) {
+        int dx = 0, dy = 0;
+        ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);
+        ASSERT_EQ(dx, 512);
+        atlas_loaded = true;
+    }
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    gl_fixture_clear(0, 0, 0);
+}
+
+// The pointer record for one pass.
+inline void pointer(float x, float y, int clicked = 0, int held = 0) {
+    mnw.mx = x, mnw.my = y;
+    mnw.mouse_clicked = clicked;
+    mnw.now_dragging = held;
+    mnw.help_message[0] = 0;
+}
+
+inline void px(int x, int y, uint8_t out[3]) { gl_fixture_read(x, y, out); }
+
+// One textured quad as the text and widget calls emit it: lower-left window position and
+// lower-left texel of the atlas.
+struct Quad { float x, y, s, t, w, h; };
+
+// Runs fn in feedback mode and returns every quad it drew (the two triangles of a quad merged).
+template <class Fn>
+std::vector<Quad> capture(Fn fn) {
+    static GLfloat buf[1 << 20];
+    glFeedbackBuffer(GLsizei(sizeof buf / sizeof buf[0]), GL_3D_COLOR_TEXTURE, buf);
+    glRenderMode(GL_FEEDBACK);
+    fn();
+    int n = glRenderMode(GL_RENDER);
+    std::vector<Quad> quads;
+    const int vsize = 3 + 4 + 4;  // x y z, rgba, strq
+    std::vector<std::vector<float>> tris;
+    for (int i = 0; i < n;) {
+        int token = int(buf[i++]);
+        if (token == GL_POLYGON_TOKEN) {
+            int count = int(buf[i++]);
+            float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f, mins = 1e9f, mint = 1e9f;
+            for (int v = 0; v < count; ++v, i += vsize) {
+                minx = std::min(minx, buf[i]), miny = std::min(miny, buf[i + 1]);
+                maxx = std::max(maxx, buf[i]), maxy = std::max(maxy, buf[i + 1]);
+                mins = std::min(mins, buf[i + 7] * 512), mint = std::min(mint, buf[i + 8] * 512);
+            }
+            Quad q{minx, miny, mins, mint, maxx - minx, maxy - miny};
+            if (!quads.empty()) {
+                const Quad& p = quads.back();
+                if (p.x == q.x && p.y == q.y && p.s == q.s && p.t == q.t) {
+                    quads.back().w = std::max(p.w, q.w), quads.back().h = std::max(p.h, q.h);
+                    continue;
+                }
+            }
+            quads.push_back(q);
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 2 * vsize;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            i += vsize;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 1;
+        } else {
+            break;
+        }
+    }
+    return quads;
+}
+
+// The glyph cells of a 6 x 11 charset at base (s, t) that a list of quads shows, in order.
+inline std::vector<int> cells(const std::vector<Quad>& quads, float base_s, float base_t) {
+    std::vector<int> out;
+    for (const auto& q : quads) out.push_back(int((q.t - base_t) / 11 + 0.5f) * 21 + int((q.s - base_s) / 6 + 0.5f));
+    return out;
+}
+
+}  // namespace gfxtest

@@ -1,0 +1,226 @@
+// The atlas layout read back against the drawing code, glyph pixels on screen, and the layout
+// rules of strings and numbers (captured as the quads the text calls emit).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gfx_fixture.h"
+#include "tools/resgen/interface_layout.h"
+
+using namespace gfxtest;
+
+namespace {
+
+bool shared(const char* a, const char* b) {
+    for (const auto& s : atlas::SHARED)
+        if ((std::string(s.a) == a && std::string(s.b) == b) || (std::string(s.a) == b && std::string(s.b) == a)) return true;
+    return false;
+}
+
+// The text a run of quads of a full-map charset shows, with each glyph's position.
+struct Glyph { float x, y; char c; };
+std::vector<Glyph> glyphs(const std::vector<Quad>& quads, float base_s, float base_t) {
+    std::vector<Glyph> out;
+    std::vector<int> cs = cells(quads, base_s, base_t);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        int c = cs[i];
+        out.push_back({quads[i].x, quads[i].y, c >= 0 && c < atlas::CELLS ? atlas::FULL_MAP[c] : '?'});
+    }
+    return out;
+}
+
+std::string text_of(const std::vector<Glyph>& g) {
+    std::string s;
+    for (const auto& x : g) s += x.c;
+    return s;
+}
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override { open_screen(); }
+};
+
+}  // namespace
+
+TEST(AtlasLayout, PiecesLieInsideAndOverlapOnlyWhereShared) {
+    const int n = int(sizeof atlas::PIECES / sizeof atlas::PIECES[0]);
+    for (int i = 0; i < n; ++i) {
+        const auto& a = atlas::PIECES[i];
+        EXPECT_TRUE(a.s0 >= 0 && a.t0 >= 0 && a.s1 <= 512 && a.t1 <= 512 && a.s0 < a.s1 && a.t0 < a.t1) << a.name;
+        for (int j = i + 1; j < n; ++j) {
+            const auto& b = atlas::PIECES[j];
+            bool overlap = a.s0 < b.s1 && b.s0 < a.s1 && a.t0 < b.t1 && b.t0 < a.t1;
+            bool lit_pair = std::string(b.name) == std::string(a.name) + "_lit";
+            if (overlap && !lit_pair) {
+                EXPECT_TRUE(shared(a.name, b.name)) << a.name << " overlaps " << b.name;
+            }
+        }
+    }
+}
+
+TEST(AtlasLayout, GeneratedFileHoldsEveryPiece) {
+    const Bmp& img = atlas_file();
+    ASSERT_EQ(img.w, 512);
+    ASSERT_EQ(img.h, 512);
+    for (const auto& p : atlas::PIECES) {
+        int ink = 0;
+        for (int t = p.t0; t < p.t1; ++t)
+            for (int s = p.s0; s < p.s1; ++s) ink += !img.magenta(s, t);
+        EXPECT_GT(ink, 0) << p.name << " is empty";
+    }
+    const uint8_t* bg = img.at(atlas::BACKGROUND_S, atlas::BACKGROUND_T);
+    EXPECT_EQ(std::vector<int>(bg, bg + 3), std::vector<int>(atlas::BACKGROUND_RGB, atlas::BACKGROUND_RGB + 3));
+    // glyphs: white on magenta, ink in every cell but the space
+    for (const auto& cs : atlas::CHARSETS)
+        for (int n = 0; n < atlas::CELLS; ++n) {
+            int s0 = cs.s + (n % 21) * 6, t0 = cs.t + (n / 21) * 11, ink = 0;
+            for (int t = t0; t < t0 + 11; ++t)
+                for (int s = s0; s < s0 + 6; ++s) {
+                    const uint8_t* p = img.at(s, t);
+                    bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                    EXPECT_TRUE(white || img.magenta(s, t)) << cs.charset << " cell " << n;
+                    ink += white;
+                }
+            if (n == 0) {
+                EXPECT_EQ(ink, 0) << "space of " << cs.charset;
+            } else {
+                EXPECT_GT(ink, 0) << cs.charset << " '" << atlas::FULL_MAP[n] << "'";
+            }
+        }
+}
+
+TEST(AtlasLayout, CharacterMapMatchesTheAtlasOrder) {
+    for (int n = 0; n < atlas::CELLS; ++n) EXPECT_EQ(OGL_char_cell((unsigned char)atlas::FULL_MAP[n], 104), n) << n;
+    EXPECT_EQ(OGL_char_cell('"', 104), 0);
+    EXPECT_EQ(OGL_char_cell('~', 103), 0);
+    EXPECT_EQ(OGL_char_cell(200, 103), 0);
+    EXPECT_EQ(OGL_char_cell('.', 109), 10);
+    EXPECT_EQ(OGL_char_cell(':', 115), 10);
+    EXPECT_EQ(OGL_char_cell(1234, 102), 1234);
+    EXPECT_EQ(OGL_charset_advance(101), 7);
+    EXPECT_EQ(OGL_charset_advance(105), 10);
+    EXPECT_EQ(OGL_charset_texture(102), 301);
+    EXPECT_EQ(OGL_charset_texture(99), 0);
+}
+
+TEST_F(Text, EveryCharsetDrawsFromItsAtlasCells) {
+    for (const auto& cs : atlas::CHARSETS) {
+        auto q = capture([&] { OGL_string(0, 100, 100, "az", 9999, cs.charset); });
+        ASSERT_EQ(q.size(), 2u) << cs.charset;
+        // 'a' is cell 12 (column 12, row 0), 'z' cell 62 (column 20, row 2)
+        EXPECT_FLOAT_EQ(q[0].s, cs.s + 12 * 6.0f);
+        EXPECT_FLOAT_EQ(q[0].t, cs.t);
+        EXPECT_FLOAT_EQ(q[1].s, cs.s + 20 * 6.0f);
+        EXPECT_FLOAT_EQ(q[1].t, cs.t + 2 * 11.0f);
+        EXPECT_FLOAT_EQ(q[0].w, 6);
+        EXPECT_FLOAT_EQ(q[0].h, 11);
+    }
+    // 100 and 105 share the cells of 104
+    for (int charset : {100, 105}) {
+        auto q = capture([&] { OGL_string(0, 100, 100, "a", 9999, charset); });
+        ASSERT_EQ(q.size(), 1u);
+        EXPECT_FLOAT_EQ(q[0].s, 134 + 72);
+        EXPECT_FLOAT_EQ(q[0].t, 289);
+    }
+}
+
+TEST_F(Text, Charset103PutsGlyphPixelsWhereTheAtlasHasInk) {
+    const Bmp& img = atlas_file();
+    OGL_string(0, 100, 100, "Hg@", 9999, 103);
+    const auto& cs = atlas::CHARSETS[0];
+    ASSERT_EQ(cs.charset, 103);
+    const char* text = "Hg@";
+    int ink = 0;
+    for (int k = 0; k < 3; ++k) {
+        int cell = OGL_char_cell(text[k], 103);
+        int s0 = cs.s + (cell % 21) * 6, t0 = cs.t + (cell / 21) * 11;
+        for (int j = 0; j < 11; ++j)
+            for (int i = 0; i < 6; ++i) {
+                uint8_t p[3];
+                px(100 + 6 * k + i, 98 + j, p);  // glyphs start 2 units below the pen
+                bool lit = p[0] > 200 && p[1] > 200 && p[2] > 200;
+                bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+                if (img.magenta(s0 + i, t0 + j)) {
+                    EXPECT_TRUE(black) << text[k] << " " << i << "," << j;
+                } else {
+                    EXPECT_TRUE(lit) << text[k] << " " << i << "," << j;
+                    ++ink;
+                }
+            }
+    }
+    EXPECT_GT(ink, 20);
+}
+
+TEST_F(Text, NewlinesAndWrapping) {
+    struct Case { const char* text; float dx; std::vector<std::pair<float, float>> at; };  // pen-relative x, y
+    const Case cases[] = {
+        {"AB\nCD", 9999, {{0, 0}, {6, 0}, {0, -10}, {6, -10}}},
+        {"\nAB", 9999, {{0, 0}, {6, 0}}},                                      // a leading newline is skipped
+        {"A\n\nB", 9999, {{0, 0}, {0, -20}}},                                  // one empty line
+        {"aaaa bbbbbbb", 60, {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {24, 0}, {0, -10}, {6, -10}, {12, -10}, {18, -10},
+                              {24, -10}, {30, -10}, {36, -10}}},
+        {"aaaa bbbb", 60, {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {24, 0}, {30, 0}, {36, 0}, {42, 0}, {48, 0}}},
+        {"ab-cdefghij", 40, {{0, 0}, {6, 0}, {12, 0}, {0, -10}, {6, -10}, {12, -10}, {18, -10}, {24, -10},
+                             {30, -10}, {36, -10}, {42, -10}}},  // '-' stays at the end of its line
+    };
+    for (const auto& c : cases) {
+        auto q = capture([&] { OGL_string(0, 200.4f, 300.6f, c.text, c.dx, 104); });
+        ASSERT_EQ(q.size(), c.at.size()) << c.text;
+        for (size_t i = 0; i < q.size(); ++i) {
+            EXPECT_FLOAT_EQ(q[i].x - 200, c.at[i].first) << c.text << " glyph " << i;
+            EXPECT_FLOAT_EQ(q[i].y - 299, c.at[i].second) << c.text << " glyph " << i;  // rounded 301, 2 lower
+        }
+    }
+}
+
+TEST_F(Text, DialogOriginMovesText) {
+    mnw.win_x = 300, mnw.win_y = 200;
+    auto q = capture([&] { OGL_string(0, 10, 20, "A", 9999, 103); });
+    mnw.win_x = mnw.win_y = 0;
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_FLOAT_EQ(q[0].x, 310);
+    EXPECT_FLOAT_EQ(q[0].y, 218);
+}
+
+TEST_F(Text, NumbersInTheirFields) {
+    struct Case { float v; int dig, dec, sign, charset; const char* cells; std::vector<float> xs; };
+    // xs: pen-relative x of each quad in drawing order (sign first, digits, then point and commas)
+    const Case cases[] = {
+        {7, 3, 0, 0, 104, "007", {0, 6, 12}},
+        {3.14159f, 4, 2, 0, 104, "0314.", {0, 6, 12, 18, 9}},
+        {-2.5f, 2, 1, 1, 104, "-25.", {-6, 0, 6, 3}},
+        {-0.04f, 2, 1, 1, 104, " 00.", {-6, 0, 6, 3}},
+        {1234567, 9, 0, 0, 105, "001234567,,", {0, 10, 20, 30, 40, 50, 60, 70, 80, 55, 25}},
+        {123456, 4, 0, 0, 104, "1.23x5", {0, 3, 6, 12, 18, 24}},
+        {500, 2, 0, 0, 104, "5.00x2", {0, 3, 6, 12, 18, 24}},
+        {999.6f, 2, 0, 0, 104, "1.00x3", {0, 3, 6, 12, 18, 24}},
+        // a billion and more keeps its leading digit, and overflows a field that is one short
+        {1234567936.0f, 10, 0, 0, 104, "1234567936", {0, 6, 12, 18, 24, 30, 36, 42, 48, 54}},
+        {1234567936.0f, 9, 0, 0, 104, "1.23x9", {0, 3, 6, 12, 18, 24}},
+        {1.0e12f, 4, 0, 0, 104, "1.00x0", {0, 3, 6, 12, 18, 24}},
+    };
+    for (const auto& c : cases) {
+        auto q = capture([&] { OGL_number(66, 100, 200, c.v, c.dig, c.dec, c.sign, c.charset); });
+        auto g = glyphs(q, 134, 289);
+        EXPECT_EQ(text_of(g), c.cells) << c.v;
+        ASSERT_EQ(g.size(), c.xs.size()) << c.v;
+        for (size_t i = 0; i < g.size(); ++i) {
+            EXPECT_FLOAT_EQ(g[i].x - 100, c.xs[i]) << c.v << " glyph " << i;
+            bool lowered = g[i].c == '.';
+            EXPECT_FLOAT_EQ(g[i].y, lowered ? 197 : 198) << c.v << " glyph " << i;
+        }
+    }
+}
+
+TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
+    // glyph (c1 - 1) * 127 + (c2 - 1): bytes 2, 3 give 129 (column 9, row 3 of 13 x 13 cells)
+    auto q = capture([&] { OGL_string(0, 50, 50, "\x02\x03\x01\x02\x05", 9999, 102); });
+    ASSERT_EQ(q.size(), 2u);  // the fifth byte has no partner
+    EXPECT_FLOAT_EQ(q[0].s, 9 * 13.0f);
+    EXPECT_FLOAT_EQ(q[0].t, 3 * 13.0f);
+    EXPECT_FLOAT_EQ(q[1].s, 1 * 13.0f);
+    EXPECT_FLOAT_EQ(q[1].x - q[0].x, 14);
+    EXPECT_FLOAT_EQ(q[0].w, 13);
+    auto single = capture([&] { OGL_string(0, 50, 50, "\x07", 9999, 102); });
+    EXPECT_TRUE(single.empty());
+}
