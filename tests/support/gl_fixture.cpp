@@ -15,6 +15,10 @@ bool gl_fixture_open(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (!plat_video_init()) return false;
         if (!plat_create_window_gl("test", 1280, 1024, 32)) return false;
+        // the tests post their own window messages: drop the create and first-repaint messages
+        plat_msg m;
+        while (plat_peek_message(&m)) {
+        }
         g_open = true;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
