@@ -1,8 +1,8 @@
 #include "util/kv_math.h"
 
-#include <chrono>
 #include <cmath>
 
+#include "platform/platform.h"
 #include "util/kv_file.h"
 #include "util/kv_string.h"
 
@@ -10,16 +10,12 @@
 
 namespace {
 
-using steady = std::chrono::steady_clock;
-
-// Milliseconds of the steady clock (time since the machine started on this platform), taken once
-// so that the run's own time can be counted from a small base: a float of seconds keeps
-// sub-millisecond steps for hours instead of coarsening with the machine's up-time.
+// The machine's millisecond tick count, taken once so that the run's own time is counted from a
+// small base: a float of seconds then keeps whole-millisecond steps for days instead of coarsening
+// with the machine's up-time, while the value still differs from run to run.
 struct clock_base {
-    steady::time_point start = steady::now();
-    int64_t offset_ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count() %
-        1000000;
+    uint32_t start = plat_tick_ms();
+    uint32_t offset_ms = start % 1000000u;
 };
 
 const clock_base& base_clock() {
@@ -34,8 +30,8 @@ float (*g_clock_override)() = nullptr;
 float time_sec() {
     if (g_clock_override) return g_clock_override();
     const clock_base& b = base_clock();
-    int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - b.start).count();
-    return (float)((double)(ms + b.offset_ms) / 1000.0);
+    uint32_t ms = plat_tick_ms() - b.start;  // unsigned: survives the tick count's wrap
+    return (float)(((double)ms + (double)b.offset_ms) / 1000.0);
 }
 
 void time_sec_override(float (*clock)()) { g_clock_override = clock; }

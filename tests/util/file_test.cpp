@@ -107,6 +107,13 @@ TEST_F(DataFile, WriterHeadersAndPaths) {
     ouf << 1.5f << "\n";
     ouf.close();
     EXPECT_EQ(file_bytes("menu.txt"), "I\n3 version\n1.500000\n");
+    // Files whose names differ only in case are the same file, for reading and for replacing.
+    put_file("Quarrant1.prf", "old");
+    ASSERT_EQ(ouf_open(path("QUARRANT1.PRF"), 20, 640), 1);
+    ouf.close();
+    EXPECT_EQ(file_bytes("Quarrant1.prf"), bytes({'i', 0x80, 2, 0, 0}));
+    inf_use = 0;
+    EXPECT_EQ(inf_open(path("quarrant1.PRF"), 20, 640, 1), 1);
     EXPECT_TRUE(alerts_seen().empty());
 
     // A missing folder: the save-failure notice, and the program goes on.
