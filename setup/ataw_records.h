@@ -1,2 +1,161 @@
-// the ATAW slot records ata1 and ata2 (filled in by its owner).
+// The 20 ATAW slots.  ata1 is the compact 84-byte state that travels as the "ATA1" record and is
+// stored in the saved strategic game (layout fixed, little-endian, no padding); ata2 is the full
+// working record: configuration, built geometry, masses, integrity, failures, dynamics and timers.
+// ata2[i].type -1 marks an empty slot.  Both arrays are defined once, in ataw_records.cpp.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int ATAW_SLOTS = 20;
+constexpr int ATAW_MOUNTS = 6;
+constexpr int ATAW_LEG_SEGS = 8;
+constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods
+constexpr int ATAW_GEO_MAX = 2000; // quad store per slot; at most 1999 are ever used
+
+// Part index of the mesh, boxes and hit tests.
+constexpr int PART_WHOLE = 0;
+constexpr int PART_SHIELD = 1;
+constexpr int PART_BODY = 2;
+constexpr int PART_TURRET = 3;
+constexpr int PART_LEG0 = 4;   // 4 + 2 x segment + leg
+constexpr int PART_MOUNT0 = 20;
+constexpr int PART_PODS = 26;
+constexpr int leg_part(int seg, int leg) { return PART_LEG0 + 2 * seg + leg; }
+
+struct ata1_struct {
+    char ip_add[16];             // address text of the machine that owns the slot
+    int32_t ATA1_ints;           // packed configuration (network)
+    int32_t ATA2_ints;           // packed weapon types (network)
+    int32_t FLIT_ints;           // packed failure, pull and mode flags (network)
+    float thrott_cha_req_RAT;    // throttle demand
+    float psidot_cha_req_RAT;    // turn-rate demand
+    float thepos_tur_req_DEG;    // turret pitch demand
+    float psipos_tur_req_DEG;    // turret heading demand, relative to the body
+    float x, y, z;               // position, m (x east, y up, z south)
+    float the, psi, phi;         // pitch, heading, roll, degrees
+    float cycle;                 // gait phase, radians
+    float shield_left;           // shield strength remaining
+    float integrity;             // body integrity remaining; -999.9 a destroyed machine
+    int32_t convpsi_convthe;     // packed weapon convergence angles (network)
+};
+static_assert(sizeof(ata1_struct) == 84, "ATA1 record is 84 bytes");
+static_assert(offsetof(ata1_struct, ATA1_ints) == 16, "ATA1 layout");
+static_assert(offsetof(ata1_struct, ATA2_ints) == 20, "ATA1 layout");
+static_assert(offsetof(ata1_struct, FLIT_ints) == 24, "ATA1 layout");
+static_assert(offsetof(ata1_struct, thrott_cha_req_RAT) == 28, "ATA1 layout");
+static_assert(offsetof(ata1_struct, psidot_cha_req_RAT) == 32, "ATA1 layout");
+static_assert(offsetof(ata1_struct, thepos_tur_req_DEG) == 36, "ATA1 layout");
+static_assert(offsetof(ata1_struct, psipos_tur_req_DEG) == 40, "ATA1 layout");
+static_assert(offsetof(ata1_struct, x) == 44, "ATA1 layout");
+static_assert(offsetof(ata1_struct, y) == 48, "ATA1 layout");
+static_assert(offsetof(ata1_struct, z) == 52, "ATA1 layout");
+static_assert(offsetof(ata1_struct, the) == 56, "ATA1 layout");
+static_assert(offsetof(ata1_struct, psi) == 60, "ATA1 layout");
+static_assert(offsetof(ata1_struct, phi) == 64, "ATA1 layout");
+static_assert(offsetof(ata1_struct, cycle) == 68, "ATA1 layout");
+static_assert(offsetof(ata1_struct, shield_left) == 72, "ATA1 layout");
+static_assert(offsetof(ata1_struct, integrity) == 76, "ATA1 layout");
+static_assert(offsetof(ata1_struct, convpsi_convthe) == 80, "ATA1 layout");
+
+struct ata2_struct {
+    // configuration, kept across every rebuild
+    int32_t team;                      // side 0 or 1
+    int32_t type;                      // class 0..15, -1 empty slot
+    int32_t rank;                      // 0..15
+    int32_t wpn_opt[ATAW_MOUNTS];      // weapon type per mount 0..25
+    int32_t rac_rate_i, bat_stor_i, eng_rate_i, arm_mass_i, jet_time_i;
+
+    // derived shape and mass values (builder only)
+    int32_t wpnDIM;                    // mounts of the class: 2, 4 or 6
+    float xyzvew[3];                   // pilot's eye in the turret frame
+    float len_leg[ATAW_LEG_SEGS];
+    float xyzwpn_mount[ATAW_MOUNTS][3];// mount positions relative to the turret pivot
+    float integrity_max;
+    float integrity_max_leg[2];
+    float integrity_max_wpn[ATAW_MOUNTS];
+    float integrity_leg[2];
+    float integrity_wpn[ATAW_MOUNTS];
+    float config_mass;
+    float shield_rad;
+    float tur_dy;                      // turret pivot above the body origin
+    float leg_dx;                      // x of each hip
+    float camera_y_os;
+    float ellipse_y;                   // ride height of the ankles below the hips
+    float shield_y;
+    float jet_y;
+
+    // geometry: the quad store
+    int32_t geo_max;
+    int32_t is_bod_start[ATAW_GEO_MAX];
+    int32_t is_str_start[ATAW_GEO_MAX];
+    int32_t is_str_finis[ATAW_GEO_MAX];
+    int32_t body[ATAW_GEO_MAX];
+    int32_t has_rank[ATAW_GEO_MAX];
+    float st[ATAW_GEO_MAX][4][2];
+    float xyzG[ATAW_GEO_MAX][4][3];
+    float xyzN[ATAW_GEO_MAX][3];
+    float bnd_box[ATAW_PARTS][6];      // xmin, xmax, ymin, ymax, zmin, zmax in the part's frame
+
+    // failures and pull flags
+    int32_t pull_left, pull_right, pull_up, pull_down;
+    int32_t fail_turret, fail_jet_rec, fail_jet, fail_lit_en;
+    int32_t fail_hud_ter, fail_hud_shake, fail_hud_radar, fail_hud_tapes, fail_hud_flick;
+    int32_t fail_cameras, fail_gyro1, fail_gyro2, fail_rac_50, fail_bat_50;
+    int32_t fail_leg_syn[2], fail_leg_50[2], fail_leg_tot[2];
+
+    // dynamics
+    float faxil, L, fside, M, fnrml, N;
+    float vx_wrl, vy_wrl, vz_wrl;
+    float vx_wrl_ave, vy_wrl_ave, vz_wrl_ave;
+    float V;
+    float q[4];
+    float Pdot, Qdot, Rdot;
+    float Prad, Qrad, Rrad;
+    float sinthe, sinpsi, sinphi, costhe, cospsi, cosphi;
+    float sin_psi_tur, cos_psi_tur;
+    float xyz_leg[2][ATAW_LEG_SEGS][3];
+    float ang_leg_rad[2][ATAW_LEG_SEGS];
+    float shock_def[2];
+    float foot_rot[2];
+
+    // modes and weapons
+    int32_t cloak_on, shield_on, in_water;
+    int32_t targ_a;
+    int32_t wpn_sel;
+    int32_t attack_mode;               // 5 attack at will, 6 attack the player's target, 7 formation
+    int32_t reverse;
+    int32_t jet_mode;
+    int32_t wpn_ammo[ATAW_MOUNTS];
+
+    // network correction terms
+    float vx_netcor, vy_netcor, vz_netcor;
+    float Prad_netcor, Qrad_netcor, Rrad_netcor;
+    float omega_netcor;
+
+    // state and timers
+    float thro_act, omega;
+    float psi_tur, the_tur;
+    float conv_psi, conv_the;
+    float jetsec;
+    float bat_rate, bat_stor;
+    float cloak_rat, shield_rat, shield_spike;
+    float wpn_ready_time[ATAW_MOUNTS];
+    float visible_time;
+    float net_receive_time;
+    float jet_timeout;
+};
+static_assert(sizeof(int32_t) == 4 && sizeof(float) == 4, "fixed-width fields");
+static_assert(sizeof(ata2_struct::wpn_opt) == 24, "six weapon mounts");
+static_assert(sizeof(ata2_struct::len_leg) == 32, "eight leg segments");
+static_assert(sizeof(ata2_struct::xyzwpn_mount) == 72, "six mount positions");
+static_assert(sizeof(ata2_struct::is_bod_start) == 8000, "2000-quad store");
+static_assert(sizeof(ata2_struct::st) == 64000, "2000 x 4 x 2 texture coordinates");
+static_assert(sizeof(ata2_struct::xyzG) == 96000, "2000 x 4 x 3 corners");
+static_assert(sizeof(ata2_struct::xyzN) == 24000, "2000 normals");
+static_assert(sizeof(ata2_struct::bnd_box) == 27 * 6 * 4, "27 part boxes");
+static_assert(sizeof(ata2_struct::xyz_leg) == 2 * 8 * 3 * 4, "two legs of eight joints");
+static_assert(sizeof(ata2_struct::ang_leg_rad) == 2 * 8 * 4, "two legs of eight angles");
+static_assert(sizeof(ata2_struct) % 4 == 0, "no padding beyond 4-byte fields");
+
+extern ata1_struct ata1[ATAW_SLOTS];
+extern ata2_struct ata2[ATAW_SLOTS];

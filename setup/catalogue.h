@@ -1,12 +1,112 @@
-// the shared ATAW class and equipment catalogue (filled in by its owner).
+// The shared ATAW class and equipment catalogue: 16 classes, 26 weapon and equipment types,
+// 8 reactors, 8 batteries, 8 engines, 11 armour steps and 4 jump-jet packs, plus the terrain grid
+// dimensions.  Every table is a compile-time constant, including the derived columns (range,
+// reactor, battery and engine mass), so the values are complete before any code runs and nothing
+// can write them afterwards.  Masses in kg, lengths in m, times in s, power in MW, energy in MW-sec.
 #pragma once
+#include <cstdint>
 
-// Terrain grid dimensions, indexed by the planet format mnw.planet (always 0).
-inline constexpr int regn_imax[2] = {511, 511};
-inline constexpr int regn_jmax[2] = {511, 511};
-inline constexpr int file_imax[2] = {511, 511};
-inline constexpr int file_jmax[2] = {511, 511};
-inline constexpr int lat_secs[2] = {1, 1};
-inline constexpr int lon_secs[2] = {1, 1};
+constexpr int NUM_CLASSES = 16;   // 0..9 human, 10..15 alien
+constexpr int NUM_WPN_TYPES = 26; // 0 none, 1..17 human arsenal, 18..25 alien weapons
+constexpr int NUM_PLANTS = 8;     // reactors, batteries, engines
+constexpr int NUM_ARMOUR = 11;
+constexpr int NUM_JETS = 4;
+constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 
-extern float max_mass[16];  // allowed mass of each ATAW class, kg
+// ---- classes -------------------------------------------------------------------------------
+inline constexpr char class_name[NUM_CLASSES][CAT_STR_LEN] = {
+    "Genesis",    "Atlantic",   "Olympic",    "Huron",   "Agamemnon", "Marathon",
+    "Cyclone",    "Tornado",    "Galaxy",     "Titanic", "Nightmare1", "Nightmare2",
+    "Nightmare3", "Terror1",    "Terror2",    "Terror3"};
+inline constexpr float emp_mass[NUM_CLASSES] = {50000,  80000,  80000,  50000,  100000, 100000,
+                                                40000,  40000,  150000, 350000, 40000,  80000,
+                                                120000, 200000, 300000, 400000};
+inline constexpr float max_mass[NUM_CLASSES] = {68000,  105000, 120000, 80000,  160000, 180000,
+                                                80000,  90000,  240000, 500000, 80000,  160000,
+                                                240000, 200000, 600000, 800000};
+inline constexpr int32_t max_engi[NUM_CLASSES] = {0, 2, 3, 2, 3, 4, 3, 3, 4, 7, 1, 2, 3, 4, 5, 6};
+inline constexpr float ata_step[NUM_CLASSES] = {4.0f, 4.5f, 6.0f, 7.0f,  6.0f,  7.0f,  6.0f,  6.0f,
+                                                7.5f, 7.0f, 6.0f, 8.0f, 10.0f, 10.0f, 12.0f, 14.0f};
+
+// ---- weapons and equipment -----------------------------------------------------------------
+inline constexpr char wpn_name[NUM_WPN_TYPES][CAT_STR_LEN] = {
+    "none",               "Vulcan Autocannon", "Stinger 300-pack",  "Flame Thrower",
+    "Pulse Laser",        "Pulse Laser 2-pack", "Quad-Vulcan Cannon", "Ion Mortar",
+    "Seeker 80-pack",     "Shield Generator",  "Gatling Laser",     "Hi-Cap Laser",
+    "Hi-Cap 2-pack",      "Guided Ion Cannon", "Guided Machine Gun", "Cloaking Pod",
+    "Lightning Gun",      "Torpedo 9-pack",    "sel_alas1",         "sel_alas2",
+    "sel_alas3",          "sel_alas4",         "sel_alas5",         "sel_alas6",
+    "sel_amor1",          "sel_amor2"};
+inline constexpr float wpn_mas[NUM_WPN_TYPES] = {0,     2000,  6000,  6000,  4000,  6000,  8000,
+                                                 10000, 10000, 6000,  6000,  4000,  6000,  5000,
+                                                 10000, 6000,  8000,  20000, 2500,  5000,  7500,
+                                                 15000, 20000, 25000, 5000,  15000};
+inline constexpr float wpn_enr[NUM_WPN_TYPES] = {0,    0.1f, 1,    1,     40,   80,    0.4f,
+                                                 1,    1,    20,   30,    100,  200,   100,
+                                                 0.4f, 15,   50,   1,     12.5f, 25,   37.5f,
+                                                 75,   100,  125,  1,     1};
+inline constexpr float wpn_dam[NUM_WPN_TYPES] = {0,   60,  175,  50,   400,  400,  400, 750, 275,
+                                                 0,   350, 800,  800,  800,  150,  0,   400, 2500,
+                                                 300, 450, 600,  1200, 1800, 2400, 500, 1500};
+inline constexpr float wpn_rel[NUM_WPN_TYPES] = {0,    0.1f, 0.5f, 0.05f, 1,    1,    0.1f,
+                                                 0.5f, 2.5f, 1,    0.1f,  2,    2,    2,
+                                                 0.1f, 1,    0.2f, 0.1f,  4,    4.5f, 5,
+                                                 5.5f, 6,    6.5f, 10,    10};
+inline constexpr float wpn_vin[NUM_WPN_TYPES] = {0,   600, 75,   300, 3000, 3000, 600, 300, 25,
+                                                 0,   3000, 3000, 3000, 300, 500,  0,   2500, 50,
+                                                 300, 275, 250,  225, 200,  175,  200, 200};
+inline constexpr float wpn_acc[NUM_WPN_TYPES] = {0, 0, 500, -250, 0, 0, 0, 0, 200, 0, 0, 0, 0,
+                                                 150, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0};
+inline constexpr float wpn_dur[NUM_WPN_TYPES] = {0,    1,    1.5f, 1.5f, 0.5f, 0.5f, 1,
+                                                 6,    3.5f, 0,    0.3f, 0.8f, 0.8f, 2.5f,
+                                                 2,    0,    0.4f, 9,    2,    3,    4,
+                                                 5,    6,    7,    9,    10};
+
+namespace catalogue_detail {
+// Distance flown in the flight time under constant acceleration, worked in double and stored as
+// a float (the Gatling Laser comes out as the float nearest 900.00006).
+constexpr float range_of(int k) {
+    return static_cast<float>(static_cast<double>(wpn_dur[k]) * wpn_dur[k] * wpn_acc[k] * 0.5 +
+                              static_cast<double>(wpn_dur[k]) * wpn_vin[k]);
+}
+}  // namespace catalogue_detail
+
+inline constexpr float wpn_ran[NUM_WPN_TYPES] = {
+#define QR_RAN(k) catalogue_detail::range_of(k)
+    QR_RAN(0),  QR_RAN(1),  QR_RAN(2),  QR_RAN(3),  QR_RAN(4),  QR_RAN(5),  QR_RAN(6),
+    QR_RAN(7),  QR_RAN(8),  QR_RAN(9),  QR_RAN(10), QR_RAN(11), QR_RAN(12), QR_RAN(13),
+    QR_RAN(14), QR_RAN(15), QR_RAN(16), QR_RAN(17), QR_RAN(18), QR_RAN(19), QR_RAN(20),
+    QR_RAN(21), QR_RAN(22), QR_RAN(23), QR_RAN(24), QR_RAN(25)
+#undef QR_RAN
+};
+
+// ---- reactors, batteries, engines ----------------------------------------------------------
+inline constexpr float rac_rate[NUM_PLANTS] = {20, 30, 40, 60, 80, 100, 150, 200};
+inline constexpr float bat_stor[NUM_PLANTS] = {500, 1000, 1500, 2000, 2500, 3000, 4000, 5000};
+inline constexpr float eng_rate[NUM_PLANTS] = {6, 9, 12, 16, 20, 24, 32, 44};
+
+#define QR_MASS8(tab, f)                                                                   \
+    {f * tab[0], f * tab[1], f * tab[2], f * tab[3], f * tab[4], f * tab[5], f * tab[6], \
+     f * tab[7]}
+inline constexpr float rac_mass[NUM_PLANTS] = QR_MASS8(rac_rate, 150.0f);
+inline constexpr float bat_mass[NUM_PLANTS] = QR_MASS8(bat_stor, 5.0f);
+inline constexpr float eng_mass[NUM_PLANTS] = QR_MASS8(eng_rate, 500.0f);
+#undef QR_MASS8
+
+// ---- armour and jump jets ------------------------------------------------------------------
+inline constexpr float arm_mass[NUM_ARMOUR] = {0,     3000,  6000,  9000,  12000, 15000,
+                                               18000, 21000, 24000, 27000, 30000};
+inline constexpr float jet_time[NUM_JETS] = {0, 5, 10, 20};
+inline constexpr float jet_mass[NUM_JETS] = {0, 0.01f, 0.02f, 0.04f};  // fraction of emp_mass
+
+// ---- terrain grid dimensions, by planet format mnw.planet (always 0) -----------------------
+inline constexpr int32_t regn_imax[2] = {511, 511};
+inline constexpr int32_t regn_jmax[2] = {511, 511};
+inline constexpr int32_t file_imax[2] = {511, 511};
+inline constexpr int32_t file_jmax[2] = {511, 511};
+inline constexpr int32_t lat_secs[2] = {1, 1};
+inline constexpr int32_t lon_secs[2] = {1, 1};
+inline constexpr float lat_secs_os[2] = {0.5f, 0.5f};
+inline constexpr float lon_secs_os[2] = {0.5f, 0.5f};
+inline constexpr int32_t lat_buff[2] = {0, 0};
+inline constexpr int32_t lon_buff[2] = {0, 0};

@@ -1,0 +1,34 @@
+// Small slot predicates of the battle: sides, selectable mounts and rank steps.
+#include "battle/battle_services.h"
+#include "setup/ataw_records.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+
+namespace {
+bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
+}  // namespace
+
+int is_our_team(int a) {
+    if (!is_slot(a) || !is_slot(sta1.a)) return 0;
+    return (ata2[a].type != -1 && ata2[a].team == ata2[sta1.a].team) ? 1 : 0;
+}
+
+int valid_slot(int w) {
+    if (!is_slot(sta1.a)) return 0;
+    const ata2_struct& s = ata2[sta1.a];
+    if (w < 0 || w >= s.wpnDIM || w >= ATAW_MOUNTS) return 0;
+    const int t = s.wpn_opt[w];
+    if (t == 0 || t == 9 || t == 15) return 0;
+    return (s.wpn_ammo[w] > 0 && s.integrity_wpn[w] > 0) ? 1 : 0;
+}
+
+void set_rank(int* rank, int type) {
+    const int g = sta2.game_type;
+    if (type != 1 && type != -1) return;
+    if (g == 0 || g == 1) {
+        if (type == -1 && g == 1) *rank = 5;
+        else *rank = intlim(*rank + type, 5, 15);
+    } else if (g == 2 || g == 3) {
+        *rank = intlim(*rank + type, 0, 15);
+    }
+}

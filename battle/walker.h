@@ -1,0 +1,31 @@
+// The stages of the walker dynamics step update_ataw, shared between the battle files that make
+// them.  Stage order: power, throttle, jet fuel and gait rate (full step only); gait phases and the
+// leg pose (both modes); ground contact, turret, integration and damage (full step only); the
+// closing stage that fades the network corrections, refreshes the attitude sines and cosines and
+// clears the force sums (both modes).
+#pragma once
+
+// What the power stage hands the leg pose, and what the leg pose hands the ground contact.
+// Everything starts at zero on every call; in pose-only mode it stays zero.
+struct gait_drive {
+    float amp_thro;       // throttle amplitude, 0..1
+    float terr_slope;     // slope ahead along the heading, negated in reverse
+    float leg_cycle[2];   // gait phase of each leg, radians
+    float omega_leg[2];   // gait rate of each leg, rad/s
+    float vx_leg_ata[2];  // foot velocity relative to the body, m/s (x always 0)
+    float vy_leg_ata[2];
+    float vz_leg_ata[2];
+};
+
+constexpr float WALK_PI = 3.1415927f;
+
+// Slope ahead, power budget, throttle, jet fuel, gait rate and phase, the class-0 rest pull and
+// the leg phases (full step).
+void walker_power_stage(int a, gait_drive& g);
+// Gait phases in place: both legs of slot a posed for g; adjusts ellipse_y; fills the foot
+// velocities.
+void leg_gait(int a, gait_drive& g);
+// Ground contact, turret slew, jets, integration, stabilisation, landing and water damage.
+void walker_contact_stage(int a, const gait_drive& g);
+// Network corrections fade, attitude sines and cosines refreshed, force and moment sums cleared.
+void walker_final_stage(int a);

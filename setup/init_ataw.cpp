@@ -1,0 +1,254 @@
+// The ATAW builder.  A build depends only on the slot's configuration, the catalogue, the game
+// type, the player's slot, the human weapons technology level, the own address text and the leg
+// pose worked out during the build; it wipes every piece of battle state of the slot.
+#include "setup/init_ataw.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "battle/battle_services.h"
+#include "setup/ataw_records.h"
+#include "setup/ataw_shapes.h"
+#include "setup/catalogue.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+
+namespace {
+
+bool config_in_range(int a, int type) {
+    if (!intrange(a, 0, ATAW_SLOTS - 1)) return false;
+    if (!intrange(type, -1, NUM_CLASSES - 1)) return false;
+    const ata2_struct& s = ata2[a];
+    if (!intrange(s.team, 0, 1)) return false;
+    if (!intrange(s.rank, 0, 15)) return false;
+    for (int k = 0; k < ATAW_MOUNTS; k++)
+        if (!intrange(s.wpn_opt[k], 0, NUM_WPN_TYPES - 1)) return false;
+    return intrange(s.eng_rate_i, 0, NUM_PLANTS - 1) && intrange(s.rac_rate_i, 0, NUM_PLANTS - 1) &&
+           intrange(s.bat_stor_i, 0, NUM_PLANTS - 1) && intrange(s.arm_mass_i, 0, NUM_ARMOUR - 1) &&
+           intrange(s.jet_time_i, 0, NUM_JETS - 1);
+}
+
+// Zeroes the quads from..to-1 of the slot's store.
+void clear_quads(ata2_struct& s, int from, int to) {
+    from = intlim(from, 0, ATAW_GEO_MAX);
+    to = intlim(to, 0, ATAW_GEO_MAX);
+    if (to <= from) return;
+    const size_t n = static_cast<size_t>(to - from);
+    std::memset(&s.is_bod_start[from], 0, n * sizeof s.is_bod_start[0]);
+    std::memset(&s.is_str_start[from], 0, n * sizeof s.is_str_start[0]);
+    std::memset(&s.is_str_finis[from], 0, n * sizeof s.is_str_finis[0]);
+    std::memset(&s.body[from], 0, n * sizeof s.body[0]);
+    std::memset(&s.has_rank[from], 0, n * sizeof s.has_rank[0]);
+    std::memset(&s.st[from], 0, n * sizeof s.st[0]);
+    std::memset(&s.xyzG[from], 0, n * sizeof s.xyzG[0]);
+    std::memset(&s.xyzN[from], 0, n * sizeof s.xyzN[0]);
+}
+
+// Zeroes both records of the slot except the configuration group, which survives every build.
+// The quad store is the bulk of the record and every quad below the new count is written whole
+// by the build, so only the quads beyond the new count are cleared, once the build is done
+// (finish_clear): the store stays all zero above geo_max, as after a full clear.  Returns the
+// count of quads the slot held before.
+int keep_and_clear(int a, int type) {
+    ata2_struct& s = ata2[a];
+    const int32_t team = s.team, rank = s.rank;
+    int32_t wpn[ATAW_MOUNTS];
+    std::memcpy(wpn, s.wpn_opt, sizeof wpn);
+    const int32_t eng = s.eng_rate_i, rac = s.rac_rate_i, bat = s.bat_stor_i, arm = s.arm_mass_i,
+                  jet = s.jet_time_i;
+    const int old_quads = s.geo_max;
+
+    std::memset(&ata1[a], 0, sizeof(ata1_struct));
+    char* const rec = reinterpret_cast<char*>(&s);
+    const size_t mesh_from = offsetof(ata2_struct, is_bod_start);
+    const size_t mesh_to = offsetof(ata2_struct, bnd_box);
+    std::memset(rec, 0, mesh_from);
+    std::memset(rec + mesh_to, 0, sizeof(ata2_struct) - mesh_to);
+
+    s.type = type;
+    s.team = team;
+    s.rank = rank;
+    std::memcpy(s.wpn_opt, wpn, sizeof wpn);
+    s.eng_rate_i = eng;
+    s.rac_rate_i = rac;
+    s.bat_stor_i = bat;
+    s.arm_mass_i = arm;
+    s.jet_time_i = jet;
+    return old_quads < 0 || old_quads > ATAW_GEO_MAX ? ATAW_GEO_MAX : old_quads;
+}
+
+void finish_clear(ata2_struct& s, int old_quads) { clear_quads(s, s.geo_max, old_quads); }
+
+void apply_fit_out_rules(int a) {
+    ata2_struct& s = ata2[a];
+    const int type = s.type;
+    if (type < 10) {
+        s.eng_rate_i = intlim(s.eng_rate_i, max_engi[type] / 2, max_engi[type]);
+        for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[0].tech_wpn);
+        return;
+    }
+    const float t = static_cast<float>(type);
+    s.eng_rate_i = max_engi[type];
+    s.rac_rate_i = s.bat_stor_i = static_cast<int>(interp(10, 3, 15, 7, t, 0));
+    s.arm_mass_i = static_cast<int>(interp(10, 3, 15, 10, t, 0));
+    s.jet_time_i = 0;
+    const int main_wpn = type + 8;  // 10 -> 18 .. 15 -> 23
+    for (int k = 0; k < 4; k++) s.wpn_opt[k] = main_wpn;
+    if (type == 11 || type == 12) s.wpn_opt[3] = 24;
+    if (type >= 13) s.wpn_opt[3] = 25;
+    static const float base_shield[6] = {8000, 16000, 32000, 0, 0, 0};
+    ata1[a].shield_left = base_shield[type - 10];
+}
+
+int starting_rounds(int wpn_type) {
+    switch (wpn_type) {
+        case 1: return 600;   // Vulcan Autocannon
+        case 6: return 950;   // Quad-Vulcan Cannon
+        case 14: return 600;  // Guided Machine Gun
+        case 2: return 300;   // Stinger 300-pack
+        case 3: return 600;   // Flame Thrower
+        case 7: return 20;    // Ion Mortar
+        case 8: return 80;    // Seeker 80-pack
+        case 17: return 9;    // Torpedo 9-pack
+        default: return 1;
+    }
+}
+
+// Box 0 (the whole machine, centred on the body axis) and the shield sphere and cube around it.
+void whole_box_and_shield(int a) {
+    ata2_struct& s = ata2[a];
+    float* w = s.bnd_box[PART_WHOLE];
+    for (int i = 0; i < 6; i++) w[i] = 0;
+
+    for (int b = PART_BODY; b < PART_PODS; b++) {
+        float ox = 0, oy = 0, oz = 0;
+        const bool leg = b >= PART_LEG0 && b < PART_MOUNT0;
+        if (b == PART_TURRET) {
+            oy = s.tur_dy;
+        } else if (b >= PART_MOUNT0) {
+            const float* m = s.xyzwpn_mount[b - PART_MOUNT0];
+            ox = m[0];
+            oy = s.tur_dy + m[1];
+            oz = m[2];
+        } else if (leg) {
+            const float* j = s.xyz_leg[b % 2][(b - PART_LEG0) / 2];
+            ox = j[0];
+            oy = j[1];
+            oz = j[2];
+        }
+        const float* p = s.bnd_box[b];
+        const float low = leg ? oy - p[3] : oy + p[2];
+        const float high = leg ? oy - p[2] : oy + p[3];
+        const float r = fltmax4(std::fabs(ox + p[0]), std::fabs(ox + p[1]), std::fabs(oz + p[4]),
+                                std::fabs(oz + p[5]));
+        w[2] = fltmin2(w[2], low);
+        w[3] = fltmax2(w[3], high);
+        w[1] = fltmax2(w[1], r);
+        w[0] = -w[1];
+        w[5] = fltmax2(w[5], r);
+        w[4] = -w[5];
+    }
+
+    w[0] *= 1.1f;
+    w[1] *= 1.1f;
+    w[2] *= 1.3f;
+    w[3] *= 1.2f;
+    w[4] *= 1.1f;
+    w[5] *= 1.1f;
+    s.shield_y = (w[2] + w[3]) * 0.5f;
+    s.shield_rad = fltmax3(fltmax2(std::fabs(w[0]), std::fabs(w[1])),
+                           fltmax2(std::fabs(s.shield_y + w[2]), std::fabs(s.shield_y + w[3])),
+                           fltmax2(std::fabs(w[4]), std::fabs(w[5])));
+
+    float* c = s.bnd_box[PART_SHIELD];
+    const float h = 0.75f * s.shield_rad;
+    c[0] = -h;
+    c[1] = h;
+    c[2] = s.shield_y - h;
+    c[3] = s.shield_y + h;
+    c[4] = -h;
+    c[5] = h;
+}
+
+}  // namespace
+
+void set_ataw_geo(int a, int type) {
+    // 1. arguments and stored indices
+    if (!config_in_range(a, type)) {
+        MACIBM_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
+        return;  // a fatal alert ends the run; never build from bad indices
+    }
+
+    // 2. keep the configuration, clear the rest
+    const int old_quads = keep_and_clear(a, type);
+    ata1_struct& s1 = ata1[a];
+    ata2_struct& s = ata2[a];
+    if (type == -1) {
+        finish_clear(s, old_quads);
+        return;
+    }
+
+    // 3. sides: 0..9 one side, 10..19 the other; the online world keeps the server's team
+    if (sta2.game_type >= 0 && sta2.game_type <= 2) s.team = (a < 10) ? 1 : 0;
+
+    // 4. the own address travels in slot 0's record
+    if (a == 0) {
+        std::memcpy(s1.ip_add, net.str_ipad_us, sizeof s1.ip_add);
+        s1.ip_add[sizeof s1.ip_add - 1] = 0;
+    }
+
+    // 5.-7. hull, turret, mounts and legs; fit-out; weapon shapes
+    build_class_shape(a);
+    apply_fit_out_rules(a);
+    build_weapon_shapes(a);
+    if (s.geo_max > 0) s.is_str_finis[s.geo_max - 1] = 1;
+    finish_clear(s, old_quads);
+
+    // 8. each Shield Generator adds to the shield
+    for (int k = 0; k < s.wpnDIM; k++)
+        if (s.wpn_opt[k] == 9) s1.shield_left += 10000;
+
+    // 9. full battery and jet fuel
+    s.bat_stor = bat_stor[s.bat_stor_i];
+    s.jetsec = jet_time[s.jet_time_i];
+
+    // 10. pilot behaviour
+    s.attack_mode = (a == sta1.a) ? 5 : 7;
+
+    // 11. integrity of body, legs and all six mounts
+    const float E = emp_mass[type], A = arm_mass[s.arm_mass_i];
+    s.integrity_max = 0.05f * E + A;
+    s1.integrity = s.integrity_max;
+    for (int l = 0; l < 2; l++) s.integrity_max_leg[l] = s.integrity_leg[l] = 0.8f * (0.05f * E + A);
+    for (int k = 0; k < ATAW_MOUNTS; k++)
+        s.integrity_max_wpn[k] = s.integrity_wpn[k] = 0.4f * (0.05f * E + A);
+
+    // 12.-13. unused mounts carry nothing; ammunition per weapon
+    for (int k = s.wpnDIM; k < ATAW_MOUNTS; k++) s.wpn_opt[k] = 0;
+    for (int k = 0; k < s.wpnDIM; k++) s.wpn_ammo[k] = starting_rounds(s.wpn_opt[k]);
+
+    // 14. fresh state
+    s.is_bod_start[0] = 1;
+    s.targ_a = a;
+    s1.cycle = 0;
+    s.ellipse_y = s.len_leg[0] + 1;
+
+    // 15. stand the machine on its legs
+    update_ataw(a, 0);
+    update_ataw(a, 0);
+
+    // 16. whole-machine box and shield
+    whole_box_and_shield(a);
+
+    // 17. total mass as fitted
+    float mass = emp_mass[type];
+    mass += rac_mass[s.rac_rate_i];
+    mass += bat_mass[s.bat_stor_i];
+    mass += eng_mass[s.eng_rate_i];
+    mass += arm_mass[s.arm_mass_i];
+    mass += jet_mass[s.jet_time_i] * emp_mass[type];
+    for (int k = 0; k < s.wpnDIM; k++) mass += wpn_mas[s.wpn_opt[k]];
+    s.config_mass = mass;
+}

@@ -1,0 +1,50 @@
+// Shared set-up of the ATAW tests: the constants start-up puts into con, a quick game with the
+// player in slot 0, full human weapons technology, and every slot empty with a clean loadout.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "setup/init_ataw.h"
+#include "shell/kv_types.h"
+
+inline void set_startup_constants() {
+    con.pi = 3.1415927f;
+    con.pim2 = 2 * con.pi;
+    con.pid2 = 0.5f * con.pi;
+    con.radtodeg = 180 / con.pi;
+    con.degtorad = 1 / con.radtodeg;
+}
+
+inline void reset_slots() {
+    std::memset(ata1, 0, sizeof ata1);
+    std::memset(ata2, 0, sizeof ata2);
+    for (auto& s : ata2) s.type = -1;
+}
+
+// Configures slot a with a loadout and builds it as class type.
+inline void build_slot(int a, int type, std::initializer_list<int> weapons = {}, int eng = 0,
+                       int rac = 0, int bat = 0, int arm = 0, int jet = 0) {
+    ata2_struct& s = ata2[a];
+    int k = 0;
+    for (int w : weapons) s.wpn_opt[k++] = w;
+    s.eng_rate_i = eng;
+    s.rac_rate_i = rac;
+    s.bat_stor_i = bat;
+    s.arm_mass_i = arm;
+    s.jet_time_i = jet;
+    set_ataw_geo(a, type);
+}
+
+class AtawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_startup_constants();
+        mnw.prd = 0.1f;
+        sta2.game_type = 0;
+        sta1.a = 0;
+        ast[0].tech_wpn = 17;
+        reset_slots();
+    }
+};
