@@ -270,7 +270,7 @@ TEST_F(Builder, BadArgumentsAreFatal) {
                 set_ataw_geo(r.a, r.type);
                 std::exit(0);
             },
-            failed, "")
+            failed, "Invalid set_ataw arg!")
             << r.what;
     }
     // the same checks pass for an emptying build with a good configuration

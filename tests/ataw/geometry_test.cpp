@@ -349,3 +349,15 @@ TEST_F(Geometry, ClassShapeValues) {
         }
     EXPECT_EQ(ranked, 8);
 }
+
+TEST_F(Geometry, TheStoreHoldsAtMost1999Quads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    clear_probe();
+    for (int n = 0; n < 666; n++)  // 3 quads each
+        build_octo(kProbe, 2, 1, 0, 0, 1, 1, 0, 0, 1, 0, -1, 1, 0, -1, 0, 0, -1, -1, 0, 0, -1, 0, 1, -1, 0);
+    ASSERT_EQ(ata2[kProbe].geo_max, 1998);
+    add_poly(kProbe, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0);
+    EXPECT_EQ(ata2[kProbe].geo_max, 1999);
+    EXPECT_EXIT(add_poly(kProbe, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0),
+                [](int status) { return status != 0; }, "Too many polys on ATAW!");
+}
