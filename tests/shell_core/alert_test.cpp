@@ -16,14 +16,7 @@ std::string log_path;
 // The game window's state after start-up, with the log in a folder of the test's own; the dialogs
 // press their own button after a few passes.
 void window_up() {
-    ASSERT_TRUE(gl_fixture_open(1024, 768));
-    memset(&mnw, 0, sizeof mnw);
-    mnw.xres = 1024;
-    mnw.yres = 768;
-    mnw.xy_scale = 1;
-    mnw.win_mode = -1;  // no screen behind the dialog
-    mnw.menu_up = -1;
-    MACIBM_reset_event_clock();
+    ASSERT_TRUE(fresh_game_window());
     MACIBM_startwind(0, "test");
     ogl_ready = 1;
     g_test_quit_after_frames = 1;

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
-#include "support/gl_fixture.h"
+#include "shell_fixture.h"
 #include "util/kv_math.h"
 
 namespace {
@@ -19,16 +19,8 @@ float fake_clock() { return fake_now; }
 // A fresh shell with the game's window size and a GL context, the clock under test control, and
 // no screen to draw (screen -1 matches no handler).
 void fresh_shell() {
-    ASSERT_TRUE(gl_fixture_open(1024, 768));
-    memset(&mnw, 0, sizeof mnw);
-    mnw.xres = 1024;
-    mnw.yres = 768;
-    mnw.xy_scale = 1;
-    mnw.top_win = -1;
-    mnw.win_mode = -1;
-    mnw.menu_up = -1;
+    ASSERT_TRUE(fresh_game_window());
     set.galaxy_help_up = 1;
-    MACIBM_reset_event_clock();
     fake_now = 100;  // the value is arbitrary (only differences count); small keeps float steps fine
     time_sec_override(fake_clock);
 }

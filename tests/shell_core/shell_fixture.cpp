@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "support/gl_fixture.h"
 
 std::string make_temp_dir(const char* tag) {
     std::string templ = std::string("/tmp/quarrant_") + tag + "_XXXXXX";
@@ -62,4 +65,17 @@ float le_float(const std::string& b, size_t off) {
     float v = 0;
     if (off + 4 <= b.size()) memcpy(&v, b.data() + off, 4);
     return v;
+}
+
+bool fresh_game_window() {
+    if (!gl_fixture_open(1024, 768)) return false;
+    memset(&mnw, 0, sizeof mnw);
+    mnw.xres = 1024;
+    mnw.yres = 768;
+    mnw.xy_scale = 1;
+    mnw.top_win = -1;
+    mnw.win_mode = -1;
+    mnw.menu_up = -1;
+    MACIBM_reset_event_clock();
+    return true;
 }

@@ -18,3 +18,8 @@ int run_game(const std::string& cwd, const std::string& prefs,
 // Little-endian fields of a preferences file.
 int le_int(const std::string& b, size_t off);
 float le_float(const std::string& b, size_t off);
+
+// The shell as the game window leaves it: a GL context of the game's size, mnw zeroed with the
+// default display (1024 x 768, scale 1), no screen behind (-1 matches no screen handler), no menu
+// open, and the event pass's clock at its first-pass state.  false when no GL context can be had.
+bool fresh_game_window();
