@@ -98,16 +98,19 @@ void worker_main() {
 
 int speech_open() {
     std::lock_guard<std::mutex> lock(g_espeak_mu);
-    if (g_rate_hz > 0) return 1;
-    int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) return 0;
-    espeak_SetSynthCallback(synth_callback);
-    if (espeak_SetVoiceByName("en") != EE_OK) {
-        espeak_Terminate();
-        return 0;
+    if (g_worker) return 1;
+    // The library is initialised once for the run and never terminated: its terminate call can
+    // wait for ever on a thread of its own.
+    if (g_rate_hz <= 0) {
+        int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (rate <= 0) return 0;
+        espeak_SetSynthCallback(synth_callback);
+        g_rate_hz = rate;
     }
+    if (espeak_SetVoiceByName("en") != EE_OK) return 0;
     g_voice.clear();
-    g_rate_hz = rate;
+    g_volume = 100;
+    g_rate = 0;
     g_utterances = 0;
     {
         std::lock_guard<std::mutex> job(g_job_mu);
@@ -135,9 +138,6 @@ void speech_close() {
     g_worker->join();
     delete g_worker;
     g_worker = nullptr;
-    std::lock_guard<std::mutex> lock(g_espeak_mu);
-    espeak_Terminate();
-    g_rate_hz = 0;
 }
 
 int speech_is_open() { return g_worker ? 1 : 0; }
