@@ -318,6 +318,8 @@ int qrt_main(int argc, char** argv) {
     memset(&msc, 0, sizeof msc);
     memset(&set, 0, sizeof set);
     memset(&scn, 0, sizeof scn);
+    memset(ata1, 0, sizeof ata1);
+    memset(ata2, 0, sizeof ata2);
 
     MACIBM_init();
 
