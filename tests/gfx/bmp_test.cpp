@@ -1,0 +1,352 @@
+// The BMP reader and texture loader over good and bad files, our own and ImageMagick's.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx_fixture.h"
+
+using namespace gfxtest;
+
+namespace {
+
+struct Alerts {
+    static std::vector<std::string>& lines() { static std::vector<std::string> l; return l; }
+    static void hook(int, const char* l1, const char*, const char*, const char*, int type) {
+        lines().push_back(std::string(l1) + (type == 16 ? "" : " (not fatal)"));
+    }
+    Alerts() { lines().clear(); util_alert_hook = hook; }
+    ~Alerts() { util_alert_hook = nullptr; }
+};
+
+using Pixel = std::function<void(int x, int y, uint8_t rgb[3])>;
+
+// A BMP file in memory with every header field under the test's control.
+std::vector<uint8_t> make_bmp(int32_t w, int32_t h, Pixel pixel, int bits = 24, int compression = 0,
+                              const char* sig = "BM") {
+    int aw = w > 0 ? w : 0, ah = h > 0 ? h : 0;
+    int row = (aw * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> f(54 + size_t(row) * ah, 0);
+    auto put32 = [&](int at, int32_t v) { for (int k = 0; k < 4; ++k) f[at + k] = uint8_t(uint32_t(v) >> (8 * k)); };
+    f[0] = uint8_t(sig[0]), f[1] = uint8_t(sig[1]);
+    put32(2, int32_t(f.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    f[26] = 1;
+    f[28] = uint8_t(bits);
+    put32(30, compression);
+    for (int y = 0; y < ah; ++y)
+        for (int x = 0; x < aw; ++x) {
+            uint8_t rgb[3];
+            pixel(x, y, rgb);
+            uint8_t* p = &f[54 + size_t(y) * row + x * 3];
+            p[0] = rgb[2], p[1] = rgb[1], p[2] = rgb[0];
+        }
+    return f;
+}
+
+void pattern(int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(x * 7), rgb[1] = uint8_t(y * 5), rgb[2] = uint8_t(x + y); }
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char t[] = "/tmp/qr_bmp_XXXXXX";
+        path = std::string(mkdtemp(t)) + "/";
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) {
+        FILE* f = fopen((path + name).c_str(), "wb");
+        fwrite(data.data(), 1, std::min(keep, data.size()), f);
+        fclose(f);
+        return path + name;
+    }
+};
+
+// Loads a file the way the game does; returns the first alert line ("" when none).
+std::string load(const std::string& file, int type, int index, int filter, int* dx, int* dy, int* ret = nullptr) {
+    Alerts a;
+    *dx = *dy = -1;
+    int r = OGL_texbmp(type, index, filter, file.c_str(), dx, dy);
+    if (ret) *ret = r;
+    return a.lines().empty() ? "" : a.lines()[0];
+}
+
+std::string imagemagick() {
+    for (const char* p : {"/usr/bin/convert", "/usr/bin/convert-im6.q16"})
+        if (access(p, X_OK) == 0) return p;
+    return "";
+}
+
+class BmpFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        open_screen();
+        // full paths under the program folder are taken as they are
+        C_to_C(dir.path.c_str(), app_path);
+    }
+    void TearDown() override {
+        mnw.tres = 5;
+        open_screen();
+    }
+    TempDir dir;
+};
+
+const char* const SIZE_LINE =
+    "OGL_mini_me: Trying to create a texture either less than 1 or greater than 1024 in dimension!";
+
+}  // namespace
+
+TEST_F(BmpFiles, GoodAndBadFiles) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        size_t keep;
+        int type, index, filter;
+        const char* alert;
+        int dx, dy;
+    };
+    const size_t all = size_t(-1);
+    const Case cases[] = {
+        {"good", make_bmp(4, 4, pattern), all, -100, 400, -104, "", 4, 4},
+        {"good_canvas", make_bmp(5, 3, pattern), all, -101, 0, -104, "", 5, 3},
+        {"signature", make_bmp(4, 4, pattern, 24, 0, "BX"), all, -100, 400, -104,
+         "Trying to read a texture bitmap that is not a bitmap", -1, -1},
+        {"wide", make_bmp(1025, 1, pattern), all, -100, 400, -104, "Bitmap too wide! (max is 1024)", -1, -1},
+        {"tall", make_bmp(1, 1025, pattern), all, -100, 400, -104, "Bitmap too tall! (max is 1024)", -1, -1},
+        {"depth8", make_bmp(4, 4, pattern, 8), all, -100, 400, -104, "Wrong bitmap color depth for texture!", -1, -1},
+        {"depth32", make_bmp(4, 4, pattern, 32), all, -100, 400, -104, "Wrong bitmap color depth for texture!", -1, -1},
+        {"rle", make_bmp(4, 4, pattern, 24, 1), all, -100, 400, -104, "Bitmap is compressed!", -1, -1},
+        {"zero_width", make_bmp(0, 4, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
+        {"zero_height_canvas", make_bmp(4, 0, pattern), all, -101, 0, -104, SIZE_LINE, -1, -1},
+        {"negative_height", make_bmp(4, -4, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
+        {"most_negative", make_bmp(INT32_MIN, INT32_MIN, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
+        {"short_header", make_bmp(4, 4, pattern), 40, -100, 400, -104, "File-scanning error!", -1, -1},
+        {"empty", {}, 0, -100, 400, -104, "Trying to read a texture bitmap that is not a bitmap", -1, -1},
+        {"short_pixels", make_bmp(4, 4, pattern), 54 + 20, -100, 400, -104, "", 4, 4},
+        {"short_rows", make_bmp(6, 5, pattern), 54 + 30, -101, 0, -104, "", 6, 5},
+        {"terrain_ok", make_bmp(512, 256, pattern), all, -100, 5, -104, "", 512, 256},
+        {"terrain_tall", make_bmp(256, 512, pattern), all, -100, 5, -104, "Wrong size terrain texture!", -1, -1},
+        {"terrain_ratio", make_bmp(768, 256, pattern), all, -100, 5, -104, "Wrong size terrain texture!", -1, -1},
+        {"not_pow2", make_bmp(6, 4, pattern), all, -100, 400, -104,
+         "OGL_load_tex: Trying to read a texture that is not a power of 2!", 6, 4},
+        {"bad_filter", make_bmp(4, 4, pattern), all, -100, 400, -103, "Bad filter type!", -1, -1},
+        {"canvas_edge", make_bmp(4, 4, pattern), all, -101, 1020 * 10000 + 1020, -104, "", 4, 4},
+        {"canvas_outside", make_bmp(4, 4, pattern), all, -101, 1023 * 10000 + 1023, -104,
+         "OGL_texbmp data out of bounds!", -1, -1},
+    };
+    for (const auto& c : cases) {
+        std::string file = dir.write(std::string(c.name) + ".BMP", c.data, c.keep);
+        int dx, dy;
+        std::string alert = load(file, c.type, c.index, c.filter, &dx, &dy);
+        EXPECT_EQ(alert, c.alert) << c.name;
+        EXPECT_EQ(dx, c.dx) << c.name;
+        EXPECT_EQ(dy, c.dy) << c.name;
+    }
+}
+
+TEST_F(BmpFiles, PixelsArriveInOrderAndCutFilesLeaveBlack) {
+    auto data = make_bmp(6, 5, pattern);
+    std::string file = dir.write("p.bmp", data, 54 + 20 * 2 + 5);  // rows of 20 bytes: two and a bit
+    int dx, dy;
+    EXPECT_EQ(load(file, -101, 0, -104, &dx, &dy), "");
+    auto canvas = [](int x, int y) { return &scratch_array[4 * (1024 * y + x)]; };
+    for (int x = 0; x < 6; ++x) {
+        uint8_t want[3];
+        pattern(x, 1, want);
+        EXPECT_EQ(std::vector<int>(canvas(x, 1), canvas(x, 1) + 4), (std::vector<int>{want[0], want[1], want[2], 255}));
+        EXPECT_EQ(std::vector<int>(canvas(x, 3), canvas(x, 3) + 3), (std::vector<int>{0, 0, 0})) << x;
+    }
+    // texture mode: packed RGB rows at the image's width
+    data = make_bmp(4, 2, pattern);
+    file = dir.write("t.bmp", data, 54 + 12);  // the second row is missing
+    EXPECT_EQ(load(file, -100, 400, -104, &dx, &dy), "");
+    for (int x = 0; x < 4; ++x) {
+        uint8_t want[3];
+        pattern(x, 0, want);
+        EXPECT_EQ(std::vector<int>(scratch_array + 3 * x, scratch_array + 3 * x + 3), (std::vector<int>(want, want + 3)));
+        EXPECT_EQ(std::vector<int>(scratch_array + 12 + 3 * x, scratch_array + 12 + 3 * x + 3), (std::vector<int>{0, 0, 0}));
+    }
+}
+
+TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
+    std::string im = imagemagick();
+    if (im.empty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // a picture written as plain PPM, turned into a 24-bit BMP3 by ImageMagick
+    const int w = 7, h = 5;  // odd width: rows padded to 24 bytes
+    std::string ppm = dir.path + "src.ppm";
+    FILE* f = fopen(ppm.c_str(), "wb");
+    fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (int row = h - 1; row >= 0; --row)  // PPM rows run top-down
+        for (int x = 0; x < w; ++x) {
+            uint8_t rgb[3];
+            pattern(x * 9, row * 11, rgb);
+            fwrite(rgb, 1, 3, f);
+        }
+    fclose(f);
+    std::string bmp = dir.path + "im.bmp";
+    ASSERT_EQ(std::system((im + " '" + ppm + "' -type TrueColor BMP3:'" + bmp + "'").c_str()), 0);
+    memset(scratch_array, 0, 4 * 1024 * 8);
+    int dx, dy;
+    EXPECT_EQ(load(bmp, -101, 0, -104, &dx, &dy), "");
+    EXPECT_EQ(dx, w);
+    EXPECT_EQ(dy, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t want[3];
+            pattern(x * 9, y * 11, want);
+            const uint8_t* got = &scratch_array[4 * (1024 * y + x)];
+            EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(want, want + 3)) << x << "," << y;
+        }
+    // ImageMagick's palette and run-length forms are refused with their messages
+    std::string pal = dir.path + "pal.bmp", rle = dir.path + "rle.bmp";
+    ASSERT_EQ(std::system((im + " '" + ppm + "' -colors 4 -type Palette BMP3:'" + pal + "'").c_str()), 0);
+    ASSERT_EQ(std::system((im + " '" + ppm + "' -colors 4 -type Palette -compress RLE BMP3:'" + rle + "'").c_str()), 0);
+    EXPECT_EQ(load(pal, -101, 0, -104, &dx, &dy), "Wrong bitmap color depth for texture!");
+    EXPECT_EQ(load(rle, -101, 0, -104, &dx, &dy), "Wrong bitmap color depth for texture!");
+    // a 4 x 4 texture from ImageMagick
+    std::string sq = dir.path + "sq.bmp";
+    ASSERT_EQ(std::system((im + " -size 4x4 xc:'rgb(10,20,30)' -type TrueColor BMP3:'" + sq + "'").c_str()), 0);
+    EXPECT_EQ(load(sq, -100, 400, -104, &dx, &dy), "");
+    EXPECT_EQ(std::vector<int>(scratch_array, scratch_array + 3), (std::vector<int>{10, 20, 30}));
+}
+
+TEST_F(BmpFiles, MissingFiles) {
+    int dx, dy, ret = -1;
+    EXPECT_EQ(load(dir.path + "none", -100, 400, -106, &dx, &dy, &ret), "");
+    EXPECT_EQ(ret, 0);
+    EXPECT_EQ(dx, 16);
+    EXPECT_EQ(dy, 16);
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const uint8_t* p = &scratch_array[4 * (16 * i + j)];
+            int grey = (i + j) % 2 == 0 ? 100 : 200;
+            EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{grey, grey, grey, 255}));
+        }
+    EXPECT_EQ(load(dir.path + "none", -101, 0, -104, &dx, &dy), "Can't open bitmap!");
+    // names relative to the bitmaps folder, with ':' separators and the extension added
+    C_to_C("/nowhere/", app_path);
+    C_plus_C(dir.path.c_str(), "sub:", bmp_path);
+    mkdir((dir.path + "sub").c_str(), 0755);
+    mkdir((dir.path + "sub/t_water").c_str(), 0755);
+    dir.write("sub/t_water/sea01.BMP", make_bmp(4, 4, pattern));
+    EXPECT_EQ(load("t_water:sea01", -100, 170, -105, &dx, &dy, &ret), "");
+    EXPECT_EQ(ret, 1);
+    EXPECT_EQ(load("t_water:sea01.BMP", -100, 170, -105, &dx, &dy, &ret), "");
+    EXPECT_EQ(ret, 1);
+}
+
+TEST_F(BmpFiles, ReductionFollowsTheTextureLevel) {
+    std::string big = dir.write("big.bmp", make_bmp(1024, 1024, pattern));
+    std::string land = dir.write("land.bmp", make_bmp(1024, 512, pattern));
+    std::string small = dir.write("small.bmp", make_bmp(4, 4, pattern));
+    struct Case { std::string file; int index, tres, dx, dy; };
+    const Case cases[] = {
+        {big, 400, 0, 64, 64},   {land, 0, 0, 32, 16},   {big, 305, 0, 1024, 1024}, {big, 50, 0, 1024, 1024},
+        {small, 400, 0, 1, 1},   {big, 400, 5, 1024, 1024}, {big, 400, 3, 512, 512}, {land, 0, 4, 512, 256},
+        {big, 133, 3, 1024, 1024}, {big, 134, 2, 512, 512}, {big, 1000, 1, 64, 64},
+    };
+    for (const auto& c : cases) {
+        mnw.tres = c.tres;
+        int dx, dy;
+        EXPECT_EQ(load(c.file, -100, c.index, -104, &dx, &dy), "") << c.index << " at " << c.tres;
+        EXPECT_EQ(dx, c.dx) << c.index << " at " << c.tres;
+        EXPECT_EQ(dy, c.dy) << c.index << " at " << c.tres;
+        EXPECT_EQ(ram.vram[c.index], c.dx * c.dy * 3) << c.index;
+    }
+    mnw.tres = 5;
+}
+
+TEST_F(BmpFiles, MagentaBlocksAndTransparentEdges) {
+    // 2 x 2 reduced to one texel: two magenta texels average the other two, three stay magenta
+    auto two = [](int x, int y, uint8_t rgb[3]) {
+        const uint8_t px[4][3] = {{255, 0, 255}, {10, 20, 30}, {255, 0, 255}, {30, 40, 50}};
+        memcpy(rgb, px[y * 2 + x], 3);
+    };
+    auto three = [](int x, int y, uint8_t rgb[3]) {
+        const uint8_t px[4][3] = {{255, 0, 255}, {10, 20, 30}, {255, 0, 255}, {255, 0, 255}};
+        memcpy(rgb, px[y * 2 + x], 3);
+    };
+    int dx, dy;
+    mnw.tres = 0;
+    EXPECT_EQ(load(dir.write("two.bmp", make_bmp(2, 2, two)), -100, 400, -104, &dx, &dy), "");
+    EXPECT_EQ(dx, 1);
+    EXPECT_EQ(std::vector<int>(scratch_array, scratch_array + 3), (std::vector<int>{20, 30, 40}));
+    EXPECT_EQ(load(dir.write("three.bmp", make_bmp(2, 2, three)), -100, 400, -104, &dx, &dy), "");
+    EXPECT_EQ(std::vector<int>(scratch_array, scratch_array + 3), (std::vector<int>{255, 0, 255}));
+    mnw.tres = 5;
+    // filter -106: a magenta texel beside a visible one takes its colour with alpha 0
+    auto row = [](int x, int, uint8_t rgb[3]) {
+        const uint8_t px[4][3] = {{255, 0, 255}, {100, 60, 20}, {255, 0, 255}, {255, 0, 255}};
+        memcpy(rgb, px[x], 3);
+    };
+    EXPECT_EQ(load(dir.write("row.bmp", make_bmp(4, 1, row)), -100, 400, -106, &dx, &dy), "");
+    const std::vector<std::vector<int>> want = {{100, 60, 20, 0}, {100, 60, 20, 255}, {100, 60, 20, 0}, {128, 128, 128, 0}};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(std::vector<int>(scratch_array + 4 * x, scratch_array + 4 * x + 4), want[x]) << x;
+    // filter -107: opacity is the mean of the colour
+    EXPECT_EQ(load(dir.write("row7.bmp", make_bmp(4, 1, row)), -100, 400, -107, &dx, &dy), "");
+    EXPECT_EQ(int(scratch_array[4 + 3]), 60);
+}
+
+TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
+    int dx, dy;
+    auto plain = [](int x, int, uint8_t rgb[3]) { rgb[0] = x % 2 ? 200 : 100, rgb[1] = 0, rgb[2] = 50; };
+    EXPECT_EQ(load(dir.write("mip.bmp", make_bmp(256, 128, plain)), -100, 400, -105, &dx, &dy), "");
+    glBindTexture(GL_TEXTURE_2D, 400);
+    OGL_bindtex_forget(400);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_HEIGHT, &h);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 64);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 8, GL_TEXTURE_WIDTH, &w);
+    EXPECT_EQ(w, 1);
+    uint8_t last[3] = {0, 0, 0};
+    glGetTexImage(GL_TEXTURE_2D, 8, GL_RGB, GL_UNSIGNED_BYTE, last);
+    EXPECT_EQ(std::vector<int>(last, last + 3), (std::vector<int>{150, 0, 50}));
+    int total = 0;
+    for (int lw = 256, lh = 128;; lw = std::max(1, lw / 2), lh = std::max(1, lh / 2)) {
+        total += lw * lh * 3;
+        if (lw == 1 && lh == 1) break;
+    }
+    EXPECT_EQ(ram.vram[400], total);
+
+    // canvas: magenta texels of the file leave the canvas texel beneath
+    memset(scratch_array, 7, 4 * 1024 * 8);
+    auto spot = [](int x, int y, uint8_t rgb[3]) {
+        if (x == 0 && y == 0) rgb[0] = 255, rgb[1] = 0, rgb[2] = 255;
+        else rgb[0] = 1, rgb[1] = 2, rgb[2] = 3;
+    };
+    EXPECT_EQ(load(dir.write("spot.bmp", make_bmp(2, 2, spot)), -101, 5 * 10000 + 3, -104, &dx, &dy), "");
+    EXPECT_EQ(std::vector<int>(&scratch_array[4 * (1024 * 3 + 5)], &scratch_array[4 * (1024 * 3 + 5)] + 4),
+              (std::vector<int>{7, 7, 7, 7}));
+    EXPECT_EQ(std::vector<int>(&scratch_array[4 * (1024 * 3 + 6)], &scratch_array[4 * (1024 * 3 + 6)] + 4),
+              (std::vector<int>{1, 2, 3, 255}));
+    GLuint id = 400;
+    glDeleteTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, 300);
+    OGL_bindtex_forget(300);
+}
+
+TEST_F(BmpFiles, GeneratedWaterAndAtlasLoad) {
+    C_to_C("/nowhere/", app_path);
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_plus_C(app, "Quarrant Resources:bitmaps:", bmp_path);
+    for (int k = 1; k <= 16; ++k) {
+        char name[32];
+        snprintf(name, sizeof name, "t_water:sea%02d", k);
+        int dx, dy, ret;
+        EXPECT_EQ(load(name, -100, 169 + k, -105, &dx, &dy, &ret), "") << name;
+        EXPECT_EQ(ret, 1) << name;
+        EXPECT_EQ(dx, 128);
+        GLuint id = GLuint(169 + k);
+        glDeleteTextures(1, &id);
+        OGL_bindtex_forget(int(id));
+    }
+    C_to_C(app, app_path);
+}

@@ -1,0 +1,243 @@
+// Pixels of panels, buttons and the background margins; the canvas mode; state switching and the
+// bind cache.
+#include <cmath>
+#include <vector>
+
+#include "gfx/kv_btn.h"
+#include "gfx_fixture.h"
+#include "tools/resgen/interface_layout.h"
+
+using namespace gfxtest;
+
+namespace {
+
+class Pixels : public ::testing::Test {
+protected:
+    void SetUp() override { open_screen(); }
+    void TearDown() override { open_screen(); }
+};
+
+// The drawn pixel at (x, y) equals atlas texel (s, t).
+void expect_texel(int x, int y, int s, int t, const char* what) {
+    uint8_t p[3];
+    px(x, y, p);
+    const uint8_t* a = atlas_file().at(s, t);
+    EXPECT_EQ(std::vector<int>(p, p + 3), std::vector<int>(a, a + 3)) << what << " at " << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(Pixels, PanelBordersAndTilesComeFromTheirAtlasPiece) {
+    // panel 4 at (200, 200), 188 x 128: 30-unit borders, middle tiles of 68 cut at the right
+    BTN_frame2(4, 200, 200, 188, 128, "");
+    const int s = 256, t = 384;
+    struct P { int x, y, s, t; const char* what; };
+    const P cases[] = {
+        {200, 200, s, t, "bottom-left corner"},
+        {201, 226, s + 1, t + 26, "left border"},
+        {387, 327, s + 127, t + 127, "top-right corner"},
+        {360, 210, s + 128 - 30 + 2, t + 10, "right border"},
+        {300, 250, s + 30 + 2, t + 30 + 20, "second middle tile"},
+        {240, 310, s + 40, t + 128 - 30 + 12, "top border"},
+    };
+    for (const auto& c : cases) expect_texel(c.x, c.y, c.s, c.t, c.what);
+    uint8_t outside[3];
+    px(199, 250, outside);
+    EXPECT_EQ(outside[0] + outside[1] + outside[2], 0);
+    px(388, 250, outside);
+    EXPECT_EQ(outside[0] + outside[1] + outside[2], 0);
+}
+
+TEST_F(Pixels, TitledPanelGrowsAndDrawsItsTitle) {
+    // type 3 grows 8 to the left and 8 upward and has a 48-unit title bar
+    BTN_frame2(3, 100, 100, 300, 200, "Title");
+    expect_texel(92, 100, 128, 366, "grown bottom-left corner");
+    expect_texel(93, 307, 129, 366 + 145, "grown top-left corner");
+    uint8_t p[3];
+    px(91, 150, p);
+    EXPECT_EQ(p[0] + p[1] + p[2], 0);
+    // the title centred: x + dx/2 - 3 * 5 = 235, at y + dy - 12 (after growing) = 296
+    bool lit = false;
+    for (int x = 235; x < 265; ++x)
+        for (int y = 294; y < 305; ++y) {
+            px(x, y, p);
+            lit = lit || (p[0] == 255 && p[1] == 255 && p[2] == 255);
+        }
+    EXPECT_TRUE(lit);
+}
+
+TEST_F(Pixels, ButtonAndItsLitForm) {
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        gl_fixture_clear(0, 0, 0);
+        pointer(0, 0);
+        EXPECT_EQ(BTN_bool_action(500, 400, pressed, 0, "OK"), 0);
+        // width 6 * 2 + 21 = 33, rounded to 34: the left cap spans 483..494, 22 high from 389
+        const int t = pressed ? 314 : 291;
+        expect_texel(488, 395, 425, t + 6, pressed ? "lit left cap" : "left cap");
+        expect_texel(512, 400, 420 + 45 - 11 + 6, t + 11, pressed ? "lit right cap" : "right cap");
+    }
+}
+
+TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
+    open_screen(1280, 1024);
+    EXPECT_FLOAT_EQ(mnw.xoff, 128);
+    EXPECT_FLOAT_EQ(mnw.yoff, 256);
+    r_back = 34, g_back = 42, b_back = 50;
+    mnw.win_mode = 10;
+    // the twelve background tiles, each one plain colour
+    static unsigned char tile[256 * 256 * 4];
+    for (int id = 311; id <= 322; ++id) {
+        for (int k = 0; k < 256 * 256; ++k) tile[4 * k] = 200, tile[4 * k + 1] = uint8_t(id - 300), tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
+        OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, tile);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    OGL_plot_background();
+    struct P { int x, y; int r, g, b; };
+    const P cases[] = {
+        {5, 5, 34, 42, 50},          // left margin
+        {1275, 500, 34, 42, 50},     // right margin
+        {600, 1000, 34, 42, 50},     // top margin
+        {130, 2, 200, 11, 9},        // tile 311 at logical (0, 0)
+        {128 + 1023, 767, 200, 22, 9},  // tile 322 at the top right of the 1024 x 768 area
+        {128 + 300, 300, 200, 16, 9},   // tile 316: i = 1, j = 1
+    };
+    for (const auto& c : cases) {
+        uint8_t p[3];
+        px(c.x, c.y, p);
+        EXPECT_EQ(std::vector<int>(p, p + 3), (std::vector<int>{c.r, c.g, c.b})) << c.x << "," << c.y;
+    }
+    // without margins only the tiles are drawn
+    open_screen(1024, 768);
+    gl_fixture_clear(0, 0, 0);
+    mnw.win_mode = 10;
+    OGL_plot_background();
+    uint8_t p[3];
+    px(1023, 0, p);
+    EXPECT_EQ(std::vector<int>(p, p + 3), (std::vector<int>{200, 14, 9}));
+    for (GLuint id = 311; id <= 322; ++id) {
+        glDeleteTextures(1, &id);
+        OGL_bindtex_forget(int(id));
+    }
+}
+
+TEST_F(Pixels, CanvasModeWritesTexels) {
+    memset(scratch_array, 0, 4 * 1024 * 8);
+    to_array = 1;
+    OGL_line(7, 1, 0, 0, 3, 0);        // red: texels x = 0..3
+    OGL_fillrect(6, 1, 0, 2, 2.4f, 1);  // green: x = 0 and 1 of row 2
+    OGL_line(9, 1, 10, 5, 10, 5);      // a zero-length line plots its start
+    to_array = 0;
+    auto texel = [](int x, int y) { return std::vector<int>(scratch_array + 4 * (1024 * y + x), scratch_array + 4 * (1024 * y + x) + 4); };
+    for (int x = 0; x <= 3; ++x) EXPECT_EQ(texel(x, 0), (std::vector<int>{255, 0, 0, 255})) << x;
+    EXPECT_EQ(texel(4, 0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(texel(0, 2), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(texel(1, 2), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(texel(2, 2), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(texel(10, 5), (std::vector<int>{0, 0, 255, 255}));
+    // the canvas colour is the palette colour rounded: 0.3 * 255 = 76.5 -> 77
+    to_array = 1;
+    OGL_setcolorINDEX(73, 1);
+    to_array = 0;
+    EXPECT_EQ(int(current_rgb[1]), 77);
+}
+
+TEST_F(Pixels, LinesBlendBelowTheThreshold) {
+    OGL_line(0, 0.98f, 10, 10, 100, 10);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    uint8_t p[3];
+    px(50, 10, p);
+    EXPECT_NEAR(p[0], 250, 1);
+    OGL_line(0, 1, 10, 20, 100, 20);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    px(50, 20, p);
+    EXPECT_EQ(p[0], 255);
+}
+
+TEST_F(Pixels, StateSwitchingAcrossTextureUnits) {
+    OGL_setstate(3, 3, 5, 7, 9, 11, 13);
+    for (int unit = 0; unit < 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    for (int unit = 1; unit < 3; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(num_texes, 1);
+    OGL_setstate(2, 0, 4, 6, 8, 10, 12);
+    for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_LIGHT0, GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST}) EXPECT_TRUE(glIsEnabled(cap));
+    GLboolean mask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_TRUE(mask);
+    OGL_setstate(3, 1, 5, 6, 9, 11, 13);
+    for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_LIGHT0, GL_BLEND, GL_DEPTH_TEST}) EXPECT_FALSE(glIsEnabled(cap));
+    // every switch leaves colour 61 (white) current
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_FLOAT_EQ(c[0] + c[1] + c[2] + c[3], 4);
+}
+
+TEST_F(Pixels, ReloadUnderTheSameIdIsBoundAfresh) {
+    const unsigned char texels[2 * 2 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    OGL_bindtex(500, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);  // the binding changes behind the cache's back
+    OGL_load_tex("test", 500, 0, GL_RGB, 2, 2, const_cast<unsigned char*>(texels));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 500);
+    glBindTexture(GL_TEXTURE_2D, 500);
+    GLint w = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(ram.vram[500], 12);
+    GLuint id = 500;
+    glDeleteTextures(1, &id);
+    OGL_bindtex_forget(500);
+    glBindTexture(GL_TEXTURE_2D, 300);
+    OGL_bindtex_forget(300);
+}
+
+TEST_F(Pixels, PaletteAndFlicker) {
+    EXPECT_FLOAT_EQ(col_rgb[66][1], 1);
+    EXPECT_FLOAT_EQ(col_rgb[36][0], 65.0f / 256);
+    EXPECT_FLOAT_EQ(col_rgb[60][0] + col_rgb[60][1] + col_rgb[60][2], 0);  // never assigned
+    OGL_pulse_palette(0);
+    EXPECT_FLOAT_EQ(col_rgb[54][1], 0.8f);
+    EXPECT_FLOAT_EQ(col_rgb[58][0], 0.6f);
+    // world colours take the lighting factors, interface colours do not
+    r_manual_lighting = 0.5f;
+    OGL_setcolorINDEX(0, 1);
+    GLfloat c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_FLOAT_EQ(c[0], 0.5f);
+    OGL_setcolorINDEX(61, 1);
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_FLOAT_EQ(c[0], 1);
+    r_manual_lighting = 1;
+    // colour 66 never dims on the battle screen; elsewhere by at most 20 %
+    float lowest_battle = 1, lowest_screen = 1;
+    for (int k = 0; k < 2000; ++k) {
+        mnw.elapsed_time = k * 0.005f;
+        mnw.win_mode = 0;
+        OGL_setcolorINDEX(66, 1);
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        lowest_battle = std::fmin(lowest_battle, c[1]);
+        mnw.win_mode = 10;
+        OGL_setcolorINDEX(66, 1);
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        lowest_screen = std::fmin(lowest_screen, c[1]);
+    }
+    EXPECT_FLOAT_EQ(lowest_battle, 1);
+    EXPECT_LT(lowest_screen, 1);
+    EXPECT_GE(lowest_screen, 0.8f - 1e-6f);
+    mnw.elapsed_time = 0;
+    mnw.win_mode = 0;
+}
