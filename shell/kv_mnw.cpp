@@ -45,6 +45,9 @@ struct event_clock {
 };
 event_clock ec;
 
+// First line of the about box and of the start-up splash.
+const char* const k_product_line = "Quarrant 1.0 by the Quarrant team.";
+
 const float k_pulse_period[9] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.04f};
 
 int* pulse_flag(int k) {
@@ -326,7 +329,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
     C_to_C(C_string4 ? C_string4 : "", line[3]);
 
     if (type == 14) {
-        C_to_C("Quarrant 1.0, the walking-war-machine simulator, by the Quarrant team.", line[0]);
+        C_to_C(k_product_line, line[0]);
         C_to_C("Every planet, picture, sound and text is made by the game's own generator.", line[1]);
         C_to_C("Updates and notes: see the README that comes with the game.", line[2]);
     } else {
@@ -423,15 +426,14 @@ void MACIBM_showinit(const char* init_string) {
     }
     float ox = -mnw.win_x, oy = -mnw.win_y;
     BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");
-    OGL_string(85, 22 + ox, 215 + oy, "Quarrant 1.0, the walking-war-machine simulator, by the Quarrant team.", 280, 104);
-    OGL_string(85, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates and new planets.", 280, 104);
+    OGL_string(85, 22 + ox, 215 + oy, k_product_line, 280, 104);
+    OGL_string(85, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280, 104);
     OGL_string(62, 22 + ox, 165 + oy,
-               "Don't know which joystick to get? Any stick your system lists will do; see your maker's "
-               "support pages. (Joystick optional... click the mouse in the windscreen if you have no joystick)",
+               "Don't know which joystick to get? Ask your dealer for one your system supports. "
+               "(Joystick optional... click the mouse in the windscreen if you have no joystick)",
                280, 104);
     OGL_string(62, 22 + ox, 115 + oy,
-               "Don't know which 3-D card to get? Any current card with OpenGL drivers from its "
-               "maker runs the simulator well; see the makers' driver pages.",
+               "Don't know which 3-D card to get? Any card with current OpenGL drivers from its maker will do.",
                280, 104);
 
     if (fabsf(mnw.elapsed_time - prev_call_time) > 0.1f) counter_active = 0;
