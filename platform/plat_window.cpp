@@ -216,12 +216,14 @@ int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, c);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_try[attempt]);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
-        if (g_mode_matched) flags |= SDL_WINDOW_FULLSCREEN;
         g_win = SDL_CreateWindow(title, 0, 0, w, h, flags);
         if (!g_win) continue;
-        if (g_mode_matched && SDL_SetWindowDisplayMode(g_win, &g_mode) != 0) {
+        // The display mode chosen before the window existed is set now; a refusal is a failure.
+        if (g_mode_matched && (SDL_SetWindowDisplayMode(g_win, &g_mode) != 0 ||
+                               SDL_SetWindowFullscreen(g_win, SDL_WINDOW_FULLSCREEN) != 0)) {
             SDL_DestroyWindow(g_win);
             g_win = nullptr;
+            g_mode_matched = false;
             return 0;
         }
         g_ctx = SDL_GL_CreateContext(g_win);
