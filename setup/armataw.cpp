@@ -1,0 +1,297 @@
+// Arm ATAW screen (screen 7) and the turning ATAW preview.
+#include "setup/armataw.h"
+
+#include <GL/gl.h>
+
+#include "battle/battle_services.h"
+#include "campaign/campaign_services.h"
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "render/render_services.h"
+#include "setup/init_ataw.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+int desc_type = 0;
+int desc_wepn = -1;
+int desc_ataw = -1;
+
+// ---- Entry: the opposing force ---------------------------------------------------------------
+
+void start_armataw()
+{
+    int n_own = 0;
+    float strength = 0.0f;
+    for (int a = 0; a < 20; a++) {
+        if (!is_our_team(a)) continue;
+        n_own++;
+        strength += arm_strength_of_class(ata2[a].type);
+    }
+    const int n = arm_opponent_count(n_own, sta1.difficulty);
+    strength *= arm_opposing_factor(sta1.difficulty);
+
+    const int game_type = sta2.game_type;
+    if (game_type == 0 || game_type == 2) {
+        for (int a = 0; a < 20; a++) {
+            if (is_our_team(a)) continue;
+            if (game_type == 0 && a >= 10 && a <= 9 + n) {
+                const float share = strength / (float)n * fltrand(0.75f, 1.25f);
+                set_ataw_geo(a, arm_alien_class(share));
+            } else {
+                set_ataw_geo(a, -1);
+            }
+        }
+    }
+    if (game_type == 3) {
+        for (int a = 1; a < 20; a++) set_ataw_geo(a, -1);
+    }
+    if (game_type == 0) {
+        int best = 0;
+        for (int a = 0; a < 20; a++) {
+            const int c = ata2[a].type;
+            if (c >= 0 && c <= 9 && c > best) best = c;
+        }
+        ast[0].tech_wpn = arm_tech_from_class(best);
+    }
+}
+
+// ---- Per frame ------------------------------------------------------------------------------
+
+static const char* const k_help_weapon =
+    "Select this weapon for the ATAW displayed below. See weapon description below as well.";
+static const char* const k_help_battle = "Take this ATAW into battle... any others will be wingmen.";
+
+// One fit-out column: the catalogue value of each row, truncated, with its unit.
+struct fit_column_t {
+    float x, y_top;
+    const char* title;
+    const char* unit;
+    const char* help;
+};
+
+static void draw_fit_column(const fit_column_t& col, int* field, const float* values, int rows)
+{
+    for (int i = 0; i < rows; i++) {
+        char label[500], digits[16];
+        C_to_C(i == 0 ? col.title : "|", label);
+        int_to_str((int)values[i], digits, 0);
+        app_C(label, digits);
+        app_C(label, col.unit);
+        BTN_is_int(col.x, col.y_top - 20.0f * (float)i, field, i, label, col.help);
+    }
+}
+
+void arm_copy_config(int from)
+{
+    if (from < 0 || from > 19) return;
+    const ata2_struct& src = ata2[from];
+    for (int a = 0; a < 20; a++) {
+        if (a == from || ata2[a].type != src.type) continue;
+        ata2_struct& dst = ata2[a];
+        const int mounts = intlim(dst.wpnDIM, 0, 6);
+        for (int m = 0; m < mounts; m++) dst.wpn_opt[m] = src.wpn_opt[m];
+        dst.eng_rate_i = src.eng_rate_i;
+        dst.rac_rate_i = src.rac_rate_i;
+        dst.bat_stor_i = src.bat_stor_i;
+        dst.arm_mass_i = src.arm_mass_i;
+        dst.jet_time_i = src.jet_time_i;
+    }
+}
+
+void handle_armataw()
+{
+    // 1. The player's slot must hold a human class.
+    if (sta1.a < 0 || sta1.a > 19 || !intrange(ata2[sta1.a].type, 0, 9)) {
+        MACIBM_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
+        return;
+    }
+
+    // 2. Description box.
+    BTN_frame2(5, 38, 275, 651, 60, "");
+
+    // 3. Weapon columns, one per mount, every mount offering types 0 .. technology level.
+    {
+        ata2_struct& me = ata2[sta1.a];
+        const int mounts = intlim(me.wpnDIM, 0, 6);
+        const int top = intlim(ast[0].tech_wpn, 0, 17);
+        for (int m = 0; m < mounts; m++) {
+            for (int w = 0; w <= top; w++) {
+                char label[500];
+                C_plus_C("|-", wpn_name[w], label);
+                if (BTN_is_int(50.0f + 150.0f * (float)m, 690.0f - 20.0f * (float)w, &me.wpn_opt[m], w,
+                               label, k_help_weapon)) {
+                    desc_type = 1;
+                    desc_wepn = w;
+                }
+            }
+        }
+
+        // 4. Fit-out columns.
+        static const fit_column_t reactor = {100, 250, "REACTOR:|", " MW",
+            "Select this reactor for this ATAW. The reactor creates the power that is needed to drive the engine and weapons. Too little reactor power and your ATAW will not be able to run at full throttle or fire energy-intensive weapons at maximum rate!"};
+        static const fit_column_t battery = {230, 250, "BATTERY:|", " MW-sec",
+            "Select this battery for this ATAW. The battery stores power created by the reactor. Bigger batteries will enable you to run your ATAW at high throttle and weapons settings for longer even if your power comsumption is greater than that provided by the reactor!"};
+        static const fit_column_t engine = {360, 250, "ENGINE:|", " MW",
+            "Select this engine for this ATAW. This will determine how fast you can run, but larger engines require more power from the reactor!"};
+        static const fit_column_t armour = {490, 250, "ARMOR:|", " kg",
+            "Select this armor for this ATAW. This protects your ATAW from enemy fire."};
+        static const fit_column_t jets = {620, 130, "JETS:|", " SEC",
+            "Select this jump-jets for this ATAW. This will allow you to move very rapidly at low to moderate altitudes, but can result in crashes if your jets run out while you are at altitude!"};
+        draw_fit_column(reactor, &me.rac_rate_i, rac_rate, 8);
+        draw_fit_column(battery, &me.bat_stor_i, bat_stor, 8);
+        draw_fit_column(engine, &me.eng_rate_i, eng_rate, intlim(max_engi[me.type], 0, 7) + 1);
+        draw_fit_column(armour, &me.arm_mass_i, arm_mass, 11);
+        draw_fit_column(jets, &me.jet_time_i, jet_time, 4);
+    }
+
+    // 5. Which ATAW of the fleet the player takes into battle.
+    for (int a = 0; a < 20; a++) {
+        if (!is_our_team(a) || !intrange(ata2[a].type, 0, 15)) continue;
+        if (BTN_is_int(620.0f, 250.0f - 20.0f * (float)a, &sta1.a, a, class_name[ata2[a].type], k_help_battle)) {
+            desc_type = 0;
+            desc_ataw = ata2[a].type;
+        }
+    }
+    // The choice may have moved the player to another machine; the next frame's guard checks it.
+    if (!intrange(ata2[sta1.a].type, 0, 9)) return;
+    ata2_struct& me = ata2[sta1.a];
+    const int cls = me.type;
+
+    // 6. Speed.
+    const float v = arm_speed_kmh(cls, me.eng_rate_i, me.config_mass);
+
+    // 7. Description panel.
+    {
+        char lines[4][500];
+        if (desc_type == 1)
+            arm_describe_weapon(desc_wepn, lines);
+        else
+            arm_describe_class(cls, me.bnd_box[0][3] - me.bnd_box[0][2], me.config_mass, v, lines);
+        char joined[500];
+        C_to_C(lines[0], joined);
+        app_C(joined, " ");
+        app_C(joined, lines[1]);
+        app_C(joined, " ");
+        app_C(joined, lines[2]);
+        OGL_string(66, 50, 322, joined, 590, 104);
+        OGL_string(85, 50, 282, lines[3], 9999, 104);
+    }
+
+    // 8. Bars, or the chat in a two-machine game.
+    if (sta2.game_type == 2) {
+        static int chat_field = 1;
+        chat_field = 1;
+        BTN_chat_lines(44, 67, 71, 1, &chat_field);
+    } else {
+        BTN_frame2(5, 38, 48, 430, 52, "");
+        if (desc_ataw >= 0) {
+            float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
+            float speed = v / 200.0f;
+            OGL_string(63, 48, 84, "Payload:", 9999, 104);
+            ratio_bar(102, 82, 100, 11, &payload, 63, 1, "");
+            OGL_string(66, 48, 68, "Speed:  ", 9999, 104);
+            ratio_bar(102, 66, 100, 11, &speed, 68, 1, "");
+        }
+        if (desc_wepn >= 0 && desc_wepn <= 25) {
+            float kd, ke;
+            arm_weapon_factors(desc_wepn, &kd, &ke);
+            float range = wpn_ran[desc_wepn] / 1600.0f;
+            float damage = kd * wpn_dam[desc_wepn] / 2500.0f;
+            float energy = ke * wpn_enr[desc_wepn] / 400.0f;
+            OGL_string(68, 300, 84, "Range: ", 9999, 104);
+            ratio_bar(348, 82, 100, 11, &range, 70, 1, "");
+            OGL_string(66, 300, 68, "Damage:", 9999, 104);
+            ratio_bar(348, 66, 100, 11, &damage, 68, 1, "");
+            OGL_string(63, 300, 52, "Energy:", 9999, 104);
+            ratio_bar(348, 50, 100, 11, &energy, 63, 1, "");
+        }
+    }
+
+    // 9. Preview.
+    display_ataw(sta1.a, 699, 48, 287, 15);
+
+    // 10. Masses.
+    {
+        float fleet = 0.0f;
+        for (int a = 0; a < 20; a++)
+            if (is_our_team(a)) fleet += ata2[a].config_mass;
+        const int col_a = arm_mass_colour(me.config_mass, cls);
+        const int col_b = arm_fleet_colour(sta2.game_type, fleet, sta1.max_flt_ton);
+        OGL_string(col_a, 705, 313, "TOTAL MASS    :         kg", 9999, 104);
+        OGL_number(col_a, 806, 313, me.config_mass, 6, 0, 0, 104);
+        OGL_string(col_a, 705, 303, "ALLOWABLE MASS:         kg", 9999, 104);
+        OGL_number(col_a, 806, 303, max_mass[cls], 6, 0, 0, 104);
+        OGL_string(col_b, 705, 293, "FLEET MASS    :         kg", 9999, 104);
+        OGL_number(col_b, 800, 293, fleet, 7, 0, 0, 104);
+        if (sta2.game_type == 2) {
+            OGL_string(col_b, 705, 283, "MAX FLEET MASS:         kg", 9999, 104);
+            OGL_number(col_b, 800, 283, sta1.max_flt_ton, 7, 0, 0, 104);
+        }
+    }
+
+    // 11. Power budget.
+    {
+        const arm_power_t p = arm_power_budget(cls, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
+        OGL_string(66, 730, 85, "Max power output of reactor:       MW ", 590, 104);
+        OGL_number(66, 912, 85, p.reactor, 4, 0, 0, 104);
+        OGL_string(66, 730, 75, "Power drain at max fire rate:      MW ", 590, 104);
+        OGL_number(66, 912, 75, p.drain, 4, 0, 0, 104);
+        const int col_r = p.reserve > 0.0f ? 66 : 56;
+        OGL_string(col_r, 730, 65, "Power reserve:                     MW ", 590, 104);
+        OGL_number(col_r, 912, 65, p.reserve, 4, 0, 0, 104);
+        if (p.battery_shown) {
+            OGL_string(85, 730, 55, "Battery can sustain drain for:     sec", 590, 104);
+            OGL_number(85, 912, 55, p.battery_sec, 4, 0, 0, 104);
+        }
+    }
+
+    // 12. Back, and on to the battle.
+    BTN_util_switch_screen(732, 14, sta2.game_type == 1 ? 8 : 4);
+    BTN_util_switch_screen(862, 14, 0);
+
+    // 13. Copy the player's configuration to every machine of the same class.
+    if (BTN_bool_action(144, 14, 0, 1, "Copy Config to others of same type.")) arm_copy_config(sta1.a);
+}
+
+// ---- Preview --------------------------------------------------------------------------------
+
+void display_ataw(int a, float x1, float y1, float dxy, float psi_inc)
+{
+    static float heading = 0.0f;
+    if (a < 0 || a > 19 || !intrange(ata2[a].type, 0, 15)) return;
+
+    BTN_frame2(5, x1, y1, dxy, dxy, class_name[ata2[a].type]);
+    heading = fltwrap(heading + psi_inc * mnw.prd, 0.0f, 360.0f);
+
+    ata1[a].x = ata1[a].y = ata1[a].z = 0.0f;
+    ata1[a].the = ata1[a].phi = 0.0f;
+    ata1[a].psi = heading;
+    ata2[a].the_tur = ata2[a].psi_tur = 0.0f;
+    ata2[a].cloak_on = 0;
+    ata2[a].cloak_rat = 0.0f;
+
+    OGL_viewport(3, -0.15f, -0.002f, 0.15f, 0.298f, x1, y1, x1 + dxy, y1 + dxy, 1.0f, 300.0f, 1.0f);
+    glTranslatef(0.0f, ata2[a].len_leg[7] - ata2[a].xyz_leg[0][7][1], -70.0f);
+
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    float ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    float diffuse[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+    const float position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    const float fog[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, fog);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 110.0f);
+    glFogf(GL_FOG_END, 180.0f);
+    OGL_setcolorINDEX(0, 1.0f);
+
+    plot_ataw(a, ambient, diffuse);
+
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+}

@@ -1,0 +1,79 @@
+// The Quick Game screen's fly-by camera, planet choice and fleet mass estimate.
+#include <cmath>
+#include <cstring>
+
+#include "battle/battle_services.h"
+#include "setup/quickprefs.h"
+#include "shell/kv_types.h"
+#include "util/kv_dir.h"
+#include "util/kv_math.h"
+
+quick_tour_t quick_tour = {0.0f, 0.0f, 200.0f};
+
+// The camera stays over the middle of the 25600 m terrain: these are the edges of that middle part.
+static const float k_tour_lo = 2500.0f;
+static const float k_tour_hi = 23100.0f;
+
+float quick_tour_course(float x, float z, float term)
+{
+    if (x < k_tour_lo) term = fltrand(0.0f, 180.0f);
+    if (x > k_tour_hi) term = fltrand(180.0f, 360.0f);
+    if (z > -k_tour_lo) term = fltrand(270.0f, 450.0f);
+    if (z < -k_tour_hi) term = fltrand(90.0f, 270.0f);
+    return term;
+}
+
+void quick_tour_step(quick_tour_t* tour, float prd)
+{
+    const float psi_rad = tour->psi * con.degtorad;
+    float x = con.view_xyz[0] + std::sin(psi_rad) * tour->vel * prd;
+    float z = con.view_xyz[2] - std::cos(psi_rad) * tour->vel * prd;
+    con.view_xyz[0] = x;
+    con.view_xyz[2] = z;
+    // 60 to 110 m above the ground, lower in a thicker atmosphere.
+    con.view_xyz[1] = find_local_y(-1, x, z, "planet fly-by") + 10.0f +
+                      (1.0f - fltlim(sta2.density, 0.0f, 0.5f)) * 2000.0f * 0.05f;
+
+    if (std::fabs(tour->psi - tour->psi_term) < 1.0f) tour->psi_term = quick_tour_course(x, z, tour->psi_term);
+
+    tour->psi_term = fltwrap(tour->psi_term, 0.0f, 360.0f);
+    const float d = fltwrap(tour->psi_term - tour->psi, -180.0f, 180.0f);
+    tour->psi = fltwrap(d * prd + tour->psi, 0.0f, 360.0f);
+
+    con.view_the = 0.0f;
+    con.view_psi = tour->psi;
+    con.view_phi = closer_assymp(con.view_phi, 0.2f * d, prd);  // bank into the turn
+    con.view_type = 10;
+}
+
+int quick_planet_entry(int count, int* index)
+{
+    if (count <= 0) return -1;
+    if (count > 1000) count = 1000;
+    for (int i = 0; i < count; i++)
+        if (std::strcmp(g_name[i], sta1.pla_name) == 0) *index = i;
+    *index = intlim(*index, 0, count - 1);
+    return *index;
+}
+
+float quick_fleet_mass()
+{
+    float m = 0.0f;
+    for (int a = 0; a < 20; a++)
+        if (is_our_team(a) && ata2[a].type >= 0 && ata2[a].type <= 15) m += max_mass[ata2[a].type] * 0.99f;
+    return m;
+}
+
+int quick_fleet_colour(float mass, float cap)
+{
+    return mass > cap ? 72 : 85;
+}
+
+const char* quick_fleet_warning(float mass, float cap)
+{
+    if (mass > cap)
+        return "You have selected too many or too heavy ATAWs. You are over the max allowable total fleet weight for this match and will not be allowed to take all of these ATAWs into combat. You should select fewer or lighter ATAWs.";
+    if (mass < 0.85f * cap)
+        return "You have selected a total fleet weight that is well below the maximum allowable. You are likely to lose with so little firepower. You should select more or heavier ATAWs.";
+    return "";
+}

@@ -1,0 +1,131 @@
+// Quick Game screen (screen 4).
+#include "setup/quickprefs.h"
+
+#include <cstring>
+
+#include "battle/battle_services.h"
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "net/net_services.h"
+#include "render/render_services.h"
+#include "setup/armataw.h"
+#include "setup/init_mission.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_types.h"
+#include "util/kv_dir.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+// The list position of the selected planet and the planet this screen loaded last.
+static int pla_index = 0;
+static char pla_str[500] = "";
+
+void start_quickprefs()
+{
+    sta2.drop_dis = fltrand(2000.0f, 3000.0f);
+}
+
+static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
+                                               "|Marathon",  "|Cyclone",  "|Tornado", "|Galaxy", "|Titanic"};
+
+static void draw_fleet_rows(int game_type)
+{
+    const char* const help = "Select this type as your wingman.";
+    const int rows = game_type == 3 ? 1 : 5;
+    const int classes = game_type == 3 ? 9 : 10;  // no Titanic in the online world
+    for (int i = 0; i < rows; i++) {
+        const float x = 50.0f + 100.0f * (float)i;
+        OGL_string(0, x - 8.0f, 695, "WING  : ", 9999, 103);
+        OGL_number(0, x + 22.0f, 695, (float)(i + 1), 1, 0, 0, 103);
+        int clicked = BTN_is_int(x, 680, &ata2[i].type, -1, "|none", help);
+        for (int c = 0; c < classes; c++)
+            clicked |= BTN_is_int(x, 660.0f - 20.0f * (float)c, &ata2[i].type, c, k_class_labels[c], help);
+        if (clicked) sta1.a = i;
+    }
+}
+
+static void draw_settings(int game_type)
+{
+    if (game_type == 0 || game_type == 1) {
+        const char* const help = "This is the simulation difficulty.";
+        BTN_is_int(775, 420, &sta1.difficulty, 1, "vantle:|playdough", help);
+        BTN_is_int(775, 400, &sta1.difficulty, 2, "        |rubber", help);
+        BTN_is_int(775, 380, &sta1.difficulty, 3, "        |aluminum", help);
+        BTN_is_int(775, 360, &sta1.difficulty, 4, "        |steel", help);
+        BTN_is_int(775, 340, &sta1.difficulty, 5, "        |diamond", help);
+    }
+    if (game_type != 3) {
+        const char* const help = "This is the simulation time.";
+        BTN_is_int(920, 420, &sta1.time_of_day, 0, "time:|day", help);
+        BTN_is_int(920, 400, &sta1.time_of_day, 1, "     |afternoon", help);
+        BTN_is_int(920, 380, &sta1.time_of_day, 2, "     |sunset", help);
+        BTN_is_int(920, 360, &sta1.time_of_day, 3, "     |night", help);
+    }
+    if (game_type == 2) {
+        static int chat_field = 1;
+        chat_field = 1;  // the chat is always the active entry field here
+        BTN_chat_lines(44, 432, 100, 1, &chat_field);
+    }
+}
+
+// Lists the planets folder and takes the selected folder's name as the next battle's planet.  With
+// nothing listed no planet is chosen, so no entry of an earlier listing is ever taken.
+static void draw_planet_list()
+{
+    C_to_C(pla_path, wrk_path);
+    const int count = GetDirItems(17);
+    if (quick_planet_entry(count, &pla_index) < 0) {
+        BTN_big_name_list(672, 573, g_name[0], g_id[0], &pla_index, 0, -1);
+        sta1.pla_name[0] = 0;
+        return;
+    }
+    BTN_big_name_list(672, 573, g_name[0], g_id[0], &pla_index, 0, count - 1);
+    pla_index = intlim(pla_index, 0, count - 1);
+    C_to_C(g_name[pla_index], sta1.pla_name);
+}
+
+static void draw_fleet_mass()
+{
+    const float m = quick_fleet_mass();
+    const float cap = sta1.max_flt_ton;
+    const int col = quick_fleet_colour(m, cap);
+    OGL_string(col, 60, 110, "APPROX TOTAL FLEET MASS:          kg", 9999, 104);
+    OGL_number(col, 216, 110, m, 7, 0, 0, 104);
+    OGL_string(col, 60, 100, "MAX ALLOWABLE FLEET MASS:         kg", 9999, 104);
+    OGL_number(col, 216, 100, cap, 7, 0, 0, 104);
+    const char* warning = quick_fleet_warning(m, cap);
+    if (warning[0]) OGL_string(54, 60, 90, warning, 550, 104);
+}
+
+void handle_quickprefs()
+{
+    const int game_type = sta2.game_type;
+
+    draw_fleet_rows(game_type);
+    draw_settings(game_type);
+    if (game_type != 3) draw_planet_list();
+
+    // A newly chosen planet is loaded at once and the camera starts over the middle of it.
+    const int have_planet = sta1.pla_name[0] != 0;
+    if (have_planet && std::strcmp(sta1.pla_name, pla_str) != 0) {
+        if (game_type == 2) net_send("STA1", 0, &sta1, 172, 1);
+        load_mission();
+        con.view_xyz[0] = 12800.0f;
+        con.view_xyz[2] = -12800.0f;
+        C_to_C(sta1.pla_name, pla_str);
+    }
+
+    if (have_planet) {
+        quick_tour_step(&quick_tour, mnw.prd);
+        plot_scn();
+        OGL_string(66, 60, 390, sta2.mis_string, 434, 104);
+    }
+
+    if (game_type == 2) draw_fleet_mass();
+
+    if (intrange(sta1.a, 0, 19) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
+
+    const int back = game_type == 2 ? 2 : game_type == 3 ? 1 : 10;
+    BTN_util_switch_screen(732, 14, back);
+    BTN_util_switch_screen(862, 14, 7);
+}

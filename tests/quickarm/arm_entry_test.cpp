@@ -1,0 +1,156 @@
+// Entering the Arm ATAW screen: the opposing force of a quick game, the emptied slots of the
+// network games, the quick game's technology level, and copying a configuration.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/battle_services.h"
+#include "setup/armataw.h"
+#include "setup/init_ataw.h"
+#include "setup/quickprefs.h"
+#include "shell/kv_types.h"
+
+namespace {
+
+class ArmEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_sta1 = sta1;
+        saved_type = sta2.game_type;
+        saved_tech = ast[0].tech_wpn;
+        for (int a = 0; a < 20; a++) {
+            std::memset(&ata2[a], 0, sizeof ata2[a]);
+            ata2[a].type = -1;
+        }
+        sta1.a = 0;
+    }
+    void TearDown() override
+    {
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
+        sta1 = saved_sta1;
+        sta2.game_type = saved_type;
+        ast[0].tech_wpn = saved_tech;
+    }
+    void fleet(const std::vector<int>& classes)
+    {
+        for (size_t i = 0; i < classes.size(); i++) set_ataw_geo((int)i, classes[i]);
+    }
+    std::vector<int> types(int from, int to) const
+    {
+        std::vector<int> t;
+        for (int a = from; a <= to; a++) t.push_back(ata2[a].type);
+        return t;
+    }
+    sta1_struct saved_sta1;
+    int saved_type;
+    int saved_tech;
+};
+
+TEST_F(ArmEntry, QuickGameOpposingForce)
+{
+    struct Case {
+        int difficulty;
+        std::vector<int> own;
+        std::vector<int> aliens;  // classes expected in slots 10..19
+        int tech;
+    } cases[] = {
+        {3, {1, 1, 1, 1, 1}, {10, 10, 10, 10, 10, -1, -1, -1, -1, -1}, 2},
+        {1, {0}, {10, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 1},
+        {5, {9}, {15, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 17},
+        {0, {4, 4}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 8},
+    };
+    sta2.game_type = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
+        for (int a = 10; a < 20; a++) set_ataw_geo(a, 12);  // last battle's aliens
+        fleet(c.own);
+        sta1.difficulty = c.difficulty;
+        start_armataw();
+        EXPECT_EQ(types(10, 19), c.aliens);
+        EXPECT_EQ(ast[0].tech_wpn, c.tech);
+        EXPECT_EQ(types(0, (int)c.own.size() - 1), c.own);  // the player's fleet is untouched
+        for (int a = 10; a < 20; a++)
+            if (ata2[a].type != -1) {
+                EXPECT_EQ(ata2[a].team, 0) << a;
+            }
+    }
+}
+
+TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
+{
+    // two-machine game: the peer fills slots 10..19 itself
+    sta2.game_type = 2;
+    fleet({3, 3});
+    for (int a = 10; a < 14; a++) set_ataw_geo(a, 5);
+    sta1.difficulty = 5;
+    ast[0].tech_wpn = 4;
+    start_armataw();
+    EXPECT_EQ(types(10, 19), std::vector<int>(10, -1));
+    EXPECT_EQ(types(0, 1), (std::vector<int>{3, 3}));
+    EXPECT_EQ(ast[0].tech_wpn, 4);  // only the quick game sets the level
+
+    // online world: only the local slot 0 stays
+    sta2.game_type = 3;
+    for (int a = 0; a < 20; a++) set_ataw_geo(a, a < 3 ? 8 : -1);
+    start_armataw();
+    EXPECT_EQ(ata2[0].type, 8);
+    EXPECT_EQ(types(1, 19), std::vector<int>(19, -1));
+}
+
+TEST_F(ArmEntry, CampaignChangesNothing)
+{
+    sta2.game_type = 1;
+    fleet({4, 2});
+    set_ataw_geo(10, 13);
+    set_ataw_geo(11, 14);
+    ast[0].tech_wpn = 6;
+    start_armataw();
+    EXPECT_EQ(types(10, 12), (std::vector<int>{13, 14, -1}));
+    EXPECT_EQ(ast[0].tech_wpn, 6);
+}
+
+TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides)
+{
+    sta2.game_type = 2;
+    ast[0].tech_wpn = 17;
+    fleet({1, 2, 1});
+    set_ataw_geo(12, 1);  // the peer's Atlantic on this machine
+    ata2[0].wpn_opt[0] = 4;
+    ata2[0].wpn_opt[1] = 9;
+    ata2[0].wpn_opt[2] = 17;
+    ata2[0].wpn_opt[3] = 1;
+    ata2[0].rac_rate_i = 6;
+    ata2[0].bat_stor_i = 5;
+    ata2[0].eng_rate_i = 2;
+    ata2[0].arm_mass_i = 10;
+    ata2[0].jet_time_i = 3;
+    ata2[1].wpn_opt[0] = 7;
+    arm_copy_config(0);
+    for (int a : {2, 12}) {
+        SCOPED_TRACE(a);
+        for (int m = 0; m < ata2[a].wpnDIM; m++) EXPECT_EQ(ata2[a].wpn_opt[m], ata2[0].wpn_opt[m]) << m;
+        EXPECT_EQ(ata2[a].rac_rate_i, 6);
+        EXPECT_EQ(ata2[a].bat_stor_i, 5);
+        EXPECT_EQ(ata2[a].eng_rate_i, 2);
+        EXPECT_EQ(ata2[a].arm_mass_i, 10);
+        EXPECT_EQ(ata2[a].jet_time_i, 3);
+    }
+    EXPECT_EQ(ata2[1].wpn_opt[0], 7);  // the Olympic keeps its own
+    EXPECT_EQ(ata2[1].rac_rate_i, 0);
+}
+
+TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam)
+{
+    sta2.game_type = 2;
+    fleet({3, 3});
+    set_ataw_geo(10, 9);  // the peer's Titanic is not ours
+    EXPECT_FLOAT_EQ(quick_fleet_mass(), 158400.0f);
+    set_ataw_geo(2, 9);
+    EXPECT_FLOAT_EQ(quick_fleet_mass(), 653400.0f);
+    EXPECT_EQ(quick_fleet_colour(quick_fleet_mass(), 500000.0f), 72);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The Quick Game screen's fly-by camera, planet choice and two-machine fleet mass line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "setup/catalogue.h"
+#include "setup/quickprefs.h"
+#include "shell/kv_types.h"
+#include "util/kv_dir.h"
+#include "util/kv_math.h"
+
+namespace {
+
+// ---- Fly-by ----------------------------------------------------------------------------------
+
+struct CourseCase {
+    const char* where;
+    float x, z;
+    float lo, hi;  // the new course is drawn from this range
+};
+
+TEST(QuickFlyBy, EdgeTestsLaterOverridesEarlier)
+{
+    const CourseCase cases[] = {
+        {"west edge", 1000, -12800, 0, 180},
+        {"east edge", 24000, -12800, 180, 360},
+        {"north edge", 12800, -1000, 270, 450},
+        {"south edge", 12800, -24000, 90, 270},
+        {"north-west corner: the z test wins", 1000, -1000, 270, 450},
+        {"south-west corner", 1000, -24000, 90, 270},
+        {"north-east corner", 24000, -1000, 270, 450},
+        {"south-east corner", 24000, -24000, 90, 270},
+    };
+    for (const CourseCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (int k = 0; k < 200; k++) {
+            const float term = quick_tour_course(c.x, c.z, -999.0f);
+            ASSERT_GE(term, c.lo);
+            ASSERT_LE(term, c.hi);
+        }
+    }
+    // inside all four edges the course stays, and nothing is drawn
+    const uint32_t before = rand_state();
+    EXPECT_EQ(quick_tour_course(12800, -12800, 123.0f), 123.0f);
+    EXPECT_EQ(quick_tour_course(2500, -2500, 45.0f), 45.0f);  // the edges themselves are inside
+    EXPECT_EQ(quick_tour_course(23100, -23100, 45.0f), 45.0f);
+    EXPECT_EQ(rand_state(), before);
+}
+
+class QuickFlyByStep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_con = con;
+        saved_density = sta2.density;
+        con.degtorad = 3.14159265f / 180.0f;
+        con.view_phi = 0.0f;
+        con.view_type = 0;
+        sta2.density = 0.0f;
+    }
+    void TearDown() override
+    {
+        con = saved_con;
+        sta2.density = saved_density;
+    }
+    cons_struct saved_con;
+    float saved_density;
+};
+
+TEST_F(QuickFlyByStep, FliesTurnsAndBanks)
+{
+    quick_tour_t tour = {0.0f, 90.0f, 200.0f};
+    con.view_xyz[0] = 12800.0f;
+    con.view_xyz[2] = -12800.0f;
+    quick_tour_step(&tour, 0.05f);
+    // heading 0 flies towards -z at 200 m/s
+    EXPECT_NEAR(con.view_xyz[0], 12800.0f, 1e-3f);
+    EXPECT_NEAR(con.view_xyz[2], -12810.0f, 1e-3f);
+    // the heading closes the 90 degree gap at 90 degrees per second; the camera banks into the turn
+    // by a fifth of the remaining gap, through the first-order lag
+    EXPECT_NEAR(tour.psi, 4.5f, 1e-4f);
+    EXPECT_NEAR(con.view_phi, 0.05f * 18.0f, 1e-4f);
+    EXPECT_EQ(con.view_the, 0.0f);
+    EXPECT_EQ(con.view_psi, tour.psi);
+    EXPECT_EQ(con.view_type, 10);
+
+    // the gap shrinks exponentially: after 5 s of small steps about e^-5 of it is left
+    for (int k = 0; k < 500; k++) quick_tour_step(&tour, 0.01f);
+    EXPECT_NEAR(tour.psi, 90.0f, 90.0f * 0.01f);
+    EXPECT_GT(con.view_xyz[0], 12800.0f + 500.0f);  // now flying east
+}
+
+TEST_F(QuickFlyByStep, TurnsTheShortWayAcrossNorth)
+{
+    quick_tour_t tour = {350.0f, 20.0f, 200.0f};
+    con.view_xyz[0] = 12800.0f;
+    con.view_xyz[2] = -12800.0f;
+    quick_tour_step(&tour, 0.1f);
+    EXPECT_NEAR(tour.psi, 353.0f, 1e-3f);          // +30 degrees to go, not -330
+    EXPECT_NEAR(con.view_phi, 0.1f * 6.0f, 1e-4f);  // banks to the right
+    quick_tour_t back = {20.0f, 350.0f, 200.0f};
+    con.view_phi = 0.0f;
+    quick_tour_step(&back, 0.1f);
+    EXPECT_NEAR(back.psi, 17.0f, 1e-3f);
+    EXPECT_NEAR(con.view_phi, -0.6f, 1e-4f);
+}
+
+TEST_F(QuickFlyByStep, HeightAboveGroundByDensity)
+{
+    // over flat zero terrain the camera flies 110 m up in thin air and 60 m in thick air
+    const float density[] = {0.0f, 0.25f, 0.5f, 1.0f};
+    const float height[] = {110.0f, 85.0f, 60.0f, 60.0f};
+    for (int i = 0; i < 4; i++) {
+        quick_tour_t tour = {0.0f, 0.0f, 200.0f};
+        sta2.density = density[i];
+        con.view_xyz[0] = 12800.0f;
+        con.view_xyz[2] = -12800.0f;
+        quick_tour_step(&tour, 0.01f);
+        EXPECT_NEAR(con.view_xyz[1], height[i], 1e-3f) << density[i];
+    }
+}
+
+TEST_F(QuickFlyByStep, StaysOverTheMiddleOfTheTerrain)
+{
+    // a long flight at the slowest and fastest frame steps never leaves the terrain
+    const float steps[] = {0.001f, 0.08f};
+    for (float prd : steps) {
+        quick_tour_t tour = {0.0f, 0.0f, 200.0f};
+        con.view_xyz[0] = 12800.0f;
+        con.view_xyz[2] = -12800.0f;
+        const int frames = (int)(1200.0f / prd);
+        for (int k = 0; k < frames; k++) {
+            quick_tour_step(&tour, prd);
+            ASSERT_GT(con.view_xyz[0], 500.0f) << k;
+            ASSERT_LT(con.view_xyz[0], 25100.0f) << k;
+            ASSERT_LT(con.view_xyz[2], -500.0f) << k;
+            ASSERT_GT(con.view_xyz[2], -25100.0f) << k;
+        }
+    }
+}
+
+// ---- Planet choice ---------------------------------------------------------------------------
+
+TEST(QuickPlanets, FollowsTheNamedPlanetAndStaysInTheListing)
+{
+    char saved[150];
+    std::memcpy(saved, sta1.pla_name, sizeof saved);
+    std::strcpy(g_name[0], "alpha");
+    std::strcpy(g_name[1], "beta");
+    std::strcpy(g_name[2], "gamma");
+    std::strcpy(g_name[3], "stale_from_before");
+
+    int index = 0;
+    std::strcpy(sta1.pla_name, "gamma");
+    EXPECT_EQ(quick_planet_entry(3, &index), 2);
+    std::strcpy(sta1.pla_name, "gam");  // exact names only
+    index = 1;
+    EXPECT_EQ(quick_planet_entry(3, &index), 1);
+    // a remembered position past the end of a shorter listing is pulled back inside it
+    std::strcpy(sta1.pla_name, "stale_from_before");
+    index = 7;
+    EXPECT_EQ(quick_planet_entry(3, &index), 2);
+    EXPECT_EQ(index, 2);
+    index = -4;
+    EXPECT_EQ(quick_planet_entry(3, &index), 0);
+    // an empty listing offers no planet at all
+    index = 2;
+    EXPECT_EQ(quick_planet_entry(0, &index), -1);
+    std::memcpy(sta1.pla_name, saved, sizeof saved);
+}
+
+// ---- Fleet mass of the two-machine game ------------------------------------------------------
+
+TEST(QuickFleetMass, ColoursAndWarningsAtTheCap)
+{
+    const float cap = 500000.0f;
+    const float titanic = max_mass[9] * 0.99f;
+    const float huron = max_mass[3] * 0.99f;
+    struct { const char* what; float m; int colour; const char* starts; } rows[] = {
+        {"one Titanic", titanic, 85, ""},
+        {"two Hurons", 2 * huron, 85, "You have selected a total fleet weight that is well below"},
+        {"two Hurons and a Titanic", 2 * huron + titanic, 72, "You have selected too many or too heavy ATAWs."},
+        {"exactly the cap", cap, 85, ""},
+        {"just below 85 percent", 0.849f * cap, 85, "You have selected a total fleet weight"},
+        {"at 85 percent", 0.85f * cap, 85, ""},
+    };
+    EXPECT_FLOAT_EQ(titanic, 495000.0f);
+    EXPECT_FLOAT_EQ(2 * huron, 158400.0f);
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(quick_fleet_colour(r.m, cap), r.colour);
+        const char* w = quick_fleet_warning(r.m, cap);
+        if (r.starts[0] == 0)
+            EXPECT_STREQ(w, "");
+        else
+            EXPECT_EQ(std::strncmp(w, r.starts, std::strlen(r.starts)), 0) << w;
+    }
+}
+
+}  // namespace
