@@ -203,6 +203,20 @@ int audio_position(int n) {
     return pos;
 }
 
+float audio_gain(int n) {
+    if (!valid(n) || !g_src[n]) return 0;
+    ALfloat g = 0;
+    alGetSourcef(g_src[n], AL_GAIN, &g);
+    return g;
+}
+
+float audio_pitch(int n) {
+    if (!valid(n) || !g_src[n]) return 0;
+    ALfloat p = 0;
+    alGetSourcef(g_src[n], AL_PITCH, &p);
+    return p;
+}
+
 int audio_voice_queue(const int16_t* samples, int count, int rate) {
     std::lock_guard<std::mutex> lock(g_voice_mu);
     if (!g_context || !g_voice_src || count <= 0) return 1;

@@ -37,6 +37,9 @@ int audio_set_frequency(int n, int hz);
 int audio_is_playing(int n);
 // Current play position of buffer n, in sample frames.
 int audio_position(int n);
+// The gain (0..1) and the pitch factor (played rate / recorded rate) last set on buffer n.
+float audio_gain(int n);
+float audio_pitch(int n);
 
 // Gain of a level in hundredths of a decibel.
 float audio_gain_of(int hundredths_db);

@@ -4,9 +4,11 @@
 
 #include "platform/plat_audio.h"
 #include "platform/plat_speech.h"
+#include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "sound/wav_reader.h"
+#include "util/kv_file.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
@@ -42,17 +44,6 @@ bool checkrange(int en) {
         return false;
     }
     return true;
-}
-
-// Opens a sound file: the ':' and '\\' separators after the program folder become '/'.
-FILE* open_sound_file(const char* path) {
-    char native[STR_LEN];
-    C_to_C(path, native);
-    const size_t app_len = std::strlen(app_path);
-    size_t from = (app_len > 0 && std::strncmp(native, app_path, app_len) == 0) ? app_len : 2;
-    for (size_t i = from; i < sizeof native && native[i]; ++i)
-        if (native[i] == ':' || native[i] == '\\') native[i] = '/';
-    return std::fopen(native, "rb");
 }
 
 bool title_blocks(int en) { return mnw.win_mode == 10 && en != SOUND_MUSIC && en != SOUND_CLICK; }
@@ -114,8 +105,9 @@ void fill_buffer(int en, const char* file) {
     const size_t app_len = std::strlen(app_path);
     if (app_len > 0 && std::strncmp(file, app_path, app_len) == 0) C_to_C(file, path);
     else C_plus_C(wav_path, file, path);
+    set_dir_chars(path);
 
-    FILE* f = open_sound_file(path);
+    FILE* f = plat_fopen(path, "rb");
     if (!f) {
         sound_alert("Cannot open a certain sound file!", path, "", "");
         return;

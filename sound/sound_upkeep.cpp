@@ -1,0 +1,82 @@
+// Sound upkeep of the battle frame (engine, jets, ambience) and the spoken game messages.
+#include "sound/kv_sound.h"
+
+#include "platform/plat_speech.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+float time_we_are_clear = 0;
+
+}  // namespace
+
+void maintain_sounds() {
+    static bool initialised = false;
+    static float rev_frq_rat, rev_frq_rat_del, rev_vol_rat, rev_vol_rat_del, mod_time, o_dis;
+    if (!initialised) {
+        initialised = true;
+        rev_frq_rat = 1;
+        rev_frq_rat_del = 0;
+        rev_vol_rat = 1;
+        rev_vol_rat_del = 0;
+        mod_time = 0;
+        o_dis = 0;
+    }
+    const int a = sta1.a;
+
+    // Jet wander: new drifts every 0.1-0.2 s, each ratio pulled back toward 1.
+    if (mod_time < mnw.elapsed_time) {
+        mod_time = mnw.elapsed_time + fltrand(0.1f, 0.2f);
+        rev_frq_rat_del = fltrand(-1, 1);
+        rev_vol_rat_del = fltrand(-1, 1);
+    }
+    rev_frq_rat = closer_assymp(rev_frq_rat + rev_frq_rat_del * mnw.prd, 1, mnw.prd);
+    rev_vol_rat = closer_assymp(rev_vol_rat + rev_vol_rat_del * mnw.prd, 1, mnw.prd);
+
+    // Doppler shift, heard only from the fixed ground spot (sound at 300 m/s).
+    const float dis = pythag(con.view_xyz[0] - ata1[a].x, con.view_xyz[1] - ata1[a].y, con.view_xyz[2] - ata1[a].z);
+    const float rate = (dis - o_dis) / mnw.prd;
+    o_dis = dis;
+    float k = 1;
+    if (con.view_type == 9) k = 1 - fltlim(rate * 0.00333333333f, -0.999f, 0.999f);
+
+    const float thro = fastfabs(ata2[a].thro_act);
+    set_frq_vol(thro * k, 0.9f * thro + 0.1f, 1);
+    if (ata2[a].jet_mode > 0) set_frq_vol(rev_frq_rat, rev_vol_rat, 3);
+    set_frq_vol(1, 1, 0);
+}
+
+int initspeechsynth() {
+    MACIBM_showinit("Will init speech synthesis.");
+    if (!plat::speech_open()) return 0;
+    if (plat::speech_set_volume(100) != 0) return 0;
+    if (plat::speech_set_rate(0) != 0) return 0;
+    if (plat::speech_set_voice(nullptr) != 0) return 0;
+    int volume = 0, rate = 0;
+    std::string voice;
+    if (plat::speech_get_volume(&volume) != 0) return 0;
+    if (plat::speech_get_rate(&rate) != 0) return 0;
+    if (plat::speech_get_voice(&voice) != 0) return 0;
+    return 1;
+}
+
+void speakstring(const char* text) {
+    C_to_C(text, mnw.verbal_string);
+    mnw.verbal_timeout = mnw.elapsed_time + 6 + 0.125f * float(text ? std::strlen(text) : 0);
+
+    if (ata1[sta1.a].integrity < 0) return;
+    if (mnw.win_mode == 10) return;
+    if (mnw.elapsed_time < time_we_are_clear) return;
+    time_we_are_clear = mnw.elapsed_time + 3;
+
+    if (mnw.voice_avail && mnw.voice_on) {
+        if (plat::speech_purge() != 0) return;
+        plat::speech_speak_async(plat::cp1252_to_utf8(mnw.verbal_string).c_str());
+    }
+}
