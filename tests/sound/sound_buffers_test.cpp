@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sound_test;
 
@@ -43,12 +45,17 @@ protected:
     static std::string dir;
     static void SetUpTestSuite() {
         set_sound_paths();
-        dir = std::string(app_path) + "sound_test_files/";
+        // Each test program writes its own files: ctest runs several of them at once.
+        dir = std::string(app_path) + "sound_test_files_" + std::to_string(getpid()) + "/";
         mkdir(dir.c_str(), 0755);
         // 441 Hz fits the one-second buffer in whole cycles, so the loop is seamless.
         write_bytes(dir + "tone.wav", make_wav(sine(441, 1)));
         write_bytes(dir + "long.wav", make_wav(sine(300, 3)));
         write_bytes(dir + "hz44100.wav", make_wav(sine(441, 0.1f), 44100));
+    }
+    static void TearDownTestSuite() {
+        for (const char* f : {"tone.wav", "long.wav", "hz44100.wav"}) std::remove((dir + f).c_str());
+        rmdir(dir.c_str());
     }
     void SetUp() override {
         ASSERT_TRUE(plat::audio_open_loopback(kOutRate));
