@@ -241,3 +241,71 @@ TEST_F(Pixels, PaletteAndFlicker) {
     mnw.elapsed_time = 0;
     mnw.win_mode = 0;
 }
+
+TEST_F(Pixels, PerspectiveBoxScissorAndOffsets) {
+    open_screen(1280, 1024);
+    // a perspective view in the logical box 100..300 x 50..150: pixels shifted by the side margin
+    OGL_viewport(3, -1, -1, 1, 1, 100, 50, 300, 150, 1, 1000, 1);
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(std::vector<int>(vp, vp + 4), (std::vector<int>{228, 50, 200, 100}));
+    GLfloat pm[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, pm);
+    EXPECT_NEAR(pm[0], 1, 1e-5);  // horizontal half-angle tangent 1
+    EXPECT_NEAR(pm[5], 2, 1e-5);  // the vertical one follows the box's aspect (1/2)
+    mnw.win_x = 10, mnw.win_y = 20;
+    OGL_scissors(5, 6, 50.7f, 40.2f);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{143, 26, 50, 40}));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    OGL_scissors_end();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    mnw.win_x = mnw.win_y = 0;
+    OGL_poly_offset(2);
+    GLfloat factor = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    EXPECT_FLOAT_EQ(factor, -10);
+    OGL_poly_offset(0);
+    EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    open_screen();
+}
+
+TEST_F(Pixels, TreeCellsAndRangeMappedQuads) {
+    OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+    auto tree = capture([] {
+        glBegin(GL_QUADS);
+        OGL_tree(500, 300, 0, 13);  // 13 mod 8 = 5: column 1, row 1 of the 4 x 2 tree atlas
+        glEnd();
+    });
+    ASSERT_FALSE(tree.empty());
+    EXPECT_FLOAT_EQ(tree[0].x, 493);
+    EXPECT_FLOAT_EQ(tree[0].w, 14);
+    EXPECT_FLOAT_EQ(tree[0].h, 15);
+    EXPECT_FLOAT_EQ(tree[0].s, 0.25f * 512);
+    EXPECT_FLOAT_EQ(tree[0].t, 0.5f * 512);
+    // texture coordinates follow x and z over the given ranges, beyond them too
+    const float a[3] = {100, 100, 0}, b[3] = {100, 200, 0}, c[3] = {300, 200, 0}, d[3] = {300, 100, 0};
+    auto q = capture([&] {
+        glBegin(GL_QUADS);
+        OGL_3dquad_range(a, b, c, d, 100, 0, 100, 10, 0, 0, 1, 1);
+        glEnd();
+    });
+    ASSERT_FALSE(q.empty());
+    EXPECT_FLOAT_EQ(q[0].s, 0);
+    EXPECT_FLOAT_EQ(q[0].w, 200);
+    float smax = 0;
+    GLfloat buf[512];
+    glFeedbackBuffer(512, GL_3D_COLOR_TEXTURE, buf);
+    glRenderMode(GL_FEEDBACK);
+    glBegin(GL_QUADS);
+    OGL_3dquad_range(a, b, c, d, 100, 0, 100, 10, 0, 0, 1, 1);
+    glEnd();
+    int n = glRenderMode(GL_RENDER);
+    for (int i = 0; i < n; ++i)
+        if (buf[i] == GL_POLYGON_TOKEN) {
+            for (int v = 0; v < int(buf[i + 1]); ++v) smax = std::fmax(smax, buf[i + 2 + v * 11 + 7]);
+            break;
+        }
+    EXPECT_FLOAT_EQ(smax, 2);  // x = 300 lies two ranges from xmin
+}
