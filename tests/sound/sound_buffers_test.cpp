@@ -40,6 +40,12 @@ std::vector<int16_t> render(float seconds) {
     return out;
 }
 
+// What is heard once a change has settled (the device ramps gains over a few milliseconds).
+std::vector<int16_t> settled(float seconds) {
+    render(0.1f);
+    return render(seconds);
+}
+
 class SoundBuffers : public testing::Test {
 protected:
     static std::string dir;
@@ -88,11 +94,9 @@ TEST_F(SoundBuffers, FrequencyRatioTwoDoublesTheZeroCrossings) {
     fill(5, "tone.wav");
     ASSERT_TRUE(g_alerts.empty());
     play_buffer(5, 1, 1, 1);
-    render(0.1f);
-    const int zc1 = zero_crossings(render(0.5f));
+    const int zc1 = zero_crossings(settled(0.5f));
     set_frq_vol(2, 1, 5);
-    render(0.1f);
-    const int zc2 = zero_crossings(render(0.5f));
+    const int zc2 = zero_crossings(settled(0.5f));
     EXPECT_NEAR(zc1, 441, 10);
     EXPECT_NEAR(double(zc2) / zc1, 2.0, 0.05);
 }
@@ -100,18 +104,15 @@ TEST_F(SoundBuffers, FrequencyRatioTwoDoublesTheZeroCrossings) {
 TEST_F(SoundBuffers, AQuarterVolumeIsQuieterAndAStoppedBufferIsSilent) {
     fill(8, "tone.wav");
     play_buffer(8, 1, 1, 1);
-    render(0.1f);
-    const double full = rms(render(0.3f));
+    const double full = rms(settled(0.3f));
     set_frq_vol(1, 0.25f, 8);
-    render(0.1f);
-    const double quarter = rms(render(0.3f));
+    const double quarter = rms(settled(0.3f));
     EXPECT_GT(full, 1000);
     EXPECT_LT(quarter, 0.2 * full);  // -29.5 dB against -9.1 dB
     EXPECT_GT(quarter, 0.05 * full);
     stop_buffer(8);
     EXPECT_EQ(sound_buffer_playing(8), 0);
-    render(0.1f);
-    EXPECT_LT(rms(render(0.3f)), 1.0);
+    EXPECT_LT(rms(settled(0.3f)), 1.0);
 }
 
 TEST_F(SoundBuffers, PlayWhilePlayingGoesOnAndStopKeepsThePosition) {
@@ -184,12 +185,10 @@ TEST_F(SoundBuffers, BattleLoopsStartQuietAndLeavingStopsEverything) {
     EXPECT_EQ(plat::audio_is_playing(1), 1);
     render(0.1f);
     set_frq_vol(1, 0, 26);  // the music down to -50 dB too: what is left is quiet
-    render(0.1f);
-    EXPECT_LT(rms(render(0.2f)), 200.0);
+    EXPECT_LT(rms(settled(0.2f)), 200.0);
     play_engine_wind_rain(0);
     for (int i = 0; i < SOUND_BUFFERS; ++i) EXPECT_EQ(sound_buffer_playing(i), 0) << i;
-    render(0.1f);
-    EXPECT_LT(rms(render(0.2f)), 1.0);
+    EXPECT_LT(rms(settled(0.2f)), 1.0);
 }
 
 TEST_F(SoundBuffers, BadFilesGiveTheirFatalAlerts) {

@@ -111,7 +111,7 @@ Buf ambience() {
 // 2 s; every partial has whole cycles in the loop (multiples of 0.5 Hz).
 Buf engine() {
     const size_t n = size_t(samples_of(2));
-    Buf b(n, 0.0f), hum(n, 0.0f);
+    Buf b(n, 0.0f);
     const float f0 = 82.5f;
     for (size_t i = 0; i < n; ++i) {
         float t = float(i) / RATE;
@@ -120,11 +120,7 @@ Buf engine() {
         float wobble = 1 + 0.15f * std::sin(TWO_PI * 6.0f * t);  // piston beat, 6 Hz
         b[i] = s * wobble + 0.18f * std::sin(TWO_PI * 1320.0f * t) + 0.08f * std::sin(TWO_PI * 1980.5f * t);
     }
-    Noise ns(21);
-    for (size_t i = 0; i < n; ++i) hum[i] = ns();
-    Biquad bp;
-    bp.set(Biquad::BP, 600, 0.9f);
-    filter_ring(hum, [&](float x) { return bp(x); });
+    const Buf hum = noise_ring(n, 21, Biquad::BP, 600, 0.9f);
     for (size_t i = 0; i < n; ++i) b[i] += 0.6f * hum[i];
     return b;
 }
@@ -215,11 +211,10 @@ Buf lightning_loop() {
         const bool near_seam = i < 64 || i + 64 > n;  // no spark right where the loop joins
         crackle[i] = (ns.uni() < 0.02f && !near_seam) ? ns() : 0.0f;
     }
-    Biquad hp;
+    Biquad hp, lp;
     hp.set(Biquad::HP, 2500, 0.7f);
-    filter_ring(crackle, [&](float x) { return hp(x); });
-    Biquad lp;
     lp.set(Biquad::LP, 4000, 1.5f);
+    filter_ring(crackle, [&](float x) { return hp(x); });
     filter_ring(b, [&](float x) { return lp(x); });
     for (size_t i = 0; i < n; ++i) b[i] += 3.0f * crackle[i];
     return b;

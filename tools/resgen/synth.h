@@ -91,6 +91,17 @@ void filter_ring(Buf& buf, F&& f) {
     for (float& x : buf) x = f(x);
 }
 
+// n samples of repeatable noise through one biquad, as a ring.
+inline Buf noise_ring(size_t n, uint32_t seed, Biquad::Kind kind, float hz, float q) {
+    Buf b(n);
+    Noise ns(seed);
+    for (float& x : b) x = ns();
+    Biquad f;
+    f.set(kind, hz, q);
+    filter_ring(b, [&](float x) { return f(x); });
+    return b;
+}
+
 // A feedback echo round the ring: each echo delay seconds later, fb times as loud.
 inline void echo_ring(Buf& buf, float delay, float fb, float wet) {
     const size_t n = buf.size(), d = size_t(delay * RATE);
