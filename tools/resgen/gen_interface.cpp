@@ -347,27 +347,31 @@ void gen_interface(const std::string& root) {
 void gen_water(const std::string& root) {
     const int N = 128, FRAMES = 16;
     struct Wave { int kx, ky, cycles; double amp, phase; };
-    const Wave waves[] = {{1, 2, 1, 1.0, 0.3},  {3, -1, 2, 0.7, 1.1}, {-2, 3, 1, 0.6, 2.3}, {5, 4, 3, 0.35, 0.7},
-                          {-6, 5, 2, 0.3, 4.0}, {7, -8, 3, 0.2, 5.2}, {11, 9, 4, 0.12, 1.9}, {-13, 12, 5, 0.08, 3.3}};
+    const Wave waves[] = {{2, 3, 1, 0.5, 0.3},   {4, -1, 2, 0.5, 1.1},  {-3, 4, 1, 0.5, 2.3},  {5, 4, 3, 0.45, 0.7},
+                          {-6, 5, 2, 0.45, 4.0}, {7, -8, 3, 0.4, 5.2},  {11, 9, 4, 0.35, 1.9}, {-13, 12, 5, 0.3, 3.3},
+                          {17, -4, 6, 0.3, 0.4}, {-3, -19, 5, 0.3, 2.8}, {23, 21, 7, 0.2, 4.4}, {-29, 6, 8, 0.2, 1.3}};
     make_dirs(root + "/bitmaps/t_water");
     const double two_pi = 6.283185307179586;
     for (int f = 0; f < FRAMES; ++f) {
         Image img(N, N);
         for (int y = 0; y < N; ++y)
             for (int x = 0; x < N; ++x) {
-                double h = 0, gx = 0, gy = 0;
+                // height and the slope toward the light (upper left), each wave's slope taken per
+                // unit of its own steepness so that no single wave train dominates
+                double h = 0, slope = 0, total = 0;
                 for (const auto& w : waves) {
                     double a = two_pi * (w.kx * x + w.ky * y) / N - two_pi * w.cycles * f / FRAMES + w.phase;
+                    double k = std::sqrt(double(w.kx * w.kx + w.ky * w.ky));
                     h += w.amp * std::sin(a);
-                    gx += w.amp * w.kx * std::cos(a);
-                    gy += w.amp * w.ky * std::cos(a);
+                    slope += w.amp * std::cos(a) * (w.ky - w.kx) / k;
+                    total += w.amp;
                 }
-                // light from the upper left on the wave slopes, crests a little paler
-                double shade = 0.5 + 0.045 * (-gx + gy) + 0.08 * h;
-                double glint = std::pow(std::fmax(0.0, shade - 0.78) / 0.22, 2.0);
-                RGB deep{18, 56, 86}, light{70, 130, 150};
+                h /= total, slope /= total;
+                double shade = 0.5 + 0.8 * slope + 0.3 * h;
+                double glint = 0.45 * std::pow(std::fmax(0.0, shade - 0.9) / 0.1, 3.0);
+                RGB deep{16, 52, 82}, light{64, 124, 146};
                 RGB c = mix(deep, light, std::fmin(1.0, std::fmax(0.0, shade)));
-                img.set(x, y, clamp8(c.r + 150 * glint), clamp8(c.g + 140 * glint), clamp8(c.b + 110 * glint));
+                img.set(x, y, clamp8(c.r + 120 * glint), clamp8(c.g + 110 * glint), clamp8(c.b + 90 * glint));
             }
         char name[64];
         snprintf(name, sizeof name, "/bitmaps/t_water/sea%02d.BMP", f + 1);
