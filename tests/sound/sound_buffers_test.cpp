@@ -305,3 +305,34 @@ TEST(GeneratedSounds, FormatMusicAndSeamlessLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine without a usable sound device runs silent: init_sound gives 0, nothing loads and
+// nothing plays, and no alert is raised.  Run in a fresh process so that the sound library
+// sees the missing device from its first call.
+TEST(NoSoundDevice, TheGameRunsSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "no_such_driver", 1);
+            set_sound_paths();
+            g_alerts.clear();
+            sound_alert_hook = catch_alert;
+            mnw.win_mode = 4;
+            mnw.sound_avail = init_sound();
+            mnw.sound_on = mnw.sound_avail;
+            fill_buffer(27, "click.wav");
+            fill_buffer(5, "no such file.wav");
+            play_buffer(27, 0, 1, 1);
+            stop_buffer(27);
+            play_engine_wind_rain(1);
+            dispose_sound();
+            const bool ok = mnw.sound_avail == 0 && g_alerts.empty() && !sound_buffer_inited(27) &&
+                            !sound_buffer_playing(27) && !plat::audio_is_open();
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
