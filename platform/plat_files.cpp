@@ -153,7 +153,8 @@ void plat_native_path(const char* in, char* out, int cap) { copy_cut(native(in).
 int plat_resolve_path(const char* path, char* out, int cap) {
     std::string p = match_case(native(path), kept_prefix(path), false);
     copy_cut(p.c_str(), out, cap);
-    return exists(p) ? 1 : 0;
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
 FILE* plat_fopen(const char* path, const char* mode) {

@@ -27,7 +27,7 @@ void plat_native_path(const char* in, char* out, int cap);
 // Writing modes match the folders only and keep the file name as given.
 FILE* plat_fopen(const char* path, const char* mode);
 // The file-system path that plat_fopen would open for reading (case-insensitive match applied);
-// returns 1 when that file exists.
+// returns 1 when it names an existing regular file.
 int plat_resolve_path(const char* path, char* out, int cap);
 
 // ---- system message box (before the game's own window can draw) -----------------------------

@@ -134,3 +134,11 @@ TEST(PlatformSocket, AReadableSocketArrivesAsTheSocketMessage) {
     plat_watch_socket(-1);
     close(fd);
 }
+
+TEST(PlatformPaths, AFolderIsNoFileToOpen) {
+    std::string dir = make_temp_dir("folder");
+    ASSERT_EQ(system(("mkdir -p '" + dir + "Saved Games'").c_str()), 0);
+    char out[500];
+    EXPECT_EQ(plat_resolve_path((dir + "saved games").c_str(), out, 500), 0);
+    EXPECT_EQ(std::string(out), dir + "Saved Games");
+}
