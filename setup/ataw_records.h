@@ -38,6 +38,7 @@ struct ata1_struct {
     float integrity;             // body integrity remaining; -999.9 a destroyed machine
     int32_t convpsi_convthe;     // packed weapon convergence angles (network)
 };
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the ATA1 record is sent as it lies in memory");
 static_assert(sizeof(ata1_struct) == 84, "ATA1 record is 84 bytes");
 static_assert(offsetof(ata1_struct, ATA1_ints) == 16, "ATA1 layout");
 static_assert(offsetof(ata1_struct, ATA2_ints) == 20, "ATA1 layout");
