@@ -1,0 +1,137 @@
+// ATAW skins "t_ataws:01-genesis" .. "10-titanic" (512 x 256), the alien skin "11-alien", and the
+// rank insignia sheet "t_ataws:rank" (4 x 4 cells).
+//
+// The human skins are mostly pure grey (red = green = blue): the battle loader multiplies every
+// grey texel by the planet's camouflage, so those panels take the planet's pattern.  Trim, class
+// stripes, lamps and warning marks are coloured and stay as they are.  Along s, 0..0.5 is the
+// turret (where the insignia lands), 0.5..0.75 hull and pods, 0.875..1 necks and collars.
+#include "resgen.h"
+#include "world_noise.h"
+
+#include <cmath>
+#include <string>
+
+namespace resgen {
+namespace {
+
+using wn::Rgb;
+
+struct ClassLook { const char* file; Rgb trim; int panels_s, panels_t; float grey; };
+
+const ClassLook kClasses[10] = {
+    {"01-genesis", {200, 60, 40}, 8, 6, 168},   {"02-atlantic", {40, 110, 200}, 10, 6, 176},
+    {"03-agamemnon", {190, 150, 40}, 8, 8, 160}, {"04-tornado", {60, 160, 80}, 12, 6, 172},
+    {"05-cyclone", {150, 60, 170}, 10, 8, 164},  {"06-galaxy", {30, 150, 160}, 12, 8, 180},
+    {"07-olympic", {210, 120, 30}, 8, 6, 170},   {"08-huron", {170, 40, 60}, 10, 6, 158},
+    {"09-marathon", {90, 90, 190}, 12, 10, 166}, {"10-titanic", {200, 170, 60}, 14, 10, 174},
+};
+
+Image human_skin(const ClassLook& c, uint32_t seed) {
+    const int W = 512, H = 256;
+    Image img(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float s = x / float(W), t = y / float(H);
+            float fs = std::fmod(s * c.panels_s * 2, 1.f), ft = std::fmod(t * c.panels_t, 1.f);
+            int ps = int(s * c.panels_s * 2), pt = int(t * c.panels_t);
+            float n = wn::tile_fbm(s, t, 16, seed, 3);
+            // grey panels with darker seams and rivets
+            float g = c.grey * (0.9f + 0.12f * wn::hashf(ps, pt, seed)) * (0.94f + 0.12f * n);
+            if (fs < 0.025f || ft < 0.03f) g *= 0.55f;
+            else if ((fs < 0.06f || fs > 0.94f) && std::fabs(std::fmod(t * c.panels_t * 6, 1.f) - 0.5f) < 0.1f) g *= 0.75f;
+            uint8_t v = wn::byte(g);
+            Rgb col{float(v), float(v), float(v)};
+            bool grey = true;
+            // class stripes across the turret and the hull band
+            if ((s < 0.5f && std::fabs(t - 0.62f) < 0.025f) || (s >= 0.5f && s < 0.75f && std::fabs(t - 0.4f) < 0.03f)) {
+                col = wn::scale(c.trim, 0.9f + 0.2f * n); grey = false;
+            }
+            // warning chevrons on the collars
+            if (s >= 0.875f && std::fabs(t - 0.6f) < 0.06f) {
+                bool yellow = int((s * 64 + t * 32)) % 2 == 0;
+                col = yellow ? Rgb{225, 185, 40} : Rgb{30, 30, 30}; grey = !yellow;
+            }
+            // vents on the pods: dark grilles
+            if (s >= 0.75f && s < 0.875f && std::fabs(std::fmod(t * 40, 1.f) - 0.5f) < 0.2f && t > 0.55f && t < 0.95f) {
+                uint8_t d = 50; col = {float(d), float(d), float(d)};
+            }
+            // lamps
+            if (wn::hashf(ps, pt, seed + 7) > 0.93f && fs > 0.45f && fs < 0.55f && ft > 0.45f && ft < 0.55f) {
+                col = {255, 200, 60}; grey = false;
+            }
+            (void)grey;
+            img.set(x, y, wn::byte(col.r), wn::byte(col.g), wn::byte(col.b));
+        }
+    return img;
+}
+
+Image alien_skin() {
+    const int W = 512, H = 256;
+    Image img(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float s = x / float(W), t = y / float(H);
+            float cells = wn::tile_fbm(s, t * 0.5f + 0.25f, 12, 501, 4);
+            float vein = 1.f - std::fabs(wn::tile_fbm(s, t, 6, 502, 4) - 0.5f) * 6.f;
+            Rgb base = wn::mix(Rgb{70, 30, 90}, Rgb{40, 110, 70}, wn::smoothstep(0.35f, 0.65f, cells));
+            Rgb c = wn::scale(base, 0.8f + 0.5f * cells);
+            if (vein > 0) c = wn::mix(c, Rgb{170, 255, 120}, wn::clamp01(vein) * 0.8f);
+            img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
+        }
+    return img;
+}
+
+// Rank insignia: white cells (the sheet modulates the turret skin) with dark marks; ranks 0..15
+// read column first along a row: bars, then chevrons, then stars, then wreathed stars.
+Image rank_sheet() {
+    const int S = 256, C = 64;
+    Image img(S, S, 255, 255, 255);
+    for (int r = 0; r < 16; ++r) {
+        int cx = (r % 4) * C, cy = (r / 4) * C;
+        int group = r / 4, count = r % 4 + 1;
+        for (int y = 0; y < C; ++y)
+            for (int x = 0; x < C; ++x) {
+                float u = (x + 0.5f) / C, v = (y + 0.5f) / C;
+                bool mark = false;
+                float du = u - 0.5f;
+                if (group == 0) {                       // bars
+                    for (int k = 0; k < count; ++k) {
+                        float yc = 0.5f + (k - (count - 1) * 0.5f) * 0.14f;
+                        if (std::fabs(v - yc) < 0.045f && std::fabs(du) < 0.28f) mark = true;
+                    }
+                } else if (group == 1) {                // chevrons
+                    for (int k = 0; k < count; ++k) {
+                        float yc = 0.62f - k * 0.12f;
+                        if (std::fabs(v - (yc - 0.6f * std::fabs(du))) < 0.04f && std::fabs(du) < 0.3f) mark = true;
+                    }
+                } else {                                // stars (and a ring for the top group)
+                    for (int k = 0; k < count; ++k) {
+                        float xc = 0.5f + (k - (count - 1) * 0.5f) * 0.22f;
+                        float dx = u - xc, dy = v - 0.5f;
+                        float a = std::atan2(dy, dx), rr = std::sqrt(dx * dx + dy * dy);
+                        float star = (count > 2 ? 0.07f : 0.1f) + 0.045f * std::cos(5 * a);
+                        if (rr < star) mark = true;
+                    }
+                    if (group == 3) {
+                        float rr = std::sqrt(du * du + (v - 0.5f) * (v - 0.5f));
+                        if (std::fabs(rr - 0.42f) < 0.03f) mark = true;
+                    }
+                }
+                if (mark) img.set(cx + x, cy + y, 40, 36, 20);
+            }
+    }
+    return img;
+}
+
+void gen_skins(const std::string& root) {
+    const std::string d = root + "/bitmaps/t_ataws/";
+    for (int k = 0; k < 10; ++k) write_bmp24(d + kClasses[k].file + ".BMP", human_skin(kClasses[k], 700 + uint32_t(k)));
+    write_bmp24(d + "11-alien.BMP", alien_skin());
+    write_bmp24(d + "rank.BMP", rank_sheet());
+}
+
+}  // namespace
+
+RESGEN_REGISTER(skins, 42, gen_skins);
+
+}  // namespace resgen
