@@ -5,8 +5,6 @@
 // stand-in until the battle simulation lands
 void handle_mission() {}
 // stand-in until the battle simulation lands
-float find_local_y(int, float, float, const char*) { return 0; }
-// stand-in until the battle simulation lands
 void hit_do_damage(int, int, int, int, int, float, float) {}
 
 // stand-in until the walker dynamics land: no power budget, the legs keep their rest phase

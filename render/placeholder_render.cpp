@@ -5,5 +5,3 @@
 void plot_scn() {}
 // stand-in until battle rendering lands
 void plot_ataw(int, float*, float*) {}
-// stand-in until battle rendering lands
-void prep_border_texes() {}

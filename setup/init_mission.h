@@ -1,5 +1,60 @@
-// The battle-world loader.
+// The battle-world loader: mission file, terrain, land use, sky colours, the automatic city and its
+// monorail, scenery objects, forests, camouflage, and the placement of both sides.
 #pragma once
 
-// Builds the world of the planet named in sta1.pla_name and places both sides.
+// Builds the world of the planet named in sta1.pla_name (rebuilt only when it differs from the
+// planet built last) and places both sides, the landers and the camera.
 void load_mission();
+// Entry hook of the battle screen: load_mission, then ready the weapon selection and speak.
+void start_mission();
+
+void get_sky_colors(char* path);
+void get_color_sample(float* rgb, int x, int y);
+void add_object(const char* name, float i, float j, float psi, float h);
+
+// Whether `name` may be loaded as a planet: a plain folder name (no separators, no "..", not
+// empty, shorter than the record field) that exists under the planets folder.
+bool world_planet_name_ok(const char* name);
+
+// ---- the loader's steps, each on the shared world arrays (also used by the tests) ----------------
+// Elevation: rgb holds 512 x 512 packed texels (3 bytes, bottom row first).
+void world_terrain_from_rgb(const unsigned char* rgb, double scale);
+void world_smooth_terrain();
+void world_water_cleanup();
+void world_hills(bool has_hill_texture);
+void world_majority_filter();
+void world_flat2_discs();
+// Sky colours from the canvas (scratch_array in canvas mode).
+void world_sample_sky();
+// Object store
+void world_clear_objects();
+// Automatic city: type 1 towers and blocks, type 2 ruins.  Clears the work grids first.
+void world_auto_city(int city_type);
+void world_monorails(int city_type);
+// Reads every object file of the store (boxes, hit points, geometry, texture words).
+void world_read_object_files();
+// Parses one object file's text into object o.  Returns 0 after a fatal report.
+int world_parse_object(int o, const char* text, const char* path);
+void world_forests();
+// Camouflage: fills camo_paint from a dx x dy RGB canvas (3 bytes, rows of dx texels).
+void world_camo_from_rgb(const unsigned char* rgb, int dx, int dy);
+// Multiplies the grey texels of a dx x dy RGB skin by camo_paint.
+void world_camo_paint_skin(unsigned char* rgb, int dx, int dy);
+// Placement of both sides, the landers and the camera (last step of every load).
+void world_place_sides();
+// The address checksum that decides the halves of a two-machine game.
+int world_address_checksum(const char* text);
+
+// Every bitmap the loader reads goes through here; the time spent (reading and uploading) is
+// summed in world_texture_seconds, which load_mission resets (the load benchmark reads it).
+int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy);
+extern double world_texture_seconds;
+
+// Where the loader's alerts go; tests set a hook to see them.  A fatal alert (16) through the hook
+// returns to the caller, which gives up its step.
+using world_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
+                                const char* l4, int type);
+extern world_alert_fn world_alert_hook;
+void world_alert(const char* l1, const char* l2, const char* l3, const char* l4, int type);
+// A line in the log "Error.out" without an alert (skipped object lines).
+void world_note(const char* line);

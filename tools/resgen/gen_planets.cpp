@@ -148,7 +148,7 @@ const PlanetDef kPlanets[] = {
      {"block4", "circle", "table", "block1", "platforms1", "Vaskor"}},
     {"ter_h_tundra", 52, HILLS, "Tundra: frozen hills under a pale sun",
      "Cold-weather assault on the tundra hills. Watch your footing on the ice.",
-     1000, 0.45f, {9, 0, 6}, 900, 25, 0, 0, 0, 0, 0, 0, 0, 0.f,
+     1700, 0.45f, {9, 0, 6}, 900, 25, 0, 0, 0, 0, 0, 0, 0, 0.f,
      C(200, 206, 214), C(170, 180, 170), C(120, 120, 126), C(150, 150, 156), C(170, 170, 176), C(190, 190, 196), C(50, 80, 110),
      {{C(220, 230, 240), C(140, 170, 210), C(200, 205, 215), C(255, 252, 245), C(70, 100, 130)},
       {C(230, 225, 220), C(145, 160, 200), C(205, 200, 200), C(255, 240, 220), C(75, 100, 125)},

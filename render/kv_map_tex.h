@@ -1,0 +1,24 @@
+// Land-use texturing: the texture slot of each cell, border cells with their overlay textures and
+// alpha masks, the terrain normals, and the land textures with the masks cut from four sheets.
+#pragma once
+
+constexpr int BORDER_CELL = 4000;   // PLOT_planetex of a border cell; also the first mask id
+constexpr int NO_TEX = 9999;
+
+extern int PLOT_planetex[512][512];
+extern int BORD_planetex[512][512][4];
+extern int BORD_alphatex[512][512][4];
+extern int land_tex_dx, land_tex_dy;
+extern int alph_tex_semi_dx, alph_tex_semi_dy;
+
+void prep_border_texes();
+int landuse_to_tex(int poly_landuse);
+void get_tex_paths(int t, char* tex_path, char* border_path_1, char* border_path_2, char* border_path_3,
+                   char* border_path_4, float lat, float lon);
+int which_border_index(int t0, int t1, int t2, int t3, int t);
+bool is_land_bridge(int i, int j, int which_border);
+void make_border_texture(int tex, int i_os, int j_os);
+// The normals and the cell classification without any texture work (prep_border_texes runs these
+// after loading what it must).
+void map_tex_normals();
+void map_tex_classify();

@@ -1,0 +1,297 @@
+// The battle-world loader: the order of the whole load, the mission file, the planet's textures,
+// the camouflage of the ATAW skins, and the battle screen's entry hook.
+#include "setup/init_mission.h"
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle_records.h"
+#include "battle/battle_services.h"
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
+#include "render/render_services.h"
+#include "shell/kv_keys.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "sound/kv_sound.h"
+#include "util/kv_file.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+
+world_alert_fn world_alert_hook = nullptr;
+double world_texture_seconds = 0;
+
+int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int found = OGL_texbmp(type, index, filter_type, path, dx, dy);
+    world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return found;
+}
+
+void world_alert(const char* l1, const char* l2, const char* l3, const char* l4, int type) {
+    if (world_alert_hook) {
+        world_alert_hook(0, l1, l2, l3, l4, type);
+        return;
+    }
+    MACIBM_alert(0, l1, l2, l3, l4, type);
+}
+
+void world_note(const char* line) {
+    FILE* f = fopen("Error.out", "a");
+    if (!f) return;
+    fprintf(f, "%s\n", line);
+    fclose(f);
+}
+
+namespace {
+
+// P N "\" N suffix, or P N ":terrain:" N suffix.
+void planet_file(const char* name, const char* sub, const char* suffix, char* out) {
+    C_plus_C(pla_path, name, out);
+    app_C(out, sub);
+    app_C(out, name);
+    app_C(out, suffix);
+}
+
+bool file_exists(const char* path) {
+    char native[500];
+    return plat_resolve_path(path, native, sizeof native) != 0;
+}
+
+void per_battle_resets() {
+    sta2.destruct_consider = 0;
+    sta2.success = 0;
+    sta2.alldone = 0;
+    msc.init_time = 0;
+    msc.wing_command = -1;
+    msc.ataw_command = -1;
+    msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;
+    msc.otto = 0;
+    mnw.prd = mnw.prd * 0.25f;
+    msc.vulc_playing = msc.flam_playing = msc.glas_playing = msc.lite_playing = 0;
+    msc.vulc_endtime = msc.glas_endtime = msc.lite_endtime = 0;
+    set.brief_up = 1;
+    set.strat_up = 0;
+    set.radhud_up = 0;
+    set.lit_en = 0;
+    set.inf_red = 0;
+    set.rad_range = 2000;
+    scn.windamNEXT = 0;
+    scn.view_ataw = sta1.a;
+    memset(wpn, 0, sizeof wpn);
+    memset(hit, 0, sizeof hit);
+}
+
+// The mission's object lines; returns the city type (0 none, 1, 2).  Lines outside the grid are
+// skipped with a note in the log.
+int read_object_lines(const char* path) {
+    for (;;) {
+        char word[40];
+        wrdscan(word, 40, 0);
+        if (!inf[inf_use]) {
+            // End of the file before the closing "-1": the scan check reports it.
+            scancheck(path);
+            return 0;
+        }
+        if (strcmp(word, "-1") == 0) return 0;
+        if (strcmp(word, "auto_gen_city") == 0) return 1;
+        if (strcmp(word, "auto_gen_city_des") == 0) return 2;
+        const float i = fltscan(path);
+        const float j = fltscan(path);
+        const float psi = fltscan(path);
+        const float h = fltscan(path);
+        rln(path);
+        if (!inf[inf_use]) return 0;
+        const bool finite = std::isfinite(i) && std::isfinite(j) && std::isfinite(psi) && std::isfinite(h);
+        if (!finite || i < 0 || i > GRID_N - 1 || j < 0 || j > GRID_N - 1) {
+            char line[700];
+            snprintf(line, sizeof line, "Object line skipped (outside the grid): %s %g %g in %s", word, double(i),
+                     double(j), path);
+            world_note(line);
+            continue;
+        }
+        add_object(word, i, j, psi, h);
+    }
+}
+
+void load_terrain(const char* name, double scale) {
+    char path[500];
+    planet_file(name, "\\", "_elev", path);
+    int dx = 0, dy = 0;
+    world_texbmp(-100, 50, -104, path, &dx, &dy);
+    if (dx != GRID_N || dy != GRID_N) {
+        world_alert("Elevation bitmap wrong dimensions!", path, "", "", 16);
+        return;
+    }
+    world_terrain_from_rgb(scratch_array, scale);
+    world_smooth_terrain();
+}
+
+void load_planet_textures(const char* name) {
+    char path[500];
+    int dx = 0, dy = 0;
+    planet_file(name, "\\", "_cumulus", path);
+    sta2.has_cumulus = char(world_texbmp(-100, 134, -109, path, &dx, &dy));
+    planet_file(name, "\\", "_cirrus", path);
+    sta2.has_cirrus = char(world_texbmp(-100, 133, -109, path, &dx, &dy));
+    planet_file(name, "\\", "_tree", path);
+    sta2.has_trees = char(world_texbmp(-100, 197, -109, path, &dx, &dy));
+    planet_file(name, "\\", "_snow", path);
+    sta2.has_snow = char(world_texbmp(-100, 140, -107, path, &dx, &dy));
+
+    static const char* const suffix[7] = {"_watr", "_flat1", "_flat2", "_hill", "_cit1", "_cit2", "_cit3"};
+    static const int code[7] = {LU_WATER, LU_FLAT, LU_FLAT2, LU_HILL, LU_CITY, LU_BLOCK, LU_TOWER};
+    for (int slot = 0; slot < 7; ++slot) {
+        con.tex_of_use[code[slot]] = slot;
+        con.tex_is_water[slot] = slot == 0;
+        planet_file(name, ":terrain:", suffix[slot], con.tex_path[slot]);
+        ram.vram[slot] = 0;
+    }
+    con.num_land_texes = 7;
+    prep_border_texes();
+}
+
+void camouflage(const char* name) {
+    char path[500];
+    int dx = 0, dy = 0;
+    planet_file(name, "\\", "_camo", path);
+    world_texbmp(-100, 51, -104, path, &dx, &dy);
+    world_camo_from_rgb(scratch_array, dx, dy);
+    static const char* const skins[10] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
+                                          "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
+                                          "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
+                                          "t_ataws:10-titanic"};
+    for (int k = 0; k < 10; ++k) {
+        const int t = 205 + k;
+        char skin[500];
+        C_to_C(skins[k], skin);
+        world_texbmp(-100, t, -104, skin, &dx, &dy);
+        world_camo_paint_skin(scratch_array, dx, dy);
+        const auto t0 = std::chrono::steady_clock::now();
+        OGL_bindtex(t, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, dx, dy, 0, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+}
+
+}  // namespace
+
+void world_camo_from_rgb(const unsigned char* rgb, int dx, int dy) {
+    // The pattern is laid twice side by side over 512 x 256 texels: only its first 256 x 256
+    // texels fit, a larger bitmap is cut there.
+    const int w = intmin2(dx, CAMO_W / 2), h = intmin2(dy, CAMO_H);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const unsigned char* p = rgb + (size_t(j) * dx + i) * 3;
+            for (int c = 0; c < 3; ++c) {
+                camo_paint[i][j][c] = p[c] / 255.0f;
+                camo_paint[i + w][j][c] = p[c] / 255.0f;
+            }
+        }
+}
+
+void world_camo_paint_skin(unsigned char* rgb, int dx, int dy) {
+    // Texels beyond the 512 x 256 painted area keep their colour.
+    const int w = intmin2(dx, CAMO_W), h = intmin2(dy, CAMO_H);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            unsigned char* p = rgb + (size_t(j) * dx + i) * 3;
+            if (p[0] != p[1] || p[1] != p[2]) continue;
+            for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(int(p[c] * camo_paint[i][j][c]));
+        }
+}
+
+void get_sky_colors(char* path) {
+    int dx = 0, dy = 0;
+    world_texbmp(-101, 0, -104, path, &dx, &dy);
+    world_sample_sky();
+}
+
+bool world_planet_name_ok(const char* name) {
+    const size_t n = strnlen(name, sizeof sta1.pla_name);
+    if (n == 0 || n >= sizeof sta1.pla_name || strstr(name, "..")) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (name[k] == '/' || name[k] == '\\' || name[k] == ':') return false;
+    char path[500];
+    planet_file(name, "\\", ".MIS", path);
+    return file_exists(path);
+}
+
+void load_mission() {
+    world_texture_seconds = 0;
+    per_battle_resets();
+
+    // The name may come from the other machine: only a planet folder of this copy is loaded.
+    if (!world_planet_name_ok(sta1.pla_name)) {
+        char shown[160];
+        snprintf(shown, sizeof shown, "%.*s", int(sizeof sta1.pla_name - 1), sta1.pla_name);
+        world_alert("I cannot load the planet named:", shown, "It is not a planet folder of this copy of the game.",
+                    pla_str[0] ? "The battle stays on the planet loaded before." : "", 15);
+        if (!pla_str[0]) return;
+        C_to_C(pla_str, sta1.pla_name);
+    }
+    char name[150];
+    memcpy(name, sta1.pla_name, sizeof name);
+    name[sizeof name - 1] = 0;
+
+    char path[500];
+    planet_file(name, "\\", "_colors", path);
+    get_sky_colors(path);
+
+    planet_file(name, "\\", ".MIS", path);
+    inf_use = 0;
+    if (!inf_open(path, 0, 3, 1)) {
+        world_alert("Can't open mission file!", path, "", "", 16);
+        return;
+    }
+    rln(path);
+    strscan(sta2.mis_string, 500);
+    const float scale = fltscan(path); rln(path);
+    sta2.density = fltscan(path); rln(path);
+    sta2.wnd_xyz[0] = fltscan(path); rln(path);
+    sta2.wnd_xyz[1] = fltscan(path); rln(path);
+    sta2.wnd_xyz[2] = fltscan(path); rln(path);
+    sta2.cloud_y = fltscan(path); rln(path);
+    const float storm = fltscan(path); rln(path);
+    sta2.tstorm = fltrand(0, 100) <= storm ? 1 : 0;
+
+    if (strcmp(name, pla_str) != 0) {
+        C_to_C(name, pla_str);
+        world_clear_objects();
+        const int city = read_object_lines(path);
+        inf[inf_use].close();
+        load_terrain(name, scale);
+        world_water_cleanup();
+        char hill[500];
+        planet_file(name, ":terrain:", "_hill.BMP", hill);
+        world_hills(file_exists(hill));
+        world_majority_filter();
+        world_flat2_discs();
+        if (city) {
+            world_auto_city(city);
+            world_monorails(city);
+        }
+        load_planet_textures(name);
+        camouflage(name);
+        world_read_object_files();
+        if (sta2.has_trees) world_forests();
+    } else {
+        inf[inf_use].close();
+    }
+    world_place_sides();
+}
+
+void start_mission() {
+    load_mission();
+    APPLICATION_handlekey(1, 0x7c00);
+    speakstring("All systems nominal.");
+}

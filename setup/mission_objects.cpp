@@ -1,0 +1,296 @@
+// Scenery object files: clearing the store, reading every placed object's file (points, lines and
+// textured strips), the object texture words, boxes and hit points.
+//
+// Object files come from players too, so every value is checked before it is stored: section
+// kinds, counts against the fixed lists, words cut to their field, numbers that do not read.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/kv_bitmap.h"
+#include "platform/platform.h"
+#include "setup/init_mission.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+void world_clear_objects() {
+    obj_max_use = 0;
+    memset(obj_vis, 0, sizeof obj_vis);
+    memset(obj_xyzpa, 0, sizeof obj_xyzpa);
+    memset(obj_dxyz, 0, sizeof obj_dxyz);
+    memset(obj_sections, 0, sizeof obj_sections);
+    memset(obj_sectype, 0, sizeof obj_sectype);
+    memset(obj_geo_index, 0, sizeof obj_geo_index);
+    memset(point_xyz_rgb, 0, sizeof point_xyz_rgb);
+    memset(line__xyz_rgb, 0, sizeof line__xyz_rgb);
+    memset(strip_xyz, 0, sizeof strip_xyz);
+    memset(strip_nrm_st, 0, sizeof strip_nrm_st);
+    memset(strip_tex, 0, sizeof strip_tex);
+    memset(strip_TBL, 0, sizeof strip_TBL);
+    point_max_use = line_max_use = strip_max_use = 0;
+    // Marks of the previous world go with it; this world's objects mark their own cells.
+    memset(city_here, 0, sizeof city_here);
+}
+
+namespace {
+
+// Whitespace-separated tokens of one file, with the line structure kept for "skip the rest of
+// the line" after a section kind.
+struct Scanner {
+    const char* p;
+    const char* end;
+    const char* path;
+    bool failed = false;
+
+    void skip_space() { while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p; }
+    void skip_line() {
+        while (p < end && *p != '\n' && *p != '\r') ++p;
+        while (p < end && (*p == '\n' || *p == '\r')) { ++p; break; }
+    }
+    // Token into buf (cut to cap - 1 characters); false at the end of the text.
+    bool token(char* buf, int cap) {
+        skip_space();
+        if (p >= end) { buf[0] = 0; return false; }
+        int n = 0;
+        while (p < end && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') {
+            if (n < cap - 1) buf[n++] = *p;
+            ++p;
+        }
+        buf[n] = 0;
+        return true;
+    }
+    // A section kind: an integer at the start of the next token; false when none is there.
+    bool kind(int* out) {
+        skip_space();
+        if (p >= end) return false;
+        char* stop = nullptr;
+        errno = 0;
+        long v = strtol(p, &stop, 10);
+        if (stop == p || errno || stop > end) return false;
+        p = stop;
+        *out = (v > 1000 || v < -1000) ? -1 : int(v);
+        return true;
+    }
+    float number() {
+        char buf[64];
+        if (!failed) {
+            if (token(buf, sizeof buf)) {
+                char* stop = nullptr;
+                float v = strtof(buf, &stop);
+                if (stop != buf && *stop == 0) return v;
+            }
+            failed = true;
+            world_alert("File-scanning error!", "", "file:", path, 16);
+        }
+        return 0;
+    }
+    int integer() {
+        float v = number();
+        return int(v);
+    }
+};
+
+struct Place { float xo, yo, zo, c, s; };
+
+void to_world(const Place& w, float x, float y, float z, float* out) {
+    out[0] = w.xo + x * w.c - z * w.s;
+    out[1] = w.yo + y;
+    out[2] = w.zo + x * w.s + z * w.c;
+}
+
+// Texture id of a word already loaded in this world, 0 when it is new.
+int known_texture(const char* word) {
+    for (int k = 0; k < OBJTEX_MAX; ++k)
+        if (strcmp(objtex_name[k], word) == 0) return OBJTEX_BASE + k;
+    return 0;
+}
+
+// Loads a new texture word as the next object texture; 0 after the fatal report.
+int load_texture(const char* word, int filter, const char* path) {
+    if (objtex_count >= OBJTEX_MAX) {
+        world_alert("Too many object textures! Re-use some existing textures in your new objects!", path, "", "", 16);
+        return 0;
+    }
+    const int id = OBJTEX_BASE + objtex_count;
+    char name[500];
+    C_plus_C("t_objects:", word, name);
+    int dx = 0, dy = 0;
+    world_texbmp(-100, id, filter, name, &dx, &dy);
+    const size_t n = strnlen(word, 39);
+    memcpy(objtex_name[objtex_count], word, n);
+    objtex_name[objtex_count][n] = 0;
+    objtex_numb[objtex_count] = 1;
+    ++objtex_count;
+    return id;
+}
+
+}  // namespace
+
+int world_parse_object(int o, const char* text, const char* path) {
+    Scanner sc{text, text + strlen(text), path};
+    float box[6] = {9.9e9f, -9.9e9f, 9.9e9f, -9.9e9f, 9.9e9f, -9.9e9f};
+    const float psi = obj_xyzpa[o][3] * 3.14159265358979f / 180.0f;
+    const Place w{obj_xyzpa[o][0], obj_xyzpa[o][1], obj_xyzpa[o][2], cosf(psi), sinf(psi)};
+    int s = 0;
+    int kind = 0;
+    while (sc.kind(&kind)) {
+        sc.skip_line();
+        if (kind != 1 && kind != 2 && kind != 4 && kind != 8) {
+            world_alert("Must have 1, 2, 4, or 8 verts per section in all objects!", path, "", "", 16);
+            return 0;
+        }
+        if (s >= OBJ_SECTIONS) {
+            world_alert("Too many sections in an object!", path,
+                        "Use multiple objects at the same location to get the desired effect.", "", 16);
+            return 0;
+        }
+        int* counter = kind == 1 ? &point_max_use : kind == 2 ? &line_max_use : &strip_max_use;
+        if (*counter >= GEO_MAX) {
+            world_alert("Too much total object geometry!", path,
+                        "Use smaller city (flat) areas to keep the oject-count down!", "", 16);
+            return 0;
+        }
+        const int g = *counter;
+        if (kind == 1) {
+            float v[6];
+            for (float& x : v) x = sc.number();
+            if (sc.failed) return 0;
+            to_world(w, v[3], v[4], v[5], point_xyz_rgb[g]);
+            point_xyz_rgb[g][3] = v[0]; point_xyz_rgb[g][4] = v[1]; point_xyz_rgb[g][5] = v[2];
+        } else if (kind == 2) {
+            float v[9];
+            for (float& x : v) x = sc.number();
+            if (sc.failed) return 0;
+            to_world(w, v[3], v[4], v[5], &line__xyz_rgb[g][0]);
+            to_world(w, v[6], v[7], v[8], &line__xyz_rgb[g][3]);
+            line__xyz_rgb[g][6] = v[0]; line__xyz_rgb[g][7] = v[1]; line__xyz_rgb[g][8] = v[2];
+        } else {
+            const int n = kind;
+            const int top = sc.integer(), bottom = sc.integer();
+            char words[3][40];
+            for (auto& wd : words) {
+                if (!sc.failed && !sc.token(wd, 40)) {
+                    sc.failed = true;
+                    world_alert("File-scanning error!", "", "file:", path, 16);
+                }
+            }
+            if (sc.failed) return 0;
+            strip_TBL[g][0] = top == 1;
+            strip_TBL[g][1] = bottom == 1;
+            strip_TBL[g][2] = strcmp(words[2], "0") != 0;
+            int ids[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k)
+                if (strcmp(words[k], "0") != 0) ids[k] = known_texture(words[k]);
+            for (int k = 0; k < 3; ++k)
+                if (strcmp(words[k], "0") != 0 && ids[k] == 0) {
+                    ids[k] = load_texture(words[k], k < 2 ? -105 : -109, path);
+                    if (!ids[k]) return 0;
+                }
+            for (int k = 0; k < 3; ++k) strip_tex[g][k] = ids[k];
+            float model[2][8][3];
+            float sbox[6] = {9.9e9f, -9.9e9f, 9.9e9f, -9.9e9f, 9.9e9f, -9.9e9f};
+            for (int r = 0; r < 2; ++r)
+                for (int j = 0; j < n; ++j) {
+                    for (int c = 0; c < 3; ++c) model[r][j][c] = sc.number();
+                    if (sc.failed) return 0;
+                    for (int c = 0; c < 3; ++c) {
+                        sbox[2 * c] = fltmin2(sbox[2 * c], model[r][j][c]);
+                        sbox[2 * c + 1] = fltmax2(sbox[2 * c + 1], model[r][j][c]);
+                    }
+                    to_world(w, model[r][j][0], model[r][j][1], model[r][j][2], &strip_xyz[g][j][3 * r]);
+                }
+            for (int c = 0; c < 3; ++c) {
+                box[2 * c] = fltmin2(box[2 * c], sbox[2 * c]);
+                box[2 * c + 1] = fltmax2(box[2 * c + 1], sbox[2 * c + 1]);
+            }
+            for (int j = 0; j < n; ++j) {
+                const int j1 = (j + 1) % n;
+                float u[3], wv[3], nrm[3];
+                for (int c = 0; c < 3; ++c) {
+                    u[c] = strip_xyz[g][j][3 + c] - strip_xyz[g][j][c];
+                    wv[c] = strip_xyz[g][j1][c] - strip_xyz[g][j][c];
+                }
+                find_normal_vects(u, wv, nrm);
+                strip_nrm_st[g][j1][0] = nrm[0];
+                strip_nrm_st[g][j1][1] = nrm[1];
+                strip_nrm_st[g][j1][2] = nrm[2];
+                strip_nrm_st[g][j][3] = float(intround(fltlim(pythag(wv[0], wv[2]) * 0.02f, 1, 999)));
+                strip_nrm_st[g][j][4] = float(intround(fltlim(u[1] * 0.02f, 1, 999)));
+            }
+        }
+        obj_sectype[o][s] = kind;
+        obj_geo_index[o][s] = g;
+        ++*counter;
+        ++s;
+    }
+    obj_sections[o] = s;
+    for (int c = 0; c < 6; ++c) obj_dxyz[o][c] = box[c];
+    obj_xyzpa[o][4] = fltlim(box[1] * box[3] * box[5] * 0.1f, 1, 9.9e9f);
+    const size_t len = strlen(obj_name[o]);
+    if (len >= 4 && strcmp(obj_name[o] + len - 4, "_des") == 0) obj_xyzpa[o][4] = 0;
+    return 1;
+}
+
+namespace {
+
+// A plain file name: no separators, no "..", not empty.
+bool plain_name(const char* n) {
+    if (!n[0] || strcmp(n, ".") == 0 || strstr(n, "..")) return false;
+    for (const char* c = n; *c; ++c)
+        if (*c == '/' || *c == '\\' || *c == ':') return false;
+    return true;
+}
+
+bool read_text(const char* path, std::string* out) {
+    char native[500];
+    if (!plat_resolve_path(path, native, sizeof native)) return false;
+    FILE* f = fopen(native, "rb");
+    if (!f) return false;
+    char buf[8192];
+    size_t n;
+    out->clear();
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+void world_read_object_files() {
+    objtex_count = 0;
+    memset(objtex_name, 0, sizeof objtex_name);
+    memset(objtex_numb, 0, sizeof objtex_numb);
+    point_max_use = line_max_use = strip_max_use = 0;
+    // One read per file name: a city places the same few buildings many times.
+    struct Cached { std::string name, text; bool ok; };
+    std::vector<Cached> cache;
+    for (int o = 0; o < obj_max_use; ++o) {
+        char path[500];
+        C_plus_C(app_path, "Quarrant Resources", path);
+        app_C(path, "\\");
+        app_C(path, "objects");
+        app_C(path, "\\");
+        app_C(path, obj_name[o]);
+        const Cached* file = nullptr;
+        for (const Cached& c : cache)
+            if (c.name == obj_name[o]) { file = &c; break; }
+        if (!file) {
+            Cached c{obj_name[o], std::string(), false};
+            c.ok = plain_name(obj_name[o]) && read_text(path, &c.text);
+            cache.push_back(std::move(c));
+            file = &cache.back();
+        }
+        if (!file->ok) {
+            world_alert("Could not open object file!", path, "", "", 16);
+            return;
+        }
+        if (!world_parse_object(o, file->text.c_str(), path)) return;
+    }
+    if (obj_max_use > 0) obj_xyzpa[0][4] = 10000;
+}

@@ -1,0 +1,154 @@
+// Placement of both sides on the battle world: the drop point, the enemy point, the player's fleet
+// abreast with its landers, the computer's fleet, the ground heights, attitudes and the camera.
+#include <cfloat>
+#include <cmath>
+
+#include "battle/battle_services.h"
+#include "setup/init_mission.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+int world_address_checksum(const char* text) {
+    int sum = 0;
+    for (int k = 0; k < 16 && text[k]; ++k) sum += char_to_int(text[k]) * k;
+    return sum;
+}
+
+namespace {
+
+constexpr float kDeg = 3.14159265358979f / 180.0f;
+
+bool occupied(int a) { return ata2[a].type != -1; }
+
+int grid_i(float x) { return int(interp(ret_xm(0), 0, ret_xm(511), 511, x, 1)); }
+int grid_j(float z) { return int(interp(ret_zm(0), 0, ret_zm(511), 511, z, 1)); }
+bool on_grid(int i, int j) { return i >= 0 && i < GRID_N && j >= 0 && j < GRID_N; }
+
+float drop_score(int fi, int fj) {
+    float lo = FLT_MAX, hi = -FLT_MAX;
+    int water = 0;
+    for (int i = fi - 5; i <= fi + 5; ++i)
+        for (int j = fj - 5; j <= fj + 5; ++j) {
+            const int ci = intlim(i, 0, GRID_N - 1), cj = intlim(j, 0, GRID_N - 1);
+            lo = fltmin2(lo, planexyz[ci][cj][1]);
+            hi = fltmax2(hi, planexyz[ci][cj][1]);
+            if (landuse[ci][cj] == LU_WATER) ++water;
+        }
+    float score = hi - lo;
+    const float x = 50.0f * fi, z = -50.0f * fj;
+    for (int o = 0; o < obj_max_use; ++o) {
+        const float ox = obj_xyzpa[o][0], oz = obj_xyzpa[o][2];
+        if (fltbox(x, z, ox + obj_dxyz[o][0] - 1000, oz + obj_dxyz[o][4] - 1000, ox + obj_dxyz[o][1] + 1000,
+                   oz + obj_dxyz[o][5] + 1000))
+            score += 1000;
+    }
+    return score + 1000.0f * water;
+}
+
+void set_on_ground(int a, const char* label) {
+    ata1[a].y = find_local_y(-1, ata1[a].x, ata1[a].z, label) - ata2[a].bnd_box[0][2];
+}
+
+}  // namespace
+
+void world_place_sides() {
+    float ilo = 0.25f, ihi = 0.75f, jlo = 0.25f, jhi = 0.75f;
+    if (mnw.win_mode == 0) {
+        if (sta2.game_type == 2) {
+            jlo = 0.4f; jhi = 0.6f;
+            const int us = world_address_checksum(net.str_ipad_us);
+            const int them = world_address_checksum(net.str_ipad_them[1]);
+            if (us < them) { ilo = 0.4f; ihi = 0.475f; }
+            else if (us > them) { ilo = 0.525f; ihi = 0.6f; }
+        } else if (sta2.game_type == 3) {
+            const char* l2 = "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are still not immune to you unguided weapons!";
+            const char* l3 = "Be sure to only fire at ATAWS you can TARGET! ('/' key).";
+            const char* l4 = "This will keep you from destroying your own team-mates.";
+            if (ata2[0].team == 0) {
+                ilo = 0.4f; ihi = 0.45f;
+                world_alert("You are team Jade, based in the West.", l2, l3, l4, 15);
+            } else if (ata2[0].team == 1) {
+                ilo = 0.55f; ihi = 0.6f;
+                world_alert("You are team Wolf, based in the East.", l2, l3, l4, 15);
+            }
+        }
+    }
+
+    // Drop point: the lowest-scoring of ten candidates, even when every one of them has buildings
+    // or water near it (as on a city planet).
+    float best = FLT_MAX;
+    for (int c = 0; c < 10; ++c) {
+        const int fi = intrand(int(512 * ilo), int(512 * ihi));
+        const int fj = intrand(int(512 * jlo), int(512 * jhi));
+        const float score = drop_score(fi, fj);
+        if (score < best) {
+            best = score;
+            sta2.fix_xyz[0][0] = 50.0f * fi;
+            sta2.fix_xyz[0][2] = -50.0f * fj;
+        }
+    }
+    const float x0 = sta2.fix_xyz[0][0], z0 = sta2.fix_xyz[0][2];
+
+    // Enemy point: a bearing whose point is dry and on the grid.
+    for (int t = 0; t < 100; ++t) {
+        const float b = fltrand(0, 360);
+        sta2.fix_xyz[1][0] = x0 + sta2.drop_dis * sinf(b * kDeg);
+        sta2.fix_xyz[1][2] = z0 - sta2.drop_dis * cosf(b * kDeg);
+        const int i = grid_i(sta2.fix_xyz[1][0]), j = grid_j(sta2.fix_xyz[1][2]);
+        if (on_grid(i, j) && landuse[i][j] != LU_WATER) break;
+    }
+    sta2.fix_xyz[1][0] = fltlim(sta2.fix_xyz[1][0], ret_xm(0), ret_xm(511));
+    sta2.fix_xyz[1][2] = fltlim(sta2.fix_xyz[1][2], ret_zm(511), ret_zm(0));
+    const float x1 = sta2.fix_xyz[1][0], z1 = sta2.fix_xyz[1][2];
+
+    const float psi = fltwrap(atan2f(x1 - x0, z0 - z1) / kDeg, 0, 360);
+
+    for (int a = 0; a <= 4; ++a) {
+        if (!occupied(a)) continue;
+        const float k = 50.0f * float(a - sta1.a);
+        ata1[a].x = x0 + sinf((psi + 90) * kDeg) * k;
+        ata1[a].z = z0 - cosf((psi + 90) * kDeg) * k;
+        set_on_ground(a, "ATAW placement");
+        ata1[a].psi = psi;
+        msc.lan_x[a] = ata1[a].x;
+        msc.lan_z[a] = ata1[a].z;
+        msc.lan_y[a] = find_local_y(-1, ata1[a].x, ata1[a].z, "lander placement");
+        msc.lan_psi[a] = psi + 180;
+    }
+
+    if (sta2.game_type == 0 || sta2.game_type == 1) {
+        for (int a = 10; a < 20; ++a)
+            if (occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
+        for (int a = 10; a < 20; ++a)
+            for (int t = 10; t < 20; ++t) {
+                if (a == t || !occupied(a) || !occupied(t)) continue;
+                if (pythag(ata1[a].x - ata1[t].x, ata1[a].z - ata1[t].z) < 150) {
+                    ata1[a].x += 150 * lookup_sin[(a - 10) * 36];
+                    ata1[a].z += 150 * lookup_cos[(a - 10) * 36];
+                }
+            }
+    }
+
+    for (int f = 0; f < 2; ++f) sta2.fix_xyz[f][1] = find_local_y(-1, sta2.fix_xyz[f][0], sta2.fix_xyz[f][2], "fix height");
+    sta2.combat_cntrX = (ata1[0].x + ata1[10].x) / 2;
+    sta2.combat_cntrZ = (ata1[0].z + ata1[10].z) / 2;
+
+    for (int a = 0; a < 20; ++a) {
+        if (!occupied(a)) continue;
+        set_on_ground(a, "ataw y-set");
+        init_quaternion(ata1[a].the, ata1[a].psi, ata1[a].phi, ata2[a].q);
+    }
+
+    const int p = sta1.a >= 0 && sta1.a < 20 ? sta1.a : 0;
+    con.view_type = 0;
+    con.circ_psi_rad = ata1[p].psi * kDeg + 3.14159265358979f;
+    con.circ_the_rad = -0.2f * 3.14159265358979f;
+    con.circ_dist = 40;
+    con.view_xyz[0] = ata1[p].x - 200 * sinf(con.circ_psi_rad);
+    con.view_xyz[1] = ata1[p].y;
+    con.view_xyz[2] = ata1[p].z + 200 * cosf(con.circ_psi_rad);
+
+    scn.vulc_flash_time = scn.lasr_flash_time = scn.ligt_flash_time = scn.torp_flash_time = 0;
+    sta2.strike_stop_time = 0;
+}

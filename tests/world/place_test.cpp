@@ -1,0 +1,167 @@
+// Placement of both sides: formation, computer slots moved apart, the halves of a two-machine
+// game, the team notice of the online world, and the drop point when every candidate is poor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "util/kv_string.h"
+#include "world_fixture.h"
+
+namespace {
+
+class Place : public testing::Test {
+protected:
+    void SetUp() override {
+        fill_degree_tables();
+        flat_world(40);
+        world_clear_objects();
+        for (int a = 0; a < 20; ++a) {
+            ata2[a].type = -1;
+            ata2[a].bnd_box[0][2] = -2.5f;
+            ata1[a].the = ata1[a].phi = 0;
+        }
+        sta2.game_type = 0;
+        sta2.drop_dis = 2500;
+        mnw.win_mode = 4;
+        sta1.a = 0;
+        msc.over_obs = 0;
+        alerts().install();
+    }
+    void TearDown() override { alerts().remove(); }
+};
+
+TEST_F(Place, PlayerFleetStandsAbreastFacingTheEnemy) {
+    for (int a = 0; a < 5; ++a) ata2[a].type = 2;
+    ata2[10].type = 3;
+    sta1.a = 2;
+    world_place_sides();
+    const float x0 = sta2.fix_xyz[0][0], z0 = sta2.fix_xyz[0][2];
+    const float x1 = sta2.fix_xyz[1][0], z1 = sta2.fix_xyz[1][2];
+    EXPECT_NEAR(std::hypot(x1 - x0, z1 - z0), 2500, 0.5);
+    const float psi = ata1[2].psi;
+    EXPECT_NEAR(std::fmod(std::atan2(x1 - x0, z0 - z1) * 180 / M_PI + 360, 360), psi, 1e-2);
+    const float rx = std::sin((psi + 90) * M_PI / 180), rz = -std::cos((psi + 90) * M_PI / 180);
+    for (int a = 0; a < 5; ++a) {
+        SCOPED_TRACE(a);
+        EXPECT_NEAR(ata1[a].x, x0 + rx * 50 * (a - 2), 1e-2);
+        EXPECT_NEAR(ata1[a].z, z0 + rz * 50 * (a - 2), 1e-2);
+        EXPECT_NEAR(ata1[a].y, 42.5f, 1e-3);  // ground 40, box floor -2.5
+        EXPECT_FLOAT_EQ(ata1[a].psi, psi);
+        EXPECT_FLOAT_EQ(msc.lan_x[a], ata1[a].x);
+        EXPECT_FLOAT_EQ(msc.lan_y[a], 40);
+        EXPECT_FLOAT_EQ(msc.lan_psi[a], psi + 180);
+    }
+    EXPECT_FLOAT_EQ(ata1[10].x, x1);
+    EXPECT_FLOAT_EQ(sta2.combat_cntrX, (ata1[0].x + ata1[10].x) / 2);
+    EXPECT_EQ(con.view_type, 0);
+    EXPECT_FLOAT_EQ(con.circ_dist, 40);
+    EXPECT_TRUE(alerts().entries.empty());
+}
+
+TEST_F(Place, ComputerSlotsAtOnePointAreMovedApart) {
+    ata2[10].type = ata2[11].type = 5;
+    world_place_sides();
+    const float x1 = sta2.fix_xyz[1][0], z1 = sta2.fix_xyz[1][2];
+    EXPECT_NEAR(ata1[10].x, x1, 1e-3);       // direction 0: x unchanged
+    EXPECT_NEAR(ata1[10].z, z1 + 150, 1e-3);
+    EXPECT_FLOAT_EQ(ata1[11].x, x1);         // exactly 150 m from slot 10 now: stays
+    EXPECT_FLOAT_EQ(ata1[11].z, z1);
+    // two-machine games leave the far side where the network puts it
+    sta2.game_type = 2;
+    ata1[11].x = 1234;
+    world_place_sides();
+    EXPECT_FLOAT_EQ(ata1[11].x, 1234);
+}
+
+TEST_F(Place, TwoMachineHalvesComeFromTheAddressChecksums) {
+    EXPECT_EQ(world_address_checksum("10.0.0.2"), 14);
+    EXPECT_EQ(world_address_checksum("10.0.0.1"), 7);
+    EXPECT_EQ(world_address_checksum("+-9"), 0 * 1 + -1 * 1 + 9 * 2);
+    struct Case { const char* us; const char* them; int win_mode; float lo, hi; } cases[] = {
+        {"10.0.0.2", "10.0.0.1", 0, 0.525f, 0.6f},
+        {"10.0.0.1", "10.0.0.2", 0, 0.4f, 0.475f},
+        {"10.0.0.1", "10.0.0.1", 0, 0.25f, 0.75f},
+        {"10.0.0.2", "10.0.0.1", 4, 0.25f, 0.75f},  // the Quick Game preview keeps the default
+    };
+    ata2[0].type = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.us << " " << c.them << " " << c.win_mode);
+        sta2.game_type = 2;
+        mnw.win_mode = c.win_mode;
+        C_to_C(c.us, net.str_ipad_us);
+        C_to_C(c.them, net.str_ipad_them[1]);
+        for (int k = 0; k < 20; ++k) {
+            world_place_sides();
+            const float fi = sta2.fix_xyz[0][0] / 50, fj = -sta2.fix_xyz[0][2] / 50;
+            EXPECT_GE(fi, int(512 * c.lo));
+            EXPECT_LE(fi, int(512 * c.hi));
+            const float jlo = c.win_mode == 0 ? 0.4f : 0.25f, jhi = c.win_mode == 0 ? 0.6f : 0.75f;
+            EXPECT_GE(fj, int(512 * jlo));
+            EXPECT_LE(fj, int(512 * jhi));
+        }
+    }
+}
+
+TEST_F(Place, OnlineTeamsGetTheirHalfAndANotice) {
+    sta2.game_type = 3;
+    mnw.win_mode = 0;
+    ata2[0].type = 8;
+    for (int team : {0, 1, 7}) {
+        SCOPED_TRACE(team);
+        alerts().entries.clear();
+        ata2[0].team = team;
+        world_place_sides();
+        if (team == 7) {
+            EXPECT_TRUE(alerts().entries.empty());
+            continue;
+        }
+        ASSERT_EQ(alerts().entries.size(), 1u);
+        EXPECT_EQ(alerts().entries[0].type, 15);
+        EXPECT_EQ(alerts().entries[0].l1, team == 0 ? "You are team Jade, based in the West."
+                                                    : "You are team Wolf, based in the East.");
+        const float fi = sta2.fix_xyz[0][0] / 50;
+        EXPECT_GE(fi, team == 0 ? 204 : 281);
+        EXPECT_LE(fi, team == 0 ? 230 : 307);
+    }
+}
+
+TEST_F(Place, ThePoorestDropPointStillBeatsTheCorner) {
+    // a city everywhere: every candidate scores far above 9999
+    for (int k = 0; k < 40; ++k) {
+        add_object("block1", 128 + 7.f * k, 256, 0, -1);
+        obj_dxyz[k][0] = obj_dxyz[k][4] = -100;
+        obj_dxyz[k][1] = obj_dxyz[k][5] = 100;
+    }
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) planexyz[i][j][1] = float((i * 7 + j * 13) % 50) * 300;
+    sta2.fix_xyz[0][0] = sta2.fix_xyz[0][2] = 0;  // what an earlier battle may have left
+    ata2[0].type = 1;
+    ata2[10].type = 1;
+    world_place_sides();
+    const float fi = sta2.fix_xyz[0][0] / 50, fj = -sta2.fix_xyz[0][2] / 50;
+    EXPECT_GE(fi, 128); EXPECT_LE(fi, 384);
+    EXPECT_GE(fj, 128); EXPECT_LE(fj, 384);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_GE(sta2.fix_xyz[f][0], 0);
+        EXPECT_LE(sta2.fix_xyz[f][0], 25550);
+        EXPECT_LE(sta2.fix_xyz[f][2], 0);
+        EXPECT_GE(sta2.fix_xyz[f][2], -25550);
+    }
+}
+
+TEST_F(Place, TheEnemyPointStaysOnTheGridAndOffTheWater) {
+    ata2[0].type = 1;
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j)
+            if (i < 200) landuse[i][j] = LU_WATER;
+    sta2.drop_dis = 3000;
+    for (int k = 0; k < 30; ++k) {
+        world_place_sides();
+        const int i = int(sta2.fix_xyz[1][0] / 50), j = int(-sta2.fix_xyz[1][2] / 50);
+        ASSERT_TRUE(i >= 0 && i < GRID_N && j >= 0 && j < GRID_N);
+        EXPECT_NE(landuse[i][j], LU_WATER);
+    }
+}
+
+}  // namespace

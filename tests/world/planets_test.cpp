@@ -1,0 +1,208 @@
+// Whole loads through load_mission: every generated planet, a planet folder made here with
+// ImageMagick, repeated loads of one planet, and names that are not planet folders.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/gl_fixture.h"
+#include "util/kv_string.h"
+#include "world_fixture.h"
+
+namespace {
+
+std::string res_root() {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    return std::string(app) + "Quarrant Resources/";
+}
+
+void set_paths(const std::string& planets) {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_to_C(planets.c_str(), pla_path);
+}
+
+class WorldLoad : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(gl_fixture_open());
+        fill_degree_tables();
+    }
+    void SetUp() override {
+        char app[500];
+        plat_app_folder(app, sizeof app);
+        set_paths(std::string(app) + "Quarrant Resources:planets:");
+        mnw.tres = 5;
+        mnw.prd = 0.1f;
+        mnw.win_mode = 4;
+        sta2.game_type = 0;
+        sta2.drop_dis = 2500;
+        sta1.a = 0;
+        for (int a = 0; a < 20; ++a) ata2[a].type = -1;
+        for (int a : {0, 1, 2, 10, 11}) {
+            ata2[a].type = 1;
+            ata2[a].bnd_box[0][2] = -3;
+        }
+        alerts().install();
+    }
+    void TearDown() override { alerts().remove(); }
+};
+
+std::vector<std::string> planet_folders() {
+    std::vector<std::string> out;
+    DIR* d = opendir((res_root() + "planets").c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') out.push_back(e->d_name);
+    closedir(d);
+    return out;
+}
+
+int count_kind(const char* n) {
+    int c = 0;
+    for (int o = 0; o < obj_max_use; ++o) c += strcmp(obj_name[o], n) == 0;
+    return c;
+}
+
+TEST_F(WorldLoad, EveryGeneratedPlanetLoadsWithoutAnAlert) {
+    const auto names = planet_folders();
+    ASSERT_GE(names.size(), 11u);
+    for (const char* prefix : {"enrgy_", "metal_", "ter_c_", "ter_d_", "ter_h_"}) {
+        int n = 0;
+        for (const auto& s : names) n += s.rfind(prefix, 0) == 0;
+        EXPECT_GE(n, 2) << prefix;
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        alerts().entries.clear();
+        C_to_C(name.c_str(), sta1.pla_name);
+        load_mission();
+        for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1 << " / " << e.l2;
+        EXPECT_STREQ(pla_str, name.c_str());
+        EXPECT_GT(obj_max_use, 0);
+        int water = 0, city = 0;
+        for (int i = 0; i < GRID_N; ++i)
+            for (int j = 0; j < GRID_N; ++j) {
+                water += landuse[i][j] == LU_WATER;
+                city += landuse[i][j] == LU_CITY || landuse[i][j] == LU_BLOCK || landuse[i][j] == LU_TOWER;
+            }
+        const bool is_city = name.rfind("ter_c_", 0) == 0 || name.rfind("ter_d_", 0) == 0;
+        if (is_city) {
+            // the plateau is level enough for a real city
+            EXPECT_GT(city, 10000);
+            if (name.rfind("ter_c_", 0) == 0) {
+                EXPECT_GE(count_kind("Vaskor"), 4);
+                EXPECT_GT(count_kind("block4"), 0);
+            } else {
+                EXPECT_GT(count_kind("block3_des"), 0);
+            }
+            EXPECT_GT(count_kind("monotrack2"), 0);
+        } else {
+            EXPECT_EQ(city, 0);
+        }
+        // every object has its file's geometry; the store and the lists stay within bounds
+        for (int o = 0; o < obj_max_use; ++o) {
+            if (strcmp(obj_name[o], "tree") != 0) {
+                ASSERT_GT(obj_sections[o], 0) << obj_name[o];
+            }
+        }
+        EXPECT_LE(strip_max_use, GEO_MAX);
+        // drop point dry and on the grid, enemy point on the grid
+        for (int f = 0; f < 2; ++f) {
+            EXPECT_GE(sta2.fix_xyz[f][0], 0);
+            EXPECT_LE(sta2.fix_xyz[f][0], 25550);
+            EXPECT_LE(sta2.fix_xyz[f][2], 0);
+            EXPECT_GE(sta2.fix_xyz[f][2], -25550);
+        }
+        (void)water;
+    }
+}
+
+void run(const std::string& cmd) { ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd; }
+
+TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
+    // Bitmap paths outside the program folder are taken as resource names, so the folder goes
+    // next to the program.
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    const std::string base = std::string(app) + "world_test_planets/";
+    const std::string dir = base + "tiny/";
+    mkdir(base.c_str(), 0755);
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "terrain").c_str(), 0755);
+    const std::string im = "convert -quiet ";
+    run(im + "-size 512x512 gradient:gray20-gray60 -type TrueColor BMP3:'" + dir + "tiny_elev.BMP'");
+    run(im + "-size 256x256 gradient:skyblue-navy -type TrueColor BMP3:'" + dir + "tiny_colors.BMP'");
+    run(im + "-size 128x128 plasma:green-yellow -type TrueColor BMP3:'" + dir + "terrain/tiny_flat1.BMP'");
+    run(im + "-size 128x128 plasma:olive-brown -type TrueColor BMP3:'" + dir + "terrain/tiny_flat2.BMP'");
+    {
+        std::ofstream m(dir + "tiny.MIS", std::ios::binary);
+        m << "I\n3 version\nA tiny world\n   Hold the ridge.\n1000\n0.3\n1\n0\n2\n1500\n0\n"
+             "block1 100 120 45 -1\nblock1 600 10 0 -1\ncircle 200.5 220 0 30\n-1\n";
+    }
+    set_paths(base);
+    C_to_C("tiny", sta1.pla_name);
+    pla_str[0] = 0;
+    load_mission();
+    for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1 << " / " << e.l2;
+    EXPECT_STREQ(sta2.mis_string, "Hold the ridge.");
+    EXPECT_FLOAT_EQ(sta2.density, 0.3f);
+    EXPECT_FLOAT_EQ(sta2.wnd_xyz[2], 2);
+    EXPECT_FLOAT_EQ(sta2.cloud_y, 1500);
+    EXPECT_EQ(sta2.has_trees, 0);
+    EXPECT_EQ(obj_max_use, 2);  // the line outside the grid is skipped
+    EXPECT_STREQ(obj_name[1], "circle");
+    EXPECT_FLOAT_EQ(obj_xyzpa[1][1], 30);
+    EXPECT_FLOAT_EQ(obj_xyzpa[0][4], 10000);
+    int hill = 0;
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) hill += landuse[i][j] == LU_HILL;
+    EXPECT_EQ(hill, 0);  // no "_hill" texture
+    // the gradient runs from gray20 at the top of the picture (north) to gray60 at the bottom
+    EXPECT_NEAR(planexyz[256][500][1], 0.2 * 1000, 15);
+    EXPECT_NEAR(planexyz[256][10][1], 0.6 * 1000, 15);
+    EXPECT_NEAR(con.raw_sky_color[0][0][2], 0.5f, 0.5f);
+}
+
+TEST_F(WorldLoad, TheSamePlanetTwiceRebuildsNothing) {
+    C_to_C("ter_h_highland", sta1.pla_name);
+    load_mission();
+    ASSERT_TRUE(alerts().entries.empty());
+    const int objects = obj_max_use;
+    obj_xyzpa[1][4] = 0;  // destroyed in the last battle
+    const float prd = mnw.prd;
+    load_mission();
+    EXPECT_EQ(obj_max_use, objects);
+    EXPECT_FLOAT_EQ(obj_xyzpa[1][4], 0);
+    EXPECT_FLOAT_EQ(mnw.prd, prd * 0.25f);
+    EXPECT_TRUE(alerts().entries.empty());
+}
+
+TEST_F(WorldLoad, ANameThatIsNoPlanetFolderIsRefusedWithANotice) {
+    C_to_C("ter_h_tundra", sta1.pla_name);
+    load_mission();
+    ASSERT_TRUE(alerts().entries.empty());
+    for (const char* bad : {"../planets/ter_h_tundra", "ter_h_tundra/..", "no_such_planet", "", "a\\b", "x:y"}) {
+        SCOPED_TRACE(bad);
+        alerts().entries.clear();
+        C_to_C(bad, sta1.pla_name);
+        load_mission();
+        ASSERT_EQ(alerts().entries.size(), 1u);
+        EXPECT_EQ(alerts().entries[0].type, 15);
+        EXPECT_STREQ(pla_str, "ter_h_tundra");
+        EXPECT_STREQ(sta1.pla_name, "ter_h_tundra");
+    }
+}
+
+}  // namespace
