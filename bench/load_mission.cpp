@@ -50,7 +50,7 @@ void load(benchmark::State& state, const char* planet) {
     double tex = 0, total = 0;
     int objects = 0;
     for (auto _ : state) {
-        pla_str[0] = 0;  // force the rebuild
+        world_forget_planet();  // force the rebuild
         C_to_C(planet, sta1.pla_name);
         mnw.prd = 0.1f;
         const auto t0 = std::chrono::steady_clock::now();

@@ -51,6 +51,10 @@ void world_note(const char* line) {
 
 namespace {
 
+// The planet name of the world built last; the loader's own (the Quick Game screen keeps a string
+// of the same name for its own purpose).
+char pla_str[500];
+
 // P N "\" N suffix, or P N ":terrain:" N suffix.
 void planet_file(const char* name, const char* sub, const char* suffix, char* out) {
     C_plus_C(pla_path, name, out);
@@ -215,6 +219,9 @@ void get_sky_colors(char* path) {
     world_texbmp(-101, 0, -104, path, &dx, &dy);
     world_sample_sky();
 }
+
+const char* world_built_planet() { return pla_str; }
+void world_forget_planet() { pla_str[0] = 0; }
 
 bool world_planet_name_ok(const char* name) {
     const size_t n = strnlen(name, sizeof sta1.pla_name);

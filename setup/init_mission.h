@@ -8,6 +8,11 @@ void load_mission();
 // Entry hook of the battle screen: load_mission, then ready the weapon selection and speak.
 void start_mission();
 
+// The planet of the world built last (empty before the first build); forgetting it makes the
+// next load rebuild.
+const char* world_built_planet();
+void world_forget_planet();
+
 void get_sky_colors(char* path);
 void get_color_sample(float* rgb, int x, int y);
 void add_object(const char* name, float i, float j, float psi, float h);

@@ -32,5 +32,3 @@ int mono_dir[GRID_N][GRID_N];
 int mono_y[GRID_N][GRID_N];
 
 float camo_paint[CAMO_W][CAMO_H][3];
-
-char pla_str[500];

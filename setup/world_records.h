@@ -60,6 +60,3 @@ extern int mono_y[GRID_N][GRID_N];
 constexpr int CAMO_W = 512;
 constexpr int CAMO_H = 256;
 extern float camo_paint[CAMO_W][CAMO_H][3];
-
-// the planet name of the world built last (empty: nothing built yet)
-extern char pla_str[500];

@@ -89,7 +89,7 @@ TEST_F(WorldLoad, EveryGeneratedPlanetLoadsWithoutAnAlert) {
         C_to_C(name.c_str(), sta1.pla_name);
         load_mission();
         for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1 << " / " << e.l2;
-        EXPECT_STREQ(pla_str, name.c_str());
+        EXPECT_STREQ(world_built_planet(), name.c_str());
         EXPECT_GT(obj_max_use, 0);
         int water = 0, city = 0;
         for (int i = 0; i < GRID_N; ++i)
@@ -153,7 +153,7 @@ TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
     }
     set_paths(base);
     C_to_C("tiny", sta1.pla_name);
-    pla_str[0] = 0;
+    world_forget_planet();
     load_mission();
     for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1 << " / " << e.l2;
     EXPECT_STREQ(sta2.mis_string, "Hold the ridge.");
@@ -200,7 +200,7 @@ TEST_F(WorldLoad, ANameThatIsNoPlanetFolderIsRefusedWithANotice) {
         load_mission();
         ASSERT_EQ(alerts().entries.size(), 1u);
         EXPECT_EQ(alerts().entries[0].type, 15);
-        EXPECT_STREQ(pla_str, "ter_h_tundra");
+        EXPECT_STREQ(world_built_planet(), "ter_h_tundra");
         EXPECT_STREQ(sta1.pla_name, "ter_h_tundra");
     }
 }
