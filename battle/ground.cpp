@@ -32,6 +32,9 @@ float find_local_y(int w, float x, float z, const char* message) {
     const float dx12 = p2[0] - p1[0], dz12 = p2[2] - p1[2];
     const float dx13 = p3[0] - p1[0], dz13 = p3[2] - p1[2];
     const float y1 = p1[1], y2 = p2[1], y3 = p3[1];
+    // Before the first world is built the grid is all zeros: no triangle, the height is its corner's.
+    const float den = dx13 * dz12 - dx12 * dz13;
+    if (den == 0) return y1;
     const float mx = ((y3 - y1) * dz12 - (y2 - y1) * dz13) / (dx13 * dz12 - dx12 * dz13);
     const float mz = ((y3 - y1) * dx12 - (y2 - y1) * dx13) / (dz13 * dx12 - dz12 * dx13);
     return y1 + (x - p1[0]) * mx + (z - p1[2]) * mz;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "battle/battle_services.h"
 #include "world_fixture.h"
@@ -41,6 +42,11 @@ TEST(Ground, PointsOffTheGridTakeTheEdgeHeight) {
         {1e30f, -1e30f, 511 + 2 * 511},
     };
     for (const Case& c : cases) EXPECT_NEAR(find_local_y(-1, c.x, c.z, "off grid"), c.expect, 1e-2) << c.x << "," << c.z;
+}
+
+TEST(Ground, AGridNotYetBuiltGivesItsCornerHeight) {
+    memset(planexyz, 0, sizeof planexyz);
+    EXPECT_FLOAT_EQ(find_local_y(-1, 12800, -12800, "before any world"), 0);
 }
 
 TEST(Ground, ThePlayerOverABuildingStandsOnItsRoof) {
