@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "world_fixture.h"
 
@@ -139,6 +140,33 @@ TEST(City, MarksAreClearedForEachRebuildAndForestsAvoidCitiesAndWater) {
     }
     EXPECT_GT(trees, 100);
     EXPECT_EQ(city_here[250][250], 1);  // trees do not mark
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Camouflage, LargeBitmapsStayInsideThePaintedArea) {
+    // a 300 x 300 pattern: only its first 256 x 256 texels are laid, twice side by side
+    std::vector<unsigned char> camo(300 * 300 * 3);
+    for (int j = 0; j < 300; ++j)
+        for (int i = 0; i < 300; ++i) {
+            unsigned char* p = &camo[(size_t(j) * 300 + i) * 3];
+            p[0] = (unsigned char)(i % 256); p[1] = (unsigned char)(j % 256); p[2] = 255;
+        }
+    world_camo_from_rgb(camo.data(), 300, 300);
+    EXPECT_FLOAT_EQ(camo_paint[10][20][0], 10 / 255.0f);
+    EXPECT_FLOAT_EQ(camo_paint[256 + 10][20][0], 10 / 255.0f);
+    EXPECT_FLOAT_EQ(camo_paint[255][255][1], 255 / 255.0f);
+    // a 640 x 300 skin: grey texels inside 512 x 256 are painted, the rest keep their colour
+    std::vector<unsigned char> skin(640 * 300 * 3, 200);
+    skin[(size_t(5) * 640 + 7) * 3 + 0] = 90;  // one coloured texel
+    world_camo_paint_skin(skin.data(), 640, 300);
+    EXPECT_EQ(skin[(size_t(20) * 640 + 10) * 3 + 0], int(200 * (10 / 255.0f)));
+    EXPECT_EQ(skin[(size_t(20) * 640 + 10) * 3 + 2], 200);
+    EXPECT_EQ(skin[(size_t(5) * 640 + 7) * 3 + 0], 90);
+    EXPECT_EQ(skin[(size_t(280) * 640 + 10) * 3 + 0], 200);
+    EXPECT_EQ(skin[(size_t(20) * 640 + 600) * 3 + 0], 200);
 }
 
 }  // namespace

@@ -206,3 +206,70 @@ TEST_F(WorldLoad, ANameThatIsNoPlanetFolderIsRefusedWithANotice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mission files that break in each way the loader reports, on a copy of a generated planet.
+TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    const std::string base = std::string(app) + "world_test_broken/";
+    const std::string dir = base + "broken/";
+    const std::string src = res_root() + "planets/ter_h_tundra/ter_h_tundra";
+    mkdir(base.c_str(), 0755);
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "terrain").c_str(), 0755);
+    run("cp '" + src + "_colors.BMP' '" + dir + "broken_colors.BMP'");
+    run("cp '" + src + "_elev.BMP' '" + dir + "broken_elev.BMP'");
+    for (const char* t : {"_flat1", "_flat2"})
+        run("cp '" + res_root() + "planets/ter_h_tundra/terrain/ter_h_tundra" + t + ".BMP' '" + dir + "terrain/broken" + t + ".BMP'");
+    const std::string head = "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n";
+    struct Case { const char* what; std::string mis; const char* alert; int objects; } cases[] = {
+        {"good", head + "50\nblock1 100 100 0 -1\n-1\n", nullptr, 1},
+        {"no closing -1", head + "50\nblock1 100 100 0 -1\n", "File-scanning error!", 1},
+        {"unreadable number", head + "fifty\n-1\n", "File-scanning error!", -1},
+        {"short object line", head + "50\nblock1 100 x\n-1\n", "File-scanning error!", -1},
+        {"wrong version", "I\n2 version\n", "The following file is the wrong version for this version of Orvida:", -1},
+        {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", -1},
+        {"unknown object", head + "50\nno_such_object 100 100 0 -1\n-1\n", "Could not open object file!", -1},
+        {"off the grid only", head + "50\nblock1 -3 100 0 -1\nblock1 100 9999 0 -1\nblock1 1e30 5 0 -1\n-1\n", nullptr, 0},
+    };
+    set_paths(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream m(dir + "broken.MIS", std::ios::binary);
+            m << c.mis;
+        }
+        alerts().entries.clear();
+        world_forget_planet();
+        C_to_C("broken", sta1.pla_name);
+        load_mission();
+        if (!c.alert) {
+            for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1;
+        } else {
+            ASSERT_FALSE(alerts().entries.empty());
+            EXPECT_EQ(alerts().entries[0].l1, c.alert);
+            EXPECT_EQ(alerts().entries[0].type, 16);
+        }
+        if (c.objects >= 0) {
+            EXPECT_EQ(obj_max_use, c.objects);
+        }
+        EXPECT_LE(obj_max_use, OBJ_MAX);
+    }
+    // a missing mission file and an elevation map of the wrong size
+    alerts().entries.clear();
+    run("rm -f '" + dir + "broken.MIS'");
+    world_forget_planet();
+    EXPECT_FALSE(world_planet_name_ok("broken"));
+    {
+        std::ofstream m(dir + "broken.MIS", std::ios::binary);
+        m << head << "50\n-1\n";
+    }
+    run("convert -quiet -size 512x511 xc:gray50 -type TrueColor BMP3:'" + dir + "broken_elev.BMP'");
+    world_forget_planet();
+    load_mission();
+    EXPECT_TRUE(alerts().has("Elevation bitmap wrong dimensions!"));
+}
+
+}  // namespace
