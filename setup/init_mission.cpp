@@ -43,10 +43,12 @@ void world_alert(const char* l1, const char* l2, const char* l3, const char* l4,
 }
 
 void world_note(const char* line) {
-    FILE* f = fopen("Error.out", "a");
-    if (!f) return;
-    fprintf(f, "%s\n", line);
-    fclose(f);
+    if (xer.is_open()) {
+        xer << line << "\n";
+        xer.flush();
+    } else {
+        fprintf(stderr, "%s\n", line);
+    }
 }
 
 namespace {

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "shell/kv_mnw.h"
 #include "support/gl_fixture.h"
 #include "util/kv_string.h"
 #include "world_fixture.h"
@@ -244,7 +246,16 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         alerts().entries.clear();
         world_forget_planet();
         C_to_C("broken", sta1.pla_name);
+        const std::string log = testing::TempDir() + "world_notes.out";
+        xer.open(log, std::ios::trunc);
         load_mission();
+        xer.close();
+        std::ifstream notes(log);
+        const std::string noted((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+        if (std::string(c.what) == "off the grid only") {
+            EXPECT_NE(noted.find("Object line skipped (outside the grid): block1 -3 100"), std::string::npos) << noted;
+            EXPECT_NE(noted.find("block1 100 9999"), std::string::npos) << noted;
+        }
         if (!c.alert) {
             for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1;
         } else {
