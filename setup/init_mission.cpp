@@ -100,14 +100,14 @@ int read_object_lines(const char* path) {
     for (;;) {
         char word[40];
         wrdscan(word, 40, 0);
-        if (!inf[inf_use]) {
+        if (strcmp(word, "-1") == 0) return 0;
+        if (strcmp(word, "auto_gen_city") == 0) return 1;
+        if (strcmp(word, "auto_gen_city_des") == 0) return 2;
+        if (!word[0]) {
             // End of the file before the closing "-1": the scan check reports it.
             scancheck(path);
             return 0;
         }
-        if (strcmp(word, "-1") == 0) return 0;
-        if (strcmp(word, "auto_gen_city") == 0) return 1;
-        if (strcmp(word, "auto_gen_city_des") == 0) return 2;
         const float i = fltscan(path);
         const float j = fltscan(path);
         const float psi = fltscan(path);

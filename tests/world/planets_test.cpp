@@ -228,6 +228,7 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
     const std::string head = "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n";
     struct Case { const char* what; std::string mis; const char* alert; int objects; } cases[] = {
         {"good", head + "50\nblock1 100 100 0 -1\n-1\n", nullptr, 1},
+        {"no line end after the city word", head + "50\nauto_gen_city_des", nullptr, -1},
         {"no closing -1", head + "50\nblock1 100 100 0 -1\n", "File-scanning error!", 1},
         {"unreadable number", head + "fifty\n-1\n", "File-scanning error!", -1},
         {"short object line", head + "50\nblock1 100 x\n-1\n", "File-scanning error!", -1},
