@@ -188,7 +188,10 @@ float base_height(const PlanetDef& p, float x, float y) {
     const uint32_t s = p.seed * 131u;
     switch (p.style) {
     case ENERGY: {
-        float r = wn::ridged(x * 5, y * 5, s, 6);
+        // warped ridges: glassy crests that wander instead of following the noise lattice
+        float wx = x + 0.25f * (wn::fbm(x * 3, y * 3, s + 11, 4) - 0.5f);
+        float wy = y + 0.25f * (wn::fbm(x * 3, y * 3, s + 12, 4) - 0.5f);
+        float r = wn::ridged(wx * 5 + 0.37f, wy * 5 + 0.61f, s, 6);
         float f = wn::fbm(x * 3, y * 3, s + 5, 4);
         return 0.12f + 0.55f * r * r + 0.25f * f;
     }
