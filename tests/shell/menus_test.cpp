@@ -76,9 +76,11 @@ TEST_F(MenusTest, EveryLanguageLoadsLaysOutAndReachesItsCommands) {
         EXPECT_EQ(mnw.menu_up, 2);
         EXPECT_GT(m_x2, m_x1);
         click_item(2, item_with_code(2, 201));
+        EXPECT_EQ(set.galaxy_help_up, 0);
         EXPECT_EQ(mnw.menu_up, -1);
         click_title(2);
         click_item(2, item_with_code(2, 200));
+        EXPECT_EQ(set.galaxy_help_up, 1);
 
         // A second click on the open title closes it; a click elsewhere closes it too.
         click_title(1);

@@ -1,0 +1,180 @@
+// Per-frame update: screen frame, dispatch, link upkeep, mission clock, battle sound edges, the
+// title and set-up music, and the live rebuild of the fleets being edited.  Also the fixed
+// textures that no screen owns.
+#include "shell/app_update.h"
+
+#include <cstring>
+
+#include "battle/battle_services.h"
+#include "campaign/campaign_services.h"
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_btn.h"
+#include "net/net_services.h"
+#include "setup/armataw.h"
+#include "setup/init_ataw.h"
+#include "setup/quickprefs.h"
+#include "shell/intro.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_hardware.h"
+#include "shell/kv_joy.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "sound/kv_sound.h"
+#include "util/kv_dir.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+app_handler_fn app_handler[11] = {handle_mission,   handle_virtworld, handle_multiplayer, handle_stratprefs,
+                                  handle_quickprefs, handle_hardware, handle_joyaxis,     handle_armataw,
+                                  handle_briefing,  handle_galaxy,    handle_intro};
+const int app_dispatch_order[11] = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10};
+
+app_music_t app_music = {1, 0, -999, "", 0, ""};
+
+namespace {
+
+constexpr int MUSIC_BUFFER = 26;
+
+struct nlag_struct {
+    char ip_add[16];
+    float elapsed_time;
+};
+static_assert(sizeof(nlag_struct) == 20, "NLAG record");
+nlag_struct net_nlag_snd;
+
+int old__mode = 10;
+
+bool is_intro_tune(const char* name) { return LOcase_strcmp(name, "intro_0.wav") == 0; }
+
+// Lists the music folder; returns the number of entries.
+int list_music() {
+    C_plus_C(wav_path, "music:", wrk_path);
+    return GetDirItems(15);
+}
+
+// Chooses the title tune: any WAV file of the music folder but "intro_0.wav"; "" when none.
+bool draw_title_tune(char* path) {
+    int n = list_music();
+    int usable[DIR_MAX_ITEMS];
+    int count = 0;
+    for (int k = 0; k < n && k < DIR_MAX_ITEMS; ++k)
+        if (!g_is_folder[k] && !is_intro_tune(g_name[k])) usable[count++] = k;
+    if (count == 0) return false;
+    C_to_C(g_path[usable[intrand(0, count - 1)]], path);
+    return true;
+}
+
+// The set-up screen's tune, when the folder has it.
+bool setup_tune(char* path) {
+    int n = list_music();
+    for (int k = 0; k < n && k < DIR_MAX_ITEMS; ++k)
+        if (!g_is_folder[k] && is_intro_tune(g_name[k])) {
+            C_to_C(g_path[k], path);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void APP_music_step() {
+    app_music_t& M = app_music;
+    int screen = mnw.win_mode;
+    if (M.vol_dir == 0) M.vol = fltlim(M.vol + 0.5f * mnw.prd, 0, 1);
+    else M.vol = fltlim(M.vol - 0.5f * mnw.prd, 0, 1);
+
+    if (screen == 10 && strncmp(sta1.pla_name, M.o_plan, sizeof(sta1.pla_name) - 1) != 0) M.vol_dir = 1;
+    if (screen == 10 && M.o_mode != 10) M.vol_dir = 1;
+    if (screen == 3 && M.o_mode != 3) M.vol_dir = 1;
+    if (screen != 10 && screen != 3) M.vol_dir = 1;
+    M.o_mode = screen;
+    size_t n = strnlen(sta1.pla_name, sizeof(sta1.pla_name) - 1);
+    memcpy(M.o_plan, sta1.pla_name, n);
+    M.o_plan[n] = 0;
+
+    if (M.vol_dir == 1 && M.vol < 0.01f) {
+        if (M.playing) stop_buffer(MUSIC_BUFFER);
+        M.playing = 0;
+        if (screen == 10 || screen == 3) {
+            char tune[STR_LEN];
+            bool have = screen == 10 ? draw_title_tune(tune) : setup_tune(tune);
+            if (have) {
+                fill_buffer(MUSIC_BUFFER, tune);
+                play_buffer(MUSIC_BUFFER, 1, 1, M.vol);
+                M.playing = 1;
+                C_to_C(tune, M.tune);
+            } else {
+                M.tune[0] = 0;
+            }
+            // With no tune the cycle holds silent until the next trigger.
+            M.vol_dir = 0;
+        }
+    } else if (mnw.puff10 && M.playing) {
+        set_frq_vol(1, M.vol, MUSIC_BUFFER);
+    }
+}
+
+void APPLICATION_update() {
+    if (mnw.win_mode != 0) {
+        BTN_frame2(0, 0, 0, 1024, mnw.win_dy, "");
+        BTN_frame2(2, 26, 36, 972, mnw.win_dy - 90, "");
+    }
+    for (int s : app_dispatch_order)
+        if (mnw.win_mode == s && app_handler[s]) app_handler[s]();
+
+    int screen = mnw.win_mode;
+    int gt = sta2.game_type;
+    if ((screen == 5 && net.use_ip[12] && mnw.puff10) || (gt == 2 && screen == 2 && mnw.puff10) ||
+        (gt == 3 && (screen == 1 || screen == 4 || screen == 7) && mnw.puff1))
+        net_re_init_IPs();
+    if (mnw.puff1 && gt == 2 && (screen == 1 || screen == 2 || screen == 4 || screen == 7))
+        net_send("STA1", 0, &sta1, int(sizeof(sta1)), 1);
+    if (gt == 2 && mnw.win_mode == 0 && sta2.mode_other_guy_waiting_for != 0)
+        BTN_util_switch_screen(-1, -1, sta2.mode_other_guy_waiting_for);
+    if (mnw.puff01 && (sta2.game_type == 2 || sta2.game_type == 3)) {
+        memset(&net_nlag_snd, 0, sizeof(net_nlag_snd));
+        memcpy(net_nlag_snd.ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof(net_nlag_snd.ip_add) - 1));
+        net_nlag_snd.elapsed_time = mnw.elapsed_time;
+        net_send("NLAG", 0, &net_nlag_snd, int(sizeof(net_nlag_snd)), 1);
+    }
+    msc.init_time += mnw.prd;
+    if (mnw.elapsed_time > mnw.verbal_timeout) net.str_mess_rcv[0] = 0;
+
+    screen = mnw.win_mode;
+    if (screen == 0 && old__mode != 0) play_engine_wind_rain(1);
+    if (screen != 0 && old__mode == 0) play_engine_wind_rain(0);
+    old__mode = screen;
+
+    APP_music_step();
+
+    if (screen == 1 || screen == 2 || screen == 4 || screen == 7)
+        for (int a = 0; a < ATAW_SLOTS; ++a)
+            if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
+}
+
+void load_texes() {
+    struct fixed_tex { int id; const char* name; int filter; };
+    static const fixed_tex texes[] = {
+        {215, "t_ataws:11-alien", -104},       {216, "t_ataws:rank", -104},
+        {222, "t_galaxy:planets", -104},       {223, "t_galaxy:markers", -107},
+        {224, "t_objects:lander", -104},       {225, "t_overlay:jetflame", -107},
+        {226, "t_overlay:static", -107},       {227, "t_overlay:windamage", -107},
+        {228, "t_weapons:weapon_alpha", -107}, {229, "t_weapons:weapon_cases", -104},
+        {230, "t_weapons:weapon_hits", -107},  {231, "t_weapons:weapon_solid", -104},
+        {221, "t_galaxy:galaxy1", -104},
+    };
+    int dx, dy;
+    char name[STR_LEN];
+    for (const fixed_tex& t : texes) {
+        C_to_C(t.name, name);
+        OGL_texbmp(-100, t.id, t.filter, name, &dx, &dy);
+    }
+    if (fltrand(0, 1) < 0.4f) {
+        C_to_C("t_galaxy:galaxy2", name);
+        OGL_texbmp(-100, 221, -104, name, &dx, &dy);
+    }
+    if (fltrand(0, 1) < 0.4f) {
+        C_to_C("t_galaxy:galaxy3", name);
+        OGL_texbmp(-100, 221, -104, name, &dx, &dy);
+    }
+}

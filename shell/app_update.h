@@ -1,0 +1,21 @@
+// The per-frame routine's parts that tests and the title screen look into.
+#pragma once
+
+// Per-frame handlers of the eleven screens, run in the fixed order 1 2 3 4 5 6 0 7 8 9 10 while
+// mnw.win_mode names them.  Tests may replace entries.
+using app_handler_fn = void (*)();
+extern app_handler_fn app_handler[11];
+extern const int app_dispatch_order[11];
+
+// Title and strategic set-up music (buffer 26).
+struct app_music_t {
+    int vol_dir;        // 0 fade in, 1 fade out
+    float vol;          // 0..1
+    int o_mode;         // screen of the previous pass
+    char o_plan[500];   // sta1.pla_name of the previous pass
+    int playing;        // buffer 26 started and not yet stopped
+    char tune[500];     // full path of the tune last started
+};
+extern app_music_t app_music;
+// One pass of the music upkeep on the current screen.
+void APP_music_step();

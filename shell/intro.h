@@ -1,0 +1,16 @@
+// The title screen (screen 10): buttons to the other screens over a background battle of
+// computer-piloted ATAWs on a random planet, filmed by an automatic camera director.
+#pragma once
+
+extern int num_ataws;  // ATAWs on each side of the background battle
+
+void start_intro();
+void handle_intro();
+
+// Draws of the fit-out of one human ATAW of the background battle before the closest one is kept.
+constexpr int INTRO_FIT_TRIES = 200;
+// Builds slot a as a human ATAW of class cls fitted out to 90..100 percent of its mass limit
+// (or the closest fit found); returns 1 when the window was reached.
+int intro_fit_out(int a, int cls);
+// Ground height at a camera point, the point first held on the terrain grid.
+float intro_ground_height(float x, float z);

@@ -1,0 +1,158 @@
+// Screen switch control: refusals, the two-machine agreement and the change itself.
+#include "shell/kv_btn_switch.h"
+
+#include <cmath>
+
+#include "battle/battle_services.h"
+#include "campaign/campaign_services.h"
+#include "gfx/kv_btn.h"
+#include "net/net_services.h"
+#include "setup/armataw.h"
+#include "setup/init_mission.h"
+#include "setup/quickprefs.h"
+#include "shell/intro.h"
+#include "shell/kv_hardware.h"
+#include "shell/kv_joy.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+
+namespace {
+
+int screen_we_are_waiting_for = -999;
+const char str_this_is_our_mode[] = "Our mode is now";
+
+const char* const button_text[11] = {
+    "  Launch ATAWs!  ", "Massive MultiPlay", " Single MultiPlay", "  Strategic Game ",
+    "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
+    "Mission Briefing ", "Galactic Planning", "     Intro       "};
+
+bool linked_two_machines() { return sta2.game_type == 2 && net.con_result == 2; }
+
+void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1); }
+
+// Slots 0..19 of the player's team that carry a weapon: a mount counts unless it holds nothing,
+// the Shield Generator (9) or the Cloaking Pod (15).
+bool armed(int a) {
+    for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w) {
+        int t = ata2[a].wpn_opt[w];
+        if (t != 0 && t != 9 && t != 15) return true;
+    }
+    return false;
+}
+
+// The six refusals; true when the change may go ahead.
+bool change_allowed(int from, int to) {
+    if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
+        MACIBM_alert(0, "Net connection not established yet!",
+                     from == 1 ? "Cannot go to On-Line world!" : "Cannot go to multi-player!", "", "", 15);
+        return false;
+    }
+    if (from == 4 && to == 7) {
+        bool any = false;
+        for (int a = ATAW_SLOTS - 1; a >= 0; --a)
+            if (is_our_team(a)) { sta1.a = a; any = true; }
+        if (!any) {
+            MACIBM_alert(0, "You haven't selected any ATAWs to take into battle!", "", "", "", 15);
+            return false;
+        }
+    }
+    if (from == 7 && to == 0) {
+        float total = 0;
+        int over = -1, unarmed = -1;
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            if (!is_our_team(a)) continue;
+            total += ata2[a].config_mass;
+            int t = ata2[a].type;
+            if (over < 0 && t >= 0 && t < NUM_CLASSES && ata2[a].config_mass > max_mass[t]) over = a;
+            if (unarmed < 0 && !armed(a)) unarmed = a;
+        }
+        if (over >= 0) {
+            MACIBM_alert(0, "Some ATAWs in this fleet are over their maximum allowable weight!",
+                         "Structural limitations make this configuration impossible for battle operations!",
+                         "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
+                         "", 15);
+            return false;
+        }
+        if (unarmed >= 0) {
+            MACIBM_alert(0, "Some ATAWs in this fleet have NO weapons!",
+                         "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!",
+                         "Put at least ONE weapon on each ATAW.", "", 15);
+            return false;
+        }
+        if (sta2.game_type == 2 && total > sta1.max_flt_ton) {
+            MACIBM_alert(0, "The total fleet weight is above the maximum allowable fleet weight!",
+                         "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
+                         "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
+                         "", 15);
+            return false;
+        }
+    }
+    return true;
+}
+
+void run_entry_hook(int s) {
+    switch (s) {
+    case 0: start_mission(); break;
+    case 1: start_virtworld(); break;
+    case 2: start_multiplayer(); break;
+    case 3: start_stratprefs(); break;
+    case 4: start_quickprefs(); break;
+    case 5: start_hardware(); break;
+    case 6: start_joyaxis(); break;
+    case 7: start_armataw(); break;
+    case 8: start_briefing(); break;
+    case 9: start_galaxy(); break;
+    case 10: start_intro(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+const char* BTN_screen_button_text(int screen) {
+    return (screen >= 0 && screen <= 10) ? button_text[screen] : "";
+}
+
+int BTN_screen_we_are_waiting_for() { return screen_we_are_waiting_for; }
+
+void BTN_util_switch_screen(float x, float y, int button_screen) {
+    bool we_are_waiting = screen_we_are_waiting_for == button_screen;
+    bool other_guy_is_waiting = sta2.mode_other_guy_waiting_for == button_screen;
+    bool drawing = x > 0 && y > 0;
+    bool forced = x < 0 && y < 0;
+
+    bool lit = false;
+    if (drawing && linked_two_machines()) {
+        lit = (we_are_waiting || other_guy_is_waiting) && (intround(5 * mnw.elapsed_time) % 2 != 0);
+        if (mnw.puff10 && we_are_waiting) announce(button_screen);
+    }
+    bool pressed = (we_are_waiting && other_guy_is_waiting) || forced;
+    if (drawing) {
+        int clicked = BTN_bool_action(x + 72, y, lit ? 1 : 0, 1, BTN_screen_button_text(button_screen));
+        if (clicked) pressed = true;
+    }
+    if (!pressed) return;
+
+    if (linked_two_machines()) {
+        int peer = sta2.mode_other_guy_waiting_for;
+        if (peer != mnw.win_mode && peer != button_screen) return;
+    }
+    if (!change_allowed(mnw.win_mode, button_screen)) return;
+
+    screen_we_are_waiting_for = button_screen;
+    if (linked_two_machines() && !(we_are_waiting && other_guy_is_waiting) && !forced) return;
+    if (linked_two_machines()) announce(button_screen);
+
+    if (button_screen < 0 || button_screen > 10) return;
+    mnw.win_mode = button_screen;
+    // A new screen never starts paused (a pause left on in battle would freeze the next one).
+    mnw.paused = 0;
+    run_entry_hook(button_screen);
+    if (button_screen == 6) JOY_assign_axis();
+    else MACIBM_startwind(0, "BTN_util_switch_screen");
+    net.typing_message = 0;
+    if (button_screen == 1) sta2.game_type = 3;
+    if (button_screen == 2) sta2.game_type = 2;
+    if (button_screen == 3) sta2.game_type = 1;
+}

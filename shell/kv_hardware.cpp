@@ -1,0 +1,111 @@
+// Set Hardware screen and the motion-platform output.
+#include "shell/kv_hardware.h"
+
+#include <GL/gl.h>
+
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "net/net_services.h"
+#include "render/render_services.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+
+namespace {
+
+float moti[7];
+float vrnt[14];
+
+const char* gl_text(GLenum what) {
+    const GLubyte* s = glGetString(what);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+void start_hardware() {}
+
+float return_vram() {
+    double bytes = double(mnw.xres) * mnw.yres * mnw.cres / 8;
+    for (int k = 0; k < VRAM_IDS; ++k)
+        if (ram.vram[k] > 0) bytes += ram.vram[k];
+    return float(bytes * 0.000001);
+}
+
+void handle_hardware() {
+    BTN_frame2(5, 38, 440, 685, 135, "");
+    int old_tres = mnw.tres;
+    const char* res_help = "This is the monitor resolution you wish to run at. 1024x768 is recomended.";
+    BTN_float_range(66, 112, 678, &mnw.xres_req, 4, 0, 1024, 9999, "screen res|x", res_help);
+    BTN_float_range(66, 175, 678, &mnw.yres_req, 4, 0, 768, 9999, "", res_help);
+    int depth = mnw.cres_req == 32 ? 1 : 0;
+    BTN_textlist(254, 678, &depth, "16-bit|32-bit",
+                 "|video cards with only 8 meg of VRAM should stick with 1024x768, 16-bit color. people with more VRAM can try 32-bit or higher res.",
+                 "The changes will take effect at re-start. At least 16 meg of VRAM is required for 32-bit color.");
+    mnw.cres_req = depth == 1 ? 32.0f : 16.0f;
+    BTN_textlist(254, 629, &mnw.tres, "minimal|low|normal|high|very high|extreme res!",
+                 "texture resolution|Video cards with only 8 or 16 meg of VRAM should use lower texture resolution. People with more VRAM can push it higher.",
+                 "The changes will take a few moments to apply while all the textures are read in again at the new resolution.");
+    if (mnw.tres != old_tres) {
+        load_texes();
+        prep_border_texes();
+    }
+    OGL_string(67, 50, 560, "Open-GL Vendor:", 440, 104);
+    OGL_string(86, 50, 550, "Open-GL Renderer:", 440, 104);
+    OGL_string(86, 50, 530, "VRAM required at current settings:        meg", 440, 104);
+    OGL_string(66, 200, 560, gl_text(GL_VENDOR), 440, 104);
+    OGL_string(85, 200, 550, gl_text(GL_RENDERER), 440, 104);
+    OGL_string(85, 400, 550, gl_text(GL_VERSION), 440, 104);
+    OGL_number(85, 267, 530, return_vram(), 5, 2, 0, 104);
+    if (mnw.puff1) {
+        close_hardware_out(0);
+        init_hardware_out();
+    }
+    BTN_util_switch_screen(862, 14, SCR_INTRO);
+}
+
+void motion_platform() {
+    int a = sta1.a;
+    if (a < 0 || a >= ATAW_SLOTS) return;
+    const ata1_struct& A1 = ata1[a];
+    const ata2_struct& A2 = ata2[a];
+    float key = float(mnw.key_pressed);
+    if (mnw.verrant) {
+        float r = 5 * mnw.prd;
+        const float target[14] = {0,
+                                  A2.V * con.msctokts,
+                                  0,
+                                  A2.Qdot * 0.25f,
+                                  A2.Rdot * 0.25f,
+                                  A2.Pdot * 0.25f,
+                                  -A2.fside * 0.25f * con.mtrstoft,
+                                  (A2.fnrml * 0.25f + con.g) * con.mtrstoft,
+                                  A2.faxil * 0.25f * con.mtrstoft,
+                                  0,
+                                  A1.the,
+                                  0,
+                                  A1.phi,
+                                  0};
+        vrnt[0] = -990.0f;
+        for (int k = 1; k <= 12; ++k) vrnt[k] = closer_assymp(vrnt[k], target[k], r);
+        vrnt[13] = key;
+        net_send("VRNT", 48, vrnt, int(sizeof(vrnt)), 12);
+    } else {
+        moti[0] = A1.the;
+        moti[1] = A1.psi;
+        moti[2] = A1.phi;
+        moti[3] = A2.fside;
+        moti[4] = A2.fnrml;
+        moti[5] = A2.faxil;
+        moti[6] = key;
+        net_send("MOTI", 0, moti, int(sizeof(moti)), 12);
+    }
+}
+
+const float* motion_moti_record() { return moti; }
+const float* motion_vrnt_record() { return vrnt; }
+
+void init_hardware_out() {}
+void update_hardware_out() {}
+void close_hardware_out(int last_call) { (void)last_call; }

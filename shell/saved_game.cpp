@@ -1,0 +1,228 @@
+// Menu commands and the saved strategic game.
+#include "shell/saved_game.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "util/kv_dir.h"
+#include "util/kv_file.h"
+#include "util/kv_prefs.h"
+#include "util/kv_string.h"
+
+saved_browser_fn saved_game_browser = MACIBM_opensave;
+saved_prompt_fn saved_game_prompt = MACIBM_nuke_alert;
+
+namespace {
+
+constexpr int SAVED_VERSION = 1;
+constexpr size_t HEADER_BYTES = 5;
+
+struct block { void* data; size_t bytes; };
+
+static_assert(sizeof(starxyz_gal) == 48000, "saved-game block");
+static_assert(sizeof(sta2_struct) == 1600, "saved-game block");
+static_assert(sizeof(ast) == 136, "saved-game block");
+static_assert(sizeof(pla) == 72000, "saved-game block");
+static_assert(sizeof(msc_struct) == 1492, "saved-game block");
+static_assert(sizeof(set_struct) == 40, "saved-game block");
+static_assert(sizeof(scn_struct) == 504, "saved-game block");
+static_assert(sizeof(ata1_struct) * ATAW_SLOTS == 1680, "saved-game block");
+static_assert(HEADER_BYTES + 48000 + 1600 + 136 + 72000 + 1492 + 40 + 504 + 1680 == SAVED_GAME_BYTES,
+              "saved-game size");
+
+// The blocks in file order.
+const block blocks[] = {
+    {starxyz_gal, sizeof(starxyz_gal)}, {&sta2, sizeof(sta2)}, {ast, sizeof(ast)}, {pla, sizeof(pla)},
+    {&msc, sizeof(msc)}, {&set, sizeof(set)}, {&scn, sizeof(scn)}, {ata1, sizeof(ata1_struct) * ATAW_SLOTS},
+};
+
+void write_le32(unsigned char* p, int32_t v) {
+    uint32_t u = uint32_t(v);
+    for (int k = 0; k < 4; ++k) p[k] = (unsigned char)(u >> (8 * k));
+}
+
+int32_t read_le32(const unsigned char* p) {
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= uint32_t(p[k]) << (8 * k);
+    return int32_t(u);
+}
+
+void native_path(const char* path, char* out) {
+    C_to_C(path, out);
+    set_dir_chars(out);
+}
+
+bool terminated(const char* s, size_t n) { return memchr(s, 0, n) != nullptr; }
+
+unsigned char image_buf[SAVED_GAME_BYTES];
+
+// The campaign-consistency checks of a read image, before anything is copied.
+bool image_sound(const unsigned char* img, char* why) {
+    const unsigned char* p = img + HEADER_BYTES + sizeof(starxyz_gal);
+    sta2_struct s2;
+    memcpy(&s2, p, sizeof(s2));
+    p += sizeof(s2);
+    ast_struct as[2];
+    memcpy(as, p, sizeof(as));
+    p += sizeof(as);
+    static pla_struct pl[PLA_MAX];
+    memcpy(pl, p, sizeof(pl));
+    p += sizeof(pl);
+    static msc_struct ms;
+    memcpy(&ms, p, sizeof(ms));
+
+    if (s2.game_type != 1) { C_to_C("The file does not hold a strategic game.", why); return false; }
+    if (s2.num_pla < 1 || s2.num_pla > PLA_MAX || s2.size < 1 || s2.size > 7) {
+        C_to_C("The galaxy in the file has a bad planet count.", why);
+        return false;
+    }
+    if (!terminated(s2.mis_string, sizeof(s2.mis_string)) || !terminated(ms.saved_game_file, sizeof(ms.saved_game_file)) ||
+        !terminated(ms.saved_game_path, sizeof(ms.saved_game_path))) {
+        C_to_C("A text in the file has no end.", why);
+        return false;
+    }
+    for (int s = 0; s < 2; ++s)
+        if (as[s].tech_wpn < 0 || as[s].tech_wpn > 17) {
+            C_to_C("A technology level in the file is out of range.", why);
+            return false;
+        }
+    for (int k = 0; k < PLA_MAX; ++k) {
+        if (!terminated(pl[k].name, sizeof(pl[k].name))) { C_to_C("A planet name in the file has no end.", why); return false; }
+        if (k >= s2.num_pla) continue;
+        if (pl[k].owner < 0 || pl[k].owner > 2 || pl[k].type < 0 || pl[k].type > 3) {
+            C_to_C("A planet in the file has a bad owner or kind.", why);
+            return false;
+        }
+        for (int f = 0; f < PLA_FLEET_SLOTS; ++f) {
+            int t = pl[k].fleet_typ[f];
+            if (t < -1 || t >= NUM_CLASSES || pl[k].fleet_des[f] < 0 || pl[k].fleet_des[f] >= s2.num_pla) {
+                C_to_C("A fleet in the file has a bad class or destination.", why);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not load saved game!", why, "", path, 15); }
+
+int load_command() {
+    if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) {
+        load_notice("", msc.saved_game_path);
+        return 0;
+    }
+    char why[STR_LEN] = "";
+    char path[STR_LEN];
+    C_to_C(msc.saved_game_path, path);
+    if (!SAVED_check_game(path, image_buf, why)) {
+        load_notice(why, path);
+        return 0;
+    }
+    BTN_util_switch_screen(-1, -1, SCR_STRATPREFS);
+    BTN_util_switch_screen(-1, -1, SCR_GALAXY);
+    SAVED_apply_game(image_buf);
+    msc.game_dirty = 0;
+    return 1;
+}
+
+// Offers to save a changed campaign; true when the command may go on.
+bool offer_save() {
+    if (sta2.game_type != 1 || !msc.game_dirty) return true;
+    int answer = saved_game_prompt("the current game", 0);
+    if (answer == 3) return false;
+    if (answer == 1) return SAVED_save_command() == 1;  // go on only when the file was written
+    return true;
+}
+
+}  // namespace
+
+int SAVED_write_game(const char* path) {
+    unsigned char* img = image_buf;
+    img[0] = 'i';
+    write_le32(img + 1, SAVED_VERSION);
+    size_t at = HEADER_BYTES;
+    for (const block& b : blocks) {
+        memcpy(img + at, b.data, b.bytes);
+        at += b.bytes;
+    }
+    char file[STR_LEN], tmp[STR_LEN];
+    native_path(path, file);
+    C_plus_C(file, ".tmp", tmp);
+    FILE* f = fopen(tmp, "wb");
+    if (!f) return 0;
+    bool ok = fwrite(img, 1, at, f) == at;
+    ok = fflush(f) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(tmp, file) != 0) {
+        remove(tmp);
+        return 0;
+    }
+    return 1;
+}
+
+int SAVED_check_game(const char* path, unsigned char* image, char* why) {
+    char file[STR_LEN];
+    native_path(path, file);
+    FILE* f = fopen(file, "rb");
+    if (!f) { C_to_C("The file cannot be opened.", why); return 0; }
+    size_t n = fread(image, 1, SAVED_GAME_BYTES, f);
+    int extra = fgetc(f);
+    fclose(f);
+    if (n < HEADER_BYTES || image[0] != 'i') { C_to_C("The file is not a saved game.", why); return 0; }
+    if (read_le32(image + 1) != SAVED_VERSION) {
+        C_to_C("The saved game is of another version.", why);
+        return 0;
+    }
+    if (n != SAVED_GAME_BYTES || extra != EOF) {
+        C_to_C("The saved game is damaged (wrong length).", why);
+        return 0;
+    }
+    return image_sound(image, why) ? 1 : 0;
+}
+
+void SAVED_apply_game(const unsigned char* image) {
+    size_t at = HEADER_BYTES;
+    for (const block& b : blocks) {
+        memcpy(b.data, image + at, b.bytes);
+        at += b.bytes;
+    }
+}
+
+int SAVED_save_command() {
+    if (mnw.win_mode != SCR_GALAXY) {
+        MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "", 15);
+        return 0;
+    }
+    if (!saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) ||
+        !SAVED_write_game(msc.saved_game_path)) {
+        MACIBM_alert(0, "Could not save game!", "", "", msc.saved_game_path, 15);
+        return 0;
+    }
+    msc.game_dirty = 0;
+    return 1;
+}
+
+void APPLICATION_handlemenu(int code) {
+    if (code == 0) {
+        MACIBM_alert(0, "", "", "", "", 14);
+    } else if (code == 104) {
+        if (!offer_save()) return;
+        handle_prefs(0, 8, gen_path);
+        gdone = 1;
+    } else if (code == 103) {
+        if (!offer_save()) return;
+        BTN_util_switch_screen(-1, -1, SCR_INTRO);
+    } else if (code == 200) {
+        set.galaxy_help_up = 1;
+    } else if (code == 201) {
+        set.galaxy_help_up = 0;
+    } else if (code == 100) {
+        SAVED_save_command();
+    } else if (code == 101) {
+        load_command();
+    }
+}

@@ -1,0 +1,357 @@
+// Key translation, the text line, the battle's function keys and the game key commands.
+#include <cmath>
+#include <string>
+
+#include "platform/plat_keys.h"
+#include "shell/kv_keys.h"
+#include "slots_fixture.h"
+
+namespace {
+
+struct KeysTest : SlotsTest {
+    void SetUp() override {
+        SlotsTest::SetUp();
+        plat_keys_override(0, 0);
+        plat_caps_override(0);
+        mnw.win_mode = 0;
+        mnw.top_win = 0;
+        con.view_type = 0;
+        con.zoom = con.zoom_req = 1;
+        sta1.a = 0;
+        occupy(0, 4, 1);
+        ata2[0].targ_a = 0;
+        ata2[0].wpnDIM = 6;
+        return_hit = arrow_up_hit = arrow_dn_hit = 0;
+    }
+    void TearDown() override {
+        plat_keys_override(-1, -1);
+        plat_caps_override(-1);
+        SlotsTest::TearDown();
+    }
+    void press(unsigned vk, int shift = 0, int ctrl = 0) {
+        return_hit = 0;  // one event pass per key
+        plat_keys_override(shift, ctrl);
+        MACIBM_handlekey(vk);
+        plat_keys_override(0, 0);
+    }
+    void game_key(char c) { APPLICATION_handlekey(0, c); }
+};
+
+TEST_F(KeysTest, TranslationTable) {
+    struct Case { unsigned vk; int shift, caps; int code; char chr; int special; };
+    const Case cases[] = {
+        {37, 0, 0, 0x7b00, 37, 1},  {39, 0, 0, 0x7c00, 39, 1},     {38, 1, 0, 50000, 38, 1},
+        {37, 1, 0, 50001, 37, 1},   {40, 1, 0, 50002, 40, 1},      {39, 1, 0, 50003, 39, 1},
+        {97, 0, 0, 0x5300, 'a', 1}, {104, 0, 0, 0x5b00, 'h', 1},   {96, 0, 0, KEY_NONE, 96, 0},
+        {112, 0, 0, 0x7a00, 'p', 0}, {120, 0, 0, 0x6500, 'x', 0},  {45, 0, 0, 0x6d00, '-', 0},
+        {121, 0, 0, KEY_NONE, 'y', 0}, {13, 0, 0, 0x2400, 13, 0},  {16, 0, 0, -999, 16, 0},
+        {8, 0, 0, 0x752f, 8, 0},    {46, 0, 0, 0x752f, '.', 0},    {9, 0, 0, 0x3000, 9, 1},
+        {'A', 0, 0, KEY_NONE, 'a', 0}, {'A', 1, 0, KEY_NONE, 'A', 0}, {'A', 0, 1, KEY_NONE, 'A', 0},
+        {'A', 1, 1, KEY_NONE, 'a', 0}, {'1', 1, 0, KEY_NONE, '!', 0}, {'0', 1, 0, KEY_NONE, ')', 0},
+        {'6', 1, 0, KEY_NONE, '^', 0}, {186, 0, 0, KEY_NONE, ';', 0}, {186, 1, 0, KEY_NONE, ':', 0},
+        {187, 0, 0, KEY_NONE, '=', 0}, {187, 1, 0, KEY_NONE, '+', 0}, {189, 0, 0, KEY_NONE, '-', 0},
+        {189, 1, 0, KEY_NONE, '_', 0}, {188, 0, 0, KEY_NONE, ',', 0}, {190, 1, 0, KEY_NONE, '>', 0},
+        {191, 0, 0, KEY_NONE, '/', 0}, {192, 0, 0, KEY_NONE, 96, 0},  {192, 1, 0, KEY_NONE, '~', 0},
+        {219, 0, 0, KEY_NONE, '[', 0}, {221, 1, 0, KEY_NONE, '}', 0}, {220, 0, 0, KEY_NONE, '\\', 0},
+        {220, 1, 0, KEY_NONE, '|', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vk " << c.vk << " shift " << c.shift << " caps " << c.caps);
+        key_translation k = MACIBM_translate_key(c.vk, c.shift, c.caps);
+        EXPECT_EQ(k.code, c.code);
+        EXPECT_EQ(k.chr, c.chr);
+        EXPECT_EQ(k.special, c.special);
+    }
+    mnw.lang = 1;  // French: the 6 key gives the underscore
+    EXPECT_EQ(MACIBM_translate_key('6', 0, 0).chr, '-');
+    EXPECT_EQ(MACIBM_translate_key('6', 1, 0).chr, '_');
+    mnw.lang = 0;
+}
+
+TEST_F(KeysTest, TheTextLineTakesCharactersButNeverGameKeys) {
+    mnw.win_mode = 4;  // a set-up screen: no battle keys act
+    for (unsigned vk : {'A', 'B', 'C'}) press(vk);
+    press('A', 1);
+    EXPECT_EQ(std::string(g_cs_input), "abcA");
+    press(187);              // '='
+    press(189, 1);           // '_'
+    press(38, 1);            // Shift+Up: special, never typed
+    press(9);                // Tab
+    press(17);               // Ctrl shows nothing
+    EXPECT_EQ(std::string(g_cs_input), "abcA");
+    press(8);
+    EXPECT_EQ(std::string(g_cs_input), "abc");
+    EXPECT_EQ(arrow_up_hit, 0);
+    press(38);
+    EXPECT_EQ(arrow_up_hit, 1);
+    // At 499 characters a further one replaces the last.
+    std::string full(499, 'x');
+    snprintf(g_cs_input, sizeof(g_cs_input), "%s", full.c_str());
+    press('Z', 1);
+    EXPECT_EQ(strlen(g_cs_input), 499u);
+    EXPECT_EQ(g_cs_input[498], 'Z');
+}
+
+TEST_F(KeysTest, WingmanOrdersAndTheOptionsMenu) {
+    occupy(3, 2, 1);
+    occupy(7, 2, 1);
+    occupy(12, 11, 0);
+    press(112);  // F1: wingman 1 = slot 3
+    EXPECT_EQ(set.strat_up, 1);
+    EXPECT_EQ(msc.ataw_command, 3);
+    press(112);  // F1 again closes
+    EXPECT_EQ(set.strat_up, 0);
+    press(113);  // F2: wingman 2 = slot 7
+    EXPECT_EQ(msc.ataw_command, 7);
+    press(118);  // F7: return to formation, only slot 7
+    EXPECT_EQ(ata2[7].attack_mode, 7);
+    EXPECT_EQ(ata2[3].attack_mode, 0);
+    EXPECT_EQ(set.strat_up, 0);
+    press(114);  // F3: there is no wingman 3
+    EXPECT_EQ(set.strat_up, 0);
+
+    // F9 arms self-destruct and shows the options; F5 for the whole team then disarms it.
+    msc.wing_command = -1;
+    press(120);
+    EXPECT_EQ(sta2.destruct_consider, 1);
+    EXPECT_EQ(set.strat_up, 1);
+    msc.wing_command = -1;
+    press(116);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    for (int a : {0, 3, 7}) EXPECT_EQ(ata2[a].attack_mode, 5) << a;
+    EXPECT_EQ(ata2[12].attack_mode, 0);
+
+    // F6 with no target only closes the options.
+    set.strat_up = 1;
+    press(117);
+    EXPECT_EQ(set.strat_up, 0);
+    // F9 then F8: disarmed.
+    press(120);
+    press(119);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+}
+
+TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
+    occupy(3, 2, 1);
+    occupy(12, 11, 0);
+    for (int a : {0, 3, 12}) {
+        ata1[a].integrity = 100;
+        ata2[a].integrity_max = 100;
+        ata2[a].rank = 8;
+    }
+    mnw.win_mode = 9;  // planning screen: F9 does nothing there
+    press(120);
+    press(120);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    EXPECT_EQ(ata1[0].integrity, 100);
+    mnw.win_mode = 0;
+    press(120);
+    EXPECT_EQ(ata1[0].integrity, 100);
+    press(120);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[3].integrity, -999.9f);
+    EXPECT_EQ(ata1[12].integrity, 100);  // the enemy is not of the team
+    EXPECT_LT(ata2[0].rank, 8);
+}
+
+TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
+    sta2.game_type = 2;
+    press(123);  // F12 opens the chat line
+    EXPECT_EQ(net.typing_message, 1);
+    for (unsigned vk : {'H', 'I'}) press(vk);
+    EXPECT_STREQ(net.str_mess_snd, "hi");
+    // A typed line longer than the chat text is cut to 149 characters, never overrun.
+    std::string longline(300, 'q');
+    snprintf(g_cs_input, sizeof(g_cs_input), "%s", longline.c_str());
+    press('Q', 1);
+    EXPECT_EQ(strlen(net.str_mess_snd), 149u);
+    press(13);  // Enter sends and closes
+    EXPECT_EQ(net.typing_message, 0);
+    EXPECT_EQ(net.str_mess_snd[0], 0);
+    EXPECT_EQ(g_cs_input[0], 0);
+    // Outside network games Enter opens the team options instead; never in the online world.
+    sta2.game_type = 0;
+    press(13);
+    EXPECT_EQ(set.strat_up, 1);
+    EXPECT_EQ(msc.wing_command, -1);
+    sta2.game_type = 3;
+    press(13);
+    EXPECT_EQ(set.strat_up, 0);
+}
+
+TEST_F(KeysTest, PauseAndSelfDestructSwallowKeys) {
+    mnw.paused = 1;
+    game_key('w');
+    con.view_type = 3;
+    game_key('q');
+    EXPECT_EQ(con.view_type, 3);
+    game_key('P');
+    EXPECT_EQ(mnw.paused, 0);
+    sta2.game_type = 2;
+    game_key('p');
+    EXPECT_EQ(mnw.paused, 0);  // no pause in network games
+    sta2.game_type = 0;
+    sta2.destruct_consider = 1;
+    game_key('w');
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    EXPECT_EQ(con.view_type, 3);
+}
+
+TEST_F(KeysTest, CamerasZoomAndRadar) {
+    const int q_ring[] = {0, 1, 3, 5, 7, 6, 4, 2, 0};
+    for (int k = 0; k < 8; ++k) {
+        con.view_type = q_ring[k];
+        game_key('q');
+        EXPECT_EQ(con.view_type, q_ring[k + 1]);
+    }
+    const int e_ring[] = {0, 2, 4, 6, 7, 5, 3, 1, 0};
+    for (int k = 0; k < 8; ++k) {
+        con.view_type = e_ring[k];
+        game_key('E');
+        EXPECT_EQ(con.view_type, e_ring[k + 1]);
+    }
+    con.view_type = 9;
+    game_key('q');
+    EXPECT_EQ(con.view_type, 1);
+    game_key('|');
+    EXPECT_EQ(con.view_type, 8);
+    con.circ_dist = 900;
+    for (int k = 0; k < 20; ++k) game_key('-');
+    EXPECT_EQ(con.circ_dist, 1000);
+    game_key('w');
+    for (int k = 0; k < 10; ++k) game_key('=');
+    EXPECT_EQ(con.zoom_req, 64);
+    for (int k = 0; k < 10; ++k) game_key('-');
+    EXPECT_EQ(con.zoom_req, 1);
+    set.rad_range = 250;
+    game_key('+');
+    EXPECT_EQ(set.rad_range, 200);
+    set.rad_range = 19000;
+    game_key('_');
+    EXPECT_EQ(set.rad_range, 20000);
+    ata2[0].vx_wrl_ave = 0;
+    ata2[0].vz_wrl_ave = -10;  // walking north
+    ata1[0].x = 1000;
+    ata1[0].z = -1000;
+    game_key('@');
+    EXPECT_EQ(con.view_type, 9);
+    EXPECT_FLOAT_EQ(con.spot_y, -999.9f);
+    EXPECT_NEAR(std::hypot(con.spot_x - 1000, con.spot_z + 1000), 90, 0.5);
+    EXPECT_LT(con.spot_z, -1000);  // ahead of the walker
+}
+
+TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {
+    const float thr[] = {1.25f, 0, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.9f, 1.0f};
+    for (int d = 0; d < 10; ++d) {
+        game_key(char('0' + d));
+        EXPECT_FLOAT_EQ(ata1[0].thrott_cha_req_RAT, thr[d]);
+    }
+    game_key('.');
+    EXPECT_FLOAT_EQ(ata1[0].psipos_tur_req_DEG, 90 * mnw.prd);
+    game_key('/');
+    EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+    ata2[0].type = 3;  // no turning turret
+    game_key(',');
+    EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+    ata2[0].type = 4;
+
+    game_key('j');  // no jets fitted
+    EXPECT_EQ(ata2[0].jet_mode, 0);
+    ata2[0].jet_time_i = 1;
+    mnw.elapsed_time = 10;
+    game_key('j');
+    EXPECT_EQ(ata2[0].jet_mode, 1);
+    EXPECT_FLOAT_EQ(ata2[0].jet_timeout, 11);
+    mnw.elapsed_time = 10.3f;
+    game_key('u');
+    EXPECT_EQ(ata2[0].jet_mode, 2);
+    EXPECT_FLOAT_EQ(ata2[0].jet_timeout, 10.8f);
+
+    game_key('l');
+    game_key('i');
+    EXPECT_EQ(set.inf_red, 1);
+    EXPECT_EQ(set.lit_en, 0);
+    game_key('s');
+    game_key('c');
+    game_key('`');
+    EXPECT_EQ(ata2[0].shield_on, 1);
+    EXPECT_EQ(ata2[0].cloak_on, 1);
+    EXPECT_EQ(ata2[0].reverse, 1);
+    msc.otto = 1;
+    ata1[0].thrott_cha_req_RAT = 1;
+    game_key('a');
+    EXPECT_EQ(msc.otto, 0);
+    EXPECT_EQ(ata1[0].thrott_cha_req_RAT, 0);
+    EXPECT_EQ(ata2[0].jet_mode, 0);
+    game_key(' ');
+    EXPECT_EQ(mnw.fire_key_is_down, 1);
+}
+
+TEST_F(KeysTest, WeaponSelectionAndTargets) {
+    for (int w = 0; w < 6; ++w) {
+        ata2[0].wpn_opt[w] = 1;
+        ata2[0].wpn_ammo[w] = 10;
+        ata2[0].integrity_wpn[w] = 1;
+    }
+    ata2[0].wpn_sel = 1;
+    APPLICATION_handlekey(1, KEY_RIGHT);  // odd mount: Right does nothing
+    EXPECT_EQ(ata2[0].wpn_sel, 1);
+    APPLICATION_handlekey(1, KEY_UP);     // mount 1: Up does nothing
+    EXPECT_EQ(ata2[0].wpn_sel, 1);
+    APPLICATION_handlekey(1, KEY_LEFT);
+    EXPECT_EQ(ata2[0].wpn_sel, 0);
+    APPLICATION_handlekey(1, KEY_DOWN);
+    EXPECT_EQ(ata2[0].wpn_sel, 2);
+    ata2[0].wpn_opt[4] = 9;  // the shield generator cannot be selected
+    APPLICATION_handlekey(1, KEY_DOWN);
+    EXPECT_EQ(ata2[0].wpn_sel, 5);  // 2 + 2 fails, 2 + 4 is beyond, then 2 + 3
+
+    // Stepping targets skips friends, the dead and the cloaked.
+    occupy(5, 2, 1);
+    occupy(11, 12, 0);
+    occupy(13, 12, 0);
+    occupy(15, 12, 0);
+    ata1[11].integrity = 50;
+    ata1[13].integrity = -999.9f;
+    ata1[15].integrity = 50;
+    ata2[15].cloak_on = 1;
+    ata1[5].integrity = 50;
+    game_key(']');
+    EXPECT_EQ(ata2[0].targ_a, 11);
+    game_key(']');
+    EXPECT_EQ(ata2[0].targ_a, 11);
+    ata2[11].cloak_on = 1;
+    game_key('[');
+    EXPECT_EQ(ata2[0].targ_a, 0);  // none left: no target
+
+    // Line of sight: enemies beyond 2000 m change nothing.
+    ata2[11].cloak_on = 0;
+    ata1[11].x = 0;
+    ata1[11].z = -2500;
+    game_key('\\');
+    EXPECT_EQ(ata2[0].targ_a, 0);
+    ata1[11].z = -1500;
+    game_key('\\');
+    EXPECT_EQ(ata2[0].targ_a, 11);
+}
+
+TEST_F(KeysTest, GalaxyMapKeys) {
+    mnw.win_mode = 9;
+    msc.map_psi = 2;
+    APPLICATION_handlekey(1, KEY_RIGHT);
+    EXPECT_FLOAT_EQ(msc.map_psi, 357);
+    APPLICATION_handlekey(1, KEY_SHIFT_LEFT);
+    EXPECT_FLOAT_EQ(msc.map_psi, 22);
+    APPLICATION_handlekey(1, KEY_SHIFT_DOWN);
+    EXPECT_FLOAT_EQ(msc.map_the, 25);
+    sta2.gal_maxDIM = 40;
+    msc.map_dis = 150;
+    game_key('-');
+    EXPECT_EQ(msc.map_dis, 160);
+    game_key('-');
+    EXPECT_EQ(msc.map_dis, 160);
+    for (int k = 0; k < 10; ++k) game_key('=');
+    EXPECT_EQ(msc.map_dis, 0);
+}
+
+}  // namespace

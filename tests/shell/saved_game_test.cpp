@@ -1,0 +1,240 @@
+// The saved strategic game and the menu commands around it.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/kv_btn_switch.h"
+#include "shell/saved_game.h"
+#include "slots_fixture.h"
+
+namespace {
+
+std::string g_browser_path;  // what the fake browser returns, "" for a cancel
+int g_prompt_answer = 2;
+int g_prompts = 0;
+
+int fake_browser(int, int, char* file, char* path) {
+    if (g_browser_path.empty()) return 0;
+    snprintf(file, 500, "%s", "campaign");
+    snprintf(path, 500, "%s", g_browser_path.c_str());
+    return 1;
+}
+
+int fake_prompt(const char*, int) {
+    ++g_prompts;
+    return g_prompt_answer;
+}
+
+std::vector<unsigned char> read_all(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+struct SavedGameTest : SlotsTest {
+    void SetUp() override {
+        SlotsTest::SetUp();
+        real_browser = saved_game_browser;
+        real_prompt = saved_game_prompt;
+        saved_game_browser = fake_browser;
+        saved_game_prompt = fake_prompt;
+        g_browser_path.clear();
+        g_prompt_answer = 2;
+        g_prompts = 0;
+        snprintf(gen_path, sizeof(gen_path), "%sQuarrant1.prf", dir.c_str());
+        gdone = 0;
+        make_campaign(7);
+        mnw.win_mode = SCR_GALAXY;
+    }
+    void TearDown() override {
+        saved_game_browser = real_browser;
+        saved_game_prompt = real_prompt;
+        gdone = 0;
+        SlotsTest::TearDown();
+    }
+    // A small consistent campaign whose values all depend on seed.
+    void make_campaign(int seed) {
+        sta2.game_type = 1;
+        sta2.size = 2;
+        sta2.num_pla = 20;
+        sta2.date = 2154.2f + seed;
+        for (int i = 0; i < GAL_STARS; ++i) starxyz_gal[i][0] = float(i * seed);
+        for (int p = 0; p < PLA_MAX; ++p) {
+            pla[p].owner = p % 3;
+            pla[p].type = p % 4;
+            snprintf(pla[p].name, sizeof(pla[p].name), "Planet %d-%d", p, seed);
+            for (int f = 0; f < PLA_FLEET_SLOTS; ++f) {
+                pla[p].fleet_typ[f] = -1;
+                pla[p].fleet_des[f] = p < 20 ? p : 0;
+            }
+        }
+        pla[3].fleet_typ[0] = seed % 10;
+        ast[0].tech_wpn = seed % 18;
+        ast[1].cre = 100.0f * seed;
+        msc.map_dis = float(seed);
+        set.rad_range = 2000.0f + seed;
+        scn.view_ataw = seed % 20;
+        ata1[19].integrity = float(seed);
+        sta2.reserved = char(seed);
+    }
+    std::string path(const char* name) { return dir + name; }
+    saved_browser_fn real_browser = nullptr;
+    saved_prompt_fn real_prompt = nullptr;
+};
+
+TEST_F(SavedGameTest, FileIsExactlyTheBlocksAtTheirOffsets) {
+    ASSERT_EQ(SAVED_write_game(path("g1").c_str()), 1);
+    std::vector<unsigned char> f = read_all(path("g1"));
+    ASSERT_EQ(f.size(), 125457u);
+    EXPECT_EQ(f[0], 'i');
+    EXPECT_EQ(f[1], 1);
+    EXPECT_EQ(f[2] | f[3] | f[4], 0);
+    struct At { size_t off; const void* rec; size_t n; };
+    const At blocks[] = {{5, starxyz_gal, 48000}, {48005, &sta2, 1600}, {49605, ast, 136},
+                         {49741, pla, 72000},     {121741, &msc, 1492}, {123233, &set, 40},
+                         {123273, &scn, 504},     {123777, ata1, 1680}};
+    for (const At& b : blocks) EXPECT_EQ(memcmp(f.data() + b.off, b.rec, b.n), 0) << b.off;
+    struct stat st;
+    EXPECT_NE(stat(path("g1.tmp").c_str(), &st), 0);  // the temporary file is gone
+}
+
+TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
+    g_browser_path = path("campaign");
+    msc.game_dirty = 1;
+    APPLICATION_handlemenu(100);
+    EXPECT_EQ(msc.game_dirty, 0);
+    std::vector<unsigned char> saved = read_all(path("campaign"));
+    ASSERT_EQ(saved.size(), SAVED_GAME_BYTES);
+
+    make_campaign(11);
+    mnw.win_mode = SCR_QUICKPREFS;  // loading works from any screen
+    sta2.game_type = 0;
+    msc.game_dirty = 1;
+    APPLICATION_handlemenu(101);
+    EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
+    EXPECT_EQ(sta2.game_type, 1);
+    EXPECT_EQ(msc.game_dirty, 0);
+    ASSERT_EQ(SAVED_write_game(path("again").c_str()), 1);
+    std::vector<unsigned char> again = read_all(path("again"));
+    // Everything but the dirty flag (cleared by the load) comes back byte for byte.
+    msc.game_dirty = 1;
+    EXPECT_EQ(memcmp(saved.data(), again.data(), 121741 + 488), 0);
+    EXPECT_EQ(memcmp(saved.data() + 121741 + 492, again.data() + 121741 + 492, SAVED_GAME_BYTES - 121741 - 492), 0);
+    EXPECT_EQ(sta2.reserved, char(7));
+}
+
+TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
+    ASSERT_EQ(SAVED_write_game(path("good").c_str()), 1);
+    std::vector<unsigned char> good = read_all(path("good"));
+    struct Case { const char* what; std::vector<unsigned char> bytes; };
+    std::vector<Case> cases;
+    cases.push_back({"truncated", std::vector<unsigned char>(good.begin(), good.begin() + 60000)});
+    cases.push_back({"one byte long", std::vector<unsigned char>(good.begin(), good.end())});
+    cases.back().bytes.push_back(0);
+    cases.push_back({"foreign", std::vector<unsigned char>(125457, 'x')});
+    cases.push_back({"wrong version", good});
+    cases.back().bytes[1] = 2;
+    cases.push_back({"empty", {}});
+    cases.push_back({"planet count out of range", good});
+    cases.back().bytes[48005 + 28] = 200;
+    cases.push_back({"planet name without end", good});
+    memset(cases.back().bytes.data() + 49741 + 8, 'n', 500);
+    cases.push_back({"fleet destination out of range", good});
+    cases.back().bytes[49741 + 876] = 90;
+    cases.push_back({"saved-game path without end", good});
+    memset(cases.back().bytes.data() + 121741 + 992, 'p', 500);
+
+    make_campaign(3);
+    ASSERT_EQ(SAVED_write_game(path("before").c_str()), 1);
+    std::vector<unsigned char> before = read_all(path("before"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string p = path("bad");
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        g_browser_path = p;
+        mnw.win_mode = SCR_QUICKPREFS;
+        APPLICATION_handlemenu(101);
+        EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);  // no switch
+        ASSERT_EQ(SAVED_write_game(path("after").c_str()), 1);
+        std::vector<unsigned char> after = read_all(path("after"));
+        // The browser wrote its choice into msc; everything else is as before.
+        EXPECT_EQ(memcmp(before.data(), after.data(), 121741 + 492), 0);
+    }
+    // A cancelled browser loads nothing either.
+    g_browser_path.clear();
+    APPLICATION_handlemenu(101);
+    EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
+}
+
+TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
+    ASSERT_EQ(SAVED_write_game(path("keep").c_str()), 1);
+    std::vector<unsigned char> old = read_all(path("keep"));
+    make_campaign(9);
+    mkdir(path("keep.tmp").c_str(), 0755);  // the temporary file cannot be made
+    EXPECT_EQ(SAVED_write_game(path("keep").c_str()), 0);
+    EXPECT_EQ(read_all(path("keep")), old);
+    EXPECT_EQ(SAVED_write_game(path("no such folder/x").c_str()), 0);
+}
+
+TEST_F(SavedGameTest, SaveOnlyBetweenTurns) {
+    g_browser_path = path("nope");
+    mnw.win_mode = SCR_BATTLE;
+    EXPECT_EQ(SAVED_save_command(), 0);
+    struct stat st;
+    EXPECT_NE(stat(path("nope").c_str(), &st), 0);
+}
+
+TEST_F(SavedGameTest, QuitAndNewGoOnOnlyWhenTheSaveWasWritten) {
+    struct Case {
+        const char* what;
+        int code, game_type, dirty, screen, answer;
+        bool browser_ok;
+        bool goes_on;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"quit, unchanged campaign", 104, 1, 0, 9, 1, true, true, 0},
+        {"quit, outside the campaign", 104, 0, 1, 4, 1, true, true, 0},
+        {"quit, discard", 104, 1, 1, 9, 2, true, true, 1},
+        {"quit, save written", 104, 1, 1, 9, 1, true, true, 1},
+        {"quit, save refused off the planning screen", 104, 1, 1, 0, 1, true, false, 1},
+        {"quit, browser cancelled", 104, 1, 1, 9, 1, false, false, 1},
+        {"quit, prompt closed", 104, 1, 1, 9, 3, true, false, 1},
+        {"new, save written", 103, 1, 1, 9, 1, true, true, 1},
+        {"new, browser cancelled", 103, 1, 1, 9, 1, false, false, 1},
+        {"new, discard", 103, 1, 1, 9, 2, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        sta2.game_type = c.game_type;
+        msc.game_dirty = c.dirty;
+        mnw.win_mode = c.screen;
+        g_prompt_answer = c.answer;
+        g_browser_path = c.browser_ok ? path("quitsave") : "";
+        APPLICATION_handlemenu(c.code);
+        EXPECT_EQ(g_prompts, c.prompts);
+        if (c.code == 104) {
+            EXPECT_EQ(gdone, c.goes_on ? 1 : 0);
+            struct stat st;
+            EXPECT_EQ(stat(gen_path, &st) == 0, c.goes_on);  // preferences written on the way out
+        } else {
+            EXPECT_EQ(mnw.win_mode == SCR_INTRO, c.goes_on);
+        }
+        if (c.answer == 1 && c.goes_on && c.dirty && c.game_type == 1) {
+            EXPECT_EQ(read_all(path("quitsave")).size(), SAVED_GAME_BYTES);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(SavedGameTest, HelpSwitches) {
+    APPLICATION_handlemenu(201);
+    EXPECT_EQ(set.galaxy_help_up, 0);
+    APPLICATION_handlemenu(200);
+    EXPECT_EQ(set.galaxy_help_up, 1);
+    APPLICATION_handlemenu(555);  // unknown codes do nothing
+    EXPECT_EQ(gdone, 0);
+}
+
+}  // namespace
