@@ -106,6 +106,7 @@ TEST_F(SwitchTest, SwitchSetsGameTypeRunsTheHookAndClearsState) {
     EXPECT_EQ(go(1, 5), 5);
     EXPECT_EQ(sta2.game_type, 3);  // unchanged
     EXPECT_EQ(go(5, 10), 10);
+    EXPECT_EQ(sta2.game_type, 0);  // set by the title screen's hook
     EXPECT_EQ(go(10, 11), 10);     // no such screen
     EXPECT_EQ(BTN_screen_we_are_waiting_for(), 11);
     EXPECT_STREQ(BTN_screen_button_text(4), "   Quick Game    ");

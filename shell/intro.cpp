@@ -1,0 +1,202 @@
+// Title screen.
+#include "shell/intro.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "battle/battle_services.h"
+#include "campaign/campaign_services.h"
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "setup/init_ataw.h"
+#include "setup/init_mission.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "util/kv_dir.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+int num_ataws = 1;
+
+namespace {
+
+constexpr float GRID_EDGE = 50.0f * 511;  // the last vertex of the 512 x 512 terrain grid, m
+
+struct fit_out {
+    int wpn_opt[ATAW_MOUNTS];
+    int rac, bat, arm, eng, jet;
+};
+
+void apply_fit(int a, const fit_out& f) {
+    for (int w = 0; w < ATAW_MOUNTS; ++w) ata2[a].wpn_opt[w] = f.wpn_opt[w];
+    ata2[a].rac_rate_i = f.rac;
+    ata2[a].bat_stor_i = f.bat;
+    ata2[a].arm_mass_i = f.arm;
+    ata2[a].eng_rate_i = f.eng;
+    ata2[a].jet_time_i = f.jet;
+}
+
+bool scenery_planet(const char* name) {
+    static const char* const prefixes[5] = {"enrgy_", "metal_", "ter_c_", "ter_d_", "ter_h_"};
+    for (const char* p : prefixes)
+        if (strncmp(name, p, strlen(p)) == 0) return true;
+    return false;
+}
+
+void no_planets() {
+    MACIBM_alert(0, "Something is wrong!", "I cannot find any planets to fight on!",
+                 "Could you have moved your copy of Quarrant to the desktop?", "Bad move!", 16);
+}
+
+// Chooses the title planet; false when no usable planet folder turned up.
+bool choose_planet() {
+    C_to_C(pla_path, wrk_path);
+    int n = GetDirItems(17);
+    if (n <= 0) return false;
+    int r = int(time_sec()) % 100;
+    for (int draw = 1; draw <= 200; ++draw) {
+        int k = intrand(0, n - 1);
+        C_to_C(g_name[k], sta1.pla_name);
+        sta1.time_of_day = intrand(0, 3);
+        if (draw <= r + 1) continue;
+        if (g_is_folder[k] && scenery_planet(g_name[k])) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+float intro_ground_height(float x, float z) {
+    return find_local_y(-1, fltlim(x, 1, GRID_EDGE - 1), fltlim(z, -(GRID_EDGE - 1), -1), "intro camera");
+}
+
+int intro_fit_out(int a, int cls) {
+    float s = interp(0, 0.05f, 9, 1.0f, float(cls), 0);
+    float limit = max_mass[cls];
+    fit_out best{};
+    float best_miss = 1e30f;
+    for (int attempt = 0; attempt < INTRO_FIT_TRIES; ++attempt) {
+        set_ataw_geo(a, cls);
+        fit_out f{};
+        for (int w = 0; w < ATAW_MOUNTS; ++w)
+            f.wpn_opt[w] = w < ata2[a].wpnDIM ? int(17 * std::sqrt(fltrand(0, s))) : 0;
+        f.rac = int(7 * std::sqrt(fltrand(0, s)));
+        f.bat = int(7 * std::sqrt(fltrand(0, s)));
+        f.arm = int(10 * std::sqrt(fltrand(0, s)));
+        f.eng = max_engi[cls];
+        f.jet = intrand(0, 2);
+        apply_fit(a, f);
+        set_ataw_geo(a, cls);
+        float m = ata2[a].config_mass;
+        if (m >= 0.9f * limit && m <= limit) return 1;
+        float miss = m > limit ? m - limit : 0.9f * limit - m;
+        if (miss < best_miss) {
+            best_miss = miss;
+            best = f;
+        }
+    }
+    apply_fit(a, best);  // no draw reached the window: keep the closest
+    set_ataw_geo(a, cls);
+    return 0;
+}
+
+void start_intro() {
+    sta2.game_type = 0;
+    sta2.drop_dis = fltrand(2000, 2500);
+    ast[0].tech_wpn = 17;
+    ast[1].tech_wpn = 17;
+    if (sta2.tickle_new_planet) {
+        sta2.tickle_new_planet = 0;
+        if (!choose_planet()) {
+            no_planets();
+            return;
+        }
+        set_planet_names();
+        sta2.demo_planet_name_ind = intrand(0, 74);
+        num_ataws = int(fltrand(1, 5));
+    }
+    sta1.a = 0;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        int cls = -1;
+        if (a < num_ataws) cls = intrand(0, 9);
+        if (a >= 10 && a < num_ataws + 10)
+            cls = intlim(int(interp(0, 10, 9, 15, float(a - 10), 0)), 10, 15);
+        ata2[a].rank = intrand(6, 15);
+        if (cls < 0 || cls >= 10) set_ataw_geo(a, cls);
+        else intro_fit_out(a, cls);
+    }
+    load_mission();
+    con.view_type = 11;
+    msc.otto = 1;
+}
+
+void handle_intro() {
+    static int view_mode = 1;
+    static float view_time = -99;
+    static float view_psi = 0, view_dis = 30;
+    static float spotx = 0, spoty = 0, spotz = 0;
+
+    BTN_util_switch_screen(28, 410, SCR_MULTIPLAYER);
+    BTN_util_switch_screen(28, 350, SCR_STRATPREFS);
+    BTN_util_switch_screen(28, 320, SCR_QUICKPREFS);
+    BTN_util_switch_screen(28, 260, SCR_HARDWARE);
+    BTN_util_switch_screen(28, 230, SCR_JOYAXIS);
+    if (mnw.win_mode != SCR_INTRO) return;  // a button led away in this frame
+
+    int v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
+    if (mnw.elapsed_time > view_time) {
+        view_time = mnw.elapsed_time + fltrand(5, 10);
+        view_mode = intrand(0, 5);
+        con.zoom_req = view_mode == 2 ? 1.0f : fltrand(1, 5);
+        float z = con.zoom_req;
+        if (num_ataws > 1 && fltrand(0, 1) < 0.25f) scn.view_ataw = intrand(0, num_ataws - 1);
+        v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
+        float H = ata1[v].psi, Py = ata1[v].y;
+        switch (view_mode) {
+        case 0: view_psi = H + 90; view_dis = fltrand(15, 50) * z; break;
+        case 1: view_psi = H + 180; view_dis = fltrand(15, 50) * z; break;
+        case 2: view_psi = H + 180; view_dis = fltrand(5, 10) * z; break;
+        case 3:
+            view_psi = fltrand(0, 360);
+            view_dis = fltrand(15, 50) * z;
+            spoty = Py + fltrand(15, 50) * z;
+            break;
+        case 4:
+            view_psi = fltrand(0, 360);
+            view_dis = fltrand(100, 500) * z;
+            spoty = Py + fltrand(20, 100) * z;
+            break;
+        default: {
+            float V = pythag(ata2[v].vx_wrl_ave, ata2[v].vz_wrl_ave) + 5;
+            float A = std::atan2(ata2[v].vx_wrl_ave, -ata2[v].vz_wrl_ave) + fltrand(-15, 15) * con.degtorad;
+            spotx = ata1[v].x + std::sin(A) * V * 8 * z;
+            spotz = ata1[v].z - std::cos(A) * V * 8 * z;
+            spoty = intro_ground_height(spotx, spotz);
+            break;
+        }
+        }
+    }
+    float* cam = con.view_xyz;
+    if (view_mode == 5) {
+        cam[0] = closer_assymp(cam[0], spotx, mnw.prd);
+        cam[1] = closer_assymp(cam[1], spoty, mnw.prd);
+        cam[2] = closer_assymp(cam[2], spotz, mnw.prd);
+    } else {
+        float psi = view_psi * con.degtorad;
+        float tx = ata1[v].x - std::sin(psi) * view_dis + ata2[v].vx_wrl_ave;
+        float tz = ata1[v].z + std::cos(psi) * view_dis + ata2[v].vz_wrl_ave;
+        cam[0] = closer_assymp(cam[0], tx, mnw.prd);
+        cam[2] = closer_assymp(cam[2], tz, mnw.prd);
+        float ty = (view_mode == 3 || view_mode == 4) ? spoty : intro_ground_height(cam[0], cam[2]);
+        cam[1] = closer_assymp(cam[1], ty, mnw.prd);
+    }
+    handle_mission();
+
+    BTN_frame2(5, 38, 48, 948, 160, "");
+    OGL_string(66, 50, 190, "News, briefings and new versions of Quarrant wait for you on the Quarrant pages of your game network.",
+               9999, 104);
+    OGL_string(66, 50, 70, "Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 9999,
+               104);
+    OGL_string(66, 50, 60, "that a walking battle group was sworn to hold against all comers.", 9999, 104);
+}
