@@ -74,8 +74,13 @@ int GetDirItems(int file_type) {
             char full[500];
             memcpy(full, folder, wl);
             memcpy(full + wl, name, nl + 1);
-            struct stat st;
-            int folder_bit = (stat(full, &st) == 0 && S_ISDIR(st.st_mode)) ? 16 : 0;
+            int folder_bit = 0;
+            if (e->d_type == DT_DIR) {
+                folder_bit = 16;
+            } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {  // ask the file itself
+                struct stat st;
+                folder_bit = (stat(full, &st) == 0 && S_ISDIR(st.st_mode)) ? 16 : 0;
+            }
             if (!takeit(name, file_type, folder_bit)) continue;
             size_t cut = std::min(nl, size_t(DIR_NAME_LEN - 1));
             memcpy(g_name[count], name, cut);

@@ -133,3 +133,14 @@ TEST(GetDirItems, ResourceSeparatorsAreAccepted) {
     ASSERT_EQ(n, 1);
     EXPECT_STREQ(g_name[0], "Mars");
 }
+
+TEST(GetDirItems, LinksToFoldersAreFolders) {
+    TempTree t;
+    t.folder("real");
+    t.file("plain");
+    ASSERT_EQ(symlink((t.root + "real").c_str(), (t.root + "linked").c_str()), 0);
+    ASSERT_EQ(symlink((t.root + "plain").c_str(), (t.root + "linkfile").c_str()), 0);
+    t.list_here();
+    int n = GetDirItems(17);
+    EXPECT_EQ(names(n), (std::vector<std::string>{"linked", "real"}));
+}
