@@ -10,29 +10,12 @@
 #include "setup/init_ataw.h"
 #include "setup/quickprefs.h"
 #include "shell/kv_types.h"
+#include "screen_fixture.h"
 
 namespace {
 
-class ArmEntry : public ::testing::Test {
+class ArmEntry : public quicktest::SlotsTest {
 protected:
-    void SetUp() override
-    {
-        saved_sta1 = sta1;
-        saved_type = sta2.game_type;
-        saved_tech = ast[0].tech_wpn;
-        for (int a = 0; a < 20; a++) {
-            std::memset(&ata2[a], 0, sizeof ata2[a]);
-            ata2[a].type = -1;
-        }
-        sta1.a = 0;
-    }
-    void TearDown() override
-    {
-        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
-        sta1 = saved_sta1;
-        sta2.game_type = saved_type;
-        ast[0].tech_wpn = saved_tech;
-    }
     void fleet(const std::vector<int>& classes)
     {
         for (size_t i = 0; i < classes.size(); i++) set_ataw_geo((int)i, classes[i]);
@@ -43,9 +26,6 @@ protected:
         for (int a = from; a <= to; a++) t.push_back(ata2[a].type);
         return t;
     }
-    sta1_struct saved_sta1;
-    int saved_type;
-    int saved_tech;
 };
 
 TEST_F(ArmEntry, QuickGameOpposingForce)

@@ -1,0 +1,187 @@
+// The Quick Game screen drawn offscreen and driven with a fake pointer: the fleet rows in each game
+// type, the planet list over a temporary planets folder (an empty one included), the mission text
+// and the two-machine fleet mass line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "screen_fixture.h"
+#include "setup/armataw.h"
+#include "setup/init_ataw.h"
+#include "setup/quickprefs.h"
+#include "shell/kv_types.h"
+#include "util/kv_dir.h"
+#include "util/kv_string.h"
+
+using namespace quicktest;
+
+namespace {
+
+class QuickScreen : public ScreenTest {
+protected:
+    QuickScreen() : ScreenTest(handle_quickprefs) {}
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        C_to_C(pla_path, saved_pla_path);
+        sta1.difficulty = 3;
+        con.degtorad = 3.14159265f / 180.0f;
+        char tmpl[] = "/tmp/qr_planets_XXXXXX";
+        root = mkdtemp(tmpl);
+        root += "/";
+        C_to_C(root.c_str(), pla_path);
+    }
+    void TearDown() override
+    {
+        C_to_C(saved_pla_path, pla_path);
+        std::string cmd = "rm -rf '" + root + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        ScreenTest::TearDown();
+    }
+    void planet(const char* name) { mkdir((root + name).c_str(), 0755); }
+    char saved_pla_path[500];
+    std::string root;
+};
+
+TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot)
+{
+    planet("alpha");
+    auto t = frame();
+    EXPECT_EQ(count(t, "WING  :"), 5) << dump(t);
+    EXPECT_EQ(count_exact(t, "Titanic"), 5);
+    EXPECT_NE(find(t, "playdough"), nullptr);
+    EXPECT_NE(find(t, "night"), nullptr);
+    // row 3 (x 250), Huron (y 600)
+    click(250, 604);
+    EXPECT_EQ(ata2[2].type, 3);
+    EXPECT_EQ(sta1.a, 2);
+    // row 4 "|none" empties the slot and still makes it the player's
+    ata2[3].type = 5;
+    click(350, 684);
+    EXPECT_EQ(ata2[3].type, -1);
+    EXPECT_EQ(sta1.a, 3);
+    // difficulty "diamond", time "sunset"
+    click(775, 344);
+    click(920, 384);
+    EXPECT_EQ(sta1.difficulty, 5);
+    EXPECT_EQ(sta1.time_of_day, 2);
+}
+
+TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
+{
+    sta2.game_type = 3;
+    C_to_C("proving_grounds", sta1.pla_name);
+    ata2[0].type = 8;
+    set_ataw_geo(0, 8);
+    auto t = frame();
+    EXPECT_EQ(count(t, "WING  :"), 1) << dump(t);
+    EXPECT_EQ(count_exact(t, "Titanic"), 0);
+    EXPECT_EQ(find(t, "playdough"), nullptr);
+    EXPECT_EQ(find(t, "afternoon"), nullptr);
+    EXPECT_STREQ(sta1.pla_name, "proving_grounds");  // no list: the lobby's planet stays
+    click(50, 484);                                   // where the Titanic would be
+    EXPECT_EQ(ata2[0].type, 8);
+    click(150, 604);  // where row 2 would be
+    EXPECT_EQ(ata2[1].type, -1);
+}
+
+TEST_F(QuickScreen, PlanetListFollowsTheFolder)
+{
+    planet("beta");
+    planet("alpha");
+    planet("gamma");
+    FILE* f = std::fopen((root + "a_file").c_str(), "w");  // files are not planets
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    C_to_C("gamma", sta1.pla_name);
+    C_to_C("The dunes of the south are held by the enemy.", sta2.mis_string);
+    auto t = frame();
+    EXPECT_STREQ(sta1.pla_name, "gamma");
+    EXPECT_NE(find(t, "alpha"), nullptr) << dump(t);
+    EXPECT_NE(find(t, "beta"), nullptr);
+    EXPECT_EQ(find(t, "a_file"), nullptr);
+    EXPECT_TRUE(in_colour(find(t, "The dunes of the south"), 66));
+    EXPECT_EQ(con.view_type, 10);  // the fly-by runs over the chosen planet
+
+    // a click two rows above the centre row picks "alpha"
+    click(700, 573 + 20 + 5);
+    EXPECT_STREQ(sta1.pla_name, "alpha");
+    frame();
+    EXPECT_STREQ(sta1.pla_name, "alpha");
+
+    // the listing shrinks under the remembered position: the last entry is shown, never a stale one
+    C_to_C("gamma", sta1.pla_name);
+    frame();
+    std::string cmd = "rm -rf '" + root + "gamma' '" + root + "beta'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    frame();
+    EXPECT_STREQ(sta1.pla_name, "alpha");
+}
+
+TEST_F(QuickScreen, EmptyPlanetsFolderShowsNoPlanet)
+{
+    C_to_C("gamma", sta1.pla_name);
+    C_to_C("Stale mission text.", sta2.mis_string);
+    std::strcpy(g_name[0], "stale");  // left by an earlier listing
+    con.view_type = 0;
+    auto t = frame();
+    EXPECT_STREQ(sta1.pla_name, "");
+    EXPECT_EQ(find(t, "stale"), nullptr) << dump(t);
+    EXPECT_EQ(find(t, "Stale mission text."), nullptr);
+    EXPECT_EQ(con.view_type, 0);  // no fly-by without a planet
+    click(700, 573 + 20 + 5);     // a click into the empty list picks nothing
+    EXPECT_STREQ(sta1.pla_name, "");
+    // the way back and on are still drawn
+    EXPECT_NE(find(t, "Intro"), nullptr);
+    EXPECT_NE(find(t, "Arm ATAW"), nullptr);
+}
+
+TEST_F(QuickScreen, TwoMachineFleetMassLine)
+{
+    sta2.game_type = 2;
+    planet("alpha");
+    ata2[0].type = 3;
+    ata2[1].type = 3;
+    frame();
+    auto t = frame();
+    const Text* total = find(t, "APPROX TOTAL FLEET MASS:");
+    EXPECT_TRUE(in_colour(total, 85)) << dump(t);
+    EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), 85));
+    EXPECT_NE(find(t, "0158400"), nullptr);
+    EXPECT_NE(find(t, "0500000"), nullptr);
+    EXPECT_TRUE(in_colour(find(t, "You have selected a total fleet weight that is well below"), 54));
+    EXPECT_EQ(find(t, "Intro"), nullptr);  // back leads to the two-machine set-up
+    EXPECT_NE(find(t, "Single MultiPlay"), nullptr);
+
+    ata2[2].type = 9;
+    frame();
+    t = frame();
+    EXPECT_TRUE(in_colour(find(t, "APPROX TOTAL FLEET MASS:"), 72));
+    EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), 72));
+    EXPECT_NE(find(t, "0653400"), nullptr);
+    EXPECT_TRUE(in_colour(find(t, "You have selected too many or too heavy ATAWs."), 54));
+
+    // the quick game has no cap to show
+    sta2.game_type = 0;
+    t = frame();
+    EXPECT_EQ(find(t, "APPROX TOTAL FLEET MASS:"), nullptr);
+}
+
+TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)
+{
+    planet("alpha");
+    ata2[0].type = 4;
+    auto t = frame();
+    t = frame();
+    EXPECT_EQ(count_exact(t, "Agamemnon"), 6) << dump(t);  // five row labels and the preview's caption
+    EXPECT_EQ(ata1[0].x, 0.0f);                             // posed for the preview
+    sta1.a = 1;
+    t = frame();
+    EXPECT_EQ(count_exact(t, "Agamemnon"), 5);
+}
+
+}  // namespace

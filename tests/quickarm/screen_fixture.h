@@ -1,0 +1,205 @@
+// Drawing the set-up screens offscreen and reading back what they wrote: every glyph quad of the
+// label and text charsets is caught in GL feedback mode and decoded to its character, position and
+// colour, so a test can look for a text on the screen and check its colour.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx_fixture.h"
+#include "gfx/kv_graph.h"
+#include "setup/init_ataw.h"
+#include "shell/kv_types.h"
+#include "tools/resgen/interface_layout.h"
+
+namespace quicktest {
+
+struct Glyph {
+    float x, y;
+    char c;
+    float rgb[3];
+};
+
+// One run of text: glyphs on one baseline, each within a few cells of the previous one.
+struct Text {
+    float x, y;
+    std::string s;
+    float rgb[3];
+};
+
+// Decodes a glyph quad of charset 103 or 104 (both 6 x 11 cells of the full map).
+inline bool decode(float s, float t, char* c) {
+    for (const auto& cs : atlas::CHARSETS) {
+        if (cs.charset == 101) continue;
+        const float ds = s - cs.s, dt = t - cs.t;
+        if (ds < -0.5f || dt < -0.5f || ds > 21 * 6 || dt > 5 * 11) continue;
+        const int cell = int(dt / 11 + 0.5f) * 21 + int(ds / 6 + 0.5f);
+        if (cell < 0 || cell >= atlas::CELLS) continue;
+        *c = atlas::FULL_MAP[cell];
+        return true;
+    }
+    return false;
+}
+
+template <class Fn>
+std::vector<Text> texts(Fn fn) {
+    static GLfloat buf[1 << 21];
+    glFeedbackBuffer(GLsizei(sizeof buf / sizeof buf[0]), GL_3D_COLOR_TEXTURE, buf);
+    glRenderMode(GL_FEEDBACK);
+    fn();
+    const int n = glRenderMode(GL_RENDER);
+    std::vector<Glyph> glyphs;
+    const int vsize = 3 + 4 + 4;
+    for (int i = 0; i < n && i >= 0;) {
+        const int token = int(buf[i++]);
+        if (token == GL_POLYGON_TOKEN) {
+            const int count = int(buf[i++]);
+            float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f, mins = 1e9f, mint = 1e9f;
+            float rgb[3] = {buf[i + 3], buf[i + 4], buf[i + 5]};
+            for (int v = 0; v < count; ++v, i += vsize) {
+                minx = std::min(minx, buf[i]), miny = std::min(miny, buf[i + 1]);
+                maxx = std::max(maxx, buf[i]), maxy = std::max(maxy, buf[i + 1]);
+                mins = std::min(mins, buf[i + 7] * 512), mint = std::min(mint, buf[i + 8] * 512);
+            }
+            char c;
+            if (std::fabs(maxx - minx - 6) < 0.01f && std::fabs(maxy - miny - 11) < 0.01f && decode(mins, mint, &c)) {
+                if (!glyphs.empty() && glyphs.back().x == minx && glyphs.back().y == miny) continue;  // second triangle
+                glyphs.push_back({minx, miny, c, {rgb[0], rgb[1], rgb[2]}});
+            }
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 2 * vsize;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            i += vsize;
+        } else if (token == GL_PASS_THROUGH_TOKEN) {
+            i += 1;
+        } else {
+            break;
+        }
+    }
+    // Glyphs come in drawing order (a blank draws a blank cell); a run continues while the next
+    // glyph sits at the pen of the previous one.
+    std::vector<Text> out;
+    for (const Glyph& g : glyphs) {
+        if (!out.empty()) {
+            Text& t = out.back();
+            const float pen = t.x + 6.0f * (float)t.s.size();
+            if (t.y == g.y && std::fabs(g.x - pen) < 0.01f) {
+                t.s += g.c;
+                continue;
+            }
+        }
+        out.push_back({g.x, g.y, std::string(1, g.c), {g.rgb[0], g.rgb[1], g.rgb[2]}});
+    }
+    for (Text& t : out) {
+        const size_t last = t.s.find_last_not_of(' ');
+        t.s.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    return out;
+}
+
+// The first run that contains s, or nullptr.
+inline const Text* find(const std::vector<Text>& all, const std::string& s) {
+    for (const Text& t : all)
+        if (t.s.find(s) != std::string::npos) return &t;
+    return nullptr;
+}
+
+inline int count(const std::vector<Text>& all, const std::string& s) {
+    int k = 0;
+    for (const Text& t : all)
+        if (t.s.find(s) != std::string::npos) k++;
+    return k;
+}
+
+inline int count_exact(const std::vector<Text>& all, const std::string& s) {
+    int k = 0;
+    for (const Text& t : all)
+        if (t.s == s) k++;
+    return k;
+}
+
+// Every text drawn, one per line (for failure messages).
+inline std::string dump(const std::vector<Text>& all) {
+    std::string d;
+    for (const Text& t : all) d += std::to_string(int(t.x)) + "," + std::to_string(int(t.y)) + ": " + t.s + "\n";
+    return d;
+}
+
+// Whether a text is drawn in palette colour index.
+inline bool in_colour(const Text* t, int index) {
+    if (!t) return false;
+    for (int k = 0; k < 3; k++)
+        if (std::fabs(t->rgb[k] - col_rgb[index][k]) > 0.01f) return false;
+    return true;
+}
+
+// Keeps the game records a set-up test changes and starts it with twenty empty slots; the slots
+// are emptied and the records restored afterwards.
+class SlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_sta1 = sta1;
+        saved_sta2 = sta2;
+        saved_tech = ast[0].tech_wpn;
+        for (int a = 0; a < 20; a++) {
+            std::memset(&ata2[a], 0, sizeof ata2[a]);
+            ata2[a].type = -1;
+        }
+        sta2.game_type = 0;
+        sta1.a = 0;
+        sta1.max_flt_ton = 500000.0f;
+    }
+    void TearDown() override
+    {
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
+        sta1 = saved_sta1;
+        sta2 = saved_sta2;
+        ast[0].tech_wpn = saved_tech;
+    }
+    sta1_struct saved_sta1;
+    sta2_struct saved_sta2;
+    int saved_tech = 0;
+};
+
+// A set-up screen drawn offscreen: handler is the screen's per-frame routine.
+class ScreenTest : public SlotsTest {
+protected:
+    explicit ScreenTest(void (*handler)()) : handler_(handler) {}
+    void SetUp() override
+    {
+        gfxtest::open_screen();
+        gfxtest::pointer(-500, -500);
+        SlotsTest::SetUp();
+        mnw.prd = 0.05f;
+    }
+    void TearDown() override
+    {
+        gfxtest::pointer(-500, -500);
+        SlotsTest::TearDown();
+    }
+    // One frame as the shell runs it: the screen, then the rebuild of every occupied slot.
+    std::vector<Text> frame()
+    {
+        std::vector<Text> t = texts(handler_);
+        for (int a = 0; a < 20; a++)
+            if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
+        return t;
+    }
+    void click(float x, float y)
+    {
+        gfxtest::pointer(x, y, 1);
+        frame();
+        gfxtest::pointer(-500, -500);
+    }
+    void (*handler_)();
+};
+
+}  // namespace quicktest
