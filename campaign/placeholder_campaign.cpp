@@ -18,4 +18,3 @@ void handle_galaxy() {}
 // stand-in until the strategic campaign lands
 void set_planet_names() {}
 // stand-in until the strategic campaign lands
-void ratio_bar(float, float, float, float, float*, int, float, const char*) {}
