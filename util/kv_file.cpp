@@ -140,8 +140,12 @@ bool read_raw4(unsigned char* b) {
 
 }  // namespace
 
-int intscan(const char* fname) {
-    int v = 0;
+namespace {
+// One 4-byte number: raw bytes from a binary file, a word from a text file (0 when unreadable).
+template <class T>
+T scan4(const char* fname) {
+    static_assert(sizeof(T) == 4, "four-byte numbers only");
+    T v = 0;
     if (in_is_bin()) {
         unsigned char b[4];
         read_raw4(b);
@@ -152,19 +156,11 @@ int intscan(const char* fname) {
     scancheck(fname);
     return v;
 }
+}  // namespace
 
-float fltscan(const char* fname) {
-    float v = 0;
-    if (in_is_bin()) {
-        unsigned char b[4];
-        read_raw4(b);
-        memcpy(&v, b, 4);
-    } else if (!(in_stream() >> v)) {
-        v = 0;
-    }
-    scancheck(fname);
-    return v;
-}
+int intscan(const char* fname) { return scan4<int>(fname); }
+
+float fltscan(const char* fname) { return scan4<float>(fname); }
 
 void rln(const char* fname) {
     std::ifstream& in = in_stream();
