@@ -2,6 +2,14 @@
 #pragma once
 
 void net_send(const char* tag, int index, const void* data, int length, int slot);
+// What the stand-in net_send last sent (stand-in until networking lands; tests read it).
+struct NetSentRecord {
+    int count;
+    char tag[5];
+    int index, length, slot;
+    char data[64];
+};
+extern NetSentRecord g_net_sent;
 void net_re_init_IPs();
 void net_listen();
 void net_interrupt(long event);

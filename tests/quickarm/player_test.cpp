@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "player_input.h"
 #include "screen_fixture.h"
 #include "battle/battle_services.h"
 #include "setup/armataw.h"
@@ -40,23 +41,6 @@ float mass_before = 0.0f;
 int old_weapon = 0, new_weapon = 4;
 char planet_before[150];
 int shots_taken = 0;
-
-// Logical interface position to window pixels (y from the top), as the window procedure reads them.
-long pixel(float x, float y)
-{
-    const int px = (int)std::lround((x + mnw.win_x + mnw.xoff) * mnw.xy_scale);
-    const int py = (int)std::lround(mnw.yres - (y + mnw.win_y) * mnw.xy_scale);
-    return (long)px | ((long)py << 16);
-}
-
-void click(float x, float y)
-{
-    plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(x, y));
-    plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pixel(x, y));
-    plat_post_message(PLAT_WM_LBUTTONUP, 0, pixel(x, y));
-}
-
-void park_pointer() { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(-1, -1)); }
 
 struct Shot {
     int w = 0, h = 0;

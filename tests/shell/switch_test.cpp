@@ -2,6 +2,8 @@
 #include "setup/catalogue.h"
 #include "shell/kv_btn_switch.h"
 #include "slots_fixture.h"
+#include "support/gl_fixture.h"
+#include "net/net_services.h"
 
 namespace {
 
@@ -111,6 +113,70 @@ TEST_F(SwitchTest, SwitchSetsGameTypeRunsTheHookAndClearsState) {
     EXPECT_EQ(BTN_screen_we_are_waiting_for(), 11);
     EXPECT_STREQ(BTN_screen_button_text(4), "   Quick Game    ");
     EXPECT_STREQ(BTN_screen_button_text(10), "     Intro       ");
+}
+
+// Machine A's side of a linked two-machine game.  The peer's wish is put where the link receiver
+// stores an "HVLX" announcement; what A announces is read from what it sends.
+TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
+    ASSERT_TRUE(gl_fixture_open());
+    sta2.game_type = 2;
+    net.con_result = 2;
+    mnw.win_mode = SCR_INTRO;
+    sta2.mode_other_guy_waiting_for = SCR_INTRO;
+    mnw.puff10 = 0;
+    // One frame of the screen drawing its button for screen to at (862, 14), clicked or not.
+    auto frame = [](int to, bool click, bool puff = false) {
+        mnw.mx = 862 + 72;
+        mnw.my = 14;
+        mnw.mouse_clicked = click ? 1 : 0;
+        mnw.puff10 = puff ? 1 : 0;
+        BTN_util_switch_screen(862, 14, to);
+        mnw.mouse_clicked = 0;
+        mnw.puff10 = 0;
+    };
+    auto expect_announced = [](int screen, int count) {
+        EXPECT_EQ(g_net_sent.count, count);
+        EXPECT_STREQ(g_net_sent.tag, "HVLX");
+        EXPECT_EQ(g_net_sent.index, screen);
+        EXPECT_EQ(g_net_sent.length, 15);
+        EXPECT_EQ(g_net_sent.slot, 1);
+        EXPECT_EQ(std::string(g_net_sent.data, 15), "Our mode is now");
+    };
+    g_net_sent = {};
+
+    // A click only records the wish; the announcing pass then sends it, and nothing changes.
+    frame(SCR_HARDWARE, true);
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
+    EXPECT_EQ(g_net_sent.count, 0);
+    frame(SCR_HARDWARE, false, true);
+    expect_announced(SCR_HARDWARE, 1);
+    frame(SCR_HARDWARE, false);
+    EXPECT_EQ(g_net_sent.count, 1);  // only announcing passes send
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+
+    // The peer wishes the same screen: the next drawing of the button changes, announcing once more.
+    sta2.mode_other_guy_waiting_for = SCR_HARDWARE;
+    frame(SCR_HARDWARE, false);
+    EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+    expect_announced(SCR_HARDWARE, 2);
+
+    // While the peer waits for a third screen, a click (and a forced call) does nothing.
+    sta2.mode_other_guy_waiting_for = SCR_JOYAXIS;
+    frame(SCR_INTRO, true);
+    BTN_util_switch_screen(-1, -1, SCR_INTRO);
+    EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
+    EXPECT_EQ(g_net_sent.count, 2);
+
+    // The peer wished first: the click records ours, and the following frame changes.
+    sta2.mode_other_guy_waiting_for = SCR_INTRO;
+    frame(SCR_INTRO, true);
+    EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_INTRO);
+    frame(SCR_INTRO, false);
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+    expect_announced(SCR_INTRO, 3);
 }
 
 }  // namespace
