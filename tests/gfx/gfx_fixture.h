@@ -106,36 +106,31 @@ inline void px(int x, int y, uint8_t out[3]) { gl_fixture_read(x, y, out); }
 // lower-left texel of the atlas.
 struct Quad { float x, y, s, t, w, h; };
 
-// Runs fn in feedback mode and returns every quad it drew (the two triangles of a quad merged).
+// One polygon as GL feedback mode reports it: its window box, the lowest atlas texel it maps and
+// the colour of its first vertex.
+struct FeedbackPoly { float minx, miny, maxx, maxy, mins, mint, rgb[3]; };
+
+// Runs fn in feedback mode and returns every polygon it drew, in drawing order.
 template <class Fn>
-std::vector<Quad> capture(Fn fn) {
-    static GLfloat buf[1 << 20];
+std::vector<FeedbackPoly> feedback_polygons(Fn fn) {
+    static GLfloat buf[1 << 21];
     glFeedbackBuffer(GLsizei(sizeof buf / sizeof buf[0]), GL_3D_COLOR_TEXTURE, buf);
     glRenderMode(GL_FEEDBACK);
     fn();
-    int n = glRenderMode(GL_RENDER);
-    std::vector<Quad> quads;
+    const int n = glRenderMode(GL_RENDER);
+    std::vector<FeedbackPoly> polys;
     const int vsize = 3 + 4 + 4;  // x y z, rgba, strq
-    std::vector<std::vector<float>> tris;
-    for (int i = 0; i < n;) {
-        int token = int(buf[i++]);
+    for (int i = 0; i >= 0 && i < n;) {
+        const int token = int(buf[i++]);
         if (token == GL_POLYGON_TOKEN) {
-            int count = int(buf[i++]);
-            float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f, mins = 1e9f, mint = 1e9f;
+            const int count = int(buf[i++]);
+            FeedbackPoly p{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f, {buf[i + 3], buf[i + 4], buf[i + 5]}};
             for (int v = 0; v < count; ++v, i += vsize) {
-                minx = std::min(minx, buf[i]), miny = std::min(miny, buf[i + 1]);
-                maxx = std::max(maxx, buf[i]), maxy = std::max(maxy, buf[i + 1]);
-                mins = std::min(mins, buf[i + 7] * 512), mint = std::min(mint, buf[i + 8] * 512);
+                p.minx = std::min(p.minx, buf[i]), p.miny = std::min(p.miny, buf[i + 1]);
+                p.maxx = std::max(p.maxx, buf[i]), p.maxy = std::max(p.maxy, buf[i + 1]);
+                p.mins = std::min(p.mins, buf[i + 7] * 512), p.mint = std::min(p.mint, buf[i + 8] * 512);
             }
-            Quad q{minx, miny, mins, mint, maxx - minx, maxy - miny};
-            if (!quads.empty()) {
-                const Quad& p = quads.back();
-                if (p.x == q.x && p.y == q.y && p.s == q.s && p.t == q.t) {
-                    quads.back().w = std::max(p.w, q.w), quads.back().h = std::max(p.h, q.h);
-                    continue;
-                }
-            }
-            quads.push_back(q);
+            polys.push_back(p);
         } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
             i += 2 * vsize;
         } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
@@ -146,6 +141,24 @@ std::vector<Quad> capture(Fn fn) {
         } else {
             break;
         }
+    }
+    return polys;
+}
+
+// Runs fn in feedback mode and returns every quad it drew (the two triangles of a quad merged).
+template <class Fn>
+std::vector<Quad> capture(Fn fn) {
+    std::vector<Quad> quads;
+    for (const FeedbackPoly& p : feedback_polygons(fn)) {
+        Quad q{p.minx, p.miny, p.mins, p.mint, p.maxx - p.minx, p.maxy - p.miny};
+        if (!quads.empty()) {
+            const Quad& b = quads.back();
+            if (b.x == q.x && b.y == q.y && b.s == q.s && b.t == q.t) {
+                quads.back().w = std::max(b.w, q.w), quads.back().h = std::max(b.h, q.h);
+                continue;
+            }
+        }
+        quads.push_back(q);
     }
     return quads;
 }

@@ -49,38 +49,12 @@ inline bool decode(float s, float t, char* c) {
 
 template <class Fn>
 std::vector<Text> texts(Fn fn) {
-    static GLfloat buf[1 << 21];
-    glFeedbackBuffer(GLsizei(sizeof buf / sizeof buf[0]), GL_3D_COLOR_TEXTURE, buf);
-    glRenderMode(GL_FEEDBACK);
-    fn();
-    const int n = glRenderMode(GL_RENDER);
     std::vector<Glyph> glyphs;
-    const int vsize = 3 + 4 + 4;
-    for (int i = 0; i < n && i >= 0;) {
-        const int token = int(buf[i++]);
-        if (token == GL_POLYGON_TOKEN) {
-            const int count = int(buf[i++]);
-            float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f, mins = 1e9f, mint = 1e9f;
-            float rgb[3] = {buf[i + 3], buf[i + 4], buf[i + 5]};
-            for (int v = 0; v < count; ++v, i += vsize) {
-                minx = std::min(minx, buf[i]), miny = std::min(miny, buf[i + 1]);
-                maxx = std::max(maxx, buf[i]), maxy = std::max(maxy, buf[i + 1]);
-                mins = std::min(mins, buf[i + 7] * 512), mint = std::min(mint, buf[i + 8] * 512);
-            }
-            char c;
-            if (std::fabs(maxx - minx - 6) < 0.01f && std::fabs(maxy - miny - 11) < 0.01f && decode(mins, mint, &c)) {
-                if (!glyphs.empty() && glyphs.back().x == minx && glyphs.back().y == miny) continue;  // second triangle
-                glyphs.push_back({minx, miny, c, {rgb[0], rgb[1], rgb[2]}});
-            }
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            i += 2 * vsize;
-        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-                   token == GL_COPY_PIXEL_TOKEN) {
-            i += vsize;
-        } else if (token == GL_PASS_THROUGH_TOKEN) {
-            i += 1;
-        } else {
-            break;
+    for (const gfxtest::FeedbackPoly& p : gfxtest::feedback_polygons(fn)) {
+        char c;
+        if (std::fabs(p.maxx - p.minx - 6) < 0.01f && std::fabs(p.maxy - p.miny - 11) < 0.01f && decode(p.mins, p.mint, &c)) {
+            if (!glyphs.empty() && glyphs.back().x == p.minx && glyphs.back().y == p.miny) continue;  // second triangle
+            glyphs.push_back({p.minx, p.miny, c, {p.rgb[0], p.rgb[1], p.rgb[2]}});
         }
     }
     // Glyphs come in drawing order (a blank draws a blank cell); a run continues while the next
