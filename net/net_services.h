@@ -11,6 +11,8 @@ struct NetSentRecord {
 };
 extern NetSentRecord g_net_sent;
 void net_re_init_IPs();
+// How often the stand-in net_re_init_IPs was called (stand-in until networking lands; tests read it).
+extern int g_net_reinit_calls;
 void net_listen();
 void net_interrupt(long event);
 void net_close();

@@ -17,8 +17,9 @@ void net_send(const char* tag, int index, const void* data, int length, int slot
     memset(g_net_sent.data, 0, sizeof g_net_sent.data);
     if (data) memcpy(g_net_sent.data, data, size_t(n));
 }
+int g_net_reinit_calls = 0;
 // stand-in until networking lands
-void net_re_init_IPs() {}
+void net_re_init_IPs() { g_net_reinit_calls++; }
 // stand-in until networking lands
 void net_listen() {}
 // stand-in until networking lands

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
@@ -51,9 +52,13 @@ int32_t read_le32(const unsigned char* p) {
     return int32_t(u);
 }
 
-void native_path(const char* path, char* out) {
-    C_to_C(path, out);
-    set_dir_chars(out);
+// The data-file writer's treatment of a name, in place: native folder separators and the last
+// three characters in lower case (a name ending in "SAV" is written ending in "sav").
+void writer_name(char* path) {
+    set_dir_chars(path);
+    size_t n = strlen(path);
+    if (n > 3)
+        for (size_t i = n - 3; i < n; ++i) xchr_to_lower(&path[i]);
 }
 
 bool terminated(const char* s, size_t n) { return memchr(s, 0, n) != nullptr; }
@@ -149,15 +154,24 @@ int SAVED_write_game(const char* path) {
         memcpy(img + at, b.data, b.bytes);
         at += b.bytes;
     }
-    char file[STR_LEN], tmp[STR_LEN];
-    native_path(path, file);
-    C_plus_C(file, ".tmp", tmp);
-    FILE* f = fopen(tmp, "wb");
-    if (!f) return 0;
-    bool ok = fwrite(img, 1, at, f) == at;
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(tmp, file) != 0) {
+    char file[STR_LEN], target[STR_LEN], tmp[STR_LEN];
+    C_to_C(path, file);
+    writer_name(file);
+    // An existing save whose name differs only in case is the one replaced.
+    plat_resolve_path(file, target, STR_LEN);
+    // The header goes through the data-file writer, which tells the player when the file cannot
+    // be made; the old save is replaced only once the whole new one is on disk.
+    C_plus_C(target, ".tmp", tmp);
+    if (!ouf_open(tmp, 19, SAVED_VERSION)) {
+        ouf.close();
+        return 0;
+    }
+    ouf.write(reinterpret_cast<const char*>(img + HEADER_BYTES), std::streamsize(at - HEADER_BYTES));
+    ouf.flush();
+    bool ok = ouf.good();
+    ouf.close();
+    ok = ok && !ouf.fail();
+    if (!ok || rename(tmp, target) != 0) {
         remove(tmp);
         return 0;
     }
@@ -165,9 +179,7 @@ int SAVED_write_game(const char* path) {
 }
 
 int SAVED_check_game(const char* path, unsigned char* image, char* why) {
-    char file[STR_LEN];
-    native_path(path, file);
-    FILE* f = fopen(file, "rb");
+    FILE* f = plat_fopen(path, "rb");
     if (!f) { C_to_C("The file cannot be opened.", why); return 0; }
     size_t n = fread(image, 1, SAVED_GAME_BYTES, f);
     int extra = fgetc(f);
@@ -197,8 +209,10 @@ int SAVED_save_command() {
         MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "", 15);
         return 0;
     }
-    if (!saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) ||
-        !SAVED_write_game(msc.saved_game_path)) {
+    bool chosen = saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) != 0;
+    // As the data-file writer does, the chosen path itself takes the written form.
+    if (chosen) writer_name(msc.saved_game_path);
+    if (!chosen || !SAVED_write_game(msc.saved_game_path)) {
         MACIBM_alert(0, "Could not save game!", "", "", msc.saved_game_path, 15);
         return 0;
     }

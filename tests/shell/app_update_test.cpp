@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/net_services.h"
 #include "shell/app_update.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/qrt_main.h"
@@ -12,6 +13,12 @@
 namespace {
 
 std::vector<int> ran;
+
+// Handlers that only note that they ran.
+template <int S>
+void plain() {
+    ran.push_back(S);
+}
 
 template <int S>
 void recorder() {
@@ -54,6 +61,11 @@ struct AppUpdateTest : SlotsTest {
         if (subfolder) mkdir((m + "zz_folder").c_str(), 0755);
         snprintf(wav_path, sizeof(wav_path), "%ssounds:", dir.c_str());
     }
+    void plain_handlers() {
+        app_handler_fn h[11] = {plain<0>, plain<1>, plain<2>, plain<3>, plain<4>, plain<5>,
+                                plain<6>, plain<7>, plain<8>, plain<9>, plain<10>};
+        memcpy(app_handler, h, sizeof(h));
+    }
     void passes(int n) {
         for (int k = 0; k < n; ++k) APP_music_step();
     }
@@ -68,6 +80,96 @@ TEST_F(AppUpdateTest, DispatchOrder) {
     APPLICATION_update();
     EXPECT_EQ(ran, (std::vector<int>{0}));  // an earlier one from the next pass
     EXPECT_EQ(app_dispatch_order[6], 0);
+}
+
+// What one pass sends and whether it wakes the link, by game type, screen and pulse.
+TEST_F(AppUpdateTest, LinkTrafficOfOnePass) {
+    plain_handlers();
+    struct Case {
+        const char* what;
+        int game_type, screen, platform_on;
+        bool puff01, puff1, puff10;
+        int reinit;        // net_re_init_IPs calls
+        const char* sent;  // tag of the one record sent, "" for none
+        int length;
+    };
+    const Case cases[] = {
+        {"Set Hardware, platform off", 0, 5, 0, true, true, true, 0, "", 0},
+        {"Set Hardware, platform on", 0, 5, 1, false, false, true, 1, "", 0},
+        {"Set Hardware, platform on, between pulses", 0, 5, 1, false, true, false, 0, "", 0},
+        {"two-machine set-up, 0.1 s pulse", 2, 2, 0, false, false, true, 1, "", 0},
+        {"two-machine set-up, 1 s pulse", 2, 2, 0, false, true, false, 0, "STA1", 172},
+        {"two-machine quick game, 1 s pulse", 2, 4, 0, false, true, false, 0, "STA1", 172},
+        {"two-machine Arm ATAW, 1 s pulse", 2, 7, 0, false, true, true, 0, "STA1", 172},
+        {"two-machine strategic set-up", 2, 3, 0, false, true, true, 0, "", 0},
+        {"online lobby, 1 s pulse", 3, 1, 0, false, true, false, 1, "", 0},
+        {"online Arm ATAW, 1 s pulse", 3, 7, 0, false, true, false, 1, "", 0},
+        {"online lobby, 0.1 s pulse only", 3, 1, 0, false, false, true, 0, "", 0},
+        {"online Set Hardware", 3, 5, 0, false, true, true, 0, "", 0},
+        {"quick game", 0, 4, 0, true, true, true, 0, "", 0},
+        {"two-machine lag ping", 2, 9, 0, true, false, false, 0, "NLAG", 20},
+        {"online lag ping", 3, 8, 0, true, false, false, 0, "NLAG", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sta2.game_type = c.game_type;
+        mnw.win_mode = c.screen;
+        net.use_ip[12] = c.platform_on;
+        snprintf(net.str_ipad_us, sizeof(net.str_ipad_us), "%s", "10.1.2.3");
+        mnw.elapsed_time = 42.5f;
+        mnw.puff01 = c.puff01;
+        mnw.puff1 = c.puff1;
+        mnw.puff10 = c.puff10;
+        g_net_sent = {};
+        g_net_reinit_calls = 0;
+        APPLICATION_update();
+        EXPECT_EQ(g_net_reinit_calls, c.reinit);
+        EXPECT_EQ(g_net_sent.count, c.sent[0] ? 1 : 0);
+        EXPECT_STREQ(g_net_sent.tag, c.sent);
+        if (!c.sent[0]) continue;
+        EXPECT_EQ(g_net_sent.length, c.length);
+        EXPECT_EQ(g_net_sent.index, 0);
+        EXPECT_EQ(g_net_sent.slot, 1);
+        if (std::string(c.sent) == "NLAG") {
+            EXPECT_STREQ(g_net_sent.data, "10.1.2.3");
+            float t;
+            memcpy(&t, g_net_sent.data + 16, 4);
+            EXPECT_EQ(t, 42.5f);
+        }
+    }
+    mnw.puff01 = mnw.puff1 = mnw.puff10 = 0;
+}
+
+// In battle a two-machine game follows the peer's announced screen in the same pass, without a
+// click or agreement; an announcement of the battle itself changes nothing.
+TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
+    plain_handlers();
+    sta2.game_type = 2;
+    net.con_result = 2;
+    mnw.win_mode = 0;
+    sta2.mode_other_guy_waiting_for = 0;
+    msc.init_time = 1;
+    mnw.elapsed_time = 10;
+    mnw.verbal_timeout = 12;
+    snprintf(net.str_mess_rcv, sizeof(net.str_mess_rcv), "%s", "incoming!");
+    APPLICATION_update();
+    EXPECT_EQ(mnw.win_mode, 0);
+    EXPECT_FLOAT_EQ(msc.init_time, 1 + mnw.prd);  // the mission clock runs in battle too
+    EXPECT_STREQ(net.str_mess_rcv, "incoming!");   // the caption has not expired yet
+
+    sta2.mode_other_guy_waiting_for = 4;
+    g_net_sent = {};
+    ran.clear();
+    mnw.elapsed_time = 13;
+    APPLICATION_update();
+    EXPECT_EQ(mnw.win_mode, 4);
+    EXPECT_EQ(ran, (std::vector<int>{0}));  // the quick game's handler runs from the next pass
+    EXPECT_STREQ(g_net_sent.tag, "HVLX");
+    EXPECT_EQ(g_net_sent.index, 4);
+    EXPECT_EQ(net.str_mess_rcv[0], 0);  // the chat line goes with the caption
+    ran.clear();
+    APPLICATION_update();
+    EXPECT_EQ(ran, (std::vector<int>{4}));
 }
 
 TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {

@@ -7,6 +7,7 @@
 #include "shell/kv_btn_switch.h"
 #include "shell/saved_game.h"
 #include "slots_fixture.h"
+#include "util/kv_file.h"
 
 namespace {
 
@@ -174,6 +175,36 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(SAVED_write_game(path("keep").c_str()), 0);
     EXPECT_EQ(read_all(path("keep")), old);
     EXPECT_EQ(SAVED_write_game(path("no such folder/x").c_str()), 0);
+}
+
+// The saved game is named as every data file is written: the last three characters in lower case,
+// and an existing file of that name in another case is the one replaced.
+TEST_F(SavedGameTest, SaveNamesTheFileAsTheDataFileWriterDoes) {
+    write_file(path("Camp.SAV"), "an older save");
+    g_browser_path = path("Camp.SAV");
+    APPLICATION_handlemenu(100);
+    EXPECT_EQ(std::string(msc.saved_game_path), path("Camp.sav"));
+    EXPECT_EQ(read_all(path("Camp.SAV")).size(), SAVED_GAME_BYTES);
+    struct stat st;
+    EXPECT_NE(stat(path("Camp.sav").c_str(), &st), 0);  // no second file beside it
+
+    // The path offered again loads it.
+    g_browser_path = msc.saved_game_path;
+    make_campaign(5);
+    mnw.win_mode = SCR_QUICKPREFS;
+    APPLICATION_handlemenu(101);
+    EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
+    EXPECT_FLOAT_EQ(sta2.date, 2154.2f + 7);
+}
+
+// The browsers start in the saved-games folder, so a first save needs it to be there already.
+TEST_F(SavedGameTest, TheSavedGamesFolderComesWithTheResources) {
+    char folder[500];
+    snprintf(folder, sizeof(folder), "%s", gam_path);
+    set_dir_chars(folder);
+    struct stat st;
+    ASSERT_EQ(stat(folder, &st), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
 TEST_F(SavedGameTest, SaveOnlyBetweenTurns) {
