@@ -149,6 +149,11 @@ TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
     EXPECT_EQ(mnw.win_mode, SCR_INTRO);
     EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
     EXPECT_EQ(g_net_sent.count, 0);
+    frame(SCR_JOYAXIS, true);  // another click replaces the wish
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_JOYAXIS);
+    frame(SCR_HARDWARE, true);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
     frame(SCR_HARDWARE, false, true);
     expect_announced(SCR_HARDWARE, 1);
     frame(SCR_HARDWARE, false);
@@ -177,6 +182,35 @@ TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
     frame(SCR_INTRO, false);
     EXPECT_EQ(mnw.win_mode, SCR_INTRO);
     expect_announced(SCR_INTRO, 3);
+}
+
+// Outside a linked two-machine game a click switches at once and nothing is announced, whatever
+// screen the peer last named.
+TEST_F(SwitchTest, AClickSwitchesAtOnceWhenNotLinked) {
+    ASSERT_TRUE(gl_fixture_open());
+    struct Case { const char* what; int game_type, con_result; };
+    const Case cases[] = {
+        {"quick game", 0, 2},
+        {"strategic campaign", 1, 2},
+        {"two-machine game, link not up", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sta2.game_type = c.game_type;
+        net.con_result = c.con_result;
+        mnw.win_mode = SCR_INTRO;
+        sta2.mode_other_guy_waiting_for = SCR_JOYAXIS;
+        g_net_sent = {};
+        mnw.mx = 862 + 72;
+        mnw.my = 14;
+        mnw.mouse_clicked = 1;
+        mnw.puff10 = 1;
+        BTN_util_switch_screen(862, 14, SCR_HARDWARE);
+        mnw.mouse_clicked = 0;
+        mnw.puff10 = 0;
+        EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+        EXPECT_EQ(g_net_sent.count, 0);
+    }
 }
 
 }  // namespace
