@@ -241,12 +241,21 @@ void draw_icons(Image& img) {
         c.tri(13, 6, 13, 16, 19, 11, {220, 230, 240});
     }
     {
+        // The menu draws these 22-texel cells from 5 units below an item's 12-unit row to 5 above
+        // it, so the row covers cell rows 5..17 and the box sits inside it, in rows 6..16.
+        const int y0 = 6;
         Canvas c(img, piece("menu_box"));
-        c.fill(4, 0, 14, 10, {20, 24, 30});
-        c.bevel(4, 0, 14, 10, STEEL_DARK, STEEL_LIGHT);
+        c.fill(4, y0, 14, y0 + 10, {20, 24, 30});
+        c.bevel(4, y0, 14, y0 + 10, STEEL_DARK, STEEL_LIGHT);
         Canvas t(img, piece("menu_tick"));
-        for (int k = 0; k < 3; ++k) { t.px(5 + k, 5 - k, {255, 255, 255}); t.px(5 + k, 6 - k, {255, 255, 255}); }
-        for (int k = 0; k < 6; ++k) { t.px(8 + k, 4 + k, {255, 255, 255}); t.px(8 + k, 5 + k, {255, 255, 255}); }
+        for (int k = 0; k < 3; ++k) {
+            t.px(5 + k, y0 + 5 - k, {255, 255, 255});
+            t.px(5 + k, y0 + 6 - k, {255, 255, 255});
+        }
+        for (int k = 0; k < 6; ++k) {
+            t.px(8 + k, y0 + 4 + k, {255, 255, 255});
+            t.px(8 + k, y0 + 5 + k, {255, 255, 255});
+        }
     }
     {
         // splash progress cells: an unlit lamp, and a lit row whose colour runs from green at
