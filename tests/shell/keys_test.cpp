@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "net/net_services.h"
 #include "platform/plat_keys.h"
 #include "shell/kv_keys.h"
 #include "slots_fixture.h"
@@ -165,7 +166,13 @@ TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
     snprintf(g_cs_input, sizeof(g_cs_input), "%s", longline.c_str());
     press('Q', 1);
     EXPECT_EQ(strlen(net.str_mess_snd), 149u);
+    int sent_before = g_net_sent.count;
     press(13);  // Enter sends and closes
+    EXPECT_EQ(g_net_sent.count, sent_before + 1);
+    EXPECT_STREQ(g_net_sent.tag, "MESS");
+    EXPECT_EQ(g_net_sent.length, 150);  // the cut text with its terminating zero
+    EXPECT_EQ(g_net_sent.slot, 1);
+    EXPECT_EQ(g_net_sent.data[0], 'q');
     EXPECT_EQ(net.typing_message, 0);
     EXPECT_EQ(net.str_mess_snd[0], 0);
     EXPECT_EQ(g_cs_input[0], 0);
@@ -238,6 +245,37 @@ TEST_F(KeysTest, CamerasZoomAndRadar) {
     EXPECT_FLOAT_EQ(con.spot_y, -999.9f);
     EXPECT_NEAR(std::hypot(con.spot_x - 1000, con.spot_z + 1000), 90, 0.5);
     EXPECT_LT(con.spot_z, -1000);  // ahead of the walker
+}
+
+TEST_F(KeysTest, OrbitCameraArrows) {
+    con.view_type = 8;
+    ata2[0].wpn_sel = 0;
+    for (int w = 0; w < 6; ++w) {
+        ata2[0].wpn_opt[w] = 1;
+        ata2[0].wpn_ammo[w] = 10;
+        ata2[0].integrity_wpn[w] = 1;
+    }
+    const float pi = con.pi, prd = mnw.prd;
+    struct Case { int key; float psi0, the0, psi, the; };
+    const Case cases[] = {
+        {KEY_LEFT, 1, 0, 1 + 2 * prd, 0},
+        {KEY_RIGHT, 1, 0, 1 - 2 * prd, 0},
+        {KEY_SHIFT_LEFT, 1, 0, 1 + 10 * prd, 0},
+        {KEY_RIGHT, 0.05f, 0, 0.05f - 2 * prd + 2 * pi, 0},  // heading wraps into 0..2 pi
+        {KEY_UP, 0, 0.2f, 0, 0.2f + 2 * prd},
+        {KEY_SHIFT_DOWN, 0, 0.2f, 0, 0.2f - 10 * prd},
+        {KEY_UP, 0, pi / 2 - 0.01f, 0, pi / 2},  // elevation held at the zenith
+        {KEY_DOWN, 0, -pi / 2, 0, -pi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " psi " << c.psi0 << " the " << c.the0);
+        con.circ_psi_rad = c.psi0;
+        con.circ_the_rad = c.the0;
+        APPLICATION_handlekey(1, c.key);
+        EXPECT_NEAR(con.circ_psi_rad, c.psi, 1e-5);
+        EXPECT_NEAR(con.circ_the_rad, c.the, 1e-5);
+    }
+    EXPECT_EQ(ata2[0].wpn_sel, 0);  // in orbit view the arrows never move the weapon selection
 }
 
 TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {

@@ -1,4 +1,5 @@
 // Menus file, menu bar layout and hit-testing, and the text table.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +105,16 @@ TEST_F(MenusTest, KoreanMenusAreDrawnFromTheGlyphSheet) {
     EXPECT_EQ(h, 512);
     mnw.lang = 5;
     MACIBM_setupforlang(0);
+    // Double-byte layout: titles 14 units a character, items 13 tall and 13 units a byte wide.
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(mnw.menux2[m] - mnw.menux1[m], strlen(mnw.menu_name[m]) / 2 * 14.0f);
+        float dx = 0;
+        for (int i = 0; i < MENU_ITEMS; ++i)
+            if (mnw.item_name[m][i][0]) dx = std::max(dx, strlen(mnw.item_name[m][i]) * 13.0f + 35);
+        EXPECT_EQ(mnw.itemx2[m][0] - mnw.itemx1[m][0], dx);
+        EXPECT_EQ(mnw.itemy2[m][0] - mnw.itemy1[m][0], 13);
+    }
     // Every glyph number decoded from the menus lies on the sheet (13 x 13 cells, 40 a row).
     for (int m = 0; m < 3; ++m)
         for (int i = 0; i < MENU_ITEMS; ++i) {
@@ -139,6 +150,51 @@ TEST_F(MenusTest, FileRulesThirdLineSubmenusSeparatorsAndHiddenItems) {
     mnw.my = 760;
     MACIBM_handleclick(0);
     EXPECT_EQ(mnw.menu_up, 0);
+}
+
+TEST_F(MenusTest, SubmenusOpenInPlaceAndTitleOnlyMenusOpenEmpty) {
+    use_temp_folders("I\n1 version\n;\n-1 Game\n0 About\n0 Options\n\n-1 Solo\n\n1 Options\n200 Tips On\n"
+                     "201 Tips Off\n\n0 Bar\n\n\n",
+                     "I\n1 version\n-1\n");
+    MACIBM_setupforlang(0);
+    // Parent 0 makes a bar title like -1; parent 1 is item 1 of menu 0.
+    EXPECT_EQ(mnw.menu_prnt[3], -1);
+    EXPECT_EQ(mnw.menux1[3], mnw.menux2[1] + 12);
+    ASSERT_EQ(mnw.menu_prnt[2], 0);
+    EXPECT_EQ(mnw.menuy1[2], mnw.itemy1[0][1]);
+    EXPECT_EQ(mnw.menux2[2], mnw.itemx2[0][1]);
+    // The submenu's first item stands where the item that opens it stands, the next one below.
+    EXPECT_EQ(mnw.itemy1[2][0], mnw.itemy1[0][1]);
+    EXPECT_EQ(mnw.itemy2[2][0], mnw.itemy2[0][1]);
+    EXPECT_EQ(mnw.itemx2[2][0] - mnw.itemx1[2][0], 8 * 7 + 35);
+    EXPECT_EQ(mnw.itemy2[2][1], mnw.itemy1[2][0]);
+
+    // Choosing the opening item opens the submenu in place of the list; no command runs.
+    set.galaxy_help_up = 0;
+    click_title(0);
+    click_item(0, 1);
+    EXPECT_EQ(mnw.menu_up, 2);
+    EXPECT_EQ(m_y2, mnw.itemy2[2][0]);
+    EXPECT_EQ(m_y1, mnw.itemy1[2][1]);
+    EXPECT_EQ(set.galaxy_help_up, 0);
+    // The same spot is now the submenu's first item.
+    click_item(0, 1);
+    EXPECT_EQ(set.galaxy_help_up, 1);
+    EXPECT_EQ(mnw.menu_up, -1);
+    click_title(0);
+    click_item(0, 1);
+    click_item(2, 1);
+    EXPECT_EQ(set.galaxy_help_up, 0);
+
+    // A menu of only a title opens with an empty box; its title closes it again.
+    click_title(1);
+    EXPECT_EQ(mnw.menu_up, 1);
+    EXPECT_EQ(m_x1, 0);
+    EXPECT_EQ(m_y1, 0);
+    EXPECT_EQ(m_x2, 0);
+    EXPECT_EQ(m_y2, 0);
+    click_title(1);
+    EXPECT_EQ(mnw.menu_up, -1);
 }
 
 TEST_F(MenusTest, LongListsWrapIntoASecondColumn) {
