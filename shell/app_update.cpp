@@ -10,6 +10,7 @@
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_btn.h"
 #include "net/net_services.h"
+#include "platform/platform.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/quickprefs.h"
@@ -64,15 +65,13 @@ bool draw_title_tune(char* path) {
     return true;
 }
 
-// The set-up screen's tune, when the folder has it.
+// The set-up screen's tune, when the music folder has it; the folder listing is left alone.
 bool setup_tune(char* path) {
-    int n = list_music();
-    for (int k = 0; k < n && k < DIR_MAX_ITEMS; ++k)
-        if (!g_is_folder[k] && is_intro_tune(g_name[k])) {
-            C_to_C(g_path[k], path);
-            return true;
-        }
-    return false;
+    char full[STR_LEN], found[STR_LEN];
+    C_plus_C(wav_path, "music:intro_0.wav", full);
+    if (!plat_resolve_path(full, found, STR_LEN)) return false;
+    C_to_C("music:intro_0.wav", path);
+    return true;
 }
 
 }  // namespace

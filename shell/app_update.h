@@ -14,7 +14,7 @@ struct app_music_t {
     int o_mode;         // screen of the previous pass
     char o_plan[500];   // sta1.pla_name of the previous pass
     int playing;        // buffer 26 started and not yet stopped
-    char tune[500];     // full path of the tune last started
+    char tune[500];     // the tune last started: a full path, or a name in the sounds folder
 };
 extern app_music_t app_music;
 // One pass of the music upkeep on the current screen.

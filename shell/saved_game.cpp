@@ -161,6 +161,7 @@ int SAVED_write_game(const char* path) {
     plat_resolve_path(file, target, STR_LEN);
     // The header goes through the data-file writer, which tells the player when the file cannot
     // be made; the old save is replaced only once the whole new one is on disk.
+    if (strlen(target) + 4 >= STR_LEN) return 0;  // no room for the temporary file's name
     C_plus_C(target, ".tmp", tmp);
     if (!ouf_open(tmp, 19, SAVED_VERSION)) {
         ouf.close();

@@ -205,7 +205,9 @@ TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
         }
         // The strategic set-up screen fades over to intro_0; any other screen fades out and stops.
         mnw.win_mode = 3;
+        snprintf(wrk_path, sizeof(wrk_path), "%s", "a folder the set-up screen listed");
         passes(40);
+        EXPECT_STREQ(wrk_path, "a folder the set-up screen listed");  // its tune needs no listing
         EXPECT_EQ(app_music.playing, c.tunes.size() > 0 ? 1 : 0);
         if (app_music.playing) {
             EXPECT_NE(std::string(app_music.tune).find("intro_0.wav"), std::string::npos);

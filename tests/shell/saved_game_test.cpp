@@ -175,6 +175,8 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(SAVED_write_game(path("keep").c_str()), 0);
     EXPECT_EQ(read_all(path("keep")), old);
     EXPECT_EQ(SAVED_write_game(path("no such folder/x").c_str()), 0);
+    std::string longest = dir + std::string(497 - dir.size(), 'n');  // no room left for ".tmp"
+    EXPECT_EQ(SAVED_write_game(longest.c_str()), 0);
 }
 
 // The saved game is named as every data file is written: the last three characters in lower case,
