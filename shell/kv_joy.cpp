@@ -172,7 +172,10 @@ float page_raw[JOY_AXES];
 
 }  // namespace
 
-void start_joyaxis() {}
+// Entering this page runs it once in place of opening the window, so the click on the title
+// screen's button is still live: swallow it here, or it would land on the page's widgets (the
+// title's "Set Joystick" button lies over axis 11's role selector and would set it to a role).
+void start_joyaxis() { mnw.mouse_clicked = 0; }
 
 void JOY_assign_axis() {
     float H = mnw.win_dy;

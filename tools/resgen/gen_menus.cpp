@@ -45,6 +45,9 @@ std::vector<Menu> menus_of(const char* game, const char* about, const char* file
     };
 }
 
+// The role names fit the Set Joystick page's role box (16 characters at most, or they run into the
+// axis gauge); the reversal label begins with the split mark so that it is drawn to the right of
+// its check box (on its left the gauge would cover it).
 std::vector<std::pair<int, std::string>> texts_of(const char* roles, const char* reversed, const char* alert,
                                                   const char* dialog, const char* ok, const char* up,
                                                   const char* cancel, const char* save, const char* discard) {
@@ -57,35 +60,35 @@ std::vector<Language> languages() {
     L.push_back({"english",
                  menus_of("Quarrant", "About Quarrant...", "File", "New Game", "Load Game...", "Save Game...",
                           "Quit", "Help", "Help Tips On", "Help Tips Off"),
-                 texts_of("none|turret pitch|turn|turret yaw|throttle", "reversed", "Quarrant Alert", "Quarrant",
+                 texts_of("none|turret pitch|turn|turret yaw|throttle", "|reversed", "Quarrant Alert", "Quarrant",
                           "OK", "Up One Folder", "Cancel", "Save", "Don't Save")});
     L.push_back({"french",
                  menus_of("Quarrant", "A propos de Quarrant...", "Fichier", "Nouvelle partie",
                           "Charger une partie...", "Enregistrer...", "Quitter", "Aide", "Bulles d'aide actives",
                           "Bulles d'aide coupees"),
-                 texts_of("aucun|inclinaison tourelle|virage|rotation tourelle|gaz", "inverse",
+                 texts_of("aucun|site tourelle|virage|azimut tourelle|gaz", "|inverse",
                           "Avertissement", "Quarrant", "OK", "Dossier parent", "Annuler", "Enregistrer",
                           "Ne pas enregistrer")});
     L.push_back({"german",
                  menus_of("Quarrant", "Ueber Quarrant...", "Datei", "Neues Spiel", "Spiel laden...",
                           "Spiel speichern...", "Beenden", "Hilfe", "Hilfetipps ein", "Hilfetipps aus"),
-                 texts_of("keine|Turm neigen|Drehen|Turm schwenken|Schub", "umgekehrt", "Hinweis", "Quarrant",
+                 texts_of("keine|Turm neigen|Drehen|Turm schwenken|Schub", "|umgekehrt", "Hinweis", "Quarrant",
                           "OK", "Ordner hoch", "Abbrechen", "Speichern", "Nicht speichern")});
     L.push_back({"italian",
                  menus_of("Quarrant", "Informazioni su Quarrant...", "File", "Nuova partita",
                           "Carica partita...", "Salva partita...", "Esci", "Aiuto", "Suggerimenti attivi",
                           "Suggerimenti spenti"),
-                 texts_of("nessuno|alzo torretta|virata|brandeggio torretta|manetta", "invertito", "Avviso",
+                 texts_of("nessuno|alzo torretta|virata|brandeggio|manetta", "|invertito", "Avviso",
                           "Quarrant", "OK", "Cartella superiore", "Annulla", "Salva", "Non salvare")});
     L.push_back({"spanish",
                  menus_of("Quarrant", "Acerca de Quarrant...", "Archivo", "Nueva partida", "Cargar partida...",
                           "Guardar partida...", "Salir", "Ayuda", "Consejos activados", "Consejos desactivados"),
-                 texts_of("ninguno|elevacion de torreta|giro|giro de torreta|acelerador", "invertido", "Aviso",
+                 texts_of("ninguno|elevar torreta|viraje|girar torreta|acelerador", "|invertido", "Aviso",
                           "Quarrant", "Aceptar", "Carpeta superior", "Cancelar", "Guardar", "No guardar")});
     L.push_back({"korean",
                  menus_of("게임", "이 게임에 대하여...", "파일", "새 게임", "게임 불러오기...", "게임 저장...",
                           "끝내기", "도움말", "도움말 켜기", "도움말 끄기"),
-                 texts_of("none|turret pitch|turn|turret yaw|throttle", "reversed", "Quarrant Alert", "Quarrant",
+                 texts_of("none|turret pitch|turn|turret yaw|throttle", "|reversed", "Quarrant Alert", "Quarrant",
                           "OK", "Up One Folder", "Cancel", "Save", "Don't Save")});
     return L;
 }
