@@ -128,8 +128,10 @@ void APPLICATION_update() {
         net_re_init_IPs();
     if (mnw.puff1 && gt == 2 && (screen == 1 || screen == 2 || screen == 4 || screen == 7))
         net_send("STA1", 0, &sta1, int(sizeof(sta1)), 1);
-    if (gt == 2 && mnw.win_mode == 0 && sta2.mode_other_guy_waiting_for != 0)
-        BTN_util_switch_screen(-1, -1, sta2.mode_other_guy_waiting_for);
+    // The peer's screen arrives over the link: only a screen that exists is followed (anything
+    // else would be announced back every pass and never left).
+    int peer = sta2.mode_other_guy_waiting_for;
+    if (gt == 2 && mnw.win_mode == 0 && peer > 0 && peer <= 10) BTN_util_switch_screen(-1, -1, peer);
     if (mnw.puff01 && (sta2.game_type == 2 || sta2.game_type == 3)) {
         memset(&net_nlag_snd, 0, sizeof(net_nlag_snd));
         memcpy(net_nlag_snd.ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof(net_nlag_snd.ip_add) - 1));

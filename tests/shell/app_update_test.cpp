@@ -144,6 +144,7 @@ TEST_F(AppUpdateTest, LinkTrafficOfOnePass) {
 // click or agreement; an announcement of the battle itself changes nothing.
 TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
     plain_handlers();
+    mnw.puff01 = mnw.puff1 = mnw.puff10 = 0;
     sta2.game_type = 2;
     net.con_result = 2;
     mnw.win_mode = 0;
@@ -156,6 +157,15 @@ TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
     EXPECT_EQ(mnw.win_mode, 0);
     EXPECT_FLOAT_EQ(msc.init_time, 1 + mnw.prd);  // the mission clock runs in battle too
     EXPECT_STREQ(net.str_mess_rcv, "incoming!");   // the caption has not expired yet
+
+    for (int nonsense : {-3, 11, 12345}) {  // a damaged announcement names no screen
+        SCOPED_TRACE(nonsense);
+        sta2.mode_other_guy_waiting_for = nonsense;
+        g_net_sent = {};
+        APPLICATION_update();
+        EXPECT_EQ(mnw.win_mode, 0);
+        EXPECT_EQ(g_net_sent.count, 0);
+    }
 
     sta2.mode_other_guy_waiting_for = 4;
     g_net_sent = {};
