@@ -49,11 +49,14 @@ void JOY_init() {
             mnw.has_joy = 1;
         }
     }
-    // An axis without a recorded range (no preferences file yet: both ends 0) starts from the
-    // reset value, so the first reading sets both ends and a resting stick reads as centred
-    // instead of at full deflection (which would make the start-up dead zone swallow the axis).
-    for (int i = 0; i < JOY_AXES; ++i)
-        if (!(mnw.lo_raw_dat[i] < mnw.hi_raw_dat[i])) reset_axis(i);
+    // An axis without a recorded range (no preferences file yet: both ends 0; or ends that are
+    // no numbers at all, from a damaged file) starts from the reset value, so the first reading
+    // sets both ends and a resting stick reads as centred instead of at full deflection (which
+    // would make the start-up dead zone swallow the axis) or as no number.
+    for (int i = 0; i < JOY_AXES; ++i) {
+        float lo = mnw.lo_raw_dat[i], hi = mnw.hi_raw_dat[i];
+        if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) reset_axis(i);
+    }
 }
 
 void scale_rev_axis(int en, float min, float max, float* val) {

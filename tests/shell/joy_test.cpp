@@ -88,6 +88,37 @@ TEST_F(JoyTest, NoPreferencesFileLeavesNoDeadZoneAndTheAxesWork) {
     EXPECT_FLOAT_EQ(out[0], -1);
 }
 
+// Stored ranges that describe no stick start empty; a real one is kept.
+TEST_F(JoyTest, StoredRangesThatAreNoRangeStartEmpty) {
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        float lo, hi;
+        bool kept;
+    };
+    const Case cases[] = {{0, 0, false},      {9.9e9f, -9.9e9f, false}, {40000, 20000, false},
+                          {nan, nan, false},  {-inf, inf, false},       {0, inf, false},
+                          {0, 65536, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lo);
+        SCOPED_TRACE(c.hi);
+        for (int k = 0; k < JOY_AXES; ++k) {
+            mnw.lo_raw_dat[k] = c.lo;
+            mnw.hi_raw_dat[k] = c.hi;
+        }
+        for (float& n : mnw.joy_null_rat) n = 0;
+        st.axis[0] = 33000;
+        set_stick();
+        start_up();
+        EXPECT_EQ(mnw.lo_raw_dat[0], c.kept ? c.lo : 33000);
+        EXPECT_EQ(mnw.hi_raw_dat[0], c.kept ? c.hi : 33000);
+        EXPECT_TRUE(std::isfinite(mnw.joy_null_rat[0]));
+        if (!c.kept) {
+            EXPECT_EQ(mnw.joy_null_rat[0], 0);
+            EXPECT_EQ(mnw.lo_raw_dat[12], JOY_RESET_LO);  // no stick feeds it: still empty
+        }
+    }
+}
+
 TEST_F(JoyTest, DeadZoneFromAnOffCentreRestWithAStoredCalibration) {
     for (int k = 0; k < 6; ++k) {
         mnw.lo_raw_dat[k] = 0;
