@@ -194,7 +194,7 @@ void handle_intro() {
     handle_mission();
 
     BTN_frame2(5, 38, 48, 948, 160, "");
-    OGL_string(66, 50, 190, "News, briefings and new versions of Quarrant wait for you on the Quarrant pages of your game network.",
+    OGL_string(66, 50, 190, "Visit the Quarrant web site for information about the game and for new versions.",
                9999, 104);
     OGL_string(66, 50, 70, "Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 9999,
                104);

@@ -8,7 +8,9 @@ void start_intro();
 void handle_intro();
 
 // Draws of the fit-out of one human ATAW of the background battle before the closest one is kept.
-constexpr int INTRO_FIT_TRIES = 200;
+// Some classes land in their mass window with well under one draw in a hundred, so the bound is
+// set where a miss practically never happens (a build takes about 10 microseconds).
+constexpr int INTRO_FIT_TRIES = 2000;
 // Builds slot a as a human ATAW of class cls fitted out to 90..100 percent of its mass limit
 // (or the closest fit found); returns 1 when the window was reached.
 int intro_fit_out(int a, int cls);

@@ -14,8 +14,13 @@
 
 namespace {
 
-float moti[7];
-float vrnt[14];
+// Both records go out as they lie in memory: 4-byte little-endian floats, no padding.
+static_assert(sizeof(float) == 4, "motion records are 4-byte floats");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "motion records are little-endian");
+float moti[7];   // pitch, heading, roll, side, normal and axial force, last key
+float vrnt[14];  // -990, then lagged speed, accelerations and attitude, last key
+static_assert(sizeof(moti) == 28, "the MOTI record is 28 bytes");
+static_assert(sizeof(vrnt) == 56, "the VRNT record is 56 bytes");
 
 const char* gl_text(GLenum what) {
     const GLubyte* s = glGetString(what);
@@ -66,6 +71,9 @@ void handle_hardware() {
 }
 
 void motion_platform() {
+    // Only the battle itself moves the platform: not the title screen's background battle, not a
+    // paused battle, and nothing at all while the platform's link slot is switched off.
+    if (!net.use_ip[12] || mnw.win_mode != SCR_BATTLE || mnw.paused) return;
     int a = sta1.a;
     if (a < 0 || a >= ATAW_SLOTS) return;
     const ata1_struct& A1 = ata1[a];

@@ -7,7 +7,9 @@ void handle_hardware();
 // Megabytes of video memory the current display and the booked textures need.
 float return_vram();
 
-// One "MOTI" (28 bytes) or, with mnw.verrant set, "VRNT" (56 bytes) record to link slot 12.
+// One "MOTI" (28 bytes) or, with mnw.verrant set, "VRNT" (56 bytes) record to link slot 12; the
+// battle calls it on the 20 Hz pulse.  Nothing is built or sent while slot 12 is switched off,
+// off the battle screen or while the battle is paused.
 void motion_platform();
 // The records as last sent (7 and 14 floats).
 const float* motion_moti_record();

@@ -1,10 +1,33 @@
 // Set Hardware's memory estimate and the motion-platform records.
+#include <GL/gl.h>
+
+#include "net/net_services.h"
+#include "drawn_texts.h"
+#include "shell/kv_btn_switch.h"
 #include "shell/kv_hardware.h"
 #include "slots_fixture.h"
 
 namespace {
 
-using HardwareTest = SlotsTest;
+struct HardwareTest : SlotsTest {
+    void SetUp() override {
+        SlotsTest::SetUp();
+        // A running battle with the platform's link slot switched on.
+        net.use_ip[12] = 1;
+        mnw.win_mode = SCR_BATTLE;
+        mnw.paused = 0;
+        g_net_sent = {};
+    }
+};
+
+// The 4-byte little-endian float at byte offset `at` of what was last sent.
+float sent_float(int at) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(g_net_sent.data) + at;
+    uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
 
 TEST_F(HardwareTest, VideoMemoryEstimate) {
     int saved[VRAM_IDS];
@@ -47,6 +70,111 @@ TEST_F(HardwareTest, MotionRecords) {
     EXPECT_EQ(v[13], float('w'));
     motion_platform();
     EXPECT_NEAR(v[10], 5 - 0.6f * 0.6f * 5, 1e-5);
+}
+
+TEST_F(HardwareTest, RecordsGoToSlot12AsLittleEndianFloats) {
+    struct Case {
+        int verrant;
+        const char* tag;
+        int index, length;
+    };
+    const Case cases[] = {{0, "MOTI", 0, 28}, {1, "VRNT", 48, 56}};
+    sta1.a = 3;
+    ata1[3].the = 2.5f;
+    ata1[3].psi = 181;
+    ata1[3].phi = -7.25f;
+    ata2[3].fside = -4;
+    ata2[3].faxil = 9;
+    mnw.key_pressed = 'j';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        mnw.verrant = c.verrant;
+        int before = g_net_sent.count;
+        motion_platform();
+        ASSERT_EQ(g_net_sent.count, before + 1);
+        EXPECT_STREQ(g_net_sent.tag, c.tag);
+        EXPECT_EQ(g_net_sent.index, c.index);
+        EXPECT_EQ(g_net_sent.length, c.length);
+        EXPECT_EQ(g_net_sent.slot, 12);
+        const float* rec = c.verrant ? motion_vrnt_record() : motion_moti_record();
+        for (int at = 0; at < c.length; at += 4) EXPECT_EQ(sent_float(at), rec[at / 4]) << "offset " << at;
+    }
+    EXPECT_EQ(sent_float(0), -990.0f);
+    EXPECT_EQ(sent_float(52), float('j'));
+    mnw.verrant = 0;
+    motion_platform();
+    const float moti_want[7] = {2.5f, 181, -7.25f, -4, 0, 9, float('j')};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(sent_float(4 * k), moti_want[k]) << "offset " << 4 * k;
+}
+
+TEST_F(HardwareTest, NothingBuiltOrSentOutsideARunningBattleWithSlot12On) {
+    struct Case {
+        int use_ip12, screen, paused;
+        bool sent;
+    };
+    const Case cases[] = {
+        {1, SCR_BATTLE, 0, true},  {0, SCR_BATTLE, 0, false}, {1, SCR_BATTLE, 1, false},
+        {1, SCR_INTRO, 0, false},  {1, SCR_HARDWARE, 0, false},
+    };
+    sta1.a = 0;
+    ata1[0].the = 10;
+    mnw.verrant = 1;
+    mnw.prd = 0.08f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot 12 " << c.use_ip12 << ", screen " << c.screen << ", paused " << c.paused);
+        net.use_ip[12] = c.use_ip12;
+        mnw.win_mode = c.screen;
+        mnw.paused = c.paused;
+        int before = g_net_sent.count;
+        float lagged = motion_vrnt_record()[10];
+        motion_platform();
+        EXPECT_EQ(g_net_sent.count, before + (c.sent ? 1 : 0));
+        if (c.sent) EXPECT_NE(motion_vrnt_record()[10], lagged);
+        else EXPECT_EQ(motion_vrnt_record()[10], lagged) << "the lag moved without a send";
+    }
+}
+
+// The screen as drawn: every fixed text, the driver's strings and the estimate at their places
+// and in their colours (-1: the widget's own colour).
+TEST_F(HardwareTest, ScreenTextsInPlaceAndColour) {
+    gfxtest::open_screen();
+    gfxtest::pointer(-500, -500);
+    mnw.win_mode = SCR_HARDWARE;
+    mnw.xres_req = 1024;
+    mnw.yres_req = 768;
+    mnw.cres_req = 32;
+    mnw.tres = 4;
+    const std::string vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const DrawnCase cases[] = {
+        {"Open-GL Vendor:", 50, 558, 67},
+        {"Open-GL Renderer:", 50, 548, 86},
+        {"VRAM required at current settings:        meg", 50, 528, 86},
+        {vendor, 200, 558, 66},
+        {renderer, 200, 548, 85},
+        {version, 400, 548, 85},
+        {"screen res", 42, 676, -1},
+        {"32-bit", 236, 676, -1},
+        {"video cards with only 8 meg of VRAM should stick with 1024x768,", 282, 681, -1},
+        {"16-bit color. people with more VRAM can try 32-bit or higher res.", 282, 671, -1},
+        {"very high", 227, 627, -1},
+        {"texture", 166, 632, -1},
+        {"resolution", 148, 622, -1},
+        {"Video cards with only 8 or 16 meg of VRAM should use lower", 300, 632, -1},
+        {"texture resolution. People with more VRAM can push it higher.", 300, 622, -1},
+    };
+    const std::vector<quicktest::Text> t = quicktest::texts(handle_hardware);
+    expect_drawn(t, cases);
+    // The estimate in the gap of its line: 5 digits with 2 decimals in colour 85.
+    const quicktest::Text* number = nullptr;
+    for (const quicktest::Text& x : t)
+        if (x.x == 267 && x.y == 528) number = &x;
+    ASSERT_NE(number, nullptr) << quicktest::dump(t);
+    EXPECT_EQ(number->s.size(), 5u);
+    EXPECT_TRUE(drawn_in(number, 85));
+    EXPECT_EQ(mnw.cres_req, 32);
+    EXPECT_EQ(mnw.tres, 4);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The title screen's set-up of its background battle.
+#include <cmath>
+
+#include "drawn_texts.h"
 #include "setup/catalogue.h"
+#include "setup/init_ataw.h"
 #include "shell/intro.h"
+#include "shell/kv_btn_switch.h"
 #include "slots_fixture.h"
+#include "support/gl_fixture.h"
 
 namespace {
 
@@ -43,13 +49,139 @@ TEST_F(IntroTest, FitOutIsBoundedAndKeepsTheClosest) {
     }
 }
 
+// As the title screen fits them out (weapons technology at its top): every human class lands in
+// 90..100 percent of its mass limit with the largest engine it allows.
+TEST_F(IntroTest, EveryHumanFitOutLandsInItsMassWindow) {
+    ast[0].tech_wpn = ast[1].tech_wpn = 17;
+    for (int cls = 0; cls < 10; ++cls) {
+        for (int run = 0; run < 25; ++run) {
+            SCOPED_TRACE(testing::Message() << "class " << cls << ", run " << run);
+            ASSERT_EQ(intro_fit_out(1, cls), 1);
+            EXPECT_EQ(ata2[1].eng_rate_i, max_engi[cls]);
+            EXPECT_GE(ata2[1].config_mass, 0.9f * max_mass[cls]);
+            EXPECT_LE(ata2[1].config_mass, max_mass[cls]);
+        }
+    }
+}
+
+// Without weapons technology the heaviest class never reaches 90 percent: the draw gives up and
+// keeps the heaviest fit it found (single draws mostly weigh 80 to 87 percent).
+TEST_F(IntroTest, UnreachableWindowKeepsTheClosestFit) {
+    ast[0].tech_wpn = 0;
+    EXPECT_EQ(intro_fit_out(0, 9), 0);
+    const float kept = ata2[0].config_mass;
+    EXPECT_LT(kept, 0.9f * max_mass[9]);
+    EXPECT_GT(kept, 0.885f * max_mass[9]);
+    EXPECT_EQ(ata2[0].type, 9);
+    EXPECT_EQ(ata2[0].eng_rate_i, max_engi[9]);
+    set_ataw_geo(0, 9);  // the slot holds the kept fit itself, not the last draw
+    EXPECT_EQ(ata2[0].config_mass, kept);
+}
+
+TEST_F(IntroTest, FleetsOfOneAndOfFive) {
+    sta2.tickle_new_planet = 1;
+    start_intro();  // a planet for the fleets below
+    const int alien_class[5] = {10, 10, 11, 11, 12};
+    for (int n : {1, 5}) {
+        SCOPED_TRACE(n);
+        num_ataws = n;
+        start_intro();
+        EXPECT_EQ(num_ataws, n) << "the fleet size stays without a new planet";
+        EXPECT_EQ(sta1.a, 0);
+        EXPECT_EQ(scn.view_ataw, 0);
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            SCOPED_TRACE(a);
+            EXPECT_GE(ata2[a].rank, 6);
+            EXPECT_LE(ata2[a].rank, 15);
+            if (a < n) {
+                EXPECT_GE(ata2[a].type, 0);
+                EXPECT_LT(ata2[a].type, 10);
+                EXPECT_GE(ata2[a].config_mass, 0.9f * max_mass[ata2[a].type]);
+                EXPECT_LE(ata2[a].config_mass, max_mass[ata2[a].type]);
+            } else if (a >= 10 && a < 10 + n) {
+                EXPECT_EQ(ata2[a].type, alien_class[a - 10]);
+            } else {
+                EXPECT_EQ(ata2[a].type, -1);
+            }
+        }
+    }
+}
+
+// The camera director over many shots: with one ATAW a side it never leaves slot 0, with four it
+// moves among the human ATAWs only; with the ATAW at the map's corner heading off the grid the
+// camera still finds the ground.
+TEST_F(IntroTest, CameraDirectorStaysOnTheHumanSideAndOnTheGrid) {
+    ASSERT_TRUE(gl_fixture_open());
+    sta2.tickle_new_planet = 1;
+    start_intro();
+    mnw.win_mode = SCR_INTRO;
+    mnw.mouse_clicked = 0;
+    mnw.mx = mnw.my = 900;  // away from the buttons
+    mnw.prd = 0.08f;
+    for (int n : {1, 4}) {
+        SCOPED_TRACE(n);
+        num_ataws = n;
+        start_intro();
+        ata1[0].x = 10;
+        ata1[0].z = -10;
+        ata2[0].vx_wrl_ave = -30;
+        ata2[0].vz_wrl_ave = 30;
+        bool switched = false;
+        for (int frame = 0; frame < 200; ++frame) {
+            mnw.elapsed_time += 2;  // a new shot every 3 to 5 frames
+            handle_intro();
+            ASSERT_EQ(mnw.win_mode, SCR_INTRO);
+            ASSERT_GE(scn.view_ataw, 0);
+            ASSERT_LT(scn.view_ataw, n);
+            switched |= scn.view_ataw != 0;
+            ASSERT_GE(con.zoom_req, 1);
+            ASSERT_LE(con.zoom_req, 5);
+            for (float c : con.view_xyz) ASSERT_TRUE(std::isfinite(c));
+        }
+        EXPECT_EQ(switched, n > 1);
+    }
+}
+
+// The buttons down the left edge and the panel's three lines, as drawn.
+TEST_F(IntroTest, ButtonsAndPanelAsDrawn) {
+    gfxtest::open_screen();
+    gfxtest::pointer(-500, -500);
+    sta2.tickle_new_planet = 1;
+    start_intro();
+    mnw.win_mode = SCR_INTRO;
+    const DrawnCase cases[] = {
+        {" Single MultiPlay", 49, 404, -1}, {"  Strategic Game", 49, 344, -1}, {"   Quick Game", 49, 314, -1},
+        {"  Set Hardware", 49, 254, -1},    {"  Set Joystick", 49, 224, -1},
+        {"Visit the Quarrant web site for information about the game and for new versions.", 50, 188, 66},
+        {"Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 50, 68, 66},
+        {"that a walking battle group was sworn to hold against all comers.", 50, 58, 66},
+    };
+    expect_drawn(quicktest::texts(handle_intro), cases);
+}
+
 using IntroDeathTest = IntroTest;
 
+// No usable planet folder: an empty listing goes straight to the fatal alert; folders without the
+// scenery prefixes (and a file that has one) end in it after the draws run out.
 TEST_F(IntroDeathTest, NoPlanetsIsTheFatalAlert) {
-    snprintf(pla_path, sizeof(pla_path), "%sempty:", dir.c_str());
-    mkdir((dir + "empty").c_str(), 0755);
-    sta2.tickle_new_planet = 1;
-    EXPECT_EXIT({ start_intro(); exit(0); }, ended_badly, "");
+    struct Case {
+        const char* name;
+        std::vector<const char*> folders, files;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"unscenic", {"proving_grounds", "arena", "ter_x_plain"}, {"ter_c_file", "metal_notes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string top = dir + c.name + "/";
+        mkdir(top.c_str(), 0755);
+        for (const char* f : c.folders) mkdir((top + f).c_str(), 0755);
+        for (const char* f : c.files) write_file(top + f, "x");
+        snprintf(pla_path, sizeof(pla_path), "%s%s:", dir.c_str(), c.name);
+        sta2.tickle_new_planet = 1;
+        EXPECT_EXIT({ start_intro(); exit(0); }, ended_badly, "I cannot find any planets to fight on!");
+    }
 }
 
 }  // namespace
