@@ -34,6 +34,8 @@ void expect_drawn(const std::vector<quicktest::Text>& all, const DrawnCase (&cas
         ASSERT_NE(got, nullptr) << quicktest::dump(all);
         EXPECT_EQ(got->x, c.x);
         EXPECT_EQ(got->y, c.y);
-        if (c.colour >= 0) EXPECT_TRUE(drawn_in(got, c.colour));
+        if (c.colour >= 0) {
+            EXPECT_TRUE(drawn_in(got, c.colour));
+        }
     }
 }

@@ -129,8 +129,11 @@ TEST_F(HardwareTest, NothingBuiltOrSentOutsideARunningBattleWithSlot12On) {
         float lagged = motion_vrnt_record()[10];
         motion_platform();
         EXPECT_EQ(g_net_sent.count, before + (c.sent ? 1 : 0));
-        if (c.sent) EXPECT_NE(motion_vrnt_record()[10], lagged);
-        else EXPECT_EQ(motion_vrnt_record()[10], lagged) << "the lag moved without a send";
+        if (c.sent) {
+            EXPECT_NE(motion_vrnt_record()[10], lagged);
+        } else {
+            EXPECT_EQ(motion_vrnt_record()[10], lagged) << "the lag moved without a send";
+        }
     }
 }
 
