@@ -40,6 +40,7 @@ int step_frame = 0;  // frame at which the current step began
 float mass_before = 0.0f;
 int old_weapon = 0, new_weapon = 4;
 char planet_before[150];
+bool tried_above = false;
 int shots_taken = 0;
 
 struct Shot {
@@ -146,7 +147,7 @@ void play(int frame)
             next(frame);
         }
         break;
-    case 1:  // Quick Game: two ATAWs, then the planet one row below the current one
+    case 1:  // Quick Game: two ATAWs, then the planet one row below the current one (or above it)
         if (mnw.win_mode != 4 || since < 10) break;
         {
             const auto t = screen_texts();
@@ -170,6 +171,13 @@ void play(int frame)
         break;
     case 4:
         if (since < 20) break;
+        if (std::string(sta1.pla_name) == planet_before && !tried_above) {
+            // the planet was the last one listed, so the row below was empty: take the one above
+            tried_above = true;
+            click(700, 573 + 15);
+            step_frame = frame;
+            break;
+        }
         {
             PLAYER_CHECK(ata2[0].type == 1 && ata2[1].type == 2, "two ATAWs chosen");
             PLAYER_CHECK(std::string(sta1.pla_name) != planet_before, "another planet chosen");
