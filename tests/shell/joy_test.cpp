@@ -302,6 +302,7 @@ TEST_F(JoyTest, EveryButtonCommandPlaysItsKey) {
 TEST(JoyPlatform, SdlSticksReadInTheGamesRanges) {
     plat_joy_fake(-1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    plat_joy_count();  // the backend's own start, with its hints
     if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real controller is plugged in";
     int full = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 32, 1);
     int small = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
