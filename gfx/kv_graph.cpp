@@ -345,7 +345,7 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
     float rows[15] = {-135, -90, -45};
     for (int k = 0; k < 10; ++k) rows[3 + k] = h + 5.0f * k;
     rows[13] = 90, rows[14] = 135;
-    const float R = dome_rad, psi = con.view_psi;
+    const float R = dome_rad, psi = con.view_psi * 0.01745329252f;  // the heading is in degrees
     const float cp = std::cos(psi), sp = std::sin(psi);
     glBegin(GL_QUAD_STRIP);
     for (int k = 0; k < 15; ++k) {

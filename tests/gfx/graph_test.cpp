@@ -309,3 +309,122 @@ TEST_F(Pixels, TreeCellsAndRangeMappedQuads) {
         }
     EXPECT_FLOAT_EQ(smax, 2);  // x = 300 lies two ranges from xmin
 }
+
+// The sky band: a half cylinder turned to the view heading (in degrees), its rows coloured from
+// the sky table, the horizon row dipped by the eye height; then the scene light and the fog.
+TEST_F(Pixels, SkyBandFollowsTheHeadingAndTheEyeHeight) {
+    const float R = 1000, L = 2500;
+    con.nmtomtrs = 0.3048f * 6076.1155f;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    for (int k = 0; k < 10; ++k) con.rgb_sky[k][0] = 0.05f * k, con.rgb_sky[k][1] = 0.5f, con.rgb_sky[k][2] = 0.9f;
+    con.cock_the = con.cock_psi = 0;
+    con.vert1 = con.vert2 = 0;
+    view_phi_pre_cockpit_rot = view_the_pre_cockpit_rot = view_psi_pre_cockpit_rot = 0;
+    con.view_xyz[0] = con.view_xyz[1] = con.view_xyz[2] = 0;
+    const float amb[4] = {0.2f, 0.2f, 0.2f, 1}, dif[4] = {0.8f, 0.8f, 0.8f, 1};
+    GLint front_before = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front_before);
+    const GLboolean cull_before = glIsEnabled(GL_CULL_FACE);
+
+    // Every vertex of the band back in eye space (an orthographic view along -z), with its red.
+    struct V { float x, y, z, r; };
+    auto band = [&](bool game_culling) {
+        if (game_culling) {  // the game's fixed state: clockwise front faces, back faces culled
+            glFrontFace(GL_CW);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-L, L, -L, L, -L, L);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        static GLfloat buf[4096];
+        glFeedbackBuffer(4096, GL_3D_COLOR, buf);
+        glRenderMode(GL_FEEDBACK);
+        OGL_dome(R, 1, 0.3f, 0.2f, 0.1f, amb, dif, 0, 0, 100, 900);
+        const int n = glRenderMode(GL_RENDER);
+        std::vector<V> vs;
+        for (int i = 0; i < n;) {
+            if (int(buf[i++]) != GL_POLYGON_TOKEN) break;
+            const int count = int(buf[i++]);
+            for (int v = 0; v < count; ++v, i += 7)
+                vs.push_back({((buf[i] - vp[0]) / vp[2] * 2 - 1) * L, ((buf[i + 1] - vp[1]) / vp[3] * 2 - 1) * L,
+                              -(buf[i + 2] * 2 - 1) * L, buf[i + 3]});
+        }
+        return vs;
+    };
+    // Vertices of the row at angle a (degrees) that lie 2R to either side of the point straight ahead.
+    auto row_ends = [&](const std::vector<V>& vs, float a_deg, float psi_deg) {
+        const float a = a_deg * 0.01745329252f, psi = psi_deg * 0.01745329252f;
+        const float ahead_x = R * std::cos(a) * std::sin(psi), ahead_z = -R * std::cos(a) * std::cos(psi);
+        std::vector<V> out;
+        for (const V& v : vs)
+            if (std::fabs(v.y - R * std::sin(a)) < 2 && std::fabs(std::hypot(v.x - ahead_x, v.z - ahead_z) - 2 * R) < 3)
+                out.push_back(v);
+        return out;
+    };
+
+    struct Case {
+        float psi, ele;  // heading in degrees, eye height in metres
+        float dip;       // the horizon row's angle, degrees
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {90, 0, 0},
+        {210, 150 * con.nmtomtrs * std::tan(10 * 0.01745329252f), -10},
+        {0, 1e9f, -30},  // from very high up the dip stops at 30 degrees
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.psi);
+        con.view_psi = c.psi;
+        con.view_ele = c.ele;
+        const std::vector<V> vs = band(false);
+        ASSERT_FALSE(vs.empty());
+        const std::vector<V> horizon = row_ends(vs, c.dip, c.psi);
+        EXPECT_GE(horizon.size(), 2u) << "the horizon row lies across the heading";
+        for (const V& v : horizon) EXPECT_NEAR(v.r, con.rgb_sky[0][0], 1e-3);  // sky colour 0
+        EXPECT_GE(row_ends(vs, c.dip + 45, c.psi).size(), 2u) << "the tenth row, 45 degrees above it";
+        // the lowest rows take the colour under the overcast, the top rows sky colour 9
+        for (const V& v : vs) {
+            if (v.y < -R * 0.99f) EXPECT_NEAR(v.r, 0.3f, 1e-3);
+            if (v.y > R * 0.99f) EXPECT_NEAR(v.r, con.rgb_sky[9][0], 1e-3);
+        }
+    }
+    // With the game's face culling the band in front of the viewer is kept: it faces the eye.
+    con.view_psi = con.view_ele = 0;
+    EXPECT_GE(row_ends(band(true), 0, 0).size(), 2u);
+    glFrontFace(GLenum(front_before));
+    if (cull_before) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+
+    // the sun: the direction (0, 1, 0) turned by the azimuth about z, then the declination about x
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    OGL_dome(R, 0, 0, 0, 0, amb, dif, 90, 0, 100, 900);
+    GLfloat sun[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, sun);
+    EXPECT_NEAR(sun[0], -1, 1e-5);
+    EXPECT_NEAR(sun[1], 0, 1e-5);
+    EXPECT_NEAR(sun[3], 0, 1e-6);  // a direction, not a point
+    glLoadIdentity();
+    OGL_dome(R, 0, 0, 0, 0, amb, dif, 0, 90, 100, 900);
+    glGetLightfv(GL_LIGHT0, GL_POSITION, sun);
+    EXPECT_NEAR(sun[2], 1, 1e-5);
+    GLfloat got_dif[4];
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, got_dif);
+    EXPECT_FLOAT_EQ(got_dif[0], 0.8f);
+    GLfloat fog[4], start = 0, end = 0;
+    glGetFloatv(GL_FOG_COLOR, fog);
+    glGetFloatv(GL_FOG_START, &start);
+    glGetFloatv(GL_FOG_END, &end);
+    EXPECT_NEAR(fog[0], con.rgb_sky[0][0], 1e-3);
+    EXPECT_NEAR(fog[2], con.rgb_sky[0][2], 1e-3);
+    EXPECT_FLOAT_EQ(start, 100);
+    EXPECT_FLOAT_EQ(end, 900);
+    GLint depth_func = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depth_func);
+    EXPECT_EQ(depth_func, GL_LEQUAL);
+}
