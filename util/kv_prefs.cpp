@@ -83,9 +83,11 @@ void transfer_general(int opr) {
     if (opr == PREFS_READ) mnw.tres = intlim(mnw.tres, 0, 5);
 }
 
+// Written as "not inside the range" so that a width or height that is not a number at all (a
+// damaged file) is replaced too instead of reaching the window set-up.
 void settle_display() {
-    if (mnw.xres < 1024 || mnw.xres > 9999) mnw.xres = 1024;
-    if (mnw.yres < 768 || mnw.yres > 9999) mnw.yres = 768;
+    if (!(mnw.xres >= 1024 && mnw.xres <= 9999)) mnw.xres = 1024;
+    if (!(mnw.yres >= 768 && mnw.yres <= 9999)) mnw.yres = 768;
     mnw.xres_req = mnw.xres;
     mnw.yres_req = mnw.yres;
     mnw.cres_req = mnw.cres;

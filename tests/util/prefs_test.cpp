@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -144,7 +145,8 @@ TEST_F(Prefs, DisplayFileWritesTheRequestAndReadsIntoUse) {
     const struct {
         float x, y;
         float want_x, want_y;
-    } c[] = {{800, 600, 1024, 768}, {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900}, {1600, 99999, 1600, 768}};
+    } c[] = {{800, 600, 1024, 768},     {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900},
+             {1600, 99999, 1600, 768}, {NAN, 1024, 1024, 1024},  {1280, -NAN, 1280, 768}};
     for (auto& e : c) {
         set_defaults();
         put_file(RES, display_file(e.x, e.y, 24, 0, 2));
