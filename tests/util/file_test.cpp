@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -115,6 +116,21 @@ TEST_F(DataFile, WriterHeadersAndPaths) {
     inf_use = 0;
     EXPECT_EQ(inf_open(path("quarrant1.PRF"), 20, 640, 1), 1);
     EXPECT_TRUE(alerts_seen().empty());
+
+    // Only a path longer than three characters has its last three lower-cased.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    char three[500] = "ABC", four[500] = "ABCD";
+    EXPECT_EQ(ouf_open(three, 19, 1), 1);
+    ouf.close();
+    EXPECT_EQ(ouf_open(four, 19, 1), 1);
+    ouf.close();
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_STREQ(three, "ABC");
+    EXPECT_STREQ(four, "Abcd");
+    EXPECT_EQ(file_bytes("ABC").size(), 5u);
+    EXPECT_EQ(file_bytes("Abcd").size(), 5u);
 
     // A missing folder: the save-failure notice, and the program goes on.
     EXPECT_EQ(ouf_open(path("no such folder/x.dat"), 19, 1), 0);
