@@ -191,6 +191,46 @@ TEST_F(SoundBuffers, BattleLoopsStartQuietAndLeavingStopsEverything) {
     EXPECT_LT(rms(settled(0.2f)), 1.0);
 }
 
+// A file plays with its own channel count and sample width: stereo and 8-bit tones sound at
+// their pitch; a PCM width the device has no format for is refused when the buffer is made.
+TEST_F(SoundBuffers, EachFileKeepsItsOwnFormat) {
+    struct FormatCase {
+        const char* name;
+        uint16_t channels, bits;
+        bool plays;
+    } cases[] = {{"stereo16.wav", 2, 16, true}, {"mono8.wav", 1, 8, true}, {"stereo8.wav", 2, 8, true},
+                 {"mono24.wav", 1, 24, false}};
+    for (const FormatCase& c : cases) {
+        const std::vector<int16_t> tone = sine(441, 1);
+        const uint32_t bytes = uint32_t(tone.size()) * c.channels * c.bits / 8;
+        WavBytes w;
+        w.tag("RIFF").u32(36 + bytes).tag("WAVE").tag("fmt ").u32(16).fmt16(1, c.channels, 22050, c.bits);
+        w.tag("data").u32(bytes);
+        for (size_t i = 0; i < tone.size(); ++i)
+            for (int ch = 0; ch < c.channels; ++ch) {
+                if (c.bits == 8) w.b.push_back(uint8_t(128 + tone[i] / 256));  // 8-bit samples are unsigned
+                else if (c.bits == 16) w.u16(uint16_t(tone[i]));
+                else w.b.insert(w.b.end(), {0, uint8_t(tone[i]), uint8_t(tone[i] >> 8)});
+            }
+        write_bytes(dir + c.name, w.b);
+        g_alerts.clear();
+        fill(6, c.name);
+        std::remove((dir + c.name).c_str());
+        if (!c.plays) {
+            ASSERT_EQ(g_alerts.size(), 1u) << c.name;
+            EXPECT_EQ(g_alerts[0].l[0], "Direct Sound Buffer Creation Failed") << c.name;
+            continue;
+        }
+        ASSERT_TRUE(g_alerts.empty()) << c.name;
+        ASSERT_EQ(sound_buffer_inited(6), 1) << c.name;
+        play_buffer(6, 1, 1, 1);
+        const std::vector<int16_t> heard = settled(0.5f);
+        EXPECT_NEAR(zero_crossings(heard), 441, 10) << c.name;
+        EXPECT_GT(rms(heard), 1000) << c.name;
+        stop_buffer(6);
+    }
+}
+
 TEST_F(SoundBuffers, BadFilesGiveTheirFatalAlerts) {
     fill(3, "missing.wav");
     ASSERT_EQ(g_alerts.size(), 1u);
