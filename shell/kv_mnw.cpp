@@ -63,6 +63,8 @@ const char* text_or(int slot, const char* fallback) {
 
 int fatal_in_progress = 0;   // the fatal path has begun: never run it twice
 int finishup_in_progress = 0;
+int main_loop_running = 0;   // start-up is over: a close request takes the Quit path at once
+int close_pending = 0;       // a close request came in while start-up was still under way
 
 // Alerts close themselves after a few passes when a test asked the run to end by itself.
 int test_auto_press(int& passes) {
@@ -268,8 +270,11 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
             }
             break;
         case PLAT_WM_CLOSE:
-            // The close box takes the Quit command's path: save prompt, preferences, quit flag.
-            if (!gdone) APPLICATION_handlemenu(104);
+            // The close box takes the Quit command's path: save prompt, preferences, quit flag.  During
+            // start-up the general preferences are not read yet (Quit would write them over with the
+            // bare defaults) and the quit flag is still to be cleared, so the request waits.
+            if (!main_loop_running) close_pending = 1;
+            else if (!gdone) APPLICATION_handlemenu(104);
             break;
         case PLAT_WM_KEYDOWN:
             MACIBM_handlekey(wparam);
@@ -468,3 +473,10 @@ void MACIBM_showinit(const char* init_string) {
 }
 
 void MACIBM_mark_finishup(int on) { finishup_in_progress = on; }
+
+int MACIBM_set_main_loop(int on) {
+    main_loop_running = on;
+    int pending = close_pending;
+    close_pending = 0;
+    return pending;
+}

@@ -34,6 +34,10 @@ void MACIBM_update_back_texes();
 // the pointer moved within the last second).
 int MACIBM_help_tip_box(float* x, float* y, float* w, float* h);
 
+// Marks whether the main loop runs (1) or start-up or shutdown is under way (0).  A close request
+// takes the Quit path only while the main loop runs; one that arrives earlier is kept, and the
+// call returns 1 (and forgets it) when such a request is waiting.
+int MACIBM_set_main_loop(int on);
 // Marks the shutdown as under way (a fatal alert raised then ends the process at once).
 void MACIBM_mark_finishup(int on);
 

@@ -211,6 +211,7 @@ void MACIBM_init() {
     plot_init_lights = 0;
     have_created_ibm_win = 0;
     MACIBM_mark_finishup(0);
+    MACIBM_set_main_loop(0);
     MACIBM_reset_event_clock();
 
     plat_video_init();  // stands for registering the window class "Halvex"
@@ -375,6 +376,8 @@ int qrt_main(int argc, char** argv) {
     BTN_util_switch_screen(-1, -1, 10);
     sta2.mode_other_guy_waiting_for = 2;
 
+    // A close request made while start-up ran is answered now that the settings are in.
+    if (MACIBM_set_main_loop(1) && !gdone) APPLICATION_handlemenu(104);
     int frames = 0;
     while (gdone == 0) {
         MACIBM_event_proc();
@@ -385,6 +388,7 @@ int qrt_main(int argc, char** argv) {
             APPLICATION_handlemenu(104);
     }
 
+    MACIBM_set_main_loop(0);
     MACIBM_finishup();
     return 0;
 }

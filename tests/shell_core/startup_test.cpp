@@ -125,6 +125,33 @@ TEST(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     EXPECT_EQ(le_int(res, 21), 0);
 }
 
+TEST(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
+    std::string dir = make_temp_dir("early_close");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    std::string prefs = dir + "settings/";
+    setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
+    unsetenv("QUARRANT_TEST_FRAMES");
+    g_test_frame_hook = close_box_at_frame_5;
+    ASSERT_EQ(qrt_main(0, nullptr), 0);  // a first run leaves a good general preferences file
+    std::string gen = read_file(prefs + "Quarrant1.prf");
+    ASSERT_EQ(gen.size(), 549u);
+    int difficulty = 5;
+    gen.replace(33, 4, reinterpret_cast<const char*>(&difficulty), 4);
+    write_file(prefs + "Quarrant1.prf", gen);
+
+    // The close box is pressed while start-up still pumps messages: the Quit path waits until the
+    // settings are read, so it keeps them, and the run still ends (before any frame is drawn).
+    last_frame = 0;
+    gdone = 0;  // as in a fresh process
+    plat_post_message(PLAT_WM_CLOSE, 0, 0);
+    EXPECT_EQ(qrt_main(0, nullptr), 0);
+    g_test_frame_hook = nullptr;
+    EXPECT_EQ(gdone, 1);
+    EXPECT_EQ(last_frame, 0);
+    EXPECT_EQ(sta1.difficulty, 5);
+    EXPECT_EQ(le_int(read_file(prefs + "Quarrant1.prf"), 33), 5);
+}
+
 TEST(Startup, FailedDisplayModeResetSurvivesTheRestart) {
     std::string dir = make_temp_dir("mode");
     std::string prefs = dir + "settings/";
