@@ -40,7 +40,12 @@ static void draw_fleet_rows(int game_type)
         int clicked = BTN_is_int(x, 680, &ata2[i].type, -1, "|none", help);
         for (int c = 0; c < classes; c++)
             clicked |= BTN_is_int(x, 660.0f - 20.0f * (float)c, &ata2[i].type, c, k_class_labels[c], help);
-        if (clicked) sta1.a = i;
+        if (clicked) {
+            sta1.a = i;
+            // An emptied row never built keeps the side it had (none yet at start-up); it is on the
+            // player's side all the same, or the team tests would take the aliens for the player's.
+            if (game_type >= 0 && game_type <= 2) ata2[i].team = 1;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/battle_services.h"
 #include "screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
@@ -69,6 +70,34 @@ TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot)
     click(920, 384);
     EXPECT_EQ(sta1.difficulty, 5);
     EXPECT_EQ(sta1.time_of_day, 2);
+}
+
+TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide)
+{
+    // Rows 4 and 5 were never built (side 0, as at start-up), the aliens of the last battle stand
+    // in slots 10 and 11.  Emptying row 5 makes it the player's slot: the aliens must not become
+    // the player's team, or the way on to Arm ATAW pilots an alien and the fleet mass counts them.
+    planet("alpha");
+    for (int gt : {0, 2}) {
+        SCOPED_TRACE(gt);
+        sta2.game_type = gt;
+        for (int a = 0; a < 20; a++) {
+            set_ataw_geo(a, -1);
+            ata2[a].team = 0;
+        }
+        set_ataw_geo(0, 1);
+        set_ataw_geo(10, 12);
+        set_ataw_geo(11, 12);
+        click(450, 684);  // row 5 "|none"
+        ASSERT_EQ(sta1.a, 4);
+        EXPECT_EQ(ata2[4].type, -1);
+        EXPECT_EQ(is_our_team(0), 1);
+        EXPECT_EQ(is_our_team(10), 0);
+        EXPECT_EQ(is_our_team(11), 0);
+        if (gt == 2) {
+            EXPECT_FLOAT_EQ(quick_fleet_mass(), max_mass[1] * 0.99f);
+        }
+    }
 }
 
 TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
