@@ -94,9 +94,14 @@ void per_battle_resets() {
     memset(hit, 0, sizeof hit);
 }
 
+// Objects of the mission's lines that stand on the terrain (height 0 or less).  The lines are read
+// before the planet's elevation, so these are set on the new terrain once it is built.
+char on_terrain[OBJ_MAX];
+
 // The mission's object lines; returns the city type (0 none, 1, 2).  Lines outside the grid are
 // skipped with a note in the log.
 int read_object_lines(const char* path) {
+    memset(on_terrain, 0, sizeof on_terrain);
     for (;;) {
         char word[40];
         wrdscan(word, 40, 0);
@@ -122,8 +127,16 @@ int read_object_lines(const char* path) {
             world_note(line);
             continue;
         }
+        const int n = obj_max_use;
         add_object(word, i, j, psi, h);
+        if (obj_max_use > n) on_terrain[n] = h <= 0;
     }
+}
+
+// Sets the mission's terrain-standing objects on the terrain just built.
+void ground_mission_objects() {
+    for (int o = 0; o < obj_max_use; ++o)
+        if (on_terrain[o]) obj_xyzpa[o][1] = find_local_y(-1, obj_xyzpa[o][0], obj_xyzpa[o][2], "object height");
 }
 
 void load_terrain(const char* name, double scale) {
@@ -193,15 +206,15 @@ void camouflage(const char* name) {
 
 void world_camo_from_rgb(const unsigned char* rgb, int dx, int dy) {
     // The pattern is laid twice side by side over 512 x 256 texels: only its first 256 x 256
-    // texels fit, a larger bitmap is cut there.
+    // texels fit, a larger bitmap is cut there.  A smaller one (the stand-in of a missing file
+    // among them) is repeated until it covers the whole area, so no part of a skin is painted
+    // with the previous planet's pattern.
     const int w = intmin2(dx, CAMO_W / 2), h = intmin2(dy, CAMO_H);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const unsigned char* p = rgb + (size_t(j) * dx + i) * 3;
-            for (int c = 0; c < 3; ++c) {
-                camo_paint[i][j][c] = p[c] / 255.0f;
-                camo_paint[i + w][j][c] = p[c] / 255.0f;
-            }
+    if (w < 1 || h < 1) return;
+    for (int j = 0; j < CAMO_H; ++j)
+        for (int i = 0; i < CAMO_W; ++i) {
+            const unsigned char* p = rgb + (size_t(j % h) * dx + size_t(i % w)) * 3;
+            for (int c = 0; c < 3; ++c) camo_paint[i][j][c] = p[c] / 255.0f;
         }
 }
 
@@ -279,6 +292,7 @@ void load_mission() {
         const int city = read_object_lines(path);
         inf[inf_use].close();
         load_terrain(name, scale);
+        ground_mission_objects();
         world_water_cleanup();
         char hill[500];
         planet_file(name, ":terrain:", "_hill.BMP", hill);

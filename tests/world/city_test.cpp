@@ -170,3 +170,26 @@ TEST(Camouflage, LargeBitmapsStayInsideThePaintedArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Camouflage, ASmallPatternCoversTheWholeAreaAndLeavesNothingOfTheLastPlanet) {
+    // what the previous planet left
+    for (int i = 0; i < CAMO_W; ++i)
+        for (int j = 0; j < CAMO_H; ++j)
+            for (int c = 0; c < 3; ++c) camo_paint[i][j][c] = 0.5f;
+    // a 16 x 16 pattern, such as the stand-in of a missing "_camo" bitmap
+    std::vector<unsigned char> camo(16 * 16 * 3);
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i)
+            for (int c = 0; c < 3; ++c) camo[(size_t(j) * 16 + i) * 3 + c] = (unsigned char)((i + j) % 2 ? 200 : 100);
+    world_camo_from_rgb(camo.data(), 16, 16);
+    const int at[][2] = {{0, 0}, {1, 0}, {16, 0}, {17, 3}, {255, 255}, {256, 0}, {300, 200}, {511, 255}, {511, 254}};
+    for (auto& p : at) {
+        SCOPED_TRACE(testing::Message() << p[0] << "," << p[1]);
+        const float want = ((p[0] + p[1]) % 2 ? 200 : 100) / 255.0f;
+        for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(camo_paint[p[0]][p[1]][c], want);
+    }
+}
+
+}  // namespace

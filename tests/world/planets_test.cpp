@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_services.h"
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "support/gl_fixture.h"
@@ -282,6 +283,31 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
     world_forget_planet();
     load_mission();
     EXPECT_TRUE(alerts().has("Elevation bitmap wrong dimensions!"));
+}
+
+}  // namespace
+
+namespace {
+
+// Mission objects with no height of their own stand on the terrain of the world they are loaded
+// into, not on the terrain of the planet loaded before (their lines are read before the elevation).
+TEST_F(WorldLoad, MissionObjectsStandOnTheNewPlanetsTerrain) {
+    for (const char* first : {"ter_h_tundra", "metal_ferrum"}) {
+        C_to_C(first, sta1.pla_name);
+        load_mission();
+        ASSERT_TRUE(alerts().entries.empty());
+    }
+    C_to_C("enrgy_cinder", sta1.pla_name);
+    load_mission();
+    ASSERT_TRUE(alerts().entries.empty());
+    int checked = 0;
+    for (int o = 0; o < obj_max_use; ++o) {
+        if (strcmp(obj_name[o], "tree") == 0) continue;
+        SCOPED_TRACE(testing::Message() << o << " " << obj_name[o]);
+        EXPECT_NEAR(obj_xyzpa[o][1], find_local_y(-1, obj_xyzpa[o][0], obj_xyzpa[o][2], "test"), 1e-2);
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
 }
 
 }  // namespace
