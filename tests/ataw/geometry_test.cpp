@@ -361,3 +361,110 @@ TEST_F(Geometry, TheStoreHoldsAtMost1999Quads) {
     EXPECT_EXIT(add_poly(kProbe, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0),
                 [](int status) { return status != 0; }, "Too many polys on ATAW!");
 }
+
+namespace {
+
+// Expected side quads of a tube: ring points as (u, v) offsets in units of the end's half-sizes,
+// an s value per ring point, and which ring edges are built.
+struct tube_case {
+    const char* what;
+    void (*build)();
+    float ou[10], ov[10];  // ring point offsets
+    float s[10];           // s at each ring point (used when per_point_s)
+    bool per_point_s;      // else the built quads alternate s1..s2 and s2..s1
+    int skip_a, skip_b;    // ring edges not built (-1 none)
+    int has_rank;
+};
+
+}  // namespace
+
+TEST_F(Geometry, TubeRingsAndTextureCoordinates) {
+    // long_cyl about (1, 2) from z 3 (half-sizes 1, 0.5) to z -1 (2, 1), s 0.2..0.6, t 0.1..0.9,
+    // r_x 0.5, r_y 0.25; vert_cyl about z 0.5 from y -1 (half-sizes 1, 0.5) to y 2 (2, 1), same s,
+    // t and rounding as r_x, r_z
+    const tube_case cases[] = {
+        {"long_cyl",
+         [] { build_long_cyl(kProbe, 2, 1, 2, 3, -1, 1, 0.5f, 2, 1, 0.2f, 0.6f, 0.1f, 0.9f, 0.5f, 0.25f, 0, 0, 1); },
+         {1, 1, 0.5f, 0, -0.5f, -1, -1, -0.5f, 0, 0.5f},
+         {0.25f, -0.25f, -1, -1, -1, -0.25f, 0.25f, 1, 1, 1},
+         {0.4f, 0.6f, 0.85f, 1, 0.85f, 0.6f, 0.4f, 0.15f, 0, 0.15f}, true, -1, -1, 1},
+        {"vert_cyl",
+         [] { build_vert_cyl(kProbe, 3, 0.5f, -1, 2, 1, 0.5f, 2, 1, 0.2f, 0.6f, 0.1f, 0.9f, 0.5f, 0.25f, 0, 0, 0, 0); },
+         {-0.5f, 0.5f, 1, 1, 1, 0.5f, -0.5f, -1, -1, -1},
+         {1, 1, 0.25f, 0, -0.25f, -1, -1, -0.25f, 0, 0.25f},
+         {}, false, 3, 8, 0},
+        {"vert_cyl it",
+         [] { build_vert_cyl(kProbe, 3, 0.5f, -1, 2, 1, 0.5f, 2, 1, 0.2f, 0.6f, 0.1f, 0.9f, 0.5f, 0.25f, 1, 0, 0, 1); },
+         {-0.5f, 0.5f, 1, 1, 1, 0.5f, -0.5f, -1, -1, -1},
+         {1, 1, 0.25f, 0, -0.25f, -1, -1, -0.25f, 0, 0.25f},
+         {0.3f, 0.2f, 0.075f, 0, 0.075f, 0.2f, 0.3f, 0.425f, 0.5f, 0.425f}, true, -1, -1, 1},
+    };
+    for (const tube_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_probe();
+        c.build();
+        const ata2_struct& s = ata2[kProbe];
+        const bool along_z = c.what[0] == 'l';
+        // corner of ring point k at end e (0 end 1, 1 end 2)
+        auto point = [&](int k, int e) -> v3 {
+            const double du = e ? 2 : 1, dv = e ? 1 : 0.5;
+            if (along_z) return {1 + c.ou[k] * du, 2 + c.ov[k] * dv, e ? -1.0 : 3.0};
+            return {c.ou[k] * du, e ? 2.0 : -1.0, 0.5 + c.ov[k] * dv};
+        };
+        int q = 0;
+        for (int k = 0; k < 10; k++) {
+            if (k == c.skip_a || k == c.skip_b) continue;
+            ASSERT_LT(q, s.geo_max);
+            const int k1 = (k + 1) % 10;
+            const v3 want[4] = {point(k, 0), point(k, 1), point(k1, 1), point(k1, 0)};
+            for (int n = 0; n < 4; n++) {
+                const v3 d = corner(s, q, n) - want[n];
+                EXPECT_LT(len(d), 1e-5) << "edge " << k << " corner " << n;
+            }
+            float sa, sb;
+            if (c.per_point_s) {
+                const bool scaled = along_z;  // long_cyl scales f into s1..s2; `it` uses s as given
+                sa = scaled ? 0.2f + 0.4f * c.s[k] : c.s[k];
+                sb = scaled ? 0.2f + 0.4f * c.s[k1] : c.s[k1];
+            } else {
+                sa = (q % 2) ? 0.6f : 0.2f;
+                sb = (q % 2) ? 0.2f : 0.6f;
+            }
+            const float st[4][2] = {{sa, 0.1f}, {sa, 0.9f}, {sb, 0.9f}, {sb, 0.1f}};
+            for (int n = 0; n < 4; n++) {
+                EXPECT_NEAR(s.st[q][n][0], st[n][0], 1e-6) << "edge " << k << " corner " << n;
+                EXPECT_NEAR(s.st[q][n][1], st[n][1], 1e-6) << "edge " << k << " corner " << n;
+            }
+            EXPECT_EQ(s.has_rank[q], c.has_rank) << "edge " << k;
+            EXPECT_EQ(s.is_str_start[q], q == 0 ? 1 : 0) << "edge " << k;
+            q++;
+        }
+        EXPECT_EQ(q, s.geo_max);
+    }
+
+    // wpn_cyl: facet f spans angles 20 f .. 20 f + 20 degrees at (xc + rad sin g, yc + rad cos g);
+    // layer 1 repeats each facet with the ends exchanged; t1 always at z1; s starts s2..s1 and
+    // alternates facet by facet
+    clear_probe();
+    build_wpn_cyl(kProbe, 21, 0.2f, -0.2f, -3, -5, 0.1f, 0.1f, 0.3f, 0.5f, 1);
+    const ata2_struct& s = ata2[kProbe];
+    ASSERT_EQ(s.geo_max, 36);
+    for (int layer = 0; layer < 2; layer++)
+        for (int f = 0; f < 18; f++) {
+            const int q = layer * 18 + f;
+            const double g0 = f * 20 * M_PI / 180, g1 = (f * 20 + 20) * M_PI / 180;
+            const double za = layer ? -5 : -3, zb = layer ? -3 : -5;
+            const v3 want[4] = {{0.2 + 0.1 * std::sin(g0), -0.2 + 0.1 * std::cos(g0), za},
+                                {0.2 + 0.1 * std::sin(g0), -0.2 + 0.1 * std::cos(g0), zb},
+                                {0.2 + 0.1 * std::sin(g1), -0.2 + 0.1 * std::cos(g1), zb},
+                                {0.2 + 0.1 * std::sin(g1), -0.2 + 0.1 * std::cos(g1), za}};
+            const float sa = (f % 2) ? 0.1f : 0.3f, sb = (f % 2) ? 0.3f : 0.1f;
+            for (int n = 0; n < 4; n++) {
+                EXPECT_LT(len(corner(s, q, n) - want[n]), 1e-5) << "layer " << layer << " facet " << f;
+                EXPECT_EQ(s.st[q][n][0], n < 2 ? sa : sb) << "layer " << layer << " facet " << f;
+                const bool at_z1 = std::fabs(s.xyzG[q][n][2] - -3.0f) < 1e-6f;
+                EXPECT_EQ(s.st[q][n][1], at_z1 ? 0.5f : 1.0f) << "layer " << layer << " facet " << f;
+            }
+            EXPECT_EQ(s.is_str_start[q], f == 0 ? 1 : 0);
+        }
+}
