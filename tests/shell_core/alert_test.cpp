@@ -4,10 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
+#include "shell/qrt_main.h"
 #include "shell_fixture.h"
 #include "support/gl_fixture.h"
+#include "util/kv_string.h"
 
 namespace {
 
@@ -122,4 +127,54 @@ TEST(Splash, DrawsOnlyOnceALogicalWindowExists) {
     MACIBM_showinit("Will init sound.");
     gl_fixture_read(100, 150, px);
     EXPECT_FALSE(px[0] == 255 && px[1] == 0 && px[2] == 0);
+}
+
+namespace {
+
+// The splash's progress cell i as it shows on screen: the strip just left of where the next
+// cell's element starts, which the lit overlay covers when the cell is lit.
+void cell_strip(int i, unsigned char rgb[3]) { gl_fixture_read(12 + 10 * i - 3, 15, rgb); }
+
+bool same(const unsigned char a[3], const unsigned char b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+}  // namespace
+
+TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
+    window_up();
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    OGL_init_palette();
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    int dx = 0, dy = 0;
+    ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);  // itself a splash call
+    MACIBM_startwind(0, "test");
+
+    mnw.elapsed_time = 50;  // more than 0.1 s after the load's call: a new burst
+    for (int call = 0; call < 10; call++) {
+        MACIBM_showinit("Will init sound.");
+        unsigned char lit[3], other[3];
+        cell_strip(call, lit);
+        cell_strip(call + 20, other);  // a cell that is not lit in this call
+        EXPECT_FALSE(same(lit, other)) << "call " << call << " lights cell " << call;
+        if (call > 0) {
+            unsigned char before[3];
+            cell_strip(call - 1, before);
+            EXPECT_TRUE(same(before, other)) << "call " << call << " leaves cell " << call - 1 << " dark";
+        }
+    }
+    mnw.elapsed_time = 50.05f;  // still the same burst
+    MACIBM_showinit("Will init speech synthesis.");
+    unsigned char c0[3], c10[3], dark[3];
+    cell_strip(10, c10);
+    cell_strip(30, dark);
+    EXPECT_FALSE(same(c10, dark));
+    mnw.elapsed_time = 50.2f;  // more than 0.1 s after the previous call: cell 0 again
+    MACIBM_showinit("Loading bitmap x.");
+    cell_strip(0, c0);
+    cell_strip(10, c10);
+    cell_strip(30, dark);
+    EXPECT_FALSE(same(c0, dark));
+    EXPECT_TRUE(same(c10, dark));
 }
