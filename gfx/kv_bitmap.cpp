@@ -414,8 +414,9 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
             for (int j = 0; j < ndx; ++j) {
                 const int r0 = intmin2(2 * i, dy - 1), r1 = intmin2(2 * i + 1, dy - 1);
                 const int c0 = intmin2(2 * j, dx - 1), c1 = intmin2(2 * j + 1, dx - 1);
-                const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r1) * dx + c0) * bytes],
-                                               &array[(size_t(r0) * dx + c1) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
+                // texel (row, column): (2i, 2j), (2i, 2j + 1), (2i + 1, 2j), (2i + 1, 2j + 1)
+                const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r0) * dx + c1) * bytes],
+                                               &array[(size_t(r1) * dx + c0) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
                 unsigned char texel[4];
                 if (average) {
                     for (int k = 0; k < bytes; ++k)

@@ -244,7 +244,7 @@ int BTN_textlist(float x, float y, int* var, const char* c_list, const char* lab
     bool overflow = false;
     items[0][0] = 0;
     for (const char* p = c_list;; ++p, ++total) {
-        if (total >= 500) { overflow = true; break; }
+        if (total >= 500 && *p) { overflow = true; break; }  // 500 characters of list text fit
         if (*p == '|' || *p == 0) {
             items[n][pos] = 0;
             if (*p == 0) break;

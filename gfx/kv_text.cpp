@@ -127,19 +127,17 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     glBegin(GL_QUADS);
     int p = 0;
     while (input[p]) {
+        // double-byte text moves in byte pairs, a newline pair included: an odd last byte has no
+        // partner and ends the text
+        if (dbl && !input[p + 1]) break;
         if (input[p] != '\n') {
             int code;
-            if (dbl) {
-                // a glyph is a byte pair: an odd last byte has no partner and ends the text
-                if (!input[p + 1]) break;
-                code = (int((unsigned char)input[p]) - 1) * 127 + (int((unsigned char)input[p + 1]) - 1);
-            } else {
-                code = (unsigned char)input[p];
-            }
+            if (dbl) code = (int((unsigned char)input[p]) - 1) * 127 + (int((unsigned char)input[p + 1]) - 1);
+            else code = (unsigned char)input[p];
             OGL_char(pen_x, pen_y, code, charset);
             pen_x += adv;
         }
-        p += dbl && input[p] != '\n' ? 2 : 1;
+        p += dbl ? 2 : 1;
         if (wrap) {
             float word = 0;
             for (int q = p; input[q] && !is_break(input[q]); ++q) word += adv;
@@ -176,6 +174,8 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
     if (r > dig || dig > 18) {
         int e = 2;
         double m = std::fabs(double(input));
+        // an infinite or undefined value would never come down to three digits: show the largest form
+        if (!std::isfinite(m)) m = 999, e = 10;
         while (m > 999) {
             m /= 10;
             ++e;

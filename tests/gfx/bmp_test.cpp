@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx_fixture.h"
+#include "util/kv_math.h"
 
 using namespace gfxtest;
 
@@ -326,6 +327,34 @@ TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
               (std::vector<int>{7, 7, 7, 7}));
     EXPECT_EQ(std::vector<int>(&scratch_array[4 * (1024 * 3 + 6)], &scratch_array[4 * (1024 * 3 + 6)] + 4),
               (std::vector<int>{1, 2, 3, 255}));
+    GLuint id = 400;
+    glDeleteTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, 300);
+    OGL_bindtex_forget(300);
+}
+
+TEST_F(BmpFiles, MipmapPicksOneOfTheFourSourcesInOrder) {
+    // a 4-byte object texture: each smaller texel takes one source texel, chosen by one draw over
+    // (row 0, column 0), (row 0, column 1), (row 1, column 0), (row 1, column 1)
+    auto four = [](int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(10 + 10 * (2 * y + x)), rgb[1] = 1, rgb[2] = 2; };
+    std::string file = dir.write("four.bmp", make_bmp(2, 2, four));
+    bool middle_seen = false;  // the middle two tell the orders apart
+    for (int k = 0; k < 12; ++k) {
+        const uint32_t before = rand_state();
+        int dx, dy;
+        EXPECT_EQ(load(file, -100, 400, -108, &dx, &dy), "");
+        const uint32_t after = before * 1103515245u + 12345u;
+        ASSERT_EQ(rand_state(), after) << "one draw per smaller texel";
+        const int pick = int(((after >> 16) & 32767u) * 4 / 32768);
+        middle_seen = middle_seen || pick == 1 || pick == 2;
+        glBindTexture(GL_TEXTURE_2D, 400);
+        OGL_bindtex_forget(400);
+        uint8_t got[4] = {0, 0, 0, 0};
+        glGetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, got);
+        EXPECT_EQ(int(got[0]), 10 + 10 * pick) << "draw " << pick;
+        EXPECT_EQ(int(got[3]), 255);
+    }
+    EXPECT_TRUE(middle_seen);
     GLuint id = 400;
     glDeleteTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, 300);

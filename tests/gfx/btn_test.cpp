@@ -155,6 +155,14 @@ TEST_F(Widgets, OptionListStepsAndWraps) {
     alerts = 0;
     BTN_textlist(500, 400, &v, long_item.c_str(), "Too long", "");
     EXPECT_EQ(alerts, 1);
+    // 500 characters of list text fit; 501 do not
+    std::string full = std::string(250, 'x') + "|" + std::string(249, 'y');
+    alerts = 0;
+    BTN_textlist(500, 400, &v, full.c_str(), "Full", "");
+    EXPECT_EQ(alerts, 0);
+    full += "y";
+    BTN_textlist(500, 400, &v, full.c_str(), "Full", "");
+    EXPECT_EQ(alerts, 1);
     util_alert_hook = nullptr;
 }
 

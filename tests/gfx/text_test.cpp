@@ -1,5 +1,6 @@
 // The atlas layout read back against the drawing code, glyph pixels on screen, and the layout
 // rules of strings and numbers (captured as the quads the text calls emit).
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,10 @@ TEST_F(Text, NumbersInTheirFields) {
         {1234567936.0f, 10, 0, 0, 104, "1234567936", {0, 6, 12, 18, 24, 30, 36, 42, 48, 54}},
         {1234567936.0f, 9, 0, 0, 104, "1.23x9", {0, 3, 6, 12, 18, 24}},
         {1.0e12f, 4, 0, 0, 104, "1.00x0", {0, 3, 6, 12, 18, 24}},
+        // a value that never comes down to three digits still ends in the overflow form
+        {INFINITY, 4, 0, 1, 104, " 9.99x0", {-6, 0, 3, 6, 12, 18, 24}},
+        {-INFINITY, 4, 0, 0, 104, "9.99x0", {0, 3, 6, 12, 18, 24}},
+        {NAN, 4, 0, 0, 104, "9.99x0", {0, 3, 6, 12, 18, 24}},
     };
     for (const auto& c : cases) {
         auto q = capture([&] { OGL_number(66, 100, 200, c.v, c.dig, c.dec, c.sign, c.charset); });
@@ -223,4 +228,11 @@ TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
     EXPECT_FLOAT_EQ(q[0].w, 13);
     auto single = capture([&] { OGL_string(0, 50, 50, "\x07", 9999, 102); });
     EXPECT_TRUE(single.empty());
+    // a newline is a pair too: the text stays in step, and the line starts again below
+    auto lines = capture([&] { OGL_string(0, 50, 50, "\x02\x03\n\x05\x01\x02\n", 9999, 102); });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[1].s, 1 * 13.0f);  // glyph 1 from the bytes 1, 2
+    EXPECT_FLOAT_EQ(lines[1].t, 0);
+    EXPECT_FLOAT_EQ(lines[1].x, lines[0].x);
+    EXPECT_FLOAT_EQ(lines[1].y, lines[0].y - 10);
 }
