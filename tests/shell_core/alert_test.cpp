@@ -74,6 +74,24 @@ TEST(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {
     EXPECT_EQ(log_text(), "");
 }
 
+TEST(Alerts, EnterClosesANoticeButNotTheSavePrompt) {
+    window_up();
+    g_test_quit_after_frames = 0;  // only the posted input answers
+    plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
+    MACIBM_alert(0, "Press Enter", "", "", "", 15);
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_EQ(return_hit, 0);
+
+    // The prompt takes Enter and a click on its second button in one pass: only the click counts.
+    MACIBM_startwind(0, "test");
+    const long at = long((362 + 80) | ((768 - (322 + 25)) << 16));  // "Don't Save" in window pixels
+    plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
+    plat_post_message(PLAT_WM_MOUSEMOVE, 0, at);
+    plat_post_message(PLAT_WM_LBUTTONDOWN, 0, at);
+    EXPECT_EQ(MACIBM_nuke_alert("the current game", 1), 2);
+    EXPECT_EQ(mnw.top_win, 0);
+}
+
 struct tip_case {
     const char* what;
     int length;       // characters of help text

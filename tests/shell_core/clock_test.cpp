@@ -215,4 +215,14 @@ TEST(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
     IBM_handlewin(nullptr, PLAT_WM_RBUTTONUP, 0, 0);
     EXPECT_EQ(mnw.mouse_lifted, 1);
     EXPECT_EQ(mnw.now_dragging, 0);
+    // A pass in which the button goes down and up again reports both; the next pass neither.
+    MACIBM_startwind(0, "test");
+    plat_post_message(PLAT_WM_LBUTTONDOWN, 0, 0);
+    plat_post_message(PLAT_WM_LBUTTONUP, 0, 0);
+    MACIBM_event_proc();
+    EXPECT_EQ(mnw.mouse_clicked, 1);
+    EXPECT_EQ(mnw.mouse_lifted, 1);
+    MACIBM_event_proc();
+    EXPECT_EQ(mnw.mouse_clicked + mnw.mouse_lifted, 0);
+    time_sec_override(nullptr);
 }
