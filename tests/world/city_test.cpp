@@ -193,3 +193,41 @@ TEST(Camouflage, ASmallPatternCoversTheWholeAreaAndLeavesNothingOfTheLastPlanet)
 }
 
 }  // namespace
+
+namespace {
+
+// A line whose look-ahead leaves the height band in its third round: two pylon-and-track segments
+// 4 cells apart, then the station 2 cells past the second one, all at the line's height.
+TEST(City, AMonorailCutShortInItsThirdRound) {
+    struct Case { int dir; float heading; int di, dj; } cases[] = {
+        {1, 0, 0, 1}, {2, 90, 1, 0}, {3, 180, 0, -1}, {4, 270, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        flat_world(100);
+        world_clear_objects();
+        memset(mono_dir, 0, sizeof mono_dir);
+        memset(mono_y, 0, sizeof mono_y);
+        const int i0 = 201, j0 = 201;
+        mono_dir[i0][j0] = c.dir;
+        mono_y[i0][j0] = 50;  // band 25..125 around the line
+        // round 2 stands at 201 + 2 + 8 = 211 cells along the line and looks 6 cells further
+        const int li = i0 + 16 * c.di, lj = j0 + 16 * c.dj;
+        set_height(li, lj, 200);
+        set_height(li + 1, lj + 1, 200);
+        world_monorails(1);
+        ASSERT_EQ(obj_max_use, 5);
+        const char* names[5] = {"monopylon2", "monotrack2", "monopylon2", "monotrack2", "block4"};
+        const int at[5] = {2, 2, 6, 6, 8};  // cells from the block, counted in 2-cell steps
+        for (int o = 0; o < 5; ++o) {
+            SCOPED_TRACE(o);
+            EXPECT_STREQ(obj_name[o], names[o]);
+            EXPECT_FLOAT_EQ(obj_xyzpa[o][0], 50.0f * float(i0 + at[o] * c.di));
+            EXPECT_FLOAT_EQ(obj_xyzpa[o][2], -50.0f * float(j0 + at[o] * c.dj));
+            EXPECT_FLOAT_EQ(obj_xyzpa[o][1], 50);
+            EXPECT_FLOAT_EQ(obj_xyzpa[o][3], c.heading);
+        }
+    }
+}
+
+}  // namespace

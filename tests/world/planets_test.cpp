@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "battle/battle_services.h"
+#include "gfx/kv_graph.h"
+#include "render/kv_map_tex.h"
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "support/gl_fixture.h"
+#include "util/kv_math.h"
 #include "util/kv_string.h"
 #include "world_fixture.h"
 
@@ -308,6 +313,117 @@ TEST_F(WorldLoad, MissionObjectsStandOnTheNewPlanetsTerrain) {
         ++checked;
     }
     EXPECT_GT(checked, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The next draw of the shared generator, without drawing.
+int next_draw() { return int(((rand_state() * 1103515245u + 12345u) >> 16) & 32767u); }
+// Draws until the next draw is (or is not) zero.
+void advance_until_next_draw_zero(bool zero) {
+    while ((next_draw() == 0) != zero) (void)intrand(0, 1);
+}
+
+// The storm is drawn on every load, also of the planet built last: chance 100 always has one, and
+// chance 0 has one only when the draw is exactly 0.
+TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    const std::string base = std::string(app) + "world_test_storm/";
+    const std::string dir = base + "storm/";
+    const std::string src = res_root() + "planets/ter_h_tundra/";
+    mkdir(base.c_str(), 0755);
+    run("rm -rf '" + dir + "' && cp -r '" + src + "' '" + dir + "'");
+    for (const char* f : {"_colors.BMP", "_elev.BMP", "_camo.BMP"})
+        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f + "'");
+    run("cd '" + dir + "terrain' && for f in ter_h_tundra*; do mv \"$f\" \"storm${f#ter_h_tundra}\"; done");
+    set_paths(base);
+    auto write_mission = [&](const char* chance) {
+        std::ofstream m(dir + "storm.MIS", std::ios::binary);
+        m << "I\n3 version\nx\nStorm.\n1000\n0.2\n0\n0\n0\n1000\n" << chance << "\n-1\n";
+    };
+    C_to_C("storm", sta1.pla_name);
+    world_forget_planet();
+    write_mission("100");
+    for (int k = 0; k < 20; ++k) {
+        load_mission();
+        EXPECT_EQ(sta2.tstorm, 1) << k;
+    }
+    write_mission("0");
+    struct Case { bool zero_draw; int storm; } cases[] = {{true, 1}, {false, 0}, {true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zero_draw);
+        advance_until_next_draw_zero(c.zero_draw);
+        load_mission();  // the same planet: the storm is the load's first draw
+        EXPECT_EQ(sta2.tstorm, c.storm);
+    }
+    EXPECT_STREQ(world_built_planet(), "storm");
+    for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1 << " / " << e.l2;
+}
+
+}  // namespace
+
+namespace {
+
+// A texel of texture `tex` set to a colour no loader writes, so that a reload shows as its loss
+// (an alpha-only mask keeps only the marker's alpha).
+void mark_texture(int tex) {
+    const unsigned char marker[4] = {1, 2, 3, 77};
+    OGL_bindtex(tex, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
+}
+bool texture_marked(int tex) {
+    OGL_bindtex(tex, 1);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4 + 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return (px[0] == 1 && px[1] == 2 && px[2] == 3) || px[3] == 77;
+}
+
+// The land textures and their masks are loaded again only for a slot that is out of video memory
+// or whose path changed; the normals and the cell tables are worked out on every call.
+TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
+    C_to_C("ter_h_highland", sta1.pla_name);
+    world_forget_planet();
+    load_mission();
+    ASSERT_TRUE(alerts().entries.empty());
+    const int flat = 1, hill = 3;
+    const int flat_mask = 4000 + 14 * flat, hill_mask = 4000 + 14 * hill + 13;
+    char other[500];
+    C_to_C(con.tex_path[flat], other);
+    other[strlen(other) - 1] = '2';  // "_flat1" -> "_flat2"
+    struct Step { const char* what; int action; bool flat_kept, hill_kept; } steps[] = {
+        {"nothing changed", 0, true, true},
+        {"the flat slot's path changed", 1, false, true},
+        {"the hill slot out of video memory", 2, true, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        for (int t : {flat, hill, flat_mask, hill_mask}) mark_texture(t);
+        if (st.action == 1) C_to_C(other, con.tex_path[flat]);
+        if (st.action == 2) ram.vram[hill] = 0;
+        // a cell changed since the last call, and a steeper vertex
+        landuse[300][300] = LU_HILL;
+        landuse[300][301] = landuse[301][301] = landuse[301][300] = LU_FLAT;
+        planexyz[200][200][1] += 500;
+        prep_border_texes();
+        EXPECT_EQ(texture_marked(flat), st.flat_kept);
+        EXPECT_EQ(texture_marked(flat_mask), st.flat_kept);
+        EXPECT_EQ(texture_marked(hill), st.hill_kept);
+        EXPECT_EQ(texture_marked(hill_mask), st.hill_kept);
+        EXPECT_EQ(PLOT_planetex[300][300], BORDER_CELL);
+        EXPECT_EQ(BORD_planetex[300][300][0], flat);
+        EXPECT_EQ(BORD_planetex[300][300][1], hill);
+        EXPECT_EQ(BORD_alphatex[300][300][1], 4000 + 14 * hill + 7 - 1);  // south-west corner
+        EXPECT_LT(planenrml[199][200][0], -0.5f);
+        planexyz[200][200][1] -= 500;
+    }
+    EXPECT_STREQ(con.tex_path_INRAM[flat], other);
+    EXPECT_TRUE(alerts().entries.empty());
 }
 
 }  // namespace
