@@ -176,6 +176,26 @@ TEST_F(ArmScreen, TwoMachineFleetCapAndChat)
     EXPECT_EQ(count_exact(t, "Titanic"), 4);        // three battle choices and the preview's caption
 }
 
+TEST_F(ArmScreen, BackButtonByGameType)
+{
+    // the campaign goes back to its briefing, every other game to the fleet picker
+    struct { int game_type; const char* back; const char* not_back; } rows[] = {
+        {0, "Quick Game", "Mission Briefing"},
+        {1, "Mission Briefing", "Quick Game"},
+        {2, "Quick Game", "Mission Briefing"},
+        {3, "Quick Game", "Mission Briefing"},
+    };
+    set_ataw_geo(0, 1);
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.game_type);
+        sta2.game_type = r.game_type;
+        const auto t = frame();
+        EXPECT_NE(find(t, r.back), nullptr) << dump(t);
+        EXPECT_EQ(find(t, r.not_back), nullptr);
+        EXPECT_NE(find(t, "Launch ATAWs!"), nullptr);
+    }
+}
+
 TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType)
 {
     ast[0].tech_wpn = 17;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/battle_services.h"
+#include "net/net_services.h"
 #include "screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
@@ -112,6 +113,8 @@ TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
     EXPECT_EQ(find(t, "playdough"), nullptr);
     EXPECT_EQ(find(t, "afternoon"), nullptr);
     EXPECT_STREQ(sta1.pla_name, "proving_grounds");  // no list: the lobby's planet stays
+    EXPECT_NE(find(t, "Massive MultiPlay"), nullptr);  // back leads to the online-world lobby
+    EXPECT_EQ(find(t, "Intro"), nullptr);
     click(50, 484);                                   // where the Titanic would be
     EXPECT_EQ(ata2[0].type, 8);
     click(150, 604);  // where row 2 would be
@@ -198,6 +201,36 @@ TEST_F(QuickScreen, TwoMachineFleetMassLine)
     sta2.game_type = 0;
     t = frame();
     EXPECT_EQ(find(t, "APPROX TOTAL FLEET MASS:"), nullptr);
+}
+
+TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
+{
+    sta2.game_type = 2;
+    planet("alpha");
+    planet("beta");
+    C_to_C("beta", sta1.pla_name);
+    frame();  // whatever this screen loaded before, beta is loaded now
+    g_net_sent = {};
+    frame();
+    frame();
+    EXPECT_EQ(g_net_sent.count, 0);  // the same planet again sends nothing
+
+    click(700, 573 + 20 + 5);  // the row above the centre: alpha
+    EXPECT_STREQ(sta1.pla_name, "alpha");
+    EXPECT_EQ(g_net_sent.count, 1);
+    EXPECT_STREQ(g_net_sent.tag, "STA1");
+    EXPECT_EQ(g_net_sent.length, 172);
+    EXPECT_EQ(g_net_sent.slot, 1);
+    EXPECT_STREQ(g_net_sent.data, "alpha");  // the record leads with the new planet's name
+    frame();
+    EXPECT_EQ(g_net_sent.count, 1);
+
+    // the quick game has no peer to tell
+    sta2.game_type = 0;
+    g_net_sent = {};
+    click(700, 573 - 20 + 5);
+    EXPECT_STREQ(sta1.pla_name, "beta");
+    EXPECT_EQ(g_net_sent.count, 0);
 }
 
 TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)
