@@ -42,6 +42,19 @@ MultiTexCoord2fv glMultiTexCoord2fvARB = nullptr;
 ActiveTexture glActiveTextureARB = nullptr;
 }  // namespace arb
 
+driver_flags MACIBM_driver_flags(const char* render, const char* version, const char* ext) {
+    driver_flags f;
+    f.found_opengl_12 = strncmp(version, "1.2", 3) == 0;
+    f.found_clamp_SGI = strstr(ext, "GL_SGI_texture_edge_clamp") || strstr(ext, "GL_SGIS_texture_edge_clamp");
+    f.found_clamp_ARB = strstr(ext, "GL_ARB_texture_edge_clamp") != nullptr;
+    f.found_mul_tex = strstr(ext, "GL_ARB_multitexture") != nullptr;
+    f.found_env_add = strstr(ext, "GL_ARB_texture_env_add") || strstr(ext, "GL_EXT_texture_env_add");
+    f.tex_clamp_avail = f.found_opengl_12 || f.found_clamp_SGI || f.found_clamp_ARB;
+    f.software_renderer = strcmp(render, "GENERIC") == 0;
+    f.is_3dfx = strncmp(render, "3Dfx", 4) == 0 || strncmp(render, "3dfx", 4) == 0 || strncmp(render, "Mesa", 4) == 0;
+    return f;
+}
+
 namespace {
 
 int finishup_done = 0;  // shutdown has run
@@ -73,12 +86,8 @@ void driver_report() {
     C_to_C(gl_text(GL_RENDERER), render);
     C_to_C(gl_text(GL_VERSION), version);
     const char* ext = gl_text(GL_EXTENSIONS);
-    int found_opengl_12 = strncmp(version, "1.2", 3) == 0;
-    int found_clamp_SGI = strstr(ext, "GL_SGI_texture_edge_clamp") || strstr(ext, "GL_SGIS_texture_edge_clamp");
-    int found_clamp_ARB = strstr(ext, "GL_ARB_texture_edge_clamp") != nullptr;
-    int found_mul_tex = strstr(ext, "GL_ARB_multitexture") != nullptr;
-    int found_env_add = strstr(ext, "GL_ARB_texture_env_add") || strstr(ext, "GL_EXT_texture_env_add");
-    tex_clamp_avail = found_opengl_12 || found_clamp_SGI || found_clamp_ARB;
+    driver_flags f = MACIBM_driver_flags(render, version, ext);
+    tex_clamp_avail = f.tex_clamp_avail;
     GLint units = 0;
     glGetIntegerv(0x84E2 /* GL_MAX_TEXTURE_UNITS_ARB */, &units);
     if (glGetError() != GL_NO_ERROR) units = 0;
@@ -89,21 +98,21 @@ void driver_report() {
     xer << "OpenGL Render    :" << render << "\n";
     xer << "OpenGL Version   :" << version << "\n";
     xer << "OpenGL Extensions:" << ext << "\n";
-    xer << "found_opengl_12  :" << found_opengl_12 << "\n";
-    xer << "found_clamp_SGI  :" << found_clamp_SGI << "\n";
-    xer << "found_clamp_ARB  :" << found_clamp_ARB << "\n";
-    xer << "found_mul_tex    :" << found_mul_tex << "\n";
-    xer << "found_env_add    :" << found_env_add << "\n";
+    xer << "found_opengl_12  :" << f.found_opengl_12 << "\n";
+    xer << "found_clamp_SGI  :" << f.found_clamp_SGI << "\n";
+    xer << "found_clamp_ARB  :" << f.found_clamp_ARB << "\n";
+    xer << "found_mul_tex    :" << f.found_mul_tex << "\n";
+    xer << "found_env_add    :" << f.found_env_add << "\n";
     xer << "num_tex_units    :" << num_tex_units << "\n\n\n";
     xer.flush();
 
-    if (strcmp(render, "GENERIC") == 0) {
+    if (f.software_renderer) {
         MACIBM_alert(0, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
                      "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
                      "For you to fly realistically, you must use Orvida version Classic, or get a 3-D accelerator card that can handle OpenGL.",
                      "The README that comes with the game lists what a graphics card needs to run it well.", 15);
     }
-    is_3dfx = strncmp(render, "3Dfx", 4) == 0 || strncmp(render, "3dfx", 4) == 0 || strncmp(render, "Mesa", 4) == 0;
+    is_3dfx = f.is_3dfx;
     plat_show_cursor(!is_3dfx);  // with these drivers the event pass draws the pointer itself
 }
 

@@ -28,6 +28,15 @@ extern MultiTexCoord2fv glMultiTexCoord2fvARB;
 extern ActiveTexture glActiveTextureARB;
 }  // namespace arb
 
+// What start-up makes of the driver's renderer, version and extension texts: the five logged
+// flags, edge-clamped textures, the software-renderer notice (renderer exactly "GENERIC") and the
+// game's own pointer (renderer beginning "3Dfx", "3dfx" or "Mesa").
+struct driver_flags {
+    int found_opengl_12 = 0, found_clamp_SGI = 0, found_clamp_ARB = 0, found_mul_tex = 0, found_env_add = 0;
+    int tex_clamp_avail = 0, software_renderer = 0, is_3dfx = 0;
+};
+driver_flags MACIBM_driver_flags(const char* render, const char* version, const char* ext);
+
 // Set when start-up replaced the display preferences by the bare reset header after a graphics
 // failure; shutdown then leaves that file alone so the next start uses the defaults.
 extern int display_prefs_reset;

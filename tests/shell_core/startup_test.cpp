@@ -246,3 +246,33 @@ TEST(FatalAlert, RaisedDuringShutdownEndsAtOnce) {
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(1), "during shutdown");
 }
+
+TEST(Startup, DriverTextsGiveTheFlagsTheNoticeAndTheOwnPointer) {
+    const char* all_ext =
+        "GL_ARB_multitexture GL_SGIS_texture_edge_clamp GL_ARB_texture_edge_clamp GL_EXT_texture_env_add";
+    struct {
+        const char* render;
+        const char* version;
+        const char* ext;
+        int gl12, sgi, arb, mul, add, clamp, generic, own_pointer;
+    } cases[] = {
+        {"GENERIC", "1.1.0", "", 0, 0, 0, 0, 0, 0, 1, 0},            // the software renderer: the notice
+        {"GENERIC renderer", "1.1.0", "", 0, 0, 0, 0, 0, 0, 0, 0},   // a longer name is no software renderer
+        {"Mesa DRI Intel", "1.3 Mesa", "", 0, 0, 0, 0, 0, 0, 0, 1},  // "1.3" is not 1.2; Mesa draws its own pointer
+        {"3Dfx Voodoo", "1.2.1", "", 1, 0, 0, 0, 0, 1, 0, 1},        // 1.2 alone gives edge clamping
+        {"3dfx Banshee", "1.1", "GL_SGI_texture_edge_clamp", 0, 1, 0, 0, 0, 1, 0, 1},
+        {"llvmpipe (LLVM 15)", "4.5 (Compatibility Profile) Mesa", all_ext, 0, 1, 1, 1, 1, 1, 0, 0},
+        {"llvmpipe", "1.3", "GL_ARB_texture_env_add", 0, 0, 0, 0, 1, 0, 0, 0},  // no clamping from 1.3
+    };
+    for (const auto& c : cases) {
+        driver_flags f = MACIBM_driver_flags(c.render, c.version, c.ext);
+        EXPECT_EQ(f.found_opengl_12, c.gl12) << c.render;
+        EXPECT_EQ(f.found_clamp_SGI, c.sgi) << c.render;
+        EXPECT_EQ(f.found_clamp_ARB, c.arb) << c.render;
+        EXPECT_EQ(f.found_mul_tex, c.mul) << c.render;
+        EXPECT_EQ(f.found_env_add, c.add) << c.render;
+        EXPECT_EQ(f.tex_clamp_avail, c.clamp) << c.render;
+        EXPECT_EQ(f.software_renderer, c.generic) << c.render;
+        EXPECT_EQ(f.is_3dfx, c.own_pointer) << c.render;
+    }
+}
