@@ -428,3 +428,45 @@ TEST_F(Pixels, SkyBandFollowsTheHeadingAndTheEyeHeight) {
     glGetIntegerv(GL_DEPTH_FUNC, &depth_func);
     EXPECT_EQ(depth_func, GL_LEQUAL);
 }
+
+TEST_F(Pixels, NameListFrameLeavesTheCentreRowReadable) {
+    // the frame round the centre row runs along the glyphs' bottom row: an underscore must sit above it
+    char names[40] = "___", ids[5] = "file";
+    int centre = 0;
+    pointer(-500, -500);
+    BTN_big_name_list(300, 400, names, ids, &centre, 0, 0);
+    // text at y 397 (pen 395): glyph row 0 is pixel row 395, where the frame's bottom line lies
+    int lit = 0;
+    for (int x = 308; x < 326; ++x) {
+        uint8_t p[3];
+        px(x, 396, p);
+        lit += p[1] > 150;
+    }
+    EXPECT_GE(lit, 15);
+}
+
+TEST_F(Pixels, BindCacheKeepsOneEntryPerUnit) {
+    auto bound_on = [](int unit) {
+        GLint b = 0;
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit - 1));
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &b);
+        glActiveTexture(GL_TEXTURE0);
+        return int(b);
+    };
+    OGL_setstate(3, 2, 5, 7, 9, 11, 13);
+    OGL_bindtex(601, 2);
+    EXPECT_EQ(bound_on(2), 601);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);  // unit 1 is selected again
+    OGL_bindtex(601, 1);             // the same id on another unit is bound there too
+    EXPECT_EQ(bound_on(1), 601);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);  // behind the cache's back
+    glActiveTexture(GL_TEXTURE0);
+    OGL_bindtex(601, 2);  // the cache says unit 2 holds it: no second bind
+    EXPECT_EQ(bound_on(2), 0);
+    OGL_bindtex_forget(601);
+    OGL_setstate(3, 1, 5, 7, 9, 11, 13);
+    OGL_bindtex(300, 1);
+}

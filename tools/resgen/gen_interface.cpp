@@ -329,6 +329,9 @@ void draw_glyphs(Image& img, FT_Library lib, int s, int t, bool bold) {
                 int x = g->bitmap_left + bx;
                 int y = atlas::GLYPH_BASELINE + g->bitmap_top - 1 - by;
                 if (x < 0) x = 0;  // keep wide glyphs inside their cell
+                // the underscore sits one row up: the name list's frame round its centre row runs
+                // along the bottom row of the glyphs and would hide it there
+                if (ch == '_' && y < 1) y = 1;
                 if (x >= atlas::CELL_W || y < 0 || y >= atlas::CELL_H) continue;
                 img.set(cs + x, ct + y, 255, 255, 255);
             }
