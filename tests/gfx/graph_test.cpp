@@ -390,8 +390,8 @@ TEST_F(Pixels, SkyBandFollowsTheHeadingAndTheEyeHeight) {
         EXPECT_GE(row_ends(vs, c.dip + 45, c.psi).size(), 2u) << "the tenth row, 45 degrees above it";
         // the lowest rows take the colour under the overcast, the top rows sky colour 9
         for (const V& v : vs) {
-            if (v.y < -R * 0.99f) EXPECT_NEAR(v.r, 0.3f, 1e-3);
-            if (v.y > R * 0.99f) EXPECT_NEAR(v.r, con.rgb_sky[9][0], 1e-3);
+            if (v.y < -R * 0.99f) { EXPECT_NEAR(v.r, 0.3f, 1e-3); }
+            if (v.y > R * 0.99f) { EXPECT_NEAR(v.r, con.rgb_sky[9][0], 1e-3); }
         }
     }
     // With the game's face culling the band in front of the viewer is kept: it faces the eye.
