@@ -8,6 +8,7 @@
 #include "shell/kv_hardware.h"
 #include "shell/qrt_main.h"
 #include "slots_fixture.h"
+#include "support/gl_fixture.h"
 
 namespace {
 
@@ -182,23 +183,6 @@ TEST_F(HardwareTest, ScreenTextsInPlaceAndColour) {
     EXPECT_EQ(mnw.tres, 4);
 }
 
-// A texel of texture `tex` set to a colour no loader writes, so that a reload shows as its loss.
-void mark_texture(int tex) {
-    const unsigned char marker[4] = {1, 2, 3, 4};
-    OGL_bindtex(tex, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
-}
-
-bool texture_marked(int tex) {
-    OGL_bindtex(tex, 1);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4 + 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px[0] == 1 && px[1] == 2 && px[2] == 3;  // alpha: the texture may have none
-}
-
 // Every change of the texture level reloads the fixed textures and the land textures, twice in a
 // row as well; a frame without a change reloads nothing.
 TEST_F(HardwareTest, TextureLevelChangeReloadsTexturesEachTime) {
@@ -220,14 +204,14 @@ TEST_F(HardwareTest, TextureLevelChangeReloadsTexturesEachTime) {
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
-        for (int tex : {land, 215}) mark_texture(tex);
-        ASSERT_TRUE(texture_marked(215) && texture_marked(land));
+        for (int tex : {land, 215}) gl_fixture_mark_texture(tex);
+        ASSERT_TRUE(gl_fixture_texture_marked(215) && gl_fixture_texture_marked(land));
         if (st.click) gfxtest::pointer(254, st.click < 0 ? 629 - 8 : 629 + 10, 1);
         else gfxtest::pointer(-500, -500);
         handle_hardware();
         gfxtest::pointer(-500, -500);
         EXPECT_EQ(mnw.tres, st.tres);
-        for (int tex : {land, 215}) EXPECT_EQ(texture_marked(tex), st.click == 0) << "texture " << tex;
+        for (int tex : {land, 215}) EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
     }
 }
 

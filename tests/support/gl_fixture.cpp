@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "gfx/kv_graph.h"
 #include "platform/platform.h"
 
 namespace {
@@ -40,4 +42,20 @@ void gl_fixture_read(int x, int y, unsigned char rgb[3]) {
 void gl_fixture_clear(float r, float g, float b) {
     glClearColor(r, g, b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void gl_fixture_mark_texture(int tex) {
+    const unsigned char marker[4] = {1, 2, 3, 77};
+    OGL_bindtex(tex, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
+}
+
+bool gl_fixture_texture_marked(int tex) {
+    OGL_bindtex(tex, 1);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4 + 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return (px[0] == 1 && px[1] == 2 && px[2] == 3) || px[3] == 77;
 }

@@ -12,3 +12,9 @@ void gl_fixture_read(int x, int y, unsigned char rgb[3]);
 
 // Clears the back buffer to the given colour.
 void gl_fixture_clear(float r, float g, float b);
+
+// Sets texel (0, 0) of texture `tex` to a colour no loader writes (1, 2, 3, alpha 77), so that a
+// reload of the texture shows as the marker's loss; an alpha-only texture keeps only the alpha.
+void gl_fixture_mark_texture(int tex);
+// Whether texel (0, 0) of texture `tex` still holds the marker.
+bool gl_fixture_texture_marked(int tex);

@@ -367,22 +367,6 @@ TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
 
 namespace {
 
-// A texel of texture `tex` set to a colour no loader writes, so that a reload shows as its loss
-// (an alpha-only mask keeps only the marker's alpha).
-void mark_texture(int tex) {
-    const unsigned char marker[4] = {1, 2, 3, 77};
-    OGL_bindtex(tex, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
-}
-bool texture_marked(int tex) {
-    OGL_bindtex(tex, 1);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4 + 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return (px[0] == 1 && px[1] == 2 && px[2] == 3) || px[3] == 77;
-}
 
 // The land textures and their masks are loaded again only for a slot that is out of video memory
 // or whose path changed; the normals and the cell tables are worked out on every call.
@@ -403,7 +387,7 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
-        for (int t : {flat, hill, flat_mask, hill_mask}) mark_texture(t);
+        for (int t : {flat, hill, flat_mask, hill_mask}) gl_fixture_mark_texture(t);
         if (st.action == 1) C_to_C(other, con.tex_path[flat]);
         if (st.action == 2) ram.vram[hill] = 0;
         // a cell changed since the last call, and a steeper vertex
@@ -411,10 +395,10 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
         landuse[300][301] = landuse[301][301] = landuse[301][300] = LU_FLAT;
         planexyz[200][200][1] += 500;
         prep_border_texes();
-        EXPECT_EQ(texture_marked(flat), st.flat_kept);
-        EXPECT_EQ(texture_marked(flat_mask), st.flat_kept);
-        EXPECT_EQ(texture_marked(hill), st.hill_kept);
-        EXPECT_EQ(texture_marked(hill_mask), st.hill_kept);
+        EXPECT_EQ(gl_fixture_texture_marked(flat), st.flat_kept);
+        EXPECT_EQ(gl_fixture_texture_marked(flat_mask), st.flat_kept);
+        EXPECT_EQ(gl_fixture_texture_marked(hill), st.hill_kept);
+        EXPECT_EQ(gl_fixture_texture_marked(hill_mask), st.hill_kept);
         EXPECT_EQ(PLOT_planetex[300][300], BORDER_CELL);
         EXPECT_EQ(BORD_planetex[300][300][0], flat);
         EXPECT_EQ(BORD_planetex[300][300][1], hill);
