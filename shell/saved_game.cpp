@@ -52,15 +52,6 @@ int32_t read_le32(const unsigned char* p) {
     return int32_t(u);
 }
 
-// The data-file writer's treatment of a name, in place: native folder separators and the last
-// three characters in lower case (a name ending in "SAV" is written ending in "sav").
-void writer_name(char* path) {
-    set_dir_chars(path);
-    size_t n = strlen(path);
-    if (n > 3)
-        for (size_t i = n - 3; i < n; ++i) xchr_to_lower(&path[i]);
-}
-
 bool terminated(const char* s, size_t n) { return memchr(s, 0, n) != nullptr; }
 
 unsigned char image_buf[SAVED_GAME_BYTES];
@@ -156,7 +147,7 @@ int SAVED_write_game(const char* path) {
     }
     char file[STR_LEN], target[STR_LEN], tmp[STR_LEN];
     C_to_C(path, file);
-    writer_name(file);
+    ouf_path_form(file);
     // An existing save whose name differs only in case is the one replaced.
     plat_resolve_path(file, target, STR_LEN);
     // The header goes through the data-file writer, which tells the player when the file cannot
@@ -212,7 +203,7 @@ int SAVED_save_command() {
     }
     bool chosen = saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) != 0;
     // As the data-file writer does, the chosen path itself takes the written form.
-    if (chosen) writer_name(msc.saved_game_path);
+    if (chosen) ouf_path_form(msc.saved_game_path);
     if (!chosen || !SAVED_write_game(msc.saved_game_path)) {
         MACIBM_alert(0, "Could not save game!", "", "", msc.saved_game_path, 15);
         return 0;

@@ -32,19 +32,19 @@ namespace {
 std::ifstream& in_stream() { return inf[inf_use == 1 ? 1 : 0]; }
 bool in_is_bin() { return inf_is_bin[inf_use == 1 ? 1 : 0] != 0; }
 
-void lower_last_three(char* path) {
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void ouf_path_form(char* path) {
+    set_dir_chars(path);
     size_t n = strnlen(path, STR_LEN);
     if (n <= 3) return;
     for (size_t i = n - 3; i < n; i++) xchr_to_lower(&path[i]);
 }
 
-bool is_blank(int c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 int ouf_open(char* C_path, int ftype, int version) {
-    set_dir_chars(C_path);
-    lower_last_three(C_path);
+    ouf_path_form(C_path);
     ouf.clear();
     ouf.close();
     ouf.clear();

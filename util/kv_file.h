@@ -24,8 +24,12 @@ int file_kind_is_binary(int ftype);
 // from index 2 on (a drive letter's colon survives) and never inside the program folder.
 void set_dir_chars(char* path);
 
+// The form the data-file writer gives a path, in place: set_dir_chars, then the last three
+// characters in lower case (a name ending "SAV" is written ending "sav").
+void ouf_path_form(char* path);
+
 // Opens ouf on C_path (replacing the file) and writes the header; 1 when good.  Applies
-// set_dir_chars and lower-cases the last three characters of the path, in place.  A file that
+// ouf_path_form to the path, in place.  A file that
 // cannot be created raises the save-failure notice and gives 0.
 int ouf_open(char* C_path, int ftype, int version);
 // Opens inf[inf_use], checks the header and leaves the stream at the payload; 1 when good.
