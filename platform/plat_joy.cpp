@@ -10,10 +10,12 @@ SDL_Joystick* opened[2];
 bool subsystem_up = false;
 
 bool ensure_subsystem() {
-    // The stick is read whenever the game asks, focused window or not, as the system's own
-    // joystick reading does; SDL would otherwise hold its input back while no window has focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (!subsystem_up) subsystem_up = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (!subsystem_up) {
+        // The stick is read whenever the game asks, focused window or not, as the system's own
+        // joystick reading does; SDL would otherwise hold its input back while no window has focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        subsystem_up = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    }
     return subsystem_up;
 }
 
