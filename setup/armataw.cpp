@@ -10,7 +10,7 @@
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
 #include "shell/kv_btn_switch.h"
-#include "shell/kv_mnw.h"
+#include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
@@ -105,7 +105,7 @@ void handle_armataw()
 {
     // 1. The player's slot must hold a human class.
     if (sta1.a < 0 || sta1.a > 19 || !intrange(ata2[sta1.a].type, 0, 9)) {
-        MACIBM_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
+        util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
         return;
     }
 

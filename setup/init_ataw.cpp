@@ -11,7 +11,7 @@
 #include "setup/ataw_records.h"
 #include "setup/ataw_shapes.h"
 #include "setup/catalogue.h"
-#include "shell/kv_mnw.h"
+#include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
 
@@ -177,7 +177,7 @@ void whole_box_and_shield(int a) {
 void set_ataw_geo(int a, int type) {
     // 1. arguments and stored indices
     if (!config_in_range(a, type)) {
-        MACIBM_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
+        util_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
         return;  // a fatal alert ends the run; never build from bad indices
     }
 

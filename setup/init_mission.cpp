@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "render/render_services.h"
 #include "shell/kv_keys.h"
-#include "shell/kv_mnw.h"
+#include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
@@ -24,7 +24,6 @@
 #include "util/kv_string.h"
 
 
-world_alert_fn world_alert_hook = nullptr;
 double world_texture_seconds = 0;
 
 int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy) {
@@ -32,23 +31,6 @@ int world_texbmp(int type, int index, int filter_type, const char* path, int* dx
     const int found = OGL_texbmp(type, index, filter_type, path, dx, dy);
     world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return found;
-}
-
-void world_alert(const char* l1, const char* l2, const char* l3, const char* l4, int type) {
-    if (world_alert_hook) {
-        world_alert_hook(0, l1, l2, l3, l4, type);
-        return;
-    }
-    MACIBM_alert(0, l1, l2, l3, l4, type);
-}
-
-void world_note(const char* line) {
-    if (xer.is_open()) {
-        xer << line << "\n";
-        xer.flush();
-    } else {
-        fprintf(stderr, "%s\n", line);
-    }
 }
 
 namespace {
@@ -124,7 +106,7 @@ int read_object_lines(const char* path) {
             char line[700];
             snprintf(line, sizeof line, "Object line skipped (outside the grid): %s %g %g in %s", word, double(i),
                      double(j), path);
-            world_note(line);
+            util_log(line);
             continue;
         }
         const int n = obj_max_use;
@@ -145,7 +127,7 @@ void load_terrain(const char* name, double scale) {
     int dx = 0, dy = 0;
     world_texbmp(-100, 50, -104, path, &dx, &dy);
     if (dx != GRID_N || dy != GRID_N) {
-        world_alert("Elevation bitmap wrong dimensions!", path, "", "", 16);
+        util_alert(0, "Elevation bitmap wrong dimensions!", path, "", "", 16);
         return;
     }
     world_terrain_from_rgb(scratch_array, scale);
@@ -256,7 +238,7 @@ void load_mission() {
     if (!world_planet_name_ok(sta1.pla_name)) {
         char shown[160];
         snprintf(shown, sizeof shown, "%.*s", int(sizeof sta1.pla_name - 1), sta1.pla_name);
-        world_alert("I cannot load the planet named:", shown, "It is not a planet folder of this copy of the game.",
+        util_alert(0, "I cannot load the planet named:", shown, "It is not a planet folder of this copy of the game.",
                     pla_str[0] ? "The battle stays on the planet loaded before." : "", 15);
         if (!pla_str[0]) return;
         C_to_C(pla_str, sta1.pla_name);
@@ -272,7 +254,7 @@ void load_mission() {
     planet_file(name, "\\", ".MIS", path);
     inf_use = 0;
     if (!inf_open(path, 0, 3, 1)) {
-        world_alert("Can't open mission file!", path, "", "", 16);
+        util_alert(0, "Can't open mission file!", path, "", "", 16);
         return;
     }
     rln(path);

@@ -55,11 +55,3 @@ int world_address_checksum(const char* text);
 int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy);
 extern double world_texture_seconds;
 
-// Where the loader's alerts go; tests set a hook to see them.  A fatal alert (16) through the hook
-// returns to the caller, which gives up its step.
-using world_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
-                                const char* l4, int type);
-extern world_alert_fn world_alert_hook;
-void world_alert(const char* l1, const char* l2, const char* l3, const char* l4, int type);
-// A line in the log "Error.out" without an alert (skipped object lines).
-void world_note(const char* line);

@@ -85,7 +85,7 @@ struct Scanner {
                 if (stop != buf && *stop == 0) return v;
             }
             failed = true;
-            world_alert("File-scanning error!", "", "file:", path, 16);
+            util_alert(0, "File-scanning error!", "", "file:", path, 16);
         }
         return 0;
     }
@@ -113,7 +113,7 @@ int known_texture(const char* word) {
 // Loads a new texture word as the next object texture; 0 after the fatal report.
 int load_texture(const char* word, int filter, const char* path) {
     if (objtex_count >= OBJTEX_MAX) {
-        world_alert("Too many object textures! Re-use some existing textures in your new objects!", path, "", "", 16);
+        util_alert(0, "Too many object textures! Re-use some existing textures in your new objects!", path, "", "", 16);
         return 0;
     }
     const int id = OBJTEX_BASE + objtex_count;
@@ -141,17 +141,17 @@ int world_parse_object(int o, const char* text, const char* path) {
     while (sc.kind(&kind)) {
         sc.skip_line();
         if (kind != 1 && kind != 2 && kind != 4 && kind != 8) {
-            world_alert("Must have 1, 2, 4, or 8 verts per section in all objects!", path, "", "", 16);
+            util_alert(0, "Must have 1, 2, 4, or 8 verts per section in all objects!", path, "", "", 16);
             return 0;
         }
         if (s >= OBJ_SECTIONS) {
-            world_alert("Too many sections in an object!", path,
+            util_alert(0, "Too many sections in an object!", path,
                         "Use multiple objects at the same location to get the desired effect.", "", 16);
             return 0;
         }
         int* counter = kind == 1 ? &point_max_use : kind == 2 ? &line_max_use : &strip_max_use;
         if (*counter >= GEO_MAX) {
-            world_alert("Too much total object geometry!", path,
+            util_alert(0, "Too much total object geometry!", path,
                         "Use smaller city (flat) areas to keep the oject-count down!", "", 16);
             return 0;
         }
@@ -176,7 +176,7 @@ int world_parse_object(int o, const char* text, const char* path) {
             for (auto& wd : words) {
                 if (!sc.failed && !sc.token(wd, 40)) {
                     sc.failed = true;
-                    world_alert("File-scanning error!", "", "file:", path, 16);
+                    util_alert(0, "File-scanning error!", "", "file:", path, 16);
                 }
             }
             if (sc.failed) return 0;
@@ -287,7 +287,7 @@ void world_read_object_files() {
             file = &cache.back();
         }
         if (!file->ok) {
-            world_alert("Could not open object file!", path, "", "", 16);
+            util_alert(0, "Could not open object file!", path, "", "", 16);
             return;
         }
         if (!world_parse_object(o, file->text.c_str(), path)) return;

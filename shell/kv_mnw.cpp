@@ -24,7 +24,6 @@
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
-std::ofstream xer;
 int ogl_ready = 0;
 int plot_init_lights = 0;
 int return_hit = 0;
@@ -314,6 +313,9 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
 }
 
 // ---- alerts -----------------------------------------------------------------------------------
+
+// Every util_alert goes to the alert box unless a test hook takes it.
+[[maybe_unused]] const bool alert_routed = (util_alert_route(MACIBM_alert), true);
 
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type) {

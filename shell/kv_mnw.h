@@ -2,15 +2,10 @@
 // event pass with the frame clock and the window procedure, alerts, the save prompt, the start-up
 // splash and the log "Error.out".
 #pragma once
-#include <fstream>
-
-// ---- log ------------------------------------------------------------------------------------
-// "Error.out" in the current folder, truncated at start-up; every alert but the about box writes
-// its four lines here, and the network writes its warnings directly.
-extern std::ofstream xer;
+#include "util/kv_alert.h"  // the log xer: "Error.out", where every alert but the about box goes
 
 // ---- alerts, save prompt, splash --------------------------------------------------------------
-// The one way the game reports a problem or shows a message: up to four lines and one button.
+// The alert box behind util_alert: up to four lines and one button.
 // type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run
 // with a non-zero exit status).  close_to: the logical window to restore.
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,

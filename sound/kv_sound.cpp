@@ -17,21 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 
-sound_alert_fn sound_alert_hook = nullptr;
-
 namespace {
 
 int ds_obj8 = 0;  // the device is open
 int buffer_inited[SOUND_BUFFERS];
 int buffer_playing[SOUND_BUFFERS];
 
-void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) {
-    if (sound_alert_hook) {
-        sound_alert_hook(l1, l2, l3, l4);
-        return;
-    }
-    MACIBM_alert(0, l1, l2, l3, l4, 16);
-}
+// Every alert of the sound module is fatal; the caller returns without touching the device.
+void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, 16); }
 
 // False (after the fatal alert) when en is not a buffer number.
 bool checkrange(int en) {

@@ -31,7 +31,3 @@ int sound_frequency_of(float frq_rat);
 int sound_buffer_playing(int en);
 int sound_buffer_inited(int en);
 
-// Every fatal alert of the sound module goes through this hook when it is set (tests), else to
-// MACIBM_alert with the fatal style.  The caller returns without touching the device afterwards.
-using sound_alert_fn = void (*)(const char* l1, const char* l2, const char* l3, const char* l4);
-extern sound_alert_fn sound_alert_hook;

@@ -3,19 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/kv_mnw.h"
 #include "shell/shell_records.h"
-
-util_alert_fn util_alert_hook = nullptr;
-
-void util_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4,
-                int type) {
-    if (util_alert_hook) {
-        util_alert_hook(close_to, l1, l2, l3, l4, type);
-        return;
-    }
-    MACIBM_alert(close_to, l1, l2, l3, l4, type);
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 // C_plus_C(first, second, destination).  A string of 500 characters or more is cut to 499 and
 // raises the fatal "String too long!" alert; nothing is ever written past a 500-byte buffer.
 #pragma once
+#include "util/kv_alert.h"  // util_alert, the one alert entry
 
 void checklen(char* cs);
 void C_to_C(const char* C1, char* C2);
@@ -24,12 +25,3 @@ int LOcase_strcmp(const char* upp_str1, const char* upp_str2);
 
 char code_to_char(int icode);  // 0 blank, 1..10 digits, 11..36 A..Z, 37 '-'
 void char_string_to_int_string(char* menu_str);
-
-// Every alert the utility library raises goes through util_alert, which hands it to
-// MACIBM_alert.  Tests set util_alert_hook to see the alerts instead: the hook then receives
-// them and util_alert returns, so the caller goes on with its safe (cut) result.
-using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
-                               const char* l4, int type);
-extern util_alert_fn util_alert_hook;
-void util_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4,
-                int type);

@@ -4,6 +4,7 @@
 #include "shell/kv_types.h"
 #include "sound/kv_sound.h"
 #include "sound/wav_reader.h"
+#include "util/kv_alert.h"
 #include "sound_test_util.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct Alert {
     std::string l[4];
 };
 std::vector<Alert> g_alerts;
-void catch_alert(const char* a, const char* b, const char* c, const char* d) { g_alerts.push_back({{a, b, c, d}}); }
+void catch_alert(int, const char* a, const char* b, const char* c, const char* d, int) { g_alerts.push_back({{a, b, c, d}}); }
 
 std::vector<int16_t> sine(float hz, float seconds, float amp = 0.8f) {
     std::vector<int16_t> s(static_cast<size_t>(seconds * 22050));
@@ -70,10 +71,10 @@ protected:
         ASSERT_EQ(mnw.sound_avail, 1);
         mnw.sound_on = 1;
         g_alerts.clear();
-        sound_alert_hook = catch_alert;
+        util_alert_hook = catch_alert;
     }
     void TearDown() override {
-        sound_alert_hook = nullptr;
+        util_alert_hook = nullptr;
         plat::audio_close();
     }
     void fill(int en, const char* name) { fill_buffer(en, (dir + name).c_str()); }
@@ -358,7 +359,7 @@ TEST(NoSoundDevice, TheGameRunsSilent) {
             setenv("ALSOFT_DRIVERS", "no_such_driver", 1);
             set_sound_paths();
             g_alerts.clear();
-            sound_alert_hook = catch_alert;
+            util_alert_hook = catch_alert;
             mnw.win_mode = 4;
             mnw.sound_avail = init_sound();
             mnw.sound_on = mnw.sound_avail;

@@ -17,12 +17,10 @@ AlertLog& alerts() {
 
 void AlertLog::install() {
     entries.clear();
-    world_alert_hook = record;
     util_alert_hook = record;
 }
 
 void AlertLog::remove() {
-    world_alert_hook = nullptr;
     util_alert_hook = nullptr;
 }
 

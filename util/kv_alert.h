@@ -1,0 +1,24 @@
+// The one way every module reports a problem: util_alert, with up to four lines and a style
+// (12 language chooser, 14 about box, 15 notice after which the caller goes on, 16 fatal).
+// The shell hands its alert box to util_alert_route at start-up; every alert then goes there.
+// Tests set util_alert_hook to see the alerts instead: the hook receives them and util_alert
+// returns, so the caller goes on with its safe result (a fatal alert gives up the caller's step).
+// In a program without the shell's alert box (the resource generator) an alert is written to the
+// standard error stream and a fatal one ends the run with a failure status.
+//
+// The log "Error.out" is the stream xer; the shell opens it at start-up.
+#pragma once
+#include <fstream>
+
+using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
+                               const char* l4, int type);
+extern util_alert_fn util_alert_hook;
+void util_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4,
+                int type);
+// Where alerts go when no test hook is set (the shell's alert box).
+void util_alert_route(util_alert_fn show);
+
+// The log "Error.out" in the current folder, truncated at start-up.
+extern std::ofstream xer;
+// One line in the log without an alert (to the standard error stream before the log is open).
+void util_log(const char* line);
