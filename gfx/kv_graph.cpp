@@ -303,6 +303,16 @@ void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float
 
 // ---- 3-D helpers --------------------------------------------------------------------------------
 
+void OGL_3dlines(const float* xyz, int n) {
+    if (!xyz || n < 2) return;
+    glBegin(GL_LINES);
+    for (int k = 0; k + 1 < n; k += 2) {
+        glVertex3fv(xyz + 3 * k);
+        glVertex3fv(xyz + 3 * k + 3);
+    }
+    glEnd();
+}
+
 void OGL_3dquad_range(const float* xyz1, const float* xyz2, const float* xyz3, const float* xyz4, float xmin,
                       float zmin, float xrange, float zrange, float s1, float t1, float s2, float t2) {
     float a[3], b[3], n[3];

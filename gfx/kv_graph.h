@@ -46,6 +46,9 @@ void BUF_point(int x, int y);
 // ---- 3-D helpers ---------------------------------------------------------------------------------
 void OGL_3dquad_range(const float* xyz1, const float* xyz2, const float* xyz3, const float* xyz4, float xmin,
                       float zmin, float xrange, float zrange, float s1, float t1, float s2, float t2);
+// One line list (GL_LINES) through n points (n / 2 segments), xyz holding 3 floats a point, in the
+// caller's render state and colour.
+void OGL_3dlines(const float* xyz, int n);
 void OGL_setspec(float spec);
 void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,

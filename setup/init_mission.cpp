@@ -11,6 +11,7 @@
 
 #include "battle/battle_records.h"
 #include "battle/battle_services.h"
+#include "battle/weapons.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
@@ -293,6 +294,7 @@ void load_mission() {
         inf[inf_use].close();
     }
     world_place_sides();
+    obj_index_build();  // the projectiles find the objects near them through this index
 }
 
 void start_mission() {

@@ -1,0 +1,153 @@
+// The effect ring: every short-lived picture of a battle (impacts, blasts, wreck fire and smoke,
+// tracers, jet puffs, trails, dust, flame) is a record of hit[2000].  hit_start_draw stamps the next
+// expired record with its type's picture, size ramp and life; the effects drawer moves, spins,
+// grows and draws the live ones.  Records are never freed, only reused once expired.
+//
+// Also here: the one growth law of a flame, shared by the weapons drawer and headless battles.
+#include <cmath>
+
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+namespace {
+
+// One quantity of an effect: k, or k x a fresh draw in lo..hi when lo < hi.
+struct fx_qty {
+    float k, lo, hi;
+};
+constexpr fx_qty C(float k) { return {k, 1, 1}; }
+constexpr fx_qty U(float k, float lo, float hi) { return {k, lo, hi}; }
+
+struct fx_row {
+    bool valid;
+    fx_qty size1, size2, life;
+    float s1, s2, t1, t2;
+};
+
+constexpr fx_row NONE = {false, C(0), C(0), C(0), 0, 0, 0, 0};
+constexpr fx_row ROW(fx_qty a, fx_qty b, fx_qty l, float s1, float s2, float t1, float t2) {
+    return {true, a, b, l, s1, s2, t1, t2};
+}
+
+// Indexed by effect type 0..39.  Type 39 (flame) takes its sizes from the projectile's flame_size.
+const fx_row fx_table[FX_TYPES] = {
+    NONE,                                                            // 0
+    ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 1 Vulcan impact
+    ROW(C(0), C(6), C(1), 0.75f, 1, 0.5f, 0.75f),                    // 2 Stinger impact
+    NONE,                                                            // 3 flame: none
+    ROW(C(0.5f), C(4), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 4 Pulse Laser impact
+    ROW(C(0.5f), C(4), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 5 Pulse Laser 2-pack
+    ROW(C(0), C(4), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 6 Quad-Vulcan impact
+    ROW(C(4), C(100), C(2), 0.5f, 1, 0, 0.5f),                       // 7 Ion Mortar impact
+    ROW(C(0), C(6), C(1.5f), 0.75f, 1, 0.5f, 0.75f),                 // 8 Seeker impact
+    NONE,                                                            // 9 shield generator
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 10 Gatling Laser
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 11 Hi-Cap Laser
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 12 Hi-Cap 2-pack
+    ROW(C(4), C(40), C(1.5f), 0.5f, 1, 0, 0.5f),                     // 13 Guided Ion Cannon
+    ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 14 Guided Machine Gun
+    NONE,                                                            // 15 cloaking pod
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 16 Lightning Gun
+    ROW(C(0), C(200), C(3), 0, 0.5f, 0, 0.5f),                       // 17 Torpedo impact
+    ROW(C(1), C(4), C(0.3f), 0, 0.5f, 0.5f, 1),                      // 18 alien lasers
+    ROW(C(2), C(8), C(0.6f), 0, 0.5f, 0.5f, 1),                      // 19
+    ROW(C(3), C(12), C(0.9f), 0, 0.5f, 0.5f, 1),                     // 20
+    ROW(C(4), C(16), C(1.2f), 0, 0.5f, 0.5f, 1),                     // 21
+    ROW(C(5), C(20), C(1.5f), 0, 0.5f, 0.5f, 1),                     // 22
+    ROW(C(6), C(24), C(1.8f), 0, 0.5f, 0.5f, 1),                     // 23
+    ROW(C(6), C(200), C(2), 0.5f, 1, 0, 0.5f),                       // 24 alien mortars
+    ROW(C(8), C(300), C(3), 0.5f, 1, 0, 0.5f),                       // 25
+    NONE, NONE, NONE,                                                // 26-28
+    ROW(U(2, 0.5f, 2), U(10, 0.5f, 2), U(0.5f, 0.5f, 2), 0.75f, 1, 0.5f, 0.75f),       // 29 wreck blast
+    ROW(U(0.5f, 0.5f, 1.5f), U(1, 0.5f, 1.5f), U(0.1f, 0.5f, 2), 0.75f, 1, 0.75f, 1), // 30 tracer
+    ROW(U(1.5f, 0.5f, 2), U(10, 0.5f, 2), U(2, 0.5f, 2), 0.5f, 0.75f, 0.5f, 0.75f),    // 31 wreck fire
+    ROW(U(3, 0.5f, 1.5f), U(20, 0.5f, 1.5f), U(10, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),  // 32
+    ROW(U(1, 0.5f, 1.5f), U(2, 0.5f, 1.5f), U(4, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),    // 33
+    ROW(U(20, 0.5f, 1.5f), U(100, 0.5f, 1.5f), U(60, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),// 34
+    ROW(U(1, 0.5f, 1.5f), U(10, 0.5f, 1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),   // 35 jet
+    ROW(U(0.4f, 0.5f, 1.5f), U(1.6f, 0.5f, 1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),
+    ROW(U(0.8f, 0.5f, 1.5f), U(3.2f, 0.5f, 1.5f), U(2, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),
+    ROW(U(1, 1, 2), U(2, 1, 2), U(3, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),           // 38 dust
+    ROW(C(0.5f), C(1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),                 // 39 flame
+};
+
+float value_of(const fx_qty& q) { return q.lo < q.hi ? q.k * fltrand(q.lo, q.hi) : q.k; }
+
+int hit_cursor = 0;  // the record handed out last; survives every battle
+
+}  // namespace
+
+int effect_type_valid(int type) { return (type >= 0 && type < FX_TYPES && fx_table[type].valid) ? 1 : 0; }
+
+void hit_start_draw(int a, int w, float x, float y, float z, int type) {
+    if (!effect_type_valid(type)) {
+        util_alert(0, "Invalid hit type!", "", "", "", 16);
+        return;  // a fatal alert ends the run
+    }
+    const float now = mnw.elapsed_time;
+
+    // 1. the first expired record after the last one handed out, else the one right after it
+    const int prev = hit_cursor;
+    for (;;) {
+        hit_cursor = intwrap(hit_cursor + 1, 0, HIT_SLOTS - 1);
+        if (now > hit[hit_cursor].time2) break;
+        if (hit_cursor == prev) {
+            hit_cursor = intwrap(prev + 1, 0, HIT_SLOTS - 1);
+            break;
+        }
+    }
+    hit_struct& h = hit[hit_cursor];
+
+    // 2. the type's picture, sizes and life
+    const fx_row& r = fx_table[type];
+    float size1 = value_of(r.size1), size2 = value_of(r.size2);
+    const float life = value_of(r.life);
+    if (type == FX_FLAME) {
+        const float f = (w >= 0 && w < WPN_SLOTS) ? wpn[w].flame_size : 0;
+        size1 *= f;
+        size2 *= f;
+    }
+    if (type == 17) scn.torp_flash_time = now + 3;
+    h.s1 = r.s1;
+    h.s2 = r.s2;
+    h.t1 = r.t1;
+    h.t2 = r.t2;
+    h.size1 = size1;
+    h.size2 = size2;
+
+    // 3. owner, type, life span
+    h.a_generator = a;
+    h.type = type;
+    h.time1 = now;
+    h.time2 = now + life;
+
+    // 4. a little scatter, in proportion to the starting size
+    h.xyz[0] = x + fltrand(-0.2f, 0.2f) * size1;
+    h.xyz[1] = y + fltrand(-0.2f, 0.2f) * size1;
+    h.xyz[2] = z + fltrand(-0.2f, 0.2f) * size1;
+
+    // 5. velocity
+    h.vxyz[0] = h.vxyz[1] = h.vxyz[2] = 0;
+    if (type == FX_JET_PUFF) h.vxyz[1] = -300;
+    if (type == 29 || type == 31)
+        for (float& v : h.vxyz) v += fltrand(-50, 50);
+    if (type == 36 || type == 37)
+        for (float& v : h.vxyz) v += fltrand(-5, 5);
+
+    // 6. spin: faster in stronger wind
+    h.phi = fltrand(0, 360);
+    h.phidot = pythag(sta2.wnd_xyz[0], sta2.wnd_xyz[1], sta2.wnd_xyz[2]);
+}
+
+float flame_age_rat(int w) {
+    if (w < 0 || w >= WPN_SLOTS) return 0;
+    return interp(wpn[w].time - wpn_dur[3], 0, wpn[w].time, 1, mnw.elapsed_time, 0);
+}
+
+void grow_flame(int w, float age_rat) {
+    if (w < 0 || w >= WPN_SLOTS) return;
+    wpn[w].flame_size += (age_rat + 1) * fltrand(10, 20) * mnw.prd;
+}

@@ -1,0 +1,69 @@
+// Weapons of the battle: group firing, projectile flight and impact, part hit boxes, damage and
+// system failures, the effect ring and the spatial index of the scenery objects.
+#pragma once
+
+// ---- effect ring ---------------------------------------------------------------------------------
+constexpr int FX_TYPES = 40;       // effect types 0..39 (not all exist)
+constexpr int FX_TRACER = 30;
+constexpr int FX_JET_PUFF = 35;
+constexpr int FX_STINGER_TRAIL = 36;
+constexpr int FX_MISSILE_TRAIL = 37;
+constexpr int FX_DUST = 38;
+constexpr int FX_FLAME = 39;
+// 1 for a type hit_start_draw accepts.
+int effect_type_valid(int type);
+void hit_start_draw(int a, int w, float x, float y, float z, int type);
+// A flame's age over its catalogue life, 0 at launch .. 1 at its end (clamped).
+float flame_age_rat(int w);
+void grow_flame(int w, float age_rat);
+
+// ---- rotations and hit boxes -----------------------------------------------------------------------
+void xfrm_phi(float xi, float yi, float zi, float* xo, float* yo, float* zo, float sinang, float cosang);
+void xfrm_the(float xi, float yi, float zi, float* xo, float* yo, float* zo, float sinang, float cosang);
+void xfrm_psi(float xi, float yi, float zi, float* xo, float* yo, float* zo, float sinang, float cosang);
+void trans_box(float x, float y, float z, float box_corners[8][3]);
+void rotat_box(float the, float psi, float phi, float box_corner[8][3]);
+void trans_wpn(float x, float y, float z, float wpn_specs[2][3]);
+void rotat_wpn(float the, float psi, float phi, float wpn_specs[2][3]);
+void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z4, int a);
+// The eight corners of a box placed in the world, in the drawing order c0..c7 (targ_type 0: part
+// b of ATAW ao; otherwise scenery object ao).  Returns 0 for a slot, part or object out of range.
+int hit_box_corners(int targ_type, int ao, int b, float corners[8][3]);
+int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn,
+             float* z_wepn, float vz_wepn, int is_test);
+
+// ---- firing ------------------------------------------------------------------------------------------
+int equiv_wpn(int a, int w, int typ_selected);
+void group_fire(int a_fire, int a_targ, int fire_code_in);
+
+// ---- projectiles -------------------------------------------------------------------------------------
+constexpr float BATTLE_X_LO = 500, BATTLE_X_HI = 25100;     // the battle area, m
+constexpr float BATTLE_Z_LO = -25100, BATTLE_Z_HI = -500;
+constexpr float WPN_OBJ_WINDOW = 750;                       // objects tested around a projectile
+int is_blast_weapon(int type);
+float blast_radius(int w);
+void weapon_update();
+void sub_weapon_update(int w);
+void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_type);
+float wpn_dis_to_targ_sqr(int type, int ao, int w);
+
+// The object scan of the projectiles: 1 through the spatial index (the game), 0 through the literal
+// scan of every object (the reference the index must match).
+extern int wpn_use_obj_index;
+
+// ---- spatial index of the scenery objects --------------------------------------------------------
+// A uniform grid over the objects' x and z, built from obj_xyzpa and obj_max_use.  The battle-world
+// loader builds it; weapon_update rebuilds it whenever the object count or positions changed
+// (checked cheaply through the count and a generation number).
+void obj_index_build();
+void obj_index_invalidate();
+// Writes to out, in increasing o, every object o < obj_max_use with x1 <= x <= x2 and
+// z1 <= z <= z2 (bounds inclusive: the objects obj_in_range accepts for that rectangle) and
+// returns their count.  out must hold OBJ_MAX entries.
+int obj_index_collect(float x1, float x2, float z1, float z2, int* out);
+
+// ---- damage ------------------------------------------------------------------------------------------
+void fail_a_system(int* sys_failed, int ao, const char* string);
+// The 18 body failure flags of slot a in draw order 0..17.
+int* failure_flag(int a, int k);
+int failure_count(int a);
