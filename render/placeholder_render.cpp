@@ -3,5 +3,3 @@
 
 // stand-in until battle rendering lands
 void plot_scn() {}
-// stand-in until battle rendering lands
-void plot_ataw(int, float*, float*) {}

@@ -28,6 +28,7 @@ bool gl_fixture_open(int width, int height) {
     glAlphaFunc(GL_GREATER, 0.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // as the game's fixed state: the interface quads run clockwise
     glDisable(GL_DITHER);
     glViewport(0, 0, width, height);
     return true;
@@ -41,6 +42,7 @@ void gl_fixture_read(int x, int y, unsigned char rgb[3]) {
 
 void gl_fixture_clear(float r, float g, float b) {
     glClearColor(r, g, b, 1);
+    glDepthMask(GL_TRUE);  // a drawer may have left depth writes off, which would keep the old depths
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -1,0 +1,42 @@
+// The ATAW model: one slot's quad mesh drawn part by part in its current articulation, with the
+// class skin, the rank insignia, the cloak fade, the infra-red look, the shield bubble and the
+// jump-jet flame.  The part frames are plain arithmetic so that the hit boxes and the tests can
+// place a part exactly where it is drawn.
+#pragma once
+
+// A 4 x 4 transform in OpenGL's column-major order (m[12..14] the translation).
+struct part_xform {
+    float m[16];
+};
+
+// Identity, and the products that glTranslatef and glRotatef (degrees, about a unit axis) make.
+part_xform xf_identity();
+void xf_translate(part_xform& t, float x, float y, float z);
+void xf_rotate(part_xform& t, float deg, float ax, float ay, float az);
+// p (part frame) to the frame the transform leads into.
+void xf_apply(const part_xform& t, const float* p, float* out);
+
+// The slot's ATAW frame within the world: position, then heading, pitch and roll.
+part_xform ataw_frame(int a);
+// Part `body` (2..26) within the ATAW frame, from the slot's turret angles, leg joints, shock
+// deflection, foot yaw and mount offsets.  Codes outside 2..26 give the identity.
+part_xform ataw_part_frame(int a, int body);
+
+// The class skin of class `type` (0..15): texture ids 205..215.
+int ataw_skin_tex(int type);
+
+// Cloak ratio step of one drawn frame: returns whether the slot counts as cloaked this frame
+// (the ratio before the step above 0.001), then moves the ratio by 0.2 x prd toward 0.95 while the
+// cloak is on and toward 0 while it is off.
+int ataw_cloak_step(int a, float prd);
+
+// The shield bubble's grid: vertex (i, j) of 16 rings and 31 meridians relative to the bubble's
+// centre, and its alpha before the slot's strength is applied.  s is the clamped shield flash.
+void shield_vertex(float R, int i, int j, float s, float* xyz, float* alpha);
+
+// Texture coordinates of one mesh vertex for one or two units.
+void ataw_st(int a, float* st);
+
+// Draws occupied slot a; lgt_amb and lgt_dif are light 0's colours of the scene (put back after
+// an infra-red draw).
+void plot_ataw(int a, float* lgt_amb, float* lgt_dif);

@@ -1,0 +1,173 @@
+// The ATAW model: part frames, the cloak timeline, the shield grid, and what a drawn machine
+// looks like (skin, cloak, infra-red, shield, jet flame).
+#include "render_fixture.h"
+
+#include "render/ataw_model.h"
+#include "setup/armataw.h"
+
+using namespace rendertest;
+
+namespace {
+
+class AtawModel : public RenderTest {};
+
+TEST_F(AtawModel, PreviewShowsTheTurningMachine) {
+    for (int type : {1, 4, 9, 12}) {
+        empty_slots();
+        ata2[0].wpn_opt[0] = 1;
+        ata2[0].wpn_opt[1] = 11;
+        ata2[0].wpn_opt[2] = 8;
+        ata2[0].wpn_opt[3] = 9;
+        ata2[0].rank = 9;
+        set_ataw_geo(0, type);
+        gl_fixture_clear(0, 0, 0);
+        display_ataw(0, 699, 48, 287, 15);
+        shot(("preview_" + std::to_string(type)).c_str());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Cloak timeline: the ratio moves 0.2 per second of drawn frames, is held to 0..0.95, and the
+// translucent drawing follows the ratio judged before each frame's step.
+TEST_F(AtawModel, CloakTimeline) {
+    set_ataw_geo(0, 1);
+    ata2[0].cloak_on = 1;
+    EXPECT_EQ(ataw_cloak_step(0, 0.1f), 0) << "the first cloaked frame is still drawn opaque";
+    EXPECT_NEAR(ata2[0].cloak_rat, 0.02f, 1e-6f);
+    EXPECT_EQ(ataw_cloak_step(0, 0.1f), 1);
+    for (int k = 0; k < 100; k++) ataw_cloak_step(0, 0.1f);
+    EXPECT_FLOAT_EQ(ata2[0].cloak_rat, 0.95f) << "fully cloaked stays faintly visible";
+    ata2[0].cloak_on = 0;
+    int frames = 0;
+    while (ataw_cloak_step(0, 0.1f)) frames++;
+    // 0.95 down to 0.001 at 0.02 a frame: 48 frames (4.8 s) still translucent, then opaque
+    EXPECT_EQ(frames, 48);
+    EXPECT_FLOAT_EQ(ata2[0].cloak_rat, 0.0f);
+}
+
+// Rank insignia cells: unit 2 takes column rank mod 4 and row rank div 4 of the 4 x 4 sheet over
+// the s range 0..0.5 of the quad; unit 1 keeps the skin's coordinates.
+TEST_F(AtawModel, RankCellOnTheSecondUnit) {
+    set_ataw_geo(0, 4);
+    struct Case { int rank; float st[2]; float s2, t2; };
+    const Case cases[] = {{0, {0, 0}, 0, 0}, {15, {0.5f, 1}, 1, 1}, {6, {0.25f, 0.5f}, 0.625f, 0.375f}};
+    OGL_setstate(3, 2, 5, 7, 9, 11, 13);
+    for (const Case& c : cases) {
+        ata2[0].rank = c.rank;
+        float st[2] = {c.st[0], c.st[1]};
+        ataw_st(0, st);
+        float u1[4], u2[4];
+        glActiveTexture(GL_TEXTURE1);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, u2);
+        glActiveTexture(GL_TEXTURE0);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, u1);
+        EXPECT_FLOAT_EQ(u1[0], c.st[0]) << c.rank;
+        EXPECT_FLOAT_EQ(u1[1], c.st[1]) << c.rank;
+        EXPECT_FLOAT_EQ(u2[0], c.s2) << c.rank;
+        EXPECT_FLOAT_EQ(u2[1], c.t2) << c.rank;
+    }
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+}
+
+// A machine in front of the camera over a plain background: the share of its box that shows it.
+int drawn_pixels(float cloak_rat, int ir = 0, int view = 8, float light = 1) {
+    ata2[0].cloak_on = cloak_rat > 0.5f;
+    ata2[0].cloak_rat = cloak_rat;
+    set.inf_red = ir;
+    con.view_type = view;
+    gl_fixture_clear(0.2f, 0.4f, 0.7f);
+    const float eye[3] = {0, 6, 40};
+    camera(eye, 0, 0, 1, light);
+    float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1}, dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
+    plot_ataw(0, amb, dif);
+    const unsigned char bg[3] = {51, 102, 178};
+    return differing(312, 184, 400, 400, bg);
+}
+
+TEST_F(AtawModel, CloakedMachineNearlyVanishes) {
+    set_ataw_geo(0, 4);
+    ata1[0].y = 0;
+    const int plain = drawn_pixels(0);
+    shot("model_plain");
+    const int cloaked = drawn_pixels(0.95f);
+    shot("model_cloaked");
+    EXPECT_GT(plain, 8000) << "an uncloaked machine shows its skin";
+    EXPECT_LT(cloaked, plain / 20) << "a fully cloaked one reads nearly transparent";
+}
+
+TEST_F(AtawModel, InfraRedLightsTheModelEvenly) {
+    set_ataw_geo(0, 4);
+    // in the cockpit views infra-red lights every face fully at night; the orbit view keeps the
+    // scene's dim light
+    const unsigned char bg[3] = {51, 102, 178};
+    drawn_pixels(0, 1, 0, 0.2f);
+    const float ir = mean_brightness(312, 184, 400, 400, bg);
+    shot("model_infrared");
+    drawn_pixels(0, 1, 8, 0.2f);
+    const float normal = mean_brightness(312, 184, 400, 400, bg);
+    EXPECT_GT(ir, 2 * normal);
+    // the light the scene set is put back after an infra-red draw
+    float amb[4];
+    glGetLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+    EXPECT_FLOAT_EQ(amb[0], 0.35f * 0.2f);
+}
+
+// The bubble is centred shield_y above the machine however steeply it is seen: drawn alone from
+// high above and to the side, its pixels centre on the projection of that point.
+TEST_F(AtawModel, ShieldBubbleStaysOnTheMachineAtSteepViews) {
+    set_ataw_geo(0, 9);
+    ata1[0].shield_left = 10000;
+    ata2[0].shield_rat = 1;
+    ata2[0].geo_max = 0;  // the bubble alone
+    const float eye[3] = {0, 120, 60};
+    gl_fixture_clear(1, 1, 1);
+    const float the = -std::atan2(120.0f - ata2[0].shield_y, 60.0f) * con.radtodeg;
+    camera(eye, 0, the);
+    float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};
+    plot_ataw(0, amb, dif);
+    shot("model_shield_steep");
+    gl_fixture_clear(1, 1, 1);
+    const float eye2[3] = {0, ata2[0].shield_y, 60};
+    camera(eye2, 0, 0);
+    plot_ataw(0, amb, dif);
+    shot("model_shield_level");
+    gl_fixture_clear(1, 1, 1);
+    camera(eye, 0, the);
+    plot_ataw(0, amb, dif);
+    std::string buf(1024 * 768 * 3, '\0');
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+            if (static_cast<unsigned char>(buf[(size_t(y) * 1024 + x) * 3]) < 200) sx += x, sy += y, n++;
+    ASSERT_GT(n, 1000);
+    // the camera looks straight at the bubble's centre: it sits in the middle of the window
+    EXPECT_NEAR(sx / n, 512, 8);
+    EXPECT_NEAR(sy / n, 384, 12);
+}
+
+TEST_F(AtawModel, JetFlameOnlyWhileTheJetsFire) {
+    set_ataw_geo(0, 4);
+    ata2[0].geo_max = 0;
+    ata2[0].config_mass = 100000;  // a 5 m flame
+    float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};
+    const unsigned char bg[3] = {0, 0, 0};
+    const float eye[3] = {0, ata2[0].jet_y - 2.5f, 10};
+    for (int mode : {0, 1}) {
+        ata2[0].jet_mode = mode;
+        gl_fixture_clear(0, 0, 0);
+        camera(eye, 0);
+        plot_ataw(0, amb, dif);
+        // at 10 m with a 90 degree view, 5 m spans a quarter of the width: 256 px
+        const int inside = differing(512 - 100, 384 - 100, 200, 200, bg, 20);
+        const int beyond = differing(512 + 160, 384 - 100, 100, 200, bg, 20);
+        if (mode == 0) EXPECT_EQ(inside, 0);
+        else EXPECT_GT(inside, 4000);
+        EXPECT_EQ(beyond, 0) << mode;
+    }
+}
+
+}  // namespace
