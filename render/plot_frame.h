@@ -1,0 +1,68 @@
+// State of the battle frame shared by its drawers: the cockpit display state (power-on, glitches,
+// light amplification), the frame's HUD colours, view rectangle, lights and fog, and the steps of
+// the frame that other drawing files provide.
+#pragma once
+
+// ---- cockpit display state (lives for the whole run) ------------------------------------------------
+extern int hud_showing, rad_showing, cam_showing;
+extern float lgt_enh_rat;                              // light amplification 0..1
+extern float ter_off_the, ter_off_psi, ter_off_phi;    // misalignment of the 3-D terrain radar, deg
+extern float hud_x1_os, hud_y1_os, hud_x2_os, hud_y2_os;  // HUD edge offsets, logical px
+extern float time_next_glitch[6];
+
+// ---- this frame ---------------------------------------------------------------------------------------
+extern int cam_view;                                   // the view looks through a hull camera
+extern int hudcol, hudcol_dark, hudcol_flash1, hudcol_flash2;
+extern float vew_x1, vew_y1, vew_dx, vew_dy;           // the 3-D view rectangle, logical units
+extern float rgb_amb[4], rgb_dir[4];                   // ambient and sun light of the frame
+extern float flash_rgb;                                // weapon and lightning flash 0..1
+extern float fog_ner, fog_far;                         // fog start and end of the frame, m
+// View filter of self-lit things (white, amplifier green or cloak red).
+extern float filtered_light_r, filtered_light_g, filtered_light_b;
+
+// The 3-D transform of this frame's world (camera, projection, viewport in window pixels), for
+// drawers that place 2-D marks on world points.
+extern float plot_world_modelview[16], plot_world_projection[16];
+extern int plot_world_viewport[4];
+// World point to window pixels; false when it lies behind the eye.
+bool plot_world_to_window(float x, float y, float z, float* px, float* py);
+
+// ---- steps of the frame (also used by the tests) ----------------------------------------------------
+// Hull-camera use of a class in a view type.
+int plot_uses_hull_camera(int type, int view_type);
+// Places the eye and the camera angles for con.view_type; sets cam_view.
+void plot_camera();
+// Decay of the glitch offsets (first half of the display step).
+void plot_display_decay();
+// Power-on, light amplification and glitches (second half of the display step).
+void plot_display_update();
+// The view rectangle of the view type.
+void plot_view_rect(int view_type, float* x1, float* y1, float* dx, float* dy);
+// Flash brightness of this frame from the flash times and the last strike.
+float plot_flash_brightness();
+// HUD colours, sky and water colours, lights and manual lighting (uses flash_rgb, cam_view).
+void plot_frame_colours();
+// Fog start and end for an atmosphere density.
+void plot_fog_distances(float density, float* ner, float* far);
+
+// ---- drawers of the frame ------------------------------------------------------------------------------
+void plot_objects(float fog_ner, float fog_far);
+void plot_lander(int a);
+// Lays the object geometry out again on the next frame (it is otherwise kept per world).
+void plot_objects_rebuild();
+void LAN_section(float x1, float z1, float s1, float t1, float r1, float x2, float z2, float s2, float t2, float r2,
+                 int open);
+void LAN_foil(float x, float z, float cr, float ct, float tcn, float dx, float dy, float dz, float s1, int capend);
+void plot_clouds(float fog_far);
+// The lattice window of the clouds for a step of 4 or 8 cells.
+void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2);
+void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int iview, int jview,
+                        int dimensions, float conedis, int do_borders);
+// Layers drawn by the machine and cockpit drawers.
+void plot_weapons();
+void plot_terrain_radar();     // the 3-D terrain radar, views 0..7 with the HUD on
+void plot_windscreen();        // windscreen marks, view 0
+void plot_hud();               // the HUD, or the camera label with a hull camera
+void plot_camera_feed();       // camera feed and static
+void plot_reticle();           // reticle, mouse-joystick box and crosshair
+void plot_text_panels();       // text panels

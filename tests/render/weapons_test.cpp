@@ -1,0 +1,215 @@
+// Weapons and effect sprites: bolt geometry, flame growth, effect kinematics and ground clamp, and
+// what the sprite passes put on the screen.
+#include "render_fixture.h"
+
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
+#include "render/plot_weapons.h"
+
+using namespace rendertest;
+
+namespace {
+
+class Weapons : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        // a flat world at 100 m
+        for (int i = 0; i < GRID_N; i++)
+            for (int j = 0; j < GRID_N; j++) {
+                planexyz[i][j][0] = 50.0f * i;
+                planexyz[i][j][1] = 100;
+                planexyz[i][j][2] = -50.0f * j;
+            }
+        msc.over_obs = 0;
+        sta2.wnd_xyz[0] = sta2.wnd_xyz[1] = sta2.wnd_xyz[2] = 0;
+    }
+    void view_north(float x, float y, float z) {
+        const float eye[3] = {x, y, z};
+        camera(eye, 0);
+    }
+};
+
+TEST_F(Weapons, BoltSegmentsAndJoints) {
+    struct Case { float dist; int steps; };
+    const Case cases[] = {{0, 1}, {24.9f, 1}, {25, 1}, {50, 2}, {1000, 40}, {24975, 999}, {1e6f, 999}};
+    for (const Case& c : cases) EXPECT_EQ(bolt_steps(c.dist), c.steps) << c.dist;
+
+    const float m[3] = {10, 20, 30}, p[3] = {110, 20, -70};
+    float j[3];
+    bolt_joint(m, p, 0, 4, j);
+    EXPECT_EQ(j[0], 10);
+    EXPECT_EQ(j[2], 30);
+    bolt_joint(m, p, 4, 4, j);
+    EXPECT_EQ(j[0], 110);
+    EXPECT_EQ(j[2], -70);
+    bolt_joint(m, p, 2, 4, j);  // halfway through the steps, a quarter of the way
+    EXPECT_FLOAT_EQ(j[0], 35);
+}
+
+TEST_F(Weapons, EffectKinematics) {
+    // a muzzle tracer keeps pace with its ATAW; any other effect eases toward the wind
+    ata2[3].vx_wrl = 12, ata2[3].vy_wrl = 0, ata2[3].vz_wrl = -4;
+    sta2.wnd_xyz[0] = 10;
+    mnw.prd = 0.1f;
+    hit[0] = hit_struct{};
+    hit[0].type = FX_TRACER, hit[0].a_generator = 3, hit[0].phidot = 30;
+    hit[1] = hit_struct{};
+    hit[1].type = 32, hit[1].a_generator = -1, hit[1].vxyz[1] = 5;
+    effect_move(0);
+    effect_move(1);
+    EXPECT_FLOAT_EQ(hit[0].vxyz[0], 12);
+    EXPECT_FLOAT_EQ(hit[0].xyz[0], 1.2f);
+    EXPECT_FLOAT_EQ(hit[0].xyz[2], -0.4f);
+    EXPECT_FLOAT_EQ(hit[0].phi, 3);
+    EXPECT_FLOAT_EQ(hit[1].vxyz[0], 1);    // 10 x 0.1 + 0.9 x 0
+    EXPECT_FLOAT_EQ(hit[1].vxyz[1], 4.5f);  // 0.9 x 5
+
+    // the ground clamp: on the ground an effect spreads sideways with its former vertical speed
+    hit[2] = hit_struct{};
+    hit[2].type = 33, hit[2].a_generator = 5;
+    hit[2].xyz[0] = 1000, hit[2].xyz[1] = 90, hit[2].xyz[2] = -1000;
+    hit[2].vxyz[1] = -20;
+    EXPECT_TRUE(effect_ground(2, 3));
+    EXPECT_FLOAT_EQ(hit[2].xyz[1], 103);
+    EXPECT_EQ(hit[2].vxyz[1], 0);
+    EXPECT_NEAR(std::hypot(hit[2].vxyz[0], hit[2].vxyz[2]), 20, 1e-3);
+    // without a generator only blasts and fires (29, 31) are held above the ground
+    for (int type : {1, 30, 32, 39, 29, 31}) {
+        hit[4] = hit_struct{};
+        hit[4].type = type, hit[4].a_generator = -1;
+        hit[4].xyz[0] = 1000, hit[4].xyz[1] = 50, hit[4].xyz[2] = -1000;
+        EXPECT_EQ(effect_ground(4, 2), type == 29 || type == 31) << type;
+    }
+}
+
+TEST_F(Weapons, EffectColourOverTheLife) {
+    struct Case { int type; float now; float rgb, alpha; };
+    const Case cases[] = {
+        {1, 10, 1, 1}, {1, 10.5f, 1, 1}, {1, 10.75f, 1, 0.5f}, {1, 11, 1, 0},  // fades in the second half
+        {30, 10.25f, 1, 1}, {32, 10.75f, 0, 0.5f}, {38, 10.25f, 0, 1},        // smokes are dark
+        {31, 10, 0, 0}, {31, 10.5f, 0, 1}, {39, 10.25f, 0, 0.70710677f},       // rise and fall
+    };
+    filtered_light_r = filtered_light_g = filtered_light_b = 1;
+    for (const Case& c : cases) {
+        float rgba[4];
+        effect_colour(c.type, 10, 11, c.now, rgba);
+        EXPECT_FLOAT_EQ(rgba[0], c.rgb) << c.type << " at " << c.now;
+        EXPECT_NEAR(rgba[3], c.alpha, 1e-5f) << c.type << " at " << c.now;
+    }
+}
+
+// A flame drawn over its whole life grows by (age + 1) x 10..20 m/s: 22.5 to 45 m over 1.5 s.
+TEST_F(Weapons, FlameGrowthBounds) {
+    set_ataw_geo(0, 1);
+    mnw.prd = 0.02f;
+    mnw.elapsed_time = 50;
+    wpn[0] = wpn_struct{};
+    wpn[0].type = 3, wpn[0].fire_a = 0, wpn[0].flame_size = 0.2f, wpn[0].time = 51.5f;
+    wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1100;
+    view_north(1000, 110, -1000);
+    while (mnw.elapsed_time < 51.5f) {
+        plot_weapons();
+        mnw.elapsed_time += mnw.prd;
+    }
+    EXPECT_GT(wpn[0].flame_size, 0.2f + 22.5f);
+    EXPECT_LT(wpn[0].flame_size, 0.2f + 45.5f);
+}
+
+// Brightness of a window rectangle after one weapons pass over black.
+float lit(int x, int y, int w, int h) {
+    const unsigned char bg[3] = {0, 0, 0};
+    return float(differing(x, y, w, h, bg, 40)) / float(w * h);
+}
+
+// A laser ribbon lies along its flight path, 0.4 m high and 200 m long, centred on the shot.
+TEST_F(Weapons, LaserRibbonCoversItsStrip) {
+    wpn[0] = wpn_struct{};
+    wpn[0].type = 4;
+    wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1010;
+    wpn[0].psi = 90;  // flying east, across the view
+    gl_fixture_clear(0, 0, 0);
+    view_north(1000, 110, -1000);
+    plot_weapons();
+    shot("weapons_laser");
+    // 10 m ahead, the ribbon spans the whole width and 0.4 m = 20 px around the horizon
+    EXPECT_GT(lit(0, 380, 1024, 8), 0.9f);
+    EXPECT_EQ(lit(0, 400, 1024, 40), 0.0f);
+    EXPECT_EQ(lit(0, 330, 1024, 40), 0.0f);
+}
+
+// A sprite after a fading flame is drawn at full strength: every plain sprite sets its colour.
+TEST_F(Weapons, SpriteAfterAFlameKeepsItsOwnColour) {
+    mnw.elapsed_time = 60;
+    wpn[0] = wpn_struct{};
+    wpn[0].type = 3, wpn[0].flame_size = 1, wpn[0].time = 60.01f;  // almost burnt out
+    wpn[0].xyz[0] = 990, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1020;
+    wpn[1] = wpn_struct{};
+    wpn[1].type = 1;
+    wpn[1].xyz[0] = 1003, wpn[1].xyz[1] = 110, wpn[1].xyz[2] = -1020;
+    gl_fixture_clear(0, 0, 0);
+    view_north(1000, 110, -1000);
+    plot_weapons();
+    unsigned char with_flame[3];
+    gl_fixture_read(512 + 77, 384, with_flame);
+    wpn[0].type = 0;
+    gl_fixture_clear(0, 0, 0);
+    view_north(1000, 110, -1000);
+    plot_weapons();
+    unsigned char alone[3];
+    gl_fixture_read(512 + 77, 384, alone);
+    EXPECT_GT(alone[0], 150);
+    EXPECT_EQ(with_flame[0], alone[0]);
+    EXPECT_EQ(with_flame[1], alone[1]);
+}
+
+// Missile bodies show for the whole flight; their flare only while the motor burns.
+TEST_F(Weapons, MissileFlareOnlyDuringTheBurn) {
+    mnw.elapsed_time = 70;
+    wpn[0] = wpn_struct{};
+    wpn[0].type = 17, wpn[0].time = 71;
+    wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1008;
+    wpn[0].psi = 90;
+    gl_fixture_clear(0, 0, 0);
+    view_north(1000, 110, -1000);
+    plot_weapons();
+    shot("weapons_torpedo_burning");
+    // the body reaches forward (east) from the shot; behind it only the flare can light anything
+    const float body_burning = lit(520, 364, 200, 40), flare_burning = lit(452, 324, 56, 120);
+    wpn[0].time = 69;
+    gl_fixture_clear(0, 0, 0);
+    view_north(1000, 110, -1000);
+    plot_weapons();
+    shot("weapons_torpedo_coasting");
+    const float body_coasting = lit(520, 364, 200, 40), flare_coasting = lit(452, 324, 56, 120);
+    EXPECT_GT(body_burning, 0.4f);
+    EXPECT_GT(body_coasting, 0.4f);
+    EXPECT_GT(flare_burning, 0.02f);
+    EXPECT_EQ(flare_coasting, 0.0f);
+}
+
+// Effects of every kind over a dark ground, for a person to look at; the pass leaves records
+// whose window has not begun where they are.
+TEST_F(Weapons, EffectsPassDrawsLiveRecordsOnly) {
+    mnw.elapsed_time = 80;
+    const int types[] = {1, 2, 4, 7, 13, 17, 18, 29, 30, 31, 32, 35, 38, 39};
+    int k = 0;
+    for (int type : types) {
+        hit_start_draw(-1, -1, 960 + 6.0f * k, 110, -1060, type);
+        ++k;
+    }
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time1 -= 0.2f;  // a little way into their lives
+    hit_struct& future = hit[1999];
+    future = hit_struct{};
+    future.type = 32, future.time1 = 90, future.time2 = 95, future.vxyz[0] = 7;
+    future.xyz[0] = 5;
+    sta2.wnd_xyz[0] = 30;
+    gl_fixture_clear(0.45f, 0.55f, 0.7f);
+    view_north(1000, 115, -990);
+    plot_weapons();
+    shot("weapons_effects");
+    EXPECT_EQ(future.xyz[0], 5);
+    EXPECT_EQ(future.vxyz[0], 7);
+}
+
+}  // namespace
