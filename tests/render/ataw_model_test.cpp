@@ -2,6 +2,7 @@
 // looks like (skin, cloak, infra-red, shield, jet flame).
 #include "render_fixture.h"
 
+#include "battle/weapons.h"
 #include "render/ataw_model.h"
 #include "setup/armataw.h"
 
@@ -167,6 +168,47 @@ TEST_F(AtawModel, JetFlameOnlyWhileTheJetsFire) {
         if (mode == 0) EXPECT_EQ(inside, 0);
         else EXPECT_GT(inside, 4000);
         EXPECT_EQ(beyond, 0) << mode;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A part is drawn where the weapons hit it: every part box placed by the hit test lands on the
+// same corners as the box carried through the drawing frames.
+TEST_F(AtawModel, PartsAreDrawnWhereTheyAreHit) {
+    for (int type : {1, 4, 9, 13}) {
+        empty_slots();
+        ata2[0].wpn_opt[0] = 1, ata2[0].wpn_opt[1] = 4, ata2[0].wpn_opt[2] = 8, ata2[0].wpn_opt[3] = 11;
+        set_ataw_geo(0, type);
+        ata1[0].x = 1200, ata1[0].y = 85, ata1[0].z = -3400;
+        ata1[0].the = 5, ata1[0].psi = 40, ata1[0].phi = -3;
+        ata2[0].psi_tur = 30, ata2[0].the_tur = 12;
+        ata2[0].ang_leg_rad[0][2] = 0.4f, ata2[0].ang_leg_rad[1][4] = -0.3f;
+        const part_xform frame = ataw_frame(0);
+        for (int b = PART_BODY; b < PART_MOUNT0 + ata2[0].wpnDIM; b++) {
+            const float* bx = ata2[0].bnd_box[b];
+            if (bx[1] - bx[0] <= 0) continue;  // a part the class does not have
+            float hit_c[8][3];
+            ASSERT_EQ(hit_box_corners(0, 0, b, hit_c), 1);
+            part_xform t = frame;
+            const part_xform part = ataw_part_frame(0, b);
+            for (int c = 0; c < 4; c++) {  // frame x part, column by column
+                float col[3];
+                xf_apply(frame, &part.m[c * 4], col);
+                for (int r = 0; r < 3; r++) t.m[c * 4 + r] = col[r] - (c < 3 ? frame.m[12 + r] : 0);
+            }
+            const float corners[8][3] = {{bx[0], bx[3], bx[5]}, {bx[1], bx[3], bx[5]}, {bx[1], bx[2], bx[5]},
+                                         {bx[0], bx[2], bx[5]}, {bx[0], bx[3], bx[4]}, {bx[1], bx[3], bx[4]},
+                                         {bx[1], bx[2], bx[4]}, {bx[0], bx[2], bx[4]}};
+            for (int k = 0; k < 8; k++) {
+                float drawn[3];
+                xf_apply(t, corners[k], drawn);
+                for (int i = 0; i < 3; i++)
+                    EXPECT_NEAR(drawn[i], hit_c[k][i], 2e-3f) << "class " << type << " part " << b << " corner " << k;
+            }
+        }
     }
 }
 
