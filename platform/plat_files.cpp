@@ -93,16 +93,14 @@ std::string match_case(const std::string& path, size_t keep, bool last_exact) {
         std::string comp = path.substr(i, last ? std::string::npos : j - i);
         std::string cand = out + comp;
         if (!comp.empty() && !exists(cand) && !(last && last_exact)) {
-            DIR* d = opendir(out.empty() ? "." : out.c_str());
-            if (d) {
-                while (struct dirent* e = readdir(d)) {
-                    if (strcasecmp(e->d_name, comp.c_str()) == 0) {
-                        cand = out + e->d_name;
-                        break;
-                    }
-                }
-                closedir(d);
-            }
+            struct want { const std::string& comp; std::string found; } w{comp, {}};
+            plat_list_folder(out.empty() ? "." : out.c_str(), [](const char* name, int, void* ctx) {
+                auto* w = static_cast<want*>(ctx);
+                if (strcasecmp(name, w->comp.c_str()) != 0) return 1;
+                w->found = name;
+                return 0;
+            }, &w);
+            if (!w.found.empty()) cand = out + w.found;
         }
         out = cand;
         if (last) break;
@@ -131,6 +129,27 @@ std::string native(const char* in) {
 }
 
 }  // namespace
+
+int plat_list_folder(const char* folder, plat_folder_entry_fn each, void* ctx) {
+    DIR* d = opendir(folder);
+    if (!d) return 0;
+    std::string full;
+    while (dirent* e = readdir(d)) {
+        int is_folder = 0;
+        if (e->d_type == DT_DIR) {
+            is_folder = 1;
+        } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {  // ask the file itself
+            full = folder;
+            if (!full.empty() && full.back() != '/') full += '/';
+            full += e->d_name;
+            struct stat st;
+            is_folder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!each(e->d_name, is_folder, ctx)) break;
+    }
+    closedir(d);
+    return 1;
+}
 
 int plat_app_folder(char* out, int cap) {
     std::string a = app_folder();

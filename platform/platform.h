@@ -29,6 +29,11 @@ FILE* plat_fopen(const char* path, const char* mode);
 // The file-system path that plat_fopen would open for reading (case-insensitive match applied);
 // returns 1 when it names an existing regular file.
 int plat_resolve_path(const char* path, char* out, int cap);
+// Calls each(name, is_folder, ctx) for every entry of the file-system folder `folder` (with or
+// without its trailing '/'), "." and ".." included, in the order the file system gives them,
+// until each returns 0.  Returns 0 when the folder cannot be opened.
+using plat_folder_entry_fn = int (*)(const char* name, int is_folder, void* ctx);
+int plat_list_folder(const char* folder, plat_folder_entry_fn each, void* ctx);
 
 // ---- system message box (before the game's own window can draw) -----------------------------
 // Shows a modal information box with one OK button; the text also goes to stderr, so a machine

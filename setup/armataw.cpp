@@ -1,10 +1,10 @@
 // Arm ATAW screen (screen 7) and the turning ATAW preview.
 #include "setup/armataw.h"
 
-#include <GL/gl.h>
 
 #include "battle/battle_services.h"
 #include "campaign/campaign_services.h"
+#include "gfx/kv_gl.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "render/render_services.h"
@@ -274,21 +274,11 @@ void display_ataw(int a, float x1, float y1, float dxy, float psi_inc)
     ata2[a].cloak_rat = 0.0f;
 
     OGL_viewport(3, -0.15f, -0.002f, 0.15f, 0.298f, x1, y1, x1 + dxy, y1 + dxy, 1.0f, 300.0f, 1.0f);
-    glTranslatef(0.0f, ata2[a].len_leg[7] - ata2[a].xyz_leg[0][7][1], -70.0f);
-
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     float ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
     float diffuse[4] = {0.7f, 0.7f, 0.7f, 1.0f};
     const float position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    const float fog[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glFogfv(GL_FOG_COLOR, fog);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, 110.0f);
-    glFogf(GL_FOG_END, 180.0f);
+    OGL_preview_scene(0.0f, ata2[a].len_leg[7] - ata2[a].xyz_leg[0][7][1], -70.0f, ambient, diffuse, position,
+                      110.0f, 180.0f);
     OGL_setcolorINDEX(0, 1.0f);
 
     plot_ataw(a, ambient, diffuse);

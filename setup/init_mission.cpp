@@ -2,8 +2,6 @@
 // the camouflage of the ATAW skins, and the battle screen's entry hook.
 #include "setup/init_mission.h"
 
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "battle/battle_records.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
+#include "gfx/kv_gl.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
@@ -176,11 +175,7 @@ void camouflage(const char* name) {
         world_texbmp(-100, t, -104, skin, &dx, &dy);
         world_camo_paint_skin(scratch_array, dx, dy);
         const auto t0 = std::chrono::steady_clock::now();
-        OGL_bindtex(t, 1);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, dx, dy, 0, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        OGL_replace_rgb_tex(t, dx, dy, scratch_array);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 }

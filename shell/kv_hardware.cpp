@@ -1,8 +1,8 @@
 // Set Hardware screen and the motion-platform output.
 #include "shell/kv_hardware.h"
 
-#include <GL/gl.h>
 
+#include "gfx/kv_gl.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "net/net_services.h"
@@ -21,11 +21,6 @@ float moti[7];   // pitch, heading, roll, side, normal and axial force, last key
 float vrnt[14];  // -990, then lagged speed, accelerations and attitude, last key
 static_assert(sizeof(moti) == 28, "the MOTI record is 28 bytes");
 static_assert(sizeof(vrnt) == 56, "the VRNT record is 56 bytes");
-
-const char* gl_text(GLenum what) {
-    const GLubyte* s = glGetString(what);
-    return s ? reinterpret_cast<const char*>(s) : "";
-}
 
 }  // namespace
 
@@ -59,9 +54,9 @@ void handle_hardware() {
     OGL_string(67, 50, 560, "Open-GL Vendor:", 440, 104);
     OGL_string(86, 50, 550, "Open-GL Renderer:", 440, 104);
     OGL_string(86, 50, 530, "VRAM required at current settings:        meg", 440, 104);
-    OGL_string(66, 200, 560, gl_text(GL_VENDOR), 440, 104);
-    OGL_string(85, 200, 550, gl_text(GL_RENDERER), 440, 104);
-    OGL_string(85, 400, 550, gl_text(GL_VERSION), 440, 104);
+    OGL_string(66, 200, 560, OGL_driver_text(OGL_TEXT_VENDOR), 440, 104);
+    OGL_string(85, 200, 550, OGL_driver_text(OGL_TEXT_RENDERER), 440, 104);
+    OGL_string(85, 400, 550, OGL_driver_text(OGL_TEXT_VERSION), 440, 104);
     OGL_number(85, 267, 530, return_vram(), 5, 2, 0, 104);
     if (mnw.puff1) {
         close_hardware_out(0);

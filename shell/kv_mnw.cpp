@@ -3,13 +3,12 @@
 // splash and the log.
 #include "shell/kv_mnw.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "gfx/kv_gl.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "gfx/kv_bitmap.h"
@@ -150,32 +149,11 @@ void MACIBM_startwind(int new_topwin, const char* from_str) {
     mnw.now_dragging = 0;
     mnw.mouse_clicked = 0;
     mnw.mouse_is_joy = 0;
-    unsigned char r = (unsigned char)int(r_back), g = (unsigned char)int(g_back), b = (unsigned char)int(b_back);
-    for (int i = 0; i < 1024 * 768; i++) {
-        unsigned char* t = scratch_array + 4 * i;
-        t[0] = r;
-        t[1] = g;
-        t[2] = b;
-        t[3] = 255;
-    }
     MACIBM_update_back_texes();
 }
 
 void MACIBM_update_back_texes() {
-    unsigned char* stage = scratch_array + 3145728;
-    for (int i = 0; i < 4; i++) {
-        for (int j = 0; j < 3; j++) {
-            for (int row = 0; row < 256; row++) {
-                const unsigned char* src = scratch_array + 4 * (1024 * (256 * j + row) + 256 * i);
-                memcpy(stage + 4 * 256 * row, src, 4 * 256);
-            }
-            int id = 311 + i + 4 * j;
-            OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, stage);
-            OGL_bindtex(id, 1);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
-    }
+    OGL_back_texes((unsigned char)int(r_back), (unsigned char)int(g_back), (unsigned char)int(b_back));
 }
 
 // ---- event pass ---------------------------------------------------------------------------------
@@ -428,8 +406,7 @@ void MACIBM_showinit(const char* init_string) {
         OGL_plot_background();
     } else {
         OGL_setstate(3, 0, 5, 7, 9, 11, 13);
-        glClearColor(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        OGL_clear_color(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f);
     }
     float ox = -mnw.win_x, oy = -mnw.win_y;
     BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");

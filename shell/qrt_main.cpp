@@ -1,13 +1,13 @@
 // Start-up, the main loop and shutdown.
 #include "shell/qrt_main.h"
 
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "gfx/kv_gl.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
 #include "net/net_services.h"
@@ -73,25 +73,17 @@ const sound_file k_sounds[] = {
     {23, "weapons:w_torp_hit.wav"}, {24, "weapons:w_iong_hit.wav"}, {27, "click.wav"},
 };
 
-const char* gl_text(GLenum what) {
-    const char* s = reinterpret_cast<const char*>(glGetString(what));
-    return s ? s : "";
-}
-
 // The driver's texts are copied into the game's 500-byte strings, so a longer text is cut (with
 // the string helpers' own alert); the extension list is searched and logged whole.
 void driver_report() {
     char vendor[500], render[500], version[500];
-    C_to_C(gl_text(GL_VENDOR), vendor);
-    C_to_C(gl_text(GL_RENDERER), render);
-    C_to_C(gl_text(GL_VERSION), version);
-    const char* ext = gl_text(GL_EXTENSIONS);
+    C_to_C(OGL_driver_text(OGL_TEXT_VENDOR), vendor);
+    C_to_C(OGL_driver_text(OGL_TEXT_RENDERER), render);
+    C_to_C(OGL_driver_text(OGL_TEXT_VERSION), version);
+    const char* ext = OGL_driver_text(OGL_TEXT_EXTENSIONS);
     driver_flags f = MACIBM_driver_flags(render, version, ext);
     tex_clamp_avail = f.tex_clamp_avail;
-    GLint units = 0;
-    glGetIntegerv(0x84E2 /* GL_MAX_TEXTURE_UNITS_ARB */, &units);
-    if (glGetError() != GL_NO_ERROR) units = 0;
-    num_tex_units = units;
+    num_tex_units = OGL_texture_units();
 
     xer << "OpenGL Situation:\n";
     xer << "OpenGL Vendor    :" << vendor << "\n";
@@ -114,30 +106,6 @@ void driver_report() {
     }
     is_3dfx = f.is_3dfx;
     plat_show_cursor(!is_3dfx);  // with these drivers the event pass draws the pointer itself
-}
-
-void fixed_gl_state() {
-    GLfloat ambient[4] = {0, 0, 0, 0};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glAlphaFunc(GL_GREATER, 0);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glHint(GL_FOG_HINT, GL_FASTEST);
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DITHER);
-    glDisable(GL_LOGIC_OP);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 }
 
 void set_paths() {
@@ -267,7 +235,7 @@ void MACIBM_init() {
     if (!MACIBM_setres(1) || !MACIBM_getcontext()) graphics_failure();
 
     driver_report();
-    fixed_gl_state();
+    OGL_fixed_state();
     ogl_ready = 1;
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 

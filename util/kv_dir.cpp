@@ -1,15 +1,13 @@
 // Folder listing (GetDirItems) and the modal open/save browser (MACIBM_opensave).
 #include "util/kv_dir.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "shell/kv_mnw.h"
+#include "platform/platform.h"
 #include "util/kv_file.h"
 #include "util/kv_string.h"
 #include "shell/shell_records.h"
@@ -63,39 +61,30 @@ int GetDirItems(int file_type) {
     // Entries in the order the file system reports them; names of 40 characters or more are cut
     // in the name slot while the path keeps the real name.  Entries whose path would not fit the
     // 500-byte path slot cannot be named and are skipped.
-    int count = 0;
-    if (DIR* d = opendir(folder)) {
-        while (count < DIR_MAX_ITEMS) {
-            dirent* e = readdir(d);
-            if (!e) break;
-            const char* name = e->d_name;
-            size_t nl = strlen(name);
-            if (wl + nl + 2 > sizeof g_path[0]) continue;
-            char full[500];
-            memcpy(full, folder, wl);
-            memcpy(full + wl, name, nl + 1);
-            int folder_bit = 0;
-            if (e->d_type == DT_DIR) {
-                folder_bit = 16;
-            } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {  // ask the file itself
-                struct stat st;
-                folder_bit = (stat(full, &st) == 0 && S_ISDIR(st.st_mode)) ? 16 : 0;
-            }
-            if (!takeit(name, file_type, folder_bit)) continue;
-            size_t cut = std::min(nl, size_t(DIR_NAME_LEN - 1));
-            memcpy(g_name[count], name, cut);
-            g_name[count][cut] = 0;
-            memcpy(g_path[count], wrk_path, wl);
-            memcpy(g_path[count] + wl, name, nl + 1);
-            if (folder_bit) {
-                g_path[count][wl + nl] = '/';
-                g_path[count][wl + nl + 1] = 0;
-            }
-            g_is_folder[count] = char(folder_bit);
-            ++count;
+    struct listing { size_t wl; int file_type; int count; } l{wl, file_type, 0};
+    plat_list_folder(folder, [](const char* name, int is_folder, void* ctx) {
+        auto& l = *static_cast<listing*>(ctx);
+        const size_t wl = l.wl;
+        size_t nl = strlen(name);
+        if (wl + 2 > sizeof g_path[0] || nl > sizeof g_path[0] - 2 - wl) return 1;
+        int folder_bit = is_folder ? 16 : 0;
+        if (!takeit(name, l.file_type, folder_bit)) return 1;
+        const int count = l.count;
+        if (count < 0 || count >= DIR_MAX_ITEMS) return 0;
+        size_t cut = std::min(nl, size_t(DIR_NAME_LEN - 1));
+        memcpy(g_name[count], name, cut);
+        g_name[count][cut] = 0;
+        char* path = g_path[count];
+        memcpy(path, wrk_path, wl);
+        memcpy(path + wl, name, nl + 1);
+        if (folder_bit) {
+            path[wl + nl] = '/';
+            path[wl + nl + 1] = 0;
         }
-        closedir(d);
-    }
+        g_is_folder[count] = char(folder_bit);
+        return ++l.count < DIR_MAX_ITEMS ? 1 : 0;
+    }, &l);
+    const int count = l.count;
 
     // One stable sort by byte order per listing: the same order an exchange of adjacent pairs
     // whose first name compares greater would reach.

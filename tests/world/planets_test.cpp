@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,6 +212,31 @@ TEST_F(WorldLoad, ANameThatIsNoPlanetFolderIsRefusedWithANotice) {
         EXPECT_STREQ(world_built_planet(), "ter_h_tundra");
         EXPECT_STREQ(sta1.pla_name, "ter_h_tundra");
     }
+}
+
+// An alert box repaints the window background when it opens and when it closes.  Raised while
+// the loader still holds the elevation pixels in the work canvas, it must not paint over them:
+// the terrain comes out the same as without the notice.
+TEST_F(WorldLoad, ANoticeRaisedWhileLoadingLeavesTheWorldIdentical) {
+    const std::string elev = std::string(pla_path) + "ter_h_highland\\ter_h_highland_elev";
+    std::vector<float> plain, noticed;
+    for (std::vector<float>* heights : {&plain, &noticed}) {
+        int dx = 0, dy = 0;
+        world_texbmp(-100, 50, -104, elev.c_str(), &dx, &dy);
+        ASSERT_EQ(dx, GRID_N);
+        if (heights == &noticed) {
+            MACIBM_startwind(996, "alert");
+            MACIBM_startwind(0, "alert closed");
+        }
+        world_terrain_from_rgb(scratch_array, 1000.0);
+        world_smooth_terrain();
+        for (int i = 0; i < GRID_N; ++i)
+            for (int j = 0; j < GRID_N; ++j) heights->push_back(planexyz[i][j][1]);
+    }
+    EXPECT_TRUE(alerts().entries.empty());
+    ASSERT_EQ(plain.size(), noticed.size());
+    EXPECT_TRUE(plain == noticed);
+    EXPECT_NE(*std::min_element(plain.begin(), plain.end()), *std::max_element(plain.begin(), plain.end()));
 }
 
 }  // namespace
