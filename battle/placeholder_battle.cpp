@@ -1,5 +1,6 @@
 // Stand-ins for the battle simulation, so that the shell and the set-up screens link and run.
 #include "battle/battle_services.h"
+#include "battle/weapons.h"
 #include "battle/walker.h"
 #include "setup/ataw_records.h"
 #include "setup/world_records.h"
@@ -37,4 +38,11 @@ int obj_in_range(int o) {
     if (o < 0 || o >= OBJ_MAX) return 0;
     const float x = obj_xyzpa[o][0], z = obj_xyzpa[o][2];
     return (x >= obj_test_x1 && x <= obj_test_x2 && z >= obj_test_z1 && z <= obj_test_z2) ? 1 : 0;
+}
+
+// stand-in until group firing lands: a mount fires with the selected weapon when it carries the
+// same weapon type
+int equiv_wpn(int a, int w, int typ_selected) {
+    if (a < 0 || a >= ATAW_SLOTS || w < 0 || w >= ATAW_MOUNTS) return 0;
+    return ata2[a].wpn_opt[w] == typ_selected && typ_selected > 0;
 }

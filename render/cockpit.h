@@ -1,0 +1,37 @@
+// The cockpit display: the HUD (target brackets, weapon list, tapes, status bars and texts,
+// warnings, failure flags, coolant purge), the radar displays (tactical radar, overview map,
+// 3-D terrain radar) and the 2-D overlays (windscreen cracks, title camera feed, static, reticle,
+// text panels).  The layers themselves are declared with the frame (render/plot_frame.h); the
+// pieces here are their parts, exposed for the tests.
+#pragma once
+
+// ---- HUD --------------------------------------------------------------------------------------------
+// World point to HUD pixels and the distance from the eye.  The focal length is the one of the
+// frame's projection, whatever the side margins; a point behind the eye goes to the side edge.
+void ret_xyHUD(float x, float y, float z, float* px, float* py, float* dis);
+// Horizontal tape centred at x = yctr, ticks on y = x2, numbers on y = x1.
+void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, float input, float modline,
+                     float modnum, float pixrat);
+void plot_statbar(float x, float y, int col, const char* name, float rat);
+// Colour of weapon slot w of slot a in the weapon list.
+int hud_weapon_colour(int a, int w);
+// The coolant purge: schedules and sounds it (once per purge); the result holds PURGE_SHOWN while
+// "COOLANT PURGE" shows and PURGE_SOUNDED on the frame its sound starts.
+constexpr int PURGE_SHOWN = 1, PURGE_SOUNDED = 2;
+int hud_purge_step();
+// Start of the next purge (for the tests).
+extern float purge_time_start;
+
+// ---- radar displays ---------------------------------------------------------------------------------
+void plot_ATAW_radar(int a, int a_is_our_team, float px, float py, int col);
+// Position of slot a on the tactical radar, relative to its centre, in pixels.
+void radar_blip(int a, float* px, float* py);
+// Position of slot a (or a world point) on the overview map.
+void map_blip(float x, float z, float* px, float* py);
+void plot_tactical_radar();
+void plot_overview_map();
+
+// ---- overlays ---------------------------------------------------------------------------------------
+void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, float rgb_base);
+// "Left 12 degrees, 340 meters." and the like, from the player's ATAW to (des_x, des_z).
+void ret_vect_str(float des_x, float des_z, char* vec_str);

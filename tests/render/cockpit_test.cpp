@@ -1,0 +1,287 @@
+// The cockpit display: target projection, weapon list colours, tapes, the HUD with failed tapes,
+// the coolant purge, radar placement and range label, the bearing text and the text panels.
+#include "render_fixture.h"
+
+#include "quickarm/screen_fixture.h"
+#include "render/cockpit.h"
+#include "render/plot_frame.h"
+#include "util/kv_math.h"
+
+using namespace rendertest;
+using quicktest::Text;
+
+namespace {
+
+class Cockpit : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
+        hud_showing = rad_showing = 1;
+        cam_view = 0;
+        con.view_type = 0;
+        con.zoom = 1;
+        set.rad_range = 2000;
+        set.lit_en = 0;
+        msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;
+        sta2.game_type = 0;
+        obj_max_use = 0;
+        OGL_pulse_palette(0);
+    }
+    void TearDown() override {
+        gfxtest::open_screen();
+        RenderTest::TearDown();
+    }
+    // A window of w x h with the margins the game gives it.
+    void window(int w, int h) { gfxtest::open_screen(w, h); }
+};
+
+// The bracket projection agrees with the frame's own projection, margins or not, and a target
+// behind the eye is held at the edge of its side.
+TEST_F(Cockpit, TargetProjection) {
+    struct Case { int w, h; float zoom; float x, y, z; };
+    const Case cases[] = {
+        {1024, 768, 1, 1000, 100, -1100}, {1024, 768, 1, 1050, 120, -1100}, {1280, 1024, 1, 1050, 120, -1100},
+        {1280, 1024, 2, 980, 90, -1200},  {1600, 900, 1, 930, 110, -1080},
+    };
+    for (const Case& c : cases) {
+        window(c.w, c.h);
+        const float eye[3] = {1000, 100, -1000};
+        camera(eye, 0, 0, c.zoom);
+        GLdouble mv[16], pr[16];
+        GLint vp[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        // where GL puts the point, in window pixels, then in logical HUD pixels
+        double clip[4] = {0, 0, 0, 0};
+        const double p[4] = {c.x, c.y, c.z, 1};
+        double eyep[4] = {0, 0, 0, 0};
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 4; k++) eyep[r] += mv[k * 4 + r] * p[k];
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 4; k++) clip[r] += pr[k * 4 + r] * eyep[k];
+        const double wx = vp[0] + (clip[0] / clip[3] + 1) * vp[2] / 2, wy = vp[1] + (clip[1] / clip[3] + 1) * vp[3] / 2;
+        float px, py, dis;
+        ret_xyHUD(c.x, c.y, c.z, &px, &py, &dis);
+        EXPECT_NEAR(px, wx - mnw.xoff, 1.0) << c.w << " zoom " << c.zoom;
+        // the height divides by the level distance rather than the distance ahead: the same on the
+        // line of sight, a little lower off to the side
+        if (c.x == 1000) EXPECT_NEAR(py, wy, 1.0) << c.w << " zoom " << c.zoom;
+        else EXPECT_LE(py, wy + 0.5) << c.w << " zoom " << c.zoom;
+        EXPECT_NEAR(dis, pythag(c.x - 1000, c.y - 100, c.z + 1000), 1e-2f);
+    }
+    // behind: straight behind, behind to the left, behind to the right
+    window(1280, 1024);
+    con.view_xyz[0] = 1000, con.view_xyz[1] = 100, con.view_xyz[2] = -1000, con.view_psi = 0, con.view_the = 0;
+    float px, py, dis;
+    ret_xyHUD(1000, 100, -900, &px, &py, &dis);
+    EXPECT_EQ(px, 1024 + 128 - 10) << "exactly behind is pushed to the edge, not the centre";
+    ret_xyHUD(990, 100, -900, &px, &py, &dis);
+    EXPECT_EQ(px, -128 + 10);
+    ret_xyHUD(1010, 100, -900, &px, &py, &dis);
+    EXPECT_EQ(px, 1024 + 128 - 10);
+    ret_xyHUD(1000, 5000, -1001, &px, &py, &dis);
+    EXPECT_EQ(py, 768 + mnw.yoff - 10);
+}
+
+TEST_F(Cockpit, WeaponListColourPrecedence) {
+    set_ataw_geo(0, 4);
+    struct Case { int ammo; float ready; float energy; float integrity; int col; };
+    const Case cases[] = {
+        {10, 0, 5000, 100, 66},   // ready: plain
+        {10, 200, 5000, 100, 54}, // reloading
+        {10, 200, 10, 100, 55},   // reloading with too little energy: the alarm wins
+        {10, 0, 10, 0, 65},       // destroyed: black whatever else
+        {0, 0, 5000, 100, 65},    // no ammunition
+    };
+    ata2[0].wpn_opt[1] = 11;  // Hi-Cap Laser, 100 MW-sec a shot
+    for (const Case& c : cases) {
+        ata2[0].wpn_ammo[1] = c.ammo;
+        ata2[0].wpn_ready_time[1] = c.ready;
+        ata2[0].bat_stor = c.energy;
+        ata2[0].integrity_wpn[1] = c.integrity;
+        EXPECT_EQ(hud_weapon_colour(0, 1), c.col) << c.ammo << " " << c.ready << " " << c.energy;
+    }
+}
+
+std::vector<int> tape_numbers(float heading) {
+    std::vector<int> out;
+    for (const Text& t : quicktest::texts([&] { plot_glass_tape(66, 735, 725, 512, 250, heading, 5, 10, 80.0f / 9.0f); }))
+        if (t.y > 725 && t.x + 8 >= 262 && t.x + 8 <= 762) out.push_back(std::atoi(t.s.c_str()));  // inside the clip
+    return out;
+}
+
+TEST_F(Cockpit, HeadingTapeLabels) {
+    // 250 px either side at 8.889 px a degree: 28 degrees each way
+    const std::vector<int> at0 = tape_numbers(0);
+    const std::vector<int> want0 = {340, 350, 0, 10, 20};
+    EXPECT_EQ(at0, want0);
+    const std::vector<int> at360 = tape_numbers(360);
+    const std::vector<int> want360 = {340, 350, 360, 10, 20};
+    EXPECT_EQ(at360, want360);
+}
+
+std::vector<Text> hud_texts() { return quicktest::texts([] { plot_hud(); }); }
+
+// With the status tapes failed the tapes, turret bar, bars and status texts vanish, while the
+// warnings, failure flags and notices remain.
+TEST_F(Cockpit, FailedTapesKeepTheWarnings) {
+    ata2[0].wpn_opt[0] = 1;
+    set_ataw_geo(0, 4);
+    set_ataw_geo(10, 12);
+    ata1[10].x = 1000, ata1[10].z = -1300;
+    ata1[0].x = 1000, ata1[0].z = -1000;
+    ata2[0].targ_a = 10;
+    ata2[0].vy_wrl = -40;
+    ata2[0].fail_gyro1 = 1;
+    ata2[0].fail_leg_50[1] = 1;
+    con.view_xyz[0] = 1000, con.view_xyz[1] = 10, con.view_xyz[2] = -1000;
+    for (int failed : {0, 1}) {
+        ata2[0].fail_hud_tapes = failed;
+        const std::vector<Text> t = hud_texts();
+        EXPECT_EQ(quicktest::find(t, "THROT:") != nullptr, !failed) << quicktest::dump(t);
+        EXPECT_EQ(quicktest::find(t, "ENERGY") != nullptr, !failed);
+        EXPECT_NE(quicktest::find(t, "TERRAIN IMPACT!"), nullptr) << failed;
+        EXPECT_NE(quicktest::find(t, "GYRO  FAIL"), nullptr) << failed;
+        EXPECT_NE(quicktest::find(t, "RIGHT LEG FAIL"), nullptr) << failed;
+        EXPECT_NE(quicktest::find(t, "Vulcan Autocannon"), nullptr) << failed;
+        EXPECT_NE(quicktest::find(t, "F3:"), nullptr) << "the alien target's class label";
+    }
+    gl_fixture_clear(0, 0, 0);
+    ata2[0].fail_hud_tapes = 0;
+    plot_hud();
+    shot("hud");
+    // hull camera: only the label
+    cam_view = 1;
+    con.view_type = 5;
+    const std::vector<Text> cam = hud_texts();
+    ASSERT_EQ(cam.size(), 1u) << quicktest::dump(cam);
+    EXPECT_EQ(cam[0].s, " CAMERA LEFT-AFT");
+}
+
+// The purge sounds once per purge whatever the frame timing, shows for one second and repeats
+// 5 to 30 s later.
+TEST_F(Cockpit, CoolantPurgeSoundsOnce) {
+    mnw.elapsed_time = 500;
+    purge_time_start = 0;
+    hud_purge_step();  // schedules the next purge
+    const float start = purge_time_start;
+    EXPECT_GE(start, 505);
+    EXPECT_LE(start, 530);
+    mnw.prd = 0.08f;
+    int sounded = 0, shown_frames = 0;
+    // uneven frames: several of them fall inside one step of the start
+    for (float t = start - 0.05f; t < start + 1.5f; t += (int(t * 100) % 3 == 0) ? 0.011f : 0.023f) {
+        mnw.elapsed_time = t;
+        const int r = hud_purge_step();
+        if (r & PURGE_SOUNDED) sounded++;
+        if (r & PURGE_SHOWN) shown_frames++;
+    }
+    EXPECT_EQ(sounded, 1);
+    EXPECT_GT(shown_frames, 30);
+    EXPECT_GT(purge_time_start, start + 5);
+}
+
+TEST_F(Cockpit, RadarBlipsAndRangeLabel) {
+    set_ataw_geo(0, 4);
+    set_ataw_geo(12, 10);
+    ata1[0].x = 5000, ata1[0].z = -5000, ata1[0].psi = 90;  // facing east
+    // an enemy 3 km north with a 2 km range: on the ring, to the left of the hull-up radar
+    ata1[12].x = 5000, ata1[12].z = -8000;
+    float px, py;
+    radar_blip(12, &px, &py);
+    EXPECT_NEAR(px, -94.5f, 1e-3f);
+    EXPECT_NEAR(py, 0, 1e-3f);
+    // 1 km east, straight ahead: up, at 45 px
+    ata1[12].x = 6000, ata1[12].z = -5000;
+    radar_blip(12, &px, &py);
+    EXPECT_NEAR(px, 0, 1e-3f);
+    EXPECT_NEAR(py, 45, 1e-3f);
+    // the map: north up over x 500..25100, z -500..-25100
+    map_blip(500, -500, &px, &py);
+    EXPECT_EQ(px, 10);
+    EXPECT_EQ(py, 210);
+    map_blip(12800, -12800, &px, &py);
+    EXPECT_FLOAT_EQ(px, 110);
+    EXPECT_FLOAT_EQ(py, 310);
+    map_blip(-4000, -40000, &px, &py);
+    EXPECT_EQ(px, 10);
+    EXPECT_EQ(py, 410);
+
+    // below the circle: metres up to 999, then kilometres with one decimal (the kit's digits)
+    struct Label { float range; const char* at85; const char* at103; };
+    for (const Label& l : {Label{500, "500m", nullptr}, Label{999, "999m", nullptr}, Label{5000, "050", "km"}}) {
+        set.rad_range = l.range;
+        const std::vector<Text> t = quicktest::texts([] { plot_tactical_radar(); });
+        const Text* a = nullptr;
+        const Text* b = nullptr;
+        for (const Text& x : t) {
+            if (x.x == 85 && x.y == 548) a = &x;
+            if (x.x == 103 && x.y == 548) b = &x;
+        }
+        ASSERT_NE(a, nullptr) << l.range << "\n" << quicktest::dump(t);
+        EXPECT_EQ(a->s, l.at85);
+        if (l.at103) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->s, l.at103);
+        }
+    }
+}
+
+TEST_F(Cockpit, BearingText) {
+    set_ataw_geo(0, 4);
+    ata1[0].x = 1000, ata1[0].z = -1000, ata1[0].psi = 0;
+    // a point due north, seen from hull headings that put it at the bearing wanted
+    struct Case { float psi; float dist; const char* text; };
+    const Case cases[] = {
+        {0, 100, "Dead ahead, 100 meters."},        {-2, 250.5f, "Dead ahead, 251 meters."},
+        {2, 40, "Dead ahead, 40 meters."},          {2.5f, 300, "Left 2 degrees, 300 meters."},
+        {-90, 1000, "Right 90 degrees, 1000 meters."}, {170, 12, "Left 170 degrees, 12 meters."},
+    };
+    for (const Case& c : cases) {
+        ata1[0].psi = c.psi;
+        char s[500];
+        ret_vect_str(1000, -1000 - c.dist, s);
+        EXPECT_STREQ(s, c.text) << c.psi;
+    }
+    // the bearing is relative to the hull's heading and wraps once
+    ata1[0].psi = 350;
+    char s[500];
+    ret_vect_str(1000 + 100 * std::sin(20 * con.degtorad), -1000 - 100 * std::cos(20 * con.degtorad), s);
+    EXPECT_STREQ(s, "Right 30 degrees, 100 meters.");
+}
+
+TEST_F(Cockpit, StrategicOptionsByFleetAndWingman) {
+    for (int a : {0, 1, 2}) set_ataw_geo(a, 1);
+    set_ataw_geo(10, 10);
+    ata1[0].integrity = 100;
+    set.strat_up = 1;
+    set.brief_up = 0;
+    set.drive_help_up = 0;
+    sta2.destruct_consider = 0;
+    msc.wing_command = -1;
+    std::vector<Text> t = quicktest::texts([] { plot_text_panels(); });
+    EXPECT_NE(quicktest::find(t, "F2: Command to Wingman 2:"), nullptr) << quicktest::dump(t);
+    EXPECT_EQ(quicktest::find(t, "F3: Command to Wingman 3:"), nullptr);
+    EXPECT_NE(quicktest::find(t, "F5: ALL ATATWS ATTACK AT WILL!"), nullptr);
+    // a wingman with integrity exactly 0 still gets the command menu
+    msc.wing_command = 1, msc.ataw_command = 2;
+    ata1[2].integrity = 0;
+    t = quicktest::texts([] { plot_text_panels(); });
+    EXPECT_NE(quicktest::find(t, " Command to Wingman 2:"), nullptr) << quicktest::dump(t);
+    ata1[2].integrity = -5;
+    t = quicktest::texts([] { plot_text_panels(); });
+    EXPECT_NE(quicktest::find(t, "WINGMAN NOT RESPONDING!"), nullptr);
+    // armed self-destruct shows only its two lines
+    sta2.destruct_consider = 1;
+    t = quicktest::texts([] { plot_text_panels(); });
+    EXPECT_EQ(t.size(), 2u) << quicktest::dump(t);
+    // the player destroyed: no panels at all
+    ata1[0].integrity = -999.9f;
+    EXPECT_TRUE(quicktest::texts([] { plot_text_panels(); }).empty());
+    sta2.destruct_consider = 0;
+    set.strat_up = 0;
+}
+
+}  // namespace
