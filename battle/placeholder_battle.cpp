@@ -2,13 +2,17 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "battle/walker.h"
+#include "render/render_services.h"
 #include "setup/ataw_records.h"
 #include "setup/world_records.h"
 
-// stand-in until the battle simulation lands
-void handle_mission() {}
+// stand-in until the battle frame lands: only draws the scene (whose drawing sends the own records)
+void handle_mission() { plot_scn(); }
 // stand-in until the damage model lands
 void hit_do_damage(int, int, int, int, int, float, float) {}
+
+// stand-in until the weapons land: nothing fires
+void group_fire(int, int, int) {}
 
 // stand-in until the walker dynamics land: no power budget, the legs keep their rest phase
 void walker_power_stage(int, gait_drive&) {}

@@ -1,25 +1,71 @@
-// What the shell and the set-up screens call in networking.
+// What the shell, the set-up screens and the battle call in networking: the UDP link (one socket,
+// one datagram format, the receive ring), the ATAW record codec and sender, and the two network
+// screens.
 #pragma once
 
-void net_send(const char* tag, int index, const void* data, int length, int slot);
-// What the stand-in net_send last sent (stand-in until networking lands; tests read it).
-struct NetSentRecord {
-    int count;
-    char tag[5];
-    int index, length, slot;
-    char data[64];
-};
-extern NetSentRecord g_net_sent;
-void net_re_init_IPs();
-// How often the stand-in net_re_init_IPs was called (stand-in until networking lands; tests read it).
-extern int g_net_reinit_calls;
-void net_listen();
-void net_interrupt(long event);
-void net_close();
 struct ata1_struct;
 struct ata2_struct;
+
+// ---- link layer -----------------------------------------------------------------------------
+// Frames `length` bytes of `data` under the 4-character tag with the index byte and sends them as
+// one datagram to address slot `slot` (0..19).  Until the link is full only the heartbeat texts
+// and the tags "PLAN", "ATA1", "DATA", "VRNT" and "MOTI" go out; a slot not in use or not resolved
+// drops the datagram silently.
+void net_send(const char* tag, int index, const void* data, int length, int slot);
+// First call: opens the socket and finds the own address.  Every call: resolves the address
+// slots and sends one heartbeat (online world: the keep-alive "ATA1" record).
+void net_re_init_IPs();
+// Handles every datagram in the receive ring, in ring order, then empties it.
+void net_listen();
+// Socket notification: 1 takes one waiting datagram into the next ring buffer, 2 a write done.
+void net_interrupt(long event);
+void net_close();
+
+// Link constants.
+constexpr int NET_PORT = 49000;
+constexpr int NET_BUFFER = 2400;      // datagram limit and ring buffer size, bytes
+constexpr int NET_RING = 100;
+constexpr int NET_KERNEL_BUFFER = 262144;  // socket buffers in the kernel: a burst of datagrams
+
+// ---- records and sender ---------------------------------------------------------------------
+// stuff 1 packs the configuration, weapons, flags and convergence angles of *a2 into *a1; 0
+// unpacks them (leaving only the jet mode in a1->FLIT_ints).
 void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff);
+// Called by the battle drawing for slots 0..4 each frame: sends the slot's record ten times a
+// second in network games, carried forward over the measured lag.
+void send_flit(int a);
+
+// ---- message handlers -----------------------------------------------------------------------
+// The local slot of a sender's slot `index` and address text `ip` (16 bytes, terminator not
+// needed); -1 when the record has no place here (out of range, or every online slot taken).
+int return_local_index(int index, const char* ip);
+void handle_ATA1(int index);
+void handle_FIRE();
+void handle_ATA3();
+void handle_NLAG();
+void handle_SNAP(int index);
+void handle_STAT();
+void handle_PLAN();
+void handle_MMLO();
+void handle_NEED();
+void handle_TEXT();
+
+// ---- screens ----------------------------------------------------------------------------------
 void start_virtworld();
 void handle_virtworld();
 void start_multiplayer();
 void handle_multiplayer();
+
+// ---- test seam ----------------------------------------------------------------------------------
+// While set, net_send and net_re_init_IPs hand every call to these instead of the link, so the
+// tests of their callers see what would go out without opening a socket.
+struct net_call_tap {
+    void (*send)(const char* tag, int index, const void* data, int length, int slot);
+    void (*reinit)();
+};
+extern const net_call_tap* net_tap;
+// Every datagram the link hands to the socket, after framing (tests of the framing).
+using net_wire_fn = void (*)(const unsigned char* datagram, int length, int slot);
+extern net_wire_fn net_wire_tap;
+// The own socket's state for tests: whether it is open.
+int net_socket_open();

@@ -1,11 +1,15 @@
 // Stand-ins for battle rendering, so that the shell, the set-up screens and the machine and
 // cockpit drawers link and run.
+#include "net/net_services.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 
-// stand-in until battle rendering lands
-void plot_scn() {}
+// stand-in until battle rendering lands: draws nothing, but sends the own ATAWs' records as the
+// frame composition does
+void plot_scn() {
+    for (int a = 0; a < 5; ++a) send_flit(a);
+}
 
 // stand-in until the battle frame lands: the cockpit display state and this frame's values
 int hud_showing = 1, rad_showing = 1, cam_showing = 1;

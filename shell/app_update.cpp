@@ -9,6 +9,7 @@
 #include "campaign/campaign_services.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_btn.h"
+#include "net/net_records.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "setup/armataw.h"
@@ -35,13 +36,6 @@ app_music_t app_music = {1, 0, -999, "", 0, ""};
 namespace {
 
 constexpr int MUSIC_BUFFER = 26;
-
-struct nlag_struct {
-    char ip_add[16];
-    float elapsed_time;
-};
-static_assert(sizeof(nlag_struct) == 20, "NLAG record");
-nlag_struct net_nlag_snd;
 
 int old__mode = 10;
 

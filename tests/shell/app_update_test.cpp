@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/net_services.h"
+#include "support/net_tap.h"
 #include "shell/app_update.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/qrt_main.h"

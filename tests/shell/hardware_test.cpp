@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 
 #include "net/net_services.h"
+#include "support/net_tap.h"
 #include "drawn_texts.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/intro.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/net_services.h"
+#include "support/net_tap.h"
 #include "platform/plat_keys.h"
 #include "shell/kv_keys.h"
 #include "slots_fixture.h"

@@ -4,6 +4,7 @@
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
 #include "net/net_services.h"
+#include "support/net_tap.h"
 
 namespace {
 

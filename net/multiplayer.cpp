@@ -1,0 +1,89 @@
+// Screen 2, the two-machine set-up: the other machine's address, the own address, the state of the
+// link, the chat line and the mass cap of the combined fleet, which is shared with the other
+// machine.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "net/net_services.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_types.h"
+
+namespace {
+
+int edit_targ = -999;  // 0 the address field, 1 the chat line, -999 none
+
+constexpr int GREEN = 66, WHITE = 61, YELLOW = 85, WARN = 72, BAD_ADDRESS = 84;
+
+void text(int color, float x, float y, const char* s) { OGL_string(color, x, y, s, 480, 104); }
+
+// How many ATAWs of class k the cap allows, held to 0..5.
+int fleet_count(int k) {
+    float n = std::trunc(sta1.max_flt_ton / max_mass[k]);
+    if (!(n > 0)) return 0;
+    return n > 5 ? 5 : int(n);
+}
+
+}  // namespace
+
+int multiplayer_edit_field() { return edit_targ; }
+
+void start_multiplayer() {
+    for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].rank = 5;
+    edit_targ = -999;
+}
+
+void handle_multiplayer() {
+    BTN_frame2(5, 284, 97, 702, 605, "");
+    text(GREEN, 297, 558, "Connect to the internet however you normally connect to surf, etc.");
+    text(GREEN, 297, 548, "Enter the TCP/IP address of YOUR FRIENDS computer here.");
+    text(GREEN, 297, 538, "YOUR IP address, which you must tell your friend, is ");
+    char us[17] = {};
+    memcpy(us, net.str_ipad_us, 16);
+    text(WHITE, 615, 538, us);
+    text(YELLOW, 297, 518,
+         "Regular modems better stick to fewer ATAWs in combat. Cable-modems and LAN's can go for full "
+         "five-on-five frag-fests.");
+
+    BTN_enterstring(178, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? GREEN : BAD_ADDRESS, 0, &edit_targ, "");
+    BTN_chat_lines(44, 52, 150, 1, &edit_targ);
+
+    static const struct { int color; const char* l1; const char* l2; } link[3] = {
+        {WARN, "I am NOT recieving transmissions from the other machine!",
+         "Both players need to enter the other player's TCP/IP address correctly!"},
+        {WARN, "I am recieving transmissions from the other machine, BUT HE IS NOT GETTING OUR SIGNALS!",
+         "YOU have NOT entered HIS TCP/IP address correctly! You need to enter his TCP/IP address correctly!"},
+        {GREEN, "I am in full communication with the other machine.", "Let's rock."},
+    };
+    const int c = net.con_result >= 0 && net.con_result <= 2 ? net.con_result : 0;
+    text(link[c].color, 297, 468, link[c].l1);
+    text(link[c].color, 297, 438, link[c].l2);
+
+    if (BTN_float_range(GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, max_mass[1], 5 * max_mass[9], "max tonnage|kg",
+                        "This is the maximum allowable tonnage of the entire combined fleet.") &&
+        sta2.game_type == 2)
+        net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
+
+    text(GREEN, 297, 403, "The weight you enter to the left can be distributed among as few or as many ATAWs as you like.");
+    text(GREEN, 297, 373,
+         "You could go in with few large ATAWs, or many smaller ones, with your wingmen being computer controlled "
+         "(hit the function-keys to command them).");
+
+    char line[200];
+    snprintf(line, sizeof line, "With this weight you could take %d giant  ATAWs like the Titanic.", fleet_count(9));
+    text(GREEN, 297, 343, line);
+    snprintf(line, sizeof line, "              OR you could take %d heavy  ATAWs like the Galaxy.", fleet_count(8));
+    text(GREEN, 297, 333, line);
+    snprintf(line, sizeof line, "              OR you could take %d medium ATAWs like the Agamemnon.", fleet_count(4));
+    text(GREEN, 297, 323, line);
+    snprintf(line, sizeof line,
+             "              OR you could take %d light  ATAWs like the Olympic, or any combination of the above that "
+             "you like.",
+             fleet_count(1));
+    text(GREEN, 297, 313, line);
+
+    BTN_util_switch_screen(732, 14, 10);
+    BTN_util_switch_screen(862, 14, 4);
+}

@@ -1,0 +1,35 @@
+// The link's own wire records beside ata1 ("ATA1") and sta1 ("STA1"): fire events, lag pings and
+// the online world's far-radar list, one receive record per tag (the payload of the last datagram
+// of that tag) and the two send records.  Layouts are wire formats: little-endian as sent,
+// fixed-width, no padding.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "setup/ataw_records.h"
+
+struct fire_struct {
+    char ip_add_fire[16];  // two machines: the firing slot as decimal text; online: the firing machine's address
+    char ip_add_targ[16];  // two machines: the target slot as decimal text; online: the target's machine address
+    int32_t fire_code;     // bit k set for each mount k (0..5) that fired
+};
+struct nlag_struct {
+    char ip_add[16];       // address of the machine that started the ping
+    float elapsed_time;    // that machine's clock when it sent the ping, s
+};
+struct ata3_struct {
+    float loc[20];         // packed far-radar entry per slot: side by sign, x + (-z) / 25600
+};
+
+static_assert(sizeof(fire_struct) == 36, "FIRE record is 36 bytes");
+static_assert(offsetof(fire_struct, fire_code) == 32, "FIRE layout");
+static_assert(sizeof(nlag_struct) == 20, "NLAG record is 20 bytes");
+static_assert(offsetof(nlag_struct, elapsed_time) == 16, "NLAG layout");
+static_assert(sizeof(ata3_struct) == 80, "ATA3 record is 80 bytes");
+
+extern ata1_struct net_ata1_rcv;
+extern fire_struct net_fire_rcv;
+extern ata3_struct net_ata3_rcv;
+extern nlag_struct net_nlag_rcv;
+extern fire_struct net_fire_snd;   // filled by group firing
+extern nlag_struct net_nlag_snd;   // filled by the shell's lag ping

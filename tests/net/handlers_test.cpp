@@ -1,0 +1,278 @@
+// The record handlers: slot mapping, the remote ATAW's correction or snap, rebuilds, checks of
+// what a record may carry, fire replay checks, far radar and the lag ping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "battle/battle_services.h"
+#include "net/net_records.h"
+#include "net/net_services.h"
+#include "net_fixture.h"
+#include "shell/kv_types.h"
+
+using namespace nettest;
+
+namespace {
+
+struct HandlersTest : ::testing::Test {
+    void SetUp() override { fresh_link(2); }
+};
+
+// The record of an ATAW like the one in slot a, as its owner would send it.
+ata1_struct record_of(int a) {
+    ata1_ata2(&ata1[a], &ata2[a], 1);
+    return ata1[a];
+}
+
+void deliver(const ata1_struct& r, int index) { receive(frame("ATA1", index, &r, sizeof r)); }
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+// Two machines: index 3 is local slot 13, index 12 local slot 2; the team follows the local slot.
+TEST_F(HandlersTest, TwoMachineSlotMapping) {
+    EXPECT_EQ(return_local_index(3, ""), 13);
+    EXPECT_EQ(return_local_index(12, ""), 2);
+    EXPECT_EQ(return_local_index(20, ""), -1);
+    EXPECT_EQ(return_local_index(-1, ""), -1);
+    build(3, 4, 1);
+    ata1_struct r = record_of(3);
+    r.x = 500, r.z = -700;
+    deliver(r, 3);
+    EXPECT_EQ(ata2[13].type, 4);
+    EXPECT_EQ(ata2[13].team, 0);
+    EXPECT_EQ(ata1[13].x, 500.0f);
+    EXPECT_EQ(ata2[13].net_receive_time, mnw.elapsed_time);
+    EXPECT_EQ(alerts_fatal, 0);
+}
+
+// Within 20 m and 20 degrees the record sets correction terms of 5 x the error; beyond, it snaps
+// and leaves the terms of that group as they were.  The gait phase error is wrapped once.
+TEST_F(HandlersTest, CorrectionTermsAndSnaps) {
+    build(0, 2, 1);
+    ata1_struct base = record_of(0);
+    base.x = 1000, base.y = 50, base.z = -1000, base.psi = 0, base.cycle = 0;
+    struct Case {
+        const char* what;
+        float dx, dpsi, dcyc;
+        bool snap_place, snap_turn;
+        float vx, rrad, omega;
+    };
+    const float d2r = 3.14159265f / 180;
+    const Case cases[] = {
+        {"15 m east", 15, 0, 0, false, false, 75, 0, 0},
+        {"25 m east", 25, 0, 0, true, false, 9, 0, 0},
+        {"heading 10 degrees", 0, 10, 0, false, false, 0, 50 * d2r, 0},
+        {"heading 359 against 0 (not wrapped)", 0, 359, 0, false, true, 0, 9, 0},
+        {"gait 3.5 rad", 0, 0, 3.5f, false, false, 0, 0, 3.5f - 2 * 3.14159265f},
+        {"gait -1 rad", 0, 0, -1, false, false, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_link(2);
+        build(10, 2, 0);
+        ata1[10].x = 1000, ata1[10].y = 50, ata1[10].z = -1000, ata1[10].psi = 0, ata1[10].cycle = 0;
+        ata1[10].ATA1_ints = base.ATA1_ints, ata1[10].ATA2_ints = base.ATA2_ints;
+        ata2[10].vx_netcor = 9, ata2[10].Rrad_netcor = 9;  // earlier terms
+        ata1_struct r = base;
+        r.x += c.dx;
+        r.psi += c.dpsi;
+        r.cycle += c.dcyc;
+        deliver(r, 0);
+        EXPECT_FLOAT_EQ(ata1[10].x, c.snap_place ? r.x : 1000.0f);
+        EXPECT_FLOAT_EQ(ata1[10].psi, c.snap_turn ? r.psi : 0.0f);
+        EXPECT_NEAR(ata2[10].vx_netcor, c.vx, 1e-4f);
+        EXPECT_NEAR(ata2[10].Rrad_netcor, c.rrad, 1e-4f);
+        EXPECT_NEAR(ata2[10].omega_netcor, c.omega, 1e-4f);
+        EXPECT_EQ(ata1[10].cycle, 0.0f) << "the gait phase is never snapped";
+    }
+
+    // the walker dynamics let the terms decay
+    ata2[10].vx_netcor = 10;
+    mnw.prd = 0.05f;
+    update_ataw(10, 0);
+    EXPECT_FLOAT_EQ(ata2[10].vx_netcor, 9.5f);
+}
+
+// A new configuration rebuilds the slot; the same one only updates it.  Destroying the player
+// from the other machine costs a rank.
+TEST_F(HandlersTest, RebuildOnlyOnANewConfigurationAndTheRankCost) {
+    build(0, 1, 1);
+    deliver(record_of(0), 0);
+    ASSERT_EQ(ata2[10].type, 1);
+    ata2[10].geo_max = 12345;  // a mark that a rebuild would overwrite
+    ata1_struct r = record_of(0);
+    r.x = ata1[10].x + 3;
+    deliver(r, 0);
+    EXPECT_EQ(ata2[10].geo_max, 12345);
+    ata2[0].wpn_opt[0] = 3;
+    deliver(record_of(0), 0);
+    EXPECT_NE(ata2[10].geo_max, 12345);
+    EXPECT_EQ(ata2[10].wpn_opt[0], 3);
+
+    // the peer's damage record about our slot 0 (its slot 10), integrity -999.9
+    sta1.a = 0;
+    build(0, 1, 1, 6);
+    build(10, 1, 0);
+    ata1_struct killed = record_of(10);
+    killed.x = ata1[0].x, killed.y = ata1[0].y, killed.z = ata1[0].z;
+    killed.ATA1_ints = record_of(0).ATA1_ints, killed.ATA2_ints = ata1[0].ATA2_ints;
+    killed.integrity = -999.9f;
+    deliver(killed, 10);
+    EXPECT_EQ(ata1[0].integrity, -999.9f);
+    EXPECT_EQ(ata2[0].rank, 5);
+    killed.ATA1_ints = record_of(0).ATA1_ints;  // the rank as it is now
+    deliver(killed, 10);
+    EXPECT_EQ(ata2[0].rank, 5) << "only the first record of the destruction costs a rank";
+}
+
+// Whatever a record carries, nothing unusable reaches the slot.
+TEST_F(HandlersTest, UnusableRecordsAreDropped) {
+    build(0, 1, 1);
+    const ata1_struct good = record_of(0);
+    struct Case { const char* what; void (*spoil)(ata1_struct&); };
+    const Case cases[] = {
+        {"NaN position", [](ata1_struct& r) { r.x = NaN; }},
+        {"infinite heading", [](ata1_struct& r) { r.psi = std::numeric_limits<float>::infinity(); }},
+        {"NaN throttle", [](ata1_struct& r) { r.thrott_cha_req_RAT = NaN; }},
+        {"huge height", [](ata1_struct& r) { r.y = 3e30f; }},
+        {"NaN integrity", [](ata1_struct& r) { r.integrity = NaN; }},
+        {"negative configuration", [](ata1_struct& r) { r.ATA1_ints = -1; }},
+        {"team digit 2", [](ata1_struct& r) { r.ATA1_ints = 2 * 3604480; }},
+        {"weapons out of radix", [](ata1_struct& r) { r.ATA2_ints = 34012224; }},
+        {"negative weapons", [](ata1_struct& r) { r.ATA2_ints = -18; }},
+        {"jet mode 7", [](ata1_struct& r) { r.FLIT_ints = 7; }},
+        {"flags beyond bit 22", [](ata1_struct& r) { r.FLIT_ints = 1 << 23; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ata1_struct r = good;
+        c.spoil(r);
+        deliver(r, 0);
+        EXPECT_EQ(ata2[10].type, -1);
+        EXPECT_EQ(alerts_fatal, 0);
+    }
+    deliver(good, 25);  // index out of range
+    EXPECT_EQ(ata2[10].type, -1);
+    deliver(good, 0);
+    EXPECT_EQ(ata2[10].type, 1);
+    EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
+}
+
+// Online: new addresses take slots 1, 2, 3 in order; a later record of the second updates slot 2;
+// a record from the set-up screens and one with every slot taken are dropped.
+TEST_F(HandlersTest, OnlineSlotsByAddress) {
+    fresh_link(3);
+    build(0, 8, 0);
+    ata1_struct r = record_of(0);
+    r.x = 5000, r.z = -5000;
+    const char* who[3] = {"10.0.0.5", "10.0.0.6", "10.0.0.7"};
+    for (const char* w : who) {
+        snprintf(r.ip_add, 16, "%s", w);
+        deliver(r, 0);
+    }
+    EXPECT_STREQ(ata1[1].ip_add, "10.0.0.5");
+    EXPECT_STREQ(ata1[2].ip_add, "10.0.0.6");
+    EXPECT_STREQ(ata1[3].ip_add, "10.0.0.7");
+    snprintf(r.ip_add, 16, "%s", "10.0.0.6");
+    r.x = 5010;
+    deliver(r, 0);
+    EXPECT_FLOAT_EQ(ata2[2].vx_netcor, 50);
+
+    ata1_struct editing = r;
+    snprintf(editing.ip_add, 16, "%s", "10.0.0.99");
+    editing.x = 0.5f, editing.z = 0;
+    deliver(editing, 0);
+    EXPECT_EQ(return_local_index(0, "10.0.0.99"), 4) << "the editing-screen record claimed no slot";
+    EXPECT_EQ(alerts_fatal, 0);
+
+    for (int j = 4; j < ATAW_SLOTS; ++j) snprintf(ata1[j].ip_add, 16, "10.1.0.%d", j);
+    const ata1_struct own = ata1[0];
+    snprintf(r.ip_add, 16, "%s", "10.9.9.9");
+    deliver(r, 0);
+    EXPECT_EQ(0, memcmp(&own, &ata1[0], sizeof own)) << "the own ATAW is never written over";
+    char unterminated[16];
+    memset(unterminated, '7', 16);
+    EXPECT_EQ(return_local_index(0, unterminated), -1);
+}
+
+// A replayed shot needs a remote, occupied firing slot and a target 0..19.
+TEST_F(HandlersTest, FireRecordsAreChecked) {
+    build(13, 1, 0);
+    struct Case { const char* fire; const char* targ; int code; bool ok; };
+    const Case cases[] = {{"3", "12", 5, true},   {"13", "2", 1, false}, {"4", "2", 1, false},
+                          {"3", "20", 1, false},  {"3", "-1", 1, false}, {"x", "2", 1, false},
+                          {"3", "2", 64, false},  {"3", "2", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fire) + " at " + c.targ);
+        fresh_link(2);
+        build(13, 1, 0);
+        fire_struct f{};
+        snprintf(f.ip_add_fire, 16, "%s", c.fire);
+        snprintf(f.ip_add_targ, 16, "%s", c.targ);
+        f.fire_code = c.code;
+        net.con_result = 2;
+        receive(frame("FIRE", 0, &f, sizeof f));
+        EXPECT_EQ(error_log().find("fire record") == std::string::npos, c.ok);
+        EXPECT_EQ(alerts_fatal, 0);
+    }
+}
+
+// Far radar: -1234.5 is side 0 at x 1234, z -12800; small, huge and NaN entries change nothing.
+TEST_F(HandlersTest, FarRadarEntries) {
+    fresh_link(3);
+    msc.init_time = 40.5f;
+    ata3_struct r{};
+    r.loc[0] = -1234.5f;
+    r.loc[1] = 2000.25f;
+    r.loc[2] = 0.5f;
+    r.loc[3] = NaN;
+    r.loc[4] = 1e30f;
+    scn.radar_far_blip_x[2] = scn.radar_far_blip_x[3] = scn.radar_far_blip_x[4] = 77;
+    receive(frame("ATA3", 0, &r, sizeof r));
+    EXPECT_EQ(scn.radar_far_blip_team[0], 0);
+    EXPECT_EQ(scn.radar_far_blip_x[0], 1234);
+    EXPECT_EQ(scn.radar_far_blip_z[0], -12800);
+    EXPECT_EQ(scn.radar_far_blip_time[0], 42);
+    EXPECT_EQ(scn.radar_far_blip_team[1], 1);
+    EXPECT_EQ(scn.radar_far_blip_z[1], -6400);
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(scn.radar_far_blip_x[i], 77) << i;
+}
+
+// The own ping back gives half the round trip (held to 1 s, plus 0.1 s online); the other
+// machine's ping is echoed at most twice a second, a third address's never.
+TEST_F(HandlersTest, LagPingAndEcho) {
+    struct Case { int game_type; float sent; float lag; };
+    const Case cases[] = {{2, 99.7f, 0.15f}, {3, 99.7f, 0.25f}, {2, 95.0f, 1.0f}, {3, 95.0f, 1.1f}, {2, 101, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.game_type) + " " + std::to_string(c.sent));
+        fresh_link(c.game_type);
+        nlag_struct p{};
+        memcpy(p.ip_add, net.str_ipad_us, 16);
+        p.elapsed_time = c.sent;
+        receive(frame("NLAG", 0, &p, sizeof p));
+        EXPECT_NEAR(net.lag, c.lag, 1e-4f);
+    }
+    fresh_link(2);
+    net.con_result = 2;
+    nlag_struct theirs{};
+    memcpy(theirs.ip_add, net.str_ipad_them[1], 16);
+    theirs.elapsed_time = 7;
+    nlag_struct third = theirs;
+    snprintf(third.ip_add, 16, "%s", "10.3.3.3");
+    receive(frame("NLAG", 0, &third, sizeof third));
+    EXPECT_TRUE(peer_receive(2, 30).empty());
+    receive(frame("NLAG", 0, &theirs, sizeof theirs));
+    std::vector<unsigned char> echo = peer_receive();
+    ASSERT_EQ(echo.size(), 43u);
+    EXPECT_EQ(0, memcmp(echo.data() + 6, &theirs, sizeof theirs));
+    mnw.elapsed_time += 0.2f;
+    receive(frame("NLAG", 0, &theirs, sizeof theirs));
+    EXPECT_TRUE(peer_receive(2, 30).empty());
+    mnw.elapsed_time += 0.4f;
+    receive(frame("NLAG", 0, &theirs, sizeof theirs));
+    EXPECT_FALSE(peer_receive().empty());
+}

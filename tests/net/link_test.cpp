@@ -1,0 +1,307 @@
+// The link layer: framing on the wire, what goes out before the link is full, the checks of what
+// arrives (sizes, sender, packaging, record sizes), byte order, the link states, the ring order
+// and the chat line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "net/net_internal.h"
+#include "net/net_records.h"
+#include "net/net_services.h"
+#include "net_fixture.h"
+#include "platform/plat_net.h"
+#include "shell/kv_types.h"
+
+using namespace nettest;
+
+namespace {
+
+struct LinkTest : ::testing::Test {
+    void SetUp() override { fresh_link(2); }
+};
+
+std::string text_at(const std::vector<unsigned char>& d, size_t off, size_t n) {
+    return std::string(reinterpret_cast<const char*>(d.data()) + off, n);
+}
+
+}  // namespace
+
+// What reaches the other machine's socket: tag, index, packaging characters around the payload
+// and the 16-byte destination address; the datagram is the payload plus 23 bytes.
+TEST_F(LinkTest, DatagramsOnTheWireAreFramedByteExact) {
+    net.con_result = 2;
+    struct Case { const char* tag; int index; int len; };
+    const Case cases[] = {{"HVLX", 0, 15}, {"ATA1", 7, 84}, {"MESS", 0, 1}, {"PLAN", 3, 2375}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::vector<unsigned char> payload(size_t(c.len));
+        for (int k = 0; k < c.len; ++k) payload[size_t(k)] = static_cast<unsigned char>('A' + k % 26);
+        net_send(c.tag, c.index, payload.data(), c.len, 1);
+        std::vector<unsigned char> d = peer_receive();
+        ASSERT_EQ(int(d.size()), c.len + 23);
+        EXPECT_EQ(text_at(d, 0, 4), c.tag);
+        EXPECT_EQ(d[4], c.index);
+        EXPECT_EQ(d[5], '0');
+        EXPECT_EQ(0, memcmp(d.data() + 6, payload.data(), size_t(c.len)));
+        EXPECT_EQ(d[6 + size_t(c.len)], '0');
+        char dest[16] = {};
+        memcpy(dest, net.str_ipad_them[1], 16);
+        EXPECT_EQ(0, memcmp(d.data() + 7 + c.len, dest, 16));
+    }
+    EXPECT_EQ(alerts_fatal, 0);
+
+    // one byte more than the largest payload is a fatal fault of the caller, and nothing goes out
+    std::vector<unsigned char> big(2376, 'x');
+    net_send("PLAN", 0, big.data(), 2376, 1);
+    EXPECT_EQ(alerts_fatal, 1);
+    EXPECT_EQ(last_alert, "Trying to send too LARGE a buffer!");
+    net_send("MESS", -1, "x", 2, 1);
+    EXPECT_EQ(last_alert, "Trying to send on too large index!");
+    net_send("MESS", 0, "x", 2, 20);
+    EXPECT_EQ(last_alert, "Trying to send on too high an IP index!");
+    EXPECT_TRUE(peer_receive(2, 50).empty());
+}
+
+// Before the full link only heartbeats and a few tags go out; a slot not in use or not resolved
+// sends nothing.
+TEST_F(LinkTest, BeforeTheFullLinkOnlyHeartbeatsAndSomeTagsGoOut) {
+    struct Case { const char* tag; const char* data; int link; bool out; };
+    const Case cases[] = {
+        {"STA1", "settings", 1, false},     {"MESS", "hello", 0, false},       {"NLAG", "ping", 1, false},
+        {"HVLX", "Our mode is now", 1, false}, {"HVLX", "No response!   ", 0, true},
+        {"FIRE", "I am receiving!", 1, true}, {"ATA1", "state", 0, true},     {"MOTI", "cue", 0, true},
+        {"STA1", "settings", 2, true},      {"MESS", "hello", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.data + " link " + std::to_string(c.link));
+        net.con_result = c.link;
+        net_send(c.tag, 0, c.data, int(strlen(c.data)), 1);
+        std::vector<unsigned char> d = peer_receive(2, c.out ? 500 : 30);
+        EXPECT_EQ(!d.empty(), c.out);
+        if (!d.empty()) {
+            EXPECT_EQ(text_at(d, 0, 4), c.tag);
+        }
+    }
+    net.con_result = 2;
+    net.use_ip[1] = 0;
+    net_send("MESS", 0, "x", 2, 1);
+    net.use_ip[1] = 1;
+    snprintf(net.str_ipad_them[1], 16, "%s", "not.an.address");
+    net_resolve_slots();
+    EXPECT_EQ(net.got_ip[1], 0);
+    net_send("MESS", 0, "x", 2, 1);
+    EXPECT_TRUE(peer_receive(2, 30).empty());
+    EXPECT_EQ(alerts_fatal, 0);
+}
+
+// The heartbeat walks the address slots 0..11 (the first call uses slot 1) and says whether this
+// side hears the other; the handshake reaches the full link from both ends.
+TEST_F(LinkTest, HeartbeatAndHandshakeStates) {
+    net_re_init_IPs();
+    std::vector<unsigned char> d = peer_receive();
+    ASSERT_EQ(d.size(), 38u);
+    EXPECT_EQ(text_at(d, 6, 15), "No response!   ");
+    for (int k = 0; k < 11; ++k) net_re_init_IPs();  // slots 2..11 and 0 are not in use
+    EXPECT_TRUE(peer_receive(2, 30).empty());
+    net.con_result = 1;
+    net_re_init_IPs();
+    d = peer_receive();
+    ASSERT_EQ(d.size(), 38u);
+    EXPECT_EQ(text_at(d, 6, 15), "I am receiving!");
+
+    struct Case { const char* text; int index; int from; int to; int mode; };
+    const Case cases[] = {
+        {"No response!   ", 0, 0, 1, 0}, {"I am receiving!", 0, 1, 2, 0}, {"No response!   ", 0, 2, 1, 0},
+        {"Server denies! ", 0, 2, 1, 0}, {"Server accepts!", 0, 1, 1, 0}, {"Our mode is now", 4, 2, 2, 4},
+        {"Our mode i", 7, 2, 2, 0},      {"garbage text!!!", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        net.con_result = c.from;
+        sta2.mode_other_guy_waiting_for = 0;
+        receive(frame("HVLX", c.index, c.text, int(strlen(c.text))));
+        EXPECT_EQ(net.con_result, c.to);
+        EXPECT_EQ(sta2.mode_other_guy_waiting_for, c.mode);
+    }
+}
+
+// Bad datagrams are logged and dropped, never fatal: sizes, framing, record sizes, strangers.
+TEST_F(LinkTest, BadDatagramsAreLoggedAndDropped) {
+    const char* yes = "I am receiving!";
+    std::vector<unsigned char> ok = frame("HVLX", 0, yes, 15);
+    auto with = [&](size_t at, unsigned char v) {
+        std::vector<unsigned char> d = ok;
+        d[at] = v;
+        return d;
+    };
+    std::vector<unsigned char> huge = frame("HVLX", 0, std::string(2400, 'I').c_str(), 2400);
+    memcpy(huge.data() + 6, yes, 15);
+    std::vector<unsigned char> truncated(ok.begin(), ok.begin() + 12);
+    sta1_struct s{};
+    std::vector<unsigned char> short_sta1 = frame("STA1", 0, &s, 171);
+    struct Case { const char* what; std::vector<unsigned char> d; uint32_t from; int game_type; };
+    const Case cases[] = {
+        {"2400 bytes or more", huge, 0, 2},
+        {"shorter than the framing", truncated, 0, 2},
+        {"packaging '0' and '1'", with(21, '1'), 0, 2},
+        {"packaging 'x'", with(5, 'x'), 0, 2},
+        {"STA1 of 171 bytes", short_sta1, 0, 2},
+        {"from a stranger, two machines", ok, loopback_addr(3), 2},
+        {"from a stranger, online world", ok, loopback_addr(3), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_link(c.game_type);
+        receive(c.d, c.from);
+        EXPECT_EQ(net.con_result, 0) << "the datagram was taken";
+        EXPECT_EQ(alerts_fatal, 0);
+        EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
+    }
+    // the same heartbeat from the other machine is taken; a stranger is heard outside network games
+    fresh_link(2);
+    receive(ok);
+    EXPECT_EQ(net.con_result, 2);
+    fresh_link(0);
+    receive(ok, loopback_addr(3));
+    EXPECT_EQ(net.con_result, 2);
+}
+
+// A big-endian sender's records: the texts stay readable and the numbers come out right.
+TEST_F(LinkTest, BigEndianRecordsAreTurnedAround) {
+    fire_struct f{};
+    snprintf(f.ip_add_fire, 16, "3");
+    snprintf(f.ip_add_targ, 16, "12");
+    f.fire_code = 0x00000005;
+    to_big_endian(&f, sizeof f, 32);
+    receive(frame("FIRE", 0, &f, sizeof f, '1'));
+    EXPECT_STREQ(net_fire_rcv.ip_add_fire, "3");
+    EXPECT_STREQ(net_fire_rcv.ip_add_targ, "12");
+    EXPECT_EQ(net_fire_rcv.fire_code, 5);
+
+    ata1_struct r{};
+    snprintf(r.ip_add, 16, "10.20.30.40");
+    r.ATA1_ints = 6983679;
+    r.x = 1234.5f;
+    r.psi = -33.25f;
+    r.integrity = 777.0f;
+    ata1_struct big = r;
+    to_big_endian(&big, sizeof big, 16);
+    receive(frame("ATA1", 3, &big, sizeof big, '1'));
+    EXPECT_STREQ(net_ata1_rcv.ip_add, "10.20.30.40");
+    EXPECT_EQ(net_ata1_rcv.ATA1_ints, 6983679);
+    EXPECT_EQ(net_ata1_rcv.x, 1234.5f);
+    EXPECT_EQ(net_ata1_rcv.psi, -33.25f);
+    EXPECT_EQ(net_ata1_rcv.integrity, 777.0f);
+
+    sta1_struct s{};
+    snprintf(s.pla_name, sizeof s.pla_name, "%s", "ter_d_ruin");
+    s.max_flt_ton = 750000;
+    s.time_of_day = 2;
+    s.difficulty = 4;
+    s.a = 1;
+    to_big_endian(&s, sizeof s, 150);
+    net.con_result = 2;
+    receive(frame("STA1", 0, &s, sizeof s, '1'));
+    EXPECT_STREQ(sta1.pla_name, "ter_d_ruin");
+    EXPECT_EQ(sta1.max_flt_ton, 750000.0f);
+    EXPECT_EQ(sta1.time_of_day, 2);
+    EXPECT_EQ(sta1.difficulty, 4);
+    EXPECT_EQ(sta1.a_them, 11);
+}
+
+// The settings record keeps the own player slot; a record whose values index nothing is dropped;
+// online, it completes the link and assigns the side.
+TEST_F(LinkTest, SettingsRecordKeepsTheOwnSlotAndChecksItsValues) {
+    sta1.a = 2;
+    sta1_struct s{};
+    snprintf(s.pla_name, sizeof s.pla_name, "%s", "metal_cobalt");
+    s.max_flt_ton = 600000;
+    s.time_of_day = 1;
+    s.difficulty = 5;
+    s.a = 0;
+    receive(frame("STA1", 0, &s, sizeof s));
+    EXPECT_EQ(sta1.a, 2);
+    EXPECT_EQ(sta1.a_them, 10);
+    EXPECT_STREQ(sta1.pla_name, "metal_cobalt");
+    EXPECT_EQ(sta1.time_of_day, 1);
+
+    struct Bad { const char* what; int field; int value; };
+    const Bad bad[] = {{"time of day 4", 0, 4}, {"difficulty 0", 1, 0}, {"player slot 10", 2, 10},
+                       {"player slot -1", 2, -1}};
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        sta1_struct t = s;
+        t.time_of_day = b.field == 0 ? b.value : 1;
+        t.difficulty = b.field == 1 ? b.value : 5;
+        t.a = b.field == 2 ? b.value : 0;
+        snprintf(t.pla_name, sizeof t.pla_name, "%s", "changed");
+        receive(frame("STA1", 0, &t, sizeof t));
+        EXPECT_STREQ(sta1.pla_name, "metal_cobalt");
+    }
+    sta1_struct n = s;
+    n.max_flt_ton = std::numeric_limits<float>::quiet_NaN();
+    receive(frame("STA1", 0, &n, sizeof n));
+    EXPECT_EQ(sta1.max_flt_ton, 600000.0f);
+    memset(n.pla_name, 'q', sizeof n.pla_name);  // no terminator
+    n.max_flt_ton = 1e12f;
+    receive(frame("STA1", 0, &n, sizeof n));
+    EXPECT_EQ(strlen(sta1.pla_name), 149u);
+    EXPECT_EQ(sta1.max_flt_ton, 2500000.0f);
+
+    fresh_link(3);
+    build(0, 8, 0);
+    receive(frame("STA1", 1, &s, sizeof s));
+    EXPECT_EQ(net.con_result, 2);
+    EXPECT_EQ(ata2[0].team, 1);
+    EXPECT_EQ(ata1[0].ATA1_ints / 3604480, 1) << "the own record is packed again with the side";
+    EXPECT_EQ(alerts_fatal, 0);
+}
+
+// Two datagrams in buffers 99 and 0 in one pass: buffer 0 is handled first.  A chat line of 200
+// characters is cut to 149.
+TEST_F(LinkTest, RingOrderAcrossTheWrapAndTheChatCut) {
+    net.con_result = 2;
+    const char* accepts = "Server accepts!";
+    for (int k = 0; k < 98; ++k) net_inject(frame("HVLX", 0, accepts, 15).data(), 38, loopback_addr(2));
+    net_listen();
+    ASSERT_EQ(net_ring_cursor(), 98);
+    std::vector<unsigned char> first = frame("MESS", 0, "arrived first", 14);
+    std::vector<unsigned char> second = frame("MESS", 0, "arrived second", 15);
+    net_inject(first.data(), int(first.size()), loopback_addr(2));    // buffer 99
+    net_inject(second.data(), int(second.size()), loopback_addr(2));  // buffer 0
+    net_listen();
+    EXPECT_STREQ(net.str_mess_rcv, "arrived first");  // handled last
+
+    std::string line(200, 'c');
+    receive(frame("MESS", 0, line.c_str(), 201));
+    EXPECT_EQ(std::string(net.str_mess_rcv), std::string(149, 'c'));
+    std::string unterminated(300, 'u');
+    receive(frame("MESS", 0, unterminated.c_str(), 300));
+    EXPECT_EQ(strlen(net.str_mess_rcv), 149u);
+}
+
+// The socket path: a datagram sent to the game's address is taken by the notification and handled
+// by the next listen; one of 2400 bytes or more is dropped.
+TEST_F(LinkTest, DatagramsArriveThroughTheSocket) {
+    ASSERT_TRUE(net_socket_open());
+    std::vector<unsigned char> d = frame("HVLX", 0, "No response!   ", 15);
+    ASSERT_EQ(plat_udp_send(peer_socket(2), d.data(), int(d.size()), loopback_addr(1), NET_PORT), 38);
+    std::vector<unsigned char> huge(3000, 'H');
+    memcpy(huge.data(), "HVLX", 4);
+    ASSERT_EQ(plat_udp_send(peer_socket(2), huge.data(), 3000, loopback_addr(1), NET_PORT), 3000);
+    for (int k = 0; k < 200 && net.con_result == 0; ++k) {
+        usleep(2000);
+        net_interrupt(1);
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 1);
+    for (int k = 0; k < 20; ++k) net_interrupt(1);
+    net_listen();
+    EXPECT_EQ(net.listen_error, 1);
+    EXPECT_EQ(alerts_fatal, 0);
+    // nothing waiting: the cursor does not move
+    const int cursor = net_ring_cursor();
+    net_interrupt(1);
+    EXPECT_EQ(net_ring_cursor(), cursor);
+}
