@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "battle/battle_records.h"
 #include "battle/battle_services.h"
@@ -226,7 +229,95 @@ bool world_planet_name_ok(const char* name) {
     return file_exists(path);
 }
 
-void load_mission() {
+// What is wrong with a mission file that opens but does not read as one, and on which line; empty
+// when it reads.  The checks follow the loader's own reading: the mark and the version, the title
+// and the mission text, seven numbers, then object lines up to the closing line.
+void world_mission_fault(const char* path, char* why, size_t n) {
+    why[0] = 0;
+    char native[500];
+    if (!plat_resolve_path(path, native, sizeof native)) return;
+    std::ifstream in(native, std::ios::binary);
+    if (!in) return;
+    static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y",
+                                         "wind z", "cloud height", "thunderstorm chance"};
+    std::string line;
+    int number = 0;
+    auto next = [&]() {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++number;
+        return true;
+    };
+    auto first_word = [](const std::string& l) {
+        std::istringstream w(l);
+        std::string t;
+        w >> t;
+        return t;
+    };
+    if (!next() || (line.empty() || (line[0] != 'I' && line[0] != 'A'))) {
+        snprintf(why, n, "Line 1: the file does not begin with the text mark I or A.");
+        return;
+    }
+    if (!next()) {
+        snprintf(why, n, "Line 2: the file ends before its version number.");
+        return;
+    }
+    {
+        std::istringstream v(line);
+        int version = 0;
+        if (!(v >> version)) {
+            snprintf(why, n, "Line 2: \"%.40s\" is not a version number.", first_word(line).c_str());
+            return;
+        }
+        if (version != 3) return;  // the reader's own wrong-version alert says it
+    }
+    for (int k = 0; k < 2; ++k)
+        if (!next()) {
+            snprintf(why, n, "Line %d: the file ends before the mission's %s.", number + 1, k ? "text" : "title");
+            return;
+        }
+    for (int f = 0; f < 7; ++f) {
+        if (!next()) {
+            snprintf(why, n, "Line %d: the file ends before the %s.", number + 1, field[f]);
+            return;
+        }
+        std::istringstream v(line);
+        float x;
+        if (!(v >> x)) {
+            snprintf(why, n, "Line %d (%s): \"%.40s\" is not a number.", number, field[f], first_word(line).c_str());
+            return;
+        }
+    }
+    for (;;) {
+        if (!next()) {
+            snprintf(why, n, "Line %d: the object list ends without its closing line \"-1\".", number + 1);
+            return;
+        }
+        const std::string word = first_word(line);
+        if (word.empty()) continue;
+        if (word == "-1" || word == "auto_gen_city" || word == "auto_gen_city_des") return;
+        std::istringstream v(line);
+        std::string skip;
+        v >> skip;
+        for (int k = 0; k < 4; ++k) {
+            float x;
+            if (!(v >> x)) {
+                snprintf(why, n, "Line %d (object %.40s): four numbers (i, j, heading, height) are needed.", number,
+                         word.c_str());
+                return;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Whether a fatal alert was caught since the load began.
+int caught_at_start = 0;
+bool load_failed() { return util_fatal_caught().count > caught_at_start; }
+
+// The whole load; 0 when it gave up.
+int build_world() {
     world_texture_seconds = 0;
     per_battle_resets();
 
@@ -236,7 +327,7 @@ void load_mission() {
         snprintf(shown, sizeof shown, "%.*s", int(sizeof sta1.pla_name - 1), sta1.pla_name);
         util_alert(0, "I cannot load the planet named:", shown, "It is not a planet folder of this copy of the game.",
                     pla_str[0] ? "The battle stays on the planet loaded before." : "", 15);
-        if (!pla_str[0]) return;
+        if (!pla_str[0]) return 0;
         C_to_C(pla_str, sta1.pla_name);
     }
     char name[150];
@@ -244,14 +335,23 @@ void load_mission() {
     name[sizeof name - 1] = 0;
 
     char path[500];
+    planet_file(name, "\\", ".MIS", path);
+    char why[300];
+    world_mission_fault(path, why, sizeof why);
+    if (why[0]) {
+        util_alert(0, "Can't open mission file!", path, why, "", 16);
+        return 0;
+    }
+
     planet_file(name, "\\", "_colors", path);
     get_sky_colors(path);
+    if (load_failed()) return 0;
 
     planet_file(name, "\\", ".MIS", path);
     inf_use = 0;
     if (!inf_open(path, 0, 3, 1)) {
         util_alert(0, "Can't open mission file!", path, "", "", 16);
-        return;
+        return 0;
     }
     rln(path);
     strscan(sta2.mis_string, 500);
@@ -263,13 +363,19 @@ void load_mission() {
     sta2.cloud_y = fltscan(path); rln(path);
     const float storm = fltscan(path); rln(path);
     sta2.tstorm = fltrand(0, 100) <= storm ? 1 : 0;
+    if (load_failed()) {
+        inf[inf_use].close();
+        return 0;
+    }
 
     if (strcmp(name, pla_str) != 0) {
         C_to_C(name, pla_str);
         world_clear_objects();
         const int city = read_object_lines(path);
         inf[inf_use].close();
+        if (load_failed()) return 0;
         load_terrain(name, scale);
+        if (load_failed()) return 0;
         ground_mission_objects();
         world_water_cleanup();
         char hill[500];
@@ -283,13 +389,30 @@ void load_mission() {
         }
         load_planet_textures(name);
         camouflage(name);
+        if (load_failed()) return 0;
         world_read_object_files();
+        if (load_failed()) return 0;
         if (sta2.has_trees) world_forests();
     } else {
         inf[inf_use].close();
     }
     world_place_sides();
     obj_index_build();  // the projectiles find the objects near them through this index
+    return load_failed() ? 0 : 1;
+}
+
+}  // namespace
+
+int load_mission() {
+    // A damaged planet folder must not end the run: its fatal reports are caught (and logged), the
+    // half-built world is forgotten, and the caller chooses what to show instead.
+    util_catch_fatal(1);
+    caught_at_start = util_fatal_caught().count;
+    const int ok = build_world();
+    const bool failed = !ok || load_failed();
+    util_catch_fatal(0);
+    if (failed) pla_str[0] = 0;
+    return failed ? 0 : 1;
 }
 
 void start_mission() {

@@ -1,10 +1,17 @@
 // The battle-world loader: mission file, terrain, land use, sky colours, the automatic city and its
 // monorail, scenery objects, forests, camouflage, and the placement of both sides.
 #pragma once
+#include <cstddef>
 
 // Builds the world of the planet named in sta1.pla_name (rebuilt only when it differs from the
-// planet built last) and places both sides, the landers and the camera.
-void load_mission();
+// planet built last) and places both sides, the landers and the camera.  Returns 1 when the world
+// is built; 0 when the planet folder is damaged: the fatal reports of the load are then caught
+// (logged in "Error.out", the first one kept in util_fatal_caught) and the half-built world is
+// forgotten, so the caller loads another planet.
+int load_mission();
+// What is wrong with a mission file that opens but does not read as one, with the line; empty
+// when it reads (or is not there).
+void world_mission_fault(const char* path, char* why, size_t n);
 // Entry hook of the battle screen: load_mission, then ready the weapon selection and speak.
 void start_mission();
 

@@ -1,6 +1,7 @@
 // Quick Game screen (screen 4).
 #include "setup/quickprefs.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "battle/battle_services.h"
@@ -113,8 +114,20 @@ void handle_quickprefs()
     // A newly chosen planet is loaded at once and the camera starts over the middle of it.
     const int have_planet = sta1.pla_name[0] != 0;
     if (have_planet && std::strcmp(sta1.pla_name, pla_str) != 0) {
+        char before[150];
+        snprintf(before, sizeof before, "%s", world_built_planet());
         if (game_type == 2) net_send("STA1", 0, &sta1, 172, 1);
-        load_mission();
+        if (!load_mission()) {
+            // A damaged planet folder: the player is told why, and the game goes on with the world
+            // shown before (the list goes back to its planet).
+            const util_caught_alert& c = util_fatal_caught();
+            if (c.count) util_alert(0, c.line[0], c.line[1], c.line[2], c.line[3], 15);
+            if (before[0]) {
+                C_to_C(before, sta1.pla_name);
+                if (game_type == 2) net_send("STA1", 0, &sta1, 172, 1);
+                load_mission();
+            }
+        }
         con.view_xyz[0] = 12800.0f;
         con.view_xyz[2] = -12800.0f;
         C_to_C(sta1.pla_name, pla_str);

@@ -2,6 +2,7 @@
 #include "shell/intro.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "battle/battle_services.h"
@@ -49,6 +50,28 @@ void no_planets() {
                  "Could you have moved your copy of Quarrant to the desktop?", "Bad move!", 16);
 }
 
+// Planet folders whose world did not load this run: the title screen does not draw them again.
+constexpr int SKIP_MAX = 64;
+char skipped[SKIP_MAX][150];
+int skipped_n = 0;
+
+bool was_skipped(const char* name) {
+    for (int k = 0; k < skipped_n; ++k)
+        if (strcmp(skipped[k], name) == 0) return true;
+    return false;
+}
+
+void skip_planet(const char* name) {
+    const util_caught_alert& c = util_fatal_caught();
+    char line[2200];
+    snprintf(line, sizeof line, "The title screen skipped the planet %.149s, whose world does not load: %s %s %s %s", name,
+             c.line[0], c.line[1], c.line[2], c.line[3]);
+    util_log(line);
+    if (skipped_n < SKIP_MAX && !was_skipped(name)) snprintf(skipped[skipped_n++], sizeof skipped[0], "%s", name);
+}
+
+bool usable(int k) { return g_is_folder[k] && scenery_planet(g_name[k]) && !was_skipped(g_name[k]); }
+
 // Chooses the title planet; false when no usable planet folder turned up.
 bool choose_planet() {
     C_to_C(pla_path, wrk_path);
@@ -60,8 +83,14 @@ bool choose_planet() {
         C_to_C(g_name[k], sta1.pla_name);
         sta1.time_of_day = intrand(0, 3);
         if (draw <= r + 1) continue;
-        if (g_is_folder[k] && scenery_planet(g_name[k])) return true;
+        if (usable(k)) return true;
     }
+    // Many folders skipped: the first usable one in list order.
+    for (int k = 0; k < n; ++k)
+        if (usable(k)) {
+            C_to_C(g_name[k], sta1.pla_name);
+            return true;
+        }
     return false;
 }
 
@@ -106,27 +135,33 @@ void start_intro() {
     sta2.drop_dis = fltrand(2000, 2500);
     ast[0].tech_wpn = 17;
     ast[1].tech_wpn = 17;
-    if (sta2.tickle_new_planet) {
-        sta2.tickle_new_planet = 0;
-        if (!choose_planet()) {
-            no_planets();
-            return;
+    bool fresh = sta2.tickle_new_planet != 0;
+    sta2.tickle_new_planet = 0;
+    for (;;) {
+        if (fresh) {
+            if (!choose_planet()) {
+                no_planets();
+                return;
+            }
+            set_planet_names();
+            sta2.demo_planet_name_ind = intrand(0, 74);
+            num_ataws = int(fltrand(1, 5));
         }
-        set_planet_names();
-        sta2.demo_planet_name_ind = intrand(0, 74);
-        num_ataws = int(fltrand(1, 5));
+        sta1.a = 0;
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            int cls = -1;
+            if (a < num_ataws) cls = intrand(0, 9);
+            if (a >= 10 && a < num_ataws + 10)
+                cls = intlim(int(interp(0, 10, 9, 15, float(a - 10), 0)), 10, 15);
+            ata2[a].rank = intrand(6, 15);
+            if (cls < 0 || cls >= 10) set_ataw_geo(a, cls);
+            else intro_fit_out(a, cls);
+        }
+        if (load_mission()) break;
+        // A damaged planet folder: noted in the log, and another planet is drawn.
+        skip_planet(sta1.pla_name);
+        fresh = true;
     }
-    sta1.a = 0;
-    for (int a = 0; a < ATAW_SLOTS; ++a) {
-        int cls = -1;
-        if (a < num_ataws) cls = intrand(0, 9);
-        if (a >= 10 && a < num_ataws + 10)
-            cls = intlim(int(interp(0, 10, 9, 15, float(a - 10), 0)), 10, 15);
-        ata2[a].rank = intrand(6, 15);
-        if (cls < 0 || cls >= 10) set_ataw_geo(a, cls);
-        else intro_fit_out(a, cls);
-    }
-    load_mission();
     con.view_type = 11;
     msc.otto = 1;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/battle_services.h"
 #include "net/net_services.h"
@@ -15,6 +16,8 @@
 #include "screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
+#include "setup/init_mission.h"
+#include "platform/platform.h"
 #include "setup/quickprefs.h"
 #include "shell/kv_types.h"
 #include "util/kv_dir.h"
@@ -232,6 +235,52 @@ TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
     click(700, 573 - 20 + 5);
     EXPECT_STREQ(sta1.pla_name, "beta");
     EXPECT_EQ(g_net_sent.count, 0);
+}
+
+// A damaged planet folder picked in the list: the player gets the loader's alert as a notice, the
+// run goes on, and the screen stays on the world shown before (the list goes back to it).
+TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
+{
+    char app[500], saved_app[500], saved_bmp[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app_path, saved_app);
+    C_to_C(bmp_path, saved_bmp);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    // bitmap paths outside the program folder are taken as resource names: the folder goes there
+    const std::string top = std::string(app) + "quick_test_planets_" + std::to_string(getpid()) + "/";
+    ASSERT_EQ(std::system(("mkdir -p '" + top + "ter_d_garbled' && cp -r '" + app +
+                           "Quarrant Resources/planets/ter_h_tundra' '" + top + "'").c_str()), 0);
+    {
+        FILE* f = std::fopen((top + "ter_d_garbled/ter_d_garbled.MIS").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("I\n3 version\nx\nGarbled.\n1000\n0.2\nwindy\n", f);
+        std::fclose(f);
+    }
+    C_to_C(top.c_str(), pla_path);
+    static std::vector<std::string> seen;
+    seen.clear();
+    util_alert_hook = [](int, const char* l1, const char*, const char* l3, const char*, int type) {
+        seen.push_back(std::to_string(type) + " " + l1 + " / " + l3);
+    };
+    C_to_C("ter_h_tundra", sta1.pla_name);
+    frame();
+    ASSERT_STREQ(world_built_planet(), "ter_h_tundra");
+    seen.clear();
+    click(700, 573 + 20 + 5);  // the row above the centre: ter_d_garbled
+    util_alert_hook = nullptr;
+    C_to_C(saved_app, app_path);
+    C_to_C(saved_bmp, bmp_path);
+    if (std::system(("rm -rf '" + top + "'").c_str()) != 0) ADD_FAILURE() << "cleanup";
+    const std::string fault = "Can't open mission file! / Line 7 (wind x): \"windy\" is not a number.";
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "16 " + fault);  // caught while loading
+    EXPECT_EQ(seen[1], "15 " + fault);  // the notice the player sees
+    EXPECT_STREQ(sta1.pla_name, "ter_h_tundra");
+    EXPECT_STREQ(world_built_planet(), "ter_h_tundra");
+    seen.clear();
+    frame();
+    EXPECT_TRUE(seen.empty()) << "the damaged planet is not tried again on every frame";
 }
 
 TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)

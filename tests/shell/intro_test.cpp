@@ -1,15 +1,28 @@
 // The title screen's set-up of its background battle.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "drawn_texts.h"
 #include "setup/catalogue.h"
 #include "setup/init_ataw.h"
+#include "setup/init_mission.h"
 #include "shell/intro.h"
 #include "shell/kv_btn_switch.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
 
 namespace {
+
+void run_copy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+}
 
 using IntroTest = SlotsTest;
 
@@ -157,6 +170,47 @@ TEST_F(IntroTest, ButtonsAndPanelAsDrawn) {
         {"that a walking battle group was sworn to hold against all comers.", 50, 58, 66},
     };
     expect_drawn(quicktest::texts(handle_intro), cases);
+}
+
+// Damaged planet folders among good ones: the title battle never ends the run on one; each is
+// skipped with a line in the log naming it and what is wrong, and a good planet is drawn instead.
+TEST_F(IntroTest, ABrokenPlanetFolderIsSkippedAndAnotherDrawn) {
+    // Bitmap paths outside the program folder are taken as resource names: the folder goes there.
+    const std::string top = std::string(app_path) + "intro_test_planets_" + std::to_string(getpid()) + "/";
+    mkdir(top.c_str(), 0755);
+    const std::string real = std::string(app_path) + "Quarrant Resources/planets/ter_h_tundra";
+    ASSERT_EQ(system(("cp -r '" + real + "' '" + top + "'").c_str()), 0);
+    // a malformed mission file, a missing elevation bitmap, a missing sky-colour bitmap
+    for (const char* b : {"ter_d_garbled", "ter_c_noelev", "metal_nosky"}) mkdir((top + b).c_str(), 0755);
+    const std::string head = "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n50\n-1\n";
+    write_file(top + "ter_d_garbled/ter_d_garbled.MIS", "I\n3 version\nx\nBroken.\nten\n");
+    write_file(top + "ter_c_noelev/ter_c_noelev.MIS", head);
+    run_copy(real + "/ter_h_tundra_colors.BMP", top + "ter_c_noelev/ter_c_noelev_colors.BMP");
+    write_file(top + "metal_nosky/metal_nosky.MIS", head);
+    snprintf(pla_path, sizeof(pla_path), "%s", top.c_str());
+    const std::string log = dir + "title.out";
+    xer.open(log, std::ios::trunc);
+    std::string noted;
+    for (int start = 0; start < 40; ++start) {
+        sta2.tickle_new_planet = 1;
+        start_intro();
+        ASSERT_STREQ(sta1.pla_name, "ter_h_tundra");
+        ASSERT_STREQ(world_built_planet(), "ter_h_tundra");
+        std::ifstream in(log);
+        noted.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (noted.find("metal_nosky,") != std::string::npos && noted.find("ter_c_noelev,") != std::string::npos &&
+            noted.find("ter_d_garbled,") != std::string::npos)
+            break;
+    }
+    xer.close();
+    ASSERT_EQ(system(("rm -rf '" + top + "'").c_str()), 0);
+    const char* const expected[] = {
+        "skipped the planet ter_d_garbled, whose world does not load: Can't open mission file!",
+        "Line 5 (elevation scale): \"ten\" is not a number.",
+        "skipped the planet ter_c_noelev, whose world does not load: Elevation bitmap wrong dimensions!",
+        "skipped the planet metal_nosky, whose world does not load: Can't open bitmap!",
+    };
+    for (const char* e : expected) EXPECT_NE(noted.find(e), std::string::npos) << e << "\n" << noted;
 }
 
 using IntroDeathTest = IntroTest;

@@ -258,16 +258,23 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
     for (const char* t : {"_flat1", "_flat2"})
         run("cp '" + res_root() + "planets/ter_h_tundra/terrain/ter_h_tundra" + t + ".BMP' '" + dir + "terrain/broken" + t + ".BMP'");
     const std::string head = "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n";
-    struct Case { const char* what; std::string mis; const char* alert; int objects; } cases[] = {
-        {"good", head + "50\nblock1 100 100 0 -1\n-1\n", nullptr, 1},
-        {"no line end after the city word", head + "50\nauto_gen_city_des", nullptr, -1},
-        {"no closing -1", head + "50\nblock1 100 100 0 -1\n", "File-scanning error!", 1},
-        {"unreadable number", head + "fifty\n-1\n", "File-scanning error!", -1},
-        {"short object line", head + "50\nblock1 100 x\n-1\n", "File-scanning error!", -1},
-        {"wrong version", "I\n2 version\n", "The following file is the wrong version for this version of Orvida:", -1},
-        {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", -1},
-        {"unknown object", head + "50\nno_such_object 100 100 0 -1\n-1\n", "Could not open object file!", -1},
-        {"off the grid only", head + "50\nblock1 -3 100 0 -1\nblock1 100 9999 0 -1\nblock1 1e30 5 0 -1\n-1\n", nullptr, 0},
+    // A mission file that opens but does not read as one says what is wrong and on which line.
+    const char* const cant = "Can't open mission file!";
+    struct Case { const char* what; std::string mis; const char* alert; const char* why; int objects; } cases[] = {
+        {"good", head + "50\nblock1 100 100 0 -1\n-1\n", nullptr, "", 1},
+        {"no line end after the city word", head + "50\nauto_gen_city_des", nullptr, "", -1},
+        {"no closing -1", head + "50\nblock1 100 100 0 -1\n", cant,
+         "Line 13: the object list ends without its closing line \"-1\".", -1},
+        {"unreadable number", head + "fifty\n-1\n", cant, "Line 11 (thunderstorm chance): \"fifty\" is not a number.", -1},
+        {"short object line", head + "50\nblock1 100 x\n-1\n", cant,
+         "Line 12 (object block1): four numbers (i, j, heading, height) are needed.", -1},
+        {"cut after the title", "I\n3 version\nx\n", cant, "Line 4: the file ends before the mission's text.", -1},
+        {"no text mark", "3 version\n", cant, "Line 1: the file does not begin with the text mark I or A.", -1},
+        {"no version number", "I\nthree\n", cant, "Line 2: \"three\" is not a version number.", -1},
+        {"wrong version", "I\n2 version\n", "The following file is the wrong version for this version of Orvida:", "", -1},
+        {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
+        {"unknown object", head + "50\nno_such_object 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
+        {"off the grid only", head + "50\nblock1 -3 100 0 -1\nblock1 100 9999 0 -1\nblock1 1e30 5 0 -1\n-1\n", nullptr, "", 0},
     };
     set_paths(base);
     for (const Case& c : cases) {
@@ -281,8 +288,12 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         C_to_C("broken", sta1.pla_name);
         const std::string log = testing::TempDir() + "world_notes.out";
         xer.open(log, std::ios::trunc);
-        load_mission();
+        // A damaged folder fails the load without ending the run, and the world is forgotten.
+        EXPECT_EQ(load_mission(), c.alert ? 0 : 1);
         xer.close();
+        if (c.alert) {
+            EXPECT_STREQ(world_built_planet(), "");
+        }
         std::ifstream notes(log);
         const std::string noted((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
         if (std::string(c.what) == "off the grid only") {
@@ -294,7 +305,10 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         } else {
             ASSERT_FALSE(alerts().entries.empty());
             EXPECT_EQ(alerts().entries[0].l1, c.alert);
+            EXPECT_EQ(alerts().entries[0].l3.substr(0, strlen(c.why)), c.why);
             EXPECT_EQ(alerts().entries[0].type, 16);
+            EXPECT_EQ(util_fatal_caught().line[0], std::string(c.alert));
+            EXPECT_NE(noted.find(c.alert), std::string::npos) << "the log has the alert";
         }
         if (c.objects >= 0) {
             EXPECT_EQ(obj_max_use, c.objects);
