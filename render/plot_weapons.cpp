@@ -60,19 +60,39 @@ const SpriteRow kSprites[26] = {
     {8, 8, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
 };
 
+// The four corners of a sprite inside the caller's batch of quads: the sprite's frame (translate
+// to xyz, turn by -psi about +y, by the about +x, by -phi about +z) worked out here, so that a
+// whole pass of sprites is one batch.
+void sprite_corners(float dx, float dy, float dz, float s1, float t1, float s2, float t2, const float* xyz,
+                    float the, float psi, float phi) {
+    const float d = 0.017453292519943f;
+    const float cf = std::cos(phi * d), sf = std::sin(phi * d);
+    const float ct = std::cos(the * d), st = std::sin(the * d);
+    const float cp = std::cos(psi * d), sp = std::sin(psi * d);
+    const float u[4][3] = {{-dx, -dy, -dz}, {-dx, dy, -dz}, {dx, dy, dz}, {dx, -dy, dz}};
+    const float st_c[4][2] = {{s1, t1}, {s1, t2}, {s2, t2}, {s2, t1}};
+    for (int k = 0; k < 4; ++k) {
+        const float x1 = u[k][0] * cf + u[k][1] * sf, y1 = -u[k][0] * sf + u[k][1] * cf, z1 = u[k][2];
+        const float y2 = y1 * ct - z1 * st, z2 = y1 * st + z1 * ct;
+        const float x3 = x1 * cp - z2 * sp, z3 = x1 * sp + z2 * cp;
+        glTexCoord2f(st_c[k][0], st_c[k][1]);
+        glVertex3f(xyz[0] + x3, xyz[1] + y2, xyz[2] + z3);
+    }
+}
+
 void filter_colour(float alpha) { OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, alpha, 1); }
 
 void sprite_in_frame(const SpriteRow& r, float size, wpn_struct& p) {
     const float dx = size > 0 ? size : r.dx, dy = size > 0 ? size : r.dy;
     switch (r.frame) {
         case CAMERA:
-            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi);
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi);
             break;
         case CAMERA_SPIN:
-            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi + p.phi);
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi + p.phi);
             break;
         case PATH:
-            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0);
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0);
             break;
     }
 }
@@ -98,7 +118,6 @@ void plot_bolt(const wpn_struct& p) {
     wpn_lcl_to_wrl(mount[0], mount[1], mount[2] - 5, &muzzle[0], &muzzle[1], &muzzle[2], a);
     const int stepmax = bolt_steps(pythag(p.xyz[0] - muzzle[0], p.xyz[1] - muzzle[1], p.xyz[2] - muzzle[2]));
     float v[3] = {0, 0, 0}, d[3] = {0, 0, 0}, prev[3] = {0, 0, 0};
-    glBegin(GL_QUADS);
     for (int step = 0; step <= stepmax; ++step) {
         float j[3];
         bolt_joint(muzzle, p.xyz, step, stepmax, j);
@@ -113,25 +132,15 @@ void plot_bolt(const wpn_struct& p) {
         if (step > 0) bolt_quad(prev, j, fltrand(0, 1));
         prev[0] = j[0], prev[1] = j[1], prev[2] = j[2];
     }
-    glEnd();
 }
 
 }  // namespace
 
 void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
                  float psi, float phi) {
-    glPushMatrix();
-    glTranslatef(xyz[0], xyz[1], xyz[2]);
-    glRotatef(-psi, 0, 1, 0);
-    glRotatef(the, 1, 0, 0);
-    glRotatef(-phi, 0, 0, 1);
     glBegin(GL_QUADS);
-    glTexCoord2f(s1, t1), glVertex3f(-dx, -dy, -dz);
-    glTexCoord2f(s1, t2), glVertex3f(-dx, dy, -dz);
-    glTexCoord2f(s2, t2), glVertex3f(dx, dy, dz);
-    glTexCoord2f(s2, t1), glVertex3f(dx, -dy, dz);
+    sprite_corners(dx, dy, dz, s1, t1, s2, t2, xyz, the, psi, phi);
     glEnd();
-    glPopMatrix();
 }
 
 void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, float the, float psi, float phi) {
@@ -223,6 +232,7 @@ void plot_weapons() {
     OGL_setstate(2, 1, 5, 7, 8, 10, 13);
     OGL_bindtex(kAlphaTex, 1);
     glDisable(GL_CULL_FACE);
+    glBegin(GL_QUADS);  // the whole pass is one batch; colours go with the vertices
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
         if (p.type < 1 || p.type > 25) continue;
@@ -245,11 +255,13 @@ void plot_weapons() {
         filter_colour(1);
         sprite_in_frame(r, 0, p);
     }
+    glEnd();
 
     // 3. effects
     set_cone(100);
     OGL_bindtex(kHitsTex, 1);
     const float now = mnw.elapsed_time;
+    glBegin(GL_QUADS);
     for (int k = 0; k < HIT_SLOTS; ++k) {
         hit_struct& h = hit[k];
         if (!(h.time1 <= now && now <= h.time2)) continue;
@@ -259,8 +271,9 @@ void plot_weapons() {
         effect_ground(k, size);
         float c[4];
         effect_colour(h.type, h.time1, h.time2, now, c);
-        OGL_setcolorRGBA(c[0], c[1], c[2], c[3], 1);
-        plot_sprite(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi);
+        glColor4f(c[0], c[1], c[2], c[3]);
+        sprite_corners(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi);
     }
+    glEnd();
     glEnable(GL_CULL_FACE);
 }

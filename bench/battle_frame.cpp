@@ -1,0 +1,261 @@
+// The battle frame with 20 ATAWs walking and firing in front of the cockpit, beside the fill-only
+// frame (a cleared window covered by one full-window quad) measured in the same run.  Prints the
+// whole frame (plot_scn), the machine and cockpit layers drawn alone (the ATAW models, the
+// projectiles and effects, the HUD and overlays) and the ratios to the fill-only frame.
+// Aim: the whole frame at most 2.5 times the fill-only frame.
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
+#include "render/ataw_model.h"
+#include "render/plot_frame.h"
+#include "render/plot_weapons.h"
+#include "render/render_services.h"
+#include "setup/init_ataw.h"
+#include "setup/init_mission.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+
+bool setup() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!plat_video_init() || !plat_create_window_gl("bench", W, H, 32)) return false;
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    mnw.xres = W, mnw.yres = H, mnw.xy_scale = 1, mnw.xoff = mnw.yoff = 0;
+    mnw.win_dx = 1024, mnw.win_dy = 768, mnw.tres = 5, mnw.win_mode = 0, mnw.top_win = 0;
+    con.pi = 3.1415927f, con.pim2 = 2 * con.pi, con.pid2 = con.pi / 2;
+    con.radtodeg = 180 / con.pi, con.degtorad = con.pi / 180;
+    con.nmtomtrs = 1852;
+    for (int d = 0; d <= 360; ++d) {
+        lookup_sin[d] = sinf(d * con.degtorad);
+        lookup_cos[d] = cosf(d * con.degtorad);
+    }
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    OGL_init_palette();
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glAlphaFunc(GL_GREATER, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    int dx, dy;
+    OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy);
+    load_texes();
+
+    // the quick game's two fleets on a generated planet
+    sta2.game_type = 0;
+    sta1.a = 0;
+    ast[0].tech_wpn = 17;
+    for (int a = 0; a < 20; ++a) {
+        ata2[a].type = a < 10 ? 1 + a % 9 : 10 + a % 6;
+        ata2[a].wpn_opt[0] = 1 + a % 8, ata2[a].wpn_opt[1] = 4 + a % 3, ata2[a].wpn_opt[2] = 8, ata2[a].wpn_opt[3] = 11;
+    }
+    C_to_C("ter_c_harbour", sta1.pla_name);
+    load_mission();
+    for (int a = 0; a < 20; ++a) set_ataw_geo(a, ata2[a].type);
+    return true;
+}
+
+// The 20 machines spread out ahead of the player, walking; the player in slot 0 at the back.
+void place(float t) {
+    const float x0 = 12800, z0 = -12800;
+    for (int a = 0; a < 20; ++a) {
+        const float lane = float(a % 5) - 2, row = float(a / 5);
+        ata1[a].x = x0 + lane * 40 + 5 * std::sin(t + a);
+        ata1[a].z = z0 - 60 - row * 45 - 3 * t;
+        ata1[a].y = find_local_y(-1, ata1[a].x, ata1[a].z, "bench") + 8;
+        ata1[a].psi = a < 10 ? 0 : 180;
+        ata1[a].cycle = t * 2 + a;
+        ata2[a].psi_tur = 10 * std::sin(t + a);
+        update_ataw(a, 0);
+    }
+    ata1[0].x = x0, ata1[0].z = z0 + 20, ata1[0].psi = 0;
+    ata2[0].targ_a = 12;
+}
+
+// Projectiles and effects of a battle at full fire: lasers, cannon shells, missiles, flames and
+// a bolt, with impacts, trails and smoke.
+void fire(float t) {
+    int w = 0;
+    for (int a = 1; a < 20 && w < 480; ++a)
+        for (int k = 0; k < 20 && w < 480; ++k, ++w) {
+            wpn_struct& p = wpn[w];
+            static const int kTypes[10] = {1, 4, 6, 2, 8, 10, 11, 14, 18, 13};
+            p.type = kTypes[(a + k) % 10];
+            p.fire_a = a, p.fire_sel = 0;
+            p.time = mnw.elapsed_time + 1;
+            const float d = float(k) * 12 + std::fmod(t * 300, 12.0f);
+            p.xyz[0] = ata1[a].x + (a < 10 ? 1 : -1) * 0.2f * d;
+            p.xyz[1] = ata1[a].y + 4;
+            p.xyz[2] = ata1[a].z + (a < 10 ? -d : d);
+            p.psi = a < 10 ? 0 : 180;
+            p.flame_size = 3;
+        }
+    if (w < 500) wpn[w].type = 3, wpn[w].time = mnw.elapsed_time + 1, wpn[w].xyz[0] = ata1[1].x,
+                 wpn[w].xyz[1] = ata1[1].y, wpn[w].xyz[2] = ata1[1].z - 20, ++w;
+    if (w < 500) wpn[w].type = 16, wpn[w].fire_a = 2, wpn[w].xyz[0] = ata1[2].x, wpn[w].xyz[1] = ata1[2].y,
+                 wpn[w].xyz[2] = ata1[2].z - 300;
+    // about what 20 machines at full fire start in a frame: muzzle tracers, cannon and laser
+    // impacts, missile trails and dust, now and then a smoke or a blast
+    static const int kFx[12] = {30, 1, 4, 36, 38, 30, 1, 4, 36, 30, 32, 29};
+    static int frame_no = 0;
+    ++frame_no;
+    for (int k = 0; k < 12; ++k) {
+        const int a = (k + frame_no) % 20;
+        const int type = kFx[k];
+        if ((type == 32 || type == 29) && frame_no % 4) continue;
+        hit_start_draw(type == 30 ? a : -1, -1, ata1[a].x + fltrand(-10, 10), ata1[a].y + fltrand(0, 8),
+                       ata1[a].z + fltrand(-10, 10), type);
+    }
+}
+
+void cockpit_camera() {
+    con.view_type = 0;
+    con.zoom = 1;
+    con.view_xyz[0] = ata1[0].x, con.view_xyz[1] = ata1[0].y + 6, con.view_xyz[2] = ata1[0].z;
+    con.view_psi = 0, con.view_the = -4, con.view_phi = 0;
+}
+
+// The machine and cockpit layers alone, in the frame's order.
+void layers_frame() {
+    glDepthMask(GL_TRUE);
+    glClearColor(0.5f, 0.6f, 0.75f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
+    glRotatef(con.view_the, -1, 0, 0);
+    glRotatef(con.view_psi, 0, 1, 0);
+    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+    float amb[4] = {0.3f, 0.3f, 0.3f, 1}, dif[4] = {0.8f, 0.8f, 0.8f, 1}, pos[4] = {0.3f, 1, 0.4f, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    glFogf(GL_FOG_START, 1000);
+    glFogf(GL_FOG_END, 2000);
+    for (int a = 0; a < 20; ++a) plot_ataw(a, amb, dif);
+    plot_weapons();
+    plot_terrain_radar();
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    plot_windscreen();
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    plot_hud();
+    plot_reticle();
+    plot_text_panels();
+}
+
+void fill_frame() {
+    glDepthMask(GL_TRUE);
+    glClearColor(0.5f, 0.6f, 0.75f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
+}
+
+template <class F>
+double ms_per_frame(F frame, int n) {
+    float t = 0;
+    for (int k = 0; k < 5; ++k) frame(t);  // warm
+    glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < n; ++k) {
+        t += 0.05f;
+        frame(t);
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+}  // namespace
+
+int main() {
+    if (!setup()) {
+        std::printf("no OpenGL context\n");
+        return 1;
+    }
+    mnw.prd = 0.05f;
+    set.radhud_up = 1;
+    set.brief_up = 1;
+    const int n = 60;
+    const double fill = ms_per_frame([](float) { fill_frame(); }, n);
+    const double layers = ms_per_frame(
+        [](float t) {
+            mnw.elapsed_time += mnw.prd;
+            place(t);
+            fire(t);
+            cockpit_camera();
+            layers_frame();
+        },
+        n);
+    const double whole = ms_per_frame(
+        [](float t) {
+            mnw.elapsed_time += mnw.prd;
+            place(t);
+            fire(t);
+            cockpit_camera();
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            plot_scn();
+        },
+        n);
+    const double models = ms_per_frame(
+        [](float t) {
+            place(t);
+            cockpit_camera();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
+            glRotatef(con.view_the, -1, 0, 0);
+            glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+            float amb[4] = {0.3f, 0.3f, 0.3f, 1}, dif[4] = {0.8f, 0.8f, 0.8f, 1};
+            for (int a = 0; a < 20; ++a) plot_ataw(a, amb, dif);
+        },
+        n);
+    const double weapons = ms_per_frame(
+        [](float t) {
+            mnw.elapsed_time += mnw.prd;
+            fire(t);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
+            glRotatef(con.view_the, -1, 0, 0);
+            glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+            plot_weapons();
+        },
+        n);
+    const double hud = ms_per_frame(
+        [](float) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+            plot_hud();
+            plot_text_panels();
+        },
+        n);
+    int live = 0;
+    for (int k = 0; k < HIT_SLOTS; ++k)
+        if (hit[k].time1 <= mnw.elapsed_time && mnw.elapsed_time <= hit[k].time2) ++live;
+    std::printf("  live effects               %8d\n", live);
+    std::printf("  the 20 ATAW models         %8.2f ms\n", models);
+    std::printf("  projectiles and effects    %8.2f ms\n", weapons);
+    std::printf("  HUD and text panels        %8.2f ms\n", hud);
+    std::printf("fill-only frame              %8.2f ms\n", fill);
+    std::printf("machines and cockpit layers  %8.2f ms  (%.2f x fill-only)\n", layers, layers / fill);
+    std::printf("whole battle frame (plot_scn) %7.2f ms  (%.2f x fill-only; aim at most 2.5)\n", whole, whole / fill);
+    return 0;
+}
