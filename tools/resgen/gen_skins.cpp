@@ -81,43 +81,62 @@ Image alien_skin() {
     return img;
 }
 
-// Rank insignia: white cells (the sheet modulates the turret skin) with dark marks; ranks 0..15
-// read column first along a row: bars, then chevrons, then stars, then wreathed stars.
+// Rank insignia: a 4 x 4 sheet, rank r in column r mod 4 and row r div 4 (row 0 at the bottom).
+// The sheet modulates the turret skin, so each cell is white with its mark in darker colours:
+// the five ranks below the start (a broken shield, a white flag, a dartboard, a crossbow target,
+// a target), the starting rank's thin bar, then belts with one to three white, silver and gold
+// stripes, and the black belt.
 Image rank_sheet() {
     const int S = 256, C = 64;
     Image img(S, S, 255, 255, 255);
     for (int r = 0; r < 16; ++r) {
-        int cx = (r % 4) * C, cy = (r / 4) * C;
-        int group = r / 4, count = r % 4 + 1;
+        const int cx = (r % 4) * C, cy = (r / 4) * C;
         for (int y = 0; y < C; ++y)
             for (int x = 0; x < C; ++x) {
-                float u = (x + 0.5f) / C, v = (y + 0.5f) / C;
-                bool mark = false;
-                float du = u - 0.5f;
-                if (group == 0) {                       // bars
-                    for (int k = 0; k < count; ++k) {
-                        float yc = 0.5f + (k - (count - 1) * 0.5f) * 0.14f;
-                        if (std::fabs(v - yc) < 0.045f && std::fabs(du) < 0.28f) mark = true;
-                    }
-                } else if (group == 1) {                // chevrons
-                    for (int k = 0; k < count; ++k) {
-                        float yc = 0.62f - k * 0.12f;
-                        if (std::fabs(v - (yc - 0.6f * std::fabs(du))) < 0.04f && std::fabs(du) < 0.3f) mark = true;
-                    }
-                } else {                                // stars (and a ring for the top group)
-                    for (int k = 0; k < count; ++k) {
-                        float xc = 0.5f + (k - (count - 1) * 0.5f) * 0.22f;
-                        float dx = u - xc, dy = v - 0.5f;
-                        float a = std::atan2(dy, dx), rr = std::sqrt(dx * dx + dy * dy);
-                        float star = (count > 2 ? 0.07f : 0.1f) + 0.045f * std::cos(5 * a);
-                        if (rr < star) mark = true;
-                    }
-                    if (group == 3) {
-                        float rr = std::sqrt(du * du + (v - 0.5f) * (v - 0.5f));
-                        if (std::fabs(rr - 0.42f) < 0.03f) mark = true;
+                const float u = (x + 0.5f) / C - 0.5f, v = (y + 0.5f) / C - 0.5f;
+                const float rr = std::sqrt(u * u + v * v);
+                Rgb c{255, 255, 255};
+                const Rgb ink{40, 36, 30}, red{190, 40, 30};
+                auto ring = [&](float at, float w) { return std::fabs(rr - at) < w; };
+                if (r == 0) {  // a broken shield: outline with a crack
+                    const bool shield = std::fabs(u) < 0.3f && v < 0.3f && v > -0.35f + std::fabs(u) * 0.8f;
+                    const bool inner = std::fabs(u) < 0.24f && v < 0.24f && v > -0.27f + std::fabs(u) * 0.8f;
+                    if (shield && !inner) c = ink;
+                    if (inner && std::fabs(u - 0.12f * std::sin(v * 20)) < 0.025f) c = ink;
+                } else if (r == 1) {  // a white flag on a pole
+                    if (std::fabs(u + 0.2f) < 0.025f && std::fabs(v) < 0.35f) c = ink;
+                    const bool flag = u > -0.2f && u < 0.25f && v > 0.05f && v < 0.33f;
+                    const bool edge = flag && !(u > -0.17f && u < 0.22f && v > 0.08f && v < 0.3f);
+                    if (edge) c = ink;
+                } else if (r == 2) {  // dartboard
+                    if (rr < 0.42f) c = (int(rr * 14) % 2) ? Rgb{230, 225, 205} : ink;
+                    if (rr < 0.05f) c = red;
+                } else if (r == 3) {  // crossbow target: rings with a bolt through them
+                    if (ring(0.36f, 0.03f) || ring(0.22f, 0.03f) || rr < 0.07f) c = red;
+                    if (std::fabs(u + v) < 0.025f && rr < 0.45f) c = ink;
+                    if (u < -0.26f && u > -0.4f && std::fabs(u - v) < 0.08f && std::fabs(u + v + 0.0f) < 0.3f) c = ink;
+                } else if (r == 4) {  // target: a crosshair circle
+                    if (ring(0.33f, 0.03f)) c = ink;
+                    if ((std::fabs(u) < 0.02f || std::fabs(v) < 0.02f) && rr < 0.43f && rr > 0.1f) c = ink;
+                } else if (r == 5) {  // the starting rank: a thin bar
+                    if (std::fabs(v) < 0.03f && std::fabs(u) < 0.25f) c = Rgb{120, 120, 120};
+                } else {  // belts
+                    const bool belt = std::fabs(v) < 0.16f && std::fabs(u) < 0.46f;
+                    if (belt) c = Rgb{70, 62, 50};
+                    if (belt && (std::fabs(v) > 0.13f || std::fabs(u) > 0.43f)) c = ink;
+                    if (r == 15) {  // the black belt with its knot
+                        if (belt) c = Rgb{28, 26, 24};
+                        if (std::fabs(u) < 0.08f && std::fabs(v) < 0.3f) c = Rgb{28, 26, 24};
+                    } else {
+                        const int group = (r - 6) / 3, count = (r - 6) % 3 + 1;
+                        const Rgb stripe = group == 0 ? Rgb{250, 250, 245} : group == 1 ? Rgb{175, 190, 205} : Rgb{235, 185, 40};
+                        for (int k = 0; k < count; ++k) {
+                            const float xc = 0.25f - 0.12f * float(k);
+                            if (belt && std::fabs(u - xc) < 0.035f && std::fabs(v) < 0.11f) c = stripe;
+                        }
                     }
                 }
-                if (mark) img.set(cx + x, cy + y, 40, 36, 20);
+                img.set(cx + x, cy + y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
             }
     }
     return img;

@@ -248,15 +248,15 @@ Image jetflame() {
         for (int x = 0; x < img.w; ++x) {
             const float s = (x + 0.5f) / img.w, t = (y + 0.5f) / img.h;
             const float along = 1 - t;  // 0 at the nozzle
-            const float width = 0.5f * (0.35f + 0.65f * std::sqrt(along)) * (1 - 0.6f * along * along);
+            const float width = 0.42f * (0.3f + 0.7f * std::sqrt(along)) * (1 - 0.7f * along * along);
             const float d = std::fabs(s - 0.5f) / std::fmax(width, 0.01f);
             const float n = wn::fbm(s * 8, t * 4, 961, 3);
             if (d >= 1) {
                 put(img, x, y, {0, 0, 0});
                 continue;
             }
-            const float fade = std::pow(1 - along, 1.2f) * (1 - d * d);
-            Rgb c = wn::mix(Rgb{255, 120, 30}, Rgb{255, 220, 120}, wn::smoothstep(0.6f, 0.0f, along));
+            const float fade = std::pow(1 - along, 0.9f) * (1 - d * d * d);
+            Rgb c = wn::mix(Rgb{255, 110, 20}, Rgb{255, 235, 150}, wn::smoothstep(0.7f, 0.05f, along) * (1 - 0.6f * d));
             c = wn::mix(c, Rgb{200, 230, 255}, wn::smoothstep(0.25f, 0.0f, along) * wn::smoothstep(0.6f, 0.0f, d));
             put(img, x, y, wn::scale(c, fade * (0.75f + 0.4f * n)));
         }
