@@ -5,6 +5,8 @@
 #include "battle/weapons.h"
 #include "render/ataw_model.h"
 #include "setup/armataw.h"
+#include "setup/init_mission.h"
+#include "util/kv_string.h"
 
 using namespace rendertest;
 
@@ -209,6 +211,33 @@ TEST_F(AtawModel, PartsAreDrawnWhereTheyAreHit) {
                     EXPECT_NEAR(drawn[i], hit_c[k][i], 2e-3f) << "class " << type << " part " << b << " corner " << k;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The preview on a loaded world: the class skins carry the planet's camouflage, the turret its
+// rank, the mounts their weapon cases.  Left as pictures for a person to look at.
+TEST_F(AtawModel, PreviewOnALoadedWorld) {
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    sta2.drop_dis = 2500;
+    for (int a = 0; a < 20; a++) ata2[a].type = a == 0 ? 1 : -1;
+    C_to_C("ter_h_highland", sta1.pla_name);
+    load_mission();
+    const int ranks[3] = {2, 7, 15};
+    int k = 0;
+    for (int type : {0, 2, 8}) {
+        empty_slots();
+        ata2[0].wpn_opt[0] = 6, ata2[0].wpn_opt[1] = 2, ata2[0].wpn_opt[2] = 17, ata2[0].wpn_opt[3] = 12;
+        ata2[0].rank = ranks[k++];
+        set_ataw_geo(0, type);
+        gl_fixture_clear(0, 0, 0);
+        for (int f = 0; f < 20; f++) display_ataw(0, 699, 48, 287, 15);
+        const unsigned char bg[3] = {0, 0, 0};
+        EXPECT_GT(differing(699, 48, 287, 287, bg), 5000) << type;
+        shot(("preview_world_" + std::to_string(type)).c_str());
     }
 }
 

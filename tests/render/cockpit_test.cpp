@@ -285,3 +285,31 @@ TEST_F(Cockpit, StrategicOptionsByFleetAndWingman) {
 }
 
 }  // namespace
+
+namespace {
+
+// Static covers exactly the picture it is given; windscreen cracks darken the glass around their
+// centres.
+TEST_F(Cockpit, StaticAndCracksStayInTheirPlace) {
+    gl_fixture_clear(0.8f, 0.8f, 0.8f);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    for (int k = 0; k < 3; k++) plot_static(48, 58, 640, 350, 1.3f);
+    const unsigned char bg[3] = {204, 204, 204};
+    EXPECT_GT(differing(48, 58, 640, 350, bg, 20), 640 * 350 / 4);
+    EXPECT_EQ(differing(0, 0, 1024, 50, bg, 20), 0);
+    EXPECT_EQ(differing(700, 0, 324, 768, bg, 20), 0);
+    shot("static_preview");
+
+    gl_fixture_clear(0.8f, 0.8f, 0.8f);
+    scn.windamNEXT = 2;
+    scn.windamx[0] = 300, scn.windamy[0] = 300, scn.windamsiz[0] = 80, scn.windamphi[0] = 30;
+    scn.windamx[1] = 800, scn.windamy[1] = 500, scn.windamsiz[1] = 40, scn.windamphi[1] = 200;
+    plot_windscreen();
+    shot("windscreen");
+    EXPECT_GT(differing(220, 220, 160, 160, bg, 40), 200);
+    EXPECT_GT(differing(760, 460, 80, 80, bg, 40), 50);
+    EXPECT_EQ(differing(450, 0, 200, 768, bg, 40), 0);
+    scn.windamNEXT = 0;
+}
+
+}  // namespace

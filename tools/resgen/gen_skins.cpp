@@ -121,18 +121,18 @@ Image rank_sheet() {
                 } else if (r == 5) {  // the starting rank: a thin bar
                     if (std::fabs(v) < 0.03f && std::fabs(u) < 0.25f) c = Rgb{120, 120, 120};
                 } else {  // belts
-                    const bool belt = std::fabs(v) < 0.16f && std::fabs(u) < 0.46f;
+                    const bool belt = std::fabs(v) < 0.1f && std::fabs(u) < 0.46f;
                     if (belt) c = Rgb{70, 62, 50};
-                    if (belt && (std::fabs(v) > 0.13f || std::fabs(u) > 0.43f)) c = ink;
+                    if (belt && (std::fabs(v) > 0.08f || std::fabs(u) > 0.43f)) c = ink;
                     if (r == 15) {  // the black belt with its knot
                         if (belt) c = Rgb{28, 26, 24};
-                        if (std::fabs(u) < 0.08f && std::fabs(v) < 0.3f) c = Rgb{28, 26, 24};
+                        if (std::fabs(u) < 0.05f && std::fabs(v) < 0.18f) c = Rgb{28, 26, 24};
                     } else {
                         const int group = (r - 6) / 3, count = (r - 6) % 3 + 1;
                         const Rgb stripe = group == 0 ? Rgb{250, 250, 245} : group == 1 ? Rgb{175, 190, 205} : Rgb{235, 185, 40};
                         for (int k = 0; k < count; ++k) {
                             const float xc = 0.25f - 0.12f * float(k);
-                            if (belt && std::fabs(u - xc) < 0.035f && std::fabs(v) < 0.11f) c = stripe;
+                            if (belt && std::fabs(u - xc) < 0.035f && std::fabs(v) < 0.07f) c = stripe;
                         }
                     }
                 }
