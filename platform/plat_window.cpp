@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <deque>
 
 #include "platform/platform.h"
@@ -19,6 +21,17 @@ SDL_DisplayMode g_mode{};
 std::deque<plat_msg> g_queue;
 int g_socket_fd = -1;
 int g_socket_reports = 0;  // socket messages given out in the current pump
+
+bool g_vsync = false;
+bool g_frame_cap = false;
+double g_frame_period = 1.0 / 60;
+
+// The drivers without a screen: nothing is shown, so nothing waits for a refresh (the tests
+// draw through them as fast as they can).
+bool offscreen_driver() {
+    const char* drv = SDL_GetCurrentVideoDriver();
+    return drv && (strcmp(drv, "offscreen") == 0 || strcmp(drv, "dummy") == 0);
+}
 
 bool env_set(const char* name) {
     const char* v = getenv(name);
@@ -234,7 +247,17 @@ int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
     }
     if (!g_ctx) return 0;
     if (SDL_GL_MakeCurrent(g_win, g_ctx) != 0) return 0;
-    SDL_GL_SetSwapInterval(0);  // frames are paced by the game's own step adaptation
+    // Frames follow the display: the swap waits for its refresh where the driver can, and the
+    // swap routine holds a frame to the refresh period where it cannot (an idle screen must not
+    // keep the processor busy drawing frames nobody sees).  The step adaptation follows the
+    // resulting frame time.
+    g_vsync = SDL_GL_SetSwapInterval(1) == 0;
+    g_frame_cap = !offscreen_driver();
+    g_frame_period = 1.0 / 60;
+    SDL_DisplayMode dm;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(g_win), &dm) == 0 && dm.refresh_rate >= 30 &&
+        dm.refresh_rate <= 500)
+        g_frame_period = 1.0 / dm.refresh_rate;
     SDL_RaiseWindow(g_win);
     plat_post_message(PLAT_WM_CREATE, 0, 0);
     plat_post_message(PLAT_WM_PAINT, 0, 0);  // the system may send no first repaint
@@ -248,8 +271,24 @@ void plat_show_cursor(int on) {
 }
 
 void plat_swap_buffers() {
-    if (g_win) SDL_GL_SwapWindow(g_win);
+    if (!g_win) return;
+    SDL_GL_SwapWindow(g_win);
+    if (!g_frame_cap) return;
+    using clock = std::chrono::steady_clock;
+    static clock::time_point last{};
+    clock::time_point now = clock::now();
+    if (last != clock::time_point{}) {
+        const auto due = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_frame_period));
+        if (now < due) {
+            std::this_thread::sleep_until(due);
+            now = due;
+        }
+    }
+    last = now;
 }
+
+int plat_frame_cap_on() { return g_frame_cap ? 1 : 0; }
+double plat_frame_period() { return g_frame_period; }
 
 void* plat_gl_proc(const char* name) { return g_video ? SDL_GL_GetProcAddress(name) : nullptr; }
 

@@ -63,7 +63,7 @@ bool was_skipped(const char* name) {
 
 void skip_planet(const char* name) {
     const util_caught_alert& c = util_fatal_caught();
-    char line[2200];
+    char line[2700];
     snprintf(line, sizeof line, "The title screen skipped the planet %.149s, whose world does not load: %s %s %s %s", name,
              c.line[0], c.line[1], c.line[2], c.line[3]);
     util_log(line);
