@@ -18,3 +18,20 @@ void init_quaternion(float the, float psi, float phi, float* q) {
     q[2] = cphi * sthe * cpsi + sphi * cthe * spsi;
     q[3] = cphi * cthe * spsi - sphi * sthe * cpsi;
 }
+
+namespace {
+float obj_test_x1, obj_test_x2, obj_test_z1, obj_test_z2;
+}  // namespace
+
+void set_obj_range(float x1, float x2, float z1, float z2) {
+    obj_test_x1 = x1;
+    obj_test_x2 = x2;
+    obj_test_z1 = z1;
+    obj_test_z2 = z2;
+}
+
+int obj_in_range(int o) {
+    if (o < 0 || o >= OBJ_MAX) return 0;
+    const float x = obj_xyzpa[o][0], z = obj_xyzpa[o][2];
+    return (x >= obj_test_x1 && x <= obj_test_x2 && z >= obj_test_z1 && z <= obj_test_z2) ? 1 : 0;
+}

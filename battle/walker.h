@@ -27,5 +27,8 @@ void walker_power_stage(int a, gait_drive& g);
 void leg_gait(int a, gait_drive& g);
 // Ground contact, turret slew, jets, integration, stabilisation, landing and water damage.
 void walker_contact_stage(int a, const gait_drive& g);
+// Jump jets inside the contact stage: the automatic cut-off on landing, the thrust of the mode,
+// the jet puffs and the fuel warning.
+void walker_jets(int a);
 // Network corrections fade, attitude sines and cosines refreshed, force and moment sums cleared.
 void walker_final_stage(int a);

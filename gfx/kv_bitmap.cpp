@@ -262,14 +262,19 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
 
 // ---- loader ---------------------------------------------------------------------------------------
 
-int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
-    char path[500];
+namespace {
+
+// Everything of OGL_texbmp before the upload: the path, the splash line, the reading into
+// scratch_array (or the checkerboard of a missing texture).  Returns -1 after a fatal report,
+// else whether the file opened; *res the texels' size and layout, path the full file path.
+int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
+                BmpResult* res, char* path) {
     const size_t app_len = strlen(app_path);
     if (strncmp(hard_path, app_path, app_len) != 0) C_plus_C(bmp_path, hard_path, path);
     else C_to_C(hard_path, path);
     if (!ends_bmp(path)) app_C(path, ".BMP");
 
-    if (type == -100) {
+    if (type == -100 && show) {
         char msg[500];
         const char* name = strncmp(hard_path, app_path, app_len) == 0 ? hard_path + app_len : hard_path;
         C_plus_C("Loading bitmap ", name, msg);
@@ -278,17 +283,15 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
     }
     if (filter_type < -109 || filter_type > -104) {
         fatal("Bad filter type!", "", "", hard_path);
-        return 0;
+        return -1;
     }
 
     xstream in;
     in.open(path);
-    BmpResult res;
-    int format;
     if (!in.is_open()) {
         if (type == -101) {
             fatal("Can't open bitmap!", path, "", "");
-            return 0;
+            return -1;
         }
         // a missing texture: a grey checkerboard stands in
         const int bytes = filter_type <= -106 ? 4 : 3;
@@ -298,17 +301,29 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
                 p[0] = p[1] = p[2] = ((i + j) % 2 == 0) ? 100 : 200;
                 if (bytes == 4) p[3] = 255;
             }
-        res.dx = res.dy = res.packed_width = 16;
-        res.bytes = bytes;
-    } else if (!bmp_read_core(in, type, index, filter_type, path, max_texture_size(), &res)) {
-        fatal(res.line[0], res.line[1], res.line[2], res.line[3]);
+        res->dx = res->dy = res->packed_width = 16;
+        res->bytes = bytes;
         return 0;
     }
+    if (!bmp_read_core(in, type, index, filter_type, path, max_size, res)) {
+        fatal(res->line[0], res->line[1], res->line[2], res->line[3]);
+        return -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
+    char path[500];
+    BmpResult res;
+    const int found = texbmp_read(type, index, filter_type, hard_path, 1, max_texture_size(), &res, path);
+    if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
     if (type == -101) return 1;
 
-    format = res.bytes == 4 ? GL_RGBA : GL_RGB;
+    const int format = res.bytes == 4 ? GL_RGBA : GL_RGB;
     OGL_filter_tex(index, filter_type, dx, dy, res.bytes, res.packed_width);
     OGL_load_tex(path, index, 0, format, *dx, *dy, scratch_array);
     if (filter_type == -105 || filter_type == -108 || filter_type == -109) {
@@ -318,7 +333,17 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     }
-    return in.is_open() ? 1 : 0;
+    return found;
+}
+
+int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
+    char path[500];
+    BmpResult res;
+    const int found = texbmp_read(type, index, filter_type, hard_path, 0, 1024, &res, path);
+    if (found < 0) return 0;
+    *dx = res.dx;
+    *dy = res.dy;
+    return type == -101 ? 1 : found;
 }
 
 namespace {

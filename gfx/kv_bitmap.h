@@ -32,6 +32,10 @@ private:
 // 0 when it was missing (texture mode then loads a grey checkerboard).  *dx, *dy: the texel size
 // produced.  Bad files end the run with a fatal alert.
 int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
+// The same reading as OGL_texbmp without any OpenGL: the texels stay in scratch_array (as OGL_texbmp
+// leaves them before its texel passes and upload), no splash line is shown.  For loading a world's
+// data where no window exists.
+int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
 // Uploads one level of texture `index` (rgb_type GL_ALPHA, GL_RGB or GL_RGBA).
 void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array);
 // The transparent-edge filter over a *dx x *dy image in scratch_array.

@@ -17,6 +17,7 @@
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
+#include "render/kv_map_tex.h"
 #include "render/render_services.h"
 #include "shell/kv_keys.h"
 #include "util/kv_alert.h"
@@ -29,7 +30,20 @@
 
 double world_texture_seconds = 0;
 
+int world_textures_off = 0;
+
 int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy) {
+    // Without textures only the bitmaps whose texels the world is built from are read (the sky
+    // colours, the elevation and the camouflage); of the others only their presence counts.
+    if (world_textures_off) {
+        if (type == -101 || index == 50 || index == 51) return BMP_read_texels(type, index, filter_type, path, dx, dy);
+        char full[500], native[500];
+        C_plus_C(bmp_path, path, full);
+        if (strncmp(path, app_path, strlen(app_path)) == 0) C_to_C(path, full);
+        app_C(full, ".BMP");
+        *dx = *dy = 16;
+        return plat_resolve_path(full, native, sizeof native) ? 1 : 0;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     const int found = OGL_texbmp(type, index, filter_type, path, dx, dy);
     world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -158,7 +172,12 @@ void load_planet_textures(const char* name) {
         ram.vram[slot] = 0;
     }
     con.num_land_texes = 7;
-    prep_border_texes();
+    if (world_textures_off) {
+        map_tex_normals();
+        map_tex_classify();
+    } else {
+        prep_border_texes();
+    }
 }
 
 void camouflage(const char* name) {
@@ -167,6 +186,7 @@ void camouflage(const char* name) {
     planet_file(name, "\\", "_camo", path);
     world_texbmp(-100, 51, -104, path, &dx, &dy);
     world_camo_from_rgb(scratch_array, dx, dy);
+    if (world_textures_off) return;  // the painted skins are textures only
     static const char* const skins[10] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
                                           "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
                                           "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",

@@ -59,6 +59,9 @@ int world_address_checksum(const char* text);
 
 // Every bitmap the loader reads goes through here; the time spent (reading and uploading) is
 // summed in world_texture_seconds, which load_mission resets (the load benchmark reads it).
+// While set, the loader builds the world's data without any texture: bitmaps whose texels the world
+// is built from are read without OpenGL, the others only looked for.  For a harness without a window.
+extern int world_textures_off;
 int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy);
 extern double world_texture_seconds;
 

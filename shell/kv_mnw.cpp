@@ -158,21 +158,7 @@ void MACIBM_update_back_texes() {
 
 // ---- event pass ---------------------------------------------------------------------------------
 
-void MACIBM_event_proc() {
-    return_hit = 0;
-    mnw.mouse_clicked = 0;
-    mnw.mouse_lifted = 0;
-    if (mnw.top_win == -1) mnw.top_win = 0;
-
-    if (mnw.menu_up >= 0) MACIBM_menu_hover();
-
-    plat_msg m;
-    while (plat_peek_message(&m)) IBM_handlewin(mnw.wind, m.msg, m.wparam, m.lparam);
-
-    net_listen();
-
-    if (!ec.have_done_first_update) return;
-
+void MACIBM_clock_pass() {
     if (!ec.started) {
         ec.start_time = time_sec();
         ec.started = 1;
@@ -189,6 +175,24 @@ void MACIBM_event_proc() {
     }
 
     mnw.cntr += 1;
+}
+
+void MACIBM_event_proc() {
+    return_hit = 0;
+    mnw.mouse_clicked = 0;
+    mnw.mouse_lifted = 0;
+    if (mnw.top_win == -1) mnw.top_win = 0;
+
+    if (mnw.menu_up >= 0) MACIBM_menu_hover();
+
+    plat_msg m;
+    while (plat_peek_message(&m)) IBM_handlewin(mnw.wind, m.msg, m.wparam, m.lparam);
+
+    net_listen();
+
+    if (!ec.have_done_first_update) return;
+
+    MACIBM_clock_pass();
 
     if (!ec.adapt_started) {
         ec.last_adapt = mnw.elapsed_time - 10.0f * mnw.prd;

@@ -22,6 +22,9 @@ void MACIBM_startwind(int new_topwin, const char* from_str);
 
 // ---- event pass -------------------------------------------------------------------------------
 void MACIBM_event_proc();
+// The clock part of the pass: mnw.elapsed_time from the clock (time_sec), the pulse flags and the
+// pass counter.  A battle harness drives it with its own clock.
+void MACIBM_clock_pass();
 // The window procedure: the pointer, key and paint state that the pass and the screens read.
 long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam);
 void MACIBM_update_back_texes();

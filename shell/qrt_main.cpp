@@ -126,24 +126,6 @@ void set_paths() {
     C_plus_C(app_path, "Quarrant Resources:saved games:", gam_path);
 }
 
-void set_constants() {
-    con.planet_mu[0] = 3.98601184e14f;
-    con.planet_rad[0] = 6378145.0f;
-    con.g = con.planet_mu[0] / (con.planet_rad[0] * con.planet_rad[0]);
-    con.pi = 3.1415927f;
-    con.pim2 = 2 * con.pi;
-    con.pid2 = 0.5f * con.pi;
-    con.radtodeg = 180.0f / con.pi;
-    con.degtorad = 1.0f / con.radtodeg;
-    con.mtrstoft = 1.0f / 0.3048f;
-    con.msctokts = 1.0f / (1.6878098f * 0.3048f);
-    con.nmtomtrs = 0.3048f * 6076.1155f;
-    for (int i = 0; i <= 360; i++) {
-        lookup_sin[i] = sinf(float(i) * con.degtorad);
-        lookup_cos[i] = cosf(float(i) * con.degtorad);
-    }
-}
-
 void grid_check(bool ok, const char* number) {
     if (!ok) MACIBM_alert(0, "Array dim bad!", number, "", "", 16);
 }
@@ -180,6 +162,25 @@ void read_test_switches() {
 
 }  // namespace
 
+void MACIBM_set_constants() {
+    con.planet_mu[0] = 3.98601184e14f;
+    con.planet_rad[0] = 6378145.0f;
+    con.g = con.planet_mu[0] / (con.planet_rad[0] * con.planet_rad[0]);
+    con.pi = 3.1415927f;
+    con.pim2 = 2 * con.pi;
+    con.pid2 = 0.5f * con.pi;
+    con.radtodeg = 180.0f / con.pi;
+    con.degtorad = 1.0f / con.radtodeg;
+    con.mtrstoft = 1.0f / 0.3048f;
+    con.msctokts = 1.0f / (1.6878098f * 0.3048f);
+    con.nmtomtrs = 0.3048f * 6076.1155f;
+    for (int i = 0; i <= 360; i++) {
+        lookup_sin[i] = sinf(float(i) * con.degtorad);
+        lookup_cos[i] = cosf(float(i) * con.degtorad);
+    }
+}
+
+
 void MACIBM_init() {
     // A fresh start (tests and the benchmark start the game more than once in one process).
     finishup_done = 0;
@@ -212,7 +213,7 @@ void MACIBM_init() {
 
     inf_use = 0;
     set_paths();
-    set_constants();
+    MACIBM_set_constants();
 
     mnw.joy_AXIS_use[0] = 1;
     mnw.joy_AXIS_use[1] = 2;

@@ -5,6 +5,8 @@
 int qrt_main(int argc, char** argv);
 void MACIBM_init();
 void MACIBM_finishup();
+// The physical constants, unit factors and the degree sine and cosine tables (part of start-up).
+void MACIBM_set_constants();
 
 // Per-frame routine of the game (the current screen's frame) and the fixed game textures.
 void APPLICATION_update();

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
+sound_capture_fn sound_capture_hook = nullptr;
+
 namespace {
 
 int ds_obj8 = 0;  // the device is open
@@ -139,6 +141,10 @@ void fill_buffer(int en, const char* file) {
 
 void play_buffer(int en, int loop, float frq_rat, float vol_rat) {
     if (!checkrange(en)) return;
+    if (sound_capture_hook) {
+        sound_capture_hook(0, en, loop, frq_rat, vol_rat, nullptr);
+        return;
+    }
     if (!mnw.sound_avail || !buffer_inited[en] || !mnw.sound_on) return;
     if (title_blocks(en)) return;
     buffer_playing[en] = 1;
@@ -148,6 +154,10 @@ void play_buffer(int en, int loop, float frq_rat, float vol_rat) {
 
 void stop_buffer(int en) {
     if (!checkrange(en)) return;
+    if (sound_capture_hook) {
+        sound_capture_hook(1, en, 0, 0, 0, nullptr);
+        return;
+    }
     if (!mnw.sound_avail || !buffer_inited[en] || !buffer_playing[en]) return;
     buffer_playing[en] = 0;
     if (plat::audio_stop(en) != 0) sound_alert("Can't stop buffer!", "", "", "");

@@ -19,6 +19,9 @@ void set_frq_vol(float frq_rat, float vol_rat, int en);
 void play_engine_wind_rain(int play);
 void dispose_sound();
 void maintain_sounds();
+// The upkeep's run-long state (the engine and jet wander, the speech gap) back to its start; for a
+// harness that runs several battles in one process.
+void sound_reset_run_state();
 int initspeechsynth();
 void speakstring(const char* text);
 
@@ -31,3 +34,8 @@ int sound_frequency_of(float frq_rat);
 int sound_buffer_playing(int en);
 int sound_buffer_inited(int en);
 
+// While set (a battle harness or a test), the sound and speech requests go to this hook instead of
+// the device: kind 0 play (en, loop, ratios), 1 stop (en), 2 speak (text; mnw.verbal_string and the
+// time-out are still written).  Buffer numbers are checked first, as for the device.
+using sound_capture_fn = void (*)(int kind, int en, int loop, float frq_rat, float vol_rat, const char* text);
+extern sound_capture_fn sound_capture_hook;

@@ -14,20 +14,26 @@ namespace {
 
 float time_we_are_clear = 0;
 
+// The engine and jet sound's wander and the listener's last distance, kept for the whole run.
+struct upkeep_state {
+    float rev_frq_rat = 1, rev_frq_rat_del = 0, rev_vol_rat = 1, rev_vol_rat_del = 0, mod_time = 0, o_dis = 0;
+};
+upkeep_state up;
+
 }  // namespace
 
+void sound_reset_run_state() {
+    up = upkeep_state();
+    time_we_are_clear = 0;
+}
+
 void maintain_sounds() {
-    static bool initialised = false;
-    static float rev_frq_rat, rev_frq_rat_del, rev_vol_rat, rev_vol_rat_del, mod_time, o_dis;
-    if (!initialised) {
-        initialised = true;
-        rev_frq_rat = 1;
-        rev_frq_rat_del = 0;
-        rev_vol_rat = 1;
-        rev_vol_rat_del = 0;
-        mod_time = 0;
-        o_dis = 0;
-    }
+    float& rev_frq_rat = up.rev_frq_rat;
+    float& rev_frq_rat_del = up.rev_frq_rat_del;
+    float& rev_vol_rat = up.rev_vol_rat;
+    float& rev_vol_rat_del = up.rev_vol_rat_del;
+    float& mod_time = up.mod_time;
+    float& o_dis = up.o_dis;
     const int a = sta1.a;
 
     // Jet wander: new drifts every 0.1-0.2 s, each ratio pulled back toward 1.
@@ -69,6 +75,10 @@ int initspeechsynth() {
 void speakstring(const char* text) {
     C_to_C(text, mnw.verbal_string);
     mnw.verbal_timeout = mnw.elapsed_time + 6 + 0.125f * float(text ? std::strlen(text) : 0);
+    if (sound_capture_hook) {
+        sound_capture_hook(2, -1, 0, 0, 0, mnw.verbal_string);
+        return;
+    }
 
     if (ata1[sta1.a].integrity < 0) return;
     if (mnw.win_mode == 10) return;

@@ -97,6 +97,11 @@ int int_seedrand(int min, int max, int seed) {
 
 uint32_t rand_state() { return g_rand_state; }
 
+void rand_set_state(uint32_t state) {
+    fill_rand_rat();  // the table keeps the generator's first 1000 draws, whatever is set later
+    g_rand_state = state;
+}
+
 // ---- range and box tests ---------------------------------------------------------------------------
 
 int intrange(int x, int x1, int x2) { return x1 <= x && x <= x2; }

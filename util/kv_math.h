@@ -20,8 +20,10 @@ float fltrand(float min, float max);  // min..max, both ends reachable, one draw
 // Repeatable values from the 1000-entry table filled with the generator's first 1000 draws.
 float flt_seedrand(float min, float max, int seed);
 int int_seedrand(int min, int max, int seed);
-// Current generator state (for tests and diagnostics; nothing sets it except a draw).
+// Current generator state (for tests and diagnostics).
 uint32_t rand_state();
+// Puts the generator in a given state (a test or a harness that wants repeatable draws).
+void rand_set_state(uint32_t state);
 
 // ---- range and box tests (inclusive; bounds never reordered) -------------------------------------
 int intrange(int x, int x1, int x2);

@@ -1,0 +1,285 @@
+// The battle frame: one call draws the scene and advances the whole battle by one step of
+// mnw.prd seconds.  The slots' upkeep, the targeting rule shared by the player and the AI, the
+// player's controls and the order of every step of the frame live here.
+#include <cmath>
+
+#include "battle/battle_frame.h"
+#include "battle/battle_services.h"
+#include "gfx/kv_graph.h"
+#include "render/render_services.h"
+#include "shell/kv_hardware.h"
+#include "shell/kv_joy.h"
+#include "shell/kv_types.h"
+#include "sound/kv_sound.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+mission_slot_values msv;
+int battle_headless = 0;
+
+namespace {
+
+constexpr float NO_TARGET_DIST = 25600;
+
+// The player's jet mode in the previous frame, for the jet sound's start and stop.
+int o_jetmode = 0;
+
+bool occupied(int a) { return ata2[a].type != -1; }
+bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
+
+float horizontal_dist(int a, int t) { return pythag(ata1[t].x - ata1[a].x, ata1[t].z - ata1[a].z); }
+
+// ---- sounds and warnings ------------------------------------------------------------------------
+
+void weapon_sound_tails() {
+    const float t = mnw.elapsed_time;
+    if (msc.vulc_playing && msc.vulc_endtime < t) {
+        stop_buffer(8);
+        msc.vulc_playing = 0;
+    }
+    if (msc.flam_playing && msc.flam_endtime < t) {
+        stop_buffer(10);
+        msc.flam_playing = 0;
+    }
+    if (msc.glas_playing && msc.glas_endtime < t) {
+        stop_buffer(12);
+        msc.glas_playing = 0;
+    }
+    if (msc.lite_playing && msc.lite_endtime < t) {
+        stop_buffer(13);
+        play_buffer(14, 0, 1, 1);
+        msc.lite_playing = 0;
+    }
+}
+
+void player_jet_sound() {
+    const int jm = ata2[sta1.a].jet_mode;
+    if (o_jetmode == 0 && jm != 0) play_buffer(3, 1, 1, 1);
+    if (o_jetmode != 0 && jm == 0) stop_buffer(3);
+    o_jetmode = jm;
+}
+
+void player_warnings() {
+    const int p = sta1.a;
+    const float r = ata1[p].integrity / ata2[p].integrity_max;
+    if (r < 0.25f) {
+        if (mnw.puff05) play_buffer(2, 0, 1, 1);
+    } else if (r < 0.5f) {
+        if (mnw.puff01) speakstring("Warning.");
+    }
+    if (ata2[p].targ_a != p && ata2[p].shield_on == 0 && ata2[p].cloak_on == 0 && ata1[p].shield_left > 0 &&
+        mnw.puff05)
+        speakstring("Shields are off!");
+}
+
+// ---- every slot ---------------------------------------------------------------------------------
+
+void slot_upkeep(int a) {
+    ata2_struct& s = ata2[a];
+    msv.power_rat[a] = s.bat_stor / bat_stor[s.bat_stor_i];
+    msv.has_working_shield[a] = ata1[a].shield_left > 0;
+    int cloak = 0;
+    for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w)
+        if (s.wpn_opt[w] == 15 && s.integrity_wpn[w] > 0) cloak = 1;
+    msv.has_working_cloak[a] = cloak;
+    msv.is_invisible[a] = 1;
+    if (!msv.has_working_cloak[a]) s.cloak_on = 0;
+    if (!msv.has_working_shield[a]) s.shield_on = 0;
+    if (s.shield_on) s.shield_rat = fltlim(s.shield_rat + mnw.prd, 0, 1);
+    else s.shield_rat = fltlim(s.shield_rat - mnw.prd, 0, 1);
+    if (s.cloak_on == 0 || mnw.elapsed_time < s.visible_time) msv.is_invisible[a] = 0;
+    msv.is_in_hangar[a] = std::fabs(ata1[a].x) < 1 && std::fabs(ata1[a].z) < 1;
+}
+
+// "In firing range of ..." once each time an enemy comes within the player's longest reach.
+void firing_range_announcement() {
+    const int p = sta1.a;
+    const ata2_struct& s = ata2[p];
+    float reach = 0;
+    int weapon = 0;
+    for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
+        if (!valid_slot(w)) continue;
+        const float r = wpn_ran[s.wpn_opt[w]];
+        if (r > reach) {
+            reach = r;
+            weapon = s.wpn_opt[w];
+        }
+    }
+    float nearest = 9.9e9f;
+    for (int t = 0; t < ATAW_SLOTS; ++t) {
+        if (t == p || !occupied(t) || is_our_team(t) || msv.is_invisible[t] || ata1[t].integrity <= 0) continue;
+        nearest = fltmin2(nearest, horizontal_dist(p, t));
+    }
+    if (msc.any_targ_in_range == 0 && nearest < reach) {
+        char text[STR_LEN];
+        C_plus_C("In firing range of ", wpn_name[weapon], text);
+        speakstring(text);
+    }
+    msc.any_targ_in_range = nearest < reach;
+}
+
+// ---- locally driven slots -----------------------------------------------------------------------
+
+int locally_driven_slots() {
+    switch (sta2.game_type) {
+        case 2: return 5;
+        case 3: return 1;
+        default: return ATAW_SLOTS;
+    }
+}
+
+// The angles by which the mounts turn inward so that their fire meets at the target's range on the
+// line of sight from the view point.  A target at no distance at all has no meaningful angle: 0.
+void convergence_angles(int a) {
+    ata2_struct& s = ata2[a];
+    const float x_off = s.xyzwpn_mount[0][0];
+    float y_off = s.xyzwpn_mount[0][1];
+    if (s.wpnDIM == 4) y_off = (s.xyzwpn_mount[0][1] + s.xyzwpn_mount[2][1]) / 2;
+    if (s.wpnDIM == 6) y_off = (s.xyzwpn_mount[0][1] + s.xyzwpn_mount[2][1] + s.xyzwpn_mount[4][1]) / 3;
+    const int t = s.targ_a;
+    s.conv_psi = s.conv_the = 0;
+    if (t == a || !is_slot(t)) return;
+    const float d = pythag(ata1[t].x - ata1[a].x, ata1[t].y - ata1[a].y, ata1[t].z - ata1[a].z);
+    if (!(d > 0)) return;
+    s.conv_psi = fltlim(std::atan((s.xyzvew[0] - x_off) / d) * con.radtodeg, -9.99f, 9.99f);
+    s.conv_the = fltlim(std::atan((s.xyzvew[1] - y_off) / d) * con.radtodeg, -9.99f, 9.99f);
+}
+
+// Nearest qualifying enemy becomes the target.  Returns whether the slot has a target this frame;
+// *dist the target distance (25600 without one).
+bool choose_target(int a, float* dist) {
+    ata2_struct& s = ata2[a];
+    *dist = NO_TARGET_DIST;
+    const int p = sta1.a;
+    const bool runs = a != p || msc.otto || s.targ_a == p;
+    if (!runs) return false;
+    int lo = a < 10 ? 10 : 0, hi = a < 10 ? 19 : 9;
+    if (s.attack_mode == 6) lo = hi = s.targ_a;
+    if (sta2.game_type == 3) {
+        lo = 1;
+        hi = 19;
+    }
+    if (!is_slot(lo) || !is_slot(hi)) return false;
+    int best = -1;
+    float best_d = NO_TARGET_DIST;
+    for (int t = lo; t <= hi; ++t) {
+        if (!occupied(t) || ata2[t].team == s.team || ata1[t].integrity <= 0 || msv.is_invisible[t]) continue;
+        const float d = horizontal_dist(a, t);
+        if (d < best_d) {
+            best_d = d;
+            best = t;
+        }
+    }
+    if (best < 0) return false;
+    s.targ_a = best;
+    *dist = best_d;
+    return true;
+}
+
+void check_target(int a) {
+    ata2_struct& s = ata2[a];
+    const int t = s.targ_a;
+    if (!is_slot(t) || !occupied(t) || ata1[t].integrity < 0 || msv.is_invisible[t] || msv.is_in_hangar[t])
+        s.targ_a = a;
+}
+
+// Keys set the throttle steps, turret yaw, jets, target, cloak and shield directly in the slot;
+// this adds the stick (or the mouse flying in its place) and the failure drifts.
+void player_controls(int a) {
+    ata1_struct& d = ata1[a];
+    ata2_struct& s = ata2[a];
+    float ptch = 0, turn = 0;
+    float hdng = d.psipos_tur_req_DEG / 90;
+    float thro = d.thrott_cha_req_RAT * 0.8f;
+    float coll = 0, lbrk = 0, rbrk = 0, prop = 0, mixt = 0, heat = 0, vect = 0, swee = 0;
+    float raw[JOY_AXES] = {};
+    JOY_get(&ptch, &turn, &hdng, &thro, &coll, &lbrk, &rbrk, &prop, &mixt, &heat, &vect, &swee, raw, 1);
+    if (s.type != 0 && s.type != 3) d.psipos_tur_req_DEG = hdng * 90;
+    d.thrott_cha_req_RAT = thro * 1.25f;
+    if (s.pull_up) ptch += 0.25f;
+    if (s.pull_down) ptch -= 0.25f;
+    if (s.pull_left) turn -= 0.25f;
+    if (s.pull_right) turn += 0.25f;
+    d.psidot_cha_req_RAT = turn / con.zoom;
+    d.thepos_tur_req_DEG = ptch * 30 - d.the;
+    if (!valid_slot(s.wpn_sel))
+        for (int w = s.wpnDIM - 1; w >= 0; --w)
+            if (valid_slot(w)) {
+                s.wpn_sel = w;
+                break;
+            }
+}
+
+void drive_slot(int a) {
+    convergence_angles(a);
+    float dist = NO_TARGET_DIST;
+    const bool has_target = choose_target(a, &dist);
+    check_target(a);
+    if (a == sta1.a && msc.otto == 0) player_controls(a);
+    else ai_pilot(a, has_target ? 1 : 0, dist);
+    ata1[a].psidot_cha_req_RAT = fltlim(ata1[a].psidot_cha_req_RAT, -1, 1);
+    ata1[a].thepos_tur_req_DEG = fltlim(ata1[a].thepos_tur_req_DEG, -30, 30);
+}
+
+}  // namespace
+
+void mission_reset_run_state() {
+    o_jetmode = 0;
+    msv = mission_slot_values{};
+}
+
+void battle_reset_run_state() {
+    mission_reset_run_state();
+    walker_reset_run_state();
+    contact_reset_run_state();
+}
+
+void handle_mission() {
+    plot_scn();
+    handle_mission_step();
+}
+
+void handle_mission_step() {
+    con.zoom += fltlim(con.zoom_req - con.zoom, -4 * con.zoom * mnw.prd, 4 * con.zoom * mnw.prd);
+
+    if (mnw.paused) {
+        if (!battle_headless) OGL_string(55, 494, 414, "PAUSED", 9999, 104);
+        return;
+    }
+    if (!is_slot(sta1.a)) return;
+    const int p = sta1.a;
+
+    if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == 0) motion_platform();
+    if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);
+    maintain_sounds();
+    weapon_sound_tails();
+    player_jet_sound();
+    player_warnings();
+
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        if (ata2[a].jet_time_i > 0 && mnw.elapsed_time > ata2[a].jet_timeout) ata2[a].jet_mode = 0;
+
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        if (occupied(a)) slot_upkeep(a);
+
+    firing_range_announcement();
+
+    const int n = locally_driven_slots();
+    for (int a = 0; a < n; ++a)
+        if (occupied(a) && ata1[a].integrity > 0) drive_slot(a);
+
+    mission_wrecks_and_victory();
+
+    if (ata1[p].integrity < 0 && con.view_type != 11) {
+        con.view_type = 8;
+        con.zoom = con.zoom_req = 1;
+    }
+
+    weapon_update();
+
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        if (occupied(a)) update_ataw(a, 1);
+
+    msc.over_obs = 0;
+    mission_collisions();
+}

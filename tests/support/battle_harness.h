@@ -1,0 +1,97 @@
+// Headless battle harness: runs the simulation half of the battle frame on a battle world without a
+// window or OpenGL, deterministically.  A fixed step mnw.prd; a simulated clock that drives
+// mnw.elapsed_time and the pulse flags through the event pass's own clock code (and msc.init_time
+// as the per-frame update does); the shared random generator started from a given state; sound
+// and speech captured; alerts recorded; invariants checked after every step; a hash of ata1/ata2.
+//
+// Typical use:
+//     bh::options o;
+//     o.prd = 0.05f;
+//     bh::begin(o);
+//     bh::build(0, 1, 0, {1, 1});          // slot 0: an Atlantic of team 0 with two autocannons
+//     bh::build(10, 11, 1, {18, 18});
+//     bh::load_planet("ter_h_highland");   // or bh::flat_ground(100) and bh::place(...)
+//     bh::step(600);
+//     EXPECT_EQ(bh::violations(), "");
+//     bh::end();
+//
+// The battle issues that follow grow this one harness (more recorders, more invariants, more
+// set-ups); keep it the single place for running battles in tests and benchmarks.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace bh {
+
+struct options {
+    float prd = 0.05f;       // simulation step, s
+    uint32_t seed = 12345;   // state of the shared random generator at the start
+    int game_type = 0;       // sta2.game_type
+    int win_mode = 0;        // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
+    int player = 0;          // sta1.a
+    bool check = true;       // check the invariants after every step
+};
+
+struct sound_event {
+    int kind;        // 0 play, 1 stop, 2 speak
+    int en;          // buffer number (-1 for speech)
+    int loop;
+    float frq, vol;
+    std::string text;
+    float time;      // mnw.elapsed_time of the request
+};
+
+struct alert_event {
+    std::string l1, l2, l3, l4;
+    int type;
+};
+
+// Resets every game record, the battle's run-long module state, the clock and the generator, sets
+// the constants and paths start-up sets, and installs the recorders.  Every slot starts empty.
+void begin(const options& o = options());
+// Removes the recorders and the clock (the game's own clock and alerts come back).
+void end();
+
+// Builds slot a as class type of the given team with weapons per mount and fit-out indices.
+void build(int a, int type, int team, std::initializer_list<int> weapons = {1, 1}, int eng = 0, int rac = 0,
+           int bat = 0, int arm = 0, int jet = 0);
+// Loads a generated planet's world data (no textures) and places the slots already built, as the
+// battle screen's entry does.  Returns false when an alert came up.
+bool load_planet(const char* name);
+// A synthetic world instead: the whole grid flat at height y with one land use.
+void flat_ground(float y, int land_use = 48);
+// A tilted plane: height y0 + sx * x + sz * z at every vertex.
+void plane_ground(float y0, float sx, float sz, int land_use = 48);
+// Stands slot a at (x, z) with heading psi on the ground (lowest point of its box on the terrain,
+// raised by lift), at rest, with its quaternion set; re-poses the legs.
+void place(int a, float x, float z, float psi, float lift = 0);
+
+// One battle frame's simulation half per step.
+void step(int n = 1);
+// Seconds of simulated time so far.
+float time();
+
+// FNV-1a over ata1[20] and ata2[20].
+uint64_t state_hash();
+// The invariant failures seen since begin (empty when all held); the first few are kept.
+std::string violations();
+// The invariants of the current state alone ("" when they hold); integrity is compared with the
+// previous step's.
+std::string check_now();
+
+std::vector<sound_event>& sounds();
+std::vector<alert_event>& alerts();
+// How many times a text was spoken, or buffer en played, since begin (or the last clear).
+int spoken(const std::string& text);
+int played(int en);
+void clear_records();
+
+// Joystick: a fake stick with these raw axis positions (0..65535, centre 32768) takes the place
+// of the real controllers; axis 0 drives role 1 (pitch) and axis 1 role 2 (turn) unless set
+// otherwise in mnw.joy_AXIS_use.  joy_off puts the real controllers back.
+void joy_fake(std::initializer_list<float> axes, uint32_t buttons = 0);
+void joy_off();
+
+}  // namespace bh
