@@ -6,6 +6,7 @@
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "util/kv_math.h"
+#include "util/kv_string.h"
 
 using namespace rendertest;
 using quicktest::Text;
@@ -310,6 +311,30 @@ TEST_F(Cockpit, StaticAndCracksStayInTheirPlace) {
     EXPECT_GT(differing(760, 460, 80, 80, bg, 40), 50);
     EXPECT_EQ(differing(450, 0, 200, 768, bg, 40), 0);
     scn.windamNEXT = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The title feed names the planet and lists the occupied slots of 0..4 one after another.
+TEST_F(Cockpit, TitleFeedListsTheOccupiedSlots) {
+    con.view_type = 11;
+    cam_view = 0;
+    vew_x1 = 180, vew_y1 = 228, vew_dx = 796, vew_dy = 464;
+    C_to_C("Ferrum", pla[3].name);
+    sta2.demo_planet_name_ind = 3;
+    set_ataw_geo(0, 1);
+    set_ataw_geo(3, 4);
+    const std::vector<Text> t = quicktest::texts([] { plot_camera_feed(); });
+    EXPECT_NE(quicktest::find(t, "Live feed from Ferrum"), nullptr) << quicktest::dump(t);
+    EXPECT_EQ(quicktest::count(t, "ATAW serial #:"), 2);
+    const Text* first = quicktest::find(t, "Atlantic");
+    const Text* second = quicktest::find(t, "Agamemnon");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->y - second->y, 80) << "eight lines a slot, no gap for the empty ones";
+    vew_x1 = 0, vew_y1 = 0, vew_dx = 1024, vew_dy = 768;
 }
 
 }  // namespace
