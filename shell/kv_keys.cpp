@@ -7,6 +7,7 @@
 #include "battle/battle_services.h"
 #include "net/net_services.h"
 #include "platform/plat_keys.h"
+#include "shell/kv_btn_switch.h"
 #include "shell/kv_menus.h"
 #include "shell/kv_types.h"
 #include "sound/kv_sound.h"
@@ -196,6 +197,11 @@ void battle_key(char key) {
     char c = key;
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     switch (c) {
+    case 27:
+        // Escape leaves the battle for the screen the battle's end leads to (the title screen's
+        // background battle is not the player's to leave).
+        if (mnw.win_mode == 0) BTN_util_switch_screen(-1, -1, sta2.game_type == 1 ? 9 : 4);
+        return;
     case 'b': set.brief_up = !set.brief_up; return;
     case 'v': set.drive_help_up = !set.drive_help_up; return;
     case 'p':

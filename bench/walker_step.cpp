@@ -1,0 +1,76 @@
+// The walker dynamics of a full battle: update_ataw for all 20 occupied slots, one battle step,
+// on the largest generated city planet, the fleets walking and turning.  Aim: well under 0.5 ms
+// per step on one core.  The world's data is loaded without textures, so no window is needed.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "battle/battle_frame.h"
+#include "battle/battle_services.h"
+#include "platform/platform.h"
+#include "setup/init_ataw.h"
+#include "setup/init_mission.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+namespace {
+
+bool ready() {
+    static int ok = -1;
+    if (ok >= 0) return ok == 1;
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    MACIBM_set_constants();
+    world_textures_off = 1;
+    mnw.tres = 5;
+    mnw.win_mode = 0;
+    sta2.game_type = 0;
+    sta2.drop_dis = 2500;
+    sta1.a = 0;
+    ast[0].tech_wpn = 17;
+    const int human[5] = {1, 2, 4, 8, 9};
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        ata2[a].type = -1;
+        ata2[a].team = a < 10 ? 0 : 1;
+        const int cls = a < 10 ? human[a % 5] : 10 + a % 6;
+        ata2[a].wpn_opt[0] = ata2[a].wpn_opt[1] = 1;
+        ata2[a].wpn_opt[2] = ata2[a].wpn_opt[3] = 4;
+        set_ataw_geo(a, cls);
+    }
+    C_to_C("ter_c_harbour", sta1.pla_name);
+    load_mission();
+    mnw.prd = 0.05f;
+    msc.init_time = 5;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        ata1[a].thrott_cha_req_RAT = (a % 4) * 0.33f;
+        ata1[a].psidot_cha_req_RAT = (a % 3 - 1) * 0.3f;
+    }
+    ok = obj_max_use > 0 ? 1 : 0;
+    return ok == 1;
+}
+
+void BM_UpdateAtaw20Slots(benchmark::State& state) {
+    if (!ready()) {
+        state.SkipWithError("the city planet did not load");
+        return;
+    }
+    // settle first, so the timed steps are a walking battle
+    for (int k = 0; k < 200; ++k)
+        for (int a = 0; a < ATAW_SLOTS; ++a) update_ataw(a, 1);
+    for (auto _ : state) {
+        for (int a = 0; a < ATAW_SLOTS; ++a) update_ataw(a, 1);
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = obj_max_use;
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateAtaw20Slots)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
