@@ -62,3 +62,11 @@ static_assert(offsetof(pla_struct, xyz) == 508 && offsetof(pla_struct, had_battl
 extern ast_struct ast[2];
 extern pla_struct pla[PLA_MAX];
 extern float starxyz_gal[GAL_STARS][3];
+
+// The groups in transit during a turn, by departure planet: owner (0 human, 1 alien, 2 no group),
+// and per ATAW of the group its class (-1 none), rank and destination planet.  The damage model
+// raises the ranks of human attackers here during a battle.
+extern int32_t trans_fleet_own[PLA_MAX];
+extern int32_t trans_fleet_typ[PLA_MAX][PLA_FLEET_SLOTS];
+extern int32_t trans_fleet_ran[PLA_MAX][PLA_FLEET_SLOTS];
+extern int32_t trans_fleet_des[PLA_MAX][PLA_FLEET_SLOTS];

@@ -1,0 +1,212 @@
+// The damage model: every blow on an ATAW or a scenery object goes through hit_do_damage, which
+// scales it for the campaign, lets an active shield take it, pushes the machine, takes integrity
+// from the part hit, destroys, promotes and counts kills, breaks systems as the damage mounts and
+// gives the player messages, windscreen cracks and impact sounds.
+#include <cmath>
+#include <cstdio>
+
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
+#include "net/net_services.h"
+#include "shell/kv_types.h"
+#include "sound/kv_sound.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+namespace {
+
+const char* const failure_text[18] = {
+    "turret failure!",     "jet recharge failure!", "jet failure!",       "light enhance failure!",
+    "terrain radar failure!", "hud stab failure!",  "target radar failure!", "hud failure!",
+    "hud failure!",        "camera failure!",       "gyro stab damage!",  "gyro stab failure!",
+    "steering failure!",   "steering failure!",     "steering failure!",  "steering failure!",
+    "reactor damage!",     "battery damage!"};
+
+bool in_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
+
+int impact_sound(int wpn_type) {
+    switch (wpn_type) {
+        case 1: case 6: case 14: return 18;
+        case 2: case 8: return 19;
+        case 4: case 5: case 18: return 20;
+        case 10: return 21;
+        case 11: case 12: case 16: case 19: case 20: case 21: case 22: case 23: case 26: return 22;
+        case 7: case 17: case 24: case 25: return 23;
+        case 13: return 24;
+        case 27: return 5;
+        case 28: return 7;
+        default: return -1;
+    }
+}
+
+// "Wingman N ...": the player's own slot is left out of the count.
+void wingman_text(int ao, const char* what, char* out, size_t size) {
+    const int n = ao < sta1.a ? ao + 1 : ao;
+    char num[12];
+    int_to_str(n, num, 1);
+    std::snprintf(out, size, "Wingman %s %s", num, what);
+}
+
+// The promotion of the killer.  In the campaign the ranks that outlive the battle are those of the
+// human fleet tables, which hold the human slots 0..9 only; a death the victim brought on itself
+// (landing, water, collision) promotes nobody.
+void promote_killer(int f, int ao) {
+    if (sta2.game_type == 1) {
+        if (f == ao || !in_slot(f) || f >= 10) return;
+        const int dep = sta2.crnt_dep, des = sta2.crnt_des;
+        if (dep < 0 || dep >= PLA_MAX) return;
+        if (trans_fleet_own[dep] == 0) set_rank(&trans_fleet_ran[dep][f], 1);
+        else if (trans_fleet_own[dep] == 1 && des >= 0 && des < PLA_MAX) set_rank(&pla[des].fleet_ran[f], 1);
+        return;
+    }
+    if (f != ao && in_slot(f)) set_rank(&ata2[f].rank, 1);
+    set_rank(&ata2[ao].rank, -1);
+}
+
+}  // namespace
+
+int* failure_flag(int a, int k) {
+    ata2_struct& s = ata2[a];
+    int32_t* const flags[18] = {&s.fail_turret,   &s.fail_jet_rec,   &s.fail_jet,       &s.fail_lit_en,
+                                &s.fail_hud_ter,  &s.fail_hud_shake, &s.fail_hud_radar, &s.fail_hud_tapes,
+                                &s.fail_hud_flick, &s.fail_cameras,  &s.fail_gyro1,     &s.fail_gyro2,
+                                &s.pull_left,     &s.pull_right,     &s.pull_up,        &s.pull_down,
+                                &s.fail_rac_50,   &s.fail_bat_50};
+    return (k >= 0 && k < 18) ? flags[k] : nullptr;
+}
+
+int failure_count(int a) {
+    int n = 0;
+    for (int k = 0; k < 18; k++) n += *failure_flag(a, k) ? 1 : 0;
+    return n;
+}
+
+void fail_a_system(int* sys_failed, int ao, const char* string) {
+    if (*sys_failed == 0 && ao == sta1.a) speakstring(string);
+    *sys_failed = 1;
+}
+
+void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi, float damage) {
+    // 1. a flame's blows come every step: scaled by the step
+    if (wpn_type == 3) damage *= 5 * mnw.prd;
+
+    // 2. scenery object
+    if (targ_type == 1) {
+        if (ao < 0 || ao >= OBJ_MAX) return;
+        float& hp = obj_xyzpa[ao][4];
+        if (hp <= 0) return;
+        hp -= damage;
+        if (hp <= 0) {
+            hp = 0;
+            if (f == sta1.a) speakstring("Object destroyed.");
+        }
+        return;
+    }
+    if (targ_type != 0 || !in_slot(ao)) return;
+    ata1_struct& v1 = ata1[ao];
+    ata2_struct& v = ata2[ao];
+
+    // 3. the campaign: the side that has been winning takes more, difficulty favours the aliens
+    if (wpn_type != 26 && sta1.difficulty != 0 && sta2.game_type == 1) {
+        const float vh = sta2.vic_human, va = sta2.vic_alien, dif = float(sta1.difficulty);
+        if (v.type >= 0 && v.type <= 9)
+            damage *= std::sqrt((vh + 10) / (va + 10)) * interp(1, 0.25f, 5, 1.75f, dif, 0);
+        else if (v.type >= 10)
+            damage *= std::sqrt((va + 10) / (vh + 10)) * interp(1, 1.75f, 5, 0.25f, dif, 0);
+    }
+
+    // 4. a wingman under attack, once a run
+    if (is_our_team(ao) && ao != sta1.a && !msc.wingman_under_attack[ao]) {
+        msc.wingman_under_attack[ao] = 1;
+        char text[64];
+        wingman_text(ao, "under attack.", text, sizeof text);
+        speakstring(text);
+    }
+
+    // 5. the shield takes the blow
+    if (v.shield_on) {
+        v.shield_spike += 0.0002f * damage;
+        v1.shield_left -= damage;
+        if (ao == sta1.a) play_buffer(25, 0, 1.0f, 1.0f);
+    }
+
+    // 6.-8. push
+    float k = 1;
+    if (wpn_type == 3 || wpn_type == 27 || wpn_type == 28) k = 0;
+    if (wpn_type == 7 || wpn_type == 17 || wpn_type == 24 || wpn_type == 25) k = 4;
+    if (v.shield_on) k = 0;
+    if (wpn_type == 26) k = 100;
+    const bool passes = !v.shield_on || v1.shield_left < 0;
+    if (passes || wpn_type == 26) {
+        const float d = (psi - v1.psi) * con.degtorad;
+        v.faxil -= 150 * damage * k * std::cos(d);
+        v.fside += 150 * damage * k * std::sin(d);
+    }
+    if (!passes) return;
+
+    // 10. windscreen cracks of the player's cockpit
+    if (ao == sta1.a && wpn_type != 9 && wpn_type != 15 && fltrand(0, 1) < 0.5f && scn.windamNEXT >= 0 &&
+        scn.windamNEXT < 10) {
+        const int n = scn.windamNEXT;
+        scn.windamx[n] = fltrand(0, 1024);
+        scn.windamy[n] = fltrand(0, 768);
+        scn.windamsiz[n] = fltrand(10, 100);
+        scn.windamphi[n] = fltrand(0, 360);
+        scn.windamNEXT = n + 1;
+    }
+
+    // 11. a wreck takes nothing more
+    if (v1.integrity < 0) return;
+
+    // 12. the part hit
+    if (b == PART_BODY || b == PART_TURRET) v1.integrity -= damage;
+    else if (b >= PART_LEG0 && b < PART_MOUNT0) v.integrity_leg[b % 2] -= damage;
+    else if (b >= PART_MOUNT0 && b < PART_PODS) v.integrity_wpn[b - PART_MOUNT0] -= damage;
+
+    // 13. destruction
+    if (v1.integrity < 0.01f) {
+        v1.integrity = -999.9f;
+        promote_killer(f, ao);
+        ast[0].numkills++;
+        ast[1].numkills++;
+        if (f == sta1.a && ao != sta1.a) speakstring("Target destroyed.");
+        if (is_our_team(ao) && ao != sta1.a) {
+            char text[64];
+            wingman_text(ao, "destroyed.", text, sizeof text);
+            speakstring(text);
+        }
+        const int g = sta2.game_type;
+        if (mnw.win_mode == 0 && ((g == 2 && ao >= 10) || (g == 3 && ao >= 1))) {
+            ata1_ata2(&ata1[ao], &ata2[ao], 1);
+            net_send("ATA1", ao, &ata1[ao], int(sizeof(ata1_struct)), 1);
+        }
+    }
+
+    // 14. body failures trail the lost integrity, at most one per hit
+    if (b == PART_BODY || b == PART_TURRET) {
+        const int desired = int(interp(v.integrity_max, 0, 0, 15, v1.integrity, 0));
+        const int actual = failure_count(ao);
+        if (desired > actual) {
+            const int kdraw = intrand(0, 17);
+            if (kdraw != 11 || actual > 10) fail_a_system(failure_flag(ao, kdraw), ao, failure_text[kdraw]);
+        }
+    }
+
+    // 15. leg failures
+    if (b >= PART_LEG0 && b < PART_MOUNT0) {
+        const int s = b % 2;
+        const int desired = int(interp(v.integrity_max_leg[s], 0, 0, 2, v.integrity_leg[s], 0));
+        const int actual = v.fail_leg_50[s] + v.fail_leg_syn[s] + v.fail_leg_tot[s];
+        if (desired > actual) {
+            const int kdraw = intrand(0, 2) * 2 + s;
+            if (kdraw <= 1) fail_a_system(&v.fail_leg_syn[s], ao, "leg failure!");
+            else fail_a_system(&v.fail_leg_50[s], ao, "leg damage!");
+        }
+    }
+
+    // 16. the player hears the hit
+    if (ao == sta1.a) {
+        const int buffer = impact_sound(wpn_type);
+        if (buffer >= 0) play_buffer(buffer, 0, 1.0f, 1.0f);
+    }
+}
