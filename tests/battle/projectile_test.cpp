@@ -63,9 +63,10 @@ TEST_F(Projectiles, OneStepOfEachKind) {
             for (int i = 0; i < 3; i++)
                 EXPECT_NEAR(wpn[10].xyz[i], before.xyz[i] + prd * wpn[10].vxyz[i] +
                                                 (r.type == 3 ? prd * sta2.wnd_xyz[i] : 0), 1e-2);
-            if (r.gravity)  // the nose follows the path
+            if (r.gravity) {  // the nose follows the path
                 EXPECT_NEAR(wpn[10].the, std::atan2(wpn[10].vxyz[1], pythag(wpn[10].vxyz[0], wpn[10].vxyz[2])) *
                                              con.radtodeg, 1e-3);
+            }
         }
     }
 }

@@ -136,11 +136,18 @@ TEST_F(KeysTest, WingmanOrdersAndTheOptionsMenu) {
 TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
     occupy(3, 2, 1);
     occupy(12, 11, 0);
-    for (int a : {0, 3, 12}) {
+    occupy(14, 11, 0);
+    for (int a : {0, 3, 12, 14}) {
         ata1[a].integrity = 100;
         ata2[a].integrity_max = 100;
         ata2[a].rank = 8;
     }
+    // Apart by more than the blast's 1000 m, except slot 14, 500 m from the player's slot 0.
+    ata1[0].x = 1000;
+    ata1[3].x = 3000;
+    ata1[12].x = 6000;
+    ata1[14].x = 1000;
+    ata1[14].z = -500;
     mnw.win_mode = 9;  // planning screen: F9 does nothing there
     press(120);
     press(120);
@@ -153,6 +160,7 @@ TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
     EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
     EXPECT_FLOAT_EQ(ata1[3].integrity, -999.9f);
     EXPECT_EQ(ata1[12].integrity, 100);  // the enemy is not of the team
+    EXPECT_FLOAT_EQ(ata1[14].integrity, 50);  // half the blast of slot 0's full integrity at 500 m
     EXPECT_LT(ata2[0].rank, 8);
 }
 
