@@ -26,7 +26,7 @@ bool ready() {
         C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
         C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
         mnw.tres = 5;
-        mnw.win_mode = 4;
+        mnw.win_mode = SCR_QUICKPREFS;
         sta2.drop_dis = 2500;
         for (int d = 0; d <= 360; ++d) {
             lookup_sin[d] = sinf(d * 3.14159265f / 180);

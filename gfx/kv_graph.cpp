@@ -136,7 +136,7 @@ void OGL_setcolorINDEX(int index, float a) {
         g *= g_manual_lighting;
         b *= b_manual_lighting;
     }
-    if (index == 66 && mnw.win_mode != 0) {
+    if (index == 66 && mnw.win_mode != SCR_BATTLE) {
         float t = mnw.elapsed_time;
         if (t > flicker_end) {
             flicker_start = t + fltrand(0, 0.7f);
@@ -426,7 +426,7 @@ void OGL_sbuf() {
 
 void OGL_plot_background() {
     bool margins = mnw.xoff > 0.5f || mnw.yoff > 0.5f;
-    if (margins && (mnw.top_win != 0 || mnw.win_mode != 0)) {
+    if (margins && (mnw.top_win != 0 || mnw.win_mode != SCR_BATTLE)) {
         OGL_setstate(3, 0, 5, 7, 9, 11, 13);
         OGL_setcolorRGBA(r_back / 255, g_back / 255, b_back / 255, 1, 0);
         glBegin(GL_QUADS);

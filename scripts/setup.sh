@@ -1,27 +1,54 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian packages), configures and builds the game, the tests and the
-# default "Quarrant Resources".  Used by play.sh and test.sh; safe to run again at any time.
+# Installs what is missing (Debian packages), configures and builds.  Safe to run again at any time.
+#   setup.sh play   what playing needs: the compiler, the libraries, the game and its resources
+#   setup.sh test   (the default) all of that, plus the test, benchmark and fuzzing tools, and
+#                   builds everything
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUARRANT_BUILD_DIR:-$here/build}"
+what="${1:-test}"
+case "$what" in play|test) ;; *) echo "usage: setup.sh [play|test]" >&2; exit 2 ;; esac
 
 packages=(build-essential cmake pkg-config
           libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
-          libespeak-ng-dev espeak-ng-data libfreetype-dev fonts-dejavu-core fonts-nanum
-          libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+          libespeak-ng-dev espeak-ng-data libfreetype-dev fonts-dejavu-core fonts-nanum)
+if [ "$what" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang)
+fi
+
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+updated=0
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
+  if [ $updated -eq 0 ]; then $sudo_cmd apt-get update -qq; updated=1; fi
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+}
+install_missing "${packages[@]}"
+
+# The fuzzing runtime that goes with the default clang: the unversioned libclang-rt-dev follows
+# it where the release has one, else the libclang-rt-N-dev of the clang -dumpversion major N.
+if [ "$what" = test ]; then
+  if apt-cache show libclang-rt-dev >/dev/null 2>&1; then
+    install_missing libclang-rt-dev
+  else
+    major="$(clang -dumpversion 2>/dev/null | cut -d. -f1)"
+    if [ -n "$major" ] && apt-cache show "libclang-rt-$major-dev" >/dev/null 2>&1; then
+      install_missing "libclang-rt-$major-dev"
+    fi
+  fi
 fi
 
 mkdir -p "$build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)"
+if [ "$what" = play ]; then
+  cmake --build "$build" -j"$(nproc)" --target quarrant resources
+else
+  cmake --build "$build" -j"$(nproc)"
+fi

@@ -2,7 +2,7 @@
 # Builds everything (installing what is missing) and runs the whole test suite headless.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 build="${QUARRANT_BUILD_DIR:-$here/build}"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 cd "$build"

@@ -250,7 +250,7 @@ void handle_armataw()
 
     // 12. Back, and on to the battle.
     BTN_util_switch_screen(732, 14, sta2.game_type == 1 ? 8 : 4);
-    BTN_util_switch_screen(862, 14, 0);
+    BTN_util_switch_screen(862, 14, SCR_BATTLE);
 
     // 13. Copy the player's configuration to every machine of the same class.
     if (BTN_bool_action(144, 14, 0, 1, "Copy Config to others of same type.")) arm_copy_config(sta1.a);

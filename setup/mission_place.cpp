@@ -54,7 +54,7 @@ void set_on_ground(int a, const char* label) {
 
 void world_place_sides() {
     float ilo = 0.25f, ihi = 0.75f, jlo = 0.25f, jhi = 0.75f;
-    if (mnw.win_mode == 0) {
+    if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == 2) {
             jlo = 0.4f; jhi = 0.6f;
             const int us = world_address_checksum(net.str_ipad_us);

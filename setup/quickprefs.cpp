@@ -145,5 +145,5 @@ void handle_quickprefs()
 
     const int back = game_type == 2 ? 2 : game_type == 3 ? 1 : 10;
     BTN_util_switch_screen(732, 14, back);
-    BTN_util_switch_screen(862, 14, 7);
+    BTN_util_switch_screen(862, 14, SCR_ARMATAW);
 }

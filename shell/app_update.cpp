@@ -35,9 +35,7 @@ app_music_t app_music = {1, 0, -999, "", 0, ""};
 
 namespace {
 
-constexpr int MUSIC_BUFFER = 26;
-
-int old__mode = 10;
+int old__mode = SCR_INTRO;
 
 bool is_intro_tune(const char* name) { return LOcase_strcmp(name, "intro_0.wav") == 0; }
 
@@ -76,24 +74,24 @@ void APP_music_step() {
     if (M.vol_dir == 0) M.vol = fltlim(M.vol + 0.5f * mnw.prd, 0, 1);
     else M.vol = fltlim(M.vol - 0.5f * mnw.prd, 0, 1);
 
-    if (screen == 10 && strncmp(sta1.pla_name, M.o_plan, sizeof(sta1.pla_name) - 1) != 0) M.vol_dir = 1;
-    if (screen == 10 && M.o_mode != 10) M.vol_dir = 1;
-    if (screen == 3 && M.o_mode != 3) M.vol_dir = 1;
-    if (screen != 10 && screen != 3) M.vol_dir = 1;
+    if (screen == SCR_INTRO && strncmp(sta1.pla_name, M.o_plan, sizeof(sta1.pla_name) - 1) != 0) M.vol_dir = 1;
+    if (screen == SCR_INTRO && M.o_mode != SCR_INTRO) M.vol_dir = 1;
+    if (screen == SCR_STRATPREFS && M.o_mode != SCR_STRATPREFS) M.vol_dir = 1;
+    if (screen != SCR_INTRO && screen != SCR_STRATPREFS) M.vol_dir = 1;
     M.o_mode = screen;
     size_t n = strnlen(sta1.pla_name, sizeof(sta1.pla_name) - 1);
     memcpy(M.o_plan, sta1.pla_name, n);
     M.o_plan[n] = 0;
 
     if (M.vol_dir == 1 && M.vol < 0.01f) {
-        if (M.playing) stop_buffer(MUSIC_BUFFER);
+        if (M.playing) stop_buffer(SOUND_MUSIC);
         M.playing = 0;
-        if (screen == 10 || screen == 3) {
+        if (screen == SCR_INTRO || screen == SCR_STRATPREFS) {
             char tune[STR_LEN];
-            bool have = screen == 10 ? draw_title_tune(tune) : setup_tune(tune);
+            bool have = screen == SCR_INTRO ? draw_title_tune(tune) : setup_tune(tune);
             if (have) {
-                fill_buffer(MUSIC_BUFFER, tune);
-                play_buffer(MUSIC_BUFFER, 1, 1, M.vol);
+                fill_buffer(SOUND_MUSIC, tune);
+                play_buffer(SOUND_MUSIC, 1, 1, M.vol);
                 M.playing = 1;
                 C_to_C(tune, M.tune);
             } else {
@@ -103,12 +101,12 @@ void APP_music_step() {
             M.vol_dir = 0;
         }
     } else if (mnw.puff10 && M.playing) {
-        set_frq_vol(1, M.vol, MUSIC_BUFFER);
+        set_frq_vol(1, M.vol, SOUND_MUSIC);
     }
 }
 
 void APPLICATION_update() {
-    if (mnw.win_mode != 0) {
+    if (mnw.win_mode != SCR_BATTLE) {
         BTN_frame2(0, 0, 0, 1024, mnw.win_dy, "");
         BTN_frame2(2, 26, 36, 972, mnw.win_dy - 90, "");
     }
@@ -117,15 +115,15 @@ void APPLICATION_update() {
 
     int screen = mnw.win_mode;
     int gt = sta2.game_type;
-    if ((screen == 5 && net.use_ip[12] && mnw.puff10) || (gt == 2 && screen == 2 && mnw.puff10) ||
-        (gt == 3 && (screen == 1 || screen == 4 || screen == 7) && mnw.puff1))
+    if ((screen == SCR_HARDWARE && net.use_ip[12] && mnw.puff10) || (gt == 2 && screen == SCR_MULTIPLAYER && mnw.puff10) ||
+        (gt == 3 && (screen == SCR_VIRTWORLD || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW) && mnw.puff1))
         net_re_init_IPs();
-    if (mnw.puff1 && gt == 2 && (screen == 1 || screen == 2 || screen == 4 || screen == 7))
+    if (mnw.puff1 && gt == 2 && (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW))
         net_send("STA1", 0, &sta1, int(sizeof(sta1)), 1);
     // The peer's screen arrives over the link: only a screen that exists is followed (anything
     // else would be announced back every pass and never left).
     int peer = sta2.mode_other_guy_waiting_for;
-    if (gt == 2 && mnw.win_mode == 0 && peer > 0 && peer <= 10) BTN_util_switch_screen(-1, -1, peer);
+    if (gt == 2 && mnw.win_mode == SCR_BATTLE && peer > 0 && peer <= 10) BTN_util_switch_screen(-1, -1, peer);
     if (mnw.puff01 && (sta2.game_type == 2 || sta2.game_type == 3)) {
         memset(&net_nlag_snd, 0, sizeof(net_nlag_snd));
         memcpy(net_nlag_snd.ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof(net_nlag_snd.ip_add) - 1));
@@ -136,13 +134,13 @@ void APPLICATION_update() {
     if (mnw.elapsed_time > mnw.verbal_timeout) net.str_mess_rcv[0] = 0;
 
     screen = mnw.win_mode;
-    if (screen == 0 && old__mode != 0) play_engine_wind_rain(1);
-    if (screen != 0 && old__mode == 0) play_engine_wind_rain(0);
+    if (screen == SCR_BATTLE && old__mode != SCR_BATTLE) play_engine_wind_rain(1);
+    if (screen != SCR_BATTLE && old__mode == SCR_BATTLE) play_engine_wind_rain(0);
     old__mode = screen;
 
     APP_music_step();
 
-    if (screen == 1 || screen == 2 || screen == 4 || screen == 7)
+    if (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW)
         for (int a = 0; a < ATAW_SLOTS; ++a)
             if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
 }

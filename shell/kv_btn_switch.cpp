@@ -149,10 +149,10 @@ void BTN_util_switch_screen(float x, float y, int button_screen) {
     // A new screen never starts paused (a pause left on in battle would freeze the next one).
     mnw.paused = 0;
     run_entry_hook(button_screen);
-    if (button_screen == 6) JOY_assign_axis();
+    if (button_screen == SCR_JOYAXIS) JOY_assign_axis();
     else MACIBM_startwind(0, "BTN_util_switch_screen");
     net.typing_message = 0;
-    if (button_screen == 1) sta2.game_type = 3;
-    if (button_screen == 2) sta2.game_type = 2;
-    if (button_screen == 3) sta2.game_type = 1;
+    if (button_screen == SCR_VIRTWORLD) sta2.game_type = 3;
+    if (button_screen == SCR_MULTIPLAYER) sta2.game_type = 2;
+    if (button_screen == SCR_STRATPREFS) sta2.game_type = 1;
 }

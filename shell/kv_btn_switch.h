@@ -3,10 +3,7 @@
 // every frame with a position; code that must change the screen calls it with (-1, -1, screen).
 #pragma once
 
-enum {
-    SCR_BATTLE = 0, SCR_VIRTWORLD = 1, SCR_MULTIPLAYER = 2, SCR_STRATPREFS = 3, SCR_QUICKPREFS = 4,
-    SCR_HARDWARE = 5, SCR_JOYAXIS = 6, SCR_ARMATAW = 7, SCR_BRIEFING = 8, SCR_GALAXY = 9, SCR_INTRO = 10
-};
+#include "shell/shell_records.h"  // the screen numbers SCR_*
 
 void BTN_util_switch_screen(float x, float y, int button_screen);
 

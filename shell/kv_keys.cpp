@@ -344,7 +344,7 @@ void MACIBM_handlekey(unsigned int param) {
         }
     }
     // In battle the chat text follows the typed line, so the cockpit shows what is being typed.
-    if (net.typing_message && mnw.win_mode == 0) typed_line_to_chat();
+    if (net.typing_message && mnw.win_mode == SCR_BATTLE) typed_line_to_chat();
 
     if (return_hit) MACIBM_handleclick(1);
 }
@@ -379,7 +379,7 @@ void function_key(int key) {
     }
     if (key == 58) {
         // Self-destruct belongs to the battle: on other screens F9 does nothing.
-        if (mnw.win_mode != 0) return;
+        if (mnw.win_mode != SCR_BATTLE) return;
         if (sta2.destruct_consider) {
             for (int i = 0; i < ATAW_SLOTS; ++i) {
                 if (!is_our_team(i) || ata1[i].integrity <= 0) continue;
@@ -401,7 +401,7 @@ void function_key(int key) {
     } else {
         sta2.destruct_consider = 0;
     }
-    if (key == 61 && (sta2.game_type == 2 || (sta2.game_type == 3 && mnw.win_mode == 0))) {
+    if (key == 61 && (sta2.game_type == 2 || (sta2.game_type == 3 && mnw.win_mode == SCR_BATTLE))) {
         net.typing_message = !net.typing_message;
         memset(net.str_mess_snd, 0, sizeof(net.str_mess_snd));
         memset(g_cs_input, 0, sizeof(g_cs_input));
@@ -418,7 +418,7 @@ void APPLICATION_handlekey(int use_code, int int_key) {
     }
     int screen = mnw.win_mode;
     if (use_code == 1) {
-        if (screen == 9) {
+        if (screen == SCR_GALAXY) {
             float step = int_key >= KEY_SHIFT_UP && int_key <= KEY_SHIFT_RIGHT ? 25.0f : 5.0f;
             if (int_key == KEY_LEFT || int_key == KEY_SHIFT_LEFT) msc.map_psi += step;
             if (int_key == KEY_RIGHT || int_key == KEY_SHIFT_RIGHT) msc.map_psi -= step;
@@ -426,7 +426,7 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             if (int_key == KEY_DOWN || int_key == KEY_SHIFT_DOWN) msc.map_the += step;
             msc.map_psi = fltwrap(msc.map_psi, 0, 360);
             msc.map_the = fltwrap(msc.map_the, 0, 360);
-        } else if (screen == 0 && con.view_type == 8) {
+        } else if (screen == SCR_BATTLE && con.view_type == 8) {
             float step = (int_key >= KEY_SHIFT_UP && int_key <= KEY_SHIFT_RIGHT ? 10.0f : 2.0f) * mnw.prd;
             if (int_key == KEY_LEFT || int_key == KEY_SHIFT_LEFT) con.circ_psi_rad += step;
             if (int_key == KEY_RIGHT || int_key == KEY_SHIFT_RIGHT) con.circ_psi_rad -= step;
@@ -434,20 +434,20 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             if (int_key == KEY_DOWN || int_key == KEY_SHIFT_DOWN) con.circ_the_rad -= step;
             con.circ_psi_rad = fltwrap(con.circ_psi_rad, 0, 2 * con.pi);
             con.circ_the_rad = fltlim(con.circ_the_rad, -con.pi / 2, con.pi / 2);
-        } else if (screen == 0) {
+        } else if (screen == SCR_BATTLE) {
             select_weapon(int_key);
         }
     }
-    bool chat_game = sta2.game_type == 2 || (sta2.game_type == 3 && screen == 0);
+    bool chat_game = sta2.game_type == 2 || (sta2.game_type == 3 && screen == SCR_BATTLE);
     if (use_code != 1 && c == 13) {
         if (chat_game && net.typing_message) {
             net.typing_message = 0;
-            if (screen == 0) typed_line_to_chat();
+            if (screen == SCR_BATTLE) typed_line_to_chat();
             net.str_mess_snd[sizeof(net.str_mess_snd) - 1] = 0;
             net_send("MESS", 0, net.str_mess_snd, int(strlen(net.str_mess_snd)) + 1, 1);
             memset(net.str_mess_snd, 0, sizeof(net.str_mess_snd));
             memset(g_cs_input, 0, sizeof(g_cs_input));
-        } else if (screen == 0) {
+        } else if (screen == SCR_BATTLE) {
             set.strat_up = !set.strat_up;
             msc.wing_command = -1;
             if (sta2.game_type == 3) set.strat_up = 0;
@@ -455,11 +455,11 @@ void APPLICATION_handlekey(int use_code, int int_key) {
     }
     if (net.typing_message) return;
     if (use_code != 0 && use_code != 2) return;
-    if (screen == 9) {
+    if (screen == SCR_GALAXY) {
         if (c == '-') msc.map_dis += 40;
         if (c == '=') msc.map_dis -= 40;
         if (c == '-' || c == '=') msc.map_dis = fltlim(msc.map_dis, 0, 4 * sta2.gal_maxDIM);
     }
-    if (screen != 0) return;
+    if (screen != SCR_BATTLE) return;
     battle_key(c);
 }

@@ -339,8 +339,8 @@ void MACIBM_draw_menus() {
         OGL_string(i == hovered ? 0 : 5, mnw.itemx1[m][i] + 18, mnw.itemy1[m][i] + (kor ? 3 : 2), name, 9999,
                    mnw.is_korean[m][i] ? 102 : 101);
         int code = mnw.item_code[m][i];
-        if (code == 200 || code == 201) {
-            int on = code == 200 ? set.galaxy_help_up : !set.galaxy_help_up;
+        if (code == CMD_HELP_ON || code == CMD_HELP_OFF) {
+            int on = code == CMD_HELP_ON ? set.galaxy_help_up : !set.galaxy_help_up;
             float cx = mnw.itemx1[m][i] + 8, cy = mnw.itemy1[m][i] + 6;
             atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, 0.7734375f, 0.81640625f, 0.658203125f, 0.701171875f, 0);
             if (on)

@@ -210,7 +210,7 @@ void MACIBM_event_proc() {
 
     if (fabsf(mnw.mx - ec.prev_mx) > 0.5f || fabsf(mnw.my - ec.prev_my) > 0.5f) mnw.m_move_time = mnw.elapsed_time;
 
-    if (mnw.mouse_clicked) play_buffer(27, 0, 1, 1);
+    if (mnw.mouse_clicked) play_buffer(SOUND_CLICK, 0, 1, 1);
 
     ec.prev_mx = mnw.mx;
     ec.prev_my = mnw.my;
@@ -222,7 +222,7 @@ void MACIBM_event_proc() {
 
     bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
     if (!dialog_up) {
-        if (!(mnw.win_mode == 0 && mnw.top_win == 0)) OGL_plot_background();
+        if (!(mnw.win_mode == SCR_BATTLE && mnw.top_win == 0)) OGL_plot_background();
         APPLICATION_update();
     }
 
@@ -255,7 +255,7 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
             // start-up the general preferences are not read yet (Quit would write them over with the
             // bare defaults) and the quit flag is still to be cleared, so the request waits.
             if (!main_loop_running) close_pending = 1;
-            else if (!gdone) APPLICATION_handlemenu(104);
+            else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
             break;
         case PLAT_WM_KEYDOWN:
             MACIBM_handlekey(wparam);

@@ -21,6 +21,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/saved_game.h"
+#include "sound/sound_files.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
 #include "util/kv_math.h"
@@ -59,8 +60,6 @@ namespace {
 
 int finishup_done = 0;  // shutdown has run
 
-// Sound buffers filled at start-up, in the order of loading (26, the music, waits for a tune).
-struct sound_file { int en; const char* name; };
 const sound_file k_sounds[] = {
     {0, "ataw:avnc.wav"},           {1, "ataw:engn.wav"},           {2, "ataw:alert.wav"},
     {3, "ataw:jets.wav"},           {4, "ataw:purge.wav"},          {5, "ataw:foot1.wav"},
@@ -226,7 +225,7 @@ void MACIBM_init() {
     mnw.cres = 16;
     mnw.tres = 5;
     mnw.lang = 0;
-    handle_prefs(1, 7, res_path);
+    handle_prefs(PREFS_DISPLAY, PREFS_READ, res_path);
 
     mnw.xy_scale = 1;
     if (mnw.xres > 1024) mnw.xoff = (mnw.xres / mnw.xy_scale - 1024) * 0.5f;
@@ -256,8 +255,11 @@ void MACIBM_init() {
     MACIBM_startwind(-1, "initial init");
     gdone = 0;
 
-    if (mnw.lang < 0) {
-        mnw.lang = 0;
+    // QUARRANT_CHOOSE_LANGUAGE=1 (play.sh --choose-language) asks as a negative stored language
+    // does, with the stored one offered; the choice goes into the display preferences at shutdown.
+    const char* choose = getenv("QUARRANT_CHOOSE_LANGUAGE");
+    if (mnw.lang < 0 || (choose && *choose && strcmp(choose, "0") != 0)) {
+        if (mnw.lang < 0 || mnw.lang > 5) mnw.lang = 0;
         MACIBM_alert(-1, "", "", "", "", 12);
     }
     if (mnw.lang > 5) mnw.lang = 0;
@@ -276,7 +278,7 @@ void MACIBM_finishup() {
     if (finishup_done) return;
     finishup_done = 1;
     MACIBM_mark_finishup(1);
-    if (!display_prefs_reset) handle_prefs(1, 8, res_path);
+    if (!display_prefs_reset) handle_prefs(PREFS_DISPLAY, PREFS_WRITE, res_path);
     MACIBM_setres(0);
     net_close();
     dispose_sound();
@@ -304,7 +306,7 @@ int qrt_main(int argc, char** argv) {
 
     mnw.sound_avail = init_sound();
     mnw.sound_on = mnw.sound_avail;
-    for (const auto& s : k_sounds) fill_buffer(s.en, s.name);
+    for (const auto& s : k_sound_files) fill_buffer(s.en, s.name);
 
     for (int i = 0; i < SKY_STARS; i++) {
         float lat = signsqr(fltrand(-30, 90) / 90.0f) * 90.0f * con.degtorad;
@@ -325,7 +327,7 @@ int qrt_main(int argc, char** argv) {
     net.use_ip[1] = 1;
     C_to_C("127.0.0.1", net.str_ipad_us);  // until the network knows the own address
 
-    handle_prefs(0, 7, gen_path);
+    handle_prefs(PREFS_GENERAL, PREFS_READ, gen_path);
 
     net.str_mess_snd[0] = 0;
     net.str_mess_rcv[0] = 0;
@@ -351,11 +353,11 @@ int qrt_main(int argc, char** argv) {
 
     init_hardware_out();
     load_texes();
-    BTN_util_switch_screen(-1, -1, 10);
+    BTN_util_switch_screen(-1, -1, SCR_INTRO);
     sta2.mode_other_guy_waiting_for = 2;
 
     // A close request made while start-up ran is answered now that the settings are in.
-    if (MACIBM_set_main_loop(1) && !gdone) APPLICATION_handlemenu(104);
+    if (MACIBM_set_main_loop(1) && !gdone) APPLICATION_handlemenu(CMD_QUIT);
     int frames = 0;
     while (gdone == 0) {
         MACIBM_event_proc();
@@ -363,7 +365,7 @@ int qrt_main(int argc, char** argv) {
         ++frames;
         if (g_test_frame_hook) g_test_frame_hook(frames);
         if (g_test_quit_after_frames > 0 && frames >= g_test_quit_after_frames && !gdone)
-            APPLICATION_handlemenu(104);
+            APPLICATION_handlemenu(CMD_QUIT);
     }
 
     MACIBM_set_main_loop(0);

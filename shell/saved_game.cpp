@@ -215,20 +215,20 @@ int SAVED_save_command() {
 void APPLICATION_handlemenu(int code) {
     if (code == 0) {
         MACIBM_alert(0, "", "", "", "", 14);
-    } else if (code == 104) {
+    } else if (code == CMD_QUIT) {
         if (!offer_save()) return;
-        handle_prefs(0, 8, gen_path);
+        handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen_path);
         gdone = 1;
-    } else if (code == 103) {
+    } else if (code == CMD_NEW) {
         if (!offer_save()) return;
         BTN_util_switch_screen(-1, -1, SCR_INTRO);
-    } else if (code == 200) {
+    } else if (code == CMD_HELP_ON) {
         set.galaxy_help_up = 1;
-    } else if (code == 201) {
+    } else if (code == CMD_HELP_OFF) {
         set.galaxy_help_up = 0;
-    } else if (code == 100) {
+    } else if (code == CMD_SAVE) {
         SAVED_save_command();
-    } else if (code == 101) {
+    } else if (code == CMD_LOAD) {
         load_command();
     }
 }

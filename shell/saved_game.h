@@ -7,8 +7,13 @@
 
 constexpr size_t SAVED_GAME_BYTES = 125457;
 
-// Carries out one menu command code (0 about, 100 save, 101 load, 103 new, 104 quit,
-// 200/201 hover help on/off).
+// The menu command codes, as the menu files hold them.
+enum {
+    CMD_ABOUT = 0, CMD_SAVE = 100, CMD_LOAD = 101, CMD_NEW = 103, CMD_QUIT = 104, CMD_HELP_ON = 200,
+    CMD_HELP_OFF = 201
+};
+
+// Carries out one menu command code (CMD_*).
 void APPLICATION_handlemenu(int code);
 
 // The save command (code 100): returns 1 only when the file was written.

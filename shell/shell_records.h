@@ -11,6 +11,12 @@ constexpr int STR_LEN = 500;
 constexpr int VRAM_IDS = 4894;
 constexpr int SKY_STARS = 4000;
 
+// The screens, as held in mnw.win_mode.
+enum {
+    SCR_BATTLE = 0, SCR_VIRTWORLD = 1, SCR_MULTIPLAYER = 2, SCR_STRATPREFS = 3, SCR_QUICKPREFS = 4,
+    SCR_HARDWARE = 5, SCR_JOYAXIS = 6, SCR_ARMATAW = 7, SCR_BRIEFING = 8, SCR_GALAXY = 9, SCR_INTRO = 10
+};
+
 struct menu_struct {
     // window and logical window
     void* wind;              // the game's one window (platform handle)

@@ -41,7 +41,7 @@ bool checkrange(int en) {
     return true;
 }
 
-bool title_blocks(int en) { return mnw.win_mode == 10 && en != SOUND_MUSIC && en != SOUND_CLICK; }
+bool title_blocks(int en) { return mnw.win_mode == SCR_INTRO && en != SOUND_MUSIC && en != SOUND_CLICK; }
 
 // Reads the whole file into memory.  A read error ends the bytes there, as it ends the tag search.
 uint8_t* read_file(FILE* f, size_t* n, bool* out_of_memory) {
@@ -173,8 +173,8 @@ void set_frq_vol(float frq_rat, float vol_rat, int en) {
 
 void play_engine_wind_rain(int play) {
     if (play == 1) {
-        play_buffer(0, 1, 1, 0);
-        play_buffer(1, 1, 1, 0);
+        play_buffer(SOUND_AMBIENCE, 1, 1, 0);
+        play_buffer(SOUND_ENGINE, 1, 1, 0);
     } else if (play == 0) {
         for (int i = 0; i < SOUND_BUFFERS; ++i) stop_buffer(i);
     }

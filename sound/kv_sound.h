@@ -6,6 +6,7 @@
 // (1 = as recorded) and a volume ratio (1 = full).  Speech speaks game messages and records them
 // with their time-out in mnw.verbal_string / mnw.verbal_timeout.
 #pragma once
+#include "sound/sound_files.h"  // the buffer numbers SOUND_* and their files
 
 constexpr int SOUND_BUFFERS = 28;
 constexpr int SOUND_MUSIC = 26;

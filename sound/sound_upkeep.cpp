@@ -53,9 +53,9 @@ void maintain_sounds() {
     if (con.view_type == 9) k = 1 - fltlim(rate * 0.00333333333f, -0.999f, 0.999f);
 
     const float thro = fastfabs(ata2[a].thro_act);
-    set_frq_vol(thro * k, 0.9f * thro + 0.1f, 1);
-    if (ata2[a].jet_mode > 0) set_frq_vol(rev_frq_rat, rev_vol_rat, 3);
-    set_frq_vol(1, 1, 0);
+    set_frq_vol(thro * k, 0.9f * thro + 0.1f, SOUND_ENGINE);
+    if (ata2[a].jet_mode > 0) set_frq_vol(rev_frq_rat, rev_vol_rat, SOUND_JETS);
+    set_frq_vol(1, 1, SOUND_AMBIENCE);
 }
 
 int initspeechsynth() {
@@ -81,7 +81,7 @@ void speakstring(const char* text) {
     }
 
     if (ata1[sta1.a].integrity < 0) return;
-    if (mnw.win_mode == 10) return;
+    if (mnw.win_mode == SCR_INTRO) return;
     if (mnw.elapsed_time < time_we_are_clear) return;
     time_we_are_clear = mnw.elapsed_time + 3;
 

@@ -102,7 +102,7 @@ TEST_F(SavedGameTest, FileIsExactlyTheBlocksAtTheirOffsets) {
 TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
     g_browser_path = path("campaign");
     msc.game_dirty = 1;
-    APPLICATION_handlemenu(100);
+    APPLICATION_handlemenu(CMD_SAVE);
     EXPECT_EQ(msc.game_dirty, 0);
     std::vector<unsigned char> saved = read_all(path("campaign"));
     ASSERT_EQ(saved.size(), SAVED_GAME_BYTES);
@@ -111,7 +111,7 @@ TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
     mnw.win_mode = SCR_QUICKPREFS;  // loading works from any screen
     sta2.game_type = 0;
     msc.game_dirty = 1;
-    APPLICATION_handlemenu(101);
+    APPLICATION_handlemenu(CMD_LOAD);
     EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
     EXPECT_EQ(sta2.game_type, 1);
     EXPECT_EQ(msc.game_dirty, 0);
@@ -154,7 +154,7 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
         g_browser_path = p;
         mnw.win_mode = SCR_QUICKPREFS;
-        APPLICATION_handlemenu(101);
+        APPLICATION_handlemenu(CMD_LOAD);
         EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);  // no switch
         ASSERT_EQ(SAVED_write_game(path("after").c_str()), 1);
         std::vector<unsigned char> after = read_all(path("after"));
@@ -163,7 +163,7 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     }
     // A cancelled browser loads nothing either.
     g_browser_path.clear();
-    APPLICATION_handlemenu(101);
+    APPLICATION_handlemenu(CMD_LOAD);
     EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
 }
 
@@ -184,7 +184,7 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
 TEST_F(SavedGameTest, SaveNamesTheFileAsTheDataFileWriterDoes) {
     write_file(path("Camp.SAV"), "an older save");
     g_browser_path = path("Camp.SAV");
-    APPLICATION_handlemenu(100);
+    APPLICATION_handlemenu(CMD_SAVE);
     EXPECT_EQ(std::string(msc.saved_game_path), path("Camp.sav"));
     EXPECT_EQ(read_all(path("Camp.SAV")).size(), SAVED_GAME_BYTES);
     struct stat st;
@@ -194,7 +194,7 @@ TEST_F(SavedGameTest, SaveNamesTheFileAsTheDataFileWriterDoes) {
     g_browser_path = msc.saved_game_path;
     make_campaign(5);
     mnw.win_mode = SCR_QUICKPREFS;
-    APPLICATION_handlemenu(101);
+    APPLICATION_handlemenu(CMD_LOAD);
     EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
     EXPECT_FLOAT_EQ(sta2.date, 2154.2f + 7);
 }
@@ -247,7 +247,7 @@ TEST_F(SavedGameTest, QuitAndNewGoOnOnlyWhenTheSaveWasWritten) {
         g_browser_path = c.browser_ok ? path("quitsave") : "";
         APPLICATION_handlemenu(c.code);
         EXPECT_EQ(g_prompts, c.prompts);
-        if (c.code == 104) {
+        if (c.code == CMD_QUIT) {
             EXPECT_EQ(gdone, c.goes_on ? 1 : 0);
             struct stat st;
             EXPECT_EQ(stat(gen_path, &st) == 0, c.goes_on);  // preferences written on the way out
@@ -262,9 +262,9 @@ TEST_F(SavedGameTest, QuitAndNewGoOnOnlyWhenTheSaveWasWritten) {
 }
 
 TEST_F(SavedGameTest, HelpSwitches) {
-    APPLICATION_handlemenu(201);
+    APPLICATION_handlemenu(CMD_HELP_OFF);
     EXPECT_EQ(set.galaxy_help_up, 0);
-    APPLICATION_handlemenu(200);
+    APPLICATION_handlemenu(CMD_HELP_ON);
     EXPECT_EQ(set.galaxy_help_up, 1);
     APPLICATION_handlemenu(555);  // unknown codes do nothing
     EXPECT_EQ(gdone, 0);

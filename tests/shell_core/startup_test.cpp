@@ -182,26 +182,38 @@ TEST(Startup, FailedDisplayModeResetSurvivesTheRestart) {
     EXPECT_EQ(le_float(again, 13), 16);
 }
 
-TEST(Startup, ANegativeLanguageAsksOnceAndTheChoiceIsKept) {
-    std::string dir = make_temp_dir("chooser");
-    std::string prefs = dir + "settings/";
-    ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
-    std::string res = prefs + "Quarrant Resolution.prf";
-    write_file(res, display_prefs(1024, 768, 16, 1, -1));
-    // The chooser's button is pressed for us after a few passes, with English selected.
-    ASSERT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0);
-    std::string log = read_file(dir + "Error.out");
-    size_t report_end = log.find("num_tex_units    :");
-    ASSERT_NE(report_end, std::string::npos) << log;
-    report_end = log.find("\n\n\n", report_end) + 3;
-    EXPECT_EQ(log.substr(report_end), "\n\n\n\n") << "the chooser logs its four empty lines once";
-    std::string kept = read_file(res);
-    ASSERT_EQ(kept.size(), 25u);
-    EXPECT_EQ(le_int(kept, 21), 0);
-    // The next start knows its language and asks no more.
-    ASSERT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0);
-    log = read_file(dir + "Error.out");
-    EXPECT_EQ(log.find("\n\n\n\n"), std::string::npos) << log;
+// A negative stored language, or the choose-language switch of play.sh, makes the start ask once;
+// the chooser offers the stored language (English for a negative one) and the choice is kept.
+TEST(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
+    struct Case { const char* what; int stored; bool choose; int kept; } cases[] = {
+        {"negative stored language", -1, false, 0},
+        {"--choose-language over Italian", 3, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = make_temp_dir("chooser");
+        std::string prefs = dir + "settings/";
+        ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
+        std::string res = prefs + "Quarrant Resolution.prf";
+        write_file(res, display_prefs(1024, 768, 16, 1, c.stored));
+        // The chooser's button is pressed for us after a few passes.
+        std::vector<std::pair<std::string, std::string>> env = {{"QUARRANT_TEST_FRAMES", "3"}};
+        if (c.choose) env.push_back({"QUARRANT_CHOOSE_LANGUAGE", "1"});
+        ASSERT_EQ(run_game(dir, prefs, env), 0);
+        std::string log = read_file(dir + "Error.out");
+        size_t report_end = log.find("num_tex_units    :");
+        ASSERT_NE(report_end, std::string::npos) << log;
+        report_end = log.find("\n\n\n", report_end) + 3;
+        EXPECT_EQ(log.substr(report_end), "\n\n\n\n") << "the chooser logs its four empty lines once";
+        std::string kept = read_file(res);
+        ASSERT_EQ(kept.size(), 25u);
+        EXPECT_EQ(le_int(kept, 21), c.kept);
+        // The next start knows its language and asks no more.
+        ASSERT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0);
+        log = read_file(dir + "Error.out");
+        EXPECT_EQ(log.find("\n\n\n\n"), std::string::npos) << log;
+        EXPECT_EQ(le_int(read_file(res), 21), c.kept);
+    }
 }
 
 TEST(FatalAlert, BeforeTheWindowExitsNonZeroWithTheWholeJoinedText) {

@@ -12,6 +12,7 @@
 // fonts in every language, so the Korean text file holds English wording; only the Korean menu
 // bar is drawn from the glyph sheet.
 #include "resgen.h"
+#include "shell/saved_game.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -33,15 +34,14 @@ struct Language {
 };
 
 // Command codes carried out by the menu handler.
-enum { M_ABOUT = 0, M_SAVE = 100, M_LOAD = 101, M_NEW = 103, M_QUIT = 104, M_HELP_ON = 200, M_HELP_OFF = 201 };
 
 std::vector<Menu> menus_of(const char* game, const char* about, const char* file, const char* newg,
                            const char* load, const char* save, const char* quit, const char* help,
                            const char* help_on, const char* help_off) {
     return {
-        {-1, game, {{M_ABOUT, about}}},
-        {-1, file, {{M_NEW, newg}, {M_LOAD, load}, {M_SAVE, save}, {0, "-"}, {M_QUIT, quit}}},
-        {-1, help, {{M_HELP_ON, help_on}, {M_HELP_OFF, help_off}}},
+        {-1, game, {{CMD_ABOUT, about}}},
+        {-1, file, {{CMD_NEW, newg}, {CMD_LOAD, load}, {CMD_SAVE, save}, {0, "-"}, {CMD_QUIT, quit}}},
+        {-1, help, {{CMD_HELP_ON, help_on}, {CMD_HELP_OFF, help_off}}},
     };
 }
 

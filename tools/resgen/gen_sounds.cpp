@@ -3,6 +3,9 @@
 // the continuous ones (ambience, engine, jets, gun, flame, Gatling laser, lightning) loop seamlessly.
 #include "resgen.h"
 #include "synth.h"
+#include "sound/sound_files.h"
+
+#include <stdexcept>
 
 #include <string>
 
@@ -483,7 +486,7 @@ Buf click() {
 }
 
 struct SoundFile {
-    const char* name;  // under sounds/
+    int en;            // the buffer it fills: its file name comes from the game's table
     Buf (*make)();
     bool loop;
     float peak;
@@ -497,36 +500,44 @@ Buf plas_hit() { return sizzle(191, 0.4f, 1600, 0.08f); }
 Buf glas_hit() { return sizzle(195, 0.25f, 2200, 0.05f); }
 
 const SoundFile kSounds[] = {
-    {"ataw/avnc.wav", ambience, true, 0.55f},
-    {"ataw/engn.wav", engine, true, 0.7f},
-    {"ataw/alert.wav", alert, false, 0.6f},
-    {"ataw/jets.wav", jets, true, 0.75f},
-    {"ataw/purge.wav", purge, false, 0.6f},
-    {"ataw/foot1.wav", foot1, false, 0.85f},
-    {"ataw/foot2.wav", foot2, false, 0.85f},
-    {"ataw/splash.wav", splash, false, 0.8f},
-    {"ataw/shield.wav", shield, false, 0.65f},
-    {"weapons/w_vulc.wav", gun_loop, true, 0.8f},
-    {"weapons/w_miss.wav", missile, false, 0.8f},
-    {"weapons/w_flam.wav", flame_loop, true, 0.75f},
-    {"weapons/w_plas.wav", pulse_laser, false, 0.7f},
-    {"weapons/w_glas.wav", glas_loop, true, 0.7f},
-    {"weapons/w_light1.wav", lightning_loop, true, 0.6f},
-    {"weapons/w_light2.wav", lightning_crack, false, 0.85f},
-    {"weapons/w_hlas.wav", hicap_laser, false, 0.8f},
-    {"weapons/w_torp.wav", torpedo, false, 0.8f},
-    {"weapons/w_iong.wav", ion, false, 0.7f},
-    {"weapons/w_vulc_hit.wav", gun_hit, false, 0.7f},
-    {"weapons/w_miss_hit.wav", miss_hit, false, 0.9f},
-    {"weapons/w_plas_hit.wav", plas_hit, false, 0.7f},
-    {"weapons/w_glas_hit.wav", glas_hit, false, 0.65f},
-    {"weapons/w_hlas_hit.wav", hicap_hit, false, 0.85f},
-    {"weapons/w_torp_hit.wav", torp_hit, false, 0.9f},
-    {"weapons/w_iong_hit.wav", ion_hit, false, 0.75f},
-    {"click.wav", click, false, 0.5f},
+    {0, ambience, true, 0.55f},
+    {1, engine, true, 0.7f},
+    {2, alert, false, 0.6f},
+    {3, jets, true, 0.75f},
+    {4, purge, false, 0.6f},
+    {5, foot1, false, 0.85f},
+    {6, foot2, false, 0.85f},
+    {7, splash, false, 0.8f},
+    {25, shield, false, 0.65f},
+    {8, gun_loop, true, 0.8f},
+    {9, missile, false, 0.8f},
+    {10, flame_loop, true, 0.75f},
+    {11, pulse_laser, false, 0.7f},
+    {12, glas_loop, true, 0.7f},
+    {13, lightning_loop, true, 0.6f},
+    {14, lightning_crack, false, 0.85f},
+    {15, hicap_laser, false, 0.8f},
+    {16, torpedo, false, 0.8f},
+    {17, ion, false, 0.7f},
+    {18, gun_hit, false, 0.7f},
+    {19, miss_hit, false, 0.9f},
+    {20, plas_hit, false, 0.7f},
+    {21, glas_hit, false, 0.65f},
+    {22, hicap_hit, false, 0.85f},
+    {23, torp_hit, false, 0.9f},
+    {24, ion_hit, false, 0.75f},
+    {27, click, false, 0.5f},
 };
 
+const char* file_of(int en) {
+    for (const sound_file& f : k_sound_files)
+        if (f.en == en) return f.name;
+    throw std::runtime_error("no sound file for buffer " + std::to_string(en));
+}
+
 void generate_sounds(const std::string& root) {
+    if (sizeof kSounds / sizeof kSounds[0] != size_t(k_sound_file_count))
+        throw std::runtime_error("every sound file of the game needs a maker");
     for (const SoundFile& s : kSounds) {
         Buf b = s.make();
         DcBlock dc;
@@ -536,7 +547,10 @@ void generate_sounds(const std::string& root) {
             for (float& x : b) x = dc(x);
             fade_ends(b);
         }
-        write_wav16(root + "/sounds/" + s.name, to_pcm(b, s.peak));
+        std::string name = file_of(s.en);
+        for (char& c : name)
+            if (c == ':') c = '/';
+        write_wav16(root + "/sounds/" + name, to_pcm(b, s.peak));
     }
 }
 
