@@ -8,9 +8,6 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 cd "$build"
 status=0
 ctest --output-on-failure -j"$(nproc)" || status=$?
-# Short fuzzing runs of the readers of outside files (one script per reader).
-for f in "$here"/scripts/fuzz_*.sh; do
-  [ -e "$f" ] || continue
-  bash "$f" || status=1
-done
+# Short fuzzing runs of the readers of outside files.
+bash "$here/scripts/fuzz.sh" || status=1
 exit $status

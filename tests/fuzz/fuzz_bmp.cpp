@@ -1,5 +1,5 @@
 // libFuzzer target for the BMP reader: any bytes as a bitmap file, read in texture or canvas mode
-// at any texture level, id and filter.  Built and run by scripts/fuzz_bmp.sh.
+// at any texture level, id and filter.  Built and run by scripts/fuzz.sh.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

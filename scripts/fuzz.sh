@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Short fuzzing runs of the readers of outside files: every libFuzzer target of tests/fuzz, built
+# by CMake in its own clang build with the sanitizers (build/fuzz-build), each run for
+# QUARRANT_FUZZ_SECONDS seconds (20 by default).  Seeds come partly from the generated resources
+# of the normal build.  Run by scripts/test.sh.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QUARRANT_BUILD_DIR:-$here/build}"
+seconds="${QUARRANT_FUZZ_SECONDS:-20}"
+fuzz_build="$build/fuzz-build"
+work="$build/fuzz"
+
+command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh test installs it)"; exit 1; }
+mkdir -p "$fuzz_build"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_build" -DQR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "${launcher[@]}" > "$fuzz_build/configure.log" 2>&1 || { cat "$fuzz_build/configure.log"; exit 1; }
+targets=()
+for s in "$here"/tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$s" .cpp)"); done
+cmake --build "$fuzz_build" -j"$(nproc)" --target "${targets[@]}" > "$fuzz_build/build.log" 2>&1 \
+  || { tail -40 "$fuzz_build/build.log"; exit 1; }
+
+res="$build/bin/Quarrant Resources"
+bmp4() {  # 4 x 2, 24-bit
+  printf 'BM\x00\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00'
+  printf '\x04\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00'
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  printf '\xff\x00\xff\x10\x20\x30\x40\x50\x60\xff\x00\xff'
+  printf '\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c'
+}
+# Seeds of each target, written into the corpus folder $1.  The BMP target's four leading bytes
+# choose how the file is read.
+seeds_fuzz_bmp() {
+  local water="$res/bitmaps/t_water/sea01.BMP"
+  [ -f "$water" ] && { printf '\x00\x05\x05\x01' | cat - "$water" > "$1/water_texture"; }
+  { printf '\x00\x05\x00\x01'; bmp4; } > "$1/small_texture"
+  { printf '\x05\x05\x00\x01'; bmp4; } > "$1/small_canvas"
+  { printf '\x00\x00\x00\x00'; bmp4; } > "$1/small_land"
+}
+seeds_fuzz_wav() {
+  local f
+  for f in "$res/sounds/click.wav" "$res/sounds/weapons/w_plas.wav" "$res/sounds/weapons/w_glas_hit.wav"; do
+    [ -f "$f" ] && head -c 4096 "$f" > "$1/$(basename "$f")"
+  done
+  printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00data\x04\x00\x00\x00\x01\x00\x02\x00' \
+    > "$1/tiny.wav"
+  printf 'RIFF\x00\x00\x00\x00WAVEfmt \x28\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00\x02\x00\x10\x00\x16\x00\x10\x00xxxxxxxxxxxxxxxxxxxxLIST\x04\x00\x00\x00datadata\x02\x00\x00\x00\x05\x00' \
+    > "$1/long_fmt.wav"
+}
+max_len_fuzz_bmp=70000
+max_len_fuzz_wav=8192
+
+status=0
+for t in "${targets[@]}"; do
+  corpus="$work/$t/corpus"
+  mkdir -p "$corpus"
+  if declare -F "seeds_$t" >/dev/null; then "seeds_$t" "$corpus"; fi
+  len_var="max_len_$t"
+  echo "Fuzzing $t for $seconds s"
+  if (cd "$work/$t" && "$fuzz_build/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 \
+        -max_len="${!len_var:-65536}" -print_final_stats=1 -artifact_prefix="$work/$t/" "$corpus" \
+        > "$work/$t/run.log" 2>&1); then
+    echo "$t: no fault in $seconds s"
+  else
+    tail -40 "$work/$t/run.log"
+    status=1
+  fi
+done
+exit $status
