@@ -189,8 +189,17 @@ void sub_weapon_update(int w) {
     // 2. scenery objects within 750 m, lowest index first
     {
         const float x = p.xyz[0], z = p.xyz[2];
-        const int n = objects_in(x - WPN_OBJ_WINDOW, x + WPN_OBJ_WINDOW, z - WPN_OBJ_WINDOW, z + WPN_OBJ_WINDOW,
-                                 path_objects);
+        float x1 = x - WPN_OBJ_WINDOW, x2 = x + WPN_OBJ_WINDOW, z1 = z - WPN_OBJ_WINDOW, z2 = z + WPN_OBJ_WINDOW;
+        if (wpn_use_obj_index && type != 3) {
+            // hit_test passes over every object more than 200 m beside the path in x or z, and the
+            // first hit ends the projectile (a flame goes on from a moved point: it keeps the whole
+            // window), so only the window's objects near the path are asked, with a metre to spare.
+            x1 = fltmax2(x1, fltmin2(x, x + dx) - 201);
+            x2 = fltmin2(x2, fltmax2(x, x + dx) + 201);
+            z1 = fltmax2(z1, fltmin2(z, z + dz) - 201);
+            z2 = fltmin2(z2, fltmax2(z, z + dz) + 201);
+        }
+        const int n = objects_in(x1, x2, z1, z2, path_objects);
         for (int k = 0; k < n && p.type != 0; k++) {
             const int o = path_objects[k];
             if (hit_test(1, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
