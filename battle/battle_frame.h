@@ -18,6 +18,10 @@ extern mission_slot_values msv;
 // Set by a harness that runs battles without a window: the paused frame then draws nothing.
 extern int battle_headless;
 
+// Set by a harness that runs battles without the shell: the end of the battle hands it the screen
+// it would switch to instead of switching.
+extern void (*battle_switch_hook)(int screen);
+
 // The simulation half of handle_mission: everything after plot_scn, pause included.
 void handle_mission_step();
 
@@ -30,6 +34,7 @@ void battle_reset_run_state();
 void mission_reset_run_state();
 void walker_reset_run_state();
 void contact_reset_run_state();
+void victory_reset_run_state();
 
 // Steps of the frame specified apart.  For slot a, after its target choice: has_target and the
 // horizontal target distance (25600 without a target).
@@ -38,3 +43,7 @@ void ai_pilot(int a, int has_target, float targ_dist);
 void mission_wrecks_and_victory();
 // ATAWs against buildings and against each other (frame step 18, after msc.over_obs is cleared).
 void mission_collisions();
+// The blows of a collision: slot a run into a building on the push direction (degrees), and the
+// blows to a and ta of two touching ATAWs with the bearing from a to ta (degrees).
+float building_collision_amount(int a, float push);
+void ataw_collision_amounts(int a, int ta, float* dmg_a, float* dmg_t, float* p_deg);

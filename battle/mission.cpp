@@ -232,6 +232,7 @@ void battle_reset_run_state() {
     mission_reset_run_state();
     walker_reset_run_state();
     contact_reset_run_state();
+    victory_reset_run_state();
 }
 
 void handle_mission() {

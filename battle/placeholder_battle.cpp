@@ -5,7 +5,3 @@
 
 // stand-in until the AI pilots land: the slot keeps its demands
 void ai_pilot(int, int, float) {}
-// stand-in until wrecks, victory and auto-resolve land
-void mission_wrecks_and_victory() {}
-// stand-in until the collisions land
-void mission_collisions() {}

@@ -38,6 +38,9 @@ void record_sound(int kind, int en, int loop, float frq, float vol, const char* 
     g_sounds.push_back({kind, en, loop, frq, vol, text ? text : "", mnw.elapsed_time});
 }
 
+std::vector<int> g_switches;
+void record_switch(int screen) { g_switches.push_back(screen); }
+
 void record_alert(int, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     g_alerts.push_back({l1 ? l1 : "", l2 ? l2 : "", l3 ? l3 : "", l4 ? l4 : "", type});
 }
@@ -98,6 +101,7 @@ void begin(const options& o) {
     opt = o;
     steps_done = 0;
     g_sounds.clear();
+    g_switches.clear();
     g_alerts.clear();
     g_violations.clear();
 
@@ -152,6 +156,7 @@ void begin(const options& o) {
 
     sound_capture_hook = record_sound;
     util_alert_hook = record_alert;
+    battle_switch_hook = record_switch;
     remember_integrity();
 }
 
@@ -159,6 +164,7 @@ void end() {
     joy_off();
     sound_capture_hook = nullptr;
     util_alert_hook = nullptr;
+    battle_switch_hook = nullptr;
     time_sec_override(nullptr);
     battle_headless = 0;
     world_textures_off = 0;
@@ -274,6 +280,7 @@ std::string violations() {
 
 std::vector<sound_event>& sounds() { return g_sounds; }
 std::vector<alert_event>& alerts() { return g_alerts; }
+std::vector<int>& screen_switches() { return g_switches; }
 
 int spoken(const std::string& text) {
     int n = 0;

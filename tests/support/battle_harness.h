@@ -83,6 +83,8 @@ std::string check_now();
 
 std::vector<sound_event>& sounds();
 std::vector<alert_event>& alerts();
+// The screens the end of the battle asked the shell to switch to, in order (one per frame asked).
+std::vector<int>& screen_switches();
 // How many times a text was spoken, or buffer en played, since begin (or the last clear).
 int spoken(const std::string& text);
 int played(int en);

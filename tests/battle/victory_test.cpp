@@ -1,0 +1,228 @@
+// The end of a battle per game type (who wins, how long the exit waits, which screen follows),
+// the campaign's auto-resolve, and the blows of collisions with buildings and between ATAWs.
+#include <gtest/gtest.h>
+
+#include "battle/battle_frame.h"
+#include "setup/ataw_records.h"
+#include "setup/world_records.h"
+#include "shell/game_records.h"
+#include "shell/shell_records.h"
+#include "support/battle_harness.h"
+
+namespace {
+
+void two_sides(const bh::options& o) {
+    bh::begin(o);
+    bh::build(0, 1, 0, {1, 1});
+    bh::build(1, 1, 0, {1, 1});
+    bh::build(10, 11, 1, {18, 18});
+    bh::flat_ground(100);
+    bh::place(0, 1000, -1000, 0);
+    bh::place(1, 1100, -1000, 0);
+    bh::place(10, 3000, -3000, 0);
+}
+
+// Steps until the first screen switch is asked for (or max_s seconds pass); its time, or -1.
+float run_until_switch(float max_s) {
+    while (bh::time() < max_s) {
+        bh::step();
+        if (!bh::screen_switches().empty()) return bh::time();
+    }
+    return -1;
+}
+
+TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
+    enum Kill { ENEMY, PLAYER, ENEMY_EARLY };
+    struct Case {
+        const char* name;
+        int game_type, win_mode;
+        Kill kill;
+        int screen;        // the screen asked for
+        float delay;       // from the kill to the switch, s
+        int success;
+    } cases[] = {
+        {"quick game won", 0, 0, ENEMY, 4, 10, 1},
+        {"quick game lost", 0, 0, PLAYER, 4, 20, 0},
+        {"title battle won", 0, 10, ENEMY, 10, 10, 1},
+        {"title battle lost", 0, 10, PLAYER, 10, 20, 0},
+        {"campaign won", 1, 0, ENEMY, 9, 10, 1},
+        {"two machines: peer's ATAW down", 2, 0, ENEMY, 4, 10, 1},
+        // before 10 s of battle a two-machine game is not won; the flag comes at 10 s
+        {"two machines: peer down early", 2, 0, ENEMY_EARLY, 4, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bh::options o;
+        o.game_type = c.game_type;
+        o.win_mode = c.win_mode;
+        two_sides(o);
+        sta1.a_them = 10;
+        if (c.kill == PLAYER) ata1[1].integrity = -999.9f;   // the player's fleet is gone too
+        bh::step(c.kill == ENEMY_EARLY ? 60 : 240);          // 3 s or 12 s of battle
+        EXPECT_EQ(sta2.alldone, 0);
+        const float t_kill = bh::time();
+        ata1[c.kill == PLAYER ? 0 : 10].integrity = -999.9f;
+        const float t_switch = run_until_switch(60);
+        ASSERT_GT(t_switch, 0);
+        const float delay = c.delay > 0 ? c.delay : 10 - t_kill + 10;   // won at 10 s, out 10 s later
+        EXPECT_NEAR(t_switch - t_kill, delay, 0.11f);
+        EXPECT_EQ(bh::screen_switches().front(), c.screen);
+        EXPECT_EQ(sta2.success, c.success);
+        EXPECT_EQ(sta2.alldone, 1);
+        EXPECT_EQ(sta2.tickle_new_planet, c.win_mode == 10 ? 1 : 0);
+        EXPECT_EQ(set.brief_up, c.success);
+        bh::step(2);   // asked again in every frame until the screen changes
+        EXPECT_EQ(bh::screen_switches().size(), 3u);
+        EXPECT_EQ(bh::violations(), "");
+        bh::end();
+    }
+}
+
+TEST(BattleEnd, AWinAfterThePlayerFellKeepsTheDefeatTimer) {
+    two_sides(bh::options());
+    bh::step(40);
+    const float t0 = bh::time();
+    ata1[0].integrity = -999.9f;
+    bh::step(100);   // 5 s later the last enemy falls
+    ata1[10].integrity = -999.9f;
+    EXPECT_NEAR(run_until_switch(60) - t0, 20, 0.11f);
+    EXPECT_EQ(sta2.success, 1);
+    bh::end();
+}
+
+TEST(BattleEnd, OnlineWorldHasNoVictoryAndDropsSilentPlayers) {
+    bh::options o;
+    o.game_type = 3;
+    two_sides(o);
+    ata1[10].integrity = -999.9f;
+    bh::step(20);
+    EXPECT_EQ(sta2.success, 0);
+    EXPECT_EQ(sta2.alldone, 0);
+    ata2[1].net_receive_time = bh::time() + 60;   // slot 1 keeps sending
+    const int team = ata2[10].team;
+    bh::step(620);   // 31 s without a record from slot 10
+    EXPECT_EQ(ata2[10].type, -1);
+    EXPECT_EQ(ata2[10].team, team);
+    EXPECT_NE(ata2[1].type, -1);
+    EXPECT_NE(ata2[0].type, -1);   // the player's own slot is never dropped
+    bh::end();
+}
+
+TEST(AutoResolve, CampaignDecidesByIntegritySumsOnce) {
+    struct Case {
+        const char* name;
+        float fleet1, enemy;   // integrity of slot 1 (the player's fleet) and of slot 10
+        bool fleet_alive;
+        int success;
+        const char* second;
+    } cases[] = {
+        {"humans stronger", 500, 400, true, 1, "Battle successful for humans!"},
+        {"equal sums go to the aliens", 400, 400, true, 0, "Battle successful for aliens!"},
+        {"aliens stronger", 100, 400, true, 0, "Battle successful for aliens!"},
+        {"no fleet left: no auto-resolve", 500, 400, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bh::options o;
+        o.game_type = 1;
+        two_sides(o);
+        if (!c.fleet_alive) {
+            bh::build(5, 1, 0, {1, 1});   // slots 5..9 do not count as the player's fleet
+            bh::place(5, 1200, -1000, 0);
+            ata1[1].integrity = -999.9f;
+        }
+        bh::step(40);
+        if (c.fleet_alive) ata1[1].integrity = c.fleet1;
+        ata1[10].integrity = c.enemy;
+        ata1[0].integrity = -999.9f;
+        bh::step(1);
+        if (c.second) {
+            ASSERT_EQ(bh::alerts().size(), 2u);
+            EXPECT_EQ(bh::alerts()[0].l1,
+                      "Your ATAW destroyed. Auto-resolving battle based on survivors and their current conditions.");
+            EXPECT_EQ(bh::alerts()[0].l4, "Hit OK for results.");
+            EXPECT_EQ(bh::alerts()[0].type, 15);
+            EXPECT_EQ(bh::alerts()[1].l1, c.second);
+            const int lost = c.success ? 10 : 1;
+            EXPECT_FLOAT_EQ(ata1[lost].integrity, -999.9f);
+        } else {
+            EXPECT_TRUE(bh::alerts().empty());
+            EXPECT_GT(ata1[10].integrity, 0);
+        }
+        EXPECT_EQ(sta2.success, c.success);
+        EXPECT_EQ(sta2.alldone, 1);
+        bh::step(10);
+        EXPECT_EQ(bh::alerts().size(), c.second ? 2u : 0u);   // once per battle
+        bh::end();
+    }
+}
+
+TEST(AutoResolve, NotOnTheTitleScreen) {
+    bh::options o;
+    o.game_type = 1;
+    o.win_mode = 10;
+    two_sides(o);
+    bh::step(40);
+    ata1[0].integrity = -999.9f;
+    bh::step(1);
+    EXPECT_TRUE(bh::alerts().empty());
+    EXPECT_GT(ata1[10].integrity, 0);
+    bh::end();
+}
+
+TEST(Collisions, BlowsBetweenTwoATAWs) {
+    two_sides(bh::options());
+    for (int a : {0, 1}) {
+        ata2[a].config_mass = 50000;
+        ata2[a].vx_wrl = ata2[a].vz_wrl = 0;
+    }
+    const float m = ata2[0].bnd_box[0][1] + ata2[1].bnd_box[0][1];
+    ata1[1].x = ata1[0].x + m - 1;   // overlapping by 1 m, at rest
+    ata1[1].z = ata1[0].z;
+    float da, dt, p;
+    ataw_collision_amounts(0, 1, &da, &dt, &p);
+    EXPECT_NEAR(da, 30, 1e-3);
+    EXPECT_NEAR(dt, 30, 1e-3);
+    EXPECT_NEAR(p, 90, 1e-3);   // slot 1 lies east of slot 0
+    // closing at 1 m/s or more adds 300; the lighter one takes less from the heavier one's blow
+    ata2[0].vx_wrl = 3;
+    ata2[1].config_mass = 25000;
+    ataw_collision_amounts(0, 1, &da, &dt, &p);
+    const float M = 37500;
+    EXPECT_NEAR(da, 330 * 25000 / M, 1e-2);
+    EXPECT_NEAR(dt, 330 * 50000 / M, 1e-2);
+    bh::end();
+}
+
+TEST(Collisions, BuildingBlowsAndThePlayerOnARoof) {
+    two_sides(bh::options());
+    obj_max_use = 1;
+    obj_xyzpa[0][0] = 1000;
+    obj_xyzpa[0][1] = 100;
+    obj_xyzpa[0][2] = -1000;
+    obj_xyzpa[0][4] = 100;
+    const float d[6] = {-20, 20, 0, 40, -20, 20};
+    for (int i = 0; i < 6; ++i) obj_dxyz[0][i] = d[i];
+    // at rest the blow is mass / 1000; driving straight into the wall doubles it
+    ata2[1].config_mass = 40000;
+    ata2[1].V = 0;
+    EXPECT_NEAR(building_collision_amount(1, 90), 40, 1e-3);
+    ata2[1].vx_wrl = -5;   // heading west into a wall that pushes east
+    ata2[1].vz_wrl = 0;
+    ata2[1].V = 5;
+    EXPECT_NEAR(building_collision_amount(1, 90), 80, 1e-3);
+    ata2[1].vx_wrl = 5;    // moving away: the rest amount
+    EXPECT_NEAR(building_collision_amount(1, 90), 40, 1e-3);
+
+    // the player standing over the footprint rides on the roof
+    ata1[0].x = 1005;
+    ata1[0].z = -1000;
+    ata1[0].y = 110;
+    msc.over_obs = 0;
+    mission_collisions();
+    EXPECT_EQ(msc.over_obs, 1);
+    EXPECT_FLOAT_EQ(msc.obs_elev, 140);
+    bh::end();
+}
+
+}  // namespace
