@@ -60,18 +60,6 @@ namespace {
 
 int finishup_done = 0;  // shutdown has run
 
-const sound_file k_sounds[] = {
-    {0, "ataw:avnc.wav"},           {1, "ataw:engn.wav"},           {2, "ataw:alert.wav"},
-    {3, "ataw:jets.wav"},           {4, "ataw:purge.wav"},          {5, "ataw:foot1.wav"},
-    {6, "ataw:foot2.wav"},          {7, "ataw:splash.wav"},         {25, "ataw:shield.wav"},
-    {8, "weapons:w_vulc.wav"},      {9, "weapons:w_miss.wav"},      {10, "weapons:w_flam.wav"},
-    {11, "weapons:w_plas.wav"},     {12, "weapons:w_glas.wav"},     {13, "weapons:w_light1.wav"},
-    {14, "weapons:w_light2.wav"},   {15, "weapons:w_hlas.wav"},     {16, "weapons:w_torp.wav"},
-    {17, "weapons:w_iong.wav"},     {18, "weapons:w_vulc_hit.wav"}, {19, "weapons:w_miss_hit.wav"},
-    {20, "weapons:w_plas_hit.wav"}, {21, "weapons:w_glas_hit.wav"}, {22, "weapons:w_hlas_hit.wav"},
-    {23, "weapons:w_torp_hit.wav"}, {24, "weapons:w_iong_hit.wav"}, {27, "click.wav"},
-};
-
 // The driver's texts are copied into the game's 500-byte strings, so a longer text is cut (with
 // the string helpers' own alert); the extension list is searched and logged whole.
 void driver_report() {
