@@ -215,9 +215,27 @@ void plat_restore_display_mode() {
     g_mode_matched = false;
 }
 
+int plat_display_max(int* w, int* h) {
+    *w = *h = 0;
+    // Test switch: behave as a display whose largest mode is W x H.
+    if (const char* t = getenv("QUARRANT_TEST_DISPLAY_MAX"))
+        if (sscanf(t, "%dx%d", w, h) == 2 && *w > 0 && *h > 0) return 1;
+    if (!plat_video_init() || offscreen_driver()) return 0;
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) == 0) *w = m.w, *h = m.h;
+    const int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; i++)
+        if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w >= *w && m.h >= *h) *w = m.w, *h = m.h;
+    return *w > 0 && *h > 0;
+}
+
 int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
     if (g_win) return 1;
     if (!plat_video_init()) return 0;
+    // A window larger than any mode of the display cannot be shown whole (its lower part and the
+    // buttons there are out of reach): that is a failure to set up the graphics.
+    int max_w = 0, max_h = 0;
+    if (plat_display_max(&max_w, &max_h) && (w > max_w || h > max_h)) return 0;
     int depth_try[2] = {32, 24};
     for (int attempt = 0; attempt < 2 && !g_ctx; attempt++) {
         SDL_GL_ResetAttributes();

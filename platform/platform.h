@@ -54,6 +54,9 @@ int plat_create_window_gl(const char* title, int w, int h, int color_bits);
 void* plat_window();                        // window handle, null before creation
 void plat_show_cursor(int on);              // the system's pointer over the window (off: the game draws its own)
 void plat_swap_buffers();
+// The largest display mode the screen can show (desktop or listed); 0 when there is no screen to
+// ask (the off-screen driver), which sets no limit.
+int plat_display_max(int* w, int* h);
 void* plat_gl_proc(const char* name);       // OpenGL entry point by name, may be null
 void plat_shutdown();                       // releases the window, the context and the video system
 

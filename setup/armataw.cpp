@@ -241,7 +241,7 @@ void handle_armataw()
         OGL_number(66, 912, 75, p.drain, 4, 0, 0, 104);
         const int col_r = p.reserve > 0.0f ? 66 : 56;
         OGL_string(col_r, 730, 65, "Power reserve:                     MW ", 590, 104);
-        OGL_number(col_r, 912, 65, p.reserve, 4, 0, 0, 104);
+        OGL_number(col_r, 912, 65, p.reserve, 4, 0, 1, 104);  // a deficit shows its minus sign
         if (p.battery_shown) {
             OGL_string(85, 730, 55, "Battery can sustain drain for:     sec", 590, 104);
             OGL_number(85, 912, 55, p.battery_sec, 4, 0, 0, 104);

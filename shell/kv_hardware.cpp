@@ -6,6 +6,7 @@
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "net/net_services.h"
+#include "platform/platform.h"
 #include "render/render_services.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
@@ -37,8 +38,14 @@ void handle_hardware() {
     BTN_frame2(5, 38, 440, 685, 135, "");
     int old_tres = mnw.tres;
     const char* res_help = "This is the monitor resolution you wish to run at. 1024x768 is recomended.";
-    BTN_float_range(66, 112, 678, &mnw.xres_req, 4, 0, 1024, 9999, "screen res|x", res_help);
-    BTN_float_range(66, 175, 678, &mnw.yres_req, 4, 0, 768, 9999, "", res_help);
+    // Only sizes the display can show are offered: the wheels stop at its largest mode.
+    int max_w = 0, max_h = 0;
+    if (!plat_display_max(&max_w, &max_h)) max_w = max_h = 9999;
+    const float hi_x = float(intlim(max_w, 1024, 9999)), hi_y = float(intlim(max_h, 768, 9999));
+    mnw.xres_req = fltlim(mnw.xres_req, 1024, hi_x);
+    mnw.yres_req = fltlim(mnw.yres_req, 768, hi_y);
+    BTN_float_range(66, 112, 678, &mnw.xres_req, 4, 0, 1024, hi_x, "screen res|x", res_help);
+    BTN_float_range(66, 175, 678, &mnw.yres_req, 4, 0, 768, hi_y, "", res_help);
     int depth = mnw.cres_req == 32 ? 1 : 0;
     BTN_textlist(254, 678, &depth, "16-bit|32-bit",
                  "|video cards with only 8 meg of VRAM should stick with 1024x768, 16-bit color. people with more VRAM can try 32-bit or higher res.",

@@ -3,6 +3,7 @@
 // splash and the log.
 #include "shell/kv_mnw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,7 @@ int fatal_in_progress = 0;   // the fatal path has begun: never run it twice
 int finishup_in_progress = 0;
 int main_loop_running = 0;   // start-up is over: a close request takes the Quit path at once
 int close_pending = 0;       // a close request came in while start-up was still under way
+int close_in_dialog = 0;     // a close request came in while a dialog was up: it closes the dialog
 
 // Alerts close themselves after a few passes when a test asked the run to end by itself.
 int test_auto_press(int& passes) {
@@ -177,7 +179,14 @@ void MACIBM_clock_pass() {
     mnw.cntr += 1;
 }
 
+int MACIBM_close_requested() { return close_in_dialog; }
+
 void MACIBM_event_proc() {
+    // The dialog a close request answered is gone: quit as the close box does.
+    if (close_in_dialog && !(mnw.top_win >= 996 && mnw.top_win <= 999) && main_loop_running) {
+        close_in_dialog = 0;
+        if (!gdone) APPLICATION_handlemenu(104);
+    }
     return_hit = 0;
     mnw.mouse_clicked = 0;
     mnw.mouse_lifted = 0;
@@ -254,7 +263,10 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
             // The close box takes the Quit command's path: save prompt, preferences, quit flag.  During
             // start-up the general preferences are not read yet (Quit would write them over with the
             // bare defaults) and the quit flag is still to be cleared, so the request waits.
+            // While an alert, save prompt or file browser is up, the close box answers it with
+            // its Cancel (or OK) and the Quit path follows once it has closed.
             if (!main_loop_running) close_pending = 1;
+            else if (mnw.top_win >= 996 && mnw.top_win <= 999) close_in_dialog = 1;
             else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
             break;
         case PLAT_WM_KEYDOWN:
@@ -299,6 +311,51 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
 // Every util_alert goes to the alert box unless a test hook takes it.
 [[maybe_unused]] const bool alert_routed = (util_alert_route(MACIBM_alert), true);
 
+// The alert's text inside its frame: below the 40-unit title band, clear of the 30-unit side
+// borders, and above the button.  The four lines keep their 40-unit steps while each fits in
+// them; a long line that wraps to more rows pushes the lines after it down instead of running
+// into them or into the button.
+namespace {
+constexpr float ALERT_TEXT_X = 24, ALERT_TEXT_RIGHT = 26, ALERT_TOP = 166, ALERT_BOTTOM = 44;
+}
+
+int alert_line_rows(const char* text, float width) {
+    // the wrapping of OGL_string, counted: 6 units a character, breaks after ' ', '-', '/', ':'
+    const float adv = 6;
+    auto is_break = [](char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; };
+    int rows = text[0] ? 1 : 0;
+    float pen = 0;
+    for (int p = 0; text[p];) {
+        if (text[p] != '\n') pen += adv;
+        ++p;
+        float word = 0;
+        for (int q = p; text[q] && !is_break(text[q]); ++q) word += adv;
+        if (is_break(text[p - 1]) && width < pen + word && text[p]) {
+            pen = 0;
+            ++rows;
+        }
+        if (text[p] == '\n') {
+            pen = 0;
+            ++rows;
+        }
+    }
+    return rows;
+}
+
+float alert_line_y(const char (*line)[500], int k) {
+    const float width = mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT;
+    int rows = 0;
+    for (int i = 0; i < 4; ++i) rows += std::max(1, alert_line_rows(line[i], width));
+    // one row each: 40 units apart; more rows: 10 a row, and the room left shared between the lines
+    const float room = ALERT_TOP - ALERT_BOTTOM;
+    const float gap = std::min(30.0f, std::max(0.0f, (room - (rows - 1) * 10) / 3));
+    float y = ALERT_TOP;
+    for (int i = 0; i < k; ++i) {
+        y -= std::max(1, alert_line_rows(line[i], width)) * 10 + gap;
+    }
+    return y;
+}
+
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type) {
     // Fatal while the run is already ending: the log gets the lines, and the process ends at once
@@ -335,6 +392,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
     } else {
         float save_mx = mnw.mx, save_my = mnw.my;
         int test_passes = 0;
+        return_hit = 0;  // the Enter that led here (a browser's pick) is not also this box's answer
         MACIBM_startwind(996, "alert");
         while (mnw.top_win == 996) {
             OGL_plot_background();
@@ -346,12 +404,13 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 C_to_C("Language:", mnw.wind_name);
                 label = "Accept";
             } else {
-                for (int k = 0; k < 4; k++) OGL_string(0, 10, 180.0f - 40 * k, line[k], mnw.win_dx - 20, 103);
+                for (int k = 0; k < 4; k++)
+                    OGL_string(0, ALERT_TEXT_X, alert_line_y(line, k), line[k], mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT, 103);
                 label = text_or(602, "OK");
             }
             int pressed = BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label);
             if (test_auto_press(test_passes)) return_hit = 1;
-            if (pressed || return_hit) {
+            if (pressed || return_hit || close_in_dialog) {
                 return_hit = 0;
                 if (type == 16) break;
                 MACIBM_startwind(close_to, "alert closed");
@@ -388,7 +447,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
             MACIBM_startwind(0, "save prompt closed");
             return 2;
         }
-        if (can_cancel && BTN_bool_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) {
+        if ((can_cancel && BTN_bool_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) || close_in_dialog) {
             MACIBM_startwind(0, "save prompt closed");
             return 3;
         }

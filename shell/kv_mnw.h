@@ -8,6 +8,12 @@
 // The alert box behind util_alert: up to four lines and one button.
 // type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run
 // with a non-zero exit status).  close_to: the logical window to restore.
+// The alert box's text layout: the rows a line wraps to, and the height of line k (0..3).
+int alert_line_rows(const char* text, float width);
+float alert_line_y(const char (*line)[500], int k);
+// A close request came in while a dialog was up: the dialog closes as by its Cancel (an alert as by
+// its OK) and the Quit path follows at the next event pass.
+int MACIBM_close_requested();
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type);
 // "Save changes to <name> first?": 1 save first, 2 discard, 3 cancel (only offered with can_cancel).

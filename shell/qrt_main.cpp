@@ -234,6 +234,9 @@ void MACIBM_init() {
     int dx = 0, dy = 0;
     char atlas[500] = "general_interface";
     OGL_texbmp(-100, 300, -106, atlas, &dx, &dy);
+    // Without the real atlas (the resources folder missing: a small checkerboard stands in) the
+    // game's own alert box has no readable letters: alerts keep the system's message box.
+    if (dx < 512 || dy < 512) ogl_ready = 0;
     // The background colour is one texel of the 512 x 512 atlas: column 270 of row 370.
     const unsigned char* texel = scratch_array + 4 * (512 * 370 + 270);
     r_back = texel[0];

@@ -107,10 +107,7 @@ bool image_sound(const unsigned char* img, char* why) {
 void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not load saved game!", why, "", path, 15); }
 
 int load_command() {
-    if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) {
-        load_notice("", msc.saved_game_path);
-        return 0;
-    }
+    if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) return 0;  // a cancel says nothing
     char why[STR_LEN] = "";
     char path[STR_LEN];
     C_to_C(msc.saved_game_path, path);

@@ -167,7 +167,7 @@ int browser_pass(Browser& b) {
         b.file_selected = count / 2;
         picked = 0;  // the listing under the pointer is gone
     }
-    if (BTN_bool_action(163, 52, 0, 1, mnw.text[606])) {
+    if (BTN_bool_action(163, 52, 0, 1, mnw.text[606]) || MACIBM_close_requested()) {
         MACIBM_startwind(b.return_win, "from opensave Cancel");
         return 0;
     }

@@ -135,7 +135,7 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
     EXPECT_EQ(find(t, "MAX FLEET MASS:"), nullptr);  // only the two-machine game has a cap
     EXPECT_EQ(at(t, 912, 85)->s, "0060");
     EXPECT_EQ(at(t, 912, 75)->s, "0041");
-    EXPECT_EQ(at(t, 912, 65)->s, "0011");  // 10.96
+    EXPECT_EQ(at(t, 906, 65)->s, " 0011");  // 10.96, with its sign cell
     EXPECT_TRUE(in_colour(find(t, "Power reserve:"), 66));
     EXPECT_EQ(find(t, "Battery can sustain drain for:"), nullptr);
 
@@ -143,7 +143,7 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
     ata2[0].wpn_opt[2] = 4;
     t = frame();
     t = frame();
-    EXPECT_EQ(at(t, 912, 65)->s, "0029");
+    EXPECT_EQ(at(t, 906, 65)->s, "-0029");  // a deficit shows its minus sign
     EXPECT_TRUE(in_colour(find(t, "Power reserve:"), 56));
     EXPECT_TRUE(in_colour(find(t, "Battery can sustain drain for:"), 85));
     EXPECT_EQ(at(t, 912, 55)->s, "0034");

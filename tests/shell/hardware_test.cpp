@@ -184,6 +184,25 @@ TEST_F(HardwareTest, ScreenTextsInPlaceAndColour) {
     EXPECT_EQ(mnw.tres, 4);
 }
 
+// Only sizes the display can show are offered: requests beyond its largest mode come down to it.
+TEST_F(HardwareTest, ResolutionWheelsStopAtTheDisplaysLargestMode) {
+    gfxtest::open_screen();
+    gfxtest::pointer(-500, -500);
+    mnw.win_mode = SCR_HARDWARE;
+    setenv("QUARRANT_TEST_DISPLAY_MAX", "1280x1024", 1);
+    mnw.xres_req = 9999;
+    mnw.yres_req = 9999;
+    quicktest::texts(handle_hardware);
+    EXPECT_EQ(mnw.xres_req, 1280);
+    EXPECT_EQ(mnw.yres_req, 1024);
+    mnw.xres_req = 1152;
+    mnw.yres_req = 864;
+    quicktest::texts(handle_hardware);
+    EXPECT_EQ(mnw.xres_req, 1152);  // one that fits stays
+    EXPECT_EQ(mnw.yres_req, 864);
+    unsetenv("QUARRANT_TEST_DISPLAY_MAX");
+}
+
 // Every change of the texture level reloads the fixed textures and the land textures, twice in a
 // row as well; a frame without a change reloads nothing.
 TEST_F(HardwareTest, TextureLevelChangeReloadsTexturesEachTime) {

@@ -7,6 +7,7 @@
 #include "shell/kv_btn_switch.h"
 #include "shell/saved_game.h"
 #include "slots_fixture.h"
+#include "util/kv_alert.h"
 #include "util/kv_file.h"
 
 namespace {
@@ -161,10 +162,16 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
         // The browser wrote its choice into msc; everything else is as before.
         EXPECT_EQ(memcmp(before.data(), after.data(), 121741 + 492), 0);
     }
-    // A cancelled browser loads nothing either.
+    // A cancelled browser loads nothing either, and reports nothing: a cancel is no failure.
     g_browser_path.clear();
+    const bool was_open = xer.is_open();
+    if (was_open) xer.close();
+    xer.open(path("cancel.out"), std::ios::trunc);
     APPLICATION_handlemenu(CMD_LOAD);
+    xer.close();
     EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
+    std::vector<unsigned char> said = read_all(path("cancel.out"));
+    EXPECT_TRUE(said.empty()) << std::string(said.begin(), said.end());
 }
 
 TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {

@@ -1,6 +1,7 @@
 // Alerts and the save prompt in the game window, the log they write, and the help tip's box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "shell/qrt_main.h"
 #include "shell_fixture.h"
 #include "support/gl_fixture.h"
+#include "util/kv_dir.h"
 #include "util/kv_string.h"
 
 namespace {
@@ -195,4 +197,43 @@ TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
     cell_strip(30, dark);
     EXPECT_FALSE(same(c0, dark));
     EXPECT_TRUE(same(c10, dark));
+}
+
+// The Enter that picked a bad file in the browser is that pass's key press: the alert it raises
+// stays up for the player to read instead of taking the same key press as its answer.
+TEST(Alerts, TheEnterThatRaisedAnAlertDoesNotCloseIt) {
+    window_up();
+    mnw.fire_key_is_down = 1;
+    plat_post_message(PLAT_WM_KEYUP, 13, 0);  // taken in by the first pass the alert runs
+    return_hit = 1;  // set by the key translator in the pass that opened the alert
+    MACIBM_alert(0, "Could not load saved game!", "", "", "", 15);
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_EQ(mnw.fire_key_is_down, 0) << "the alert was up for passes of its own";
+}
+
+// Closing the window while a dialog is up answers the dialog (OK, Cancel) instead of waiting
+// for it, and then quits as the close box does.
+TEST(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
+    window_up();
+    g_test_quit_after_frames = 0;  // only the close request answers
+    const std::string prefs = make_temp_dir("close_prefs");
+    snprintf(gen_path, sizeof gen_path, "%sQuarrant1.prf", prefs.c_str());
+    snprintf(gam_path, sizeof gam_path, "%s", prefs.c_str());  // the browser's folder
+    MACIBM_set_main_loop(1);
+    gdone = 0;
+    plat_post_message(PLAT_WM_CLOSE, 0, 0);
+    MACIBM_alert(0, "Close me", "", "", "", 15);
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_EQ(gdone, 0) << "the quit waits until the dialog is gone";
+    ASSERT_EQ(MACIBM_close_requested(), 1);
+    EXPECT_EQ(MACIBM_nuke_alert("the current game", 1), 3);  // Cancel
+    char file[500] = "", path[500] = "";
+    EXPECT_EQ(MACIBM_opensave(998, 8, file, path), 0);  // Cancel
+    EXPECT_EQ(mnw.top_win, 0);
+    g_test_quit_after_frames = 1;
+    MACIBM_event_proc();
+    EXPECT_EQ(gdone, 1);
+    EXPECT_EQ(MACIBM_close_requested(), 0);
+    MACIBM_set_main_loop(0);
+    gdone = 0;
 }

@@ -182,6 +182,22 @@ TEST(Startup, FailedDisplayModeResetSurvivesTheRestart) {
     EXPECT_EQ(le_float(again, 13), 16);
 }
 
+// A window larger than any mode of the display could not be shown whole: the graphics failure,
+// and the next start runs at the defaults.
+TEST(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
+    std::string dir = make_temp_dir("toolarge");
+    std::string prefs = dir + "settings/";
+    ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
+    std::string res = prefs + "Quarrant Resolution.prf";
+    write_file(res, display_prefs(1600, 1200, 32, 0, 0));
+    const std::pair<const char*, const char*> small = {"QUARRANT_TEST_DISPLAY_MAX", "1280x1024"};
+    EXPECT_EQ(run_game(dir, prefs, {small, {"QUARRANT_TEST_FRAMES", "3"}}), 1);
+    EXPECT_EQ(le_int(read_file(res), 1), -999);
+    std::string log = read_file(dir + "Error.out");
+    EXPECT_NE(log.find("I could not set up the graphics for Orvida!"), std::string::npos) << log;
+    EXPECT_EQ(run_game(dir, prefs, {small, {"QUARRANT_TEST_FRAMES", "3"}}), 0);
+}
+
 // A negative stored language, or the choose-language switch of play.sh, makes the start ask once;
 // the chooser offers the stored language (English for a negative one) and the choice is kept.
 TEST(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
