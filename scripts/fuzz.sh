@@ -49,6 +49,22 @@ seeds_fuzz_wav() {
     > "$1/long_fmt.wav"
 }
 max_len_fuzz_bmp=70000
+# The receive path: datagrams behind a control byte (tag, sender, byte order) and a two-byte
+# length; the first byte sets the game type, link state and player slot.  dgram CONTROL LENGTH TEXT
+dgram() {
+  local c=$1 n=$2 text=${3:-}
+  printf "\\x$(printf %02x "$c")\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8)))"
+  { printf 'TAG_\x00\x30%s' "$text"; head -c "$n" /dev/zero; } | head -c "$n"
+}
+seeds_fuzz_net() {
+  { printf '\x02'; dgram 0 38 'No response!   '; dgram 0 38 'I am receiving!'; dgram 5 60 'hello there'; } > "$1/handshake"
+  { printf '\x0a'; dgram 1 195 'ter_h_highland'; dgram 2 107 '127.0.0.2'; dgram 3 59 '10'; dgram 4 43 '127.0.0.2'; } > "$1/two_machines"
+  { printf '\x0a'; dgram 66 195 'ter_h_highland'; dgram 66 107 '127.0.0.2'; dgram 67 59 '3'; dgram 68 43 '127.0.0.1'; } > "$1/big_endian"
+  { printf '\x0b'; dgram 1 195 'proving_grounds'; dgram 2 107 '127.0.0.7'; dgram 6 103; dgram 3 59 '127.0.0.7'; dgram 0 38 'Server denies! '; } > "$1/online"
+  { printf '\x09'; dgram 9 2363; dgram 10 211; dgram 11 189; dgram 12 67; dgram 13 47; dgram 14 191; dgram 15 20; dgram 7 51; dgram 8 79; } > "$1/other_tags"
+  { printf '\x0a'; dgram 130 2400; dgram 130 22; dgram 34 107; } > "$1/bad_framing"
+}
+max_len_fuzz_net=20000
 max_len_fuzz_wav=8192
 
 status=0
