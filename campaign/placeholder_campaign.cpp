@@ -8,10 +8,6 @@ void start_stratprefs() {}
 // stand-in until the strategic campaign lands
 void handle_stratprefs() {}
 // stand-in until the strategic campaign lands
-void start_briefing() {}
-// stand-in until the strategic campaign lands
-void handle_briefing() {}
-// stand-in until the strategic campaign lands
 void start_galaxy() {}
 // stand-in until the strategic campaign lands
 void handle_galaxy() {}

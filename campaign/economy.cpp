@@ -1,0 +1,181 @@
+// Economy and research of both sides: planet incomes, the side totals, the six spending
+// fractions, and the accounting at the end of a turn.
+#include <cmath>
+
+#include "campaign/campaign_turn.h"
+#include "shell/kv_types.h"
+#include "util/kv_math.h"
+
+namespace {
+
+constexpr int NUM_FRACTIONS = 6;
+constexpr int TECH_TOP = 17;
+
+bool owned_by(int p, int s) { return pla[p].owner == s; }
+
+// The planets of the galaxy in use.
+int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
+
+// The six fractions of a side in the order of the slider codes (BAR_TER .. BAR_ENR).
+void fractions(ast_struct& a, float* f[NUM_FRACTIONS]) {
+    f[0] = &a.spenrat_ter;
+    f[1] = &a.spenrat_col;
+    f[2] = &a.spenrat_wpn;
+    f[3] = &a.spenrat_cre;
+    f[4] = &a.spenrat_met;
+    f[5] = &a.spenrat_enr;
+}
+
+void side_totals(int s, int held) {
+    ast_struct& a = ast[s];
+    const float ideal = side_ideal_env(s);
+    float met = 0, enr = 0, inc = 0, del_sum = 0, inc_sum = 0;
+    int colonies = 0;
+    bool colonizing = false;
+    for (int p = 0; p < planets(); ++p) {
+        if (!owned_by(p, s)) continue;
+        met += pla[p].met;
+        enr += pla[p].enr;
+        inc += pla[p].inc;
+        if (pla[p].type != 0) continue;
+        ++colonies;
+        del_sum += std::fabs(pla[p].env - ideal);
+        inc_sum += pla[p].inc;
+        if (pla[p].pop < pla[p].maxpop) colonizing = true;
+    }
+    a.met_in_pla = met;
+    a.enr_in_pla = enr;
+    // A side without colonies has no average to show: both read 0.
+    a.avrg_del = colonies > 0 ? del_sum / float(colonies) : 0;
+    a.avrg_inc = colonies > 0 ? inc_sum / float(colonies) : 0;
+    a.inc = inc;
+
+    float* f[NUM_FRACTIONS];
+    fractions(a, f);
+    for (float* r : f) *r = fltlim(*r, 1e-6f, 1);
+
+    // The moved slider keeps its value; the others share what is left in their old proportions.
+    const float held_value = held >= 0 ? *f[held] : 0;
+    float used = 0;
+    for (int k = 0; k < NUM_FRACTIONS; ++k)
+        if (k != held) used += *f[k];
+    const float scale = (1 - held_value) / used;  // used is at least 5e-6 after the clamp
+    for (int k = 0; k < NUM_FRACTIONS; ++k)
+        if (k != held) *f[k] *= scale;
+
+    if (a.avrg_del < 0.001f) a.spenrat_ter = 0;
+    if (!colonizing) a.spenrat_col = 0;
+    if (a.tech_wpn >= TECH_TOP) a.spenrat_wpn = 0;
+    // With no income there is nothing to divide by, and nothing to cap.
+    if (inc != 0) {
+        const float max_enr = a.enr_in_pla * 10 / inc;
+        const float max_met = a.met_in_pla * 2 / inc;
+        if (a.spenrat_enr > max_enr) a.spenrat_enr = max_enr;
+        if (a.spenrat_met > max_met) a.spenrat_met = max_met;
+    }
+    if (inc < 0) {
+        a.spenrat_ter = a.spenrat_col = a.spenrat_wpn = a.spenrat_met = a.spenrat_enr = 0;
+        a.spenrat_cre = 1;
+    }
+}
+
+// The side's colony furthest from its ideal; -1 when every colony is at the ideal or it has none.
+int terraform_target(int s) {
+    const float ideal = side_ideal_env(s);
+    int best = -1;
+    float worst = 0;
+    for (int p = 0; p < planets(); ++p) {
+        if (!owned_by(p, s) || pla[p].type != 0) continue;
+        const float del = std::fabs(pla[p].env - ideal);
+        if (del > worst) {
+            worst = del;
+            best = p;
+        }
+    }
+    return best;
+}
+
+// The side's least populated colony that still has room; -1 when all are full or it has none.
+int colonise_target(int s) {
+    int best = -1;
+    for (int p = 0; p < planets(); ++p) {
+        if (!owned_by(p, s) || pla[p].type != 0 || !(pla[p].pop < pla[p].maxpop)) continue;
+        if (best < 0 || pla[p].pop < pla[best].pop) best = p;
+    }
+    return best;
+}
+
+void settle_side(int s) {
+    ast_struct& a = ast[s];
+    const float inc = a.inc;
+    a.cre_in_wpn += inc * a.spenrat_wpn;
+    a.cre += inc * a.spenrat_cre;
+    a.enr += inc * a.spenrat_enr * 0.1f;
+    a.met += inc * a.spenrat_met * 0.5f;
+
+    if (a.cre_in_wpn > research_cost(s)) {
+        a.numkills = 0;
+        a.cre_in_wpn = 0;
+        a.tech_wpn = intmin2(a.tech_wpn + 1, TECH_TOP);
+    }
+
+    const float ideal = side_ideal_env(s);
+    const int ter = terraform_target(s);
+    if (ter >= 0) {
+        pla_struct& t = pla[ter];
+        float del_ter = fltlim(inc * a.spenrat_ter * 0.0125f, 0, 100);
+        const float del = std::fabs(t.env - ideal);
+        if (t.env > ideal) del_ter = -del_ter;
+        del_ter = fltlim(del_ter, -del, del);  // never past the ideal
+        t.env = fltlim(t.env + del_ter, 25, 200);
+    }
+
+    const int col = colonise_target(s);
+    if (col >= 0) {
+        pla_struct& c = pla[col];
+        c.pop = fltlim(c.pop + fltlim(inc * a.spenrat_col * 0.01f, 0, 100), 0, c.maxpop);
+    }
+
+    for (int p = 0; p < planets(); ++p)
+        if (owned_by(p, s)) pla[p].time_col += 0.1f;
+}
+
+}  // namespace
+
+float side_ideal_env(int side) { return side == 1 ? 110.0f : 100.0f; }
+
+float planet_income(int p) {
+    const pla_struct& q = pla[p];
+    float inc = 0;
+    if (q.owner == 0 || q.owner == 1) {
+        const float poprat = std::pow(q.pop * 0.0001f, 0.333f);
+        inc = (25 - std::fabs(q.env - side_ideal_env(q.owner))) * poprat * 0.04f * 1050 - 50;
+    }
+    if (q.type == 0 && q.time_col < 1) inc -= (1 - q.time_col) * 200;  // a new colony's start-up
+    if (q.type != 0) inc = 0;
+    return inc;
+}
+
+void economy_update(int bar_sel) {
+    for (int p = 0; p < planets(); ++p) pla[p].inc = planet_income(p);
+    const int held = (bar_sel >= BAR_TER && bar_sel <= BAR_ENR) ? bar_sel - BAR_TER : -1;
+    for (int s = 0; s < 2; ++s) side_totals(s, held);
+}
+
+float research_cost(int s) {
+    const ast_struct& a = ast[s];
+    float cost = std::pow(float(intlim(a.tech_wpn, 0, TECH_TOP)), 1.5f) * 400 + 600;
+    const float own = s == 0 ? sta2.vic_human : sta2.vic_alien;
+    const float other = s == 0 ? sta2.vic_alien : sta2.vic_human;
+    cost *= std::sqrt((own + 4) / (other + 4));  // a side that has been winning pays more
+    static const float by_kills[5] = {4, 2, 1, 0.5f, 0.25f};
+    cost *= by_kills[intlim(a.numkills, 0, 4)];
+    return cost;
+}
+
+void economy_settle_turn() {
+    sta2.date += 0.1f;
+    msc.game_dirty = 1;
+    for (int s = 0; s < 2; ++s) settle_side(s);
+    sta2.turn_in_progress = 1;
+}
