@@ -30,7 +30,25 @@ struct ast_struct {
     int32_t numkills;    // ATAWs destroyed since the last research advance
 };
 static_assert(sizeof(ast_struct) == 68, "ast_struct is a saved-game record");
-static_assert(offsetof(ast_struct, tech_wpn) == 24 && offsetof(ast_struct, numkills) == 64, "ast layout");
+#define QR_AST_AT(field, off) static_assert(offsetof(ast_struct, field) == (off), "ast_struct." #field)
+QR_AST_AT(inc, 0);
+QR_AST_AT(spenrat_ter, 4);
+QR_AST_AT(avrg_del, 8);
+QR_AST_AT(spenrat_col, 12);
+QR_AST_AT(avrg_inc, 16);
+QR_AST_AT(spenrat_wpn, 20);
+QR_AST_AT(tech_wpn, 24);
+QR_AST_AT(cre_in_wpn, 28);
+QR_AST_AT(spenrat_cre, 32);
+QR_AST_AT(cre, 36);
+QR_AST_AT(spenrat_met, 40);
+QR_AST_AT(met, 44);
+QR_AST_AT(met_in_pla, 48);
+QR_AST_AT(spenrat_enr, 52);
+QR_AST_AT(enr, 56);
+QR_AST_AT(enr_in_pla, 60);
+QR_AST_AT(numkills, 64);
+#undef QR_AST_AT
 
 // One planet of the galaxy.
 struct pla_struct {
@@ -55,9 +73,27 @@ struct pla_struct {
     float fleet_ton;     // sum of max_mass of the stationed ATAWs
 };
 static_assert(sizeof(pla_struct) == 960, "pla_struct is a saved-game record");
-static_assert(offsetof(pla_struct, xyz) == 508 && offsetof(pla_struct, had_battle) == 528 &&
-              offsetof(pla_struct, fleet_typ) == 556 && offsetof(pla_struct, fleet_des) == 876 &&
-              offsetof(pla_struct, fleet_ton) == 956, "pla layout");
+#define QR_PLA_AT(field, off) static_assert(offsetof(pla_struct, field) == (off), "pla_struct." #field)
+QR_PLA_AT(owner, 0);
+QR_PLA_AT(type, 4);
+QR_PLA_AT(name, 8);
+QR_PLA_AT(xyz, 508);
+QR_PLA_AT(size, 520);
+QR_PLA_AT(time_col, 524);
+QR_PLA_AT(had_battle, 528);
+QR_PLA_AT(env, 532);
+QR_PLA_AT(pop, 536);
+QR_PLA_AT(maxpop, 540);
+QR_PLA_AT(inc, 544);
+QR_PLA_AT(met, 548);
+QR_PLA_AT(enr, 552);
+QR_PLA_AT(fleet_typ, 556);
+QR_PLA_AT(fleet_ran, 636);
+QR_PLA_AT(fleet_red, 716);
+QR_PLA_AT(fleet_sel, 796);
+QR_PLA_AT(fleet_des, 876);
+QR_PLA_AT(fleet_ton, 956);
+#undef QR_PLA_AT
 
 extern ast_struct ast[2];
 extern pla_struct pla[PLA_MAX];

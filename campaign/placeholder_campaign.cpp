@@ -1,5 +1,5 @@
 // Stand-ins for the strategic campaign, so that the shell and the set-up screens link and run.
-#include "campaign/campaign_services.h"
+#include "campaign/campaign.h"
 
 // stand-in until the strategic campaign lands
 void process_strat_turn() {}
@@ -12,5 +12,4 @@ void start_galaxy() {}
 // stand-in until the strategic campaign lands
 void handle_galaxy() {}
 // stand-in until the strategic campaign lands
-void set_planet_names() {}
-// stand-in until the strategic campaign lands
+int send_old_ATAW_out(int, int) { return 0; }

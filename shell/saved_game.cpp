@@ -1,6 +1,8 @@
 // Menu commands and the saved strategic game.
 #include "shell/saved_game.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +56,12 @@ int32_t read_le32(const unsigned char* p) {
 
 bool terminated(const char* s, size_t n) { return memchr(s, 0, n) != nullptr; }
 
+bool all_finite(const float* v, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+        if (!std::isfinite(v[k])) return false;
+    return true;
+}
+
 unsigned char image_buf[SAVED_GAME_BYTES];
 
 // The campaign-consistency checks of a read image, before anything is copied.
@@ -72,8 +80,21 @@ bool image_sound(const unsigned char* img, char* why) {
     memcpy(&ms, p, sizeof(ms));
 
     if (s2.game_type != 1) { C_to_C("The file does not hold a strategic game.", why); return false; }
-    if (s2.num_pla < 1 || s2.num_pla > PLA_MAX || s2.size < 1 || s2.size > 7) {
+    // A galaxy of size s always holds 9 + 11 (s - 1) planets.
+    if (s2.size < 1 || s2.size > 7 || s2.num_pla != 9 + 11 * (s2.size - 1)) {
         C_to_C("The galaxy in the file has a bad planet count.", why);
+        return false;
+    }
+    auto planet = [&](int32_t i) { return i >= 0 && i < s2.num_pla; };
+    if (!(s2.pla_best == -1 || planet(s2.pla_best)) || !planet(s2.pla_launch) || !planet(s2.crnt_dep) ||
+        !planet(s2.crnt_des)) {
+        C_to_C("The campaign in the file names a planet that is not in its galaxy.", why);
+        return false;
+    }
+    if (!std::isfinite(s2.gal_maxDIM) || s2.gal_maxDIM <= 0 || !std::isfinite(s2.date) ||
+        !std::isfinite(s2.vic_human) || !std::isfinite(s2.vic_alien) || !std::isfinite(s2.draw_plan_dist[0]) ||
+        !std::isfinite(s2.draw_plan_dist[1])) {
+        C_to_C("A campaign value in the file is not a number.", why);
         return false;
     }
     if (!terminated(s2.mis_string, sizeof(s2.mis_string)) || !terminated(ms.saved_game_file, sizeof(ms.saved_game_file)) ||
@@ -81,11 +102,17 @@ bool image_sound(const unsigned char* img, char* why) {
         C_to_C("A text in the file has no end.", why);
         return false;
     }
-    for (int s = 0; s < 2; ++s)
+    for (int s = 0; s < 2; ++s) {
         if (as[s].tech_wpn < 0 || as[s].tech_wpn > 17) {
             C_to_C("A technology level in the file is out of range.", why);
             return false;
         }
+        if (as[s].numkills < 0 || !all_finite(reinterpret_cast<const float*>(&as[s]), offsetof(ast_struct, tech_wpn) / 4) ||
+            !all_finite(&as[s].cre_in_wpn, (offsetof(ast_struct, numkills) - offsetof(ast_struct, cre_in_wpn)) / 4)) {
+            C_to_C("An account in the file holds a bad value.", why);
+            return false;
+        }
+    }
     for (int k = 0; k < PLA_MAX; ++k) {
         if (!terminated(pl[k].name, sizeof(pl[k].name))) { C_to_C("A planet name in the file has no end.", why); return false; }
         if (k >= s2.num_pla) continue;
@@ -93,10 +120,22 @@ bool image_sound(const unsigned char* img, char* why) {
             C_to_C("A planet in the file has a bad owner or kind.", why);
             return false;
         }
+        if (!all_finite(pl[k].xyz, (offsetof(pla_struct, had_battle) - offsetof(pla_struct, xyz)) / 4) ||
+            !all_finite(&pl[k].env, (offsetof(pla_struct, fleet_typ) - offsetof(pla_struct, env)) / 4) ||
+            !std::isfinite(pl[k].fleet_ton)) {
+            C_to_C("A planet in the file holds a value that is not a number.", why);
+            return false;
+        }
         for (int f = 0; f < PLA_FLEET_SLOTS; ++f) {
             int t = pl[k].fleet_typ[f];
             if (t < -1 || t >= NUM_CLASSES || pl[k].fleet_des[f] < 0 || pl[k].fleet_des[f] >= s2.num_pla) {
                 C_to_C("A fleet in the file has a bad class or destination.", why);
+                return false;
+            }
+            // Only the first five slots of a fleet are ever used; ranks run 0..15.
+            if ((f >= 5 && t != -1) || pl[k].fleet_ran[f] < 0 || pl[k].fleet_ran[f] > 15 ||
+                (pl[k].fleet_red[f] != 0 && pl[k].fleet_red[f] != 1) || (pl[k].fleet_sel[f] != 0 && pl[k].fleet_sel[f] != 1)) {
+                C_to_C("A fleet in the file has a bad slot, rank or order.", why);
                 return false;
             }
         }

@@ -59,6 +59,7 @@ struct SavedGameTest : SlotsTest {
         sta2.game_type = 1;
         sta2.size = 2;
         sta2.num_pla = 20;
+        sta2.gal_maxDIM = 53.3333f;
         sta2.date = 2154.2f + seed;
         for (int i = 0; i < GAL_STARS; ++i) starxyz_gal[i][0] = float(i * seed);
         for (int p = 0; p < PLA_MAX; ++p) {
@@ -143,6 +144,24 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     memset(cases.back().bytes.data() + 49741 + 8, 'n', 500);
     cases.push_back({"fleet destination out of range", good});
     cases.back().bytes[49741 + 876] = 90;
+    cases.push_back({"planet count that does not fit the size", good});
+    cases.back().bytes[48005 + 28] = 21;
+    cases.push_back({"attack target beyond the galaxy", good});
+    cases.back().bytes[48005 + 12] = 20;
+    cases.push_back({"departure planet beyond the galaxy", good});
+    cases.back().bytes[48005 + 40] = 0xff;
+    cases.push_back({"account that is not a number", good});
+    memset(cases.back().bytes.data() + 49605 + 68 + 36, 0xff, 4);
+    cases.push_back({"negative kill count", good});
+    memset(cases.back().bytes.data() + 49605 + 64, 0xff, 4);
+    cases.push_back({"planet position that is not a number", good});
+    memset(cases.back().bytes.data() + 49741 + 960 * 2 + 512, 0xff, 4);
+    cases.push_back({"ATAW in a fleet slot past the fifth", good});
+    memcpy(cases.back().bytes.data() + 49741 + 960 * 4 + 556 + 4 * 7, "\2\0\0\0", 4);
+    cases.push_back({"rank out of range", good});
+    cases.back().bytes[49741 + 960 * 4 + 636] = 16;
+    cases.push_back({"selection flag other than 0 or 1", good});
+    cases.back().bytes[49741 + 960 * 4 + 796] = 2;
     cases.push_back({"saved-game path without end", good});
     memset(cases.back().bytes.data() + 121741 + 992, 'p', 500);
 

@@ -1,0 +1,159 @@
+// Fleet costs, black-hole paths and the build and scrap operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign.h"
+#include "shell/game_records.h"
+#include "util/kv_alert.h"
+
+namespace {
+
+std::vector<std::string> alerts;
+void catch_alert(int, const char* l1, const char*, const char*, const char*, int type) {
+    alerts.push_back(std::to_string(type) + " " + l1);
+}
+
+struct FleetOps : testing::Test {
+    void SetUp() override {
+        alerts.clear();
+        util_alert_hook = catch_alert;
+        memset(pla, 0, sizeof pla);
+        memset(ast, 0, sizeof ast);
+        sta2.num_pla = 4;
+        for (int p = 0; p < PLA_MAX; ++p)
+            for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
+                pla[p].fleet_typ[a] = -1;
+                pla[p].fleet_des[a] = p;
+            }
+    }
+    void TearDown() override { util_alert_hook = nullptr; }
+};
+
+TEST_F(FleetOps, CostsOfTheCatalogueClasses) {
+    const struct { int t; float cre, met, enr50; } table[] = {
+        {0, 700, 250, 62.5f}, {1, 1000, 400, 100}, {9, 3700, 1750, 437.5f}, {15, 4200, 2000, 500},
+    };
+    for (const auto& row : table) {
+        EXPECT_FLOAT_EQ(ataw_cre(row.t), row.cre) << row.t;
+        EXPECT_FLOAT_EQ(ataw_met(row.t), row.met) << row.t;
+        EXPECT_FLOAT_EQ(find_enr(row.t, 50), row.enr50) << row.t;
+    }
+    EXPECT_FLOAT_EQ(find_enr(0, 100), 4 * find_enr(0, 50));  // twice as far, four times the energy
+}
+
+TEST_F(FleetOps, BuildAtExactlyTheCostAndOneShort) {
+    ast[0].cre = ataw_cre(1);
+    ast[0].met = ataw_met(1);
+    pla[2].fleet_typ[1] = 3;  // slots 0 and 2.. free: slot 0 is the one filled
+    EXPECT_EQ(build_ataw(0, 2, 1), 0);
+    EXPECT_EQ(pla[2].fleet_typ[0], 1);
+    EXPECT_EQ(pla[2].fleet_ran[0], 5);
+    EXPECT_EQ(pla[2].fleet_red[0], 0);
+    EXPECT_EQ(pla[2].fleet_des[0], 2);
+    EXPECT_FLOAT_EQ(ast[0].cre, 0);
+    EXPECT_FLOAT_EQ(ast[0].met, 0);
+    EXPECT_TRUE(alerts.empty());
+
+    struct Short { float cre, met; const char* notice; };
+    const Short shorts[] = {
+        {ataw_cre(1) - 1, ataw_met(1), "15 Sir, we do not have the money for that kind of firepower right now!"},
+        {ataw_cre(1), ataw_met(1) - 1, "15 Sir, we do not have the metal for that kind of firepower right now!"},
+    };
+    for (const Short& s : shorts) {
+        alerts.clear();
+        ast[0].cre = s.cre;
+        ast[0].met = s.met;
+        pla_struct before = pla[2];
+        EXPECT_EQ(build_ataw(0, 2, 1), -1);
+        EXPECT_EQ(memcmp(&before, &pla[2], sizeof before), 0);
+        EXPECT_FLOAT_EQ(ast[0].cre, s.cre);
+        EXPECT_FLOAT_EQ(ast[0].met, s.met);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], s.notice);
+    }
+}
+
+TEST_F(FleetOps, FullHumanFleetRefusesWithNotice) {
+    ast[0].cre = 1e6f;
+    ast[0].met = 1e6f;
+    for (int a = 0; a < FLEET_USED; ++a) pla[1].fleet_typ[a] = 0;
+    EXPECT_EQ(find_slot(1), 0);
+    EXPECT_EQ(find_slot(2), 1);
+    EXPECT_EQ(build_ataw(0, 1, 0), -1);
+    EXPECT_FLOAT_EQ(ast[0].cre, 1e6f);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "15 Sir, we already have 500 units in this fleet, that is our maximum!");
+}
+
+TEST_F(FleetOps, ScrapRefunds) {
+    pla[3].fleet_typ[2] = 9;
+    pla[3].fleet_red[2] = 0;  // built this turn: everything back
+    pla[3].fleet_sel[2] = 1;
+    pla[3].fleet_des[2] = 1;
+    scrap_ataw(0, 3, 2);
+    EXPECT_FLOAT_EQ(ast[0].cre, 3700);
+    EXPECT_FLOAT_EQ(ast[0].met, 1750);
+    EXPECT_EQ(pla[3].fleet_typ[2], -1);
+    EXPECT_EQ(pla[3].fleet_sel[2], 0);
+    EXPECT_EQ(pla[3].fleet_des[2], 3);
+
+    pla[3].fleet_typ[0] = 9;
+    pla[3].fleet_red[0] = 1;  // an older ATAW: a tenth of the credits, most of the metal
+    scrap_ataw(0, 3, 0);
+    EXPECT_FLOAT_EQ(ast[0].cre, 3700 + 370);
+    EXPECT_FLOAT_EQ(ast[0].met, 1750 + 0.95f * 1750);
+}
+
+TEST_F(FleetOps, BlackHolePaths) {
+    sta2.num_pla = 2;
+    pla[0].type = PLA_TERRAFORM;
+    pla[1].type = PLA_BLACKHOLE;
+    pla[1].size = 1;
+    pla[1].xyz[0] = 50.5f;  // between the samples at 50 and 51 of a path from 0 to 100
+    pla[1].xyz[1] = 0.9f;
+    const float from[3] = {0, 0, 0}, to[3] = {100, 0, 0};
+    EXPECT_EQ(found_blackhole(from, to), 0);  // grazes the radius between two samples: clear
+    pla[1].xyz[1] = 0.5f;
+    EXPECT_EQ(found_blackhole(from, to), 1);  // a sample inside
+    pla[1].xyz[1] = 0;
+    pla[1].xyz[0] = 100.5f;
+    EXPECT_EQ(found_blackhole(from, to), 1);  // the end point inside the radius
+    const float inside[3] = {100, 0, 0}, away[3] = {200, 0, 0};
+    EXPECT_EQ(found_blackhole(inside, away), 1);  // starting inside one
+    pla[1].type = PLA_METAL;
+    EXPECT_EQ(found_blackhole(inside, away), 0);  // only black holes swallow
+}
+
+TEST_F(FleetOps, FullAlienPlanetScrapsAtMostOneWeakATAW) {
+    // tech 8: the weakest acceptable class is 10 + 5 x 8 / 17 = 12
+    ast[1].tech_wpn = 8;
+    ast[1].cre = 1e6f;
+    ast[1].met = 1e6f;
+    ast[1].enr = 0;  // nothing can be sent away
+    const int fleet[FLEET_USED] = {12, 14, 11, 10, 13};
+    for (int a = 0; a < FLEET_USED; ++a) {
+        pla[0].fleet_typ[a] = fleet[a];
+        pla[0].fleet_red[a] = 1;
+        pla[0].owner = SIDE_ALIEN;
+    }
+    EXPECT_EQ(build_ataw(1, 0, 12), -1);
+    EXPECT_TRUE(alerts.empty());
+    const int after[FLEET_USED] = {12, 14, -1, 10, 13};  // the first one below 12 only
+    for (int a = 0; a < FLEET_USED; ++a) EXPECT_EQ(pla[0].fleet_typ[a], after[a]) << a;
+    EXPECT_FLOAT_EQ(ast[1].cre, 1e6f + 0.1f * ataw_cre(11));
+
+    // a fleet of nothing below the weakest acceptable class is left alone
+    const int strong[FLEET_USED] = {12, 14, 12, 15, 13};
+    for (int a = 0; a < FLEET_USED; ++a) pla[0].fleet_typ[a] = strong[a];
+    EXPECT_EQ(build_ataw(1, 0, 12), -1);
+    for (int a = 0; a < FLEET_USED; ++a) EXPECT_EQ(pla[0].fleet_typ[a], strong[a]);
+
+    // with the room made, the next build takes the freed slot
+    pla[0].fleet_typ[3] = -1;
+    EXPECT_EQ(build_ataw(1, 0, 12), 3);
+}
+
+}  // namespace
