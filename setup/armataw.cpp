@@ -101,53 +101,48 @@ void arm_copy_config(int from)
     }
 }
 
-void handle_armataw()
+// The weapon columns, one per mount, every mount offering the types up to the technology level.
+static void draw_weapon_columns(ata2_struct& me)
 {
-    // 1. The player's slot must hold a human class.
-    if (sta1.a < 0 || sta1.a > 19 || !intrange(ata2[sta1.a].type, 0, 9)) {
-        util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
-        return;
-    }
-
-    // 2. Description box.
-    BTN_frame2(5, 38, 275, 651, 60, "");
-
-    // 3. Weapon columns, one per mount, every mount offering types 0 .. technology level.
-    {
-        ata2_struct& me = ata2[sta1.a];
-        const int mounts = intlim(me.wpnDIM, 0, 6);
-        const int top = intlim(ast[0].tech_wpn, 0, 17);
-        for (int m = 0; m < mounts; m++) {
-            for (int w = 0; w <= top; w++) {
-                char label[500];
-                C_plus_C("|-", wpn_name[w], label);
-                if (BTN_is_int(50.0f + 150.0f * (float)m, 690.0f - 20.0f * (float)w, &me.wpn_opt[m], w,
-                               label, k_help_weapon)) {
-                    desc_type = 1;
-                    desc_wepn = w;
-                }
+    const int mounts = intlim(me.wpnDIM, 0, 6);
+    const int top = intlim(ast[0].tech_wpn, 0, 17);
+    for (int m = 0; m < mounts; m++) {
+        for (int w = 0; w <= top; w++) {
+            char label[500];
+            C_plus_C("|-", wpn_name[w], label);
+            if (BTN_is_int(50.0f + 150.0f * (float)m, 690.0f - 20.0f * (float)w, &me.wpn_opt[m], w, label,
+                           k_help_weapon)) {
+                desc_type = 1;
+                desc_wepn = w;
             }
         }
-
-        // 4. Fit-out columns.
-        static const fit_column_t reactor = {100, 250, "REACTOR:|", " MW",
-            "Select this reactor for this ATAW. The reactor creates the power that is needed to drive the engine and weapons. Too little reactor power and your ATAW will not be able to run at full throttle or fire energy-intensive weapons at maximum rate!"};
-        static const fit_column_t battery = {230, 250, "BATTERY:|", " MW-sec",
-            "Select this battery for this ATAW. The battery stores power created by the reactor. Bigger batteries will enable you to run your ATAW at high throttle and weapons settings for longer even if your power comsumption is greater than that provided by the reactor!"};
-        static const fit_column_t engine = {360, 250, "ENGINE:|", " MW",
-            "Select this engine for this ATAW. This will determine how fast you can run, but larger engines require more power from the reactor!"};
-        static const fit_column_t armour = {490, 250, "ARMOR:|", " kg",
-            "Select this armor for this ATAW. This protects your ATAW from enemy fire."};
-        static const fit_column_t jets = {620, 130, "JETS:|", " SEC",
-            "Select this jump-jets for this ATAW. This will allow you to move very rapidly at low to moderate altitudes, but can result in crashes if your jets run out while you are at altitude!"};
-        draw_fit_column(reactor, &me.rac_rate_i, rac_rate, 8);
-        draw_fit_column(battery, &me.bat_stor_i, bat_stor, 8);
-        draw_fit_column(engine, &me.eng_rate_i, eng_rate, intlim(max_engi[me.type], 0, 7) + 1);
-        draw_fit_column(armour, &me.arm_mass_i, arm_mass, 11);
-        draw_fit_column(jets, &me.jet_time_i, jet_time, 4);
     }
+}
 
-    // 5. Which ATAW of the fleet the player takes into battle.
+// Reactor, battery, engine, armour and jets.  The battery column stands a little left of the
+// reactor's spacing so that its widest row, "500 MW-sec", ends clear of the "ENGINE:" title.
+static void draw_fit_columns(ata2_struct& me)
+{
+    static const fit_column_t reactor = {100, 250, "REACTOR:|", " MW",
+        "Select this reactor for this ATAW. The reactor creates the power that is needed to drive the engine and weapons. Too little reactor power and your ATAW will not be able to run at full throttle or fire energy-intensive weapons at maximum rate!"};
+    static const fit_column_t battery = {ARM_BATTERY_X, 250, "BATTERY:|", " MW-sec",
+        "Select this battery for this ATAW. The battery stores power created by the reactor. Bigger batteries will enable you to run your ATAW at high throttle and weapons settings for longer even if your power comsumption is greater than that provided by the reactor!"};
+    static const fit_column_t engine = {360, 250, "ENGINE:|", " MW",
+        "Select this engine for this ATAW. This will determine how fast you can run, but larger engines require more power from the reactor!"};
+    static const fit_column_t armour = {490, 250, "ARMOR:|", " kg",
+        "Select this armor for this ATAW. This protects your ATAW from enemy fire."};
+    static const fit_column_t jets = {620, 130, "JETS:|", " SEC",
+        "Select this jump-jets for this ATAW. This will allow you to move very rapidly at low to moderate altitudes, but can result in crashes if your jets run out while you are at altitude!"};
+    draw_fit_column(reactor, &me.rac_rate_i, rac_rate, 8);
+    draw_fit_column(battery, &me.bat_stor_i, bat_stor, 8);
+    draw_fit_column(engine, &me.eng_rate_i, eng_rate, intlim(max_engi[me.type], 0, 7) + 1);
+    draw_fit_column(armour, &me.arm_mass_i, arm_mass, 11);
+    draw_fit_column(jets, &me.jet_time_i, jet_time, 4);
+}
+
+// Which ATAW of the fleet the player takes into battle.
+static void draw_battle_choice()
+{
     for (int a = 0; a < 20; a++) {
         if (!is_our_team(a) || !intrange(ata2[a].type, 0, 15)) continue;
         if (BTN_is_int(620.0f, 250.0f - 20.0f * (float)a, &sta1.a, a, class_name[ata2[a].type], k_help_battle)) {
@@ -155,104 +150,121 @@ void handle_armataw()
             desc_ataw = ata2[a].type;
         }
     }
+}
+
+// The description of the weapon last clicked or of the player's class, with its numbers line.
+static void draw_description(const ata2_struct& me, float speed)
+{
+    char lines[4][500];
+    if (desc_type == 1)
+        arm_describe_weapon(desc_wepn, lines);
+    else
+        arm_describe_class(me.type, me.bnd_box[0][3] - me.bnd_box[0][2], me.config_mass, speed, lines);
+    char joined[500];
+    C_to_C(lines[0], joined);
+    app_C(joined, " ");
+    app_C(joined, lines[1]);
+    app_C(joined, " ");
+    app_C(joined, lines[2]);
+    OGL_string(66, 50, 322, joined, 590, 104);
+    OGL_string(85, 50, 282, lines[3], 9999, 104);
+}
+
+// The class and weapon bars.  Their box reaches from under the lowest fit-out rows down to just
+// above the screen buttons, so the top and bottom labels sit inside its borders.
+static void draw_bars(int cls, float speed)
+{
+    BTN_frame2(5, 38, ARM_BARS_BOX_Y, 430, ARM_BARS_BOX_DY, "");
+    if (desc_ataw >= 0) {
+        float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
+        float fraction = speed / 200.0f;
+        OGL_string(63, 48, 84, "Payload:", 9999, 104);
+        ratio_bar(102, 82, 100, 11, &payload, 63, 1, "");
+        OGL_string(66, 48, 68, "Speed:  ", 9999, 104);
+        ratio_bar(102, 66, 100, 11, &fraction, 68, 1, "");
+    }
+    if (desc_wepn >= 0 && desc_wepn <= 25) {
+        float kd, ke;
+        arm_weapon_factors(desc_wepn, &kd, &ke);
+        float range = wpn_ran[desc_wepn] / 1600.0f;
+        float damage = kd * wpn_dam[desc_wepn] / 2500.0f;
+        float energy = ke * wpn_enr[desc_wepn] / 400.0f;
+        OGL_string(68, 300, 84, "Range: ", 9999, 104);
+        ratio_bar(348, 82, 100, 11, &range, 70, 1, "");
+        OGL_string(66, 300, 68, "Damage:", 9999, 104);
+        ratio_bar(348, 66, 100, 11, &damage, 68, 1, "");
+        OGL_string(63, 300, 52, "Energy:", 9999, 104);
+        ratio_bar(348, 50, 100, 11, &energy, 63, 1, "");
+    }
+}
+
+// The player's mass and its limit, and the fleet's mass (against its cap in a two-machine game).
+static void draw_masses(const ata2_struct& me)
+{
+    const int cls = me.type;
+    float fleet = 0.0f;
+    for (int a = 0; a < 20; a++)
+        if (is_our_team(a)) fleet += ata2[a].config_mass;
+    const int col_a = arm_mass_colour(me.config_mass, cls);
+    const int col_b = arm_fleet_colour(sta2.game_type, fleet, sta1.max_flt_ton);
+    OGL_string(col_a, 705, 313, "TOTAL MASS    :         kg", 9999, 104);
+    OGL_number(col_a, 806, 313, me.config_mass, 6, 0, 0, 104);
+    OGL_string(col_a, 705, 303, "ALLOWABLE MASS:         kg", 9999, 104);
+    OGL_number(col_a, 806, 303, max_mass[cls], 6, 0, 0, 104);
+    OGL_string(col_b, 705, 293, "FLEET MASS    :         kg", 9999, 104);
+    OGL_number(col_b, 800, 293, fleet, 7, 0, 0, 104);
+    if (sta2.game_type == 2) {
+        OGL_string(col_b, 705, 283, "MAX FLEET MASS:         kg", 9999, 104);
+        OGL_number(col_b, 800, 283, sta1.max_flt_ton, 7, 0, 0, 104);
+    }
+}
+
+static void draw_power_budget(const ata2_struct& me)
+{
+    const arm_power_t p = arm_power_budget(me.type, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
+    OGL_string(66, 730, 85, "Max power output of reactor:       MW ", 590, 104);
+    OGL_number(66, 912, 85, p.reactor, 4, 0, 0, 104);
+    OGL_string(66, 730, 75, "Power drain at max fire rate:      MW ", 590, 104);
+    OGL_number(66, 912, 75, p.drain, 4, 0, 0, 104);
+    const int col_r = p.reserve > 0.0f ? 66 : 56;
+    OGL_string(col_r, 730, 65, "Power reserve:                     MW ", 590, 104);
+    OGL_number(col_r, 912, 65, p.reserve, 4, 0, 1, 104);  // a deficit shows its minus sign
+    if (p.battery_shown) {
+        OGL_string(85, 730, 55, "Battery can sustain drain for:     sec", 590, 104);
+        OGL_number(85, 912, 55, p.battery_sec, 4, 0, 0, 104);
+    }
+}
+
+void handle_armataw()
+{
+    if (sta1.a < 0 || sta1.a > 19 || !intrange(ata2[sta1.a].type, 0, 9)) {
+        util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
+        return;
+    }
+
+    BTN_frame2(5, 38, 275, 651, 60, "");
+    draw_weapon_columns(ata2[sta1.a]);
+    draw_fit_columns(ata2[sta1.a]);
+    draw_battle_choice();
     // The choice may have moved the player to another machine; the next frame's guard checks it.
     if (!intrange(ata2[sta1.a].type, 0, 9)) return;
-    ata2_struct& me = ata2[sta1.a];
-    const int cls = me.type;
+    const ata2_struct& me = ata2[sta1.a];
 
-    // 6. Speed.
-    const float v = arm_speed_kmh(cls, me.eng_rate_i, me.config_mass);
-
-    // 7. Description panel.
-    {
-        char lines[4][500];
-        if (desc_type == 1)
-            arm_describe_weapon(desc_wepn, lines);
-        else
-            arm_describe_class(cls, me.bnd_box[0][3] - me.bnd_box[0][2], me.config_mass, v, lines);
-        char joined[500];
-        C_to_C(lines[0], joined);
-        app_C(joined, " ");
-        app_C(joined, lines[1]);
-        app_C(joined, " ");
-        app_C(joined, lines[2]);
-        OGL_string(66, 50, 322, joined, 590, 104);
-        OGL_string(85, 50, 282, lines[3], 9999, 104);
-    }
-
-    // 8. Bars, or the chat in a two-machine game.
+    const float speed = arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass);
+    draw_description(me, speed);
     if (sta2.game_type == 2) {
         static int chat_field = 1;
-        chat_field = 1;
+        chat_field = 1;  // the chat is always the active entry field here
         BTN_chat_lines(44, 67, 71, 1, &chat_field);
     } else {
-        BTN_frame2(5, 38, 48, 430, 52, "");
-        if (desc_ataw >= 0) {
-            float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
-            float speed = v / 200.0f;
-            OGL_string(63, 48, 84, "Payload:", 9999, 104);
-            ratio_bar(102, 82, 100, 11, &payload, 63, 1, "");
-            OGL_string(66, 48, 68, "Speed:  ", 9999, 104);
-            ratio_bar(102, 66, 100, 11, &speed, 68, 1, "");
-        }
-        if (desc_wepn >= 0 && desc_wepn <= 25) {
-            float kd, ke;
-            arm_weapon_factors(desc_wepn, &kd, &ke);
-            float range = wpn_ran[desc_wepn] / 1600.0f;
-            float damage = kd * wpn_dam[desc_wepn] / 2500.0f;
-            float energy = ke * wpn_enr[desc_wepn] / 400.0f;
-            OGL_string(68, 300, 84, "Range: ", 9999, 104);
-            ratio_bar(348, 82, 100, 11, &range, 70, 1, "");
-            OGL_string(66, 300, 68, "Damage:", 9999, 104);
-            ratio_bar(348, 66, 100, 11, &damage, 68, 1, "");
-            OGL_string(63, 300, 52, "Energy:", 9999, 104);
-            ratio_bar(348, 50, 100, 11, &energy, 63, 1, "");
-        }
+        draw_bars(me.type, speed);
     }
-
-    // 9. Preview.
     display_ataw(sta1.a, 699, 48, 287, 15);
+    draw_masses(me);
+    draw_power_budget(me);
 
-    // 10. Masses.
-    {
-        float fleet = 0.0f;
-        for (int a = 0; a < 20; a++)
-            if (is_our_team(a)) fleet += ata2[a].config_mass;
-        const int col_a = arm_mass_colour(me.config_mass, cls);
-        const int col_b = arm_fleet_colour(sta2.game_type, fleet, sta1.max_flt_ton);
-        OGL_string(col_a, 705, 313, "TOTAL MASS    :         kg", 9999, 104);
-        OGL_number(col_a, 806, 313, me.config_mass, 6, 0, 0, 104);
-        OGL_string(col_a, 705, 303, "ALLOWABLE MASS:         kg", 9999, 104);
-        OGL_number(col_a, 806, 303, max_mass[cls], 6, 0, 0, 104);
-        OGL_string(col_b, 705, 293, "FLEET MASS    :         kg", 9999, 104);
-        OGL_number(col_b, 800, 293, fleet, 7, 0, 0, 104);
-        if (sta2.game_type == 2) {
-            OGL_string(col_b, 705, 283, "MAX FLEET MASS:         kg", 9999, 104);
-            OGL_number(col_b, 800, 283, sta1.max_flt_ton, 7, 0, 0, 104);
-        }
-    }
-
-    // 11. Power budget.
-    {
-        const arm_power_t p = arm_power_budget(cls, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
-        OGL_string(66, 730, 85, "Max power output of reactor:       MW ", 590, 104);
-        OGL_number(66, 912, 85, p.reactor, 4, 0, 0, 104);
-        OGL_string(66, 730, 75, "Power drain at max fire rate:      MW ", 590, 104);
-        OGL_number(66, 912, 75, p.drain, 4, 0, 0, 104);
-        const int col_r = p.reserve > 0.0f ? 66 : 56;
-        OGL_string(col_r, 730, 65, "Power reserve:                     MW ", 590, 104);
-        OGL_number(col_r, 912, 65, p.reserve, 4, 0, 1, 104);  // a deficit shows its minus sign
-        if (p.battery_shown) {
-            OGL_string(85, 730, 55, "Battery can sustain drain for:     sec", 590, 104);
-            OGL_number(85, 912, 55, p.battery_sec, 4, 0, 0, 104);
-        }
-    }
-
-    // 12. Back, and on to the battle.
-    BTN_util_switch_screen(732, 14, sta2.game_type == 1 ? 8 : 4);
+    BTN_util_switch_screen(732, 14, sta2.game_type == 1 ? SCR_BRIEFING : SCR_QUICKPREFS);
     BTN_util_switch_screen(862, 14, SCR_BATTLE);
-
-    // 13. Copy the player's configuration to every machine of the same class.
     if (BTN_bool_action(144, 14, 0, 1, "Copy Config to others of same type.")) arm_copy_config(sta1.a);
 }
 

@@ -10,6 +10,11 @@ void handle_armataw();
 // psi_inc degrees per second.
 void display_ataw(int a, float x1, float y1, float dxy, float psi_inc);
 
+// Layout that keeps the fit-out texts apart and the bar labels inside their box: the battery
+// column's x, and the bottom and height of the bars' box (its border reaches 8 units higher).
+constexpr float ARM_BATTERY_X = 222.0f;
+constexpr float ARM_BARS_BOX_Y = 38.0f, ARM_BARS_BOX_DY = 56.0f;
+
 // Description panel state, kept for the whole run.
 extern int desc_type;  // 0 the class of the player's ATAW, 1 weapon desc_wepn
 extern int desc_wepn;  // weapon type last clicked, -1 none yet

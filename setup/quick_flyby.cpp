@@ -50,8 +50,10 @@ int quick_planet_entry(int count, int* index)
 {
     if (count <= 0) return -1;
     if (count > 1000) count = 1000;
-    for (int i = 0; i < count; i++)
-        if (std::strcmp(g_name[i], sta1.pla_name) == 0) *index = i;
+    for (int i = 0; i < count; i++) {
+        char name[sizeof sta1.pla_name];
+        if (dir_item_name(i, name, sizeof name) && std::strcmp(name, sta1.pla_name) == 0) *index = i;
+    }
     *index = intlim(*index, 0, count - 1);
     return *index;
 }

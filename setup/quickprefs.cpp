@@ -87,7 +87,8 @@ static void draw_planet_list()
     }
     BTN_big_name_list(672, 573, g_name[0], g_id[0], &pla_index, 0, count - 1);
     pla_index = intlim(pla_index, 0, count - 1);
-    C_to_C(g_name[pla_index], sta1.pla_name);
+    // the list shows names cut to fit its rows; the planet is the folder's whole name
+    if (!dir_item_name(pla_index, sta1.pla_name, sizeof sta1.pla_name)) C_to_C(g_name[pla_index], sta1.pla_name);
 }
 
 static void draw_fleet_mass()

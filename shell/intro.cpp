@@ -70,7 +70,13 @@ void skip_planet(const char* name) {
     if (skipped_n < SKIP_MAX && !was_skipped(name)) snprintf(skipped[skipped_n++], sizeof skipped[0], "%s", name);
 }
 
-bool usable(int k) { return g_is_folder[k] && scenery_planet(g_name[k]) && !was_skipped(g_name[k]); }
+// Listed folder k as the planet of the next battle: its whole name, when it fits the record.
+bool take_planet(int k) { return dir_item_name(k, sta1.pla_name, sizeof sta1.pla_name); }
+
+bool usable(int k) {
+    char name[sizeof sta1.pla_name];
+    return g_is_folder[k] && dir_item_name(k, name, sizeof name) && scenery_planet(name) && !was_skipped(name);
+}
 
 // Chooses the title planet; false when no usable planet folder turned up.
 bool choose_planet() {
@@ -80,17 +86,14 @@ bool choose_planet() {
     int r = int(time_sec()) % 100;
     for (int draw = 1; draw <= 200; ++draw) {
         int k = intrand(0, n - 1);
-        C_to_C(g_name[k], sta1.pla_name);
+        take_planet(k);
         sta1.time_of_day = intrand(0, 3);
         if (draw <= r + 1) continue;
         if (usable(k)) return true;
     }
     // Many folders skipped: the first usable one in list order.
     for (int k = 0; k < n; ++k)
-        if (usable(k)) {
-            C_to_C(g_name[k], sta1.pla_name);
-            return true;
-        }
+        if (usable(k)) return take_planet(k);
     return false;
 }
 

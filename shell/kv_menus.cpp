@@ -15,6 +15,10 @@
 
 float m_x1, m_y1, m_x2, m_y2;
 
+// The bar menu that the pointer opened by moving onto its title while another list was open.  The
+// click that usually follows on that title keeps it open instead of closing it again.
+static int hover_opened = -1;
+
 namespace {
 
 float title_cursor = 12;  // x where the next bar title starts
@@ -239,7 +243,9 @@ void MACIBM_handleclick(int enter_close) {
             bool candidate = mnw.menu_prnt[m] == -1 || (mnw.menu_up >= 0 && mnw.menu_prnt[m] == mnw.menu_up);
             if (!candidate) continue;
             if (!fltbox(mx, my, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m], mnw.menuy2[m])) continue;
-            if (mnw.menu_up == m) {
+            if (mnw.menu_up == m && hover_opened == m) {
+                hover_opened = -1;
+            } else if (mnw.menu_up == m) {
                 mnw.menu_up = -1;
             } else {
                 mnw.menu_up = m;
@@ -280,11 +286,20 @@ void MACIBM_handleclick(int enter_close) {
 }
 
 void MACIBM_menu_hover() {
-    if (mnw.menu_up < 0) return;
+    if (mnw.menu_up < 0) {
+        hover_opened = -1;
+        return;
+    }
+    const auto on_title = [](int m) {
+        return fltbox(mnw.mx, mnw.my, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m], mnw.menuy2[m]);
+    };
+    if (hover_opened >= 0 && (hover_opened != mnw.menu_up || !on_title(hover_opened))) hover_opened = -1;
     for (int m = 0; m < MENU_MAX; ++m) {
         if (m == mnw.menu_up || !mnw.menu_name[m][0] || mnw.menu_prnt[m] != -1) continue;
-        if (fltbox(mnw.mx, mnw.my, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m], mnw.menuy2[m]))
+        if (on_title(m)) {
             MACIBM_handleclick(0);
+            if (mnw.menu_up == m) hover_opened = m;
+        }
     }
 }
 

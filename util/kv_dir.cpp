@@ -108,6 +108,22 @@ int GetDirItems(int file_type) {
     return count;
 }
 
+bool dir_item_name(int k, char* out, int cap) {
+    if (cap <= 0) return false;
+    out[0] = 0;
+    if (k < 0 || k >= DIR_MAX_ITEMS) return false;
+    const char* path = g_path[k];
+    size_t end = strnlen(path, sizeof g_path[0]);
+    if (end > 0 && is_separator(path[end - 1])) --end;  // a folder's trailing separator
+    size_t start = end;
+    while (start > 0 && !is_separator(path[start - 1])) --start;
+    const size_t n = end - start;
+    if (n == 0 || n >= size_t(cap)) return false;
+    memcpy(out, path + start, n);
+    out[n] = 0;
+    return true;
+}
+
 // ---- the open/save browser --------------------------------------------------------------------
 
 namespace {

@@ -17,6 +17,10 @@ int takeit(const char* name, int file_type, int is_folder);
 // Lists wrk_path (which must end with a folder separator) and returns the number of entries kept.
 int GetDirItems(int file_type);
 
+// The full name of listed entry k (the name slot may hold it cut to 39 characters) into out of
+// cap bytes; false, with out empty, when it does not fit.
+bool dir_item_name(int k, char* out, int cap);
+
 
 // The modal open (998) or save (999) browser over wrk_path's listing of file_type; file holds the
 // name to offer.  Returns 1 with file and path set to the choice, 0 on cancel (both unchanged).

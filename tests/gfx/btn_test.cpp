@@ -208,6 +208,40 @@ TEST_F(Widgets, VerticalSlider) {
     EXPECT_EQ(index, 1);
 }
 
+// The arrows the player sees are the ones that take the click, and the knob at either end of its
+// run leaves its arrow in view.
+TEST_F(Widgets, VerticalSliderArrowsLieWhereTheyTakeTheClick) {
+    struct End { int index; int lo, hi; int step; };  // index shown, arrow zone rows, index change
+    const End ends[] = {{0, 345, 360, -1}, {100, 100, 115, +1}};  // the knob sits at the top at index 0
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.index);
+        gl_fixture_clear(0, 0, 0);
+        int index = e.index;
+        pointer(-500, -500);
+        BTN_vert_slider(600, 100, 360, 0, 100, &index);
+        int arrow_lo = 1000, arrow_hi = -1, arrow_px = 0;
+        for (int y = 100; y < 360; ++y)
+            for (int x = 586; x < 614; ++x) {
+                uint8_t p[3];
+                px(x, y, p);
+                if (std::abs(p[0] - atlas::SLIDER_ARROW_RGB[0]) > 2 || std::abs(p[1] - atlas::SLIDER_ARROW_RGB[1]) > 2 ||
+                    std::abs(p[2] - atlas::SLIDER_ARROW_RGB[2]) > 2)
+                    continue;
+                if ((y < 230) != (e.step > 0)) continue;  // the arrow of this end only
+                ++arrow_px, arrow_lo = std::min(arrow_lo, y), arrow_hi = std::max(arrow_hi, y);
+                EXPECT_GE(x, 600 - 11);
+                EXPECT_LT(x, 600 + 11);
+            }
+        ASSERT_GT(arrow_px, 20) << "the arrow shows beside the knob";
+        EXPECT_GE(arrow_lo, e.lo);
+        EXPECT_LT(arrow_hi, e.hi);
+        index = 50;
+        pointer(600, (arrow_lo + arrow_hi) / 2.0f, 1);
+        BTN_vert_slider(600, 100, 360, 0, 100, &index);
+        EXPECT_EQ(index, 50 + e.step) << "a click on the drawn arrow";
+    }
+}
+
 TEST_F(Widgets, HorizontalSliderCatchZone) {
     float v = 0;
     pointer(400, 315, 0, 1);  // a drag that starts 15 above the track does not take it

@@ -218,6 +218,27 @@ TEST_F(Text, NumbersInTheirFields) {
     }
 }
 
+// A number's point lands in the blank column between its units and tenths digits, one row below
+// the baseline, so 18.12 never reads as 1812.
+TEST_F(Text, NumberPointStandsClearOfTheDigits) {
+    OGL_number(66, 100, 200, 18.12f, 5, 2, 0, 104);  // cells 0 1 8 1 2 from x 100, glyphs from y 198
+    auto lit = [](int x, int y) {
+        uint8_t p[3];
+        px(x, y, p);
+        return p[1] > 100;
+    };
+    const int gap = 100 + 3 * 6;  // first column of the tenths cell, blank in every digit
+    EXPECT_TRUE(lit(gap, 198 + atlas::GLYPH_BASELINE - 1));
+    for (int y = 198 + atlas::GLYPH_BASELINE; y < 198 + 11; ++y) EXPECT_FALSE(lit(gap, y)) << y;
+    for (int y = 196; y < 198 + atlas::GLYPH_BASELINE; ++y) EXPECT_FALSE(lit(gap - 1, y)) << "units digit " << y;
+    // the digits themselves keep their ink on both sides of the point
+    int ink8 = 0, ink1 = 0;
+    for (int y = 198; y < 209; ++y)
+        for (int x = 0; x < 6; ++x) ink8 += lit(112 + x, y), ink1 += lit(118 + x, y);
+    EXPECT_GT(ink8, 10);
+    EXPECT_GT(ink1, 6);
+}
+
 TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
     // glyph (c1 - 1) * 127 + (c2 - 1): bytes 2, 3 give 129 (column 9, row 3 of 13 x 13 cells)
     auto q = capture([&] { OGL_string(0, 50, 50, "\x02\x03\x01\x02\x05", 9999, 102); });

@@ -74,13 +74,49 @@ TEST_F(ArmScreen, FitOutColumns)
     EXPECT_NE(at(t, 112, 250), nullptr);
     EXPECT_EQ(at(t, 112, 250)->s, "20 MW");
     EXPECT_EQ(at(t, 112, 110)->s, "200 MW");
-    EXPECT_EQ(at(t, 242, 250)->s, "500 MW-sec");
+    EXPECT_EQ(at(t, ARM_BATTERY_X + 12, 250)->s, "500 MW-sec");
     EXPECT_EQ(at(t, 502, 50)->s, "30000 kg");
     EXPECT_EQ(at(t, 632, 130)->s, "0 SEC");
     EXPECT_EQ(at(t, 632, 70)->s, "20 SEC");
     EXPECT_NE(at(t, 372, 210), nullptr);
     EXPECT_EQ(at(t, 372, 210)->s, "12 MW");
     EXPECT_EQ(at(t, 372, 190), nullptr);  // no fourth engine for this class
+}
+
+// The fit-out texts keep at least a blank apart on every row, and the labels of the bars lie
+// inside their box, clear of its borders, with the lowest fit-out rows above it.
+TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox)
+{
+    ast[0].tech_wpn = 17;
+    set_ataw_geo(0, 9);  // a Titanic: every engine row
+    desc_ataw = 9;
+    desc_wepn = 4;
+    const auto t = frame();
+    std::vector<const Text*> rows;
+    for (const Text& x : t)
+        if (x.y < 260 && x.y > 40 && x.x < 690) rows.push_back(&x);
+    for (const Text* a : rows)
+        for (const Text* b : rows) {
+            if (a == b || std::fabs(a->y - b->y) > 1 || a->x > b->x) continue;
+            EXPECT_GE(b->x - (a->x + 6.0f * a->s.size()), 6.0f) << a->s << " | " << b->s;
+        }
+    const float box_bottom = ARM_BARS_BOX_Y, box_top = ARM_BARS_BOX_Y + ARM_BARS_BOX_DY + 8;  // grown 8 upward
+    auto exact = [&](const std::string& s) -> const Text* {
+        for (const Text& x : t)
+            if (x.s == s) return &x;
+        return nullptr;
+    };
+    for (const char* label : {"Payload:", "Speed:", "Range:", "Damage:", "Energy:"}) {
+        const Text* l = exact(label);
+        ASSERT_NE(l, nullptr) << label << dump(t);
+        EXPECT_GE(l->y, box_bottom + 6) << label;       // the glyph cell's bottom
+        EXPECT_LE(l->y + 11, box_top - 6) << label;     // and its top
+    }
+    for (const char* row : {"200 MW", "5000 MW-sec"}) {
+        const Text* r = exact(row);
+        ASSERT_NE(r, nullptr) << row;
+        EXPECT_GE(r->y, box_top + 4) << row;
+    }
 }
 
 TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription)

@@ -158,6 +158,22 @@ TEST_F(QuickScreen, PlanetListFollowsTheFolder)
     EXPECT_STREQ(sta1.pla_name, "alpha");
 }
 
+// A folder name longer than the list's rows is shown cut but taken whole, so it loads as itself.
+TEST_F(QuickScreen, ALongFolderNameIsTakenWhole)
+{
+    const std::string longname = "ter_h_the_long_and_winding_tundra_of_the_north";  // 46 characters
+    planet("alpha");
+    planet(longname.c_str());
+    C_to_C(longname.c_str(), sta1.pla_name);
+    auto t = frame();
+    EXPECT_STREQ(sta1.pla_name, longname.c_str());
+    EXPECT_NE(find(t, longname.substr(0, DIR_NAME_LEN - 1)), nullptr) << dump(t);
+    click(700, 573 + 10 + 5);  // the row above: alpha
+    EXPECT_STREQ(sta1.pla_name, "alpha");
+    click(700, 573 - 10 + 5);  // and back down to the long one
+    EXPECT_STREQ(sta1.pla_name, longname.c_str());
+}
+
 TEST_F(QuickScreen, EmptyPlanetsFolderShowsNoPlanet)
 {
     C_to_C("gamma", sta1.pla_name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "setup/catalogue.h"
@@ -146,10 +147,11 @@ TEST(QuickPlanets, FollowsTheNamedPlanetAndStaysInTheListing)
 {
     char saved[150];
     std::memcpy(saved, sta1.pla_name, sizeof saved);
-    std::strcpy(g_name[0], "alpha");
-    std::strcpy(g_name[1], "beta");
-    std::strcpy(g_name[2], "gamma");
-    std::strcpy(g_name[3], "stale_from_before");
+    const char* names[4] = {"alpha", "beta", "gamma", "stale_from_before"};
+    for (int k = 0; k < 4; k++) {
+        std::strcpy(g_name[k], names[k]);
+        std::snprintf(g_path[k], sizeof g_path[k], "/planets/%s/", names[k]);  // the whole name is taken from here
+    }
 
     int index = 0;
     std::strcpy(sta1.pla_name, "gamma");

@@ -197,6 +197,40 @@ TEST_F(MenusTest, SubmenusOpenInPlaceAndTitleOnlyMenusOpenEmpty) {
     EXPECT_EQ(mnw.menu_up, -1);
 }
 
+// With a list open, moving onto another title opens that list, and the click that follows on it
+// keeps it open; a second click closes it.
+TEST_F(MenusTest, AClickOnTheTitleTheListMovedToKeepsItOpen) {
+    use_temp_folders("I\n1 version\n;\n-1 Game\n0 About\n\n-1 Solo\n0 Fight\n\n-1 Help\n0 Tips\n\n\n",
+                     "I\n1 version\n-1\n");
+    MACIBM_setupforlang(0);
+    auto point_at = [&](int m) {
+        mnw.mx = (mnw.menux1[m] + mnw.menux2[m]) / 2;
+        mnw.my = (mnw.menuy1[m] + mnw.menuy2[m]) / 2;
+    };
+    click_title(0);
+    ASSERT_EQ(mnw.menu_up, 0);
+    point_at(1);
+    MACIBM_menu_hover();
+    EXPECT_EQ(mnw.menu_up, 1);
+    click_title(1);
+    EXPECT_EQ(mnw.menu_up, 1) << "the click on the title the list moved to";
+    click_title(1);
+    EXPECT_EQ(mnw.menu_up, -1);
+    // a title opened by a click closes on the next click, as before
+    click_title(2);
+    MACIBM_menu_hover();
+    click_title(2);
+    EXPECT_EQ(mnw.menu_up, -1);
+    // moving away and back: the list that is open closes on a click on its title
+    click_title(0);
+    point_at(2);
+    MACIBM_menu_hover();
+    mnw.mx = mnw.my = 300;
+    MACIBM_menu_hover();
+    click_title(2);
+    EXPECT_EQ(mnw.menu_up, -1);
+}
+
 TEST_F(MenusTest, LongListsWrapIntoASecondColumn) {
     MACIBM_create_menu(0, -1, "Long");
     for (int i = 0; i < 70; ++i) MACIBM_append_menu(0, i, 300 + i, "Entry", 0);

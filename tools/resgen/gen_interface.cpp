@@ -93,6 +93,7 @@ constexpr RGB TITLE{36, 58, 84};
 constexpr RGB ACCENT{96, 200, 120};
 constexpr RGB DISPLAY{10, 30, 16};
 constexpr RGB DISPLAY_LINE{14, 40, 22};
+constexpr RGB ARROW{atlas::SLIDER_ARROW_RGB[0], atlas::SLIDER_ARROW_RGB[1], atlas::SLIDER_ARROW_RGB[2]};
 
 // ---- panels ----------------------------------------------------------------------------------------
 // Nine-slice panel: borders are 30 texels (48 on top for a title bar); only the outer few texels
@@ -290,8 +291,13 @@ void draw_lists(Image& img) {
         c.vline(17, 30, c.h - 30, STEEL);
         c.hline(4, c.w - 4, 29, STEEL_DARK);
         c.hline(4, c.w - 4, c.h - 30, STEEL_DARK);
-        c.tri(8, 26, 20, 26, 14, 16, {170, 190, 200});                  // bottom cap: down arrow
-        c.tri(8, c.h - 26, 20, c.h - 26, 14, c.h - 16, {170, 190, 200});  // top cap: up arrow
+        // The arrows lie in the outer half of their caps, where the slider takes the click, and
+        // clear of the knob, whose square reaches 22 units into a cap at either end of its run.
+        const int a = atlas::SLIDER_ARROW_ZONE;
+        c.hline(4, c.w - 4, a, STEEL_DARK);
+        c.hline(4, c.w - 4, c.h - 1 - a, STEEL_DARK);
+        c.tri(8, a - 2, 20, a - 2, 14, 3, ARROW);                         // bottom cap: down arrow
+        c.tri(8, c.h - a + 2, 20, c.h - a + 2, 14, c.h - 3, ARROW);       // top cap: up arrow
     }
     Canvas b(img, piece("background"));
     b.fill(0, 0, b.w, b.h, {atlas::BACKGROUND_RGB[0], atlas::BACKGROUND_RGB[1], atlas::BACKGROUND_RGB[2]});
@@ -329,6 +335,9 @@ void draw_glyphs(Image& img, FT_Library lib, int s, int t, bool bold) {
                 int x = g->bitmap_left + bx;
                 int y = atlas::GLYPH_BASELINE + g->bitmap_top - 1 - by;
                 if (x < 0) x = 0;  // keep wide glyphs inside their cell
+                // the point stands half a cell in: a number draws it half an advance right of its
+                // units digit, which puts it in the blank column between two digits
+                if (ch == '.') x = atlas::POINT_COLUMN + bx;
                 // the underscore sits one row up: the name list's frame round its centre row runs
                 // along the bottom row of the glyphs and would hide it there
                 if (ch == '_' && y < 1) y = 1;

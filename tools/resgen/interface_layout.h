@@ -11,6 +11,7 @@ constexpr int SIZE = 512;
 // Glyph cells: 6 x 11, 21 per row, cell n at (base + (n % 21) * 6, base_t + (n / 21) * 11).
 constexpr int CELL_W = 6, CELL_H = 11, CELLS_PER_ROW = 21, CELLS = 91;  // the full map uses 0..90
 constexpr int GLYPH_BASELINE = 2;  // text is drawn 2 units below the pen, so row 2 is the baseline
+constexpr int POINT_COLUMN = CELL_W / 2;  // the column of the '.' glyph's dot
 
 struct Charset { int charset; int s, t; };
 constexpr Charset CHARSETS[] = {
@@ -66,6 +67,11 @@ constexpr Piece PIECES[] = {
     {"glyphs101", PK_GLYPHS, 265, 289, 391, 333},
     {"glyphs101_row4", PK_GLYPHS, 265, 333, 307, 344},
 };
+
+// The list slider's arrows: drawn in the outer SLIDER_ARROW_ZONE texels of each 30-texel cap,
+// the part that takes the click, in SLIDER_ARROW_RGB.
+constexpr int SLIDER_ARROW_ZONE = 15;
+constexpr unsigned char SLIDER_ARROW_RGB[3] = {170, 190, 200};
 
 constexpr int BACKGROUND_S = 270, BACKGROUND_T = 370;
 constexpr unsigned char BACKGROUND_RGB[3] = {34, 42, 50};
