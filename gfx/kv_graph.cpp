@@ -385,19 +385,23 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
     glFogf(GL_FOG_END, fog_far);
 }
 
-void OGL_tree(float x, float y, float z, int t) {
+void OGL_tree_quads(float x, float y, float z, int t, float out[8][5]) {
     t %= 8;
     if (t < 0) t += 8;
     float c = float(t % 4), r = float(t / 4);
     float s0 = c / 4, s1 = c / 4 + 0.25f, t0 = r / 2, t1 = r / 2 + 0.5f;
-    glTexCoord2f(s0, t0), glVertex3f(x - 7, y, z);
-    glTexCoord2f(s0, t1), glVertex3f(x - 7, y + 15, z);
-    glTexCoord2f(s1, t1), glVertex3f(x + 7, y + 15, z);
-    glTexCoord2f(s1, t0), glVertex3f(x + 7, y, z);
-    glTexCoord2f(s0, t0), glVertex3f(x, y, z - 7);
-    glTexCoord2f(s0, t1), glVertex3f(x, y + 15, z - 7);
-    glTexCoord2f(s1, t1), glVertex3f(x, y + 15, z + 7);
-    glTexCoord2f(s1, t0), glVertex3f(x, y, z + 7);
+    const float v[8][5] = {
+        {x - 7, y, z, s0, t0}, {x - 7, y + 15, z, s0, t1}, {x + 7, y + 15, z, s1, t1}, {x + 7, y, z, s1, t0},
+        {x, y, z - 7, s0, t0}, {x, y + 15, z - 7, s0, t1}, {x, y + 15, z + 7, s1, t1}, {x, y, z + 7, s1, t0},
+    };
+    for (int k = 0; k < 8; ++k)
+        for (int c2 = 0; c2 < 5; ++c2) out[k][c2] = v[k][c2];
+}
+
+void OGL_tree(float x, float y, float z, int t) {
+    float q[8][5];
+    OGL_tree_quads(x, y, z, t, q);
+    for (const auto& v : q) glTexCoord2f(v[3], v[4]), glVertex3f(v[0], v[1], v[2]);
 }
 
 // ---- screen ---------------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
               float fog_near, float fog_far);
 void OGL_tree(float x, float y, float z, int t);
+// The eight corners of OGL_tree's two quads (x, y, z, s, t), for callers that keep trees in arrays.
+void OGL_tree_quads(float x, float y, float z, int t, float out[8][5]);
 
 // ---- screen ----------------------------------------------------------------------------------------
 void OGL_scissors(float x1, float y1, float dx, float dy);

@@ -18,6 +18,7 @@
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
 #include "render/kv_map_tex.h"
+#include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "shell/kv_keys.h"
 #include "util/kv_alert.h"
@@ -413,6 +414,7 @@ int build_world() {
         world_read_object_files();
         if (load_failed()) return 0;
         if (sta2.has_trees) world_forests();
+        plot_objects_rebuild();  // a new world: its objects are laid out for drawing again
     } else {
         inf[inf_use].close();
     }

@@ -1,0 +1,384 @@
+// Scenery objects: the visibility of every object in this frame's view cone (which the 3-D radar
+// reuses), trees, lines, lit strips with their caps, and at night the lights and the lit windows;
+// then the landers of our side.
+//
+// Object geometry is stored in world coordinates and never moves during a battle, so it is laid
+// out once per world into vertex arrays, sorted by texture and then by object.  A frame then only
+// walks the objects of each texture and draws the visible ones in as few runs as their order
+// allows.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "battle/battle_services.h"
+#include "gfx/kv_graph.h"
+#include "render/kv_view_cone.h"
+#include "render/plot_frame.h"
+#include "render/plot_objects.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+
+namespace {
+
+struct Vtx { float x, y, z, nx, ny, nz, s, t; };
+struct Run { int obj, first, count; };
+// A texture with its shading (four-sided walls are flat-shaded, everything else smooth).
+struct Bucket { int tex, flat; std::vector<Run> runs; };
+struct ColVtx { float x, y, z, r, g, b, a; };
+
+std::vector<Vtx> strip_v;           // lit sides and caps, by bucket, then object
+std::vector<Bucket> buckets;
+std::vector<Vtx> night_v;           // night overlays, by object, then texture
+std::vector<Run> night_runs;        // obj is the texture here; indexed through obj_night_*
+int obj_night_first[OBJ_MAX], obj_night_n[OBJ_MAX];
+std::vector<Vtx> tree_v;            // eight corners per tree
+std::vector<Run> tree_runs;
+std::vector<ColVtx> line_base, point_base;   // colours as the object files give them
+int obj_line_first[OBJ_MAX], obj_line_n[OBJ_MAX];
+int obj_point_first[OBJ_MAX], obj_point_n[OBJ_MAX];
+std::vector<ColVtx> frame_buf;      // this frame's lines or points
+
+bool dirty = true;
+struct Signature {
+    int objs, points, lines, strips;
+    float x0, z0, x1, z1;
+    bool operator==(const Signature& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+Signature built_for{};
+
+Signature current_signature() {
+    Signature s{};
+    s.objs = obj_max_use, s.points = point_max_use, s.lines = line_max_use, s.strips = strip_max_use;
+    const int n = intlim(obj_max_use, 0, OBJ_MAX);
+    if (n > 0) {
+        s.x0 = obj_xyzpa[0][0], s.z0 = obj_xyzpa[0][2];
+        s.x1 = obj_xyzpa[n - 1][0], s.z1 = obj_xyzpa[n - 1][2];
+    }
+    return s;
+}
+
+const float* bottom(int g, int j) { return &strip_xyz[g][j][0]; }
+const float* top(int g, int j) { return &strip_xyz[g][j][3]; }
+
+Vtx vtx(const float* p, const float* n, float s, float t) {
+    return Vtx{p[0], p[1], p[2], n[0], n[1], n[2], s, t};
+}
+
+// Adds one quad (four corners in drawing order) for object o to a list of quads by bucket.
+struct QuadSink {
+    struct Pending { int tex, flat; std::vector<int> obj; std::vector<Vtx> v; };
+    std::vector<Pending> lists;
+    void add(int tex, int flat, int o, const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
+        Pending* p = nullptr;
+        for (Pending& l : lists)
+            if (l.tex == tex && l.flat == flat) { p = &l; break; }
+        if (!p) {
+            lists.push_back(Pending{tex, flat, {}, {}});
+            p = &lists.back();
+        }
+        p->obj.push_back(o);
+        p->v.push_back(a), p->v.push_back(b), p->v.push_back(c), p->v.push_back(d);
+    }
+};
+
+// The sides of a strip as quads: the quad strip through the corner pairs 0..n-1, 0 with each pair
+// sending its top then its bottom corner; quad k joins pairs k and k + 1.  Four-sided strips are
+// flat-shaded, so a quad takes the normal sent with its closing pair.
+template <class Emit>
+void strip_sides(int g, int n, Emit emit) {
+    const float t_hi = strip_nrm_st[g][0][4];
+    float s = 0;
+    for (int k = 0; k < n; ++k) {
+        const int a = k, b = (k + 1) % n;
+        const float s_b = s + strip_nrm_st[g][k][3];
+        const float* na = n == 4 ? strip_nrm_st[g][b] : strip_nrm_st[g][a];
+        const float* nb = strip_nrm_st[g][b];
+        emit(vtx(top(g, a), na, s, t_hi), vtx(bottom(g, a), na, s, 0), vtx(bottom(g, b), nb, s_b, 0),
+             vtx(top(g, b), nb, s_b, t_hi));
+        s = s_b;
+    }
+}
+
+void strip_caps(QuadSink& sink, int o, int g, int n) {
+    const int tex = strip_tex[g][1];
+    static const float up[3] = {0, 1, 0}, down[3] = {0, -1, 0};
+    if (n == 4) {
+        if (strip_TBL[g][0])
+            sink.add(tex, 0, o, vtx(top(g, 0), up, 1, 1), vtx(top(g, 1), up, 1, 0), vtx(top(g, 2), up, 0, 0),
+                     vtx(top(g, 3), up, 0, 1));
+        if (strip_TBL[g][1])
+            sink.add(tex, 0, o, vtx(bottom(g, 3), down, 1, 1), vtx(bottom(g, 2), down, 1, 0),
+                     vtx(bottom(g, 1), down, 0, 0), vtx(bottom(g, 0), down, 0, 1));
+        return;
+    }
+    // The octagon's cap is a quad strip zig-zagging across it; as quads (v0 v1 v3 v2), ...
+    struct C { float s, t; int corner; };
+    static const C top_seq[8] = {{0, 1, 1}, {0, 0, 2}, {0.25f, 1, 0}, {0.25f, 0, 3},
+                                 {0.75f, 1, 7}, {0.75f, 0, 4}, {1, 1, 6}, {1, 0, 5}};
+    static const C bot_seq[8] = {{0, 0, 2}, {0, 1, 1}, {0.25f, 0, 3}, {0.25f, 1, 0},
+                                 {0.75f, 0, 4}, {0.75f, 1, 7}, {1, 0, 5}, {1, 1, 6}};
+    for (int side = 0; side < 2; ++side) {
+        if (!strip_TBL[g][side]) continue;
+        const C* q = side == 0 ? top_seq : bot_seq;
+        const float* nrm = side == 0 ? up : down;
+        Vtx v[8];
+        for (int k = 0; k < 8; ++k)
+            v[k] = vtx(side == 0 ? top(g, q[k].corner) : bottom(g, q[k].corner), nrm, q[k].s, q[k].t);
+        for (int k = 0; k + 3 < 8; k += 2) sink.add(tex, 0, o, v[k], v[k + 1], v[k + 3], v[k + 2]);
+    }
+}
+
+bool is_tree(int o) { return std::strcmp(obj_name[o], "tree") == 0; }
+
+void build() {
+    QuadSink sink;
+    night_v.clear(), night_runs.clear();
+    tree_v.clear(), tree_runs.clear();
+    line_base.clear(), point_base.clear();
+    const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
+    for (int o = 0; o < n_obj; ++o) {
+        obj_night_first[o] = int(night_runs.size()), obj_night_n[o] = 0;
+        obj_line_first[o] = int(line_base.size()), obj_line_n[o] = 0;
+        obj_point_first[o] = int(point_base.size()), obj_point_n[o] = 0;
+        if (is_tree(o)) {
+            float q[8][5];
+            OGL_tree_quads(obj_xyzpa[o][0], obj_xyzpa[o][1], obj_xyzpa[o][2], o, q);
+            tree_runs.push_back(Run{o, int(tree_v.size()), 8});
+            for (const auto& c : q) tree_v.push_back(Vtx{c[0], c[1], c[2], 0, 1, 0, c[3], c[4]});
+        }
+        const int sections = intlim(obj_sections[o], 0, OBJ_SECTIONS);
+        for (int sct = 0; sct < sections; ++sct) {
+            const int kind = obj_sectype[o][sct], g = obj_geo_index[o][sct];
+            if (g < 0 || g >= GEO_MAX) continue;
+            if (kind == 1) {
+                const float* p = point_xyz_rgb[g];
+                point_base.push_back(ColVtx{p[0], p[1], p[2], p[3], p[4], p[5], 1});
+                ++obj_point_n[o];
+            } else if (kind == 2) {
+                const float* l = line__xyz_rgb[g];
+                line_base.push_back(ColVtx{l[0], l[1], l[2], l[6], l[7], l[8], 1});
+                line_base.push_back(ColVtx{l[3], l[4], l[5], l[6], l[7], l[8], 1});
+                ++obj_line_n[o];
+            } else if (kind == 4 || kind == 8) {
+                strip_sides(g, kind, [&](const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
+                    sink.add(strip_tex[g][0], kind == 4, o, a, b, c, d);
+                });
+                strip_caps(sink, o, g, kind);
+                if (strip_TBL[g][2]) {
+                    const int tex = strip_tex[g][2];
+                    const int first = int(night_v.size());
+                    strip_sides(g, kind, [&](const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
+                        night_v.push_back(a), night_v.push_back(b), night_v.push_back(c), night_v.push_back(d);
+                    });
+                    Run* last = obj_night_n[o] ? &night_runs.back() : nullptr;
+                    if (last && last->obj == tex) {
+                        last->count += int(night_v.size()) - first;
+                    } else {
+                        night_runs.push_back(Run{tex, first, int(night_v.size()) - first});
+                        ++obj_night_n[o];
+                    }
+                }
+            }
+        }
+    }
+    // the quads by bucket, each bucket's objects in order
+    strip_v.clear(), buckets.clear();
+    for (QuadSink::Pending& l : sink.lists) {
+        Bucket b{l.tex, l.flat, {}};
+        for (size_t q = 0; q < l.obj.size(); ++q) {
+            const int o = l.obj[q];
+            if (b.runs.empty() || b.runs.back().obj != o) b.runs.push_back(Run{o, int(strip_v.size()), 0});
+            for (int k = 0; k < 4; ++k) strip_v.push_back(l.v[q * 4 + k]);
+            b.runs.back().count += 4;
+        }
+        buckets.push_back(std::move(b));
+    }
+    frame_buf.reserve(std::max(line_base.size(), point_base.size()));
+    built_for = current_signature();
+    dirty = false;
+}
+
+// Draws the runs of visible objects, joining neighbours that are both visible into one call.
+void draw_runs(GLenum mode, const std::vector<Run>& runs) {
+    int start = -1, end = 0;
+    for (const Run& r : runs) {
+        if (obj_vis[r.obj]) {
+            if (start >= 0 && r.first == end) {
+                end += r.count;
+                continue;
+            }
+            if (start >= 0) glDrawArrays(mode, start, end - start);
+            start = r.first, end = r.first + r.count;
+        }
+    }
+    if (start >= 0) glDrawArrays(mode, start, end - start);
+}
+
+void vertex_arrays(const std::vector<Vtx>& v, bool normals) {
+    glVertexPointer(3, GL_FLOAT, sizeof(Vtx), &v[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vtx), &v[0].s);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (normals) {
+        glNormalPointer(GL_FLOAT, sizeof(Vtx), &v[0].nx);
+        glEnableClientState(GL_NORMAL_ARRAY);
+    }
+}
+
+void arrays_off() {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void draw_colour_buffer(GLenum mode) {
+    if (frame_buf.empty()) return;
+    glVertexPointer(3, GL_FLOAT, sizeof(ColVtx), &frame_buf[0].x);
+    glColorPointer(4, GL_FLOAT, sizeof(ColVtx), &frame_buf[0].r);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDrawArrays(mode, 0, GLsizei(frame_buf.size()));
+    arrays_off();
+}
+
+void plot_trees() {
+    if (!sta2.has_trees || tree_runs.empty()) return;
+    OGL_setstate(2, 1, 5, 6, 9, 10, 12);
+    OGL_setcolorINDEX(5, 1);
+    OGL_bindtex(197, 1);
+    // The tree sheet's alpha is its brightness: the dim fringe of a crown is not drawn, so no dark
+    // halo shows around the trees.
+    GLint func = GL_GREATER;
+    GLfloat ref = 0;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &func);
+    glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+    glAlphaFunc(GL_GREATER, 0.25f);
+    glDisable(GL_CULL_FACE);
+    vertex_arrays(tree_v, false);
+    draw_runs(GL_QUADS, tree_runs);
+    arrays_off();
+    glEnable(GL_CULL_FACE);
+    glAlphaFunc(GLenum(func), ref);
+}
+
+void plot_lines(int n_obj) {
+    if (line_base.empty()) return;
+    OGL_setstate(2, 0, 5, 7, 9, 10, 12);
+    frame_buf.clear();
+    for (int o = 0; o < n_obj; ++o) {
+        if (!obj_vis[o] || !obj_line_n[o]) continue;
+        for (int k = 0; k < 2 * obj_line_n[o]; ++k) {
+            ColVtx v = line_base[size_t(obj_line_first[o] + k)];
+            v.r *= r_manual_lighting, v.g *= g_manual_lighting, v.b *= b_manual_lighting;
+            frame_buf.push_back(v);
+        }
+    }
+    draw_colour_buffer(GL_LINES);
+}
+
+void plot_strips() {
+    if (strip_v.empty()) return;
+    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    vertex_arrays(strip_v, true);
+    for (const Bucket& b : buckets) {
+        OGL_bindtex(b.tex, 1);
+        glShadeModel(b.flat ? GL_FLAT : GL_SMOOTH);
+        draw_runs(GL_QUADS, b.runs);
+    }
+    glShadeModel(GL_SMOOTH);
+    arrays_off();
+}
+
+void plot_night(int n_obj, float fog_ner, float fog_far) {
+    if (!plot_objects_is_night()) return;
+    glFogf(GL_FOG_START, 2 * fog_ner);
+    glFogf(GL_FOG_END, 2 * fog_far);
+
+    // lights: each object's twinkle out of phase with its neighbours
+    if (!point_base.empty()) {
+        OGL_setstate(2, 0, 5, 7, 8, 10, 12);
+        glPointSize(2);
+        frame_buf.clear();
+        for (int o = 0; o < n_obj; ++o) {
+            if (!obj_vis[o] || !obj_point_n[o]) continue;
+            const float alpha = plot_objects_twinkle(o, mnw.elapsed_time);
+            for (int k = 0; k < obj_point_n[o]; ++k) {
+                ColVtx v = point_base[size_t(obj_point_first[o] + k)];
+                v.r *= filtered_light_r, v.g *= filtered_light_g, v.b *= filtered_light_b, v.a = alpha;
+                frame_buf.push_back(v);
+            }
+        }
+        draw_colour_buffer(GL_POINTS);
+        glPointSize(1);
+    }
+
+    // lit windows, pulled a little toward the camera so they lie in front of their walls
+    if (!night_v.empty()) {
+        OGL_setstate(2, 1, 5, 7, 8, 10, 12);
+        OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
+        vertex_arrays(night_v, false);
+        for (int o = 0; o < n_obj; ++o) {
+            if (!obj_vis[o] || !obj_night_n[o]) continue;
+            const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
+            glPushMatrix();
+            glTranslatef(-0.01f * dx, 0, -0.02f * dz);
+            for (int k = 0; k < obj_night_n[o]; ++k) {
+                const Run& r = night_runs[size_t(obj_night_first[o] + k)];
+                OGL_bindtex(r.obj, 1);
+                glDrawArrays(GL_QUADS, r.first, r.count);
+            }
+            glPopMatrix();
+        }
+        arrays_off();
+    }
+
+    glFogf(GL_FOG_START, fog_ner);
+    glFogf(GL_FOG_END, fog_far);
+}
+
+void plot_landers() {
+    if (sta2.game_type != 0 && sta2.game_type != 1) return;
+    if (con.view_type == 10) return;
+    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    set_cone(100);
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (ata2[a].type == -1 || !is_our_team(a)) continue;
+        if (!in_cone(msc.lan_x[a], msc.lan_z[a])) continue;
+        plot_lander(a);
+    }
+}
+
+}  // namespace
+
+void plot_objects_rebuild() { dirty = true; }
+
+bool plot_objects_is_night() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + con.rgb_sky[9][2] < 1.75f; }
+
+float plot_objects_twinkle(int o, float t) { return 0.5f * std::sin(2.0f * float(o) + 3.0f * t) + 0.5f; }
+
+void plot_objects(float fog_ner, float fog_far) {
+    const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
+    set_cone(500);
+    for (int o = 0; o < n_obj; ++o) obj_vis[o] = in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2]) ? 1 : 0;
+
+    if (dirty || !(current_signature() == built_for)) build();
+
+    // every textured pass here modulates the texture by the colour or the light
+    GLint env = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glClientActiveTexture(GL_TEXTURE0);
+
+    plot_trees();
+    plot_lines(n_obj);
+    plot_strips();
+    plot_night(n_obj, fog_ner, fog_far);
+    plot_landers();
+
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+}
