@@ -1,0 +1,197 @@
+// The weather overhead: a cirrus sheet at cloud height in fair weather; in a thunderstorm a field
+// of cumulus billboards with forked lightning beneath, the clouds near a strike lit by its flash.
+// The strikes are made here and kept in sta2, where the frame reads them for the flash of the
+// scene light.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "gfx/kv_graph.h"
+#include "render/plot_clouds.h"
+#include "render/plot_frame.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+
+namespace {
+
+constexpr float HRZ = 150;                // half-width of a cumulus billboard, m
+constexpr float VRT = 0.75f * HRZ;        // half-height
+constexpr float HRZ_SQR = HRZ * HRZ;
+constexpr float HRZ4_SQR = (4 * HRZ) * (4 * HRZ);
+constexpr float FLASH_REACH = 1500;       // m: clouds this close to a strike light up
+
+struct CVtx { float x, y, z, s, t, r, g, b, a; };
+
+// One strip of the cirrus sheet, or the billboards of a frame: 64 columns of 64 rows at the most.
+CVtx sheet_buf[2 * 130];
+CVtx cloud_buf[4 * 130 * 130];
+float bolt_buf[4 * 19 * 2][3];
+
+void colour_arrays(const CVtx* v, bool tex) {
+    glVertexPointer(3, GL_FLOAT, sizeof(CVtx), &v[0].x);
+    glColorPointer(4, GL_FLOAT, sizeof(CVtx), &v[0].r);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    if (tex) {
+        glTexCoordPointer(2, GL_FLOAT, sizeof(CVtx), &v[0].s);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+}
+
+void arrays_off() {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
+    OGL_setstate(3, 1, 5, 7, 8, 10, 13);
+    OGL_bindtex(133, 1);
+    glDisable(GL_CULL_FACE);
+    colour_arrays(sheet_buf, true);
+    const float vx = con.view_xyz[0], vz = con.view_xyz[2];
+    for (int j = j1; j <= j2 - step; j += step) {
+        int n = 0;
+        for (int i = i1; i <= i2 - step && n + 2 <= int(sizeof sheet_buf / sizeof sheet_buf[0]); i += step) {
+            const float* c[2] = {planexyz[i][j], planexyz[i][j + step]};
+            for (int k = 0; k < 2; ++k) {
+                const float x = c[k][0], z = c[k][2];
+                const float alpha = fltlim(1 - (sqr(vx - x) + sqr(vz - z)) / sqrvis, 0, 1);
+                sheet_buf[n++] = CVtx{x, sta2.cloud_y, z, float(i) / float(step), float(k), r_manual_lighting,
+                                      g_manual_lighting, b_manual_lighting, alpha};
+            }
+        }
+        if (n >= 4) glDrawArrays(GL_QUAD_STRIP, 0, n);
+    }
+    arrays_off();
+    glEnable(GL_CULL_FACE);
+}
+
+void bolt() {
+    OGL_setstate(3, 0, 5, 7, 9, 10, 12);
+    OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
+    int n = 0;
+    for (int b = 0; b < 4; ++b)
+        for (int k = 0; k < 19; ++k) {
+            for (int c = 0; c < 3; ++c) bolt_buf[n][c] = sta2.strikeXYZ[b][k][c];
+            for (int c = 0; c < 3; ++c) bolt_buf[n + 1][c] = sta2.strikeXYZ[b][k + 1][c];
+            n += 2;
+        }
+    OGL_3dlines(&bolt_buf[0][0], n);
+}
+
+void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashing) {
+    const float coverage = 100;
+    const float vx = con.view_xyz[0], vz = con.view_xyz[2];
+    const float man[3] = {r_manual_lighting, g_manual_lighting, b_manual_lighting};
+    const float filt[3] = {filtered_light_r, filtered_light_g, filtered_light_b};
+    const float sin_the = std::sin(con.view_the * con.degtorad), cos_the = std::cos(con.view_the * con.degtorad);
+    const int cap = int(sizeof cloud_buf / sizeof cloud_buf[0]);
+    int n = 0;
+    for (int i = i1; i < i2 && n + 4 <= cap; i += step)
+        for (int j = j1; j < j2 && n + 4 <= cap; j += step) {
+            if (!(flt_seedrand(0, 100, i + j) < coverage)) continue;
+            const int seed = i * j;
+            const float x = flt_seedrand(-200, 200, int(0.25f * float(seed))) + planexyz[i][j][0];
+            const float z = flt_seedrand(-200, 200, int(0.75f * float(seed))) + planexyz[i][j][2];
+            const float dx = vx - x, dz = vz - z;
+            const float sqrdis = dx * dx + dz * dz;
+            const float dis_rat = sqrdis / sqrvis;
+            if (!(dis_rat < 1)) continue;
+            float col[3] = {man[0], man[1], man[2]};
+            if (flashing) {
+                const float disij = pythag(x - sta2.strikeXYZ[0][0][0], z - sta2.strikeXYZ[0][0][2]);
+                if (disij < FLASH_REACH) {
+                    const float k = sqr(1 - disij / FLASH_REACH);
+                    for (int c = 0; c < 3; ++c) col[c] = man[c] + (filt[c] - man[c]) * k;
+                }
+            }
+            // faces the camera along its bearing; close up it turns to the camera's own heading,
+            // so a cloud flown through never shows its edge
+            float psi = std::atan2(-dx, dz) * con.radtodeg;
+            if (sqrdis < HRZ4_SQR) {
+                const float track = fltlim(interp(HRZ_SQR, 1, HRZ4_SQR, 0, sqrdis, 0), 0, 1);
+                psi += fltwrap(con.view_psi - psi, -180, 180) * track;
+            }
+            const float y = sta2.cloud_y + flt_seedrand(-100, 100, seed);
+            // the quad turned by the camera's pitch about x, then by -psi about y
+            const float sp = std::sin(-psi * con.degtorad), cp = std::cos(-psi * con.degtorad);
+            static const float corner[4][4] = {{-HRZ, -VRT, 0, 0}, {-HRZ, VRT, 0, 1}, {HRZ, VRT, 1, 1}, {HRZ, -VRT, 1, 0}};
+            for (const auto& q : corner) {
+                const float lx = q[0], ly = q[1] * cos_the, lz = q[1] * sin_the;
+                cloud_buf[n++] = CVtx{x + lx * cp + lz * sp, y + ly, z - lx * sp + lz * cp, q[2], q[3],
+                                      col[0], col[1], col[2], 1 - dis_rat};
+            }
+        }
+    if (n == 0) return;
+    OGL_setstate(3, 1, 5, 7, 8, 10, 13);
+    OGL_bindtex(134, 1);
+    colour_arrays(cloud_buf, true);
+    glDrawArrays(GL_QUADS, 0, n);
+    arrays_off();
+}
+
+}  // namespace
+
+void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2) {
+    // The terrain window widened by 4 cells, out to whole steps: the lattice stays on multiples of
+    // the step wherever the window lies, so clamping it to the grid at the edge never shifts the
+    // clouds by part of a step.
+    const int last = GRID_N - 1;
+    auto down = [step](int v) { return v / step * step; };
+    auto up = [step](int v) { return (v + step - 1) / step * step; };
+    *i1 = down(intlim(mnw.i1_plot - 4, 0, last));
+    *j1 = down(intlim(mnw.j1_plot - 4, 0, last));
+    *i2 = intlim(up(intlim(mnw.i2_plot, 0, last) + 4), 0, last);
+    *j2 = intlim(up(intlim(mnw.j2_plot, 0, last) + 4), 0, last);
+}
+
+void plot_cloud_strike(float fog_far) {
+    const int p = intlim(sta1.a, 0, ATAW_SLOTS - 1);
+    const float x = ata1[p].x + fltrand(-fog_far, fog_far);
+    const float z = ata1[p].z + fltrand(-fog_far, fog_far);
+    for (int b = 0; b < 4; ++b) {
+        float* j0 = sta2.strikeXYZ[b][0];
+        if (b == 0) {
+            j0[0] = x, j0[1] = sta2.cloud_y, j0[2] = z;
+        } else {
+            for (int c = 0; c < 3; ++c) j0[c] = sta2.strikeXYZ[b - 1][13][c];
+        }
+        const float dxyz = 0.05f * j0[1];
+        for (int k = 1; k < 20; ++k) {
+            const float* prev = sta2.strikeXYZ[b][k - 1];
+            float* joint = sta2.strikeXYZ[b][k];
+            joint[0] = prev[0] + fltrand(-0.5f, 0.5f) * dxyz;
+            joint[2] = prev[2] + fltrand(-0.5f, 0.5f) * dxyz;
+            joint[1] = prev[1] - fltrand(0.5f, 1.5f) * dxyz;
+        }
+    }
+    sta2.strike_stop_time = mnw.elapsed_time + fltrand(0.4f, 0.8f);
+}
+
+void plot_clouds(float fog_far) {
+    const int step = sta2.tstorm ? 4 : 8;
+    int i1, j1, i2, j2;
+    plot_cloud_window(step, &i1, &j1, &i2, &j2);
+    const float sqrvis = fltmax2(fog_far * fog_far, 1);
+
+    GLint env = GL_MODULATE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glClientActiveTexture(GL_TEXTURE0);
+
+    if (!sta2.tstorm) {
+        // without its own sheet the planet has no cirrus (the texture would be the missing-file
+        // checkerboard)
+        if (sta2.has_cirrus) cirrus_sheet(step, i1, j1, i2, j2, sqrvis);
+    } else {
+        const bool flashing = mnw.elapsed_time < sta2.strike_stop_time && (mnw.cntr % 2) == 0;
+        if (mnw.elapsed_time > sta2.strike_stop_time && fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_far);
+        if (flashing) bolt();
+        // a storm over a planet without a cumulus sheet shows its lightning under no clouds
+        if (sta2.has_cumulus) cumulus(step, i1, j1, i2, j2, sqrvis, flashing);
+    }
+
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+}

@@ -1,0 +1,310 @@
+// Scenery, landers and weather on the offscreen screen: lit faces of a building, lights and lit
+// windows only at night, trees cut out by their brightness, the lander on its point, the cloud
+// lattice at the grid's edge, storms on planets without a cumulus sheet, and the strikes.
+#include "render_fixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "battle/battle_services.h"
+#include "render/kv_view_cone.h"
+#include "render/plot_clouds.h"
+#include "render/plot_frame.h"
+#include "render/plot_objects.h"
+#include "setup/init_mission.h"
+#include "util/kv_math.h"
+
+using namespace rendertest;
+
+// The frame's cone builder, where it is linked (otherwise every point is in the cone).
+void get_viewing_cone(float, float, float, float, float, float, int) __attribute__((weak));
+
+namespace {
+
+const unsigned char kSky[3] = {76, 128, 204};
+
+class Scenery : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        for (int i = 0; i < GRID_N; i++)
+            for (int j = 0; j < GRID_N; j++) {
+                planexyz[i][j][0] = 50.0f * i;
+                planexyz[i][j][1] = 0;
+                planexyz[i][j][2] = -50.0f * j;
+            }
+        world_clear_objects();
+        sta2.has_trees = 0;
+        sta2.tstorm = 0;
+        day_sky();
+        con.cock_the = con.cock_psi = 0;
+        mnw.planet = 0;
+        plot_objects_rebuild();
+    }
+    void day_sky() { con.rgb_sky[9][0] = 0.4f, con.rgb_sky[9][1] = 0.6f, con.rgb_sky[9][2] = 0.9f; }
+    void night_sky() { con.rgb_sky[9][0] = 0.02f, con.rgb_sky[9][1] = 0.03f, con.rgb_sky[9][2] = 0.08f; }
+
+    // Eye, heading and pitch; clears to the sky colour and aims the cone the way the frame does.
+    void look(float x, float y, float z, float psi, float the, bool black = false) {
+        if (black) gl_fixture_clear(0, 0, 0);
+        else gl_fixture_clear(kSky[0] / 255.0f, kSky[1] / 255.0f, kSky[2] / 255.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const float eye[3] = {x, y, z};
+        camera(eye, psi, the);
+        mnw.ic_plot = intlim(int(x / 50), 0, 511), mnw.jc_plot = intlim(int(-z / 50), 0, 511);
+        mnw.i1_plot = intlim(mnw.ic_plot - 20, 0, 511), mnw.i2_plot = intlim(mnw.ic_plot + 20, 0, 511);
+        mnw.j1_plot = intlim(mnw.jc_plot - 20, 0, 511), mnw.j2_plot = intlim(mnw.jc_plot + 20, 0, 511);
+        if (get_viewing_cone) get_viewing_cone(90, 0, 0, 2000, fltlim(2000, 1, y), y, 1);
+    }
+
+    // A world point in window pixels (false behind the eye).
+    static bool project(float x, float y, float z, int* px, int* py) {
+        double m[16], p[16];
+        int vp[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        glGetDoublev(GL_PROJECTION_MATRIX, p);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        double e[4], c[4];
+        const double w[4] = {x, y, z, 1};
+        for (int r = 0; r < 4; r++) e[r] = m[r] * w[0] + m[4 + r] * w[1] + m[8 + r] * w[2] + m[12 + r] * w[3];
+        for (int r = 0; r < 4; r++) c[r] = p[r] * e[0] + p[4 + r] * e[1] + p[8 + r] * e[2] + p[12 + r] * e[3];
+        if (c[3] <= 0) return false;
+        *px = int(vp[0] + (c[0] / c[3] * 0.5 + 0.5) * vp[2]);
+        *py = int(vp[1] + (c[1] / c[3] * 0.5 + 0.5) * vp[3]);
+        return true;
+    }
+    static int brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
+    // The colour at a world point.
+    static void at(float x, float y, float z, unsigned char rgb[3]) {
+        int px = 0, py = 0;
+        ASSERT_TRUE(project(x, y, z, &px, &py));
+        glFinish();
+        gl_fixture_read(px, py, rgb);
+    }
+    static bool is_sky(const unsigned char* p) {
+        return std::abs(p[0] - kSky[0]) + std::abs(p[1] - kSky[1]) + std::abs(p[2] - kSky[2]) < 12;
+    }
+
+    // One object from the text of an object file, standing at (x, 0, z).
+    static int add(const char* name, float x, float z, const char* text) {
+        const int o = obj_max_use++;
+        std::snprintf(obj_name[o], sizeof obj_name[o], "%s", name);
+        obj_xyzpa[o][0] = x, obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = z;
+        if (text) EXPECT_EQ(world_parse_object(o, text, "test object"), 1);
+        return o;
+    }
+};
+
+// An untextured box 80 x 60 x 80 m with a roof and lit windows on its walls, or not.
+const char* box_text(bool windows) {
+    return windows ? "4 box\n1 0\n0 0 win_night\n"
+                     "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n"
+                   : "4 box\n1 0\n0 0 0\n"
+                     "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n";
+}
+
+TEST_F(Scenery, BoxFacesTakeTheirShareOfTheSun) {
+    // light 0 comes from above, a little south and east: the roof brightest, then the south wall,
+    // then the east wall; a wall drawn inside out would show only the ambient light
+    add("block", 5000, -5000, box_text(false));
+    look(5200, 120, -4800, 315, -20);
+    plot_objects(5000, 6000);
+    unsigned char roof[3], south[3], east[3];
+    at(5000, 60, -5000, roof);
+    at(5000, 30, -4960, south);
+    at(5040, 30, -5000, east);
+    shot("scenery_box");
+    for (const unsigned char* p : {roof, south, east}) EXPECT_FALSE(is_sky(p));
+    EXPECT_GT(brightness(roof), brightness(south) + 40);
+    EXPECT_GT(brightness(south), brightness(east) + 25);
+    EXPECT_EQ(obj_vis[0], 1);  // the radar reads the same decision
+
+    // out of the cone, the object is neither visible to the radar nor drawn
+    if (get_viewing_cone) {
+        look(5200, 120, -4800, 135, -20);
+        plot_objects(5000, 6000);
+        EXPECT_EQ(obj_vis[0], 0);
+    }
+}
+
+TEST_F(Scenery, LightsAndLitWindowsOnlyAtNight) {
+    add("block", 5000, -5000, box_text(true));
+    // a red light standing clear of the building, and its pulse at its brightest now
+    add("lamp", 5100, -4900, "1 light\n1 0 0  0 20 0\n");
+    mnw.elapsed_time = (1.5707963f - 2.0f * 1 + 6.2831853f) / 3.0f;
+    ASSERT_NEAR(plot_objects_twinkle(1, mnw.elapsed_time), 1, 1e-4);
+    ASSERT_NEAR(plot_objects_twinkle(1, mnw.elapsed_time + 1.0471976f), 0, 1e-4);
+
+    struct Case { bool night; bool lights; };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        if (c.night) night_sky();
+        else day_sky();
+        EXPECT_EQ(plot_objects_is_night(), c.night);
+        look(5200, 40, -4700, 315, 0, true);
+        // a dark scene, as by night, so that the windows show against their walls
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<float, 4>{0, 0, 0, 1}.data());
+        const float dim[4] = {0.05f, 0.05f, 0.05f, 1};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, dim);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, dim);
+        plot_objects(5000, 6000);
+        shot(c.night ? "scenery_night" : "scenery_day");
+        unsigned char lamp[3];
+        at(5100, 20, -4900, lamp);
+        EXPECT_EQ(lamp[0] > 200 && lamp[1] < 60, c.lights) << int(lamp[0]) << " " << int(lamp[1]);
+        // bright window texels on the south wall
+        int px0, py0, px1, py1;
+        ASSERT_TRUE(project(4960, 55, -4960, &px0, &py0));
+        ASSERT_TRUE(project(5040, 5, -4960, &px1, &py1));
+        const unsigned char black[3] = {0, 0, 0};
+        const int lit = differing(std::min(px0, px1), std::min(py0, py1), std::abs(px1 - px0), std::abs(py1 - py0),
+                                  black, 250);
+        if (c.lights) EXPECT_GT(lit, 50);
+        else EXPECT_EQ(lit, 0);
+    }
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<float, 4>{0.2f, 0.2f, 0.2f, 1}.data());
+}
+
+TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
+    char path[500];
+    C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_tree", path);
+    int dx = 0, dy = 0;
+    ASSERT_EQ(OGL_texbmp(-100, 197, -109, path, &dx, &dy), 1);
+    add("tree", 5000, -5000, nullptr);
+    struct Case { int has_trees; bool drawn; };
+    for (const Case c : {Case{1, true}, Case{0, false}}) {
+        sta2.has_trees = char(c.has_trees);
+        look(5000, 7, -4960, 0, 0);
+        plot_objects(5000, 6000);
+        if (c.drawn) shot("scenery_tree");
+        // the tree's quad spans x 4993..5007 and y 0..15 in front of the eye
+        int px0, py0, px1, py1;
+        ASSERT_TRUE(project(4993, 0.5f, -5000, &px0, &py0));
+        ASSERT_TRUE(project(5007, 14.5f, -5000, &px1, &py1));
+        const int w = px1 - px0, h = py1 - py0;
+        ASSERT_GT(w, 50);
+        const int drawn = differing(px0, py0, w, h, kSky, 30);
+        const unsigned char black[3] = {0, 0, 0};
+        const int near_black = w * h - differing(px0, py0, w, h, black, 45);
+        if (c.drawn) {
+            EXPECT_GT(drawn, w * h / 8);
+            EXPECT_LT(drawn, w * h * 9 / 10);  // the sheet's black stays out
+        } else {
+            EXPECT_EQ(drawn, 0);
+        }
+        EXPECT_EQ(near_black, 0);
+    }
+}
+
+TEST_F(Scenery, LanderStandsOnItsPoint) {
+    ata2[0].type = 3, ata2[0].team = 0;
+    ata2[12].type = 3, ata2[12].team = 1;
+    sta1.a = 0;
+    for (int a : {0, 12}) {
+        msc.lan_x[a] = 5000, msc.lan_y[a] = 0, msc.lan_z[a] = -5000, msc.lan_psi[a] = 30;
+    }
+    struct Case { int game_type, view_type, slot; bool drawn; };
+    const Case cases[] = {{0, 8, 0, true}, {1, 8, 0, true}, {0, 8, 12, false}, {2, 8, 0, false}, {0, 10, 0, false}};
+    for (const Case& c : cases) {
+        sta2.game_type = c.game_type, con.view_type = c.view_type;
+        msc.lan_x[0] = c.slot == 0 ? 5000 : 9000;
+        look(5000, 25, -4880, 0, 0);
+        plot_objects(5000, 6000);
+        unsigned char low[3], mid[3], high[3], side[3];
+        at(5000, 4, -5000, low);
+        at(5000, 30, -5000, mid);
+        at(5000, 56, -5000, high);
+        at(5030, 30, -5000, side);
+        if (c.drawn) shot("scenery_lander");
+        EXPECT_NE(is_sky(low), c.drawn) << c.game_type << " " << c.view_type << " " << c.slot;
+        EXPECT_NE(is_sky(mid), c.drawn);
+        EXPECT_TRUE(is_sky(high));  // 50 m tall
+        EXPECT_TRUE(is_sky(side));
+    }
+}
+
+TEST_F(Scenery, CloudLatticeKeepsItsPlacesAtTheGridEdge) {
+    for (int step : {4, 8}) {
+        for (int lo = 0; lo <= 40; ++lo) {
+            const int hi = 511 - lo;
+            mnw.i1_plot = lo, mnw.j1_plot = lo + 3, mnw.i2_plot = hi, mnw.j2_plot = hi - 7;
+            int i1, j1, i2, j2;
+            plot_cloud_window(step, &i1, &j1, &i2, &j2);
+            // every lattice point sits on a multiple of the step, however the window is clamped
+            EXPECT_EQ(i1 % step, 0) << step << " " << lo;
+            EXPECT_EQ(j1 % step, 0) << step << " " << lo;
+            // and the window still covers the terrain in view by 4 cells, inside the grid
+            EXPECT_LE(i1, std::max(lo - 4, 0));
+            EXPECT_LE(j1, std::max(lo + 3 - 4, 0));
+            EXPECT_GE(i2, std::min(hi + 4, 511));
+            EXPECT_GE(j2, std::min(hi - 7 + 4, 511));
+            EXPECT_GE(i1, 0);
+            EXPECT_LE(i2, 511);
+        }
+    }
+}
+
+TEST_F(Scenery, CloudsOnlyWithTheirOwnSheets) {
+    char path[500];
+    int dx = 0, dy = 0;
+    C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_cumulus", path);
+    ASSERT_EQ(OGL_texbmp(-100, 134, -109, path, &dx, &dy), 1);
+    C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_cirrus", path);
+    ASSERT_EQ(OGL_texbmp(-100, 133, -109, path, &dx, &dy), 1);
+    sta2.cloud_y = 500;
+    sta2.strike_stop_time = 0;
+    mnw.prd = 0;  // no new strike
+    struct Case { int tstorm, cumulus, cirrus; bool drawn; };
+    const Case cases[] = {{1, 1, 1, true}, {1, 0, 1, false}, {0, 1, 1, true}, {0, 1, 0, false}};
+    for (const Case& c : cases) {
+        sta2.tstorm = c.tstorm, sta2.has_cumulus = char(c.cumulus), sta2.has_cirrus = char(c.cirrus);
+        look(12800, 100, -12800, 0, 40);
+        plot_clouds(2000);
+        if (c.drawn) shot(c.tstorm ? "clouds_storm" : "clouds_fair");
+        const int drawn = differing(0, 0, int(mnw.xres), int(mnw.yres), kSky, 24);
+        if (c.drawn) EXPECT_GT(drawn, 5000) << c.tstorm << c.cumulus << c.cirrus;
+        else EXPECT_EQ(drawn, 0) << c.tstorm << c.cumulus << c.cirrus;
+    }
+}
+
+TEST_F(Scenery, StrikesDropFromTheCloudsNearThePlayer) {
+    ata1[0].x = 8000, ata1[0].z = -9000;
+    sta1.a = 0;
+    sta2.cloud_y = 900;
+    for (int n = 0; n < 20; ++n) {
+        mnw.elapsed_time = 50.0f + n;
+        plot_cloud_strike(700);
+        EXPECT_GE(sta2.strike_stop_time, mnw.elapsed_time + 0.4f - 1e-4f);
+        EXPECT_LE(sta2.strike_stop_time, mnw.elapsed_time + 0.8f + 1e-4f);
+        EXPECT_EQ(sta2.strikeXYZ[0][0][1], 900);
+        EXPECT_LE(std::fabs(sta2.strikeXYZ[0][0][0] - 8000), 700);
+        EXPECT_LE(std::fabs(sta2.strikeXYZ[0][0][2] + 9000), 700);
+        for (int b = 0; b < 4; ++b) {
+            if (b > 0)
+                for (int c = 0; c < 3; ++c) EXPECT_EQ(sta2.strikeXYZ[b][0][c], sta2.strikeXYZ[b - 1][13][c]);
+            const float d = 0.05f * sta2.strikeXYZ[b][0][1];
+            for (int k = 1; k < 20; ++k) {
+                const float* p = sta2.strikeXYZ[b][k - 1];
+                const float* q = sta2.strikeXYZ[b][k];
+                EXPECT_LE(std::fabs(q[0] - p[0]), 0.5f * d + 1e-3f);
+                EXPECT_LE(std::fabs(q[2] - p[2]), 0.5f * d + 1e-3f);
+                EXPECT_GE(p[1] - q[1], 0.5f * d - 1e-3f);
+                EXPECT_LE(p[1] - q[1], 1.5f * d + 1e-3f);
+            }
+        }
+    }
+    // a strike starts only in a storm, and only once the last one has ended
+    struct Case { int tstorm; float stop; bool starts; };
+    sta2.has_cumulus = 0, sta2.has_cirrus = 0;
+    mnw.prd = 100;  // a strike is certain when one may start
+    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{1, 1e6f, false}}) {
+        sta2.tstorm = c.tstorm;
+        mnw.elapsed_time = 200;
+        sta2.strike_stop_time = c.stop;
+        look(8000, 100, -9000, 0, 0);
+        plot_clouds(700);
+        EXPECT_EQ(sta2.strike_stop_time != c.stop, c.starts) << c.tstorm << " " << c.stop;
+    }
+}
+
+}  // namespace
