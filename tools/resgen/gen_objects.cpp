@@ -351,22 +351,56 @@ Image roof_texture(Rgb base, uint32_t seed, bool ruined) {
     return img;
 }
 
+// The lander sheet, laid out for the lander model: s runs along each piece, t around it.
+//   s 0..0.5,  t 0.5..1  nose (tip at s 0), t 1 on the bay side
+//   s 0..0.25, t 0..0.5  hull, tail at s 0.25, with the base disc on its last column
+//   s 0.25..0.5, t 0..0.5  wings (root at s 0.25, chord along t)
+//   s 0.5..0.75, t 0..0.5  forward fins
+//   s 0.75..1, t 0..0.5  the open bay inside
+//   s 0.5..1,  t 0.5..1  boosters (nose cone at s 0.5, nozzle at s 1)
 Image lander_texture() {
     const int S = 256;
     Image img(S, S);
+    const Rgb hull{222, 224, 228}, tile{44, 46, 52}, red{186, 36, 30}, blue{32, 62, 150}, soot{58, 54, 50};
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            float n = wn::tile_fbm(u, v, 8, 901, 4);
-            Rgb c = wn::scale({215, 218, 222}, 0.85f + 0.2f * n);
-            float fu = std::fmod(u * 8, 1.f), fv = std::fmod(v * 12, 1.f);
-            if (fu < 0.03f || fv < 0.04f) c = wn::scale(c, 0.7f);
-            if (std::fabs(v - 0.8f) < 0.035f) c = {190, 40, 30};                 // nose band
-            if (std::fabs(v - 0.3f) < 0.02f) c = {30, 60, 140};                  // waist band
-            if (v < 0.08f) c = wn::scale({60, 58, 56}, 0.8f + 0.4f * n);          // scorched tail
-            if (u > 0.5f && u < 0.75f && v > 0.5f) {                              // fin panels
-                c = wn::scale({200, 202, 206}, 0.9f + 0.15f * n);
-                if (std::fabs(u - 0.625f) < 0.01f) c = {40, 40, 44};
+            const float u = (x + 0.5f) / S, v = (y + 0.5f) / S;
+            const float n = wn::tile_fbm(u, v, 8, 901, 4);
+            Rgb c = wn::scale(hull, 0.9f + 0.15f * n);
+            if (v >= 0.5f && u < 0.5f) {                       // nose
+                const float a = u / 0.5f;                       // 0 tip .. 1 shoulder
+                if (a < 0.06f) c = tile;
+                else if (std::fabs(a - 0.8f) < 0.03f) c = red;
+                else if (std::fabs(a - 0.87f) < 0.012f) c = blue;
+                if (std::fmod(a * 9, 1.f) < 0.04f) c = wn::scale(c, 0.8f);
+                if (v < 0.56f && a > 0.1f) c = wn::scale(tile, 1 + 0.3f * n);    // heat tiles on the back
+            } else if (v >= 0.5f) {                            // boosters
+                const float a = (u - 0.5f) / 0.5f;              // 0 nose cone .. 1 nozzle
+                if (a < 0.12f) c = red;
+                else if (a > 0.9f) c = wn::scale(soot, 0.8f + 0.4f * n);
+                else if (std::fabs(a - 0.5f) < 0.02f) c = tile;
+                if (std::fmod(a * 12, 1.f) < 0.05f) c = wn::scale(c, 0.8f);
+            } else if (u < 0.25f) {                            // hull and base
+                const float a = u / 0.25f;                      // 0 waist .. 1 tail
+                if (std::fabs(a - 0.3f) < 0.04f) c = blue;
+                if (std::fabs(a - 0.38f) < 0.015f) c = red;
+                if (v < 0.08f) c = wn::scale(tile, 1 + 0.3f * n);                 // tiles on the back
+                if (std::fmod(v * 16, 1.f) < 0.05f || std::fmod(a * 10, 1.f) < 0.04f) c = wn::scale(c, 0.82f);
+                if (a > 0.93f) c = wn::scale(soot, 0.7f + 0.5f * n);              // scorched tail
+            } else if (u < 0.75f) {                            // wings and fins
+                const bool wing = u < 0.5f;
+                const float span = (u - (wing ? 0.25f : 0.5f)) / 0.25f, chord = v / 0.5f;
+                if (chord < 0.08f) c = wn::scale(tile, 1.1f);                      // leading edge
+                if (chord > 0.85f) c = wn::scale(tile, 0.9f + 0.3f * n);           // trailing tiles
+                if (wing && std::fabs(span - 0.7f) < 0.05f && chord > 0.2f && chord < 0.8f) c = red;
+                if (wing && std::fabs(span - 0.79f) < 0.02f && chord > 0.2f && chord < 0.8f) c = blue;
+                if (std::fmod(span * 6, 1.f) < 0.04f) c = wn::scale(c, 0.85f);
+            } else {                                           // the bay inside: ribs and work lights
+                const float a = (u - 0.75f) / 0.25f;
+                c = wn::scale({120, 124, 130}, 0.75f + 0.3f * n);
+                if (std::fmod(a * 8, 1.f) < 0.12f) c = wn::scale(c, 0.6f);
+                if (std::fmod(a * 8, 1.f) > 0.5f && std::fmod(a * 8, 1.f) < 0.56f && std::fabs(v - 0.25f) < 0.2f)
+                    c = {250, 230, 160};
             }
             img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
         }

@@ -1,0 +1,171 @@
+// The scenery and the weather of a city planet seen from a cockpit in the middle of the city, by
+// day and by night, and the cirrus and storm skies, beside the fill-only frame (a cleared window
+// covered by one full-window quad) measured in the same run.  Prints each and its ratio to the
+// fill-only frame.
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "battle/battle_services.h"
+#include "gfx/kv_bitmap.h"
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
+#include "render/kv_view_cone.h"
+#include "render/plot_frame.h"
+#include "render/render_services.h"
+#include "setup/init_mission.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+// The frame's cone builder, where it is linked (otherwise every object counts as in view).
+void get_viewing_cone(float, float, float, float, float, float, int) __attribute__((weak));
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+
+bool setup() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!plat_video_init() || !plat_create_window_gl("bench", W, H, 32)) return false;
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    mnw.xres = W, mnw.yres = H, mnw.xy_scale = 1, mnw.xoff = mnw.yoff = 0;
+    mnw.win_dx = 1024, mnw.win_dy = 768, mnw.tres = 5, mnw.win_mode = 0, mnw.top_win = 0;
+    con.pi = 3.1415927f, con.pim2 = 2 * con.pi, con.pid2 = con.pi / 2;
+    con.radtodeg = 180 / con.pi, con.degtorad = con.pi / 180;
+    for (int d = 0; d <= 360; ++d) {
+        lookup_sin[d] = sinf(d * con.degtorad);
+        lookup_cos[d] = cosf(d * con.degtorad);
+    }
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    OGL_init_palette();
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glAlphaFunc(GL_GREATER, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    int dx, dy;
+    OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy);
+    load_texes();
+    sta2.game_type = 0;
+    sta1.a = 0;
+    for (int a = 0; a < 20; ++a) ata2[a].type = a < 10 ? 1 : 10;
+    C_to_C("ter_c_harbour", sta1.pla_name);
+    return load_mission() == 1;
+}
+
+// The cockpit of an ATAW in the city, looking north along the street, and the window of the
+// terrain around it as the frame's culling step leaves it.
+void cockpit() {
+    const float x = 12800, z = -12800;
+    con.view_type = 0, con.zoom = 1;
+    con.cock_the = con.cock_psi = 0;
+    con.view_xyz[0] = x, con.view_xyz[1] = find_local_y(-1, x, z, "bench") + 9, con.view_xyz[2] = z;
+    con.view_psi = 0, con.view_the = -2, con.view_phi = 0;
+    ata1[0].x = x, ata1[0].z = z;
+    mnw.ic_plot = int(x / 50), mnw.jc_plot = int(-z / 50);
+    mnw.i1_plot = mnw.ic_plot - 40, mnw.i2_plot = mnw.ic_plot + 40;
+    mnw.j1_plot = mnw.jc_plot - 4, mnw.j2_plot = mnw.jc_plot + 40;
+    mnw.planet = 0;
+    if (get_viewing_cone) get_viewing_cone(90, 0, 0, 2000, 9, 9, 1);
+}
+
+void scene_start(float sky_r, float sky_g, float sky_b, float light) {
+    for (auto& band : con.rgb_sky) band[0] = sky_r, band[1] = sky_g, band[2] = sky_b;
+    glDepthMask(GL_TRUE);
+    glClearColor(sky_r, sky_g, sky_b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
+    glRotatef(con.view_the, -1, 0, 0);
+    glRotatef(con.view_psi, 0, 1, 0);
+    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+    float amb[4] = {0.3f * light, 0.3f * light, 0.3f * light, 1}, dif[4] = {0.8f * light, 0.8f * light, 0.8f * light, 1};
+    float pos[4] = {0.3f, 1, 0.4f, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    glFogf(GL_FOG_START, 1150);
+    glFogf(GL_FOG_END, 2000);
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 0.5f * (0.3f + 0.8f) * light;
+}
+
+void fill_frame() {
+    glDepthMask(GL_TRUE);
+    glClearColor(0.5f, 0.6f, 0.75f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
+}
+
+template <class F>
+double ms_per_frame(F frame, int n) {
+    for (int k = 0; k < 5; ++k) frame();  // warm (the first lays the objects out)
+    glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < n; ++k) {
+        mnw.elapsed_time += 0.05f;
+        ++mnw.cntr;
+        frame();
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+}  // namespace
+
+int main() {
+    if (!setup()) {
+        std::printf("no OpenGL context or no world\n");
+        return 1;
+    }
+    mnw.prd = 0.05f;
+    cockpit();
+    const int n = 60;
+    const double fill = ms_per_frame([] { fill_frame(); }, n);
+    const double day = ms_per_frame(
+        [] {
+            scene_start(0.5f, 0.65f, 0.9f, 1);
+            plot_objects(1150, 2000);
+        },
+        n);
+    int seen = 0;
+    for (int o = 0; o < obj_max_use; ++o) seen += obj_vis[o];
+    const double night = ms_per_frame(
+        [] {
+            scene_start(0.03f, 0.04f, 0.1f, 0.25f);
+            plot_objects(1150, 2000);
+        },
+        n);
+    sta2.tstorm = 0;
+    const double cirrus = ms_per_frame(
+        [] {
+            scene_start(0.5f, 0.65f, 0.9f, 1);
+            if (sta2.has_cirrus) plot_clouds(2000);
+        },
+        n);
+    sta2.tstorm = 1;
+    const double storm = ms_per_frame(
+        [] {
+            scene_start(0.3f, 0.32f, 0.36f, 0.6f);
+            if (sta2.has_cumulus) plot_clouds(2000);
+        },
+        n);
+    std::printf("  objects in the world         %8d, in the cone %d\n", obj_max_use, seen);
+    std::printf("fill-only frame                %8.2f ms\n", fill);
+    std::printf("scenery by day                 %8.2f ms  (%.2f x fill-only)\n", day, day / fill);
+    std::printf("scenery by night               %8.2f ms  (%.2f x fill-only)\n", night, night / fill);
+    std::printf("cirrus sky                     %8.2f ms  (%.2f x fill-only)\n", cirrus, cirrus / fill);
+    std::printf("storm clouds and lightning     %8.2f ms  (%.2f x fill-only)\n", storm, storm / fill);
+    return 0;
+}
