@@ -128,6 +128,33 @@ TEST_F(Scenery, BoxFacesTakeTheirShareOfTheSun) {
     }
 }
 
+TEST_F(Scenery, TexturedWallsFollowTheLightWhateverTheUnitWasLeftDoing) {
+    // a drawer before may leave the texture unit replacing; the walls must still be lit, and the
+    // unit is handed back as it was found
+    add("block", 5000, -5000, "4 box\n1 0\nsteel_wall steel_wall 0\n"
+                              "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n");
+    float mean[2];
+    for (int k = 0; k < 2; ++k) {
+        look(5200, 120, -4800, 315, -20);
+        const float light = k == 0 ? 1.0f : 0.3f;
+        const float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1}, dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        plot_objects(5000, 6000);
+        sta2.has_cirrus = 1, sta2.cloud_y = 500;
+        plot_clouds(2000);
+        GLint env = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+        EXPECT_EQ(env, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        int px, py;
+        ASSERT_TRUE(project(5000, 30, -4960, &px, &py));
+        mean[k] = mean_brightness(px - 10, py - 10, 20, 20, kSky, 0);
+    }
+    EXPECT_GT(mean[0], 2 * mean[1]);
+}
+
 TEST_F(Scenery, LightsAndLitWindowsOnlyAtNight) {
     add("block", 5000, -5000, box_text(true));
     // a red light standing clear of the building, and its pulse at its brightest now
