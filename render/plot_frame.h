@@ -58,6 +58,13 @@ void plot_clouds(float fog_far);
 void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2);
 void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int iview, int jview,
                         int dimensions, float conedis, int do_borders);
+// Water texture coordinates of a ground point (drifting and turned with the wind).
+void ret_water_st(float x, float z, float* st);
+// Drawing state and colour of water or land (is_clear: the blended border overlays).
+void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, int deR, int deW);
+// The water animation's phase 0..1 and the drift of its texture (for the tests).
+float terrain_water_phase();
+void terrain_wave_offsets(float* dx, float* dz);
 // Layers drawn by the machine and cockpit drawers.
 void plot_weapons();
 void plot_terrain_radar();     // the 3-D terrain radar, views 0..7 with the HUD on

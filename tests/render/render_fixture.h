@@ -15,6 +15,7 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
+#include "render/kv_view_cone.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
 #include "shell/kv_types.h"
@@ -65,6 +66,10 @@ inline void camera(const float* eye, float psi, float the = 0, float zoom = 1, f
     con.view_xyz[0] = eye[0], con.view_xyz[1] = eye[1], con.view_xyz[2] = eye[2];
     con.view_psi = psi, con.view_the = the, con.view_phi = 0;
     con.zoom = zoom;
+    // the drawers cull against the view cone of this camera, as in a battle frame
+    con.cock_the = con.cock_psi = 0;
+    get_viewing_cone(90, 0, 0, 2000, 2000, eye[1], 1);
+    con.view_psi = psi, con.view_the = the;
     OGL_viewport(3, -1, -1, 1, 1, -mnw.xoff, 0, 1024 + mnw.xoff, 768 + mnw.yoff, 1, 3111.3f, zoom);
     glRotatef(the, -1, 0, 0);
     glRotatef(psi, 0, 1, 0);

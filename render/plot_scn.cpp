@@ -1,0 +1,281 @@
+// One frame of the battle scene: camera and cockpit display state, the frame's light, fog and sky
+// colours, sky dome, stars, terrain, scenery, clouds, ATAWs, snow and weapons in 3-D, then the
+// 2-D layers of the cockpit.  The state records of the own ATAWs go out at five points of it.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "battle/battle_services.h"
+#include "gfx/kv_btn.h"
+#include "gfx/kv_graph.h"
+#include "net/net_services.h"
+#include "render/kv_view_cone.h"
+#include "render/plot_frame.h"
+#include "render/render_services.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_math.h"
+
+int hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
+float vew_x1 = 0, vew_y1 = 0, vew_dx = 1024, vew_dy = 768;
+float rgb_amb[4] = {0.2f, 0.2f, 0.2f, 1}, rgb_dir[4] = {0.8f, 0.8f, 0.8f, 1};
+float flash_rgb = 0;
+float fog_ner = 1600, fog_far = 2000;
+float plot_world_modelview[16], plot_world_projection[16];
+int plot_world_viewport[4];
+
+namespace {
+
+float snow_dx = 0, snow_dz = 0;
+
+// Moves each of r, g, b from its value toward a target by the fraction k.
+void tint(float* c, float k, float r, float g, float b) {
+    c[0] += (r - c[0]) * k;
+    c[1] += (g - c[1]) * k;
+    c[2] += (b - c[2]) * k;
+}
+
+void clamp_rgb(float* c) {
+    for (int k = 0; k < 3; ++k) c[k] = fltlim(c[k], 0, 1);
+}
+
+float ground_under(float x, float z, const char* label) { return find_local_y(-1, x, z, label); }
+
+void draw_stars() {
+    if (sta2.tstorm != 0 || (cam_view && !cam_showing)) return;
+    const float* base = con.rgb_sky[9];
+    const float base_brite = (base[0] + base[1] + base[2]) / 3;
+    const float star_brite = (1 - sta2.density) * (1 - base_brite);
+    if (!(star_brite > 0.5f && (star_brite > base[0] || star_brite > base[1] || star_brite > base[2]))) return;
+    glTranslatef(con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]);
+    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, starxyz_sky);
+    for (int s = 0; s < SKY_STARS; s += 200) {
+        OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 0.25f + 0.75f * float(s) / SKY_STARS, 1);
+        glDrawArrays(GL_POINTS, s, 200);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+}
+
+// The snow layer: quads over the terrain window that float just above the ground, their texture
+// drifting with the wind.
+void draw_snow() {
+    static std::vector<float> v;  // per vertex: normal, s t, x y z
+    const float* w = sta2.wnd_xyz;
+    const float psi = std::atan2(w[0], -w[2]);
+    const float sinpsi = std::sin(psi), cospsi = std::cos(psi);
+    snow_dx = fltwrap(snow_dx + w[0] * mnw.prd, -99999, 99999);
+    snow_dz = fltwrap(snow_dz + w[2] * mnw.prd, -99999, 99999);
+    const float h = (con.view_xyz[1] - ground_under(con.view_xyz[0], con.view_xyz[2], "snow height")) * 0.01f + 1;
+
+    glTranslatef(0, h, 0);
+    OGL_bindtex(140, 1);
+    OGL_setstate(2, 1, 4, 7, 8, 10, 12);
+    OGL_poly_offset(1);
+    set_cone(250);
+    v.clear();
+    const int i1 = mnw.i1_plot, i2 = intmin2(mnw.i2_plot, 510), j1 = mnw.j1_plot, j2 = intmin2(mnw.j2_plot, 510);
+    for (int j = j1; j <= j2; ++j)
+        for (int i = i1; i <= i2; ++i) {
+            if (!in_cone(planexyz[i][j][0], planexyz[i][j][2])) continue;
+            const int corner[4][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i + 1, j}};
+            for (const auto& c : corner) {
+                const float* p = planexyz[c[0]][c[1]];
+                const float* n = planenrml[c[0]][c[1]];
+                const float s = (p[0] - snow_dx) * 0.01f, t = (p[2] - snow_dz) * 0.01f;
+                v.insert(v.end(), {n[0], n[1], n[2], s * cospsi + t * sinpsi, s * sinpsi - t * cospsi, p[0], p[1], p[2]});
+            }
+        }
+    if (!v.empty()) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glNormalPointer(GL_FLOAT, 8 * sizeof(float), v.data());
+        glTexCoordPointer(2, GL_FLOAT, 8 * sizeof(float), v.data() + 3);
+        glVertexPointer(3, GL_FLOAT, 8 * sizeof(float), v.data() + 5);
+        glDrawArrays(GL_QUADS, 0, GLsizei(v.size() / 8));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    OGL_poly_offset(0);
+    glTranslatef(0, -h, 0);
+}
+
+// Light 1, the flash: a light at infinity behind the turret, shining the way it points.
+void flash_light() {
+    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
+    const float den_flash = 0.5f + 0.5f * sta2.density;
+    const float amb[4] = {den_flash * flash_rgb, den_flash * flash_rgb, den_flash * flash_rgb, 1};
+    const float d = flash_rgb * (1 - den_flash);
+    const float dif[4] = {d, d, d, 1};
+    const float h = (ata1[P].psi + ata2[P].psi_tur) * con.degtorad;
+    const float pos[4] = {-std::sin(h), 0, std::cos(h), 0};
+    glLightfv(GL_LIGHT1, GL_AMBIENT, amb);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT1, GL_POSITION, pos);
+    glEnable(GL_LIGHT1);
+}
+
+}  // namespace
+
+float plot_flash_brightness() {
+    const float t = mnw.elapsed_time;
+    float f = 0;
+    if (t < scn.vulc_flash_time) f += 0.3f;
+    if (t < scn.lasr_flash_time) f += 1.0f;
+    if (t < scn.ligt_flash_time) f += 2.0f;
+    if (t < scn.torp_flash_time) f += (scn.torp_flash_time - t) / 3;
+    if (t < sta2.strike_stop_time) {
+        const float* s = sta2.strikeXYZ[0][0];
+        // right under the strike the flash is simply full
+        const float d = pythag(s[0] - con.view_xyz[0], s[2] - con.view_xyz[2]);
+        f += 250 / fltmax2(d, 1);
+    }
+    return fltlim(f, 0, 1);
+}
+
+void plot_fog_distances(float density, float* ner, float* far) {
+    *far = interp(1, 200, 0.5f, 2000, density, 0);
+    *ner = interp(1, 100, 0, 1600, density, 0);
+}
+
+void plot_frame_colours() {
+    const int vt = con.view_type;
+    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
+    hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
+    const int typ_use = intlim(sta2.tstorm * 4 + sta1.time_of_day, 0, 9);
+    for (int k = 0; k < 3; ++k) {
+        rgb_amb[k] = con.raw_lit_color[typ_use][0][k] * 0.2f;
+        rgb_dir[k] = con.raw_lit_color[typ_use][1][k] * 0.8f;
+        con.rgb_water[k] = con.raw_wat_color[typ_use][k];
+    }
+    rgb_amb[3] = rgb_dir[3] = 1;
+    const float flash_sky = sta2.density * flash_rgb * 0.5f;
+    for (int c = 0; c < 10; ++c)
+        for (int k = 0; k < 3; ++k) con.rgb_sky[c][k] = con.raw_sky_color[typ_use][c][k] + flash_sky;
+    filtered_light_r = filtered_light_g = filtered_light_b = 1;
+
+    if (vt >= 0 && vt <= 7 && lgt_enh_rat > 0.01f) {  // light amplification: everything turns green
+        const float k = lgt_enh_rat;
+        filtered_light_r += (0 - filtered_light_r) * k;
+        filtered_light_g += (1 - filtered_light_g) * k;
+        filtered_light_b += (0 - filtered_light_b) * k;
+        tint(rgb_amb, k, 0, 0.5f, 0);
+        tint(rgb_dir, k, 0, 0.5f, 0);
+        const float g = 0.5f * std::sqrt(fltmax2(sta2.density, 0));
+        for (auto& band : con.rgb_sky) tint(band, k, 0, g, 0);
+    }
+    const float cloak = ata2[P].cloak_rat;
+    if (vt >= 0 && vt <= 7 && cloak > 0.01f) {  // the cloak's red
+        hudcol = 73, hudcol_dark = 74, hudcol_flash1 = 56, hudcol_flash2 = 57;
+        const float k = cloak;
+        filtered_light_r = 1, filtered_light_g = 1 - k, filtered_light_b = 1 - k;
+        tint(rgb_amb, k, 0.5f, 0, 0);
+        tint(rgb_dir, k, 0.5f, 0, 0);
+        for (auto& band : con.rgb_sky) tint(band, k, 0.25f, 0, 0);
+    }
+    if (cam_view && !cam_showing) {  // the hull camera is blanked
+        for (int k = 0; k < 3; ++k) rgb_amb[k] = rgb_dir[k] = 0;
+        for (auto& band : con.rgb_sky) band[0] = band[1] = band[2] = 0;
+    }
+    clamp_rgb(rgb_amb);
+    clamp_rgb(rgb_dir);
+    for (auto& band : con.rgb_sky) clamp_rgb(band);
+    r_manual_lighting = (rgb_amb[0] + rgb_dir[0]) / 2;
+    g_manual_lighting = (rgb_amb[1] + rgb_dir[1]) / 2;
+    b_manual_lighting = (rgb_amb[2] + rgb_dir[2]) / 2;
+}
+
+bool plot_world_to_window(float x, float y, float z, float* px, float* py) {
+    const float* m = plot_world_modelview;
+    const float* p = plot_world_projection;
+    float e[4], c[4];
+    for (int r = 0; r < 4; ++r) e[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+    for (int r = 0; r < 4; ++r) c[r] = p[r] * e[0] + p[4 + r] * e[1] + p[8 + r] * e[2] + p[12 + r] * e[3];
+    if (c[3] <= 0) return false;
+    *px = plot_world_viewport[0] + (c[0] / c[3] + 1) * 0.5f * plot_world_viewport[2];
+    *py = plot_world_viewport[1] + (c[1] / c[3] + 1) * 0.5f * plot_world_viewport[3];
+    return true;
+}
+
+void plot_scn() {
+    const int vt = con.view_type;
+    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
+
+    send_flit(0);
+
+    // camera and cockpit display state, the view rectangle and the frame round a window view
+    plot_camera();
+    plot_display_decay();
+    plot_view_rect(vt, &vew_x1, &vew_y1, &vew_dx, &vew_dy);
+    if (vt == 10 || vt == 11) {
+        OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+        BTN_frame2(5, vew_x1 - 10, vew_y1 - 10, vew_dx + 20, vew_dy + 20, "");
+    }
+    plot_display_update();
+
+    flash_rgb = plot_flash_brightness();
+    plot_frame_colours();
+
+    // fog, the view cone, the projection and the sky
+    const float y_agl = con.view_xyz[1] - ground_under(con.view_xyz[0], con.view_xyz[2], "viewpoint");
+    plot_fog_distances(sta2.density, &fog_ner, &fog_far);
+    const float dome_rad = 2200;
+    const float vis_dis_horz = fog_far;
+    const float vis_dis_vert = fltmin2(fltmax2(fog_far, 1), y_agl);
+    const float cosfac = std::cos(fltlim(con.view_the, -45, 45) * con.degtorad);
+    const float lgt_dirNS = 30, lgt_dirEW = float(sta1.time_of_day + 1) * 25;
+    get_viewing_cone(90, 0, 0, vis_dis_horz, vis_dis_vert, y_agl, 1);
+    const float zoom = con.zoom > 0 ? con.zoom : 1;
+    OGL_viewport(3, -1, -1, 1, 1, vew_x1, vew_y1, vew_x1 + vew_dx, vew_y1 + vew_dy, 1, dome_rad * std::sqrt(2.0f), zoom);
+    OGL_dome(dome_rad, 0, 0, 0, 0, rgb_amb, rgb_dir, lgt_dirNS, lgt_dirEW, fog_ner * cosfac, fog_far * cosfac);
+    glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
+    glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
+
+    if (flash_rgb > 0) flash_light();
+    draw_stars();
+    send_flit(1);
+
+    // terrain, from the eye's grid vertex
+    mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(511), 511, con.view_xyz[0], 0), 0, 511));
+    mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(511), 511, con.view_xyz[2], 0), 0, 511));
+    terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, 200, 1);
+
+    OGL_setspec(1);
+    plot_objects(fog_ner, fog_far);
+    OGL_setspec(0);
+    if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
+    send_flit(2);
+
+    set_cone(100);
+    OGL_setspec(1);
+    if (vt != 10)
+        for (int a = 0; a < ATAW_SLOTS; ++a)
+            if (ata2[a].type != -1 && in_cone(ata1[a].x, ata1[a].z)) plot_ataw(a, rgb_amb, rgb_dir);
+    OGL_setspec(0);
+
+    if (sta2.has_snow) draw_snow();
+    plot_weapons();
+    if (vt >= 0 && vt <= 7 && set.radhud_up && hud_showing) plot_terrain_radar();
+    send_flit(3);
+
+    // the 2-D layers
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    if (vt == 0) plot_windscreen();
+    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    OGL_viewport(2, hud_x1_os, hud_y1_os, hud_x2_os, hud_y2_os, 0, 0, 0, 0, 0, 0, 1);
+    plot_hud();
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    if (cam_view || vt == 10 || vt == 11) plot_camera_feed();
+    if (vt >= 0 && vt <= 9) plot_reticle();
+    if (vt >= 0 && vt <= 9 && ata1[P].integrity > 0) plot_text_panels();
+
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    send_flit(4);
+    glDisable(GL_LIGHT1);
+}

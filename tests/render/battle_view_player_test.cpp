@@ -1,0 +1,263 @@
+// As a player would: the title screen's live feed shows a battle scene; on the Quick Game screen
+// the player picks day, arms and launches, and the cockpit shows sky above the horizon and ground
+// below it where the camera points; Escape, night, launch again, and the sky is dark.  Each check
+// draws the frame once more into the back buffer and reads it there.  With QUARRANT_SHOTS set to
+// a folder, the pictures are left there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "battle/battle_services.h"
+#include "platform/platform.h"
+#include "quickarm/player_input.h"
+#include "render/plot_frame.h"
+#include "render/render_services.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "support/png_shot.h"
+
+using namespace quicktest;
+
+namespace {
+
+std::vector<std::string> problems;
+int step = 0, step_frame = 0;
+float day_sky = -1, night_sky = -1;
+
+#define PLAYER_CHECK(cond, what)                                                                       \
+    do {                                                                                               \
+        if (!(cond)) problems.push_back("step " + std::to_string(step) + ": " + std::string(what));    \
+    } while (0)
+
+void next(int frame) {
+    step++;
+    step_frame = frame;
+}
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+};
+
+// Draws the battle scene once more and reads the back buffer before anything else lands on it.
+Pixels redraw(const char* name) {
+    plot_scn();
+    Pixels p;
+    p.w = int(mnw.xres), p.h = int(mnw.yres);
+    p.rgb.resize(size_t(p.w) * p.h * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.w, p.h, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+    if (const char* dir = std::getenv("QUARRANT_SHOTS"))
+        if (*dir) png_shot(std::string(dir) + "/" + name + ".png", 0, 0, p.w, p.h);
+    return p;
+}
+
+// Mean colour of a 7 x 7 block round a window pixel.
+void block_colour(const Pixels& p, int x, int y, float* c) {
+    c[0] = c[1] = c[2] = 0;
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= p.w || py >= p.h) continue;
+            for (int k = 0; k < 3; ++k) c[k] += p.at(px, py)[k];
+            ++n;
+        }
+    for (int k = 0; k < 3; ++k) c[k] /= float(n ? n : 1);
+}
+
+// Distance of a pixel colour (0..255) from the nearest sky band of this frame.
+float from_sky(const float* c) {
+    float best = 1e9f;
+    for (const auto& band : con.rgb_sky) {
+        float d = 0;
+        for (int k = 0; k < 3; ++k) d += std::fabs(c[k] - band[k] * 255);
+        best = std::fmin(best, d);
+    }
+    return best;
+}
+
+// Window pixel of a point seen from the eye at a heading offset, a pitch and a distance.
+bool look_at(float d_psi, float the, float dist, bool on_ground, int* px, int* py) {
+    const float psi = (con.view_psi + d_psi) * con.degtorad, t = the * con.degtorad;
+    float x = con.view_xyz[0] + std::sin(psi) * std::cos(t) * dist;
+    float z = con.view_xyz[2] - std::cos(psi) * std::cos(t) * dist;
+    float y = con.view_xyz[1] + std::sin(t) * dist;
+    if (on_ground) y = find_local_y(-1, x, z, "test");
+    float fx, fy;
+    if (!plot_world_to_window(x, y, z, &fx, &fy)) return false;
+    *px = int(fx), *py = int(fy);
+    return true;
+}
+
+bool inside_view(int px, int py) {
+    const float x1 = (vew_x1 + mnw.xoff) * mnw.xy_scale, y1 = vew_y1 * mnw.xy_scale;
+    return px > x1 + 8 && py > y1 + 8 && px < x1 + vew_dx * mnw.xy_scale - 8 && py < y1 + vew_dy * mnw.xy_scale - 8;
+}
+
+// The scene shows sky where the camera looks above the horizon and ground where it looks down at
+// the terrain (both a little to the left, clear of the cockpit's text panels); returns the sky's
+// brightness (r + g + b, 0..765), or -1 when no sky is in view.
+float check_scene(const Pixels& p, const char* where) {
+    const std::string w(where);
+    float sky[3] = {-999, -999, -999}, gnd[3];
+    int sx, sy, gx, gy;
+    bool sky_seen = false, ground_seen = false;
+    const float eye_agl = con.view_xyz[1] - find_local_y(-1, con.view_xyz[0], con.view_xyz[2], "test");
+    for (float the : {30.0f, 20.0f, 12.0f})
+        if (look_at(-30, the, 2000, false, &sx, &sy) && inside_view(sx, sy) &&
+            eye_agl + 2000 * std::sin(the * con.degtorad) > 400) {
+            block_colour(p, sx, sy, sky);
+            PLAYER_CHECK(from_sky(sky) < 60, w + ": sky above the horizon");
+            sky_seen = true;
+            break;
+        }
+    for (float d : {300.0f, 150.0f, 60.0f})  // the ground 60 to 300 m ahead, the first in the picture
+        if (look_at(-30, 0, d, true, &gx, &gy) && inside_view(gx, gy)) {
+            block_colour(p, gx, gy, gnd);
+            if (sky_seen) {
+                const float d_sky = std::fabs(gnd[0] - sky[0]) + std::fabs(gnd[1] - sky[1]) + std::fabs(gnd[2] - sky[2]);
+                // by night both are near black; the night's check is its darker sky
+                if (sta1.time_of_day != 3) PLAYER_CHECK(d_sky > 30, w + ": the ground differs from the sky");
+            }
+            ground_seen = true;
+            break;
+        }
+    PLAYER_CHECK(ground_seen, w + ": the terrain is in view");
+    return sky_seen ? sky[0] + sky[1] + sky[2] : -1;
+}
+
+// Distinct colours in the view rectangle, counted on a coarse grid: a drawn scene has many.
+int distinct_colours(const Pixels& p) {
+    std::vector<int> seen;
+    const int x1 = int((vew_x1 + mnw.xoff) * mnw.xy_scale), y1 = int(vew_y1 * mnw.xy_scale);
+    const int w = int(vew_dx * mnw.xy_scale), h = int(vew_dy * mnw.xy_scale);
+    for (int y = y1 + 4; y < y1 + h - 4; y += 7)
+        for (int x = x1 + 4; x < x1 + w - 4; x += 7) {
+            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
+            const unsigned char* c = p.at(x, y);
+            const int key = (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3);
+            bool found = false;
+            for (int s : seen) found = found || s == key;
+            if (!found) seen.push_back(key);
+        }
+    return int(seen.size());
+}
+
+void key(unsigned vk) {
+    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
+    plat_post_message(PLAT_WM_KEYUP, vk, 0);
+}
+
+void play(int frame) {
+    const int since = frame - step_frame;
+    if (since > 400) {
+        problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
+        gdone = 1;
+        return;
+    }
+    switch (step) {
+    case 0:  // the title screen's live feed
+        if (mnw.win_mode != SCR_INTRO || since < 40) break;
+        {
+            const Pixels p = redraw("title");
+            PLAYER_CHECK(con.view_type == 11, "the title feed is view 11");
+            PLAYER_CHECK(distinct_colours(p) > 12, "the live feed shows a scene");
+            // a random planet, hour and camera, under static: the machine on camera is in the picture
+            const int v = scn.view_ataw;
+            float fx = -1, fy = -1;
+            PLAYER_CHECK(plot_world_to_window(ata1[v].x, ata1[v].y, ata1[v].z, &fx, &fy) && inside_view(int(fx), int(fy)),
+                         "the title feed looks at its machine");
+        }
+        click(28 + 72, 320);  // Quick Game
+        next(frame);
+        break;
+    case 1:  // the preview of the chosen planet, then day
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 30) break;
+        {
+            const Pixels p = redraw("quick_preview");
+            PLAYER_CHECK(con.view_type == 10, "the preview is view 10");
+            PLAYER_CHECK(distinct_colours(p) > 12, "the preview shows the planet");
+        }
+        click(920, 420 + 4);  // time: day
+        next(frame);
+        break;
+    case 2:
+        if (since < 5) break;
+        PLAYER_CHECK(sta1.time_of_day == 0, "day chosen");
+        click(862 + 72, 14);  // Arm ATAW
+        next(frame);
+        break;
+    case 3:
+        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+        click(862 + 72, 14);  // launch
+        next(frame);
+        break;
+    case 4:  // the battle by day, from the cockpit
+        if (mnw.win_mode != SCR_BATTLE || since < 60) break;
+        {
+            PLAYER_CHECK(con.view_type == 0, "the battle starts in the cockpit");
+            const Pixels p = redraw("battle_day");
+            day_sky = check_scene(p, "battle by day");
+            PLAYER_CHECK(day_sky >= 0, "battle by day: sky in view");
+        }
+        key(27);
+        next(frame);
+        break;
+    case 5:  // back on Quick Game: night
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
+        click(920, 360 + 4);
+        next(frame);
+        break;
+    case 6:
+        if (since < 5) break;
+        PLAYER_CHECK(sta1.time_of_day == 3, "night chosen");
+        click(862 + 72, 14);
+        next(frame);
+        break;
+    case 7:
+        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+        click(862 + 72, 14);
+        next(frame);
+        break;
+    case 8:  // the battle by night
+        if (mnw.win_mode != SCR_BATTLE || since < 60) break;
+        {
+            const Pixels p = redraw("battle_night");
+            night_sky = check_scene(p, "battle by night");
+            PLAYER_CHECK(night_sky >= 0, "battle by night: sky in view");
+            PLAYER_CHECK(night_sky < day_sky - 60, "the night sky is darker than the day sky");
+        }
+        park_pointer();
+        gdone = 1;
+        next(frame);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+TEST(BattleViewPlayer, TitleFeedPreviewAndBattleByDayAndNight) {
+    char dir[] = "/tmp/qr_battle_view_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
+    unsetenv("QUARRANT_TEST_FRAMES");
+    g_test_frame_hook = play;
+    EXPECT_EQ(qrt_main(0, nullptr), 0);
+    g_test_frame_hook = nullptr;
+    EXPECT_EQ(step, 9) << "the walk-through stopped early";
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
