@@ -120,9 +120,10 @@ TEST_F(Scenery, BoxFacesTakeTheirShareOfTheSun) {
     EXPECT_GT(brightness(south), brightness(east) + 25);
     EXPECT_EQ(obj_vis[0], 1);  // the radar reads the same decision
 
-    // out of the cone, the object is neither visible to the radar nor drawn
+    // out of the cone, the object is neither visible to the radar nor drawn: looking away from it,
+    // with it 1 km behind the eye, beyond the objects' margin of 500 m
     if (get_viewing_cone) {
-        look(5200, 120, -4800, 135, -20);
+        look(5700, 120, -4300, 135, -20);
         plot_objects(5000, 6000);
         EXPECT_EQ(obj_vis[0], 0);
     }
