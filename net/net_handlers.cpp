@@ -47,10 +47,12 @@ bool record_usable(const ata1_struct& r) {
     return true;
 }
 
-// Bounded copy of a 16-byte address text that may lack its terminator.
+// Bounded copy of an address text of at most 16 bytes that may lack its terminator (a record's
+// field) or end sooner (a shorter string).
 void address_text(const char* src, char out[17]) {
-    memcpy(out, src, 16);
-    out[16] = 0;
+    const size_t n = strnlen(src, 16);
+    memcpy(out, src, n);
+    out[n] = 0;
 }
 
 float wrap_once(float v, float lo, float hi) {

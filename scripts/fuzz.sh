@@ -16,8 +16,11 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_build" -DQR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "${launcher[@]}" > "$fuzz_build/configure.log" 2>&1 || { cat "$fuzz_build/configure.log"; exit 1; }
-targets=()
-for s in "$here"/tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$s" .cpp)"); done
+# The targets named on the command line, else every one.
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for s in "$here"/tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$s" .cpp)"); done
+fi
 cmake --build "$fuzz_build" -j"$(nproc)" --target "${targets[@]}" > "$fuzz_build/build.log" 2>&1 \
   || { tail -40 "$fuzz_build/build.log"; exit 1; }
 

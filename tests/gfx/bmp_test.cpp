@@ -62,7 +62,7 @@ struct TempDir {
     ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
     std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) {
         FILE* f = fopen((path + name).c_str(), "wb");
-        fwrite(data.data(), 1, std::min(keep, data.size()), f);
+        if (!data.empty()) fwrite(data.data(), 1, std::min(keep, data.size()), f);
         fclose(f);
         return path + name;
     }

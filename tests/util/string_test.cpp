@@ -186,6 +186,7 @@ TEST_F(StringHelpers, KoreanMenuCoding) {
     // 250 numbers need 500 bytes of pairs: one more than a line can hold.
     std::string many;
     for (int i = 0; i < 250; i++) many += "1 ";
+    many.pop_back();  // 499 characters: the line itself fits
     char line[500];
     strcpy(line, many.c_str());
     char_string_to_int_string(line);
