@@ -82,6 +82,8 @@ int project_point(const float* mv, const float* pr, const float* vp, float x, fl
 // The screen position of a 3-D point of the map being drawn, in interface coordinates; 0 when
 // the point is outside the view (behind the eye or beyond the clip planes).
 int d3tod2(float x3, float y3, float z3, float* x2, float* y2);
+// Where planet p stood on the last main map drawn, in interface coordinates; 0 when out of view.
+int galaxy_screen_pos(int p, float* x, float* y);
 // The map widget: the planet nearest to the mouse, else pla_sel.
 int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel, int full);
 void display_sphere(int tex, float s1, float t1, float s2, float t2, float x, float y, float z, float rad, float psi);

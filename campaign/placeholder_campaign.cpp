@@ -4,12 +4,6 @@
 // stand-in until the strategic campaign lands
 void process_strat_turn() {}
 // stand-in until the strategic campaign lands
-void start_stratprefs() {}
-// stand-in until the strategic campaign lands
-void handle_stratprefs() {}
-// stand-in until the strategic campaign lands
-void start_galaxy() {}
-// stand-in until the strategic campaign lands
-void handle_galaxy() {}
-// stand-in until the strategic campaign lands
 int send_old_ATAW_out(int, int) { return 0; }
+// stand-in until the alien strategist lands
+void alien_strategist() {}

@@ -423,8 +423,11 @@ void OGL_poly_offset(int amount) {
     glPolygonOffset(-5.0f * amount, 0);
 }
 
+void (*g_before_swap_hook)() = nullptr;
+
 void OGL_sbuf() {
     OGL_setcolorINDEX(61, 1);
+    if (g_before_swap_hook) g_before_swap_hook();
     plat_swap_buffers();
 }
 

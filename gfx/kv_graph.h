@@ -62,6 +62,8 @@ void OGL_scissors(float x1, float y1, float dx, float dy);
 void OGL_scissors_end();
 void OGL_poly_offset(int amount);
 void OGL_sbuf();
+// Test switch: called with the finished frame still in the back buffer, just before each swap.
+extern void (*g_before_swap_hook)();
 void OGL_plot_background();
 
 // ---- text --------------------------------------------------------------------------------------------
