@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/battle_services.h"
+#include "campaign/campaign.h"
+#include "campaign/campaign_services.h"
+#include "campaign/campaign_turn.h"
+#include "campaign_fixture.h"
+#include "setup/ataw_shapes.h"
+#include "setup/catalogue.h"
+#include "shell/kv_types.h"
+#include "support/battle_harness.h"
+
+namespace {
+using namespace camptest;
+
+// What a battle saw when it began, and what the test makes of it.
+struct battle_seen {
+    int dep, des, player;
+    int type[ATAW_SLOTS];
+    int rank[ATAW_SLOTS];
+};
+std::vector<battle_seen> battles;
+struct outcome {
+    int success = 1;
+    std::vector<int> dead;         // battle slots destroyed
+    std::vector<int> kills_by_0;   // slots the ATAW in slot 0 destroys through the damage model
+    int quit = 0, leave = 0, reenter = 0;
+};
+std::vector<outcome> script;
+
+void scripted_battle() {
+    battle_seen b{sta2.crnt_dep, sta2.crnt_des, sta1.a, {}, {}};
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        b.type[a] = ata2[a].type;
+        b.rank[a] = ata2[a].rank;
+    }
+    battles.push_back(b);
+    const outcome o = battles.size() <= script.size() ? script[battles.size() - 1] : outcome();
+    for (int a : o.kills_by_0) hit_do_damage(0, a, 0, PART_BODY, 1, 0, 1e9f);
+    for (int a : o.dead) ata1[a].integrity = -999.9f;
+    sta2.success = char(o.success);
+    if (o.quit) gdone = 1;
+    if (o.leave) {
+        mnw.win_mode = SCR_INTRO;
+        sta2.game_type = 0;
+    }
+    if (o.reenter) process_strat_turn();
+}
+
+class Turn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bh::options o;
+        o.game_type = 1;
+        o.win_mode = SCR_GALAXY;
+        bh::begin(o);
+        clear_galaxy();
+        mnw.win_mode = SCR_GALAXY;
+        sta1.difficulty = 3;
+        battles.clear();
+        script.clear();
+        strat_battle_hook = scripted_battle;
+        alien = add_planet(1, 0, -30, 0, 110);  // 0: the alien home
+        human = add_planet(0, 0, 30);           // 1: the human home
+    }
+    void TearDown() override {
+        strat_battle_hook = nullptr;
+        gdone = 0;
+        bh::end();
+    }
+    void order(int p, int a, int des) {
+        pla[p].fleet_des[a] = des;
+        pla[p].fleet_sel[a] = 1;
+    }
+    void end_turn() {
+        sta2.turn_in_progress = 1;
+        process_strat_turn();
+    }
+    int alien, human;
+};
+
+TEST_F(Turn, ABlackHoleSwallowsTheGroupWithoutABattle) {
+    add_planet(2, 3, 0);  // a black hole between the two homes, radius 15
+    station(human, 0, 1);
+    station(human, 1, 2);
+    station(alien, 0, 10);
+    order(human, 0, alien);
+    order(human, 1, alien);
+    end_turn();
+    EXPECT_TRUE(battles.empty());
+    EXPECT_EQ(fleet_count(human), 0);
+    EXPECT_EQ(fleet_count(alien), 1);
+    EXPECT_EQ(pla[alien].owner, 1);
+    EXPECT_EQ(sta2.turn_in_progress, 0);
+}
+
+TEST_F(Turn, MovesWithoutABattle) {
+    // An unowned planet becomes the group's new colony.
+    const int free_world = add_planet(2, 0, 30, 40, 120, 0, 8000, 0);
+    station(human, 0, 3, 1, 7);
+    order(human, 0, free_world);
+    // Defenders built this turn do not fight: the planet falls and they are lost.
+    const int fresh = add_planet(1, 0, -30, 40, 110, 5000, 10000, 3);
+    station(fresh, 0, 10, 0);
+    station(fresh, 1, 11, 0);
+    station(alien, 0, 10);
+    station(alien, 1, 10);
+    order(alien, 1, free_world + 100);  // a destination outside the galaxy stays home
+    station(human, 1, 0);
+    order(human, 1, fresh);
+    end_turn();
+    EXPECT_TRUE(battles.empty());
+    EXPECT_EQ(pla[free_world].owner, 0);
+    EXPECT_FLOAT_EQ(pla[free_world].pop, 0.01f);
+    EXPECT_FLOAT_EQ(pla[free_world].time_col, 0);
+    EXPECT_EQ(pla[free_world].fleet_typ[0], 3);
+    EXPECT_EQ(pla[free_world].fleet_ran[0], 7);
+    EXPECT_EQ(pla[fresh].owner, 0);
+    EXPECT_EQ(pla[fresh].fleet_typ[0], 0);
+    EXPECT_EQ(fleet_count(fresh), 1);
+    EXPECT_EQ(fleet_count(alien), 2);
+    for (int p = 0; p < sta2.num_pla; ++p)
+        for (int a = 0; a < 5; ++a) EXPECT_EQ(pla[p].fleet_red[a], 1) << p << "/" << a;
+    EXPECT_EQ(bh::screen_switches().size(), 0u);  // no battle: the next turn begins in place
+}
+
+TEST_F(Turn, AGroupArrivingAtItsOwnFullPlanetGoesBack) {
+    const int full = add_planet(0, 0, 40, 30);
+    for (int a = 0; a < 5; ++a) station(full, a, 0);
+    station(human, 0, 4, 1, 9);
+    order(human, 0, full);
+    end_turn();
+    EXPECT_EQ(fleet_count(full), 5);
+    EXPECT_EQ(pla[human].fleet_typ[0], 4);
+    EXPECT_EQ(pla[human].fleet_ran[0], 9);
+}
+
+TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
+    const int west = add_planet(0, 0, 20, -30);
+    const int east = add_planet(0, 0, 20, 30);
+    station(alien, 0, 10);
+    station(alien, 1, 11);
+    station(alien, 2, 12, 0);  // built this turn: stays out of the battles
+    station(east, 0, 2);
+    station(west, 0, 1);
+    station(west, 1, 9);
+    order(east, 0, alien);
+    order(west, 0, alien);
+    order(west, 1, alien);
+    script = {outcome{0, {}}, outcome{1, {10, 11}}};
+    end_turn();
+
+    ASSERT_EQ(battles.size(), 2u);
+    EXPECT_EQ(battles[0].dep, west);
+    EXPECT_EQ(battles[1].dep, east);
+    EXPECT_EQ(battles[0].des, alien);
+    EXPECT_EQ(battles[0].player, 1);  // the player flies the group's highest slot
+    EXPECT_EQ(battles[0].type[0], 1);
+    EXPECT_EQ(battles[0].type[1], 9);
+    EXPECT_EQ(battles[0].type[10], 10);
+    EXPECT_EQ(battles[0].type[11], 11);
+    EXPECT_EQ(battles[0].type[12], -1);
+    EXPECT_EQ(battles[1].type[0], 2);
+    EXPECT_EQ(battles[1].type[1], -1);
+
+    // The first attack failed: the group is lost; the second won: the planet changes hands and
+    // the ATAW built there this turn is lost with it.
+    EXPECT_EQ(pla[alien].owner, 0);
+    EXPECT_FLOAT_EQ(pla[alien].pop, 0.01f);
+    EXPECT_EQ(pla[alien].fleet_typ[0], 2);
+    EXPECT_EQ(fleet_count(alien), 1);
+    EXPECT_EQ(fleet_count(west), 0);
+    EXPECT_EQ(pla[alien].had_battle, 1);
+    EXPECT_NEAR(sta2.vic_human, 1, 1e-6f);
+    EXPECT_NEAR(sta2.vic_alien, 0.95f, 1e-6f);
+    ASSERT_EQ(bh::screen_switches().size(), 1u);
+    EXPECT_EQ(bh::screen_switches()[0], SCR_GALAXY);
+}
+
+TEST_F(Turn, BattleSlotsAreWholeMachinesOfTheirSides) {
+    // Every human class goes out armed and within its mass limit; both sides on their teams.
+    ast[0].tech_wpn = 1;
+    for (int t = 0; t < 10; ++t) {
+        campaign_fill_slot(0, t, 6);
+        EXPECT_EQ(ata2[0].type, t);
+        EXPECT_EQ(ata2[0].rank, 6);
+        EXPECT_LE(ata2[0].config_mass, max_mass[t]) << class_name[t];
+        bool armed = false;
+        for (int m = 0; m < ata2[0].wpnDIM; ++m) armed |= ata2[0].wpn_opt[m] == 1;
+        EXPECT_TRUE(armed) << class_name[t];
+        EXPECT_GT(ata1[0].integrity, 0);
+    }
+    for (int t = 10; t < 16; ++t) {
+        ata2[12].wpn_opt[0] = 99;  // what a previous battle left is not used
+        campaign_fill_slot(12, t, 5);
+        EXPECT_EQ(ata2[12].type, t);
+        EXPECT_GE(ata2[12].wpn_opt[0], 18) << class_name[t];
+    }
+    sta1.a = 0;
+    campaign_fill_slot(0, 3, 5);
+    EXPECT_TRUE(is_our_team(0));
+    EXPECT_FALSE(is_our_team(12));
+    EXPECT_TRUE(bh::alerts().empty());
+}
+
+TEST_F(Turn, LossesRanksAndTheDefendedPlanet) {
+    // An alien attack on a human planet: the humans defend and win, one defender is lost, the
+    // one that made the kill keeps its new rank.
+    station(human, 0, 0);
+    station(human, 1, 1);
+    station(human, 2, 2, 0);  // built this turn: no part in it
+    station(alien, 0, 10);
+    station(alien, 1, 10);
+    order(alien, 0, human);
+    order(alien, 1, human);
+    script = {outcome{1, {1}, {10, 11}}};
+    end_turn();
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_EQ(battles[0].player, 1);
+    EXPECT_EQ(battles[0].type[10], 10);
+    EXPECT_EQ(battles[0].type[2], -1);
+    EXPECT_EQ(pla[human].owner, 0);
+    EXPECT_EQ(pla[human].fleet_typ[0], 0);
+    EXPECT_EQ(pla[human].fleet_ran[0], 7);  // two kills
+    EXPECT_EQ(pla[human].fleet_typ[1], -1);
+    EXPECT_EQ(pla[human].fleet_typ[2], 2);
+    EXPECT_EQ(fleet_count(alien), 0);  // the lost attack does not come home
+    EXPECT_EQ(ast[0].numkills, 2);
+
+    // A human attack that wins keeps its survivors and their ranks on the new planet.
+    station(human, 3, 5, 1, 5);
+    order(human, 0, alien);
+    order(human, 3, alien);
+    station(alien, 0, 10);
+    script = {outcome{1, {}, {10}}};
+    battles.clear();
+    end_turn();
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_EQ(battles[0].player, 3);
+    EXPECT_EQ(pla[alien].owner, 0);
+    EXPECT_EQ(pla[alien].fleet_typ[0], 0);
+    EXPECT_EQ(pla[alien].fleet_ran[0], 8);
+    EXPECT_EQ(pla[alien].fleet_typ[1], 5);
+}
+
+TEST_F(Turn, VictoryTallies) {
+    station(alien, 0, 10);
+    for (int a = 0; a < 2; ++a) station(human, a, 0);
+    order(human, 0, alien);
+    script = {outcome{1, {10}}};
+    end_turn();
+    EXPECT_FLOAT_EQ(sta2.vic_human, 1);
+    EXPECT_FLOAT_EQ(sta2.vic_alien, 0);
+    // The next one is lost.
+    pla[alien].owner = 1;
+    for (int a = 0; a < 5; ++a) pla[alien].fleet_typ[a] = -1;
+    station(alien, 0, 10);
+    order(human, 1, alien);
+    battles.clear();
+    script = {outcome{0, {0}}};
+    end_turn();
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_FLOAT_EQ(sta2.vic_human, 0.95f);
+    EXPECT_FLOAT_EQ(sta2.vic_alien, 1);
+}
+
+TEST_F(Turn, QuitLeaveAndReentry) {
+    const int other = add_planet(1, 0, -30, 40, 110);
+    station(alien, 0, 10);
+    station(other, 0, 11);
+    station(human, 0, 0);
+    station(human, 1, 1);
+    order(human, 0, alien);
+    order(human, 1, other);
+
+    // Quitting in the first battle ends the resolution where it stands.
+    script = {outcome{1, {10}, {}, 1}};
+    end_turn();
+    EXPECT_EQ(battles.size(), 1u);
+    EXPECT_EQ(pla[alien].owner, 1);
+    EXPECT_EQ(pla[alien].fleet_typ[0], 10);
+    gdone = 0;
+}
+
+TEST_F(Turn, LeavingForTheTitleScreenPutsTheFleetsBackAndEndsTheTurn) {
+    const int other = add_planet(1, 0, -30, 40, 110);
+    station(alien, 0, 10);
+    station(other, 0, 11);
+    station(human, 0, 0, 1, 6);
+    station(human, 1, 1);
+    order(human, 0, alien);
+    order(human, 1, other);
+    script = {outcome{1, {}, {}, 0, 1}};
+    end_turn();
+    EXPECT_EQ(battles.size(), 1u);
+    EXPECT_EQ(sta2.turn_in_progress, 0);
+    EXPECT_EQ(fleet_count(human), 2);
+    EXPECT_EQ(pla[human].fleet_ran[0], 6);
+    EXPECT_EQ(pla[human].fleet_des[0], human);
+    EXPECT_EQ(pla[alien].owner, 1);
+    EXPECT_EQ(pla[other].owner, 1);
+    // A later strategic game does not find a turn of this one waiting.
+    sta2.game_type = 1;
+    mnw.win_mode = SCR_GALAXY;
+    battles.clear();
+    process_strat_turn();
+    EXPECT_TRUE(battles.empty());
+}
+
+TEST_F(Turn, TheTurnIsNotEnteredFromInsideItsOwnBattle) {
+    station(alien, 0, 10);
+    station(human, 0, 0);
+    order(human, 0, alien);
+    script = {outcome{1, {10}, {}, 0, 0, 1}};
+    end_turn();
+    EXPECT_EQ(battles.size(), 1u);
+    EXPECT_EQ(pla[alien].owner, 0);
+    EXPECT_EQ(pla[alien].fleet_typ[0], 0);
+    EXPECT_EQ(sta2.turn_in_progress, 0);
+}
+
+TEST_F(Turn, NothingHappensOutsideTheCampaignOrBetweenTurns) {
+    station(human, 0, 0);
+    order(human, 0, alien);
+    process_strat_turn();  // no turn in progress
+    sta2.game_type = 0;
+    sta2.turn_in_progress = 1;
+    process_strat_turn();  // not the campaign
+    EXPECT_EQ(pla[human].fleet_typ[0], 0);
+    EXPECT_TRUE(battles.empty());
+}
+
+TEST_F(Turn, PlanningDistances) {
+    add_planet(0, 0, 30, 50);   // 50 from the human home
+    add_planet(0, 0, 30, -20);  // 20 from it
+    end_turn();
+    EXPECT_FLOAT_EQ(sta2.draw_plan_dist[0], 50);   // the farthest of the nearest neighbours
+    EXPECT_FLOAT_EQ(sta2.draw_plan_dist[1], 999);  // a single planet
+}
+
+}  // namespace
