@@ -46,11 +46,12 @@ void station(int p, int a, int type, int rank) {
 }
 
 // Lands an ATAW of side `owner` on planet first, else on planet second, else on the nearest
-// planet of its side with room; with nowhere to go it is lost (no other ATAW ever makes way).
+// planet of its side with room; a planet the other side holds by now is passed over.  With
+// nowhere to go it is lost (no other ATAW ever makes way for it).
 void place(int owner, int first, int second, int type, int rank) {
     for (int p : {first, second}) {
         const int a = free_slot(p);
-        if (a >= 0) {
+        if (a >= 0 && pla[p].owner == owner) {
             station(p, a, type, rank);
             return;
         }

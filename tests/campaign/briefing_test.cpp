@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,21 @@ TEST_F(BriefingEntry, LoadsAWorldOfTheRightKindAndWritesTheTexts) {
     EXPECT_STREQ(briefing_text(0), "This mission is from Planet1 to Planet0.");
     EXPECT_GE(sta2.drop_dis, 2750);
     EXPECT_TRUE(intrange(sta1.time_of_day, 0, 3));
+}
+
+TEST_F(BriefingEntry, TheShuffleReachesEveryFolderOfTheKind) {
+    // An ideal colony is fought over in the cities, now and then on a cold or hot world.
+    std::map<std::string, int> seen;
+    sta2.crnt_des = 1;
+    for (int k = 0; k < 24; ++k) {
+        start_briefing();
+        seen[sta1.pla_name]++;
+    }
+    EXPECT_GE(seen["ter_d_ashfall"], 1);
+    EXPECT_GE(seen["ter_d_ruin"], 1);
+    EXPECT_GE(seen["ter_d_ashfall"] + seen["ter_d_ruin"], 12);
+    for (const auto& s : seen) EXPECT_EQ(s.first.rfind("ter_", 0), 0u) << s.first;
+    EXPECT_TRUE(bh::alerts().empty());
 }
 
 TEST_F(BriefingEntry, NoFolderOfTheKindTakesAnyAndADamagedOneIsSkipped) {

@@ -137,6 +137,24 @@ TEST_F(Turn, AGroupArrivingAtItsOwnFullPlanetGoesBack) {
     EXPECT_EQ(pla[human].fleet_ran[0], 9);
 }
 
+TEST_F(Turn, ABouncedGroupNeverLandsOnAPlanetTheOtherSideTookMeanwhile) {
+    // The aliens take planet a (its fleet has left) before the group from a finds its own
+    // planet full: it goes to the nearest human planet with room instead.
+    const int a = add_planet(0, 0, 40, 10);
+    const int full = add_planet(0, 0, 40, 30);
+    for (int k = 0; k < 5; ++k) station(full, k, 0);
+    station(a, 0, 6, 1, 8);
+    order(a, 0, full);
+    station(alien, 0, 10);
+    order(alien, 0, a);
+    end_turn();
+    EXPECT_TRUE(battles.empty());
+    EXPECT_EQ(pla[a].owner, 1);
+    EXPECT_EQ(pla[a].fleet_typ[0], 10);
+    EXPECT_EQ(pla[human].fleet_typ[0], 6);
+    EXPECT_EQ(pla[human].fleet_ran[0], 8);
+}
+
 TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
     const int west = add_planet(0, 0, 20, -30);
     const int east = add_planet(0, 0, 20, 30);

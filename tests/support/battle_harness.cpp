@@ -249,6 +249,26 @@ void step(int n) {
     }
 }
 
+int fight(float max_seconds) {
+    // Each battle runs on a clock of its own from 0, so its pulses do not hang on what ran before.
+    steps_done = 0;
+    MACIBM_reset_event_clock();
+    const float prd = mnw.prd;
+    load_mission();
+    mnw.prd = prd;
+    sta2.success = sta2.alldone = 0;
+    msc.otto = 1;
+    victory_reset_run_state();
+    remember_integrity();
+    const size_t before = g_switches.size();
+    const long long n = (long long)(max_seconds / opt.prd);
+    for (long long k = 0; k < n && g_switches.size() == before; ++k) {
+        step();
+    }
+    msc.otto = 0;
+    return g_switches.size() > before ? 1 : 0;
+}
+
 float time() { return mnw.elapsed_time; }
 
 uint64_t state_hash() {

@@ -68,6 +68,15 @@ void plane_ground(float y0, float sx, float sz, int land_use = 48);
 // raised by lift), at rest, with its quaternion set; re-poses the legs.
 void place(int a, float x, float z, float psi, float lift = 0);
 
+// Fights the battle the records already hold (the slots built, sta1.pla_name chosen, as a
+// campaign turn leaves them) the way the battle screen's entry starts it: loads that world,
+// clears the result, and steps with every slot flown by its pilot (the player's too) until the
+// battle's end asks for another screen or max_seconds of battle time have passed; the simulated
+// clock starts again from 0 for it, so a battle goes the same whatever ran before.  Returns 1
+// when the battle ended by itself.  The records are not reset, so campaign tests call it from
+// inside a turn.
+int fight(float max_seconds);
+
 // One battle frame's simulation half per step.
 void step(int n = 1);
 // Seconds of simulated time so far.
