@@ -69,6 +69,48 @@ seeds_fuzz_net() {
 }
 max_len_fuzz_net=20000
 max_len_fuzz_wav=8192
+# The object files and the mission files of the generated set.
+seeds_fuzz_objects() {
+  local f
+  for f in "$res"/objects/*; do [ -f "$f" ] && cp "$f" "$1/"; done
+}
+seeds_fuzz_mission() {
+  local f
+  for f in "$res"/planets/*/*.MIS; do [ -f "$f" ] && cp "$f" "$1/"; done
+}
+max_len_fuzz_mission=16384
+# The first byte chooses the file: 0 the general preferences, 1 the display preferences.
+seeds_fuzz_prefs() {
+  { printf '\x00i\x80\x02\x00\x00'; head -c 544 /dev/zero; } > "$1/general"
+  printf '\x01i\x03\x00\x00\x00\x00\x00\xa0\x44\x00\x00\x80\x44\x00\x00\x00\x42\x01\x00\x00\x00\x02\x00\x00\x00' \
+    > "$1/display_1280x1024"
+}
+max_len_fuzz_prefs=1024
+# A saved game of a newly generated galaxy, written by the game's own writer.
+seeds_fuzz_saved_game() {
+  QUARRANT_FUZZ_MAKE_SEED="$1/campaign" "$fuzz_build/bin/fuzz_saved_game" > /dev/null 2>&1 || true
+}
+max_len_fuzz_saved_game=130000
+# The first byte chooses the language (byte % 6) and the file (menus, or text when byte / 6 is odd).
+seeds_fuzz_menus() {
+  local langs=(english french german italian spanish korean) l w sub
+  for l in 0 1 2 3 4 5; do
+    for w in 0 1; do
+      sub=menus; [ $w = 1 ] && sub=text
+      [ -f "$res/$sub/${langs[$l]}/Quarrant.txt" ] || continue
+      { printf "\\x$(printf %02x $((l + 6 * w)))"; cat "$res/$sub/${langs[$l]}/Quarrant.txt"; } > "$1/${sub}_${langs[$l]}"
+    done
+  done
+}
+max_len_fuzz_menus=16384
+# The first byte chooses the listing type and the depth of the folder; then one name a line.
+seeds_fuzz_dir() {
+  printf '\x00Campaign one\nold saves/\nnotes.txt\n.hidden\n' > "$1/saves"
+  printf '\x0dsounds/\nclick.wav\nLOUD.WAV\nreadme\n' > "$1/sounds"
+}
+max_len_fuzz_dir=4096
+# The readers of the resources folder take the rest of the built set from here.
+export QUARRANT_FUZZ_RESOURCES="$res"
 
 status=0
 for t in "${targets[@]}"; do
@@ -77,7 +119,7 @@ for t in "${targets[@]}"; do
   if declare -F "seeds_$t" >/dev/null; then "seeds_$t" "$corpus"; fi
   len_var="max_len_$t"
   echo "Fuzzing $t for $seconds s"
-  if (cd "$work/$t" && "$fuzz_build/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  if (cd "$work/$t" && "$fuzz_build/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 \
         -max_len="${!len_var:-65536}" -print_final_stats=1 -artifact_prefix="$work/$t/" "$corpus" \
         > "$work/$t/run.log" 2>&1); then
     echo "$t: no fault in $seconds s"

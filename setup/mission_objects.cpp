@@ -41,6 +41,8 @@ namespace {
 
 // Whitespace-separated tokens of one file, with the line structure kept for "skip the rest of
 // the line" after a section kind.
+constexpr float MAX_NUMBER = 1.0e6f;
+
 struct Scanner {
     const char* p;
     const char* end;
@@ -82,7 +84,10 @@ struct Scanner {
             if (token(buf, sizeof buf)) {
                 char* stop = nullptr;
                 float v = strtof(buf, &stop);
-                if (stop != buf && *stop == 0) return v;
+                // No object is a thousand kilometres across: larger values (and infinities, or
+                // text that reads as no number) would turn the geometry worked out from them into
+                // no numbers at all.
+                if (stop != buf && *stop == 0 && std::fabs(v) <= MAX_NUMBER) return v;
             }
             failed = true;
             util_alert(0, "File-scanning error!", "", "file:", path, 16);

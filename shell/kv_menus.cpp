@@ -9,6 +9,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/saved_game.h"
+#include "util/kv_alert.h"
 #include "util/kv_file.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
@@ -40,7 +41,7 @@ int split_number(const char* line, char* text) {
 
 bool selectable(const char* name) { return name[0] && name[0] != '-' && name[0] != '='; }
 
-void menu_alert(const char* line1, const char* line4) { MACIBM_alert(0, line1, "", "", line4, 16); }
+void menu_alert(const char* line1, const char* line4) { util_alert(0, line1, "", "", line4, 16); }
 
 }  // namespace
 
@@ -156,7 +157,7 @@ void MACIBM_read_menus(const char* name) {
     C_to_C(path, label);
     inf_use = 0;
     if (!inf_open(path, 0, 1, 1)) {
-        MACIBM_alert(0, "Cannot open file!", label, "Trash this copy and re-install Orvida.", "", 16);
+        util_alert(0, "Cannot open file!", label, "Trash this copy and re-install Orvida.", "", 16);
         return;
     }
     char line[STR_LEN], text[STR_LEN];
@@ -205,18 +206,20 @@ void MACIBM_setupforlang(int hard_reset) {
     C_to_C(path, label);
     inf_use = 0;
     if (!inf_open(path, 0, 1, 1)) {
-        MACIBM_alert(0, "Could not open text file!", label, "", "", 16);
+        util_alert(0, "Could not open text file!", label, "", "", 16);
         return;
     }
     for (;;) {
         int k = intscan(label);
-        if (k < 0) break;
+        // A slot number that does not read has been reported; the reader stops there rather than
+        // reading the same line again.
+        if (k < 0 || !inf[inf_use]) break;
         if (k >= TEXT_SLOTS) {
-            MACIBM_alert(0, "Too many text strings!", "", "", label, 16);
+            util_alert(0, "Too many text strings!", "", "", label, 16);
             break;
         }
         if (mnw.text[k][0]) {
-            MACIBM_alert(0, "Duplicate string readin!", "I already have:", mnw.text[k], label, 16);
+            util_alert(0, "Duplicate string readin!", "I already have:", mnw.text[k], label, 16);
             break;
         }
         strscan(mnw.text[k], STR_LEN);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/kv_menus.h"
+#include "util/kv_alert.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -261,6 +262,19 @@ TEST_F(MenusTest, MouseFlyingTogglesInTheScreenCentreOnlyWithoutAStick) {
     mnw.has_joy = 1;
     MACIBM_handleclick(0);
     EXPECT_EQ(mnw.mouse_is_joy, 1);
+}
+
+// A reader whose fatal report returns (a caught load, a test hook) must still come to an end.
+TEST_F(MenusTest, AnUnreadableSlotNumberIsReportedOnceAndEndsTheText) {
+    static int fatal = 0;
+    fatal = 0;
+    util_alert_hook = [](int, const char*, const char*, const char*, const char*, int type) { fatal += type == 16; };
+    use_temp_folders("I\n1 version\n;\n-1 Game\n0 About\n\n\n", "I\n1 version\n3 kept\nthree words here\n4 x\n-1\n");
+    MACIBM_setupforlang(0);
+    util_alert_hook = nullptr;
+    EXPECT_EQ(fatal, 1);
+    EXPECT_STREQ(mnw.text[3], "kept");
+    EXPECT_FALSE(mnw.text[4][0]);
 }
 
 using MenusDeathTest = MenusTest;

@@ -106,9 +106,14 @@ TEST_F(ObjectFile, BrokenFilesGiveTheirAlerts) {
         {"bad kind", "3\n1 2 3\n", "Must have 1, 2, 4, or 8 verts per section in all objects!"},
         {"unreadable number", "1\n1 1 x 0 0 0\n", "File-scanning error!"},
         {"short strip", "4\n1 0\nwall 0 0\n 0 0 0 1 0 0\n", "File-scanning error!"},
+        // numbers no object can hold: their sums would be no numbers at all
+        {"number beyond a float", "1\n1 1 1 0 1e39 0\n", "File-scanning error!"},
+        {"not a number", "2\n1 1 1 0 0 0 nan 1 1\n", "File-scanning error!"},
+        {"strip a thousand km across", "4\n1 1\nw w 0\n 0 0 0 3e38 0 0 3e38 0 3e38 0 0 3e38\n"
+                                       " 0 1 0 1 1 0 1 1 1 0 1 1\n", "File-scanning error!"},
         {"too many sections", "", "Too many sections in an object!"},
     };
-    for (int k = 0; k < 101; ++k) cases[3].text += "1\n1 1 1 0 0 0\n";
+    for (int k = 0; k < 101; ++k) cases[6].text += "1\n1 1 1 0 0 0\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         alerts().entries.clear();

@@ -1,0 +1,97 @@
+// libFuzzer target for the saved strategic game: any bytes as a saved-game file, checked and (when
+// sound) taken into the campaign records as the Load Game command does.  A refused file must leave
+// the running campaign untouched and give its reason; an accepted one must leave the campaign in
+// range, as the planning screen's fleet and map logic then use it.
+//
+// QUARRANT_FUZZ_MAKE_SEED=<file> writes a saved game of a newly generated galaxy there and ends
+// (scripts/fuzz.sh makes its seed so).
+#include <cmath>
+#include <string>
+
+#include "campaign/campaign.h"
+#include "fuzz_support.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "shell/saved_game.h"
+#include "util/kv_string.h"
+
+namespace {
+
+unsigned char image[SAVED_GAME_BYTES];
+unsigned char snapshot[sizeof pla + sizeof sta2 + sizeof ast + sizeof msc];
+
+size_t take_snapshot(unsigned char* out) {
+    size_t at = 0;
+    for (auto b : {std::make_pair((const void*)pla, sizeof pla), std::make_pair((const void*)&sta2, sizeof sta2),
+                   std::make_pair((const void*)ast, sizeof ast), std::make_pair((const void*)&msc, sizeof msc)}) {
+        memcpy(out + at, b.first, b.second);
+        at += b.second;
+    }
+    return at;
+}
+
+void fresh_campaign() {
+    memset(&sta2, 0, sizeof sta2);
+    memset(&msc, 0, sizeof msc);
+    sta2.game_type = 1;
+    sta2.size = 3;
+    galaxy_set_dimensions();
+    generate_galaxy();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MACIBM_set_constants();
+    fz::reset_alerts();
+    fresh_campaign();
+    if (const char* seed = getenv("QUARRANT_FUZZ_MAKE_SEED")) {
+        char path[500];
+        C_to_C(seed, path);
+        exit(SAVED_write_game(path) ? 0 : 1);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fz::reset_alerts();
+    const std::string file = fz::scratch() + "campaign";
+    fz::write_file(file, data, size);
+
+    unsigned char* before = snapshot;
+    static unsigned char now[sizeof snapshot];
+    take_snapshot(before);
+    char why[500] = "";
+    if (!SAVED_check_game(file.c_str(), image, why)) {
+        fz::expect(why[0] != 0 && fz::terminated(why, sizeof why), "a saved game refused without a reason");
+        take_snapshot(now);
+        fz::expect(memcmp(before, now, sizeof now) == 0, "a refused saved game changed the campaign");
+        return 0;
+    }
+    SAVED_apply_game(image);
+
+    fz::expect(sta2.game_type == 1, "game type");
+    fz::expect(sta2.num_pla >= 1 && sta2.num_pla <= PLA_MAX, "planet count");
+    fz::expect(fz::terminated(msc.saved_game_file, sizeof msc.saved_game_file) &&
+                   fz::terminated(msc.saved_game_path, sizeof msc.saved_game_path) &&
+                   fz::terminated(sta2.mis_string, sizeof sta2.mis_string),
+               "texts");
+    for (int s = 0; s < 2; ++s) fz::expect(ast[s].tech_wpn >= 0 && ast[s].tech_wpn <= 17, "technology level");
+    for (int p = 0; p < sta2.num_pla; ++p) {
+        fz::expect(fz::terminated(pla[p].name, sizeof pla[p].name), "planet name");
+        fz::expect(pla[p].owner >= 0 && pla[p].owner <= 2 && pla[p].type >= 0 && pla[p].type <= 3, "planet owner");
+        for (int f = 0; f < PLA_FLEET_SLOTS; ++f)
+            fz::expect(pla[p].fleet_typ[f] >= -1 && pla[p].fleet_typ[f] < NUM_CLASSES && pla[p].fleet_des[f] >= 0 &&
+                           pla[p].fleet_des[f] < sta2.num_pla,
+                       "fleet");
+    }
+    // The planning screen's logic over the loaded campaign.
+    sort_planet_fleets();
+    static unsigned char link[PLA_MAX][PLA_MAX];
+    for (int side = 0; side < 2; ++side) galaxy_links(side, link, nullptr);
+    human_max_class();
+    for (int p = 0; p < sta2.num_pla; ++p) drag_energy(p, (p + 1) % sta2.num_pla);
+
+    fresh_campaign();  // the next input starts from a good campaign again
+    return 0;
+}
