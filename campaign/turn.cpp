@@ -13,6 +13,7 @@
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
+#include "shell/qrt_main.h"
 #include "util/kv_math.h"
 
 void (*strat_battle_hook)() = nullptr;
@@ -115,8 +116,10 @@ void fight() {
         return;
     }
     BTN_util_switch_screen(-1, -1, SCR_BRIEFING);
-    while ((mnw.win_mode == SCR_BRIEFING || mnw.win_mode == SCR_ARMATAW || mnw.win_mode == SCR_BATTLE) && !gdone)
+    while ((mnw.win_mode == SCR_BRIEFING || mnw.win_mode == SCR_ARMATAW || mnw.win_mode == SCR_BATTLE) && !gdone) {
         MACIBM_event_proc();
+        if (g_test_frame_hook) g_test_frame_hook(mnw.cntr);  // as the main loop does after each pass
+    }
 }
 
 bool campaign_left() { return mnw.win_mode == SCR_INTRO || sta2.game_type != 1; }

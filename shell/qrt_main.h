@@ -43,5 +43,6 @@ driver_flags MACIBM_driver_flags(const char* render, const char* version, const 
 // failure; shutdown then leaves that file alone so the next start uses the defaults.
 extern int display_prefs_reset;
 
-// Test hook: called after every pass of the main loop with the pass count (null for players).
+// Test hook: called after every pass of the main loop with the pass count, and after every pass
+// of a campaign turn's battle loop with mnw.cntr (null for players).
 extern void (*g_test_frame_hook)(int frame);

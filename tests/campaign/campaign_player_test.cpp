@@ -1,0 +1,210 @@
+// As a player would: a saved campaign is loaded on the title screen; in it the aliens, who picked
+// the human home world as their target before the save, send their ready ATAWs against it. The
+// player ends the turn, reads the mission briefing, goes on to Arm ATAW, launches the battle,
+// leaves it with Escape, and is back on the planning screen with the home world in alien hands.
+// Pointer and keys go through window messages as a real player's do.  With QUARRANT_SHOTS set to
+// a folder, a picture of each screen is written there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign.h"
+#include "campaign/campaign_turn.h"
+#include "platform/platform.h"
+#include "quickarm/player_input.h"
+#include "quickarm/screen_fixture.h"
+#include "shell/kv_mnw.h"
+#include "util/kv_dir.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "shell/saved_game.h"
+#include "support/png_shot.h"
+
+using namespace quicktest;
+
+namespace {
+
+std::vector<std::string> problems;
+int step = 0;
+int pass = 0;        // event passes seen by the hook, in the main loop and in the battle's loop
+int step_pass = 0;   // pass at which the current step began
+std::string save_file;
+
+#define PLAYER_CHECK(cond, what)                                                                    \
+    do {                                                                                            \
+        if (!(cond)) problems.push_back("step " + std::to_string(step) + ": " + std::string(what)); \
+    } while (0)
+
+void next() {
+    step++;
+    step_pass = pass;
+}
+
+void shot(const char* name) {
+    const char* dir = std::getenv("QUARRANT_SHOTS");
+    if (!dir || !*dir) return;
+    glFinish();
+    png_shot(std::string(dir) + "/" + name + ".png", 0, 0, int(mnw.xres), int(mnw.yres));
+}
+
+// What the screen draws in one more frame, without a click.
+template <class Fn>
+std::vector<Text> screen_texts(Fn fn) {
+    const int clicked = mnw.mouse_clicked;
+    mnw.mouse_clicked = 0;
+    std::vector<Text> t = texts(fn);
+    mnw.mouse_clicked = clicked;
+    return t;
+}
+
+void key(unsigned vk) {
+    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
+    plat_post_message(PLAT_WM_KEYUP, vk, 0);
+}
+
+int browse(int, int, char* file, char* path) {
+    std::snprintf(file, 500, "%s", "campaign");
+    std::snprintf(path, 500, "%s", save_file.c_str());
+    return 1;
+}
+int dont_save(const char*, int) { return 2; }
+
+// The campaign of the saved game: a fresh smallest galaxy, a Genesis at the human home world, a
+// second human colony, four ready alien ATAWs at their home and Earth already chosen as target.
+void write_campaign() {
+    sta2.size = 1;
+    galaxy_set_dimensions();
+    generate_galaxy();
+    sta2.game_type = 1;
+    sta2.pla_best = 1;
+    sta2.pla_launch = 0;
+    int colony = -1;
+    for (int p = 2; p < sta2.num_pla; ++p) {
+        if (pla[p].type == 3 && found_blackhole(pla[0].xyz, pla[1].xyz)) pla[p].size = 0.01f;  // out of the way
+        if (pla[p].owner == 0) colony = p;
+    }
+    for (int p = 2; p < sta2.num_pla && colony < 0; ++p)
+        if (pla[p].owner == 2 && pla[p].type == 0) colony = p;
+    pla[colony].owner = 0;
+    pla[colony].pop = 500;
+    pla[colony].time_col = 3;
+    pla[1].fleet_typ[0] = 0;
+    pla[1].fleet_ran[0] = 5;
+    pla[1].fleet_red[0] = 1;
+    for (int a = 0; a < 4; ++a) {
+        pla[0].fleet_typ[a] = 10;
+        pla[0].fleet_ran[a] = 5;
+        pla[0].fleet_red[a] = 1;
+    }
+    ast[1].enr = 2000;
+    ASSERT_EQ(SAVED_write_game(save_file.c_str()), 1);
+}
+
+void play(int) {
+    ++pass;
+    const int since = pass - step_pass;
+    if (since > 900) {
+        problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
+        gdone = 1;
+        return;
+    }
+    switch (step) {
+    case 0:  // the title screen: File, Load Game...
+        if (mnw.win_mode != SCR_INTRO || since < 20) break;
+        APPLICATION_handlemenu(CMD_LOAD);
+        next();
+        break;
+    case 1:  // the planning screen of the loaded campaign; the aliens have made their move
+        if (mnw.win_mode != SCR_GALAXY || since < 20) break;
+        {
+            int bound = 0;
+            for (int a = 0; a < 5; ++a) bound += pla[0].fleet_typ[a] == 10 && pla[0].fleet_des[a] == 1;
+            PLAYER_CHECK(bound == 2, "two alien ATAWs ordered to Earth, not " + std::to_string(bound));
+        }
+        PLAYER_CHECK(pla[1].owner == 0, "Earth is ours");
+        shot("1_planning");
+        click(892, 14);  // "End turn and Launch Offensives!"
+        next();
+        break;
+    case 2:  // the briefing of the defence of Earth
+        if (mnw.win_mode != SCR_BRIEFING || since < 10) break;
+        PLAYER_CHECK(sta2.turn_in_progress == 1, "the turn is being resolved");
+        {
+            const auto t = screen_texts(handle_briefing);
+            PLAYER_CHECK(find(t, "We are defending against an invasion force from Centauri") != nullptr,
+                         "the trip sentence is shown");
+            PLAYER_CHECK(find(t, "lander") != nullptr, "the drop explanation is shown");
+        }
+        PLAYER_CHECK(std::string(sta1.pla_name).rfind("ter_", 0) == 0, "a terraformable world's scenery");
+        shot("2_briefing");
+        click(862 + 72, 14);  // "    Arm ATAW     "
+        next();
+        break;
+    case 3:  // Arm ATAW: the Genesis of Earth against the two arrivals
+        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis");
+        {
+            int aliens = 0;
+            for (int a = 10; a < 20; ++a) aliens += ata2[a].type == 10;
+            PLAYER_CHECK(aliens == 2, "two alien attackers, not " + std::to_string(aliens));
+        }
+        PLAYER_CHECK(ata2[0].config_mass <= 68000, "the Genesis is within its mass limit");
+        shot("3_arm_ataw");
+        click(862 + 72, 14);  // "  Launch ATAWs!  "
+        next();
+        break;
+    case 4:  // the battle: a look, then Escape
+        if (mnw.win_mode != SCR_BATTLE || since < 40) break;
+        PLAYER_CHECK(ata1[0].integrity > 0, "the player's ATAW stands");
+        shot("4_battle");
+        key(27);
+        next();
+        break;
+    case 5:  // back on the planning screen, the turn resolved
+        if (mnw.win_mode != SCR_GALAXY || since < 10) break;
+        PLAYER_CHECK(sta2.turn_in_progress == 0, "the turn is over");
+        PLAYER_CHECK(pla[1].owner == 1, "Earth fell to the aliens");
+        PLAYER_CHECK(pla[1].had_battle == 1, "a battle was fought at Earth");
+        PLAYER_CHECK(pla[1].fleet_typ[0] == 10 && pla[1].fleet_typ[1] == 10, "the attackers hold Earth");
+        PLAYER_CHECK(sta2.vic_alien == 1 && sta2.vic_human == 0, "the aliens' victory is tallied");
+        pla_sel = 1;
+        {
+            const auto t = screen_texts(handle_galaxy);
+            PLAYER_CHECK(find(t, "Earth") != nullptr && find(t, "ALIEN") != nullptr, "the panel names the new owner");
+        }
+        shot("5_planning_after");
+        park_pointer();
+        gdone = 1;
+        next();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+TEST(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
+    char dir[] = "/tmp/qr_campaign_player_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
+    unsetenv("QUARRANT_TEST_FRAMES");
+    save_file = std::string(dir) + "/campaign";
+    write_campaign();
+    saved_game_browser = browse;
+    saved_game_prompt = dont_save;
+    g_test_frame_hook = play;
+    EXPECT_EQ(qrt_main(0, nullptr), 0);
+    g_test_frame_hook = nullptr;
+    saved_game_browser = MACIBM_opensave;
+    saved_game_prompt = MACIBM_nuke_alert;
+    EXPECT_EQ(step, 6) << "the walk-through stopped early";
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
