@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_services.h"
@@ -19,6 +20,7 @@
 #include "quickarm/player_input.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
+#include "setup/catalogue.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
@@ -31,6 +33,9 @@ namespace {
 std::vector<std::string> problems;
 int step = 0, step_frame = 0;
 float day_sky = -1, night_sky = -1;
+std::vector<std::pair<float, float>> pending;  // clicks still to make
+int last_click = 0;
+int lighten_tries = 0;
 
 #define PLAYER_CHECK(cond, what)                                                                       \
     do {                                                                                               \
@@ -155,12 +160,31 @@ int distinct_colours(const Pixels& p) {
     return int(seen.size());
 }
 
+// Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
+bool fleet_may_launch() {
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (!is_our_team(a) || ata2[a].type < 0) continue;
+        if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
+        bool armed = false;
+        for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w)
+            armed = armed || (ata2[a].wpn_opt[w] != 0 && ata2[a].wpn_opt[w] != 9 && ata2[a].wpn_opt[w] != 15);
+        if (!armed) return false;
+    }
+    return true;
+}
+
 void key(unsigned vk) {
     plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
     plat_post_message(PLAT_WM_KEYUP, vk, 0);
 }
 
 void play(int frame) {
+    // queued clicks go out one every few frames, as a hand clicks them
+    if (!pending.empty() && frame % 4 == 0) {
+        click(pending.front().first, pending.front().second);
+        pending.erase(pending.begin());
+        last_click = frame;
+    }
     const int since = frame - step_frame;
     if (since > 400) {
         problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
@@ -183,24 +207,44 @@ void play(int frame) {
         click(28 + 72, 320);  // Quick Game
         next(frame);
         break;
-    case 1:  // the preview of the chosen planet, then day
+    case 1:  // the preview of the chosen planet, then one Galaxy of our own and day
         if (mnw.win_mode != SCR_QUICKPREFS || since < 30) break;
         {
             const Pixels p = redraw("quick_preview");
             PLAYER_CHECK(con.view_type == 10, "the preview is view 10");
             PLAYER_CHECK(distinct_colours(p) > 12, "the preview shows the planet");
         }
-        click(920, 420 + 4);  // time: day
+        for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
+        pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
+        pending.push_back({920, 420 + 4});                                                    // time: day
         next(frame);
         break;
     case 2:
-        if (since < 5) break;
+        if (since < 5 || !pending.empty() || frame - last_click < 5) break;
         PLAYER_CHECK(sta1.time_of_day == 0, "day chosen");
+        PLAYER_CHECK(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
         click(862 + 72, 14);  // Arm ATAW
         next(frame);
         break;
     case 3:
-        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+    case 7:
+        if (mnw.win_mode != SCR_ARMATAW || since < 10 || !pending.empty() || frame - last_click < 5) break;
+        if (!fleet_may_launch() && lighten_tries++ < 6) {
+            // as a player would: a weapon on the first mount, the others taken off while over mass
+            const ata2_struct& s0 = ata2[0];
+            if (s0.wpn_opt[0] == 0 || s0.wpn_opt[0] == 9 || s0.wpn_opt[0] == 15) pending.push_back({50, 690 - 20 + 4});
+            for (int m = s0.wpnDIM - 1; m >= 1; --m)
+                if (s0.wpn_opt[m] != 0) {
+                    pending.push_back({50 + 150.0f * m, 690 + 4});
+                    break;
+                }
+            break;
+        }
+        if (!fleet_may_launch()) {  // the launch would stop on a notice that no frame of ours sees
+            problems.push_back("step " + std::to_string(step) + ": the fleet cannot launch");
+            gdone = 1;
+            break;
+        }
         click(862 + 72, 14);  // launch
         next(frame);
         break;
@@ -223,11 +267,6 @@ void play(int frame) {
     case 6:
         if (since < 5) break;
         PLAYER_CHECK(sta1.time_of_day == 3, "night chosen");
-        click(862 + 72, 14);
-        next(frame);
-        break;
-    case 7:
-        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
         click(862 + 72, 14);
         next(frame);
         break;
