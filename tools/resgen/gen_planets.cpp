@@ -495,17 +495,22 @@ Image tree_atlas(const PlanetDef& p) {
     return img;
 }
 
+// The snow sheet on black (brightness is its opacity, and a dim texel would darken the ground
+// under it, so every flake is near white): fine flakes, single texels and a few small crosses.  It
+// tiles, since the layer repeats it every 100 m.
 Image snow_image(uint32_t seed) {
-    Image img(256, 256, 0, 0, 0);
-    for (int k = 0; k < 420; ++k) {
-        int x = int(wn::hash3(k, 1, seed) % 256), y = int(wn::hash3(k, 2, seed) % 256);
-        int r = 1 + int(wn::hash3(k, 3, seed) % 2);
-        for (int b = -r; b <= r; ++b)
-            for (int a = -r; a <= r; ++a)
-                if (a * a + b * b <= r * r) {
-                    uint8_t g = uint8_t(200 + wn::hash3(k, 4, seed) % 56);
-                    img.set((x + a + 256) % 256, (y + b + 256) % 256, g, g, g);
-                }
+    const int S = 256;
+    Image img(S, S, 0, 0, 0);
+    for (int k = 0; k < 1800; ++k) {
+        const int x = int(wn::hash3(k, 1, seed) % S), y = int(wn::hash3(k, 2, seed) % S);
+        const uint8_t g = uint8_t(225 + wn::hash3(k, 4, seed) % 31);
+        img.set(x, y, g, g, g);
+        if (wn::hash3(k, 3, seed) % 8 == 0) {
+            img.set((x + 1) % S, y, g, g, g);
+            img.set((x + S - 1) % S, y, g, g, g);
+            img.set(x, (y + 1) % S, g, g, g);
+            img.set(x, (y + S - 1) % S, g, g, g);
+        }
     }
     return img;
 }
