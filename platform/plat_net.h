@@ -16,6 +16,8 @@ int plat_udp_send(int sock, const void* data, int len, uint32_t addr, int port);
 // the datagram's full length (which may exceed cap: the rest is lost), or -1 when nothing was
 // waiting or the receive failed.  *from gets the sender's address.
 int plat_udp_recv(int sock, void* buf, int cap, uint32_t* from);
+// The same with the sender's port (a server answers where a datagram came from).
+int plat_udp_recv_from(int sock, void* buf, int cap, uint32_t* from, int* port);
 void plat_udp_close(int sock);
 
 // Dotted IPv4 text ("192.168.1.7") to an address; 1 when the text is exactly such an address.

@@ -1,0 +1,210 @@
+// The online world's server, driven directly: joining and sides, the full server, what it relays
+// and to whom, the lag echo, the far-radar lists and what it drops.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "net/net_records.h"
+#include "net/net_services.h"
+#include "online_server.h"
+#include "setup/ataw_records.h"
+#include "shell/game_records.h"
+
+using namespace qserver;
+
+namespace {
+
+uint32_t addr(int last) { return htonl(0x7F000000u | uint32_t(last)); }
+
+std::vector<uint8_t> ata1_datagram(float x, float z, const char* ip = "1.2.3.4", float integrity = 100, char pk = '0') {
+    ata1_struct r{};
+    snprintf(r.ip_add, 16, "%s", ip);
+    r.x = x;
+    r.z = z;
+    r.integrity = integrity;
+    r.ATA1_ints = 360448 + 5 * 22528;  // an Atlantic of rank 5
+    std::vector<uint8_t> d = frame("ATA1", 0, pk, reinterpret_cast<const uint8_t*>(&r), 84, "127.0.0.99");
+    if (pk == '1')  // a big-endian sender: every word after the address text turned round
+        for (int w = 6 + 16; w + 4 <= 6 + 84; w += 4) std::swap(d[w], d[w + 3]), std::swap(d[w + 1], d[w + 2]);
+    return d;
+}
+
+struct fixture : ::testing::Test {
+    online_server s;
+    std::vector<outgoing> out;
+    double now = 100;
+    void from(int who, const std::vector<uint8_t>& d) {
+        out.clear();
+        s.receive(d.data(), int(d.size()), addr(who), PORT, now, out);
+    }
+    // The datagrams of `tag` that went to address .who
+    std::vector<outgoing> to(int who, const char* tag) const {
+        std::vector<outgoing> r;
+        for (const outgoing& o : out)
+            if (o.addr == addr(who) && memcmp(o.bytes.data(), tag, 4) == 0) r.push_back(o);
+        return r;
+    }
+};
+
+struct ServerTest : fixture {};
+
+}  // namespace
+
+// A set-up record gets the settings record; its index is the side, which alternates; the
+// destination address text is the player's own.
+TEST_F(ServerTest, JoiningGivesTheSettingsAndASide) {
+    for (int who = 1; who <= 4; ++who) {
+        from(who, ata1_datagram(0, 0));
+        const auto sta = to(who, "STA1");
+        ASSERT_EQ(sta.size(), 1u) << who;
+        ASSERT_EQ(sta[0].bytes.size(), 172u + 23);
+        EXPECT_EQ(int(sta[0].bytes[4]), (who - 1) % 2) << "sides alternate";
+        sta1_struct r;
+        memcpy(&r, sta[0].bytes.data() + 6, 172);
+        EXPECT_STREQ(r.pla_name, "proving_grounds");
+        EXPECT_EQ(r.difficulty, 3);
+        EXPECT_EQ(r.a, 0);
+        char dest[17] = {};
+        memcpy(dest, sta[0].bytes.data() + 6 + 172 + 1, 16);
+        EXPECT_EQ(std::string(dest), "127.0.0." + std::to_string(who));
+    }
+    EXPECT_EQ(s.players().size(), 4u);
+    // a player on the set-up screens is sent nobody's records
+    from(1, ata1_datagram(5000, -5000));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
+    options o;
+    o.max_players = 2;
+    o.timeout = 10;
+    online_server s(o);
+    std::vector<outgoing> out;
+    auto d = ata1_datagram(0, 0);
+    s.receive(d.data(), int(d.size()), addr(1), PORT, 0, out);
+    s.receive(d.data(), int(d.size()), addr(2), PORT, 0, out);
+    out.clear();
+    s.receive(d.data(), int(d.size()), addr(3), PORT, 5, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4), "HVLX");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()) + 6, 15), "Server denies! ");
+    EXPECT_EQ(out[0].bytes.size(), 38u);
+    EXPECT_EQ(s.players().size(), 2u);
+    // player 2 keeps talking, player 1 falls silent and loses its place
+    s.receive(d.data(), int(d.size()), addr(2), PORT, 9, out);
+    s.tick(12, out);
+    ASSERT_EQ(s.players().size(), 1u);
+    out.clear();
+    s.receive(d.data(), int(d.size()), addr(3), PORT, 12, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4), "STA1");
+}
+
+// In battle: a player's record and fire go to the other players in battle only, with the owner's
+// address written in by the server; a destroyed ATAW's record goes to its owner alone; a lag
+// ping comes back to its sender as it was sent.
+TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
+    from(1, ata1_datagram(0, 0));
+    from(2, ata1_datagram(0, 0));
+    from(3, ata1_datagram(0, 0));
+    from(2, ata1_datagram(9000, -9000));  // 2 and 3 in battle, 1 still setting up
+    from(3, ata1_datagram(9100, -9000, "127.0.0.2", 50, '1'));  // claims to be player 2, big-endian
+    EXPECT_TRUE(to(1, "ATA1").empty());
+    // 3's record named player 2 with a live ATAW: not a kill, so it is dropped
+    EXPECT_TRUE(to(2, "ATA1").empty());
+    from(3, ata1_datagram(9100, -9000, "forged", 50, '1'));
+    const auto relayed = to(2, "ATA1");
+    ASSERT_EQ(relayed.size(), 1u);
+    const std::vector<uint8_t> rel = relayed[0].bytes;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rel.data()) + 6), "127.0.0.3") << "the owner's address";
+    EXPECT_EQ(rel[5], '1');
+    EXPECT_EQ(rel[6 + 84], '1') << "relayed in the sender's byte order";
+    // a kill: 2 destroyed 3's ATAW and tells its owner
+    from(2, ata1_datagram(9100, -9000, "127.0.0.3", -999.9f));
+    ASSERT_EQ(out.size(), 1u);
+    const auto kill = to(3, "ATA1");
+    ASSERT_EQ(kill.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kill[0].bytes.data()) + 6), "127.0.0.3");
+
+    fire_struct f{};
+    snprintf(f.ip_add_fire, 16, "127.0.0.1");  // forged
+    snprintf(f.ip_add_targ, 16, "127.0.0.3");
+    f.fire_code = 3;
+    from(2, frame("FIRE", 0, '0', reinterpret_cast<const uint8_t*>(&f), 36, "x"));
+    const auto fire = to(3, "FIRE");
+    ASSERT_EQ(fire.size(), 1u);
+    EXPECT_TRUE(to(1, "FIRE").empty());
+    fire_struct got;
+    memcpy(&got, fire[0].bytes.data() + 6, 36);
+    EXPECT_STREQ(got.ip_add_fire, "127.0.0.2");
+    EXPECT_STREQ(got.ip_add_targ, "127.0.0.3");
+    EXPECT_EQ(got.fire_code, 3);
+
+    nlag_struct n{};
+    snprintf(n.ip_add, 16, "127.0.0.1");
+    n.elapsed_time = 42.5f;
+    auto ping = frame("NLAG", 0, '1', reinterpret_cast<const uint8_t*>(&n), 20, "x");
+    from(1, ping);
+    ASSERT_EQ(out.size(), 1u);
+    const auto echo = to(1, "NLAG");
+    ASSERT_EQ(echo.size(), 1u);
+    EXPECT_EQ(0, memcmp(echo[0].bytes.data(), ping.data(), 6 + 20 + 1)) << "echoed as sent";
+    // a stranger's ping or fire is not answered
+    from(9, ping);
+    EXPECT_TRUE(out.empty());
+}
+
+// Far radar: each player in battle gets the others' places; decoded as the game does, they come
+// back to the whole metre east and within the encoding's step south.
+TEST_F(ServerTest, FarRadarLists) {
+    from(1, ata1_datagram(0, 0));
+    from(2, ata1_datagram(0, 0));
+    from(1, ata1_datagram(12345.7f, -6400));
+    from(2, ata1_datagram(30000, 50));  // off the grid: held to its edge
+    out.clear();
+    s.tick(now, out);
+    const auto list1 = to(1, "ATA3"), list2 = to(2, "ATA3");
+    ASSERT_EQ(list1.size(), 1u);
+    ASSERT_EQ(list2.size(), 1u);
+    float loc1[20], loc2[20];
+    memcpy(loc1, list1[0].bytes.data() + 6, 80);
+    memcpy(loc2, list2[0].bytes.data() + 6, 80);
+    // player 1 is side 0 (negative), player 2 side 1 (positive); nobody sees itself
+    EXPECT_GT(loc1[0], 1);
+    EXPECT_EQ(loc1[1], 0);
+    EXPECT_LT(loc2[0], -1);
+    const float m = std::fabs(loc2[0]);
+    EXPECT_EQ(int(m), 12345);
+    EXPECT_NEAR((float(int(m)) - m) * 25600, -6400, 50);
+    EXPECT_EQ(int(loc1[0]), 25599);
+    EXPECT_NEAR((float(int(loc1[0])) - loc1[0]) * 25600, 0, 50);
+    // the next list waits for its period
+    out.clear();
+    s.tick(now + 0.1, out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(ServerTest, MalformedDatagramsAreDropped) {
+    from(1, ata1_datagram(0, 0));
+    const int before = s.dropped();
+    std::vector<uint8_t> good = ata1_datagram(100, -100);
+    struct { const char* what; std::vector<uint8_t> d; } bad[] = {
+        {"too short", std::vector<uint8_t>(good.begin(), good.begin() + 22)},
+        {"2400 bytes", std::vector<uint8_t>(2400, '0')},
+        {"packaging differs", good},
+        {"wrong record size", frame("ATA1", 0, '0', good.data() + 6, 80, "x")},
+        {"not a number", good},
+    };
+    bad[2].d[6 + 84] = '1';
+    const float nan = std::nanf("");
+    memcpy(bad[4].d.data() + 6 + 44, &nan, 4);
+    for (auto& b : bad) {
+        from(1, b.d);
+        EXPECT_TRUE(out.empty()) << b.what;
+    }
+    EXPECT_EQ(s.dropped() - before, 5);
+    EXPECT_FALSE(s.players()[0].in_battle);
+}

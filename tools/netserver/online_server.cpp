@@ -1,0 +1,234 @@
+#include "online_server.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace qserver {
+
+namespace {
+
+// Payload sizes and the places of what the server reads or writes in them.
+constexpr int ATA1_SIZE = 84, FIRE_SIZE = 36, NLAG_SIZE = 20, STA1_SIZE = 172, ATA3_SIZE = 80;
+constexpr int ATA1_X = 44, ATA1_Z = 52;  // floats: place east and south, m
+constexpr int ATA1_INTEGRITY = 76;       // float: body integrity, negative once destroyed
+constexpr int ADDRESS_TEXT = 16;         // the owner's address text leads ATA1 and FIRE
+constexpr float WORLD = 25600.0f;        // the battle world spans x 0..25600 and z -25600..0, m
+const char DENIES[] = "Server denies! ";
+
+void address_text(uint32_t addr, char out[16]) {
+    memset(out, 0, 16);
+    in_addr a;
+    a.s_addr = addr;
+    char t[INET_ADDRSTRLEN] = {};
+    if (inet_ntop(AF_INET, &a, t, sizeof t)) memcpy(out, t, strnlen(t, 15));
+}
+
+// A float of a payload in the sender's byte order.
+float read_float(const uint8_t* p, bool big) {
+    uint8_t b[4] = {p[0], p[1], p[2], p[3]};
+    if (big) std::swap(b[0], b[3]), std::swap(b[1], b[2]);
+    float f;
+    memcpy(&f, b, 4);
+    return f;
+}
+
+void put_le(uint8_t* p, const void* v) { memcpy(p, v, 4); }  // this program runs little-endian
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are written as they lie in memory");
+
+// A far-radar entry: the side by the sign, |v| = x + (-z) / 25600 with x a whole number of metres
+// (at least 1) and z in -25600..0.
+float radar_entry(const player& p) {
+    const float x = std::floor(std::min(std::max(p.x, 1.0f), WORLD - 1));
+    const float z = std::min(std::max(p.z, -WORLD), 0.0f);
+    const float v = x + (-z) / WORLD;
+    return p.side == 1 ? v : -v;
+}
+
+}  // namespace
+
+std::vector<uint8_t> frame(const char* tag, int index, char pk, const uint8_t* payload, int len,
+                           const char* dest_text) {
+    std::vector<uint8_t> d(size_t(len) + 23, 0);
+    memcpy(d.data(), tag, 4);
+    d[4] = uint8_t(index);
+    d[5] = uint8_t(pk);
+    if (len > 0) memcpy(d.data() + 6, payload, size_t(len));
+    d[6 + size_t(len)] = uint8_t(pk);
+    memcpy(d.data() + 7 + len, dest_text, strnlen(dest_text, 16));
+    return d;
+}
+
+online_server::online_server(const options& o) : opt_(o) {
+    opt_.max_players = std::min(std::max(opt_.max_players, 1), MAX_PLAYERS);
+    opt_.time_of_day = std::min(std::max(opt_.time_of_day, 0), 3);
+    opt_.difficulty = std::min(std::max(opt_.difficulty, 1), 5);
+    if (opt_.planet.size() > 149) opt_.planet.resize(149);
+}
+
+player* online_server::find(uint32_t addr, int port) {
+    for (player& p : players_)
+        if (p.addr == addr && p.port == port) return &p;
+    return nullptr;
+}
+
+int online_server::side_for_newcomer() const {
+    int n[2] = {0, 0};
+    for (const player& p : players_) n[p.side]++;
+    return n[1] < n[0] ? 1 : 0;
+}
+
+void online_server::send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
+                         std::vector<outgoing>& out) const {
+    out.push_back({to.addr, to.port, frame(tag, index, pk, payload, len, to.text)});
+}
+
+void online_server::send_settings(const player& p, std::vector<outgoing>& out) const {
+    uint8_t r[STA1_SIZE] = {};
+    memcpy(r, opt_.planet.data(), opt_.planet.size());  // planet folder, zero-terminated
+    const float cap = 500000.0f;                         // the fleet cap matters only between two machines
+    const int32_t tod = opt_.time_of_day, diff = opt_.difficulty, a = 0, a_them = 0;
+    put_le(r + 152, &cap);
+    put_le(r + 156, &tod);
+    put_le(r + 160, &diff);
+    put_le(r + 164, &a);
+    put_le(r + 168, &a_them);
+    send(p, "STA1", p.side, '0', r, STA1_SIZE, out);
+}
+
+void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, double now,
+                            std::vector<outgoing>& out) {
+    // Framing: 23 bytes around the payload, equal packaging characters.
+    if (!d || n < 23 || n >= DATAGRAM_LIMIT) {
+        dropped_++;
+        return;
+    }
+    const int len = n - 23;
+    const uint8_t pk = d[5];
+    if ((pk != '0' && pk != '1') || d[6 + len] != pk) {
+        dropped_++;
+        return;
+    }
+    const bool big = pk == '1';
+    const uint8_t* payload = d + 6;
+    int index = int(int8_t(d[4]));
+    if (index < 0 || index > 19) index = 0;
+
+    if (memcmp(d, "ATA1", 4) == 0) {
+        if (len != ATA1_SIZE) {
+            dropped_++;
+            return;
+        }
+        const float x = read_float(payload + ATA1_X, big), z = read_float(payload + ATA1_Z, big);
+        if (!std::isfinite(x) || !std::isfinite(z)) {
+            dropped_++;
+            return;
+        }
+        player* p = find(addr, port);
+        if (!p) {
+            if (int(players_.size()) >= opt_.max_players) {
+                player stranger{addr, port, {}, 0, false, 0, 0, now};
+                address_text(addr, stranger.text);
+                send(stranger, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
+                log_.push_back(std::string("full: denied ") + std::string(stranger.text, strnlen(stranger.text, 16)));
+                return;
+            }
+            player np{addr, port, {}, side_for_newcomer(), false, 0, 0, now};
+            address_text(addr, np.text);
+            players_.push_back(np);
+            p = &players_.back();
+            char line[80];
+            snprintf(line, sizeof line, "joined: %.16s on side %d (%d playing)", p->text, p->side,
+                     int(players_.size()));
+            log_.push_back(line);
+        }
+        p->last_heard = now;
+        if (std::fabs(x) < 1 && std::fabs(z) < 1) {
+            // Still on the set-up screens: the settings record gives the side and completes the link.
+            p->in_battle = false;
+            send_settings(*p, out);
+            return;
+        }
+        // A player that destroyed another's ATAW sends that ATAW's record, with the owner's address
+        // and a negative integrity, to its owner only.
+        const player* owner = nullptr;
+        for (const player& q : players_)
+            if (&q != p && strncmp(q.text, reinterpret_cast<const char*>(payload), 16) == 0) owner = &q;
+        if (owner) {
+            const float integrity = read_float(payload + ATA1_INTEGRITY, big);
+            if (owner->in_battle && integrity < 0) send(*owner, "ATA1", index, char(pk), payload, ATA1_SIZE, out);
+            else dropped_++;
+            return;
+        }
+        p->in_battle = true;
+        p->x = x;
+        p->z = z;
+        uint8_t r[ATA1_SIZE];
+        memcpy(r, payload, ATA1_SIZE);
+        memset(r, 0, ADDRESS_TEXT);
+        memcpy(r, p->text, strnlen(p->text, 15));
+        for (const player& q : players_)
+            if (&q != p && q.in_battle) send(q, "ATA1", index, char(pk), r, ATA1_SIZE, out);
+        return;
+    }
+    player* p = find(addr, port);
+    if (!p) {
+        dropped_++;
+        return;
+    }
+    p->last_heard = now;
+    if (memcmp(d, "FIRE", 4) == 0) {
+        if (len != FIRE_SIZE || !p->in_battle) {
+            dropped_++;
+            return;
+        }
+        uint8_t r[FIRE_SIZE];
+        memcpy(r, payload, FIRE_SIZE);
+        memset(r, 0, ADDRESS_TEXT);
+        memcpy(r, p->text, strnlen(p->text, 15));
+        for (const player& q : players_)
+            if (&q != p && q.in_battle) send(q, "FIRE", 0, char(pk), r, FIRE_SIZE, out);
+    } else if (memcmp(d, "NLAG", 4) == 0) {
+        if (len != NLAG_SIZE) {
+            dropped_++;
+            return;
+        }
+        send(*p, "NLAG", 0, char(pk), payload, NLAG_SIZE, out);
+    }
+    // Anything else (heartbeats, chat, records of other kinds) has no meaning here.
+}
+
+void online_server::tick(double now, std::vector<outgoing>& out) {
+    for (size_t k = 0; k < players_.size();) {
+        if (now - players_[k].last_heard > opt_.timeout) {
+            log_.push_back(std::string("left: ") + std::string(players_[k].text, strnlen(players_[k].text, 16)));
+            players_.erase(players_.begin() + long(k));
+        } else {
+            ++k;
+        }
+    }
+    if (now < next_radar_) return;
+    next_radar_ = now + opt_.radar_period;
+    for (const player& to : players_) {
+        if (!to.in_battle) continue;
+        float loc[20] = {};
+        int k = 0;
+        for (const player& q : players_)
+            if (&q != &to && q.in_battle && k < 20) loc[k++] = radar_entry(q);
+        uint8_t r[ATA3_SIZE];
+        memcpy(r, loc, ATA3_SIZE);
+        send(to, "ATA3", 0, '0', r, ATA3_SIZE, out);
+    }
+}
+
+std::vector<std::string> online_server::take_log() {
+    std::vector<std::string> l;
+    l.swap(log_);
+    return l;
+}
+
+}  // namespace qserver

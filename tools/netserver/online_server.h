@@ -1,0 +1,90 @@
+// The online world's server: what the game's online lobby and battles talk to.
+//
+// It keeps a table of players, one per address that sent it an ATAW record, up to a limit:
+//  - an "ATA1" record from a player still on the set-up screens (its place is 0, 0) is answered
+//    with the settings record "STA1", whose index byte is the side given to that player; this
+//    completes the player's link;
+//  - a new address while the table is full is answered with the heartbeat "Server denies! ";
+//  - an "ATA1" or "FIRE" record of a player in battle goes to every other player in battle, with
+//    the owner's address written in by the server (a player cannot speak for another); the
+//    record of an ATAW that a player destroyed goes to its owner alone;
+//  - "NLAG" lag pings are echoed to their sender;
+//  - twice a second every player in battle gets the far-radar list "ATA3" of the others;
+//  - a player silent for a while loses its place.
+// Datagrams use the game's framing: tag, index byte, packaging character ('0' little-endian, '1'
+// big-endian), payload, the packaging character again, the 16-byte destination address text.
+// Everything that arrives is checked (length, framing, tag, record size, finite numbers) and what
+// fails is dropped.  The class does no input or output of its own: the program around it owns
+// the socket, so the tests can drive it directly.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qserver {
+
+constexpr int PORT = 49000;
+constexpr int DATAGRAM_LIMIT = 2400;  // the game's datagram limit, bytes
+constexpr int MAX_PLAYERS = 20;       // the game holds 20 ATAW slots
+
+struct options {
+    int max_players = MAX_PLAYERS;         // 1..20
+    std::string planet = "proving_grounds";  // planet folder sent in the settings record
+    int time_of_day = 0;                   // 0 day, 1 afternoon, 2 sunset, 3 night
+    int difficulty = 3;                    // 1..5
+    double timeout = 10.0;                 // s of silence after which a player loses its place
+    double radar_period = 0.5;             // s between two far-radar lists
+};
+
+struct outgoing {
+    uint32_t addr;  // IPv4 address in network byte order
+    int port;
+    std::vector<uint8_t> bytes;
+};
+
+struct player {
+    uint32_t addr;
+    int port;
+    char text[16];     // dotted address text, zero-padded
+    int side;          // 0 or 1, sent as the settings record's index
+    bool in_battle;    // its last ATAW record carried a place on the battlefield
+    float x, z;        // that place, m
+    double last_heard;
+};
+
+class online_server {
+public:
+    explicit online_server(const options& o = options());
+
+    // One received datagram of n bytes from addr:port at time `now` (s); the answers are
+    // appended to `out`.
+    void receive(const uint8_t* data, int n, uint32_t addr, int port, double now, std::vector<outgoing>& out);
+    // Time passing: silent players leave, far-radar lists go out.
+    void tick(double now, std::vector<outgoing>& out);
+
+    const std::vector<player>& players() const { return players_; }
+    // Log lines of joins, leaves and refusals since the last call.
+    std::vector<std::string> take_log();
+    // Datagrams dropped as malformed so far.
+    int dropped() const { return dropped_; }
+
+private:
+    player* find(uint32_t addr, int port);
+    int side_for_newcomer() const;
+    void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
+              std::vector<outgoing>& out) const;
+    void send_settings(const player& p, std::vector<outgoing>& out) const;
+
+    options opt_;
+    std::vector<player> players_;
+    std::vector<std::string> log_;
+    double next_radar_ = 0;
+    int dropped_ = 0;
+};
+
+// Frames a datagram as the game does: tag, index, packaging character, payload, packaging
+// character, 16 bytes of destination text.
+std::vector<uint8_t> frame(const char* tag, int index, char pk, const uint8_t* payload, int len,
+                           const char* dest_text);
+
+}  // namespace qserver
