@@ -1,0 +1,193 @@
+#include "copies.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "net/net_services.h"
+#include "platform/plat_net.h"
+
+namespace netplay {
+
+namespace {
+
+std::string self_path() {
+    char p[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", p, sizeof p - 1);
+    return n > 0 ? std::string(p, size_t(n)) : std::string();
+}
+
+std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
+                double deadline_s) {
+    copy c;
+    char dir[] = "/tmp/qr_netplay_XXXXXX";
+    if (!mkdtemp(dir)) return c;
+    c.dir = dir;
+    c.report = c.dir + "/report.txt";
+    const std::string exe = self_path();
+    const std::string deadline = std::to_string(deadline_s);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(c.dir.c_str()) != 0) _exit(3);
+        setenv("QUARRANT_NET_ADDRESS", own.c_str(), 1);
+        setenv("QUARRANT_PREFS_DIR", (c.dir + "/settings/").c_str(), 1);
+        setenv("QR_COPY_SCRIPT", script.c_str(), 1);
+        setenv("QR_COPY_ROLE", role.c_str(), 1);
+        setenv("QR_COPY_PEER", peer.c_str(), 1);
+        setenv("QR_COPY_REPORT", c.report.c_str(), 1);
+        setenv("QR_COPY_DEADLINE", deadline.c_str(), 1);
+        if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
+        if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LP_NUM_THREADS", "2", 0);  // the software renderer of two copies shares the machine
+        // the copy's own output goes to its folder
+        freopen((c.dir + "/stdout.txt").c_str(), "w", stdout);
+        freopen((c.dir + "/stderr.txt").c_str(), "w", stderr);
+        execl(exe.c_str(), exe.c_str(), "--gtest_filter=DISABLED_NetplayCopy.Play", "--gtest_also_run_disabled_tests",
+              static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    c.pid = pid;
+    return c;
+}
+
+bool wait_copy(copy& c, double timeout_s) { return wait_copy(c, timeout_s, [] {}); }
+
+bool wait_copy(copy& c, double timeout_s, const std::function<void()>& watch) {
+    if (c.pid <= 0) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(c.pid, &status, WNOHANG) == c.pid) {
+            c.pid = -1;
+            return true;
+        }
+        watch();
+        usleep(100000);
+    }
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    c.pid = -1;
+    return false;
+}
+
+std::vector<std::string> report_lines(const copy& c) {
+    std::vector<std::string> out;
+    std::istringstream in(read_file(c.report));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::vector<std::string>& lines, const std::string& key) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.compare(0, key.size() + 1, key + " ") == 0) out.push_back(l.substr(key.size() + 1));
+    return out;
+}
+
+std::string tail_of(const copy& c) {
+    std::string r = read_file(c.report), e = read_file(c.dir + "/Error.out");
+    std::string out;
+    // the report without its position samples
+    std::istringstream in(r);
+    for (std::string l; std::getline(in, l);)
+        if (l.compare(0, 4, "pos ") != 0) out += "  " + l + "\n";
+    const size_t gl = e.rfind("num_tex_units");  // what follows the start-up's driver report
+    if (gl != std::string::npos) e = e.substr(gl);
+    if (e.size() > 1500) e = e.substr(e.size() - 1500);
+    return "report:\n" + out + "Error.out (end):\n" + e;
+}
+
+pid_t start_server(const std::string& address, const std::vector<std::string>& args) {
+    const std::string exe = folder_of(self_path()) + "/quarrant_server";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<std::string> a = {exe, "--address", address, "--quiet"};
+        a.insert(a.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& s : a) argv.push_back(&s[0]);
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(4);
+    }
+    return pid;
+}
+
+void stop_process(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int k = 0; k < 40; ++k) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+relay::relay(const std::string& a_addr, const std::string& a_side, const std::string& b_addr,
+             const std::string& b_side, double loss)
+    : loss_(loss) {
+    uint32_t as = 0, bs = 0;
+    if (!plat_ipv4_of_text(a_addr.c_str(), &a_) || !plat_ipv4_of_text(b_addr.c_str(), &b_) ||
+        !plat_ipv4_of_text(a_side.c_str(), &as) || !plat_ipv4_of_text(b_side.c_str(), &bs))
+        return;
+    int stage = 0;
+    sock_a_ = plat_udp_open(as, NET_PORT, NET_KERNEL_BUFFER, &stage);
+    sock_b_ = plat_udp_open(bs, NET_PORT, NET_KERNEL_BUFFER, &stage);
+    ok_ = sock_a_ >= 0 && sock_b_ >= 0;
+    if (ok_) thread_ = std::thread([this] { run(); });
+}
+
+relay::~relay() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    plat_udp_close(sock_a_);
+    plat_udp_close(sock_b_);
+}
+
+void relay::run() {
+    std::mt19937 rng(20260);
+    std::uniform_real_distribution<double> u(0, 1);
+    static unsigned char buf[4096];
+    while (!stop_) {
+        pollfd p[2] = {{sock_a_, POLLIN, 0}, {sock_b_, POLLIN, 0}};
+        poll(p, 2, 20);
+        for (int side = 0; side < 2; ++side) {
+            const int in = side == 0 ? sock_a_ : sock_b_, out = side == 0 ? sock_b_ : sock_a_;
+            const uint32_t to = side == 0 ? b_ : a_;
+            for (int k = 0; k < 200; ++k) {
+                uint32_t from = 0;
+                const int n = plat_udp_recv(in, buf, int(sizeof buf), &from);
+                if (n < 0) break;
+                if (u(rng) < loss_.load()) {
+                    lost_++;
+                    continue;
+                }
+                plat_udp_send(out, buf, n, to, NET_PORT);
+                forwarded_++;
+            }
+        }
+    }
+}
+
+}  // namespace netplay

@@ -1,0 +1,60 @@
+// Starting and watching the processes of the network play tests: copies of the game (this test
+// program running its copy driver), the online world's server, and a relay that loses datagrams.
+#pragma once
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace netplay {
+
+struct copy {
+    pid_t pid = -1;
+    std::string dir;     // its working folder (Error.out) with the settings folder inside
+    std::string report;  // what it saw, one line each
+};
+
+// Starts a copy of the game on address `own` with `peer` as the other machine (or the server).
+copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
+                double deadline_s);
+// Waits until the copy has ended, at most `timeout_s` (then it is killed); true when it ended.
+bool wait_copy(copy& c, double timeout_s);
+// Calls `watch` about ten times a second while waiting.
+bool wait_copy(copy& c, double timeout_s, const std::function<void()>& watch);
+std::vector<std::string> report_lines(const copy& c);
+// The lines beginning with `key` followed by a blank.
+std::vector<std::string> lines_of(const std::vector<std::string>& lines, const std::string& key);
+// The last lines of the copy's Error.out and report, for a failure message.
+std::string tail_of(const copy& c);
+
+// The online world's server program, bound to `address`, with extra arguments.
+pid_t start_server(const std::string& address, const std::vector<std::string>& args);
+void stop_process(pid_t pid);
+
+// Sits between two copies: what copy A (at a_addr) sends to `a_side` goes on from `b_side` to copy
+// B (at b_addr), and back; each datagram is lost with probability `loss`.
+class relay {
+public:
+    relay(const std::string& a_addr, const std::string& a_side, const std::string& b_addr, const std::string& b_side,
+          double loss);
+    ~relay();
+    void set_loss(double loss) { loss_ = loss; }
+    int forwarded() const { return forwarded_; }
+    int lost() const { return lost_; }
+    bool ok() const { return ok_; }
+
+private:
+    void run();
+    int sock_a_ = -1, sock_b_ = -1;
+    uint32_t a_ = 0, b_ = 0;
+    std::atomic<double> loss_;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> forwarded_{0}, lost_{0};
+    std::thread thread_;
+};
+
+}  // namespace netplay

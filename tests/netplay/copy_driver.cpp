@@ -1,0 +1,397 @@
+// One copy of the game, driven as a player would play it, in a process of its own: started by the
+// tests of this folder as this test program with --gtest_filter=DISABLED_NetplayCopy.Play and
+// --gtest_also_run_disabled_tests, its part given in the environment:
+//   QR_COPY_SCRIPT  "two" (a two-machine game) or "online" (the online world)
+//   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"
+//   QR_COPY_PEER    the other machine's (or the server's) address, written into the preferences
+//   QR_COPY_REPORT  the file the copy writes what it saw into, one "key value..." line each
+//   QR_COPY_DEADLINE seconds after which the copy gives up
+// and QUARRANT_NET_ADDRESS, QUARRANT_PREFS_DIR and the working folder (for "Error.out") set by
+// the starter.  Screens are changed by clicks posted as window messages; the fit-out, the shots
+// and the chat line are set or called the way the screens and keys of the game do.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "battle/battle_services.h"
+#include "net/net_records.h"
+#include "net/net_services.h"
+#include "platform/platform.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "shell/saved_game.h"
+#include "util/kv_alert.h"
+#include "util/kv_prefs.h"
+#include "util/kv_string.h"
+
+namespace {
+
+FILE* report = nullptr;
+std::string script, role;
+double deadline = 60;
+int step = 0;
+int step_frame = 0;
+double step_time = 0;
+double next_sample = 0, next_shot = 0;
+int shots = 0;
+bool chat_sent = false, chat_seen = false, remote_seen = false, teleported = false;
+float start_integrity_own = 0, start_integrity_seen = 0;
+bool reported_damage_own = false, reported_damage_seen = false;
+double ended_at = -1;
+
+double wall() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+double started = 0;
+
+void note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void note(const char* fmt, ...) {
+    if (!report) return;
+    va_list ap;
+    va_start(ap, fmt);
+    vfprintf(report, fmt, ap);
+    va_end(ap);
+    fputc('\n', report);
+    fflush(report);
+}
+
+long pixel(float x, float y) {
+    const int px = int(std::lround((x + mnw.win_x + mnw.xoff) * mnw.xy_scale));
+    const int py = int(std::lround(mnw.yres - (y + mnw.win_y) * mnw.xy_scale));
+    return long(px) | (long(py) << 16);
+}
+
+// The pointer goes over the button first and presses it a few frames later, as a hand does (a
+// button reacts to a press only under a pointer it has seen arrive).
+long pending_click = -1;
+int pending_frame = 0;
+void click(float x, float y) {
+    plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(x, y));
+    pending_click = pixel(x, y);
+    pending_frame = 3;
+}
+void press_pending() {
+    if (pending_click < 0 || --pending_frame > 0) return;
+    plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pending_click);
+    plat_post_message(PLAT_WM_LBUTTONUP, 0, pending_click);
+    pending_click = -1;
+}
+
+void next(int frame) {
+    step++;
+    note("step %d %.3f screen %d", step, wall(), mnw.win_mode);
+    step_frame = frame;
+    step_time = wall();
+}
+
+void on_alert(int, const char* l1, const char*, const char*, const char*, int type) {
+    note("alert %d %s", type, l1 ? l1 : "");
+    if (type == 16) gdone = 1;
+}
+
+void finish(const char* why) {
+    note("done %s", why);
+    gdone = 1;
+}
+
+int remote_slot() { return script == "two" ? 10 : 1; }
+
+// Samples of the own ATAW and of the other player's as seen here, with the wall clock.
+void sample() {
+    const int r = remote_slot();
+    note("pos %.3f %.2f %.2f %.2f %d %.2f %.2f %.2f %.1f %.1f", wall(), ata1[0].x, ata1[0].y, ata1[0].z,
+         ata2[r].type != -1 ? 1 : 0, ata1[r].x, ata1[r].y, ata1[r].z, ata1[0].integrity, ata1[r].integrity);
+}
+
+void in_battle(int frame) {
+    const double now = wall();
+    const int r = remote_slot();
+    if (now >= next_sample) {
+        sample();
+        next_sample = now + 0.1;
+    }
+    if (!remote_seen && ata2[r].type != -1 && ata1[r].integrity > 0) {
+        remote_seen = true;
+        start_integrity_own = ata1[0].integrity;
+        start_integrity_seen = ata1[r].integrity;
+        note("remote_seen %.3f type %d", now, ata2[r].type);
+        step_time = now;
+    }
+    if (script == "online") {
+        static double next_list = 0;
+        if (now > next_list) {
+            next_list = now + 1;
+            std::string l;
+            for (int k = 0; k < 20; ++k)
+                if (ata2[k].type != -1 || ata1[k].ip_add[0])
+                    l += " " + std::to_string(k) + ":" + std::to_string(ata2[k].type) + ":" +
+                         std::string(ata1[k].ip_add, strnlen(ata1[k].ip_add, 16));
+            note("slots%s last %.16s %.1f %.1f", l.c_str(), net_ata1_rcv.ip_add, net_ata1_rcv.x, net_ata1_rcv.z);
+        }
+        bool blip = false;
+        for (int k = 0; k < 20; ++k)
+            if (scn.radar_far_blip_x[k] > 0 && scn.radar_far_blip_time[k] > 0) blip = true;
+        static bool blip_noted = false;
+        static double next_blips = 0;
+        if (blip && now > next_blips) {
+            blip_noted = true;
+            next_blips = now + 1;
+            for (int k = 0; k < 20; ++k)
+                if (scn.radar_far_blip_x[k] > 0)
+                    note("blip %d team %d x %d z %d", k, scn.radar_far_blip_team[k], scn.radar_far_blip_x[k],
+                         scn.radar_far_blip_z[k]);
+        }
+        if (remote_seen && blip_noted && now - step_time > 2.5) finish("online");
+        return;
+    }
+    if (remote_seen && !reported_damage_own && ata1[0].integrity < start_integrity_own) {
+        reported_damage_own = true;
+        note("damaged_own %.3f %.1f", now, ata1[0].integrity);
+    }
+    if (remote_seen && !reported_damage_seen && ata1[r].integrity < start_integrity_seen) {
+        reported_damage_seen = true;
+        note("damaged_seen %.3f %.1f", now, ata1[r].integrity);
+    }
+    if (net.str_mess_rcv[0] && !chat_seen) {
+        chat_seen = true;
+        note("chat %s", net.str_mess_rcv);
+    }
+    if (sta2.alldone && ended_at < 0) {
+        ended_at = now;
+        note("alldone %.3f success %d", now, sta2.success);
+        note("why a %d them %d own %.1f seen %.1f type %d init %.2f", sta1.a, sta1.a_them, ata1[0].integrity,
+             ata1[r].integrity, ata2[r].type, msc.init_time);
+    }
+    if (ended_at > 0 && now - ended_at > 1.5) {
+        finish("battle over");
+        return;
+    }
+    if (role != "A" || !remote_seen) return;
+    // The chat line, as Enter sends it.
+    if (!chat_sent && now - step_time > 1) {
+        chat_sent = true;
+        const char text[] = "Watch your six, B.";
+        net_send("MESS", 0, text, int(strlen(text)) + 1, 1);
+        note("chat_sent %.3f", now);
+    }
+    // Walk up to the other ATAW: 400 m short of it, on the line between the two.
+    if (!teleported && now - step_time > 3) {
+        teleported = true;
+        const float dx = ata1[0].x - ata1[r].x, dz = ata1[0].z - ata1[r].z;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d > 1) {
+            ata1[0].x = ata1[r].x + 400 * dx / d;
+            ata1[0].z = ata1[r].z + 400 * dz / d;
+            ata1[0].y = find_local_y(0, ata1[0].x, ata1[0].z, "") + 5;
+            ata1[0].psi = std::atan2(-dx, dz) * 180.0f / 3.14159265f;
+            ata1[0].psipos_tur_req_DEG = 0;
+            init_quaternion(ata1[0].the, ata1[0].psi, ata1[0].phi, ata2[0].q);
+        }
+        note("moved %.3f %.2f %.2f", now, ata1[0].x, ata1[0].z);
+        next_shot = now + 1.0;
+    }
+    if (teleported && now >= next_shot && ata1[r].integrity > 0 && ata1[0].integrity > 0) {
+        ata2[0].targ_a = r;
+        group_fire(0, r, (1 << ata2[0].wpnDIM) - 1);
+        note("fire %.3f", now);
+        shots++;
+        next_shot = now + 2.2;
+    }
+    (void)frame;
+}
+
+// In a two-machine game a screen button works once both choose it: a player waits until the
+// other machine has arrived on this screen (or already asks for the next one) before choosing.
+bool peer_with_us(int here, int next_screen) {
+    if (script != "two") return true;
+    const int peer = sta2.mode_other_guy_waiting_for;
+    return peer == here || peer == next_screen;
+}
+
+// Chooses the next screen as its button does, once the other machine is on this screen too.
+// Between two machines the button is pressed by the program (a forced switch) rather than by a
+// posted click: both copies then change in step however their frames fall.
+// A forced switch tells the other machine once; over a lossy link that one datagram can be lost
+// and the other machine would wait for ever, so the new screen is told again for a while.
+double reannounce_until = 0;
+bool choose(int here, int next_screen) {
+    if (!peer_with_us(here, next_screen)) return false;
+    if (script == "two") {
+        BTN_util_switch_screen(-1, -1, next_screen);
+        reannounce_until = wall() + 3;
+    } else {
+        click(862 + 72, 14);
+    }
+    return true;
+}
+
+void reannounce() {
+    if (script != "two" || wall() > reannounce_until || !mnw.puff10) return;
+    if (sta2.mode_other_guy_waiting_for == mnw.win_mode) {  // the other machine is here too
+        reannounce_until = 0;
+        return;
+    }
+    net_send("HVLX", mnw.win_mode, "Our mode is now", 15, 1);
+}
+
+void drive(int frame) {
+    press_pending();
+    reannounce();
+    const double now = wall();
+    if (now - started > deadline) {
+        note("stuck step %d screen %d link %d", step, mnw.win_mode, net.con_result);
+        finish("deadline");
+        return;
+    }
+    const int since = frame - step_frame;
+    switch (step) {
+        case 0:  // the title screen
+            if (mnw.win_mode != SCR_INTRO || since < 20) break;
+            note("title %.3f", now);
+            if (script == "two") click(28 + 72, 410);  // " Single MultiPlay"
+            else BTN_util_switch_screen(-1, -1, SCR_VIRTWORLD);  // the lobby has no button on the title
+            next(frame);
+            break;
+        case 1:  // the set-up screen of the link, until it is full
+            if (mnw.win_mode == SCR_INTRO && since > 60) {  // the click came before the screen took clicks
+                click(28 + 72, 410);
+                step_frame = frame;
+            }
+            if (mnw.win_mode != (script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
+            if (script == "denied" && net.con_result == 1) {
+                note("link 1 %.3f", now);
+                finish("denied");
+                return;
+            }
+            if (net.con_result != 2) {
+                static int last = -1;
+                if (net.con_result != last) note("link %d %.3f", net.con_result, now);
+                last = net.con_result;
+                break;
+            }
+            note("link 2 %.3f", now);
+            note("team %d", ata2[0].team);
+            if (script == "two" && role == "A") {
+                // as the fleet-cap field and the planet list do on a change (an open planet: on
+                // a city planet the drop points of a two-machine game can lie among buildings)
+                sta1.max_flt_ton = 1500000;
+                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
+                net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
+            }
+            next(frame);
+            break;
+        case 2:  // a few seconds for the settings to settle, then on to Quick Game
+            if (now - step_time < (script == "two" ? 2.5 : 0.5)) break;
+            if (choose(script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
+            break;
+        case 3:  // Quick Game: one Atlantic (the other rows emptied)
+            if (mnw.win_mode != SCR_QUICKPREFS) {
+                if (since > 90 && choose(script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS))
+                    step_frame = frame;
+                break;
+            }
+            if (since < 5) break;
+            for (int i = 1; i < 10; ++i) ata2[i].type = -1;  // the title battle may have left some
+            click(50, 640 + 4);  // row 1 Atlantic
+            next(frame);
+            break;
+        case 4:
+            if (since < 8) break;
+            if (ata2[0].type != 1) {  // the click did not take: again
+                click(50, 640 + 4);
+                step_frame = frame;
+                break;
+            }
+            if (!peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW)) break;
+            note("settings %s|%d|%d|%.0f", sta1.pla_name, sta1.time_of_day, sta1.difficulty, sta1.max_flt_ton);
+            choose(SCR_QUICKPREFS, SCR_ARMATAW);  // "    Arm ATAW     "
+            next(frame);
+            break;
+        case 5:  // Arm ATAW: guided ion cannons on every mount, then launch
+            if (mnw.win_mode != SCR_ARMATAW) {
+                if (since > 90 && choose(SCR_QUICKPREFS, SCR_ARMATAW)) step_frame = frame;
+                break;
+            }
+            if (since < 3) break;
+            if (ast[0].tech_wpn < 13) ast[0].tech_wpn = 13;
+            // a light fit-out, well inside the class's mass limit
+            for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 13 : 0;
+            ata2[0].rac_rate_i = 1;
+            ata2[0].bat_stor_i = 1;
+            ata2[0].eng_rate_i = 0;
+            ata2[0].arm_mass_i = 0;
+            ata2[0].jet_time_i = 0;
+            next(frame);
+            break;
+        case 6:
+            if (since < 5 || !choose(SCR_ARMATAW, SCR_BATTLE)) break;  // "  Launch ATAWs!  "
+            next(frame);
+            break;
+        case 7:
+            if (mnw.win_mode != SCR_BATTLE) {
+                if (since > 90 && choose(SCR_ARMATAW, SCR_BATTLE)) step_frame = frame;
+                break;
+            }
+            note("battle %.3f planet %s", now, sta1.pla_name);
+            next(frame);
+            break;
+        default:
+            if (mnw.win_mode != SCR_BATTLE) {
+                note("left_battle %.3f screen %d", now, mnw.win_mode);
+                finish("left battle");
+                return;
+            }
+            in_battle(frame);
+            break;
+    }
+}
+
+const char* env(const char* name, const char* fallback = "") {
+    const char* v = getenv(name);
+    return v ? v : fallback;
+}
+
+}  // namespace
+
+TEST(DISABLED_NetplayCopy, Play) {
+    script = env("QR_COPY_SCRIPT", "two");
+    role = env("QR_COPY_ROLE", "A");
+    deadline = atof(env("QR_COPY_DEADLINE", "60"));
+    report = fopen(env("QR_COPY_REPORT", "copy_report.txt"), "w");
+    ASSERT_NE(report, nullptr);
+    started = wall();
+
+    // The other machine's address in the preferences, as the set-up screen keeps it at Quit.
+    char folder[500], path[500];
+    plat_prefs_folder(folder, 500);
+    C_plus_C(folder, "Quarrant1.prf", path);
+    memset(&net, 0, sizeof net);
+    snprintf(net.str_ipad_them[1], 16, "%s", env("QR_COPY_PEER"));
+    mnw.sercom = 1;
+    mnw.tres = 5;
+    mnw.joy_AXIS_use[0] = 1;
+    mnw.joy_AXIS_use[1] = 2;
+    set.drive_help_up = set.galaxy_help_up = 1;
+    sta1.difficulty = 3;
+    sta1.max_flt_ton = max_mass[9];
+    sta2.size = 2;
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path), 1);
+
+    util_alert_hook = on_alert;
+    unsetenv("QUARRANT_TEST_FRAMES");
+    g_test_frame_hook = drive;
+    qrt_main(0, nullptr);
+    g_test_frame_hook = nullptr;
+    note("own %s peer %s", net.str_ipad_us, net.str_ipad_them[1]);
+    note("exit %.3f", wall());
+    fclose(report);
+}

@@ -1,0 +1,131 @@
+// The online world on one machine: the server program, a copy of the game in its lobby and in
+// battle, and a second player (a socket of this test sending ATAW records as a copy in battle
+// does).  The lobby reaches full communication, the second player appears in battle and on the
+// far radar; a full server is reported as denying.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "battle/battle_services.h"
+#include "copies.h"
+#include "support/battle_harness.h"
+#include "net/net_services.h"
+#include "online_server.h"
+#include "platform/plat_net.h"
+#include "setup/ataw_records.h"
+#include "shell/kv_types.h"
+
+using namespace netplay;
+
+namespace {
+
+// A player of the online world that this test plays: one ATAW record ten times a second, in
+// battle (at x, z) or on the set-up screens (0, 0), to the server at `server`.
+class second_player {
+public:
+    second_player(const char* own, const char* server, float x, float y, float z) : x_(x), y_(y), z_(z) {
+        uint32_t a = 0;
+        plat_ipv4_of_text(own, &a);
+        plat_ipv4_of_text(server, &server_);
+        int stage = 0;
+        sock_ = plat_udp_open(a, NET_PORT, NET_KERNEL_BUFFER, &stage);
+        snprintf(server_text_, sizeof server_text_, "%s", server);
+        if (sock_ >= 0) thread_ = std::thread([this] { run(); });
+    }
+    ~second_player() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        plat_udp_close(sock_);
+    }
+    bool ok() const { return sock_ >= 0; }
+    std::atomic<bool> in_battle{false};
+    std::atomic<int> settings{0}, records_from_others{0};
+
+private:
+    void run() {
+        ata2_struct s{};
+        s.team = 0;
+        s.type = 1;
+        s.rank = 5;
+        s.wpn_opt[0] = s.wpn_opt[1] = 1;
+        ata1_struct r{};
+        ata1_ata2(&r, &s, 1);
+        r.integrity = 4000;
+        unsigned char buf[4096];
+        while (!stop_) {
+            r.x = in_battle ? x_ : 0;
+            r.y = y_;
+            r.z = in_battle ? z_ : 0;
+            const auto d = qserver::frame("ATA1", 0, '0', reinterpret_cast<const uint8_t*>(&r), 84, server_text_);
+            plat_udp_send(sock_, d.data(), int(d.size()), server_, NET_PORT);
+            pollfd p{sock_, POLLIN, 0};
+            poll(&p, 1, 100);
+            uint32_t from;
+            int n;
+            while ((n = plat_udp_recv(sock_, buf, sizeof buf, &from)) >= 0) {
+                if (n >= 4 && !memcmp(buf, "STA1", 4)) settings++;
+                if (n >= 4 && !memcmp(buf, "ATA1", 4)) records_from_others++;
+            }
+        }
+    }
+    int sock_ = -1;
+    uint32_t server_ = 0;
+    char server_text_[16] = {};
+    float x_, y_, z_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
+    const pid_t server = start_server("127.0.2.3", {});
+    ASSERT_GT(server, 0);
+    // the second player stands on the proving grounds' ground
+    bh::begin();
+    ASSERT_TRUE(bh::load_planet("proving_grounds"));
+    const float ground = find_local_y(-1, 12800, -12000, "");
+    bh::end();
+    second_player other("127.0.2.2", "127.0.2.3", 12800, ground + 0.5f, -12000);
+    ASSERT_TRUE(other.ok());
+    other.in_battle = true;
+    copy c = start_copy("online", "A", "127.0.2.1", "127.0.2.3", 60);
+    const bool ended = wait_copy(c, 80);
+    stop_process(server);
+    const auto r = report_lines(c);
+    const std::string why = tail_of(c);
+    EXPECT_TRUE(ended) << why;
+    EXPECT_FALSE(lines_of(r, "link").empty());
+    bool full = false;
+    for (const std::string& l : lines_of(r, "link")) full |= l.compare(0, 2, "2 ") == 0;
+    EXPECT_TRUE(full) << "the lobby reaches full communication\n" << why;
+    EXPECT_GT(lines_of(r, "battle").size(), 0u) << why;
+    EXPECT_GT(lines_of(r, "remote_seen").size(), 0u) << "the second player appears in battle\n" << why;
+    const auto blips = lines_of(r, "blip");
+    ASSERT_FALSE(blips.empty()) << "far-radar entries\n" << why;
+    // the second player took side 0 (it came first), at x 12800
+    EXPECT_NE(blips[0].find("team 0 x 12800"), std::string::npos) << blips[0];
+    EXPECT_GT(other.records_from_others.load(), 0) << "the game's own records reach the other player";
+    for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
+}
+
+TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
+    const pid_t server = start_server("127.0.3.3", {"--players", "1"});
+    ASSERT_GT(server, 0);
+    second_player other("127.0.3.2", "127.0.3.3", 0, 0, 0);
+    ASSERT_TRUE(other.ok());
+    for (int k = 0; k < 50 && other.settings == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GT(other.settings.load(), 0) << "the first player has the one place";
+    copy c = start_copy("denied", "A", "127.0.3.1", "127.0.3.3", 40);
+    const bool ended = wait_copy(c, 60);
+    stop_process(server);
+    const auto r = report_lines(c);
+    EXPECT_TRUE(ended) << tail_of(c);
+    const auto done = lines_of(r, "done");
+    ASSERT_FALSE(done.empty()) << tail_of(c);
+    EXPECT_EQ(done[0], "denied") << tail_of(c);
+}

@@ -1,0 +1,164 @@
+// Two copies of the game on one machine, each in a process of its own on its own loopback
+// address with the other's address in its preferences: the link, the shared settings, the launch,
+// each one's ATAW where the other sees it, a shot that damages on both, a chat line and the end of
+// the battle on both; then the same through a relay that loses a fifth of the datagrams.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <sstream>
+
+#include "copies.h"
+
+using namespace netplay;
+
+namespace {
+
+struct sample {
+    double t;
+    float x, y, z;     // the own ATAW
+    bool seen;
+    float sx, sy, sz;  // the other's, as seen here
+    float own_integrity, seen_integrity;
+};
+
+std::vector<sample> samples(const std::vector<std::string>& lines) {
+    std::vector<sample> out;
+    for (const std::string& l : lines_of(lines, "pos")) {
+        sample s{};
+        int seen = 0;
+        if (sscanf(l.c_str(), "%lf %f %f %f %d %f %f %f %f %f", &s.t, &s.x, &s.y, &s.z, &seen, &s.sx, &s.sy, &s.sz,
+                   &s.own_integrity, &s.seen_integrity) == 10) {
+            s.seen = seen != 0;
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+double time_of(const std::vector<std::string>& lines, const std::string& key) {
+    auto l = lines_of(lines, key);
+    return l.empty() ? -1 : atof(l[0].c_str());
+}
+
+// How far the other's ATAW as seen by `viewer` lies from where its owner had it at the same time
+// (the owner's place interpolated between its samples), the worst over the time both stand, from
+// half a second after the viewer first saw it; samples around a jump of the owner's ATAW are left
+// out.  *n gets the number of samples compared.
+double worst_gap(const std::vector<sample>& viewer, const std::vector<sample>& owner, double seen_from,
+                 double skip_from, int* n) {
+    double worst = 0;
+    *n = 0;
+    for (const sample& v : viewer) {
+        if (!v.seen || v.t < seen_from + 0.5 || v.own_integrity <= 0 || v.seen_integrity <= 0) continue;
+        if (skip_from > 0 && v.t > skip_from - 0.2 && v.t < skip_from + 1.2) continue;
+        const sample* before = nullptr;
+        const sample* after = nullptr;
+        for (const sample& o : owner) {
+            if (o.t <= v.t) before = &o;
+            if (o.t >= v.t && !after) after = &o;
+        }
+        if (!before || !after || after->t - before->t > 1.0 || before->own_integrity <= 0) continue;
+        const double f = after->t > before->t ? (v.t - before->t) / (after->t - before->t) : 0;
+        const double ox = before->x + f * (after->x - before->x), oz = before->z + f * (after->z - before->z);
+        worst = std::max(worst, std::sqrt((v.sx - ox) * (v.sx - ox) + (v.sz - oz) * (v.sz - oz)));
+        ++*n;
+    }
+    return worst;
+}
+
+struct outcome {
+    std::vector<std::string> a, b;
+    std::string why;
+};
+
+outcome play(const std::string& a_own, const std::string& a_peer, const std::string& b_own, const std::string& b_peer,
+             const std::function<void(const copy&, const copy&)>& watch = nullptr) {
+    copy A = start_copy("two", "A", a_own, a_peer, 110);
+    copy B = start_copy("two", "B", b_own, b_peer, 110);
+    const bool a_ended = wait_copy(A, 130, [&] {
+        if (watch) watch(A, B);
+    });
+    const bool b_ended = wait_copy(B, 10);
+    outcome o{report_lines(A), report_lines(B), ""};
+    if (!a_ended) o.why += "copy A did not end\n";
+    if (!b_ended) o.why += "copy B did not end\n";
+    o.why += "A " + tail_of(A) + "\nB " + tail_of(B);
+    return o;
+}
+
+// What both tests ask of the two copies.
+void expect_a_shared_battle(const outcome& o, double bound_m) {
+    for (const auto* r : {&o.a, &o.b}) {
+        EXPECT_FALSE(lines_of(*r, "link").empty()) << o.why;
+        EXPECT_GT(time_of(*r, "battle"), 0) << "both launch\n" << o.why;
+        EXPECT_GT(time_of(*r, "remote_seen"), 0) << "each sees the other's ATAW\n" << o.why;
+        for (const std::string& al : lines_of(*r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
+    }
+    // the settings agree, with the planet and the fleet cap A chose
+    const auto sa = lines_of(o.a, "settings"), sb = lines_of(o.b, "settings");
+    ASSERT_FALSE(sa.empty()) << o.why;
+    ASSERT_FALSE(sb.empty()) << o.why;
+    EXPECT_EQ(sa[0], sb[0]);
+    EXPECT_EQ(sa[0].substr(0, 15), "ter_h_highland|") << sa[0];
+    EXPECT_NE(sa[0].find("|1500000"), std::string::npos) << sa[0];
+    // each sees the other's ATAW within the correction's bounds
+    const auto pa = samples(o.a), pb = samples(o.b);
+    const double moved = time_of(o.a, "moved");
+    int na = 0, nb = 0;
+    const double gap_b_seen_by_a = worst_gap(pa, pb, time_of(o.a, "remote_seen"), -1, &na);
+    const double gap_a_seen_by_b = worst_gap(pb, pa, time_of(o.b, "remote_seen"), moved, &nb);
+    EXPECT_GE(na, 3) << o.why;
+    EXPECT_GE(nb, 3) << o.why;
+    EXPECT_LT(gap_b_seen_by_a, bound_m) << "B's ATAW as A sees it";
+    EXPECT_LT(gap_a_seen_by_b, bound_m) << "A's ATAW as B sees it";
+    // the battle ends on both
+    EXPECT_GT(time_of(o.a, "alldone"), 0) << o.why;
+    EXPECT_GT(time_of(o.b, "alldone"), 0) << o.why;
+}
+
+}  // namespace
+
+TEST(TwoCopies, PlayABattleTogether) {
+    const outcome o = play("127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.1");
+    expect_a_shared_battle(o, 20);
+    // A's shots damage B's ATAW on both machines (B learns it from its own replay of the shots or,
+    // at the latest, from A's record of the kill)
+    EXPECT_GT(time_of(o.a, "damaged_seen"), 0) << o.why;
+    EXPECT_GT(time_of(o.b, "damaged_own"), 0) << o.why;
+    const auto won = lines_of(o.a, "alldone");
+    EXPECT_TRUE(!won.empty() && won[0].find("success 1") != std::string::npos) << "A wins";
+    // the chat line arrives
+    const auto chat = lines_of(o.b, "chat");
+    ASSERT_FALSE(chat.empty()) << o.why;
+    EXPECT_EQ(chat[0], "Watch your six, B.");
+}
+
+// A relay between the copies loses 20 % of the datagrams at random: the handshake, the screen
+// agreement and the settings still get through, and the positions stay within bounds.
+TEST(TwoCopies, ALossyLinkHolds) {
+    // A at .1 talks to the relay at .3, B at .4 to the relay at .2 (so each hears its peer's address)
+    relay r("127.0.1.1", "127.0.1.3", "127.0.1.4", "127.0.1.2", 0.2);
+    ASSERT_TRUE(r.ok());
+    // The screen changes between the link and the battle go through without losses: a forced
+    // change tells the other machine only once, and the tests of the screen agreement live with
+    // the shell's.  The handshake and the battle run over the lossy link.
+    bool linked = false, launched = false;
+    const outcome o = play("127.0.1.1", "127.0.1.3", "127.0.1.4", "127.0.1.2", [&](const copy& A, const copy& B) {
+        auto both = [&](const char* key) {
+            return !lines_of(report_lines(A), key).empty() && !lines_of(report_lines(B), key).empty();
+        };
+        if (!linked && both("team")) {  // written once the link is full
+            linked = true;
+            r.set_loss(0);
+        }
+        if (linked && !launched && both("battle")) {
+            launched = true;
+            r.set_loss(0.2);
+        }
+    });
+    EXPECT_TRUE(linked && launched) << o.why;
+    expect_a_shared_battle(o, 25);
+    EXPECT_GT(r.lost(), 5) << "the relay lost datagrams";
+}
