@@ -1,5 +1,6 @@
 // The atlas layout read back against the drawing code, glyph pixels on screen, and the layout
 // rules of strings and numbers (captured as the quads the text calls emit).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -88,6 +89,25 @@ TEST(AtlasLayout, GeneratedFileHoldsEveryPiece) {
                 EXPECT_GT(ink, 0) << cs.charset << " '" << atlas::FULL_MAP[n] << "'";
             }
         }
+}
+
+// The plain panel that frames every screen shows its edge line at its top only: the rest of its
+// 30-unit top border is body, so the top row of widgets does not sit on a line.  The dialogs'
+// title bar above it keeps the title's band.
+TEST(AtlasLayout, PlainPanelTopBorderIsBodyBelowItsEdge) {
+    const Bmp& img = atlas_file();
+    const atlas::Piece* panel = nullptr;
+    for (const auto& p : atlas::PIECES)
+        if (std::string(p.name) == "panel2_plain") panel = &p;
+    ASSERT_NE(panel, nullptr);
+    const int s = (panel->s0 + panel->s1) / 2;
+    auto colour = [&](int t) { const uint8_t* p = img.at(s, t); return std::vector<int>(p, p + 3); };
+    std::vector<std::vector<int>> body;
+    for (int t = panel->t0 + 40; t < panel->t0 + 48; ++t) body.push_back(colour(t));
+    for (int t = panel->t1 - 30; t < panel->t1 - 4; ++t)
+        EXPECT_NE(std::find(body.begin(), body.end(), colour(t)), body.end()) << "row " << panel->t1 - t << " from the top";
+    // the title band of the dialogs' panel is not body
+    EXPECT_EQ(std::find(body.begin(), body.end(), colour(512 - atlas::TITLE_BAND / 2)), body.end());
 }
 
 TEST(AtlasLayout, CharacterMapMatchesTheAtlasOrder) {

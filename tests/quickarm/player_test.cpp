@@ -1,9 +1,10 @@
 // As a player would: the game starts on the title screen; the player opens the Quick Game screen,
-// picks two ATAWs and another planet, goes on to Arm ATAW, changes a weapon and sees the mass
+// picks two ATAWs and another planet, then a damaged planet listed among the good ones (a notice,
+// and the world shown before stays), goes on to Arm ATAW, changes a weapon and sees the mass
 // readout change, then goes back and forth between the two screens.  The pointer moves and clicks
 // are posted as window messages, so they take the same path as a real mouse.  With
 // QUARRANT_SHOTS set to a folder, a screenshot of each screen is written there (BMP).
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -15,32 +16,54 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "player_input.h"
+#include "player_walk.h"
 #include "screen_fixture.h"
 #include "battle/battle_services.h"
 #include "setup/armataw.h"
 #include "setup/catalogue.h"
+#include "setup/init_mission.h"
 #include "setup/quickprefs.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "util/kv_alert.h"
+#include "util/kv_dir.h"
+#include "util/kv_string.h"
 
 using namespace quicktest;
 
 namespace {
 
-std::vector<std::string> problems;
-#define PLAYER_CHECK(cond, what)                                                               \
-    do {                                                                                       \
-        if (!(cond)) problems.push_back(std::string("step ") + std::to_string(step) + ": " + (what)); \
-    } while (0)
-
-int step = 0;
-int step_frame = 0;  // frame at which the current step began
+Walk walk;
 float mass_before = 0.0f;
 int old_weapon = 0, new_weapon = 4;
 char planet_before[150];
 bool tried_above = false;
+std::vector<std::string> notices;
+std::string planets_folder;
+
+// A planet whose mission file is damaged, listed among the generated ones.
+const char* const BROKEN_PLANET = "ter_d_broken";
+
+// The planets folder becomes one of the test's own, inside the program folder where planets are
+// looked for: every generated planet linked in, and a planet whose mission file is malformed.
+bool make_planets_with_a_broken_one()
+{
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    planets_folder = std::string(app) + "player_test_planets_" + std::to_string(getpid()) + "/";
+    const std::string real = std::string(app) + "Quarrant Resources/planets/";
+    const std::string cmd = "rm -rf '" + planets_folder + "' && mkdir -p '" + planets_folder + BROKEN_PLANET +
+                            "' && for p in '" + real + "'*/; do ln -s \"$p\" '" + planets_folder +
+                            "'\"$(basename \"$p\")\"; done";
+    if (std::system(cmd.c_str()) != 0) return false;
+    FILE* f = std::fopen((planets_folder + BROKEN_PLANET + "/" + BROKEN_PLANET + ".MIS").c_str(), "wb");
+    if (!f) return false;
+    std::fputs("I\n3 version\nx\nGarbled.\n1000\n0.2\nwindy\n", f);
+    std::fclose(f);
+    C_to_C(planets_folder.c_str(), pla_path);
+    return true;
+}
 int shots_taken = 0;
 
 struct Shot {
@@ -125,49 +148,40 @@ std::vector<Text> screen_texts()
     return t;
 }
 
-void next(int frame)
-{
-    step++;
-    step_frame = frame;
-}
-
 void play(int frame)
 {
-    const int since = frame - step_frame;
-    if (since > 300) {  // a step that never completes ends the run
-        problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
-        gdone = 1;
-        return;
-    }
-    switch (step) {
+    if (walk.timed_out(frame, 300)) return;
+    const int since = walk.since(frame);
+    switch (walk.step) {
     case 0:  // the title screen, then its Quick Game button
         if (mnw.win_mode == 10 && since >= 20) {
             save(grab(), "1_title");
+            walk.check(make_planets_with_a_broken_one(), "a planets folder with a damaged planet");
             click(28 + 72, 320);
-            next(frame);
+            walk.next(frame);
         }
         break;
     case 1:  // Quick Game: two ATAWs, then the planet one row below the current one (or above it)
         if (mnw.win_mode != 4 || since < 10) break;
         {
             const auto t = screen_texts();
-            PLAYER_CHECK(count(t, "WING  :") == 5, "five fleet rows");
-            PLAYER_CHECK(find(t, "aluminum") != nullptr, "difficulty buttons");
-            PLAYER_CHECK(sta1.pla_name[0] != 0, "a planet is chosen");
+            walk.check(count(t, "WING  :") == 5, "five fleet rows");
+            walk.check(find(t, "aluminum") != nullptr, "difficulty buttons");
+            walk.check(sta1.pla_name[0] != 0, "a planet is chosen");
         }
         std::snprintf(planet_before, sizeof planet_before, "%s", sta1.pla_name);
         click(50, 640 + 4);   // row 1 Atlantic
-        next(frame);
+        walk.next(frame);
         break;
     case 2:
         if (since < 3) break;
         click(150, 620 + 4);  // row 2 Olympic
-        next(frame);
+        walk.next(frame);
         break;
     case 3:
         if (since < 3) break;
         click(700, 573 - 10);  // one row below the centre row
-        next(frame);
+        walk.next(frame);
         break;
     case 4:
         if (since < 20) break;
@@ -175,27 +189,56 @@ void play(int frame)
             // the planet was the last one listed, so the row below was empty: take the one above
             tried_above = true;
             click(700, 573 + 15);
-            step_frame = frame;
+            walk.step_frame = frame;
             break;
         }
         {
-            PLAYER_CHECK(ata2[0].type == 1 && ata2[1].type == 2, "two ATAWs chosen");
-            PLAYER_CHECK(std::string(sta1.pla_name) != planet_before, "another planet chosen");
+            walk.check(ata2[0].type == 1 && ata2[1].type == 2, "two ATAWs chosen");
+            walk.check(std::string(sta1.pla_name) != planet_before, "another planet chosen");
             const Shot s = grab();
             save(s, "2_quick_game");
-            PLAYER_CHECK(covered(s, 26, 470, 520, 700) > 0.05f, "fleet rows drawn");
-            PLAYER_CHECK(covered(s, 660, 440, 980, 706) > 0.3f, "planet list drawn");
-            PLAYER_CHECK(covered(s, 708, 48, 985, 325) > 0.3f, "preview panel drawn");
+            walk.check(covered(s, 26, 470, 520, 700) > 0.05f, "fleet rows drawn");
+            walk.check(covered(s, 660, 440, 980, 706) > 0.3f, "planet list drawn");
+            walk.check(covered(s, 708, 48, 985, 325) > 0.3f, "preview panel drawn");
             const auto t = screen_texts();
-            PLAYER_CHECK(find(t, sta1.pla_name) != nullptr, "the chosen planet is listed");
-            PLAYER_CHECK(count_exact(t, "Olympic") == 6, "row labels and the preview caption");
+            walk.check(find(t, sta1.pla_name) != nullptr, "the chosen planet is listed");
+            walk.check(count_exact(t, "Olympic") == 6, "row labels and the preview caption");
+        }
+        // the damaged planet among the good ones: its row, counted from the centre row
+        {
+            int broken = -1, centre = -1;
+            for (int k = 0; k < DIR_MAX_ITEMS && g_name[k][0]; k++) {
+                if (std::string(g_name[k]) == BROKEN_PLANET) broken = k;
+                if (std::string(g_name[k]) == sta1.pla_name) centre = k;
+            }
+            walk.check(broken >= 0 && centre >= 0 && std::abs(broken - centre) <= 10, "the damaged planet is listed");
+            std::snprintf(planet_before, sizeof planet_before, "%s", sta1.pla_name);
+            notices.clear();
+            util_alert_hook = [](int, const char* l1, const char* l2, const char*, const char*, int type) {
+                notices.push_back(std::to_string(type) + " " + l1 + " / " + l2);
+            };
+            click(700, 573 + 5 - 10.0f * (float)(broken - centre));
+        }
+        walk.next(frame);
+        break;
+    case 5:  // the damaged planet: a notice, and the world shown before stays
+        if (since < 20) break;
+        util_alert_hook = nullptr;
+        {
+            int shown = 0;
+            for (const std::string& n : notices)
+                if (n.rfind("15 Can't open mission file!", 0) == 0) shown++;
+            walk.check(shown == 1, "one notice says the mission file cannot be read");
+            walk.check(std::string(sta1.pla_name) == planet_before, "the planet chosen before is kept");
+            walk.check(std::string(world_built_planet()) == planet_before, "its world stays loaded");
+            walk.check(mnw.win_mode == 4, "the game goes on on the Quick Game screen");
         }
         click(862 + 72, 14);  // "    Arm ATAW     "
-        next(frame);
+        walk.next(frame);
         break;
-    case 5:  // Arm ATAW: note the mass, change the weapon on mount 2
+    case 6:  // Arm ATAW: note the mass, change the weapon on mount 2
         if (mnw.win_mode != 7 || since < 10) break;
-        PLAYER_CHECK(sta1.a == 0, "the lowest slot of the team is piloted");
+        walk.check(sta1.a == 0, "the lowest slot of the team is piloted");
         {
             // the title battle may have left more of the fleet rows filled: size from what is there
             int n_own = 0, best = 0;
@@ -205,58 +248,58 @@ void play(int frame)
             }
             const int n = arm_opponent_count(n_own, sta1.difficulty);
             for (int a = 10; a < 20; a++)
-                PLAYER_CHECK((a < 10 + n) == (ata2[a].type >= 10), "aliens in the first opponent slots");
-            PLAYER_CHECK(ast[0].tech_wpn == arm_tech_from_class(best), "technology from the best class");
+                walk.check((a < 10 + n) == (ata2[a].type >= 10), "aliens in the first opponent slots");
+            walk.check(ast[0].tech_wpn == arm_tech_from_class(best), "technology from the best class");
         }
         mass_before = ata2[0].config_mass;
         {
             const auto t = screen_texts();
             char m[16];
             std::snprintf(m, sizeof m, "%06d", (int)(mass_before + 0.5f));
-            PLAYER_CHECK(find(t, m) != nullptr, std::string("mass readout ") + m);
+            walk.check(find(t, m) != nullptr, std::string("mass readout ") + m);
         }
         old_weapon = ata2[0].wpn_opt[1];
         new_weapon = old_weapon == 4 ? 2 : 4;  // a Pulse Laser, or Stingers where it already is
         click(50 + 150, 690 - 20 * (float)new_weapon + 4);
-        next(frame);
+        walk.next(frame);
         break;
-    case 6:
+    case 7:
         if (since < 5) break;
         {
-            PLAYER_CHECK(ata2[0].wpn_opt[1] == new_weapon, "the new weapon on mount 2");
+            walk.check(ata2[0].wpn_opt[1] == new_weapon, "the new weapon on mount 2");
             const float expect = mass_before - wpn_mas[old_weapon] + wpn_mas[new_weapon];
-            PLAYER_CHECK(std::fabs(ata2[0].config_mass - expect) < 0.5f, "mass changes by the weapons' difference");
+            walk.check(std::fabs(ata2[0].config_mass - expect) < 0.5f, "mass changes by the weapons' difference");
             const auto t = screen_texts();
             char m[16];
             std::snprintf(m, sizeof m, "%06d", (int)(expect + 0.5f));
             const Text* total = find(t, m);
-            PLAYER_CHECK(total != nullptr, std::string("mass readout shows ") + m);
-            PLAYER_CHECK(find(t, new_weapon == 4 ? "The pulse laser is a short range weapon"
+            walk.check(total != nullptr, std::string("mass readout shows ") + m);
+            walk.check(find(t, new_weapon == 4 ? "The pulse laser is a short range weapon"
                                                  : "The stinger missile is a short-range") != nullptr,
                          "weapon description");
-            PLAYER_CHECK(find(t, "Power reserve:") != nullptr, "power budget");
+            walk.check(find(t, "Power reserve:") != nullptr, "power budget");
             const Shot s = grab();
             save(s, "3_arm_ataw");
-            PLAYER_CHECK(covered(s, 38, 275, 689, 335) > 0.3f, "description panel drawn");
-            PLAYER_CHECK(covered(s, 699, 48, 986, 335) > 0.3f, "preview panel drawn");
+            walk.check(covered(s, 38, 275, 689, 335) > 0.3f, "description panel drawn");
+            walk.check(covered(s, 699, 48, 986, 335) > 0.3f, "preview panel drawn");
         }
         click(732 + 72, 14);  // back to Quick Game
-        next(frame);
-        break;
-    case 7:
-        if (mnw.win_mode != 4 || since < 10) break;
-        PLAYER_CHECK(ata2[0].type == 1 && ata2[1].type == 2, "the fleet is kept");
-        save(grab(), "4_quick_game_again");
-        click(862 + 72, 14);
-        next(frame);
+        walk.next(frame);
         break;
     case 8:
+        if (mnw.win_mode != 4 || since < 10) break;
+        walk.check(ata2[0].type == 1 && ata2[1].type == 2, "the fleet is kept");
+        save(grab(), "4_quick_game_again");
+        click(862 + 72, 14);
+        walk.next(frame);
+        break;
+    case 9:
         if (mnw.win_mode != 7 || since < 10) break;
-        PLAYER_CHECK(ata2[0].wpn_opt[1] == new_weapon, "the loadout is kept");
+        walk.check(ata2[0].wpn_opt[1] == new_weapon, "the loadout is kept");
         save(grab(), "5_arm_ataw_again");
         park_pointer();
         gdone = 1;
-        next(frame);
+        walk.next(frame);
         break;
     default:
         break;
@@ -267,14 +310,12 @@ void play(int frame)
 
 TEST(QuickArmPlayer, TitleQuickGameArmAtawAndBack)
 {
-    char dir[] = "/tmp/qr_player_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
-    unsetenv("QUARRANT_TEST_FRAMES");
-    g_test_frame_hook = play;
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
-    g_test_frame_hook = nullptr;
-    EXPECT_EQ(step, 9) << "the walk-through stopped early";
-    for (const std::string& p : problems) ADD_FAILURE() << p;
+    WalkFolder folder("player");
+    ASSERT_TRUE(folder.ok());
+    EXPECT_EQ(play_game(play), 0);
+    util_alert_hook = nullptr;
+    if (!planets_folder.empty() && std::system(("rm -rf '" + planets_folder + "'").c_str()) != 0)
+        ADD_FAILURE() << "remove " << planets_folder;
+    EXPECT_EQ(walk.step, 10) << "the walk-through stopped early";
+    walk.report();
 }

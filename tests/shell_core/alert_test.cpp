@@ -237,3 +237,28 @@ TEST(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
     MACIBM_set_main_loop(0);
     gdone = 0;
 }
+
+// The long notice of a settings folder that cannot be written keeps all its rows inside the box:
+// below the title band and above the OK button.
+TEST(Alerts, TheUnwritableFileNoticeFitsItsBox) {
+    window_up();
+    MACIBM_startwind(996, "test");
+    char line[4][500];
+    C_to_C("I could not save the file! Could the directory that the file sits in be missing? "
+           "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).", line[0]);
+    C_to_C("/home/player/.config/quarrant/Quarrant1.prf", line[1]);
+    C_to_C("Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!", line[2]);
+    C_to_C("Try putting this app in the background and then flag the file as NOT read-only, or "
+           "creating the folder listed in the path above.", line[3]);
+    const float width = mnw.win_dx - 24 - 26;
+    const float band_bottom = mnw.win_dy + 8 - 18, button_top = 25 + 11;
+    float above = band_bottom;
+    for (int k = 0; k < 4; ++k) {
+        const float top = alert_line_y(line, k) - 2 + 11;  // glyphs start 2 below the pen
+        const float bottom = alert_line_y(line, k) - 2 - 10 * (alert_line_rows(line[k], width) - 1);
+        EXPECT_LE(top, above) << "line " << k;
+        EXPECT_GE(bottom, button_top) << "line " << k;
+        above = bottom;
+    }
+    MACIBM_startwind(0, "test");
+}

@@ -105,17 +105,17 @@ void draw_panel(Image& img, const char* name, int top, RGB body, RGB line, RGB t
     c.bevel(1, 1, c.w - 1, c.h - 1, STEEL, STEEL_DARK);
     c.bevel(3, 3, c.w - 3, c.h - 3, STEEL_DARK, STEEL);
     if (title_bar) {
-        // The title bar fills the top border; its top 18 rows double as the thin bar and its
-        // lower 30 rows as the top border of the plain panel that shares the piece.
-        int y0 = c.h - top;
-        c.fill(4, y0 + 4, c.w - 4, c.h - 4, title);
-        for (int y = y0 + 4; y < c.h - 4; ++y) c.hline(4, c.w - 4, y, mix(title, {70, 100, 140}, double(y - y0) / top));
-        c.hline(4, c.w - 4, y0 + 3, STEEL);
-        c.hline(4, c.w - 4, y0 + 2, ACCENT);
-        c.hline(4, c.w - 4, y0 + 1, STEEL_DARK);
-        c.hline(4, c.w - 4, c.h - 18, STEEL_DARK);  // lower edge of the thin-bar strip
-        c.hline(4, c.w - 4, c.h - 31, STEEL);       // upper edge of the plain panel's border
-        c.hline(4, c.w - 4, c.h - 32, STEEL_DARK);
+        // The title band is the top 18 rows of the border, where the title's line sits; they
+        // double as the thin bar.  The band's lower edge is the top edge of the plain panel that
+        // shares the piece, so the rest of the border is body: a screen's top row of widgets and
+        // a dialog's first line stand on plain ground, below the band.
+        (void)top;
+        const int band = atlas::TITLE_BAND;
+        const int y0 = c.h - band;
+        for (int y = y0; y < c.h - 4; ++y) c.hline(4, c.w - 4, y, mix(title, {70, 100, 140}, double(y - y0) / band));
+        c.hline(4, c.w - 4, y0 - 1, STEEL_DARK);
+        c.hline(4, c.w - 4, y0 - 2, ACCENT);
+        c.hline(4, c.w - 4, y0 - 3, STEEL);
     }
 }
 

@@ -73,6 +73,10 @@ constexpr Piece PIECES[] = {
 constexpr int SLIDER_ARROW_ZONE = 15;
 constexpr unsigned char SLIDER_ARROW_RGB[3] = {170, 190, 200};
 
+// Title bars of panels 0, 1 and 3: the band of the title is the top TITLE_BAND rows (the thin
+// bar's height), its lower edge the top of panel 2; below it the top border is plain body.
+constexpr int TITLE_BAND = 18;
+
 constexpr int BACKGROUND_S = 270, BACKGROUND_T = 370;
 constexpr unsigned char BACKGROUND_RGB[3] = {34, 42, 50};
 
