@@ -17,7 +17,7 @@
 
 #include "battle/battle_services.h"
 #include "platform/platform.h"
-#include "quickarm/player_input.h"
+#include "quickarm/player_walk.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/catalogue.h"
