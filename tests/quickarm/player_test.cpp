@@ -38,12 +38,26 @@ Walk walk;
 float mass_before = 0.0f;
 int old_weapon = 0, new_weapon = 4;
 char planet_before[150];
-bool tried_above = false;
 std::vector<std::string> notices;
 std::string planets_folder;
 
 // A planet whose mission file is damaged, listed among the generated ones.
 const char* const BROKEN_PLANET = "ter_d_broken";
+
+// The entries the planet list shows (the same listing the screen makes every frame), and where a
+// name stands among them.
+int listed_count()
+{
+    C_to_C(pla_path, wrk_path);
+    return GetDirItems(17);
+}
+int listed(const std::string& name)
+{
+    const int n = listed_count();
+    for (int k = 0; k < n; k++)
+        if (name == g_name[k]) return k;
+    return -1;
+}
 
 // The planets folder becomes one of the test's own, inside the program folder where planets are
 // looked for: every generated planet linked in, and a planet whose mission file is malformed.
@@ -157,6 +171,12 @@ void play(int frame)
         if (mnw.win_mode == 10 && since >= 20) {
             save(grab(), "1_title");
             walk.check(make_planets_with_a_broken_one(), "a planets folder with a damaged planet");
+            // from here until the damaged planet has been seen, alerts are noted instead of shown:
+            // a box left open would hold the walk-through up
+            notices.clear();
+            util_alert_hook = [](int, const char* l1, const char* l2, const char*, const char*, int type) {
+                notices.push_back(std::to_string(type) + " " + l1 + " / " + l2);
+            };
             click(28 + 72, 320);
             walk.next(frame);
         }
@@ -178,20 +198,19 @@ void play(int frame)
         click(150, 620 + 4);  // row 2 Olympic
         walk.next(frame);
         break;
-    case 3:
+    case 3:  // a good planet next to the current one: the row below, or above at the list's end
         if (since < 3) break;
-        click(700, 573 - 10);  // one row below the centre row
+        {
+            const int count = listed_count(), centre = listed(sta1.pla_name), below = centre + 1;
+            const bool take_below = below < count && std::string(g_name[below]) != BROKEN_PLANET;
+            const int target = take_below ? below : std::string(g_name[centre - 1]) != BROKEN_PLANET ? centre - 1 : centre - 2;
+            walk.check(centre >= 0 && target >= 0, "the current planet is listed");
+            click(700, 573 + 5 - 10.0f * (float)(target - centre));
+        }
         walk.next(frame);
         break;
     case 4:
         if (since < 20) break;
-        if (std::string(sta1.pla_name) == planet_before && !tried_above) {
-            // the planet was the last one listed, so the row below was empty: take the one above
-            tried_above = true;
-            click(700, 573 + 15);
-            walk.step_frame = frame;
-            break;
-        }
         {
             walk.check(ata2[0].type == 1 && ata2[1].type == 2, "two ATAWs chosen");
             walk.check(std::string(sta1.pla_name) != planet_before, "another planet chosen");
@@ -206,17 +225,11 @@ void play(int frame)
         }
         // the damaged planet among the good ones: its row, counted from the centre row
         {
-            int broken = -1, centre = -1;
-            for (int k = 0; k < DIR_MAX_ITEMS && g_name[k][0]; k++) {
-                if (std::string(g_name[k]) == BROKEN_PLANET) broken = k;
-                if (std::string(g_name[k]) == sta1.pla_name) centre = k;
-            }
+            const int broken = listed(BROKEN_PLANET), centre = listed(sta1.pla_name);
             walk.check(broken >= 0 && centre >= 0 && std::abs(broken - centre) <= 10, "the damaged planet is listed");
             std::snprintf(planet_before, sizeof planet_before, "%s", sta1.pla_name);
+            walk.check(notices.empty(), "no alert on the way to the damaged planet");
             notices.clear();
-            util_alert_hook = [](int, const char* l1, const char* l2, const char*, const char*, int type) {
-                notices.push_back(std::to_string(type) + " " + l1 + " / " + l2);
-            };
             click(700, 573 + 5 - 10.0f * (float)(broken - centre));
         }
         walk.next(frame);
