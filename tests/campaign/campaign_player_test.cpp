@@ -17,7 +17,7 @@
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
 #include "platform/platform.h"
-#include "quickarm/player_input.h"
+#include "quickarm/player_walk.h"
 #include "quickarm/screen_fixture.h"
 #include "shell/kv_mnw.h"
 #include "util/kv_dir.h"
