@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ int step = 0;
 int pass = 0;        // event passes seen by the hook, in the main loop and in the battle's loop
 int step_pass = 0;   // pass at which the current step began
 std::string save_file;
+// How the player leaves the turn: 0 the battle to its end (Escape), 1 Quit in the battle, 2 the
+// menu's new game from the briefing (back to the title screen).
+int ending = 0;
 
 #define PLAYER_CHECK(cond, what)                                                                    \
     do {                                                                                            \
@@ -78,6 +82,8 @@ int dont_save(const char*, int) { return 2; }
 // The campaign of the saved game: a fresh smallest galaxy, a Genesis at the human home world, a
 // second human colony, four ready alien ATAWs at their home and Earth already chosen as target.
 void write_campaign() {
+    std::memset(&sta2, 0, sizeof sta2);  // what an earlier walk-through left is not saved
+    std::memset(&msc, 0, sizeof msc);
     sta2.size = 1;
     galaxy_set_dimensions();
     generate_galaxy();
@@ -139,10 +145,16 @@ void play(int) {
             const auto t = screen_texts(handle_briefing);
             PLAYER_CHECK(find(t, "We are defending against an invasion force from Centauri") != nullptr,
                          "the trip sentence is shown");
-            PLAYER_CHECK(find(t, "lander") != nullptr, "the drop explanation is shown");
+            PLAYER_CHECK(find(t, std::string(briefing_text(2)).substr(0, 40)) != nullptr, "the drop explanation is shown");
         }
         PLAYER_CHECK(std::string(sta1.pla_name).rfind("ter_", 0) == 0, "a terraformable world's scenery");
         shot("2_briefing");
+        if (ending == 2) {
+            APPLICATION_handlemenu(CMD_NEW);  // File, New: the campaign is left
+            step = 10;
+            step_pass = pass;
+            break;
+        }
         click(862 + 72, 14);  // "    Arm ATAW     "
         next();
         break;
@@ -163,6 +175,11 @@ void play(int) {
         if (mnw.win_mode != SCR_BATTLE || since < 40) break;
         PLAYER_CHECK(ata1[0].integrity > 0, "the player's ATAW stands");
         shot("4_battle");
+        if (ending == 1) {
+            APPLICATION_handlemenu(CMD_QUIT);  // File, Quit (without saving): the program ends here
+            step = 20;
+            break;
+        }
         key(27);
         next();
         break;
@@ -183,14 +200,27 @@ void play(int) {
         gdone = 1;
         next();
         break;
+    case 10:  // on the title screen: the turn was given up, the alien fleet back home
+        if (mnw.win_mode != SCR_INTRO || since < 10) break;
+        PLAYER_CHECK(sta2.turn_in_progress == 0, "no turn left in progress");
+        {
+            int home = 0;
+            for (int a = 0; a < 5; ++a) home += pla[0].fleet_typ[a] == 10;
+            PLAYER_CHECK(home >= 4, "the alien ATAWs under way are back home");
+        }
+        PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0, "Earth untouched");
+        gdone = 1;
+        step = 11;
+        break;
     default:
         break;
     }
 }
 
-}  // namespace
-
-TEST(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
+void walk_through(int how) {
+    problems.clear();
+    step = pass = step_pass = 0;
+    ending = how;
     char dir[] = "/tmp/qr_campaign_player_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
@@ -205,6 +235,25 @@ TEST(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
     g_test_frame_hook = nullptr;
     saved_game_browser = MACIBM_opensave;
     saved_game_prompt = MACIBM_nuke_alert;
-    EXPECT_EQ(step, 6) << "the walk-through stopped early";
     for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
+
+TEST(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
+    walk_through(0);
+    EXPECT_EQ(step, 6) << "the walk-through stopped early";
+}
+
+TEST(CampaignPlayer, QuittingInTheBattleEndsTheProgramThere) {
+    walk_through(1);
+    EXPECT_EQ(step, 20) << "the walk-through stopped early";
+    EXPECT_EQ(gdone, 1);
+    EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
+    EXPECT_EQ(sta2.vic_alien, 0);
+}
+
+TEST(CampaignPlayer, LeavingForTheTitleScreenGivesTheTurnUp) {
+    walk_through(2);
+    EXPECT_EQ(step, 11) << "the walk-through stopped early";
 }
