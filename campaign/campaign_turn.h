@@ -15,8 +15,6 @@ enum {
     BAR_TER = -6, BAR_COL = -5, BAR_WPN = -4, BAR_CRE = -3, BAR_MET = -2, BAR_ENR = -1, BAR_NONE = -7
 };
 
-// The ideal environment of a side: 100 for the humans, 110 for the aliens.
-float side_ideal_env(int side);
 // A planet's income in GC per turn from its owner, environment, population, age and kind.
 float planet_income(int p);
 // Every frame of the planning screen: every planet's income, each side's totals and averages,

@@ -2,6 +2,7 @@
 // fractions, and the accounting at the end of a turn.
 #include <cmath>
 
+#include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
@@ -28,7 +29,7 @@ void fractions(ast_struct& a, float* f[NUM_FRACTIONS]) {
 
 void side_totals(int s, int held) {
     ast_struct& a = ast[s];
-    const float ideal = side_ideal_env(s);
+    const float ideal = ideal_env(s);
     float met = 0, enr = 0, inc = 0, del_sum = 0, inc_sum = 0;
     int colonies = 0;
     bool colonizing = false;
@@ -81,7 +82,7 @@ void side_totals(int s, int held) {
 
 // The side's colony furthest from its ideal; -1 when every colony is at the ideal or it has none.
 int terraform_target(int s) {
-    const float ideal = side_ideal_env(s);
+    const float ideal = ideal_env(s);
     int best = -1;
     float worst = 0;
     for (int p = 0; p < planets(); ++p) {
@@ -119,7 +120,7 @@ void settle_side(int s) {
         a.tech_wpn = intmin2(a.tech_wpn + 1, TECH_TOP);
     }
 
-    const float ideal = side_ideal_env(s);
+    const float ideal = ideal_env(s);
     const int ter = terraform_target(s);
     if (ter >= 0) {
         pla_struct& t = pla[ter];
@@ -142,14 +143,12 @@ void settle_side(int s) {
 
 }  // namespace
 
-float side_ideal_env(int side) { return side == 1 ? 110.0f : 100.0f; }
-
 float planet_income(int p) {
     const pla_struct& q = pla[p];
     float inc = 0;
     if (q.owner == 0 || q.owner == 1) {
         const float poprat = std::pow(q.pop * 0.0001f, 0.333f);
-        inc = (25 - std::fabs(q.env - side_ideal_env(q.owner))) * poprat * 0.04f * 1050 - 50;
+        inc = (25 - std::fabs(q.env - ideal_env(q.owner))) * poprat * 0.04f * 1050 - 50;
     }
     if (q.type == 0 && q.time_col < 1) inc -= (1 - q.time_col) * 200;  // a new colony's start-up
     if (q.type != 0) inc = 0;
