@@ -78,7 +78,9 @@ TEST_F(Walker, SpeedRisesWithThrottleToWhatTheGaitGives) {
             EXPECT_GT(v, last);
             last = v;
         }
-        if (thr == 1.0f) EXPECT_NEAR(v, gait, 0.25f * gait);
+        if (thr == 1.0f) {
+            EXPECT_NEAR(v, gait, 0.25f * gait);
+        }
         EXPECT_EQ(bh::violations(), "");
         bh::end();
     }
@@ -283,6 +285,92 @@ TEST_F(Walker, WaterSinksTheFeetDeeper) {
         bh::end();
     }
     EXPECT_GT(depth[1], 5 * depth[0]);
+}
+
+// Standing in water costs 5 % of the full integrity on every one-second pulse while a foot
+// touches; on dry ground the same minute costs nothing.  The player hears each blow.
+TEST_F(Walker, WaterDamagesFivePercentASecond) {
+    for (int water = 0; water < 2; ++water) {
+        SCOPED_TRACE(water);
+        start();
+        bh::flat_ground(100, water ? LU_WATER : LU_FLAT);
+        bh::build(0, 1, 0, {1, 1});
+        bh::place(0, 5000, -5000, 0);
+        bh::step(60);  // 3 s to settle into the water
+        const float full = ata2[0].integrity_max;
+        const float before = ata1[0].integrity;
+        EXPECT_LE(before, full);
+        bh::clear_records();
+        bh::step(200);  // 10 s: ten pulses
+        const float lost = before - ata1[0].integrity;
+        if (water) {
+            EXPECT_NEAR(lost, 10 * 0.05f * full, 0.051f * full);
+            EXPECT_GE(lost, 9 * 0.05f * full - 1e-3f * full);
+            EXPECT_GE(bh::played(7), 9);
+        } else {
+            EXPECT_EQ(lost, 0.0f);
+            EXPECT_EQ(bh::played(7), 0);
+        }
+        EXPECT_EQ(bh::violations(), "");
+        bh::end();
+    }
+    // a machine in water but in the air (jets) takes nothing
+    start();
+    bh::flat_ground(100, LU_WATER);
+    bh::build(0, 1, 0, {1, 1});
+    bh::place(0, 5000, -5000, 0, 50);
+    ata2[0].in_water = 1;
+    bh::step(20);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, ata2[0].integrity_max);
+}
+
+// A blow to the feet above 750 m/s2 does 1 % of the full integrity for every 10 m/s2 of excess;
+// jets alone stay far below the threshold.
+TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
+    struct Case { float load; float lost_share; } cases[] = {
+        {700, 0}, {750, 0}, {760, 0.01f}, {800, 0.05f}, {900, 0.15f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load);
+        start();
+        bh::build(0, 1, 0, {1, 1});
+        bh::place(0, 5000, -5000, 0, 100);  // high in the air: nothing touches
+        ata2_struct& s = ata2[0];
+        const float full = s.integrity_max;
+        gait_drive g{};
+        s.fnrml = c.load * s.config_mass;
+        walker_contact_stage(0, g);
+        EXPECT_NEAR(full - ata1[0].integrity, c.lost_share * full, 2e-3f * full);
+        bh::end();
+    }
+    start();
+    bh::build(0, 1, 0, {1, 1}, 0, 7, 7, 0, 3);
+    bh::place(0, 5000, -5000, 0, 100);
+    ata2[0].jetsec = 20;
+    ata2[0].jet_mode = 1;
+    bh::step(10);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, ata2[0].integrity_max);
+    EXPECT_LT(16 * max_mass[1] / ata2[0].config_mass, 750.0f);
+}
+
+// Falling onto flat ground: each contact point bears at most ten times the weight, so a drop of a
+// few metres is harmless and only a fall that buries the hull deep enough for many points to bear
+// at once breaks the machine, the more the faster it comes down; nothing non-finite either way.
+TEST_F(Walker, FallsDamageOnlyWhenHard) {
+    float lost[3];
+    const float heights[3] = {2, 500, 1500};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(heights[k]);
+        start();
+        bh::build(0, 1, 0, {1, 1});
+        bh::place(0, 5000, -5000, 0, heights[k]);
+        bh::step(int((std::sqrt(2 * heights[k] / con.g) + 5) / mnw.prd));
+        lost[k] = ata2[0].integrity_max - ata1[0].integrity;
+        EXPECT_EQ(bh::violations(), "");
+        bh::end();
+    }
+    EXPECT_EQ(lost[0], 0.0f);
+    EXPECT_GT(lost[1], 0.0f);
+    EXPECT_GT(lost[2], lost[1]);
 }
 
 TEST(WalkerFrames, HeightOnATiltedPlaneAndAlongACellDiagonal) {
