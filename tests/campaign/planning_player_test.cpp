@@ -1,0 +1,408 @@
+// As a player would, in the game's own window: from the title screen to Strategic Game, a galaxy
+// size and difficulty picked on the set-up screen, on to the planning screen; an ATAW built at
+// Earth, the turn ended, the ATAW selected and dragged to a neighbouring planet; the campaign
+// saved from the File menu, Quit, a second start that loads it from the menu and finds the same
+// galaxy and the same move order on the planning screen.  Pointer and keys are posted as window
+// messages; the pictures are read from the back buffer of finished frames (QUARRANT_SHOTS=folder
+// keeps them as PNG files).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign.h"
+#include "gfx/kv_graph.h"
+#include "platform/platform.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "support/png_shot.h"
+#include "util/kv_dir.h"
+
+namespace {
+
+std::vector<std::string> problems;
+int step = 0;
+long long step_pass = -1, last_pass = -1;
+int run = 1;
+
+#define PLAYER_CHECK(cond, what)                                                                    \
+    do {                                                                                            \
+        if (!(cond)) problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + ": " + (what)); \
+    } while (0)
+
+long pixel(float x, float y) {
+    const int px = int(std::lround((x + mnw.win_x + mnw.xoff) * mnw.xy_scale));
+    const int py = int(std::lround(mnw.yres - (y + mnw.win_y) * mnw.xy_scale));
+    return long(px) | (long(py) << 16);
+}
+void move_to(float x, float y) { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(x, y)); }
+void press(float x, float y) {
+    move_to(x, y);
+    plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pixel(x, y));
+}
+void release(float x, float y) { plat_post_message(PLAT_WM_LBUTTONUP, 0, pixel(x, y)); }
+void click(float x, float y) {
+    press(x, y);
+    release(x, y);
+}
+void key(unsigned vk) {
+    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
+    plat_post_message(PLAT_WM_KEYUP, vk, 0);
+}
+
+float step_time = 0;
+void next() {
+    ++step;
+    step_pass = mnw.cntr;
+    step_time = mnw.elapsed_time;
+}
+float elapsed() { return mnw.elapsed_time - step_time; }
+long long waited() { return mnw.cntr - step_pass; }
+
+// The picture of the frame about to be shown.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+};
+Shot grab() {
+    Shot s;
+    s.w = int(mnw.xres);
+    s.h = int(mnw.yres);
+    s.rgb.resize(size_t(s.w) * s.h * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.w, s.h, GL_RGB, GL_UNSIGNED_BYTE, s.rgb.data());
+    return s;
+}
+void keep(const char* name) {
+    const char* dir = std::getenv("QUARRANT_SHOTS");
+    if (dir && *dir) png_shot(std::string(dir) + "/" + name + ".png", 0, 0, int(mnw.xres), int(mnw.yres));
+}
+// Distinct colours (coarsely binned) and lit pixels in a box of interface units.
+void survey(const Shot& s, float x1, float y1, float x2, float y2, int* colours, int* lit) {
+    std::set<int> bins;
+    *lit = 0;
+    for (float y = y1; y < y2; y += 2)
+        for (float x = x1; x < x2; x += 2) {
+            const int px = int((x + mnw.xoff) * mnw.xy_scale), py = int(y * mnw.xy_scale);
+            if (px < 0 || py < 0 || px >= s.w || py >= s.h) continue;
+            const unsigned char* c = s.at(px, py);
+            bins.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+            if (c[0] + c[1] + c[2] > 120) ++*lit;
+        }
+    *colours = int(bins.size());
+}
+
+// The file menu's item that carries a command code, and its title.
+bool menu_item(int code, float* tx, float* ty, float* ix, float* iy) {
+    for (int m = 0; m < MENU_MAX; ++m)
+        for (int i = 0; i < MENU_ITEMS; ++i)
+            if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) {
+                *tx = (mnw.menux1[m] + mnw.menux2[m]) / 2;
+                *ty = (mnw.menuy1[m] + mnw.menuy2[m]) / 2;
+                *ix = (mnw.itemx1[m][i] + mnw.itemx2[m][i]) / 2;
+                *iy = (mnw.itemy1[m][i] + mnw.itemy2[m][i]) / 2;
+                return true;
+            }
+    return false;
+}
+
+// What the first run leaves for the second to find.
+static pla_struct pla_saved[PLA_MAX];
+int num_pla_saved = 0, target = -1;
+std::string saved_name, saved_path;
+float drag_x = 0, drag_y = 0, menu_tx, menu_ty, menu_ix, menu_iy;
+
+// A neighbour of Earth that the ATAW can reach with the energy in hand: the nearest planet that is
+// not a black hole, on the screen, with a path clear of black holes.
+int pick_neighbour() {
+    int best = -1;
+    float best_dis = 1e9f;
+    for (int p = 0; p < sta2.num_pla; ++p) {
+        if (p == HOME_HUMAN || pla[p].type == PLA_BLACKHOLE) continue;
+        float x, y;
+        if (!galaxy_screen_pos(p, &x, &y) || x < 60 || x > 715 || y < 170 || y > 680) continue;
+        if (found_blackhole(pla[HOME_HUMAN].xyz, pla[p].xyz)) continue;
+        if (find_enr(0, planet_dis(HOME_HUMAN, p)) > ast[SIDE_HUMAN].enr) continue;
+        // the neighbour must stand apart on the screen, so the pointer picks it and not another
+        bool apart = true;
+        for (int q = 0; q < sta2.num_pla; ++q) {
+            float qx, qy;
+            if (q != p && galaxy_screen_pos(q, &qx, &qy) && std::hypot(qx - x, qy - y) < 14) apart = false;
+        }
+        if (!apart) continue;
+        const float d = planet_dis(HOME_HUMAN, p);
+        if (d < best_dis) {
+            best_dis = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+void timed_out() {
+    if (waited() > 600) {
+        problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + " timed out on screen " +
+                           std::to_string(mnw.win_mode));
+        gdone = 1;
+    }
+}
+
+void first_run() {
+    switch (step) {
+        case 0:  // title: Strategic Game
+            if (mnw.win_mode == SCR_INTRO && waited() > 15) {
+                click(28 + 72, 350);
+                next();
+            }
+            break;
+        case 1:  // set-up: a moderate galaxy, rubber difficulty
+            if (mnw.win_mode == SCR_STRATPREFS && waited() > 10) {
+                click(95, 650 + 4);
+                next();
+            }
+            break;
+        case 2:
+            if (waited() > 5) {
+                click(95, 510 + 4);
+                next();
+            }
+            break;
+        case 3:  // the preview turns to its view
+            if (waited() > 10 && elapsed() > 3) {
+                PLAYER_CHECK(sta2.size == 3 && sta2.num_pla == 31, "the moderate galaxy has 31 planets");
+                PLAYER_CHECK(sta1.difficulty == 2, "rubber is difficulty 2");
+                const Shot s = grab();
+                int colours, lit;
+                survey(s, 180, 58, 976, 692, &colours, &lit);
+                PLAYER_CHECK(colours > 25 && lit > 100, "the preview shows the galaxy");
+                keep("campaign_setup");
+                click(862 + 72, 14);  // on to galactic planning
+                next();
+            }
+            break;
+        case 4:  // planning: wait for the camera to settle, then pick Earth on the map
+            if (mnw.win_mode == SCR_GALAXY && elapsed() > 4) {
+                float x, y;
+                PLAYER_CHECK(galaxy_screen_pos(HOME_HUMAN, &x, &y), "Earth is on the map");
+                click(x, y);
+                next();
+            }
+            break;
+        case 5:
+            if (waited() > 5) {
+                PLAYER_CHECK(pla_sel == HOME_HUMAN, "a click on Earth selects it");
+                click(923, 379);  // Build ATAW fleet! (a Genesis)
+                next();
+            }
+            break;
+        case 6:
+            if (waited() > 5) {
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == 0, "a Genesis stands at Earth");
+                PLAYER_CHECK(std::fabs(ast[SIDE_HUMAN].cre - 300) < 0.5f, "the build cost 700 credits");
+                const Shot s = grab();
+                int colours, lit;
+                survey(s, 48, 160, 726, 692, &colours, &lit);
+                PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the galaxy");
+                survey(s, 756, 474, 976, 692, &colours, &lit);
+                PLAYER_CHECK(lit > 50, "the close-up shows Earth");
+                survey(s, 811, 238, 921, 350, &colours, &lit);
+                PLAYER_CHECK(lit > 20, "the fleet list shows the new ATAW");
+                keep("campaign_planning_built");
+                click(892, 14);  // End turn and Launch Offensives!
+                next();
+            }
+            break;
+        case 7:  // the turn is resolved; a new one begins with the ATAW ready
+            if (mnw.win_mode == SCR_GALAXY && !sta2.turn_in_progress && pla[HOME_HUMAN].fleet_red[0] == 1 && waited() > 20) {
+                PLAYER_CHECK(pla_sel == HOME_HUMAN, "Earth stays selected");
+                click(822 - 47, 330 + 4);  // Select
+                next();
+            }
+            break;
+        case 8:
+            if (waited() > 5) {
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_sel[0] == 1, "the ATAW is selected");
+                target = pick_neighbour();
+                PLAYER_CHECK(target >= 0, "Earth has a neighbour in reach");
+                if (target < 0) {
+                    gdone = 1;
+                    break;
+                }
+                float x, y;
+                galaxy_screen_pos(HOME_HUMAN, &x, &y);
+                press(x, y);
+                galaxy_screen_pos(target, &drag_x, &drag_y);
+                next();
+            }
+            break;
+        case 9:  // drag over a few frames
+            if (waited() > 2 && waited() < 12) {
+                float x, y;
+                galaxy_screen_pos(HOME_HUMAN, &x, &y);
+                const float f = float(waited() - 2) / 9;
+                move_to(x + (drag_x - x) * f, y + (drag_y - y) * f);
+            }
+            if (waited() == 14) {
+                const Shot s = grab();
+                keep("campaign_planning_drag");
+                release(drag_x, drag_y);
+                next();
+            }
+            break;
+        case 10:
+            if (waited() > 5) {
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_des[0] == target, "the drag orders the ATAW to the neighbour");
+                PLAYER_CHECK(pla_sel == HOME_HUMAN, "the drag keeps Earth selected");
+                move_to(500, 400);
+                keep("campaign_planning_ordered");
+                PLAYER_CHECK(menu_item(100, &menu_tx, &menu_ty, &menu_ix, &menu_iy), "the menus have Save");
+                click(menu_tx, menu_ty);
+                next();
+            }
+            break;
+        case 11:
+            if (waited() > 3) {
+                click(menu_ix, menu_iy);
+                next();
+            }
+            break;
+        case 12:  // the save browser: type a name and press Enter
+            if (mnw.top_win == 999 && waited() > 3) {
+                saved_name = "CAMP" + std::to_string(getpid() % 100000);
+                for (char c : saved_name) key((unsigned char)c);
+                key(13);
+                next();
+            }
+            break;
+        case 13:
+            if (mnw.top_win == 0 && waited() > 5) {
+                saved_path = msc.saved_game_path;
+                FILE* f = fopen(saved_path.c_str(), "rb");
+                long size = -1;
+                if (f) {
+                    fseek(f, 0, SEEK_END);
+                    size = ftell(f);
+                    fclose(f);
+                }
+                PLAYER_CHECK(size == 125457, "the save wrote the whole campaign to " + saved_path);
+                PLAYER_CHECK(msc.game_dirty == 0, "a saved campaign is not changed");
+                memcpy(pla_saved, pla, sizeof pla);
+                num_pla_saved = sta2.num_pla;
+                move_to(-1, -1);
+                plat_post_message(PLAT_WM_CLOSE, 0, 0);  // Quit
+                next();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void second_run() {
+    switch (step) {
+        case 0:
+            if (mnw.win_mode == SCR_INTRO && waited() > 15) {
+                PLAYER_CHECK(menu_item(101, &menu_tx, &menu_ty, &menu_ix, &menu_iy), "the menus have Load");
+                click(menu_tx, menu_ty);
+                next();
+            }
+            break;
+        case 1:
+            if (waited() > 3) {
+                click(menu_ix, menu_iy);
+                next();
+            }
+            break;
+        case 2:  // the load browser lists the saved games: click ours
+            if (mnw.top_win == 998 && waited() > 3) {
+                int count = 0, mine = -1;
+                for (int i = 0; i < 1000 && g_name[i][0]; ++i, ++count)
+                    if (saved_path.size() >= strlen(g_name[i]) &&
+                        strcasecmp(saved_path.c_str() + saved_path.size() - strlen(g_name[i]), g_name[i]) == 0)
+                        mine = i;
+                PLAYER_CHECK(mine >= 0, "the saved game is listed");
+                if (mine < 0) {
+                    gdone = 1;
+                    break;
+                }
+                click(28 + 60, 168.0f - 10 * float(mine - count / 2));
+                next();
+            }
+            break;
+        case 3:
+            if (mnw.win_mode == SCR_GALAXY && mnw.top_win == 0 && waited() > 10 && elapsed() > 3) {
+                PLAYER_CHECK(sta2.game_type == 1 && sta2.num_pla == num_pla_saved, "the loaded campaign has its galaxy");
+                bool same = true;
+                for (int p = 0; p < num_pla_saved; ++p)
+                    same = same && pla[p].type == pla_saved[p].type && pla[p].owner == pla_saved[p].owner &&
+                           memcmp(pla[p].xyz, pla_saved[p].xyz, sizeof pla[p].xyz) == 0 &&
+                           strcmp(pla[p].name, pla_saved[p].name) == 0;
+                PLAYER_CHECK(same, "every planet is where and what it was");
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == 0 && pla[HOME_HUMAN].fleet_des[0] == target,
+                             "the ATAW at Earth still has its order");
+                const Shot s = grab();
+                int colours, lit;
+                survey(s, 48, 160, 726, 692, &colours, &lit);
+                PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the loaded galaxy");
+                keep("campaign_planning_loaded");
+                move_to(-1, -1);
+                plat_post_message(PLAT_WM_CLOSE, 0, 0);
+                next();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void drive() {
+    if (mnw.cntr == last_pass) return;  // once per event pass
+    last_pass = mnw.cntr;
+    if (step_pass < 0) {
+        step_pass = mnw.cntr;
+        step_time = mnw.elapsed_time;
+    }
+    timed_out();
+    if (run == 1)
+        first_run();
+    else
+        second_run();
+}
+
+}  // namespace
+
+TEST(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
+    char dir[] = "/tmp/qr_campaign_player_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
+    unsetenv("QUARRANT_TEST_FRAMES");
+
+    g_before_swap_hook = drive;
+    EXPECT_EQ(qrt_main(0, nullptr), 0);
+    EXPECT_EQ(step, 14) << "the first run stopped early";
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    problems.clear();
+
+    if (!saved_path.empty()) {
+        run = 2;
+        step = 0;
+        step_pass = -1;
+        last_pass = -1;
+        EXPECT_EQ(qrt_main(0, nullptr), 0);
+        EXPECT_EQ(step, 4) << "the second run stopped early";
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+        remove(saved_path.c_str());
+    }
+    g_before_swap_hook = nullptr;
+}
