@@ -1,0 +1,282 @@
+// Soak: seeded headless AI battles on every generated planet, and whole headless campaigns, for as
+// long as asked, with the battle harness's invariants checked after every step.  Meant for the
+// sanitizer build (build/asan-build/bin/soak), where a memory fault or undefined behaviour ends
+// the run with its report; not run by CI.
+//
+//     soak [--minutes M] [--seed S] [--battle-seconds B] [--no-campaigns]
+//
+// Each battle draws both fleets (one to five ATAWs a side, any classes and weapons) from its seed
+// and fights them with every slot flown by its pilot until the battle ends or B simulated seconds
+// (default 120) pass.  After every pass over the planets one campaign runs on a small galaxy
+// until it ends or 200 turns pass, its first few battles fought by the harness and the rest
+// decided by the survivors.  At the end (or every ten minutes) it prints how many battles and
+// turns ran, the simulated time, and every broken invariant or unexpected alert.
+#include <dirent.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "campaign/campaign.h"
+#include "campaign/campaign_services.h"
+#include "campaign/campaign_turn.h"
+#include "platform/platform.h"
+#include "setup/catalogue.h"
+#include "setup/init_mission.h"
+#include "shell/kv_types.h"
+#include "support/battle_harness.h"
+#include "util/kv_string.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+struct totals {
+    long battles = 0, ended = 0, campaigns = 0, turns = 0, campaign_battles = 0, problems = 0;
+    double battle_seconds = 0;
+};
+totals sum;
+std::vector<std::string> reports;  // the first problems, printed at the end
+
+void problem(const std::string& what) {
+    ++sum.problems;
+    if (reports.size() < 50) reports.push_back(what);
+    std::printf("PROBLEM: %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+std::vector<std::string> planets() {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    const std::string dir = std::string(app) + "Quarrant Resources/planets/";
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.' && e->d_type == DT_DIR) out.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Alerts a battle or a campaign raises in play that are no fault.
+bool expected_alert(const bh::alert_event& a) {
+    return a.type == 15 && (a.l1.rfind("Your ATAW destroyed.", 0) == 0 || a.l1.rfind("Battle successful for", 0) == 0);
+}
+
+void check_alerts(const std::string& where) {
+    for (const auto& a : bh::alerts())
+        if (!expected_alert(a)) problem(where + ": alert " + std::to_string(a.type) + " \"" + a.l1 + "\" / \"" + a.l2 + "\"");
+}
+
+// ---- battles ------------------------------------------------------------------------------------
+
+void one_battle(const std::string& planet, uint32_t seed, float seconds) {
+    bh::options o;
+    o.seed = seed;
+    o.prd = 0.05f;
+    bh::begin(o);
+    std::mt19937 pick(seed);
+    auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+    const int humans = draw(1, 5), aliens = draw(1, 5);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < (side ? aliens : humans); ++k) {
+            const int a = side * 10 + k;
+            const int type = side ? draw(10, 15) : draw(0, 9);
+            // the builder keeps only what the class's mounts take
+            bh::build(a, type, side ? 0 : 1, {draw(0, 25), draw(0, 25), draw(0, 25), draw(0, 25)}, draw(0, 7), draw(0, 7),
+                      draw(0, 7), draw(0, 10), draw(0, 3));
+        }
+    C_to_C(planet.c_str(), sta1.pla_name);
+    const int ended = bh::fight(seconds);
+    const std::string where = planet + " seed " + std::to_string(seed);
+    const std::string v = bh::violations();
+    if (!v.empty()) problem(where + ": " + v);
+    check_alerts(where);
+    ++sum.battles;
+    sum.ended += ended;
+    sum.battle_seconds += bh::time();
+    bh::end();
+}
+
+// ---- campaigns ----------------------------------------------------------------------------------
+
+int campaign_fought = 0;
+constexpr int HARNESS_BATTLES = 3;  // per campaign; the others are decided by the survivors
+
+void decide_by_survivors() {
+    float humans = 0, aliens = 0;
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        if (ata2[a].type != -1 && ata1[a].integrity > 0) (a < 10 ? humans : aliens) += ata1[a].integrity;
+    sta2.success = humans > aliens ? 1 : 0;
+    const int first = sta2.success ? 10 : 0;
+    for (int a = first; a < first + 10; ++a)
+        if (ata2[a].type != -1) ata1[a].integrity = -999.9f;
+}
+
+void campaign_battle() {
+    world_forget_planet();
+    start_briefing();
+    if (campaign_fought < HARNESS_BATTLES) {
+        ++campaign_fought;
+        if (!bh::fight(60)) decide_by_survivors();
+        sum.battle_seconds += bh::time();
+    } else {
+        decide_by_survivors();
+    }
+    ++sum.campaign_battles;
+}
+
+std::string galaxy_problems() {
+    std::ostringstream out;
+    for (int s = 0; s < 2; ++s) {
+        const ast_struct& a = ast[s];
+        for (float f : {a.inc, a.cre, a.met, a.enr, a.cre_in_wpn, a.spenrat_ter, a.spenrat_col, a.spenrat_wpn,
+                        a.spenrat_cre, a.spenrat_met, a.spenrat_enr})
+            if (!std::isfinite(f)) out << "side " << s << ": a number that is not finite; ";
+        if (a.tech_wpn < 0 || a.tech_wpn > 17) out << "side " << s << ": tech " << a.tech_wpn << "; ";
+    }
+    if (sta2.num_pla < 1 || sta2.num_pla > PLA_MAX) out << "planet count " << sta2.num_pla << "; ";
+    for (int p = 0; p < sta2.num_pla && p < PLA_MAX; ++p) {
+        const pla_struct& q = pla[p];
+        for (float f : {q.xyz[0], q.xyz[1], q.xyz[2], q.size, q.env, q.pop, q.maxpop, q.inc, q.met, q.enr})
+            if (!std::isfinite(f)) out << "planet " << p << ": a number that is not finite; ";
+        if (q.owner < 0 || q.owner > 2) out << "planet " << p << ": owner " << q.owner << "; ";
+        if (q.pop < 0 || q.pop > q.maxpop) out << "planet " << p << ": population " << q.pop << " of " << q.maxpop << "; ";
+        for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
+            const int t = q.fleet_typ[a];
+            if (t < -1 || t >= NUM_CLASSES) out << "planet " << p << ": class " << t << "; ";
+            if (a >= FLEET_USED && t != -1) out << "planet " << p << ": slot " << a << " used; ";
+            if (a < FLEET_USED && t != -1 && q.owner != (t >= FIRST_ALIEN_CLASS ? 1 : 0))
+                out << "planet " << p << ": class " << t << " on a planet of side " << q.owner << "; ";
+            if (q.fleet_des[a] < 0 || q.fleet_des[a] >= sta2.num_pla) out << "planet " << p << ": destination; ";
+        }
+    }
+    if (sta2.turn_in_progress) out << "the turn is still in progress; ";
+    return out.str();
+}
+
+// One turn as the planning screen plays it (the strategist, the accounts, the resolution).
+void play_turn() {
+    start_galaxy();
+    sort_planet_fleets();
+    economy_update(BAR_NONE);
+    alien_strategist();
+    sort_planet_fleets();
+    economy_update(BAR_NONE);
+    economy_settle_turn();
+    process_strat_turn();
+    start_galaxy();
+}
+
+bool campaign_over() {
+    bool human = false, alien = false;
+    for (int p = 0; p < sta2.num_pla; ++p) {
+        human |= pla[p].owner == 0;
+        alien |= pla[p].owner == 1;
+    }
+    return !human || !alien;
+}
+
+void one_campaign(uint32_t seed) {
+    bh::options o;
+    o.game_type = 1;
+    o.win_mode = SCR_GALAXY;
+    o.seed = seed;
+    o.check = false;  // the battles' invariants are the battle half's business
+    bh::begin(o);
+    mnw.win_mode = SCR_GALAXY;
+    sta1.difficulty = 1 + int(seed % 5);
+    alien_reset_run_state();
+    briefing_reset_run_state();
+    strat_battle_hook = campaign_battle;
+    campaign_fought = 0;
+    sta2.size = 1 + int(seed % 2);
+    galaxy_set_dimensions();
+    generate_galaxy();
+    sta2.game_type = 1;
+    sta2.pla_best = -1;
+    // The human side holds what it starts with and a small fleet, and gives no orders.
+    for (int p = 1; p < sta2.num_pla; ++p) {
+        if (pla[p].owner != 0) continue;
+        for (int a = 0; a < (p == 1 ? 3 : 1); ++a) {
+            pla[p].fleet_typ[a] = int((seed + a) % 10);
+            pla[p].fleet_ran[a] = 5;
+            pla[p].fleet_red[a] = 1;
+        }
+    }
+    const std::string where = "campaign seed " + std::to_string(seed);
+    int turn = 0;
+    for (; turn < 200 && !campaign_over(); ++turn) {
+        play_turn();
+        ++sum.turns;
+        const std::string bad = galaxy_problems();
+        if (!bad.empty()) {
+            problem(where + " turn " + std::to_string(turn) + ": " + bad);
+            break;
+        }
+    }
+    check_alerts(where);
+    ++sum.campaigns;
+    strat_battle_hook = nullptr;
+    bh::end();
+}
+
+void print_totals(double minutes) {
+    std::printf("after %.1f min: %ld battles (%ld ended by their own rules), %.0f s of battle simulated; %ld campaigns, "
+                "%ld turns, %ld campaign battles; %ld problems\n",
+                minutes, sum.battles, sum.ended, sum.battle_seconds, sum.campaigns, sum.turns, sum.campaign_battles,
+                sum.problems);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double minutes = 60;
+    uint32_t seed = 1;
+    float battle_seconds = 120;
+    bool campaigns = true;
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        const char* v = k + 1 < argc ? argv[k + 1] : nullptr;
+        if (a == "--minutes" && v) minutes = atof(v), ++k;
+        else if (a == "--seed" && v) seed = uint32_t(strtoul(v, nullptr, 10)), ++k;
+        else if (a == "--battle-seconds" && v) battle_seconds = float(atof(v)), ++k;
+        else if (a == "--no-campaigns") campaigns = false;
+        else {
+            std::fprintf(stderr, "usage: soak [--minutes M] [--seed S] [--battle-seconds B] [--no-campaigns]\n");
+            return 2;
+        }
+    }
+    const std::vector<std::string> worlds = planets();
+    if (worlds.empty()) {
+        std::fprintf(stderr, "soak: no planets in the \"Quarrant Resources\" beside the program\n");
+        return 2;
+    }
+    std::printf("soak: %zu planets, %.0f min, first seed %u\n", worlds.size(), minutes, seed);
+    const auto t0 = clock_type::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(clock_type::now() - t0).count() / 60; };
+    double next_print = 10;
+    while (elapsed() < minutes) {
+        for (const std::string& w : worlds) {
+            one_battle(w, seed++, battle_seconds);
+            if (elapsed() >= minutes) break;
+        }
+        if (campaigns && elapsed() < minutes) one_campaign(seed++);
+        if (elapsed() >= next_print) {
+            print_totals(elapsed());
+            next_print += 10;
+        }
+    }
+    print_totals(elapsed());
+    for (const std::string& r : reports) std::printf("  %s\n", r.c_str());
+    return sum.problems ? 1 : 0;
+}
