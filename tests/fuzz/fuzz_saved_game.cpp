@@ -1,7 +1,7 @@
 // libFuzzer target for the saved strategic game: any bytes as a saved-game file, checked and (when
 // sound) taken into the campaign records as the Load Game command does.  A refused file must leave
 // the running campaign untouched and give its reason; an accepted one must leave the campaign in
-// range, as the planning screen's fleet and map logic then use it.
+// range, as the planning screen's fleet and map logic and the next turn then use it.
 //
 // QUARRANT_FUZZ_MAKE_SEED=<file> writes a saved game of a newly generated galaxy there and ends
 // (scripts/fuzz.sh makes its seed so).
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "campaign/campaign.h"
+#include "campaign/campaign_turn.h"
 #include "fuzz_support.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
@@ -30,6 +31,17 @@ size_t take_snapshot(unsigned char* out) {
     return at;
 }
 
+// A battle of the turn: the survivors' integrity sums decide, the losing side is wrecked.
+void decide_battle() {
+    float humans = 0, aliens = 0;
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        if (ata2[a].type != -1 && ata1[a].integrity > 0) (a < 10 ? humans : aliens) += ata1[a].integrity;
+    sta2.success = humans > aliens ? 1 : 0;
+    const int first = sta2.success ? 10 : 0;
+    for (int a = first; a < first + 10; ++a)
+        if (ata2[a].type != -1) ata1[a].integrity = -999.9f;
+}
+
 void fresh_campaign() {
     memset(&sta2, 0, sizeof sta2);
     memset(&msc, 0, sizeof msc);
@@ -44,6 +56,8 @@ void fresh_campaign() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     MACIBM_set_constants();
     fz::reset_alerts();
+    strat_battle_hook = decide_battle;
+    alien_reset_run_state();
     fresh_campaign();
     if (const char* seed = getenv("QUARRANT_FUZZ_MAKE_SEED")) {
         char path[500];
@@ -85,12 +99,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            pla[p].fleet_des[f] < sta2.num_pla,
                        "fleet");
     }
-    // The planning screen's logic over the loaded campaign.
+    // The planning screen's logic over the loaded campaign, then one whole turn: the alien
+    // strategist, the accounts and the resolution, its battles decided by the survivors.
     sort_planet_fleets();
     static unsigned char link[PLA_MAX][PLA_MAX];
     for (int side = 0; side < 2; ++side) galaxy_links(side, link, nullptr);
     human_max_class();
     for (int p = 0; p < sta2.num_pla; ++p) drag_energy(p, (p + 1) % sta2.num_pla);
+    mnw.win_mode = SCR_GALAXY;
+    economy_update(BAR_NONE);
+    alien_strategist();
+    sort_planet_fleets();
+    economy_update(BAR_NONE);
+    economy_settle_turn();
+    process_strat_turn();
+    fz::expect(sta2.num_pla >= 1 && sta2.num_pla <= PLA_MAX && !sta2.turn_in_progress, "the turn after loading");
 
     fresh_campaign();  // the next input starts from a good campaign again
     return 0;
