@@ -28,11 +28,13 @@ if ! cmake -S "$here" -B "$asan" -DQR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebI
 elif ! cmake --build "$asan" -j"$jobs" > "$asan/build.log" 2>&1; then
   grep -E "error|Error" "$asan/build.log" | head -40; status=1
 else
-  # Every test, but the X-window run of the battle view (the same test as its off-screen run, and
-  # longer than its time limit in this build).  The checked code runs several times slower, so a
-  # test that judges frames drawn against the clock may miss once: a failed test runs a second
-  # time, but any sanitizer report in either run fails the suite.
-  (cd "$asan" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2 -E '^battle_view_in_a_window$') \
+  # Every test but the battle-view player run (off screen and in an X window): it judges pictures
+  # of the live game a set number of frames after each click, and the checked code, several times
+  # slower, changes what those frames show (the drawing code itself is run by the other render
+  # tests here).  For the same reason a failed test runs a second time, but any sanitizer report
+  # in either run fails the suite.
+  (cd "$asan" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2 \
+       -E '^battle_view_in_a_window$|^BattleViewPlayer[.]') \
     > "$asan/ctest.log" 2>&1 || status=1
   tail -n 25 "$asan/ctest.log"
   if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$asan/ctest.log"; then
