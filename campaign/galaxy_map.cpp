@@ -160,18 +160,20 @@ int galaxy_links(int side, unsigned char link[PLA_MAX][PLA_MAX], void (*draw)(in
     const int n = num_planets();
     int made = 0;
     const float reach = 1.1f * sta2.draw_plan_dist[side];
+    int links[PLA_MAX];  // links each planet has so far, from the table as handed in
+    for (int p = 0; p < n; ++p) {
+        links[p] = 0;
+        for (int k = 0; k < n; ++k) links[p] += link[p][k];
+    }
     for (int p = 0; p < n; ++p) {
         if (pla[p].owner != side) continue;
         for (int sp = p + 1; sp < n; ++sp) {
             if (pla[sp].owner != side || link[p][sp] || link[sp][p]) continue;
-            int links_p = 0, links_sp = 0;
-            for (int k = 0; k < n; ++k) {
-                links_p += link[p][k];
-                links_sp += link[sp][k];
-            }
-            if (links_p > 0 && links_sp > 0) continue;
+            if (links[p] > 0 && links[sp] > 0) continue;
             if (planet_dis(p, sp) >= reach) continue;
             link[p][sp] = link[sp][p] = 1;
+            ++links[p];
+            ++links[sp];
             ++made;
             if (draw) draw(p, sp);
         }
