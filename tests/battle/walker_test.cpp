@@ -56,33 +56,39 @@ float mean_speed_over(float seconds) {
     return pythag(ata1[0].x - x0, ata1[0].z - z0) / seconds;
 }
 
-// Feet push the body at the gait's stance speed, on average (2 / pi) x stride x gait rate: the
-// machine walks forward at every throttle, never faster than its gait, and at full throttle at
-// what the gait gives.
+// Feet push the body at the gait's stance speed, on average (2 / pi) x stride x gait rate.  At a
+// fine step (50 frames a second) the machine walks at what the gait gives at every throttle, the
+// faster the more throttle.  At the coarse step of 20 frames a second the stiff foot contact makes
+// the body bound off its stance foot at mid throttle and slide on the next touch-down, so there
+// it only keeps walking forward, never faster than its gait, and reaches the gait's speed at full
+// throttle.
 TEST_F(Walker, SpeedRisesWithThrottleToWhatTheGaitGives) {
-    float last = 0;
-    for (float thr : {0.2f, 0.35f, 0.65f, 1.0f}) {
-        SCOPED_TRACE(thr);
-        start();
-        bh::build(0, 1, 0, {1, 1});
-        bh::place(0, 5000, -5000, 0);
-        ata1[0].thrott_cha_req_RAT = thr;
-        bh::step(100);
-        const float z0 = ata1[0].z;
-        const float v = mean_speed_over(20);
-        const float gait = (2 / 3.1415927f) * thr * ata_step[1] * ata2[0].omega;
-        EXPECT_LT(ata1[0].z, z0);  // heading 0 walks north (-z)
-        EXPECT_GT(v, 0.3f);
-        EXPECT_LT(v, 1.3f * gait);
-        if (thr != 0.65f) {
-            EXPECT_GT(v, last);
-            last = v;
+    for (float prd : {0.02f, 0.05f}) {
+        float last = 0;
+        for (float thr : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "prd " << prd << " throttle " << thr);
+            start(prd);
+            bh::build(0, 1, 0, {1, 1});
+            bh::place(0, 5000, -5000, 0);
+            ata1[0].thrott_cha_req_RAT = thr;
+            bh::step(int(5 / prd));
+            const float z0 = ata1[0].z;
+            const float v = mean_speed_over(20);
+            const float gait = (2 / 3.1415927f) * thr * ata_step[1] * ata2[0].omega;
+            EXPECT_LT(ata1[0].z, z0);  // heading 0 walks north (-z)
+            EXPECT_GT(v, 0.3f);
+            EXPECT_LT(v, 1.3f * gait);
+            if (prd < 0.03f) {
+                EXPECT_GT(v, 0.8f * gait);
+                EXPECT_GT(v, last);
+                last = v;
+            }
+            if (thr == 1.0f) {
+                EXPECT_NEAR(v, gait, 0.25f * gait);
+            }
+            EXPECT_EQ(bh::violations(), "");
+            bh::end();
         }
-        if (thr == 1.0f) {
-            EXPECT_NEAR(v, gait, 0.25f * gait);
-        }
-        EXPECT_EQ(bh::violations(), "");
-        bh::end();
     }
 }
 
