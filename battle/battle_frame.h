@@ -18,6 +18,10 @@ extern mission_slot_values msv;
 // Set by a harness that runs battles without a window: the paused frame then draws nothing.
 extern int battle_headless;
 
+// Set by a harness that drives the slots' demands itself: the computer pilots then leave every
+// slot as it stands (the player's own controls still run).
+extern int battle_pilots_off;
+
 // Set by a harness that runs battles without the shell: the end of the battle hands it the screen
 // it would switch to instead of switching.
 extern void (*battle_switch_hook)(int screen);
@@ -35,6 +39,9 @@ void mission_reset_run_state();
 void walker_reset_run_state();
 void contact_reset_run_state();
 void victory_reset_run_state();
+void ai_reset_run_state();
+void group_fire_reset_run_state();   // the projectile and effect records are taken from the first again
+void effect_ring_reset_run_state();
 
 // Steps of the frame specified apart.  For slot a, after its target choice: has_target and the
 // horizontal target distance (25600 without a target).

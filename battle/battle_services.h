@@ -1,5 +1,4 @@
 // What the shell, the set-up screens and the world loader call in the battle simulation.
-// Until the simulation lands, battle/placeholder_battle.cpp stands in for what is not built yet.
 #pragma once
 
 void handle_mission();                                  // per-frame routine of screen 0

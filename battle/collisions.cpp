@@ -1,9 +1,13 @@
 // Frame step 18, after the walker dynamics: ATAWs against standing buildings and against each
 // other.  Both hurt through hit_do_damage as damage type 26 and push the victims apart; the blows
 // repeat in every frame of contact.  The player standing on a roof is carried by it instead.
+// The buildings near a machine come from the object index (in increasing index, as a scan over
+// every object would meet them).
 #include <cmath>
+#include "battle/ai.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
+#include "battle/weapons.h"
 #include "setup/ataw_records.h"
 #include "setup/world_records.h"
 #include "shell/game_records.h"
@@ -14,6 +18,20 @@ constexpr float RAD_TO_DEG = 57.29578f;
 
 int box_of(int a) { return ata2[a].shield_on ? 1 : 0; }
 
+int near_objects[OBJ_MAX];
+
+// The objects whose box may overlap the given bounds: every object through the literal scan, or
+// the index's objects within its reach of the bounds.
+int objects_near(float x1, float x2, float z1, float z2) {
+    if (!scenery_use_obj_index) {
+        const int n = intlim(obj_max_use, 0, OBJ_MAX);
+        for (int o = 0; o < n; ++o) near_objects[o] = o;
+        return n;
+    }
+    const float r = obj_index_reach() + 1;   // a metre more, against rounding at the box faces
+    return obj_index_collect(x1 - r, x2 + r, z1 - r, z2 + r, near_objects);
+}
+
 void against_buildings(int a) {
     const ata1_struct& s1 = ata1[a];
     const ata2_struct& s2 = ata2[a];
@@ -21,7 +39,9 @@ void against_buildings(int a) {
     const float x1 = s1.x + s2.bnd_box[b][0], x2 = s1.x + s2.bnd_box[b][1];
     const float y1 = s1.y + s2.bnd_box[b][2], y2 = s1.y + s2.bnd_box[b][3];
     const float z1 = s1.z + s2.bnd_box[b][4], z2 = s1.z + s2.bnd_box[b][5];
-    for (int o = 0; o < obj_max_use; ++o) {
+    const int n = objects_near(x1, x2, z1, z2);
+    for (int k = 0; k < n; ++k) {
+        const int o = near_objects[k];
         if (obj_xyzpa[o][4] <= 1.1f) continue;
         const float ox = obj_xyzpa[o][0], oy = obj_xyzpa[o][1], oz = obj_xyzpa[o][2];
         const float* d = obj_dxyz[o];

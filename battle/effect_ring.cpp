@@ -151,3 +151,5 @@ void grow_flame(int w, float age_rat) {
     if (w < 0 || w >= WPN_SLOTS) return;
     wpn[w].flame_size += (age_rat + 1) * fltrand(10, 20) * mnw.prd;
 }
+
+void effect_ring_reset_run_state() { hit_cursor = 0; }

@@ -259,3 +259,5 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
         net_send("FIRE", 0, &net_fire_snd, int(sizeof net_fire_snd), 1);
     }
 }
+
+void group_fire_reset_run_state() { wpn_cursor = 0; }

@@ -16,6 +16,7 @@
 
 mission_slot_values msv;
 int battle_headless = 0;
+int battle_pilots_off = 0;
 
 namespace {
 
@@ -216,7 +217,7 @@ void drive_slot(int a) {
     const bool has_target = choose_target(a, &dist);
     check_target(a);
     if (a == sta1.a && msc.otto == 0) player_controls(a);
-    else ai_pilot(a, has_target ? 1 : 0, dist);
+    else if (!battle_pilots_off) ai_pilot(a, has_target ? 1 : 0, dist);
     ata1[a].psidot_cha_req_RAT = fltlim(ata1[a].psidot_cha_req_RAT, -1, 1);
     ata1[a].thepos_tur_req_DEG = fltlim(ata1[a].thepos_tur_req_DEG, -30, 30);
 }
@@ -233,6 +234,9 @@ void battle_reset_run_state() {
     walker_reset_run_state();
     contact_reset_run_state();
     victory_reset_run_state();
+    ai_reset_run_state();
+    group_fire_reset_run_state();
+    effect_ring_reset_run_state();
 }
 
 void handle_mission() {

@@ -17,6 +17,7 @@ constexpr int CELLS = 130;  // 26000 m: the grid plus a margin; positions beyond
 int cell_start[CELLS * CELLS + 1];
 int cell_items[OBJ_MAX];
 int built_count = -1;  // objects in the index; -1 not built
+float reach = 0;       // the farthest any indexed object's box reaches from its position in x or z
 
 int cell_of(float v) {
     const float c = std::floor(v / CELL);
@@ -35,9 +36,12 @@ void obj_index_invalidate() { built_count = -1; }
 void obj_index_build() {
     const int n = std::max(0, std::min(obj_max_use, OBJ_MAX));
     std::fill(cell_start, cell_start + CELLS * CELLS + 1, 0);
+    reach = 0;
     for (int o = 0; o < n; o++) {
         if (!std::isfinite(obj_xyzpa[o][0]) || !std::isfinite(obj_xyzpa[o][2])) continue;
         cell_start[cell_i(obj_xyzpa[o][0]) * CELLS + cell_j(obj_xyzpa[o][2]) + 1]++;
+        for (int k : {0, 1, 4, 5})
+            if (std::fabs(obj_dxyz[o][k]) > reach) reach = std::fabs(obj_dxyz[o][k]);
     }
     for (int c = 0; c < CELLS * CELLS; c++) cell_start[c + 1] += cell_start[c];
     static int fill[CELLS * CELLS];
@@ -47,6 +51,12 @@ void obj_index_build() {
         cell_items[fill[cell_i(obj_xyzpa[o][0]) * CELLS + cell_j(obj_xyzpa[o][2])]++] = o;
     }
     built_count = n;
+}
+
+float obj_index_reach() {
+    const int n = std::max(0, std::min(obj_max_use, OBJ_MAX));
+    if (built_count != n) obj_index_build();
+    return reach;
 }
 
 int obj_index_collect(float x1, float x2, float z1, float z2, int* out) {

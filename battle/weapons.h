@@ -61,6 +61,9 @@ void obj_index_invalidate();
 // z1 <= z <= z2 (bounds inclusive: the objects obj_in_range accepts for that rectangle) and
 // returns their count.  out must hold OBJ_MAX entries.
 int obj_index_collect(float x1, float x2, float z1, float z2, int* out);
+// The farthest any indexed object's box reaches from its position along x or z (its extents are
+// fixed when the world loads): a box that overlaps an object's box lies within this of its position.
+float obj_index_reach();
 
 // ---- damage ------------------------------------------------------------------------------------------
 void fail_a_system(int* sys_failed, int ao, const char* string);

@@ -2,12 +2,19 @@
 // the campaign's auto-resolve, and the blows of collisions with buildings and between ATAWs.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "battle/ai.h"
 #include "battle/battle_frame.h"
+#include "battle/battle_records.h"
+#include "battle/weapons.h"
 #include "setup/ataw_records.h"
 #include "setup/world_records.h"
 #include "shell/game_records.h"
 #include "shell/shell_records.h"
 #include "support/battle_harness.h"
+#include "util/kv_math.h"
 
 namespace {
 
@@ -223,6 +230,133 @@ TEST(Collisions, BuildingBlowsAndThePlayerOnARoof) {
     EXPECT_EQ(msc.over_obs, 1);
     EXPECT_FLOAT_EQ(msc.obs_elev, 140);
     bh::end();
+}
+
+// The player on a roof takes nothing from that building; a computer pilot at the same spot is
+// hurt unless its bottom is at or above three quarters of the building's height.
+TEST(Collisions, OnARoofOnlyThePlayerIsCarried) {
+    struct Case {
+        const char* name;
+        int slot;
+        float bottom_rat;   // the slot's bottom over the building's height
+        bool hurt;
+    } cases[] = {
+        {"the player on the roof", 0, 0.9f, false},
+        {"the player low in the footprint", 0, 0.5f, false},
+        {"a computer pilot low in the footprint", 1, 0.5f, true},
+        {"a computer pilot up at three quarters", 1, 0.75f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        two_sides(bh::options());
+        bh::building(0, 2000, -2000, -20, 20, -20, 20, 40);
+        const int a = c.slot;
+        ata2[a].shield_on = 0;
+        ata1[a].x = 2005;
+        ata1[a].z = -2000;
+        ata1[a].y = 100 + c.bottom_rat * 40 - ata2[a].bnd_box[0][2];
+        const float before = ata1[a].integrity;
+        msc.over_obs = 0;
+        mission_collisions();
+        EXPECT_EQ(ata1[a].integrity < before, c.hurt);
+        EXPECT_EQ(obj_xyzpa[0][4] < 1000, c.hurt);
+        EXPECT_EQ(msc.over_obs, a == 0 ? 1 : 0);
+        bh::end();
+    }
+}
+
+// The collisions find their buildings through the object index: the very blows of the literal
+// scan over every object, for boxes small and large, touching, overlapping and clear.
+TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
+    two_sides(bh::options());
+    for (int a = 2; a < 8; ++a) bh::build(a, 1 + a % 9, 0, {1, 1});
+    for (int a = 11; a < 18; ++a) bh::build(a, 10 + a % 6, 1, {});
+    rand_set_state(99);
+    int o = 0;
+    // a field of small blocks, a few long walls and one hall 600 m across
+    for (; o < 3000; ++o) {
+        const float hx = fltrand(2, 30), hz = fltrand(2, 30);
+        bh::building(o, fltrand(3000, 9000), fltrand(-9000, -3000), -hx, hx, -hz, hz, fltrand(5, 80),
+                     fltrand(0, 1) < 0.1f ? 1.0f : 500.0f);
+    }
+    for (; o < 3010; ++o) bh::building(o, fltrand(3000, 9000), fltrand(-9000, -3000), -200, 200, -3, 3, 20);
+    bh::building(o++, 6000, -6000, -300, 300, -300, 300, 15);
+    static float hp0[3011];
+    for (int q = 0; q < o; ++q) hp0[q] = obj_xyzpa[q][4];
+    const int machines[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17};
+    for (int k = 0; k < 200; ++k) {
+        // every machine at a random spot, often inside a building's box, some with the shield up
+        for (int a : machines) {
+            const int near = intrand(0, o - 1);
+            bh::place(a, obj_xyzpa[near][0] + fltrand(-40, 40), obj_xyzpa[near][2] + fltrand(-40, 40), fltrand(0, 360),
+                      fltrand(-5, 10));
+            ata2[a].shield_on = intrand(0, 1);
+            ata2[a].vx_wrl = fltrand(-10, 10);
+            ata2[a].vz_wrl = fltrand(-10, 10);
+            ata2[a].V = pythag(ata2[a].vx_wrl, ata2[a].vz_wrl);
+            ata1[a].integrity = 1e6f;
+        }
+        float integ[2][ATAW_SLOTS], hp[2][3011], fx[2][ATAW_SLOTS];
+        int over[2];
+        const uint32_t state = rand_state();
+        static ata1_struct s1[ATAW_SLOTS];
+        static ata2_struct s2[ATAW_SLOTS];
+        memcpy(s1, ata1, sizeof ata1);
+        memcpy(s2, ata2, sizeof ata2);
+        for (int mode : {0, 1}) {
+            memcpy(ata1, s1, sizeof ata1);
+            memcpy(ata2, s2, sizeof ata2);
+            for (int q = 0; q < o; ++q) obj_xyzpa[q][4] = hp0[q];
+            scenery_use_obj_index = mode;
+            rand_set_state(state);
+            msc.over_obs = 0;
+            mission_collisions();
+            for (int a = 0; a < ATAW_SLOTS; ++a) {
+                integ[mode][a] = ata1[a].integrity;
+                fx[mode][a] = ata2[a].faxil + 3 * ata2[a].fside;
+            }
+            for (int q = 0; q < o; ++q) hp[mode][q] = obj_xyzpa[q][4];
+            over[mode] = msc.over_obs;
+        }
+        scenery_use_obj_index = 1;
+        ASSERT_EQ(std::vector<float>(integ[0], integ[0] + ATAW_SLOTS), std::vector<float>(integ[1], integ[1] + ATAW_SLOTS)) << k;
+        ASSERT_EQ(std::vector<float>(fx[0], fx[0] + ATAW_SLOTS), std::vector<float>(fx[1], fx[1] + ATAW_SLOTS)) << k;
+        ASSERT_EQ(std::vector<float>(hp[0], hp[0] + o), std::vector<float>(hp[1], hp[1] + o)) << k;
+        ASSERT_EQ(over[0], over[1]) << k;
+    }
+    bh::end();
+}
+
+// A wreck blasts on every 10 Hz pulse for 8 s, burns for 12 s and smokes on every 2 Hz pulse to
+// the end; one destroyed in the battle's first second only smokes.
+TEST(Wrecks, BlastFireAndSmokeTiming) {
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "destroyed in the first second" : "destroyed later");
+        two_sides(bh::options());
+        bh::step(800);
+        msc.init_time = 0;   // the battle loads 40 s into the run
+        bh::step(early ? 5 : 40);
+        ata1[10].integrity = -999.9f;
+        const float t0 = bh::time();
+        int seen[3] = {}, due[3] = {};   // blast, fire, smoke
+        const int types[3] = {29, 31, 32};
+        const float window[3] = {8, 12, 1e9f};
+        while (bh::time() < t0 + 30) {
+            bh::step();
+            const float t = bh::time();
+            for (const hit_struct& h : hit)
+                for (int k = 0; k < 3; ++k)
+                    if (h.type == types[k] && h.time1 == t) ++seen[k];
+            for (int k = 0; k < 3; ++k)
+                if ((k == 2 ? mnw.puff2 : mnw.puff10) && t - t0 <= window[k] + 0.01f) ++due[k];
+        }
+        EXPECT_EQ(seen[0], early ? 0 : due[0]);
+        EXPECT_EQ(seen[1], early ? 0 : due[1]);
+        EXPECT_EQ(seen[2], due[2]);
+        EXPECT_GT(due[0], 50);   // the pulses came at least every 0.15 s
+        EXPECT_GT(due[2], 40);
+        bh::end();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "setup/init_mission.h"
 #include "shell/intro.h"
 #include "shell/kv_btn_switch.h"
+#include "shell/qrt_main.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
 
@@ -125,6 +126,10 @@ TEST_F(IntroTest, FleetsOfOneAndOfFive) {
 // camera still finds the ground.
 TEST_F(IntroTest, CameraDirectorStaysOnTheHumanSideAndOnTheGrid) {
     ASSERT_TRUE(gl_fixture_open());
+    // The angle tables, as start-up fills them before the title screen opens: the loader spreads
+    // the aliens by them, and without them every alien stands on one spot, rams the others to
+    // wrecks within a second and the title battle starts over with another fleet.
+    MACIBM_set_constants();
     sta2.tickle_new_planet = 1;
     start_intro();
     mnw.win_mode = SCR_INTRO;
@@ -144,6 +149,7 @@ TEST_F(IntroTest, CameraDirectorStaysOnTheHumanSideAndOnTheGrid) {
             mnw.elapsed_time += 2;  // a new shot every 3 to 5 frames
             handle_intro();
             ASSERT_EQ(mnw.win_mode, SCR_INTRO);
+            ASSERT_EQ(num_ataws, n) << "the title battle started over at frame " << frame;
             ASSERT_GE(scn.view_ataw, 0);
             ASSERT_LT(scn.view_ataw, n);
             switched |= scn.view_ataw != 0;
@@ -153,6 +159,32 @@ TEST_F(IntroTest, CameraDirectorStaysOnTheHumanSideAndOnTheGrid) {
         }
         EXPECT_EQ(switched, n > 1);
     }
+}
+
+// Behind the buttons the two fleets walk and fight under their computer pilots.
+TEST_F(IntroTest, TheBackgroundBattleFights) {
+    ASSERT_TRUE(gl_fixture_open());
+    MACIBM_set_constants();
+    sta2.tickle_new_planet = 1;
+    start_intro();
+    mnw.win_mode = SCR_INTRO;
+    mnw.mouse_clicked = 0;
+    mnw.mx = mnw.my = 900;
+    mnw.prd = 0.08f;
+    bool walked = false, fired = false;
+    for (int frame = 0; frame < 1500 && !(walked && fired); ++frame) {   // up to two minutes
+        mnw.elapsed_time += mnw.prd;
+        handle_intro();
+        ASSERT_EQ(mnw.win_mode, SCR_INTRO);
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            if (ata2[a].type == -1) continue;
+            walked |= ata2[a].V > 5;
+            fired |= ata2[a].visible_time > 0;   // every shot shows the shooter for 10 s
+            ASSERT_TRUE(std::isfinite(ata1[a].x) && std::isfinite(ata1[a].z)) << a;
+        }
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(fired);
 }
 
 // The buttons down the left edge and the panel's three lines, as drawn.

@@ -8,12 +8,14 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
+#include "battle/weapons.h"
 #include "platform/plat_joy.h"
 #include "platform/platform.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/kv_joy.h"
 #include "shell/kv_mnw.h"
+#include "shell/intro.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "sound/kv_sound.h"
@@ -147,10 +149,14 @@ void begin(const options& o) {
 
     time_sec_override(sim_clock);
     MACIBM_reset_event_clock();
+    mnw.elapsed_time = 0;   // until the first step, not the last battle's end
     rand_set_state(o.seed);
     battle_reset_run_state();
     sound_reset_run_state();
+    obj_index_invalidate();
+    obj_max_use = 0;
     battle_headless = 1;
+    battle_pilots_off = o.pilots ? 0 : 1;
     world_textures_off = 1;
     world_forget_planet();
 
@@ -167,6 +173,7 @@ void end() {
     battle_switch_hook = nullptr;
     time_sec_override(nullptr);
     battle_headless = 0;
+    battle_pilots_off = 0;
     world_textures_off = 0;
     world_forget_planet();
 }
@@ -209,7 +216,46 @@ void plane_ground(float y0, float sx, float sz, int land_use) {
             landuse[i][j] = land_use;
         }
     obj_max_use = 0;
+    obj_index_invalidate();
     world_forget_planet();
+}
+
+void building(int o, float x, float z, float x0, float x1, float z0, float z1, float height, float hp) {
+    obj_xyzpa[o][0] = x;
+    obj_xyzpa[o][1] = find_local_y(-1, x, z, "harness building");
+    obj_xyzpa[o][2] = z;
+    obj_xyzpa[o][3] = 0;
+    obj_xyzpa[o][4] = hp;
+    const float d[6] = {x0, x1, 0, height, z0, z1};
+    for (int k = 0; k < 6; ++k) obj_dxyz[o][k] = d[k];
+    if (obj_max_use < o + 1) obj_max_use = o + 1;
+    obj_index_invalidate();
+}
+
+bool title_fleets(int per_side, const char* planet) {
+    sta2.game_type = 0;
+    ast[1].tech_wpn = 17;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        int cls = -1;
+        if (a < per_side) cls = intrand(0, 9);
+        if (a >= 10 && a < per_side + 10) cls = intlim(int(interp(0, 10, 9, 15, float(a - 10), 0)), 10, 15);
+        ata2[a].rank = intrand(6, 15);
+        if (cls < 0 || cls >= 10) set_ataw_geo(a, cls);
+        else intro_fit_out(a, cls);
+    }
+    const bool ok = load_planet(planet);
+    msc.otto = 1;
+    con.view_type = 11;
+    remember_integrity();
+    return ok;
+}
+
+float run_until_switch(float max_s) {
+    while (time() < max_s) {
+        step();
+        if (!g_switches.empty()) return time();
+    }
+    return -1;
 }
 
 void flat_ground(float y, int land_use) { plane_ground(y, 0, 0, land_use); }
@@ -262,9 +308,12 @@ int fight(float max_seconds) {
     remember_integrity();
     const size_t before = g_switches.size();
     const long long n = (long long)(max_seconds / opt.prd);
+    const int pilots_off = battle_pilots_off;
+    battle_pilots_off = 0;   // a fought battle is flown by its pilots, whatever the options say
     for (long long k = 0; k < n && g_switches.size() == before; ++k) {
         step();
     }
+    battle_pilots_off = pilots_off;
     msc.otto = 0;
     return g_switches.size() > before ? 1 : 0;
 }

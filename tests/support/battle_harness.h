@@ -11,7 +11,7 @@
 //     bh::build(0, 1, 0, {1, 1});          // slot 0: an Atlantic of team 0 with two autocannons
 //     bh::build(10, 11, 1, {18, 18});
 //     bh::load_planet("ter_h_highland");   // or bh::flat_ground(100) and bh::place(...)
-//     bh::step(600);
+//     bh::step(600);                     // with o.pilots the computer flies them
 //     EXPECT_EQ(bh::violations(), "");
 //     bh::end();
 //
@@ -32,6 +32,7 @@ struct options {
     int win_mode = 0;        // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
     int player = 0;          // sta1.a
     bool check = true;       // check the invariants after every step
+    bool pilots = false;     // the computer pilots fly; otherwise every slot keeps the demands set
 };
 
 struct sound_event {
@@ -76,6 +77,19 @@ void place(int a, float x, float z, float psi, float lift = 0);
 // when the battle ended by itself.  The records are not reset, so campaign tests call it from
 // inside a turn.
 int fight(float max_seconds);
+
+// A standing scenery object o (a building) at (x, z) on the ground, its box x0..x1, 0..height,
+// z0..z1 about its position, with hit points; obj_max_use grows to take it in.
+void building(int o, float x, float z, float x0, float x1, float z0, float z1, float height, float hp = 1000);
+
+// Both fleets as the title screen sets them up: per_side human machines of random classes fitted
+// out by the title screen's rule in slots 0.., as many aliens in slots 10.. of rising class, every
+// rank drawn; the planet loaded; the player's slot on the autopilot and the camera feed's view.
+// Returns false when the planet did not load.
+bool title_fleets(int per_side, const char* planet);
+// Steps until the end of the battle asks for a screen, or until max_s seconds have passed in all;
+// returns the time of the first request, or -1.
+float run_until_switch(float max_s);
 
 // One battle frame's simulation half per step.
 void step(int n = 1);
