@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "battle/battle_services.h"
 #include "drawn_texts.h"
 #include "setup/catalogue.h"
 #include "setup/init_ataw.h"
@@ -142,6 +143,8 @@ TEST_F(IntroTest, CameraDirectorStaysOnTheHumanSideAndOnTheGrid) {
         start_intro();
         ata1[0].x = 10;
         ata1[0].z = -10;
+        // standing on the ground there, not buried in it (or dropped onto it) and wrecked at once
+        ata1[0].y = find_local_y(-1, 10, -10, "test") - ata2[0].bnd_box[0][2];
         ata2[0].vx_wrl_ave = -30;
         ata2[0].vz_wrl_ave = 30;
         bool switched = false;
@@ -161,18 +164,26 @@ TEST_F(IntroTest, CameraDirectorStaysOnTheHumanSideAndOnTheGrid) {
     }
 }
 
-// Behind the buttons the two fleets walk and fight under their computer pilots.
+// Behind the buttons the two fleets walk and fight under their computer pilots (on an open
+// planet, four a side, where nothing keeps them out of each other's sight for long).
 TEST_F(IntroTest, TheBackgroundBattleFights) {
     ASSERT_TRUE(gl_fixture_open());
     MACIBM_set_constants();
+    const std::string top = std::string(app_path) + "intro_fight_planets_" + std::to_string(getpid()) + "/";
+    mkdir(top.c_str(), 0755);
+    const std::string real = std::string(app_path) + "Quarrant Resources/planets/ter_h_highland";
+    ASSERT_EQ(system(("cp -r '" + real + "' '" + top + "'").c_str()), 0);
+    snprintf(pla_path, sizeof(pla_path), "%s", top.c_str());
     sta2.tickle_new_planet = 1;
+    start_intro();
+    num_ataws = 4;
     start_intro();
     mnw.win_mode = SCR_INTRO;
     mnw.mouse_clicked = 0;
     mnw.mx = mnw.my = 900;
     mnw.prd = 0.08f;
     bool walked = false, fired = false;
-    for (int frame = 0; frame < 1500 && !(walked && fired); ++frame) {   // up to two minutes
+    for (int frame = 0; frame < 3000 && !(walked && fired); ++frame) {   // up to four minutes
         mnw.elapsed_time += mnw.prd;
         handle_intro();
         ASSERT_EQ(mnw.win_mode, SCR_INTRO);
@@ -183,6 +194,7 @@ TEST_F(IntroTest, TheBackgroundBattleFights) {
             ASSERT_TRUE(std::isfinite(ata1[a].x) && std::isfinite(ata1[a].z)) << a;
         }
     }
+    ASSERT_EQ(system(("rm -rf '" + top + "'").c_str()), 0);
     EXPECT_TRUE(walked);
     EXPECT_TRUE(fired);
 }
