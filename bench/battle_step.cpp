@@ -1,0 +1,189 @@
+// One whole battle step without the drawing (20 ATAWs flown by their computer pilots, 500
+// projectiles in flight, the collisions) on the generated city planet with the most objects,
+// through the object index and through the literal scans of every object, in the same run; also
+// the same step with the pilots standing aside (the walker, weapons and collisions alone), so the
+// pilots' share shows.  Prints the times, the ratio and whether both scans left the very same
+// battle.  Aim: at most 1 ms a step on one core, the index at least 10 times faster, identical.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle/ai.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
+#include "platform/platform.h"
+#include "setup/init_ataw.h"
+#include "setup/init_mission.h"
+#include "shell/intro.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "util/kv_alert.h"
+#include "util/kv_math.h"
+#include "util/kv_string.h"
+
+namespace {
+
+constexpr float PRD = 0.05f;
+long long steps_done = 0;
+int alerts = 0;
+
+float sim_clock() { return float(double(steps_done) * PRD); }
+void count_alert(int, const char*, const char*, const char*, const char*, int) { ++alerts; }
+void no_switch(int) {}
+
+uint64_t fnv(uint64_t h, const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t k = 0; k < n; ++k) {
+        h ^= b[k];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Both fleets as the title screen fits them out, on the planet, from one generator state.
+void start_battle(const char* planet) {
+    memset(&sta2, 0, sizeof sta2);
+    memset(&msc, 0, sizeof msc);
+    memset(ata1, 0, sizeof ata1);
+    memset(ata2, 0, sizeof ata2);
+    memset(wpn, 0, sizeof wpn);
+    memset(hit, 0, sizeof hit);
+    rand_set_state(4242);
+    battle_reset_run_state();
+    steps_done = 0;
+    MACIBM_reset_event_clock();
+    mnw.elapsed_time = 0;
+    sta1.a = 0;
+    sta1.difficulty = 3;
+    sta2.game_type = 0;
+    sta2.drop_dis = 2000;
+    sta2.density = 1;
+    ast[0].tech_wpn = ast[1].tech_wpn = 17;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        ata2[a].rank = intrand(6, 15);
+        if (a < 10) intro_fit_out(a, intrand(0, 9));
+        else set_ataw_geo(a, 10 + (a - 10) % 6);
+    }
+    C_to_C(planet, sta1.pla_name);
+    world_forget_planet();   // the world afresh, its buildings whole again
+    load_mission();
+    mnw.prd = PRD;
+    msc.otto = 1;
+}
+
+// Fills the free projectile records up to 500 with rounds of the kinds whose flight draws no
+// random numbers, near the machines.
+void top_up_projectiles() {
+    const int kinds[] = {1, 2, 4, 6, 7, 8, 11, 13, 14, 16, 17};
+    for (int w = 0; w < WPN_SLOTS; ++w) {
+        wpn_struct& p = wpn[w];
+        if (p.type != 0) continue;
+        std::memset(&p, 0, sizeof p);
+        const int a = intrand(0, ATAW_SLOTS - 1);
+        p.type = kinds[w % 11];
+        p.fire_a = a;
+        p.targ_a = a < 10 ? 10 + a % 10 : a - 10;
+        p.xyz[0] = fltlim(ata1[a].x + fltrand(-500, 500), 600, 25000);
+        p.xyz[2] = fltlim(ata1[a].z + fltrand(-500, 500), -25000, -600);
+        p.xyz[1] = find_local_y(-1, p.xyz[0], p.xyz[2], "bench") + fltrand(2, 40);
+        p.psi = fltrand(0, 360);
+        const float v = std::fmax(wpn_vin[p.type], 100.0f);
+        p.vxyz[0] = v * std::sin(p.psi * con.degtorad);
+        p.vxyz[2] = -v * std::cos(p.psi * con.degtorad);
+        p.time = mnw.elapsed_time + 1;
+        p.targ_dis_sqr = 9.9e9f;
+    }
+}
+
+void step() {
+    ++steps_done;
+    MACIBM_clock_pass();
+    handle_mission_step();
+    msc.init_time += PRD;
+}
+
+struct run_result {
+    double ms;       // per timed step
+    uint64_t hash;   // of the slots, the projectiles and the objects' hit points
+};
+
+// A minute of battle to let the fleets meet, then timed steps with the projectiles topped up.
+run_result run(const char* planet, int use_index, int pilots, int timed) {
+    scenery_use_obj_index = wpn_use_obj_index = use_index;
+    battle_pilots_off = 0;
+    start_battle(planet);
+    for (int k = 0; k < 1200; ++k) step();
+    battle_pilots_off = pilots ? 0 : 1;
+    double total = 0;
+    for (int k = 0; k < timed; ++k) {
+        top_up_projectiles();
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    uint64_t h = 1469598103934665603ull;
+    h = fnv(h, ata1, sizeof ata1);
+    h = fnv(h, ata2, sizeof ata2);
+    h = fnv(h, wpn, sizeof wpn);
+    for (int o = 0; o < obj_max_use; ++o) h = fnv(h, &obj_xyzpa[o][4], sizeof(float));
+    return {total / timed * 1e3, h};
+}
+
+}  // namespace
+
+int main() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!plat_video_init() || !plat_create_window_gl("bench", 640, 480, 32)) {
+        std::printf("no OpenGL context\n");
+        return 1;
+    }
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    MACIBM_set_constants();
+    mnw.tres = 5;
+    mnw.win_mode = 0;
+    mnw.sound_avail = mnw.sound_on = mnw.voice_avail = mnw.voice_on = 0;
+    world_textures_off = 1;
+    battle_headless = 1;
+    battle_switch_hook = no_switch;
+    util_alert_hook = count_alert;
+    time_sec_override(sim_clock);
+
+    // The city planet with the most objects.
+    const char* best = nullptr;
+    int most = -1;
+    for (const char* p : {"ter_c_harbour", "ter_c_meridian", "ter_d_ashfall", "ter_d_ruin", "enrgy_aurora",
+                          "enrgy_cinder", "metal_cobalt", "metal_ferrum"}) {
+        for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = -1;
+        C_to_C(p, sta1.pla_name);
+        load_mission();
+        if (obj_max_use > most) most = obj_max_use, best = p;
+    }
+    std::printf("planet %s: %d objects, 20 ATAWs, 500 projectiles\n", best, most);
+
+    run(best, 1, 1, 20);   // warm the caches
+    const run_result indexed = run(best, 1, 1, 400);
+    const run_result literal = run(best, 0, 1, 100);
+    const run_result no_pilots = run(best, 1, 0, 400);
+    int live = 0;
+    for (const wpn_struct& p : wpn) live += p.type != 0;
+
+    std::printf("battle step: object index %.3f ms, literal scans %.3f ms, ratio %.1f\n", indexed.ms, literal.ms,
+                literal.ms / indexed.ms);
+    std::printf("the same step with the pilots standing aside: %.3f ms (the pilots' share %.3f ms)\n", no_pilots.ms,
+                indexed.ms - no_pilots.ms);
+    const run_result again = run(best, 1, 1, 100);
+    const bool repeats = run(best, 1, 1, 100).hash == again.hash;
+    std::printf("the index run repeated: %s\n", repeats ? "the same battle" : "ANOTHER battle");
+    std::printf("results identical: %s (%d projectiles live at the end, %d alerts)\n",
+                again.hash == literal.hash ? "yes" : "NO", live, alerts);
+    return again.hash == literal.hash && repeats ? 0 : 1;
+}
