@@ -584,22 +584,36 @@ struct battle_result {
     size_t alerts;
     float max_move;     // farthest any machine got from where it was set down, m
     int shooters;       // machines that fired at least once
+    float decided;      // when the battle was first over (sta2.alldone), s
+    int screen;         // the screen the end asked for, -1 none
+    int new_planet;     // sta2.tickle_new_planet at the end
 };
 
-battle_result title_battle(const char* planet, uint32_t seed, float max_s) {
+// A battle of five a side set up as the title screen does, in the game type and on the screen
+// given (the title battle: game type 0 on screen 10), flown to its end or for max_s seconds.
+battle_result title_battle(const char* planet, uint32_t seed, float max_s, int game_type = 0, int win_mode = 10) {
     bh::options o;
     o.seed = seed;
-    o.win_mode = 10;
+    o.win_mode = win_mode;
+    o.game_type = game_type;
     o.pilots = true;
     bh::begin(o);
     battle_result r{};
     EXPECT_TRUE(bh::title_fleets(5, planet));
+    sta2.game_type = game_type;
     float x0[ATAW_SLOTS], z0[ATAW_SLOTS];
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         x0[a] = ata1[a].x;
         z0[a] = ata1[a].z;
     }
-    r.end = bh::run_until_switch(max_s);
+    r.end = r.decided = -1;
+    while (bh::time() < max_s && bh::screen_switches().empty()) {
+        bh::step();
+        if (r.decided < 0 && sta2.alldone) r.decided = bh::time();
+    }
+    if (!bh::screen_switches().empty()) r.end = bh::time();
+    r.screen = bh::screen_switches().empty() ? -1 : bh::screen_switches().front();
+    r.new_planet = sta2.tickle_new_planet;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (ata2[a].type == -1) continue;
         if (ata1[a].integrity > 0) r.alive[a < 10 ? 0 : 1]++;
@@ -625,8 +639,12 @@ TEST(AiBattle, TitleBattlesEndByThemselves) {
             EXPECT_EQ(r.alerts, 0u);
             EXPECT_GT(r.max_move, 200);
             EXPECT_GT(r.shooters, 1);
-            // someone lost: every alien, or the player's machine
+            // someone lost: every alien, or the player's machine; 10 s after a win, 20 after a loss,
+            // back to the title screen for another planet
             EXPECT_TRUE(r.alive[1] == 0 || r.success == 0);
+            EXPECT_NEAR(r.end - r.decided, r.success ? 10 : 20, 0.11f);
+            EXPECT_EQ(r.screen, 10);
+            EXPECT_EQ(r.new_planet, 1);
             lengths.push_back(r.end);
             printf("%-15s seed %u: over after %6.1f s, %d against %d left, %s\n", planet, seed, r.end, r.alive[0],
                    r.alive[1], r.success ? "won" : "lost");
@@ -635,6 +653,28 @@ TEST(AiBattle, TitleBattlesEndByThemselves) {
     std::sort(lengths.begin(), lengths.end());
     printf("battle lengths: shortest %.0f s, median %.0f s, longest %.0f s\n", lengths.front(),
            lengths[lengths.size() / 2], lengths.back());
+}
+
+// A quick game on the autopilot ends on its own and goes back to the Quick Game screen; a campaign
+// battle goes back to the galactic planning screen, decided by the survivors when the player falls
+// with the fleet still standing.
+TEST(AiBattle, QuickGameAndCampaignBattlesEndOnTheirScreens) {
+    for (uint32_t seed : {31u, 32u}) {
+        SCOPED_TRACE(seed);
+        const battle_result q = title_battle("ter_h_tundra", seed, 1200, 0, 0);
+        ASSERT_GT(q.end, 0);
+        EXPECT_EQ(q.screen, 4);
+        EXPECT_EQ(q.new_planet, 0);
+        EXPECT_EQ(q.alerts, 0u);
+        EXPECT_EQ(q.problems, "");
+        const battle_result c = title_battle("ter_c_meridian", seed, 1200, 1, 0);
+        ASSERT_GT(c.end, 0);
+        EXPECT_EQ(c.screen, 9);
+        EXPECT_EQ(c.problems, "");
+        // a win, or the survivors' verdict (two notices), or a loss with the whole fleet down
+        EXPECT_TRUE(c.alerts == 0 || c.alerts == 2) << c.alerts;
+        if (c.alerts == 2) EXPECT_TRUE(c.alive[c.success ? 1 : 0] == 0);
+    }
 }
 
 TEST(AiBattle, SameSeedSameBattle) {
