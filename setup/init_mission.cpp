@@ -261,6 +261,7 @@ void world_mission_fault(const char* path, char* why, size_t n) {
     if (!in) return;
     static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y",
                                          "wind z", "cloud height", "thunderstorm chance"};
+    static const float field_limit[7] = {100000, 100, HUGE_VALF, HUGE_VALF, HUGE_VALF, HUGE_VALF, HUGE_VALF};
     std::string line;
     int number = 0;
     auto next = [&]() {
@@ -306,6 +307,14 @@ void world_mission_fault(const char* path, char* why, size_t n) {
         float x;
         if (!(v >> x)) {
             snprintf(why, n, "Line %d (%s): \"%.40s\" is not a number.", number, field[f], first_word(line).c_str());
+            return;
+        }
+        // Heights of hundreds of kilometres leave no terrain to fight on and overflow the whole
+        // numbers the city and its monorail are laid out in; an atmosphere thousands of times the
+        // standard one makes the walkers' stabilisation diverge at once.
+        if (!(std::fabs(x) <= field_limit[f])) {
+            snprintf(why, n, "Line %d (%s): \"%.40s\" is beyond %.0f.", number, field[f], first_word(line).c_str(),
+                     double(field_limit[f]));
             return;
         }
     }
