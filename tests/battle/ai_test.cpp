@@ -139,6 +139,28 @@ TEST_F(Pilot, RulesFromTheNumbers) {
         {"full battery: full throttle along the course",
          [](Pilot& p) { p.duel({1, 1}, 5000); },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(2 * DEG), 1e-4); }},
+        {"a cloaking pod: cloaked while the target is out of reach, the shield then off",
+         [](Pilot& p) { p.duel({1, 15}, 1000); },
+         [] {
+             EXPECT_EQ(ata2[10].cloak_on, 1);
+             EXPECT_EQ(ata2[10].shield_on, 0);
+         }},
+        {"... visible again once the target is within reach, the shield up",
+         [](Pilot& p) { p.duel({1, 15}, 500); ata1[10].shield_left = 1000; },
+         [] {
+             EXPECT_EQ(ata2[10].cloak_on, 0);
+             EXPECT_EQ(ata2[10].shield_on, 1);
+         }},
+        {"... and for 10 s after a shot",
+         [](Pilot& p) { p.duel({1, 15}, 1000); ata2[10].visible_time = mnw.elapsed_time + 5; },
+         [] { EXPECT_EQ(ata2[10].cloak_on, 0); }},
+        {"the shield stays down on a battery at 5 %",
+         [](Pilot& p) {
+             p.duel({1, 1}, 500);
+             ata1[10].shield_left = 1000;
+             ata2[10].bat_stor = 0.05f * bat_stor[ata2[10].bat_stor_i];
+         },
+         [] { EXPECT_EQ(ata2[10].shield_on, 0); }},
         {"an enemy without a target walks straight to the player's lander",
          [](Pilot& p) {
              p.duel({1, 1}, 1000);
@@ -181,6 +203,36 @@ TEST_F(Pilot, AWingmanWhoseTargetIsGoneFormsUpInTheSameFrame) {
     EXPECT_EQ(ata2[1].attack_mode, 7);
     // formed up 100 m ahead of the player, 50 m to its right per slot
     EXPECT_NEAR(course_of(1), std::atan2(5050 - 5300.0f, 100.0f) / DEG, 1e-3);
+}
+
+// Without an enemy anywhere the player's machine on the autopilot heads for the other side's
+// set-down point (its own drop point once the battle is won), sweeping its turret by 5 and 20
+// degrees; a wingman under order 5 forms up and sweeps by 15 and 60.
+TEST_F(Pilot, NoEnemyInSight) {
+    bh::build(0, 1, 0, {1, 1});
+    bh::place(0, 5000, -5000, 0);
+    bh::build(1, 1, 0, {1, 1});
+    bh::place(1, 5300, -5000, 0);
+    ata2[0].targ_a = 0;
+    ata2[1].targ_a = 1;
+    ata2[1].attack_mode = 5;
+    sta2.fix_xyz[1][0] = 8000;   // east
+    sta2.fix_xyz[1][2] = -5000;
+    sta2.fix_xyz[0][0] = 5000;   // south
+    sta2.fix_xyz[0][2] = -2000;
+    const float t = mnw.elapsed_time;
+    fly(0);
+    EXPECT_NEAR(course_of(0), 90, 1e-3);
+    EXPECT_NEAR(ata1[0].psipos_tur_req_DEG, std::sin(t * 0.3f) * 20, 1e-3);
+    EXPECT_NEAR(ata1[0].thepos_tur_req_DEG, std::sin(t) * 5, 1e-3);
+    sta2.success = 1;
+    fly(0);
+    EXPECT_NEAR(std::fabs(fltwrap(course_of(0), -180, 180)), 180, 1e-3);
+    fly(1);
+    EXPECT_EQ(ata2[1].attack_mode, 5);
+    EXPECT_NEAR(course_of(1), std::atan2(5050 - 5300.0f, 100.0f) / DEG, 1e-3);
+    EXPECT_NEAR(ata1[1].psipos_tur_req_DEG, std::sin((5 + t) * 0.3f) * 60, 1e-3);
+    EXPECT_NEAR(ata1[1].thepos_tur_req_DEG, std::sin(5 + t) * 15, 1e-3);
 }
 
 TEST_F(Pilot, FireWindowsByWeaponAndRank) {
