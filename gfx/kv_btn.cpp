@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
 #include "shell/game_records.h"
 #include "shell/kv_keys.h"
@@ -30,26 +31,33 @@ void hover_help(const char* help) {
 
 int len(const char* s) { return int(strnlen(s, 499)); }
 
-struct Bar { float s, t; int cap, tile, height, colour; };
+// The bars of BTN_frame1 and the panels of BTN_frame2, cut where the atlas layout puts them.
+struct Bar { atlas::PieceId piece; int cap, colour; };
 const Bar BARS[5] = {
-    {420, 291, 11, 45, 22, 0},  // button
-    {420, 314, 11, 45, 22, 61}, // lit button
-    {327, 360, 11, 45, 22, 0},  // slider track
-    {443, 336, 7, 22, 46, 0},   // box frame
-    {0, 494, 30, 128, 18, 0},   // thin bar
+    {atlas::BAR0_BUTTON, 11, 0},
+    {atlas::BAR1_BUTTON_LIT, 11, 61},
+    {atlas::BAR2_SLIDER_TRACK, 11, 0},
+    {atlas::BAR3_BOX_FRAME, 7, 0},
+    {atlas::BAR4_THIN_BAR, 30, 0},
 };
 
-struct Panel { float s, t; int height, top; };
+struct Panel { atlas::PieceId piece; int top; };  // top: the height of the top border
 const Panel PANELS[7] = {
-    {0, 366, 146, 48}, {0, 366, 146, 48}, {128, 366, 128, 30}, {128, 366, 146, 48},
-    {256, 384, 128, 30}, {384, 384, 128, 30}, {0, 238, 128, 30},
+    {atlas::PANEL0_TITLE, 48}, {atlas::PANEL0_TITLE, 48}, {atlas::PANEL2_PLAIN, 30}, {atlas::PANEL3_TITLE, 48},
+    {atlas::PANEL4_INSET, 30}, {atlas::PANEL5_DISPLAY, 30}, {atlas::PANEL6_GLASS, 30},
 };
 
 // Centre texels of the 22 x 22 icons.
-constexpr float CHECK_S = 499, CHECK_T = 348;
-constexpr float CORNER_S = 407, CORNER_T = 302;
-constexpr float HKNOB_S = 476, HKNOB_T = 348;
-constexpr float VKNOB_S = 476, VKNOB_T = 302;
+constexpr float CHECK_S = atlas::centre_s(atlas::CHECK_BOX), CHECK_T = atlas::centre_t(atlas::CHECK_BOX);
+constexpr float CORNER_S = atlas::centre_s(atlas::CORNER_ICON), CORNER_T = atlas::centre_t(atlas::CORNER_ICON);
+constexpr float HKNOB_S = atlas::centre_s(atlas::HKNOB), HKNOB_T = atlas::centre_t(atlas::HKNOB);
+constexpr float VKNOB_S = atlas::centre_s(atlas::VKNOB), VKNOB_T = atlas::centre_t(atlas::VKNOB);
+
+// An atlas piece drawn whole over (x1, y1)-(x2, y2).
+void piece_quad(atlas::PieceId id, float x1, float y1, float x2, float y2, int col) {
+    const atlas::Piece& p = atlas::piece(id);
+    atlas_quad(x1, y1, x2, y2, float(p.s0), float(p.t0), float(p.s1), float(p.t1), col);
+}
 
 int horz_grab = 0;  // shared by every horizontal slider
 
@@ -119,22 +127,24 @@ void BTN_util_element(float x, float y, float s, float t, int lit) {
 void BTN_frame1(int type, float x_center, float y_center, float dx_control) {
     if (type < 0 || type > 4) return;
     const Bar& bar = BARS[type];
+    const atlas::Piece& pc = atlas::piece(bar.piece);
+    const float height = float(pc.t1 - pc.t0), s0 = float(pc.s0);
     const float dx = fltnear(dx_control, 2);
-    const float b = float(bar.cap), w = float(bar.tile), mid = w - 2 * b;
-    const float left = x_center - dx / 2, y1 = y_center - bar.height / 2.0f, y2 = y_center + bar.height / 2.0f;
-    const float t1 = bar.t, t2 = bar.t + bar.height;
+    const float b = float(bar.cap), w = float(pc.s1 - pc.s0), mid = w - 2 * b;
+    const float left = x_center - dx / 2, y1 = y_center - height / 2, y2 = y_center + height / 2;
+    const float t1 = float(pc.t0), t2 = float(pc.t1);
     const int i_max = int((dx - 2 * b) / mid);
     for (int i = -1; i <= i_max + 1; ++i) {
         if (i == -1) {
-            atlas_quad(left, y1, left + b, y2, bar.s, t1, bar.s + b, t2, bar.colour);
+            atlas_quad(left, y1, left + b, y2, s0, t1, s0 + b, t2, bar.colour);
         } else if (i == i_max + 1) {
-            atlas_quad(left + dx - b, y1, left + dx, y2, bar.s + w - b, t1, bar.s + w, t2, bar.colour);
+            atlas_quad(left + dx - b, y1, left + dx, y2, s0 + w - b, t1, s0 + w, t2, bar.colour);
         } else {
             float a = b + mid * i, e = fminf(b + mid * (i + 1), dx - b);
             if (e <= a) continue;
-            float s2 = bar.s + w - b;
-            if (e < b + mid * (i + 1)) s2 = bar.s + b + mid * fltlim((e - a) / (w - b), 0, 1);
-            atlas_quad(left + a, y1, left + e, y2, bar.s + b, t1, s2, t2, bar.colour);
+            float s2 = s0 + w - b;
+            if (e < b + mid * (i + 1)) s2 = s0 + b + mid * fltlim((e - a) / (w - b), 0, 1);
+            atlas_quad(left + a, y1, left + e, y2, s0 + b, t1, s2, t2, bar.colour);
         }
     }
 }
@@ -142,7 +152,9 @@ void BTN_frame1(int type, float x_center, float y_center, float dx_control) {
 void BTN_frame2(int type, float x, float y, float dx, float dy, const char* label) {
     if (type < 0 || type > 6) return;
     const Panel& pn = PANELS[type];
-    const float S = 30, B = 30, W = 128, P = float(pn.height), T = float(pn.top);
+    const atlas::Piece& pc = atlas::piece(pn.piece);
+    const float S = 30, B = 30, W = float(pc.s1 - pc.s0), P = float(pc.t1 - pc.t0), T = float(pn.top);
+    const float ps = float(pc.s0), pt = float(pc.t0);
     const int L = label ? len(label) : 0;
     float title_x = (type == 0 || type == 1 || type == 3) ? x + dx / 2 - 3.0f * L : (type == 6 ? 0 : x + 6);
     if (type == 2 || type == 3 || type == 5) x -= 8, dx += 8, dy += 8;
@@ -167,7 +179,7 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
                 if (xb <= xa) continue;
                 sa = S, sb = S + (xb - xa);
             }
-            atlas_quad(xa, ya, xb, yb, pn.s + sa, pn.t + ta, pn.s + sb, pn.t + tb, 0, alpha, alB);
+            atlas_quad(xa, ya, xb, yb, ps + sa, pt + ta, ps + sb, pt + tb, 0, alpha, alB);
         }
     }
     if (L > 0) {
@@ -185,7 +197,7 @@ void BTN_util_draw_boxed_button(float x_center, float y_center, float dx_control
     BTN_frame1(3, x_center, y_center, dx_control);
     for (int i = 0; i < num_boxes; ++i) {
         float cx = x_center + box_os + 5 + 10.0f * i - 5.0f * num_boxes;
-        atlas_quad(cx - 11, y_center - 23, cx + 11, y_center + 23, 419, 336, 441, 382, 0);
+        piece_quad(atlas::DIGIT_BOX, cx - 11, y_center - 23, cx + 11, y_center + 23, 0);
     }
 }
 
@@ -305,16 +317,18 @@ int BTN_float_range(int color, float x, float y, float* var, int dig, int dec, f
 int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_ind, int* center_index) {
     const float L = hi_y - lo_y, x1 = x_center - 14, x2 = x_center + 14;
     const int i_max = int((L - 60) / 201);
+    const atlas::Piece& track = atlas::piece(atlas::VSLIDER_TRACK);  // 261 texels: 30-texel caps
+    const float ts0 = float(track.s0), ts1 = float(track.s1), tt0 = float(track.t0);
     for (int i = -1; i <= i_max + 1; ++i) {
         if (i == -1) {
-            atlas_quad(x1, lo_y, x2, lo_y + 30, 484, 27, 512, 27 + 29, 0);
+            atlas_quad(x1, lo_y, x2, lo_y + 30, ts0, tt0, ts1, tt0 + 29, 0);
         } else if (i == i_max + 1) {
-            atlas_quad(x1, hi_y - 30, x2, hi_y, 484, 27 + 230, 512, 27 + 261, 0);
+            atlas_quad(x1, hi_y - 30, x2, hi_y, ts0, tt0 + 230, ts1, tt0 + 261, 0);
         } else {
             float a = lo_y + 30 + 201.0f * i, e = fminf(a + 201, hi_y - 30);
             if (e <= a) continue;
-            float t2 = e < a + 201 ? 27 + 30 + 200 * (e - a) / 231 : 27 + 230;
-            atlas_quad(x1, a, x2, e, 484, 27 + 30, 512, t2, 0);
+            float t2 = e < a + 201 ? tt0 + 30 + 200 * (e - a) / 231 : tt0 + 230;
+            atlas_quad(x1, a, x2, e, ts0, tt0 + 30, ts1, t2, 0);
         }
     }
     const float top = hi_y - 28, bottom = lo_y + 28;
@@ -401,7 +415,7 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
 
 int BTN_big_name_list(float x, float y, const char* name, const char* id, int* center_index, int ind1, int ind2,
                       int, const char*, int) {
-    atlas_quad(x - 16, y - 132, x + 288, y + 132, 181, 25, 485, 290, 0);
+    piece_quad(atlas::NAME_LIST, x - 16, y - 132, x + 288, y + 132, 0);
     if (ind2 < ind1) return 0;
     BTN_vert_slider(x + 302, y - 130, y + 130, ind1, ind2, center_index);
     if (arrow_up_hit) {

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
 #include "shell/shell_records.h"
 
@@ -13,13 +15,22 @@ enum Map { MAP_FULL, MAP_DIGITS, MAP_CLOCK, MAP_NUMERIC, MAP_DOUBLE };
 
 struct Charset { int texture; float s, t; int advance; int map; int width_adjust; };
 
+// Where a charset's glyph cells start in the interface atlas.
+constexpr atlas::Charset atlas_cells(int charset) {
+    for (const auto& cs : atlas::CHARSETS)
+        if (cs.charset == charset) return cs;
+    return atlas::CHARSETS[0];
+}
+constexpr atlas::Charset CELLS101 = atlas_cells(101), CELLS103 = atlas_cells(103), CELLS104 = atlas_cells(104);
+static_assert(CELLS101.charset == 101 && CELLS103.charset == 103 && CELLS104.charset == 104, "atlas glyph sets");
+
 const Charset CHARSETS[18] = {
-    {300, 134, 289, 6, MAP_FULL, 0},     // 100 save prompt
-    {300, 265, 289, 7, MAP_FULL, 0},     // 101 menu bar
-    {301, 0, 0, 14, MAP_DOUBLE, 0},      // 102 double-byte text
-    {300, 0, 175, 6, MAP_FULL, 0},       // 103 widget labels
-    {300, 134, 289, 6, MAP_FULL, 0},     // 104 general text
-    {300, 134, 289, 10, MAP_FULL, 0},    // 105 numbers with commas
+    {300, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 100 save prompt
+    {300, CELLS101.s, CELLS101.t, 7, MAP_FULL, 0},   // 101 menu bar
+    {301, 0, 0, 14, MAP_DOUBLE, 0},                  // 102 double-byte text
+    {300, CELLS103.s, CELLS103.t, 6, MAP_FULL, 0},   // 103 widget labels
+    {300, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 104 general text
+    {300, CELLS104.s, CELLS104.t, 10, MAP_FULL, 0},  // 105 numbers with commas
     {302, 1, 450, 6, MAP_FULL, 0},       // 106
     {302, 1, 387, 6, MAP_FULL, 0},       // 107
     {302, 1, 324, 6, MAP_FULL, 0},       // 108
@@ -39,15 +50,11 @@ const Charset* charset_of(int charset) {
     return &CHARSETS[charset - 100];
 }
 
+// The full map is the atlas's order of glyph cells; a character it lacks takes the blank cell 0.
 int full_cell(int c) {
-    static const char signs[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
-    if (c == ' ') return 0;
-    if (c >= '0' && c <= '9') return 1 + (c - '0');
-    if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
-    if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
-    for (int k = 0; signs[k]; ++k)
-        if (signs[k] == c) return 63 + k;
-    return 0;
+    if (c <= 0 || c > 126) return 0;
+    const char* p = std::strchr(atlas::FULL_MAP, c);
+    return p ? int(p - atlas::FULL_MAP) : 0;
 }
 
 int small_cell(int c, int map) {

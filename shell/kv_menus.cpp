@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/kv_btn.h"
+#include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
 #include "gfx/kv_bitmap.h"
 #include "shell/kv_mnw.h"
@@ -308,7 +309,11 @@ void MACIBM_menu_hover() {
 
 namespace {
 
-void atlas_icon(float x1, float y1, float x2, float y2, float s1, float s2, float t1, float t2, int col) {
+// A 22 x 22 icon of the interface atlas over (x1, y1)-(x2, y2).
+void atlas_icon(float x1, float y1, float x2, float y2, atlas::PieceId id, int col) {
+    const atlas::Piece& p = atlas::piece(id);
+    const float k = 1.0f / atlas::SIZE;
+    const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
     OGL_2dquad(300, col, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
 }
 
@@ -360,14 +365,12 @@ void MACIBM_draw_menus() {
         if (code == CMD_HELP_ON || code == CMD_HELP_OFF) {
             int on = code == CMD_HELP_ON ? set.galaxy_help_up : !set.galaxy_help_up;
             float cx = mnw.itemx1[m][i] + 8, cy = mnw.itemy1[m][i] + 6;
-            atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, 0.7734375f, 0.81640625f, 0.658203125f, 0.701171875f, 0);
-            if (on)
-                atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, 0.7734375f, 0.81640625f, 0.703125f, 0.74609375f, 61);
+            atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_BOX, 0);
+            if (on) atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_TICK, 61);
         }
     }
     for (int s = 0; s < MENU_MAX; ++s) {
         if (!mnw.menu_name[s][0] || mnw.menu_prnt[s] != m) continue;
-        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17, 0.68359375f,
-                   0.7265625f, 0.658203125f, 0.701171875f, 0);
+        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17, atlas::SUBMENU_ARROW, 0);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "gfx/kv_gl.h"
 #include "gfx/kv_btn.h"
+#include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
 #include "gfx/kv_bitmap.h"
 #include "net/net_services.h"
@@ -83,7 +84,9 @@ void draw_help_tip() {
 
 void draw_own_pointer() {
     float x1 = mnw.mx - 7, x2 = mnw.mx + 15, y1 = mnw.my - 18, y2 = mnw.my + 4;
-    float s1 = 0.638671875f, s2 = 0.681640625f, t1 = 0.658203125f, t2 = 0.701171875f;
+    const atlas::Piece& p = atlas::piece(atlas::POINTER);
+    const float k = 1.0f / atlas::SIZE;
+    const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
     OGL_2dquad(300, 61, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
 }
 
@@ -488,20 +491,24 @@ void MACIBM_showinit(const char* init_string) {
 
     for (int i = 0; i <= 100; i++) {
         float x = 12 + 10.0f * i + ox, y = 15 + oy;
-        BTN_util_element(x, y, 499, 302, 0);
+        BTN_util_element(x, y, atlas::centre_s(atlas::SPLASH_CELL), atlas::centre_t(atlas::SPLASH_CELL), 0);
         if (i == counter_active || counter_active > 100) {
+            // the lit row runs green to white along its cell; two 8-texel windows of it cross-fade
+            // as the lit cell moves along the bar
+            const atlas::Piece& lit = atlas::piece(atlas::SPLASH_CELL_LIT);
+            const float lit_s = atlas::centre_s(atlas::SPLASH_CELL_LIT);
+            float t1 = float(lit.t0) / atlas::SIZE, t2 = float(lit.t1) / atlas::SIZE;
             float rat = i / 100.0f;
             float s1, s2, a1;
             if (rat < 0.5f) {
-                s1 = 491; s2 = 499; a1 = 1 - 2 * rat;
+                s1 = lit_s - 8; s2 = lit_s; a1 = 1 - 2 * rat;
             } else {
-                s1 = 499; s2 = 507; a1 = 2 - 2 * rat;
+                s1 = lit_s; s2 = lit_s + 8; a1 = 2 - 2 * rat;
             }
-            float t1 = 314 / 512.0f, t2 = 336 / 512.0f;
             for (int q = 0; q < 2; q++) {
                 float s = q == 0 ? s1 : s2;
                 float alp = q == 0 ? a1 : 1 - a1;
-                float sa = (s - 4) / 512.0f, sb = (s + 4) / 512.0f;
+                float sa = (s - 4) / atlas::SIZE, sb = (s + 4) / atlas::SIZE;
                 OGL_2dquad(300, 61, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4, y + 11, sb, t2,
                            x + 4, y - 11, sb, t1, 1, 6, 8);
             }

@@ -8,7 +8,7 @@
 #include "gfx_fixture.h"
 #include "shell/game_records.h"
 #include "shell/kv_keys.h"
-#include "tools/resgen/interface_layout.h"
+#include "gfx/atlas_layout.h"
 
 using namespace gfxtest;
 

@@ -5,7 +5,7 @@
 
 #include "gfx/kv_btn.h"
 #include "gfx_fixture.h"
-#include "tools/resgen/interface_layout.h"
+#include "gfx/atlas_layout.h"
 
 using namespace gfxtest;
 

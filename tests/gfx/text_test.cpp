@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx_fixture.h"
-#include "tools/resgen/interface_layout.h"
+#include "gfx/atlas_layout.h"
 
 using namespace gfxtest;
 
@@ -58,6 +58,21 @@ TEST(AtlasLayout, PiecesLieInsideAndOverlapOnlyWhereShared) {
             }
         }
     }
+}
+
+// The names the widget code cuts pieces by stand for the pieces the generator draws under them.
+TEST(AtlasLayout, PieceIdsNameTheirPieces) {
+    const std::pair<atlas::PieceId, const char*> ids[] = {
+        {atlas::BAR0_BUTTON, "bar0_button"},     {atlas::BAR4_THIN_BAR, "bar4_thin_bar"},
+        {atlas::PANEL0_TITLE, "panel0_title"},   {atlas::PANEL6_GLASS, "panel6_glass"},
+        {atlas::CHECK_BOX, "check_box"},         {atlas::VKNOB_LIT, "vknob_lit"},
+        {atlas::POINTER, "pointer"},             {atlas::SPLASH_CELL_LIT, "splash_cell_lit"},
+        {atlas::VSLIDER_TRACK, "vslider_track"}, {atlas::NAME_LIST, "name_list"},
+        {atlas::BACKGROUND, "background"},       {atlas::GLYPHS101_ROW4, "glyphs101_row4"},
+    };
+    for (const auto& id : ids) EXPECT_STREQ(atlas::piece(id.first).name, id.second);
+    EXPECT_FLOAT_EQ(atlas::centre_s(atlas::CHECK_BOX), 499);
+    EXPECT_FLOAT_EQ(atlas::centre_t(atlas::CHECK_BOX), 348);
 }
 
 TEST(AtlasLayout, GeneratedFileHoldsEveryPiece) {

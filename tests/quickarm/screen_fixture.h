@@ -16,7 +16,7 @@
 #include "gfx/kv_graph.h"
 #include "setup/init_ataw.h"
 #include "shell/kv_types.h"
-#include "tools/resgen/interface_layout.h"
+#include "gfx/atlas_layout.h"
 
 namespace quicktest {
 

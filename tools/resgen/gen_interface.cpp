@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "interface_layout.h"
+#include "gfx/atlas_layout.h"
 #include "resgen.h"
 
 namespace resgen {

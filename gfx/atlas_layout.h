@@ -1,7 +1,7 @@
 // Layout of the 512 x 512 interface atlas "bitmaps/general_interface.BMP": every piece the game
 // cuts out of it, in texels (s to the right, t upward from the bottom row, end exclusive).
-// The generator draws from this table and the graphics tests read it back, so a piece that is not
-// where the widget and text code look for it is caught.
+// The widget and text code cut the pieces where this table puts them and the resource generator
+// draws them there; the graphics tests read the generated file back against it.
 #pragma once
 
 namespace atlas {
@@ -23,6 +23,17 @@ constexpr Charset CHARSETS[] = {
 enum PieceKind { PK_BAR, PK_PANEL, PK_ICON, PK_TRACK, PK_LIST, PK_SWATCH, PK_GLYPHS };
 
 struct Piece { const char* name; int kind; int s0, t0, s1, t1; };
+
+// The pieces by name, in the order of PIECES.
+enum PieceId {
+    BAR0_BUTTON, BAR1_BUTTON_LIT, BAR2_SLIDER_TRACK, BAR3_BOX_FRAME, BAR4_THIN_BAR,
+    PANEL0_TITLE, PANEL2_PLAIN, PANEL3_TITLE, PANEL4_INSET, PANEL5_DISPLAY, PANEL6_GLASS,
+    CHECK_BOX, CHECK_BOX_LIT, CORNER_ICON, CORNER_ICON_LIT, DIGIT_BOX, HKNOB, HKNOB_LIT, VKNOB, VKNOB_LIT,
+    POINTER, SUBMENU_ARROW, MENU_BOX, MENU_TICK, SPLASH_CELL, SPLASH_CELL_LIT,
+    VSLIDER_TRACK, NAME_LIST, BACKGROUND,
+    GLYPHS103, GLYPHS103_ROW4, GLYPHS104, GLYPHS104_ROW4, GLYPHS101, GLYPHS101_ROW4,
+    PIECE_COUNT
+};
 
 constexpr Piece PIECES[] = {
     // bars of BTN_frame1 (caps and a tiled middle)
@@ -76,6 +87,13 @@ constexpr unsigned char SLIDER_ARROW_RGB[3] = {170, 190, 200};
 // Title bars of panels 0, 1 and 3: the band of the title is the top TITLE_BAND rows (the thin
 // bar's height), its lower edge the top of panel 2; below it the top border is plain body.
 constexpr int TITLE_BAND = 18;
+
+static_assert(sizeof PIECES / sizeof PIECES[0] == PIECE_COUNT, "one name for every piece");
+
+constexpr const Piece& piece(PieceId id) { return PIECES[id]; }
+// Centre texel of a 22 x 22 icon, as the icon element takes it.
+constexpr float centre_s(PieceId id) { return (PIECES[id].s0 + PIECES[id].s1) / 2.0f; }
+constexpr float centre_t(PieceId id) { return (PIECES[id].t0 + PIECES[id].t1) / 2.0f; }
 
 constexpr int BACKGROUND_S = 270, BACKGROUND_T = 370;
 constexpr unsigned char BACKGROUND_RGB[3] = {34, 42, 50};
