@@ -114,17 +114,7 @@ int max_texture_size() {
     return size;
 }
 
-bool ends_bmp(const char* p) {
-    size_t n = strlen(p);
-    if (n < 4) return false;
-    char e[5];
-    for (int k = 0; k < 4; ++k) {
-        char c = p[n - 4 + k];
-        e[k] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    e[4] = 0;
-    return strcmp(e, ".bmp") == 0;
-}
+bool ends_bmp(const char* p) { return ends_with_nocase(p, ".bmp"); }
 
 void fatal(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, 16); }
 

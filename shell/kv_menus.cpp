@@ -135,6 +135,21 @@ void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_nam
     }
 }
 
+// Opens file `name` of the chosen language's folder under `kind_path` (the menus or the texts) for
+// reading; its path goes to label, for the reader's messages.  A file that does not open is the
+// fatal alert (line1, path, line3).
+static bool open_language_file(const char* kind_path, const char* name, char* label, const char* line1,
+                               const char* line3) {
+    char path[STR_LEN];
+    C_plus_C(kind_path, MACIBM_lang_folder(mnw.lang), path);
+    app_C(path, name);
+    C_to_C(path, label);
+    inf_use = 0;
+    if (inf_open(path, 0, 1, 1)) return true;
+    util_alert(0, line1, label, line3, "", 16);
+    return false;
+}
+
 void MACIBM_read_menus(const char* name) {
     for (int m = 0; m < MENU_MAX; ++m) {
         mnw.menu_name[m][0] = 0;
@@ -151,16 +166,9 @@ void MACIBM_read_menus(const char* name) {
     m_x1 = m_y1 = m_x2 = m_y2 = 0;
     title_cursor = 12;
 
-    char path[STR_LEN];
-    C_plus_C(men_path, MACIBM_lang_folder(mnw.lang), path);
-    app_C(path, name);
     char label[STR_LEN];
-    C_to_C(path, label);
-    inf_use = 0;
-    if (!inf_open(path, 0, 1, 1)) {
-        util_alert(0, "Cannot open file!", label, "Trash this copy and re-install Orvida.", "", 16);
+    if (!open_language_file(men_path, name, label, "Cannot open file!", "Trash this copy and re-install Orvida."))
         return;
-    }
     char line[STR_LEN], text[STR_LEN];
     strscan(line, STR_LEN);  // the comment line
     for (int m = 0;; ++m) {
@@ -190,8 +198,6 @@ void MACIBM_read_menus(const char* name) {
 }
 
 void MACIBM_setupforlang(int hard_reset) {
-    char folder[STR_LEN];
-    C_plus_C(txt_path, MACIBM_lang_folder(mnw.lang), folder);
     if (mnw.lang == 5) {
         char sheet[STR_LEN];
         C_plus_C(men_path, "Korean:menu_text", sheet);
@@ -201,15 +207,8 @@ void MACIBM_setupforlang(int hard_reset) {
     MACIBM_read_menus("Quarrant.txt");
 
     memset(mnw.text, 0, sizeof(mnw.text));
-    char path[STR_LEN];
-    C_plus_C(folder, "Quarrant.txt", path);
     char label[STR_LEN];
-    C_to_C(path, label);
-    inf_use = 0;
-    if (!inf_open(path, 0, 1, 1)) {
-        util_alert(0, "Could not open text file!", label, "", "", 16);
-        return;
-    }
+    if (!open_language_file(txt_path, "Quarrant.txt", label, "Could not open text file!", "")) return;
     for (;;) {
         int k = intscan(label);
         // A slot number that does not read has been reported; the reader stops there rather than

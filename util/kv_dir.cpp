@@ -28,15 +28,7 @@ int takeit(const char* name, int file_type, int is_folder) {
     switch (file_type) {
         case 15: {
             if (is_folder) return 1;
-            size_t n = strlen(name);
-            if (n < 3) return 0;
-            char ext[4];
-            for (int k = 0; k < 3; ++k) {
-                char c = name[n - 3 + k];
-                ext[k] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-            }
-            ext[3] = 0;
-            return strcmp(ext, "WAV") == 0;
+            return ends_with_nocase(name, "WAV");
         }
         case 17:
             return is_folder ? 1 : 0;

@@ -115,6 +115,15 @@ void xchr_to_upper(char* chr) {
     if (*chr >= 'a' && *chr <= 'z') *chr = (char)(*chr - 'a' + 'A');
 }
 
+bool ends_with_nocase(const char* name, const char* suffix) {
+    const size_t n = strlen(name), k = strlen(suffix);
+    if (n < k) return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < k; ++i)
+        if (lower(name[n - k + i]) != lower(suffix[i])) return false;
+    return true;
+}
+
 int LOcase_strcmp(const char* upp_str1, const char* upp_str2) {
     const char* both[2] = {upp_str1, upp_str2};
     static char low[2][STR_LEN];

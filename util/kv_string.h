@@ -22,6 +22,8 @@ void int_to_str(int input, char* C_string, int min_len);  // needs 12 bytes
 void xchr_to_lower(char* chr);
 void xchr_to_upper(char* chr);
 int LOcase_strcmp(const char* upp_str1, const char* upp_str2);
+// Whether name ends in suffix, letters compared without their case (".BMP" ends in ".bmp").
+bool ends_with_nocase(const char* name, const char* suffix);
 
 char code_to_char(int icode);  // 0 blank, 1..10 digits, 11..36 A..Z, 37 '-'
 void char_string_to_int_string(char* menu_str);

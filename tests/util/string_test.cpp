@@ -148,6 +148,14 @@ TEST_F(StringHelpers, CaseAndCodes) {
     EXPECT_EQ(alerts_seen()[0].l[0], "Opps! String too long!");
     EXPECT_EQ(alerts_seen()[0].type, 16);
 
+    const struct {
+        const char* name;
+        const char* suffix;
+        bool ends;
+    } endings[] = {{"sky.BMP", ".bmp", true}, {"sky.bmp", ".bmp", true}, {"Boom.wAv", "WAV", true},
+                   {"bmp", ".bmp", false}, {"sky.bmpx", ".bmp", false}, {"", "", true}, {"x", "", true}};
+    for (auto& e : endings) EXPECT_EQ(ends_with_nocase(e.name, e.suffix), e.ends) << e.name << " " << e.suffix;
+
     char c = 'Q';
     xchr_to_lower(&c);
     EXPECT_EQ(c, 'q');

@@ -8,6 +8,7 @@
 // east -> south -> west -> north around the outline (clockwise on a north-up map), so the faces
 // point outward.
 #include "resgen.h"
+#include "texel_paint.h"
 #include "world_noise.h"
 
 #include <cmath>
@@ -273,82 +274,66 @@ using wn::Rgb;
 
 Image window_wall(Rgb wall, Rgb glass, int floors, int cols, float win_w, float win_h, uint32_t seed, bool ruined) {
     const int S = 256;
-    Image img(S, S);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            float fu = std::fmod(u * cols, 1.f), fv = std::fmod(v * floors, 1.f);
-            bool win = std::fabs(fu - 0.5f) < win_w * 0.5f && std::fabs(fv - 0.55f) < win_h * 0.5f;
-            float n = wn::tile_fbm(u, v, 8, seed, 3);
-            Rgb c;
-            if (win) {
-                float refl = 0.7f + 0.5f * (fv - 0.3f) + 0.2f * wn::hashf(int(u * cols), int(v * floors), seed);
-                c = wn::scale(glass, refl);
-            } else {
-                c = wn::scale(wall, 0.85f + 0.3f * n);
-                if (fv < 0.06f) c = wn::scale(c, 0.75f);
-            }
-            if (ruined) {
-                float burn = wn::smoothstep(0.45f, 0.7f, wn::tile_fbm(u, v, 4, seed + 9, 4));
-                c = wn::scale(c, 1.f - 0.7f * burn);
-                if (win && wn::hashf(int(u * cols), int(v * floors), seed + 3) > 0.5f) c = {12, 10, 10};
-            }
-            img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
+    return paint(S, S, [&](float u, float v) {
+        float fu = std::fmod(u * cols, 1.f), fv = std::fmod(v * floors, 1.f);
+        bool win = std::fabs(fu - 0.5f) < win_w * 0.5f && std::fabs(fv - 0.55f) < win_h * 0.5f;
+        float n = wn::tile_fbm(u, v, 8, seed, 3);
+        Rgb c;
+        if (win) {
+            float refl = 0.7f + 0.5f * (fv - 0.3f) + 0.2f * wn::hashf(int(u * cols), int(v * floors), seed);
+            c = wn::scale(glass, refl);
+        } else {
+            c = wn::scale(wall, 0.85f + 0.3f * n);
+            if (fv < 0.06f) c = wn::scale(c, 0.75f);
         }
-    return img;
+        if (ruined) {
+            float burn = wn::smoothstep(0.45f, 0.7f, wn::tile_fbm(u, v, 4, seed + 9, 4));
+            c = wn::scale(c, 1.f - 0.7f * burn);
+            if (win && wn::hashf(int(u * cols), int(v * floors), seed + 3) > 0.5f) c = {12, 10, 10};
+        }
+        return c;
+    });
 }
 
 Image night_windows(int floors, int cols, float win_w, float win_h, float lit, uint32_t seed) {
     const int S = 256;
-    Image img(S, S, 0, 0, 0);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            int cu = int(u * cols), cv = int(v * floors);
-            float fu = u * cols - cu, fv = v * floors - cv;
-            bool win = std::fabs(fu - 0.5f) < win_w * 0.5f && std::fabs(fv - 0.55f) < win_h * 0.5f;
-            if (!win || wn::hashf(cu, cv, seed) > lit) continue;
-            float t = wn::hashf(cu, cv, seed + 1);
-            Rgb c = t < 0.6f ? Rgb{255, 220, 150} : t < 0.85f ? Rgb{230, 240, 255} : Rgb{255, 180, 90};
-            c = wn::scale(c, 0.75f + 0.25f * wn::hashf(cu, cv, seed + 2));
-            img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
-        }
-    return img;
+    return paint(S, S, [&](float u, float v) {
+        int cu = int(u * cols), cv = int(v * floors);
+        float fu = u * cols - cu, fv = v * floors - cv;
+        bool win = std::fabs(fu - 0.5f) < win_w * 0.5f && std::fabs(fv - 0.55f) < win_h * 0.5f;
+        if (!win || wn::hashf(cu, cv, seed) > lit) return Rgb{0, 0, 0};
+        float t = wn::hashf(cu, cv, seed + 1);
+        Rgb c = t < 0.6f ? Rgb{255, 220, 150} : t < 0.85f ? Rgb{230, 240, 255} : Rgb{255, 180, 90};
+        c = wn::scale(c, 0.75f + 0.25f * wn::hashf(cu, cv, seed + 2));
+        return c;
+    });
 }
 
 Image panel_texture(Rgb base, int panels, uint32_t seed, float stripe) {
     const int S = 256;
-    Image img(S, S);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            float fu = std::fmod(u * panels, 1.f), fv = std::fmod(v * panels, 1.f);
-            float n = wn::tile_fbm(u, v, 8, seed, 4);
-            float k = 0.8f + 0.3f * n + 0.1f * wn::hashf(int(u * panels), int(v * panels), seed);
-            if (fu < 0.03f || fv < 0.03f) k *= 0.65f;
-            Rgb c = wn::scale(base, k);
-            if (stripe > 0 && std::fabs(v - 0.5f) < stripe) c = (int(u * 16) % 2) ? Rgb{220, 180, 40} : Rgb{40, 40, 40};
-            img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
-        }
-    return img;
+    return paint(S, S, [&](float u, float v) {
+        float fu = std::fmod(u * panels, 1.f), fv = std::fmod(v * panels, 1.f);
+        float n = wn::tile_fbm(u, v, 8, seed, 4);
+        float k = 0.8f + 0.3f * n + 0.1f * wn::hashf(int(u * panels), int(v * panels), seed);
+        if (fu < 0.03f || fv < 0.03f) k *= 0.65f;
+        Rgb c = wn::scale(base, k);
+        if (stripe > 0 && std::fabs(v - 0.5f) < stripe) c = (int(u * 16) % 2) ? Rgb{220, 180, 40} : Rgb{40, 40, 40};
+        return c;
+    });
 }
 
 Image roof_texture(Rgb base, uint32_t seed, bool ruined) {
     const int S = 256;
-    Image img(S, S);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            float n = wn::tile_fbm(u, v, 6, seed, 5);
-            float k = 0.75f + 0.4f * n;
-            float edge = std::min({u, v, 1 - u, 1 - v});
-            if (edge < 0.04f) k *= 1.2f;
-            if (!ruined && std::fabs(std::fmod(u * 4, 1.f) - 0.5f) < 0.06f && std::fabs(std::fmod(v * 4, 1.f) - 0.5f) < 0.06f) k *= 0.6f;
-            if (ruined) k *= 1.f - 0.6f * wn::smoothstep(0.5f, 0.7f, wn::tile_fbm(u, v, 3, seed + 4, 4));
-            Rgb c = wn::scale(base, k);
-            img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
-        }
-    return img;
+    return paint(S, S, [&](float u, float v) {
+        float n = wn::tile_fbm(u, v, 6, seed, 5);
+        float k = 0.75f + 0.4f * n;
+        float edge = std::min({u, v, 1 - u, 1 - v});
+        if (edge < 0.04f) k *= 1.2f;
+        if (!ruined && std::fabs(std::fmod(u * 4, 1.f) - 0.5f) < 0.06f && std::fabs(std::fmod(v * 4, 1.f) - 0.5f) < 0.06f) k *= 0.6f;
+        if (ruined) k *= 1.f - 0.6f * wn::smoothstep(0.5f, 0.7f, wn::tile_fbm(u, v, 3, seed + 4, 4));
+        Rgb c = wn::scale(base, k);
+        return c;
+    });
 }
 
 // The lander sheet, laid out for the lander model: s runs along each piece, t around it.

@@ -5,6 +5,7 @@
 // south edge and the south-west corner), so every sea here is drawn there and the clean-up is run
 // on the map before it is written: what the file calls water is exactly what the game keeps.
 #include "resgen.h"
+#include "texel_paint.h"
 #include "world_noise.h"
 
 #include <algorithm>
@@ -444,17 +445,12 @@ Image cumulus_image(uint32_t seed) {
 
 Image cirrus_image(uint32_t seed) {
     const int S = 256;
-    Image img(S, S);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            float streak = wn::tile_fbm2(u, v, 2, 12, seed, 3);
-            float n = wn::tile_fbm2(u, v, 3, 16, seed + 1, 4);
-            float a = wn::smoothstep(0.45f, 0.8f, 0.5f * n + 0.5f * streak);
-            uint8_t g = wn::byte(a * 230.f);
-            img.set(x, y, g, g, g);
-        }
-    return img;
+    return paint_grey(S, S, [&](float u, float v) {
+        float streak = wn::tile_fbm2(u, v, 2, 12, seed, 3);
+        float n = wn::tile_fbm2(u, v, 3, 16, seed + 1, 4);
+        float a = wn::smoothstep(0.45f, 0.8f, 0.5f * n + 0.5f * streak);
+        return a * 230.f;
+    });
 }
 
 void draw_tree(Image& img, int ox, int oy, int w, int h, Rgb leaf, Rgb trunk, uint32_t seed, int shape) {
@@ -517,17 +513,13 @@ Image snow_image(uint32_t seed) {
 
 Image camo_image(const PlanetDef& p) {
     const int S = 256;
-    Image img(S, S);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float u = x / float(S), v = y / float(S);
-            float a = wn::tile_fbm(u, v, 4, p.seed + 40, 4);
-            float b = wn::tile_fbm(u, v, 6, p.seed + 41, 3);
-            int idx = a < 0.42f ? 0 : a < 0.55f ? 1 : (b > 0.55f ? 2 : 3);
-            Rgb c = p.camo[idx];
-            img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
-        }
-    return img;
+    return paint(S, S, [&](float u, float v) {
+        float a = wn::tile_fbm(u, v, 4, p.seed + 40, 4);
+        float b = wn::tile_fbm(u, v, 6, p.seed + 41, 3);
+        int idx = a < 0.42f ? 0 : a < 0.55f ? 1 : (b > 0.55f ? 2 : 3);
+        Rgb c = p.camo[idx];
+        return c;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
