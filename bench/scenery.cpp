@@ -1,13 +1,15 @@
 // The scenery and the weather of a city planet seen from a cockpit in the middle of the city, by
 // day and by night, and the cirrus and storm skies, beside the fill-only frame (a cleared window
-// covered by one full-window quad) measured in the same run.  Prints each and its ratio to the
-// fill-only frame.
+// covered by one full-window quad) measured in the same run.  Prints the median of each and its
+// ratio to the fill-only frame.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "battle/battle_services.h"
 #include "gfx/kv_bitmap.h"
@@ -21,9 +23,6 @@
 #include "shell/qrt_main.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
-
-// The frame's cone builder, where it is linked (otherwise every object counts as in view).
-void get_viewing_cone(float, float, float, float, float, float, int) __attribute__((weak));
 
 namespace {
 
@@ -78,7 +77,7 @@ void cockpit() {
     mnw.i1_plot = mnw.ic_plot - 40, mnw.i2_plot = mnw.ic_plot + 40;
     mnw.j1_plot = mnw.jc_plot - 4, mnw.j2_plot = mnw.jc_plot + 40;
     mnw.planet = 0;
-    if (get_viewing_cone) get_viewing_cone(90, 0, 0, 2000, 9, 9, 1);
+    get_viewing_cone(90, 0, 0, 2000, 9, 9, 1);
 }
 
 void scene_start(float sky_r, float sky_g, float sky_b, float light) {
@@ -108,18 +107,22 @@ void fill_frame() {
     OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
 }
 
+// The median frame time: the machine is shared, so a mean would mostly measure the neighbours.
 template <class F>
 double ms_per_frame(F frame, int n) {
     for (int k = 0; k < 5; ++k) frame();  // warm (the first lays the objects out)
     glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<double> ms;
     for (int k = 0; k < n; ++k) {
         mnw.elapsed_time += 0.05f;
         ++mnw.cntr;
+        const auto t0 = std::chrono::steady_clock::now();
         frame();
         glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+    std::nth_element(ms.begin(), ms.begin() + n / 2, ms.end());
+    return ms[size_t(n / 2)];
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // then the landers of our side.
 //
 // Object geometry is stored in world coordinates and never moves during a battle, so it is laid
-// out once per world into vertex arrays, sorted by texture and then by object.  A frame then only
-// walks the objects of each texture and draws the visible ones in as few runs as their order
-// allows.
+// out once per world into vertex buffers, by texture and then by object.  A frame lists the
+// visible objects nearest first and draws each texture's share of them in one call: the software
+// rasteriser then skips most of what the near buildings hide.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -35,12 +37,26 @@ std::vector<Bucket> buckets;
 std::vector<Vtx> night_v;           // night overlays, by object, then texture
 std::vector<Run> night_runs;        // obj is the texture here; indexed through obj_night_*
 int obj_night_first[OBJ_MAX], obj_night_n[OBJ_MAX];
+// this frame's lit windows by texture, each object's pulled toward the camera
+struct NightVtx { float x, y, z, s, t; };
+std::vector<int> night_tex;
+std::vector<std::vector<NightVtx>> night_frame;
 std::vector<Vtx> tree_v;            // eight corners per tree
-std::vector<Run> tree_runs;
 std::vector<ColVtx> line_base, point_base;   // colours as the object files give them
 int obj_line_first[OBJ_MAX], obj_line_n[OBJ_MAX];
 int obj_point_first[OBJ_MAX], obj_point_n[OBJ_MAX];
 std::vector<ColVtx> frame_buf;      // this frame's lines or points
+// each object's share of the buckets, and the tree corners of each object (-1 none)
+struct ObjRun { int bucket, first, count; };
+std::vector<ObjRun> obj_runs;
+int obj_run_first[OBJ_MAX], obj_run_n[OBJ_MAX];
+int obj_tree_first[OBJ_MAX];
+// this frame: the visible objects nearest first, and the indices of each bucket and of the trees
+std::vector<std::pair<float, int>> near_first;
+std::vector<std::vector<GLuint>> bucket_ix;
+std::vector<GLuint> tree_ix;
+// the vertex buffers of the lists above (0 until made; remade when the context was)
+GLuint vbo_strip = 0, vbo_tree = 0;
 
 bool dirty = true;
 struct Signature {
@@ -137,17 +153,18 @@ bool is_tree(int o) { return std::strcmp(obj_name[o], "tree") == 0; }
 void build() {
     QuadSink sink;
     night_v.clear(), night_runs.clear();
-    tree_v.clear(), tree_runs.clear();
+    tree_v.clear();
     line_base.clear(), point_base.clear();
     const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
     for (int o = 0; o < n_obj; ++o) {
         obj_night_first[o] = int(night_runs.size()), obj_night_n[o] = 0;
         obj_line_first[o] = int(line_base.size()), obj_line_n[o] = 0;
         obj_point_first[o] = int(point_base.size()), obj_point_n[o] = 0;
+        obj_tree_first[o] = -1;
         if (is_tree(o)) {
+            obj_tree_first[o] = int(tree_v.size());
             float q[8][5];
             OGL_tree_quads(obj_xyzpa[o][0], obj_xyzpa[o][1], obj_xyzpa[o][2], o, q);
-            tree_runs.push_back(Run{o, int(tree_v.size()), 8});
             for (const auto& c : q) tree_v.push_back(Vtx{c[0], c[1], c[2], 0, 1, 0, c[3], c[4]});
         }
         const int sections = intlim(obj_sections[o], 0, OBJ_SECTIONS);
@@ -197,39 +214,77 @@ void build() {
         }
         buckets.push_back(std::move(b));
     }
+    // the same runs by object
+    obj_runs.clear();
+    std::vector<std::pair<int, ObjRun>> by_obj;
+    for (size_t k = 0; k < buckets.size(); ++k)
+        for (const Run& r : buckets[k].runs) by_obj.push_back({r.obj, ObjRun{int(k), r.first, r.count}});
+    std::stable_sort(by_obj.begin(), by_obj.end(),
+                     [](const std::pair<int, ObjRun>& a, const std::pair<int, ObjRun>& b) { return a.first < b.first; });
+    for (int o = 0; o < n_obj; ++o) obj_run_n[o] = 0;
+    for (const auto& e : by_obj) {
+        if (!obj_run_n[e.first]) obj_run_first[e.first] = int(obj_runs.size());
+        ++obj_run_n[e.first];
+        obj_runs.push_back(e.second);
+    }
+    bucket_ix.assign(buckets.size(), {});
+    for (size_t k = 0; k < buckets.size(); ++k) {
+        size_t n = 0;
+        for (const Run& r : buckets[k].runs) n += size_t(r.count);
+        bucket_ix[k].reserve(n);
+    }
+    tree_ix.reserve(tree_v.size());
+    near_first.reserve(size_t(n_obj));
     frame_buf.reserve(std::max(line_base.size(), point_base.size()));
+    night_tex.clear();
+    for (const Run& r : night_runs)
+        if (std::find(night_tex.begin(), night_tex.end(), r.obj) == night_tex.end()) night_tex.push_back(r.obj);
+    night_frame.assign(night_tex.size(), {});
+    for (size_t k = 0; k < night_tex.size(); ++k) {
+        size_t n = 0;
+        for (const Run& r : night_runs)
+            if (r.obj == night_tex[k]) n += size_t(r.count);
+        night_frame[k].reserve(n);
+    }
+    vbo_strip = vbo_tree = 0;  // uploaded on first use
     built_for = current_signature();
     dirty = false;
 }
 
-// Draws the runs of visible objects, joining neighbours that are both visible into one call.
-void draw_runs(GLenum mode, const std::vector<Run>& runs) {
-    int start = -1, end = 0;
-    for (const Run& r : runs) {
-        if (obj_vis[r.obj]) {
-            if (start >= 0 && r.first == end) {
-                end += r.count;
-                continue;
-            }
-            if (start >= 0) glDrawArrays(mode, start, end - start);
-            start = r.first, end = r.first + r.count;
-        }
-    }
-    if (start >= 0) glDrawArrays(mode, start, end - start);
+// The vertex buffer of a list, made or remade (after a new context) when needed.
+GLuint buffer_of(GLuint* id, const std::vector<Vtx>& v) {
+    if (v.empty()) return 0;
+    if (*id && glIsBuffer(*id)) return *id;
+    glGenBuffers(1, id);
+    glBindBuffer(GL_ARRAY_BUFFER, *id);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vtx)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return *id;
 }
 
-void vertex_arrays(const std::vector<Vtx>& v, bool normals) {
-    glVertexPointer(3, GL_FLOAT, sizeof(Vtx), &v[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vtx), &v[0].s);
+// The visible objects, nearest first.
+void sort_near_first(int n_obj) {
+    near_first.clear();
+    const float ex = con.view_xyz[0], ez = con.view_xyz[2];
+    for (int o = 0; o < n_obj; ++o)
+        if (obj_vis[o]) near_first.push_back({sqr(obj_xyzpa[o][0] - ex) + sqr(obj_xyzpa[o][2] - ez), o});
+    std::sort(near_first.begin(), near_first.end());
+}
+
+void vertex_arrays(GLuint vbo, bool normals) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vtx), reinterpret_cast<const void*>(offsetof(Vtx, x)));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vtx), reinterpret_cast<const void*>(offsetof(Vtx, s)));
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (normals) {
-        glNormalPointer(GL_FLOAT, sizeof(Vtx), &v[0].nx);
+        glNormalPointer(GL_FLOAT, sizeof(Vtx), reinterpret_cast<const void*>(offsetof(Vtx, nx)));
         glEnableClientState(GL_NORMAL_ARRAY);
     }
 }
 
 void arrays_off() {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);  // the next drawer's arrays are its own memory
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -247,7 +302,7 @@ void draw_colour_buffer(GLenum mode) {
 }
 
 void plot_trees() {
-    if (!sta2.has_trees || tree_runs.empty()) return;
+    if (!sta2.has_trees || tree_v.empty()) return;
     OGL_setstate(2, 1, 5, 6, 9, 10, 12);
     OGL_setcolorINDEX(5, 1);
     OGL_bindtex(197, 1);
@@ -259,9 +314,17 @@ void plot_trees() {
     glGetFloatv(GL_ALPHA_TEST_REF, &ref);
     glAlphaFunc(GL_GREATER, 0.25f);
     glDisable(GL_CULL_FACE);
-    vertex_arrays(tree_v, false);
-    draw_runs(GL_QUADS, tree_runs);
-    arrays_off();
+    tree_ix.clear();
+    for (const auto& e : near_first) {
+        const int first = obj_tree_first[e.second];
+        if (first >= 0)
+            for (int k = 0; k < 8; ++k) tree_ix.push_back(GLuint(first + k));
+    }
+    if (!tree_ix.empty()) {
+        vertex_arrays(buffer_of(&vbo_tree, tree_v), false);
+        glDrawElements(GL_QUADS, GLsizei(tree_ix.size()), GL_UNSIGNED_INT, tree_ix.data());
+        arrays_off();
+    }
     glEnable(GL_CULL_FACE);
     glAlphaFunc(GLenum(func), ref);
 }
@@ -284,11 +347,21 @@ void plot_lines(int n_obj) {
 void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(2, 1, 4, 7, 9, 10, 12);
-    vertex_arrays(strip_v, true);
-    for (const Bucket& b : buckets) {
-        OGL_bindtex(b.tex, 1);
-        glShadeModel(b.flat ? GL_FLAT : GL_SMOOTH);
-        draw_runs(GL_QUADS, b.runs);
+    for (auto& ix : bucket_ix) ix.clear();
+    for (const auto& e : near_first) {
+        const int o = e.second;
+        for (int k = 0; k < obj_run_n[o]; ++k) {
+            const ObjRun& r = obj_runs[size_t(obj_run_first[o] + k)];
+            std::vector<GLuint>& ix = bucket_ix[size_t(r.bucket)];
+            for (int v = 0; v < r.count; ++v) ix.push_back(GLuint(r.first + v));
+        }
+    }
+    vertex_arrays(buffer_of(&vbo_strip, strip_v), true);
+    for (size_t k = 0; k < buckets.size(); ++k) {
+        if (bucket_ix[k].empty()) continue;
+        OGL_bindtex(buckets[k].tex, 1);
+        glShadeModel(buckets[k].flat ? GL_FLAT : GL_SMOOTH);
+        glDrawElements(GL_QUADS, GLsizei(bucket_ix[k].size()), GL_UNSIGNED_INT, bucket_ix[k].data());
     }
     glShadeModel(GL_SMOOTH);
     arrays_off();
@@ -319,20 +392,30 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
 
     // lit windows, pulled a little toward the camera so they lie in front of their walls
     if (!night_v.empty()) {
-        OGL_setstate(2, 1, 5, 7, 8, 10, 12);
-        OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
-        vertex_arrays(night_v, false);
+        for (auto& f : night_frame) f.clear();
         for (int o = 0; o < n_obj; ++o) {
             if (!obj_vis[o] || !obj_night_n[o]) continue;
             const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
-            glPushMatrix();
-            glTranslatef(-0.01f * dx, 0, -0.02f * dz);
+            const float ox = -0.01f * dx, oz = -0.02f * dz;
             for (int k = 0; k < obj_night_n[o]; ++k) {
                 const Run& r = night_runs[size_t(obj_night_first[o] + k)];
-                OGL_bindtex(r.obj, 1);
-                glDrawArrays(GL_QUADS, r.first, r.count);
+                const size_t slot = size_t(std::find(night_tex.begin(), night_tex.end(), r.obj) - night_tex.begin());
+                for (int v = r.first; v < r.first + r.count; ++v) {
+                    const Vtx& w = night_v[size_t(v)];
+                    night_frame[slot].push_back(NightVtx{w.x + ox, w.y, w.z + oz, w.s, w.t});
+                }
             }
-            glPopMatrix();
+        }
+        OGL_setstate(2, 1, 5, 7, 8, 10, 12);
+        OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        for (size_t k = 0; k < night_tex.size(); ++k) {
+            if (night_frame[k].empty()) continue;
+            OGL_bindtex(night_tex[k], 1);
+            glVertexPointer(3, GL_FLOAT, sizeof(NightVtx), &night_frame[k][0].x);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(NightVtx), &night_frame[k][0].s);
+            glDrawArrays(GL_QUADS, 0, GLsizei(night_frame[k].size()));
         }
         arrays_off();
     }
@@ -367,6 +450,7 @@ void plot_objects(float fog_ner, float fog_far) {
     for (int o = 0; o < n_obj; ++o) obj_vis[o] = in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2]) ? 1 : 0;
 
     if (dirty || !(current_signature() == built_for)) build();
+    sort_near_first(n_obj);
 
     // every textured pass here modulates the texture by the colour or the light
     GLint env = GL_MODULATE;

@@ -54,8 +54,15 @@ struct Pixels {
 };
 
 // Draws the battle scene once more and reads the back buffer before anything else lands on it.
+// The checks look past the weather (a storm's dark sky and its flashes, clouds over any part of
+// the sky): the scene is drawn as under a clear sky, and the weather put back.
 Pixels redraw(const char* name) {
+    const char cirrus = sta2.has_cirrus, cumulus = sta2.has_cumulus;
+    const int storm = sta2.tstorm;
+    const float strike_stop = sta2.strike_stop_time;
+    sta2.has_cirrus = sta2.has_cumulus = 0, sta2.tstorm = 0, sta2.strike_stop_time = 0;
     plot_scn();
+    sta2.has_cirrus = cirrus, sta2.has_cumulus = cumulus, sta2.tstorm = storm, sta2.strike_stop_time = strike_stop;
     Pixels p;
     p.w = int(mnw.xres), p.h = int(mnw.yres);
     p.rgb.resize(size_t(p.w) * p.h * 3);

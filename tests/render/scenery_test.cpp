@@ -17,9 +17,6 @@
 
 using namespace rendertest;
 
-// The frame's cone builder, where it is linked (otherwise every point is in the cone).
-void get_viewing_cone(float, float, float, float, float, float, int) __attribute__((weak));
-
 namespace {
 
 const unsigned char kSky[3] = {76, 128, 204};
@@ -55,7 +52,7 @@ protected:
         mnw.ic_plot = intlim(int(x / 50), 0, 511), mnw.jc_plot = intlim(int(-z / 50), 0, 511);
         mnw.i1_plot = intlim(mnw.ic_plot - 20, 0, 511), mnw.i2_plot = intlim(mnw.ic_plot + 20, 0, 511);
         mnw.j1_plot = intlim(mnw.jc_plot - 20, 0, 511), mnw.j2_plot = intlim(mnw.jc_plot + 20, 0, 511);
-        if (get_viewing_cone) get_viewing_cone(90, 0, 0, 2000, fltlim(2000, 1, y), y, 1);
+        get_viewing_cone(90, 0, 0, 2000, fltlim(2000, 1, y), y, 1);
     }
 
     // A world point in window pixels (false behind the eye).
@@ -122,11 +119,9 @@ TEST_F(Scenery, BoxFacesTakeTheirShareOfTheSun) {
 
     // out of the cone, the object is neither visible to the radar nor drawn: looking away from it,
     // with it 1 km behind the eye, beyond the objects' margin of 500 m
-    if (get_viewing_cone) {
-        look(5700, 120, -4300, 135, -20);
-        plot_objects(5000, 6000);
-        EXPECT_EQ(obj_vis[0], 0);
-    }
+    look(5700, 120, -4300, 135, -20);
+    plot_objects(5000, 6000);
+    EXPECT_EQ(obj_vis[0], 0);
 }
 
 TEST_F(Scenery, TexturedWallsFollowTheLightWhateverTheUnitWasLeftDoing) {
