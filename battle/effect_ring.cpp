@@ -90,12 +90,14 @@ void hit_start_draw(int a, int w, float x, float y, float z, int type) {
     const float now = mnw.elapsed_time;
 
     // 1. the first expired record after the last one handed out, else the one right after it
-    const int prev = hit_cursor;
+    const int prev = intlim(hit_cursor, 0, HIT_SLOTS - 1);
+    auto next = [](int k) { return k + 1 < HIT_SLOTS ? k + 1 : 0; };
+    hit_cursor = prev;
     for (;;) {
-        hit_cursor = intwrap(hit_cursor + 1, 0, HIT_SLOTS - 1);
+        hit_cursor = next(hit_cursor);
         if (now > hit[hit_cursor].time2) break;
         if (hit_cursor == prev) {
-            hit_cursor = intwrap(prev + 1, 0, HIT_SLOTS - 1);
+            hit_cursor = next(prev);
             break;
         }
     }

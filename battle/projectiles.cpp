@@ -79,6 +79,24 @@ int objects_in(float x1, float x2, float z1, float z2, int* out) {
 
 float deg_atan2(float y, float x) { return std::atan2(y, x) * con.radtodeg; }
 
+// False only when the path from p along d surely misses object o's box: the box, turned about its
+// upright axis, spans its own heights and lies within its ground radius of the position; half a
+// metre to spare against rounding.  The hit test itself decides everything else.
+bool path_may_reach(int o, const float* p, float dx, float dy, float dz) {
+    const float* b = obj_dxyz[o];
+    const float* q = obj_xyzpa[o];
+    const float ylo = q[1] + fltmin2(b[2], b[3]) - 0.5f, yhi = q[1] + fltmax2(b[2], b[3]) + 0.5f;
+    if (fltmax2(p[1], p[1] + dy) < ylo || fltmin2(p[1], p[1] + dy) > yhi) return false;
+    const float rx = fltmax2(std::fabs(b[0]), std::fabs(b[1])), rz = fltmax2(std::fabs(b[4]), std::fabs(b[5]));
+    const float r2 = rx * rx + rz * rz;
+    const float ux = p[0] - q[0], uz = p[2] - q[2];
+    const float len2 = dx * dx + dz * dz;
+    const float t = len2 > 0 ? fltlim(-(ux * dx + uz * dz) / len2, 0, 1) : 0;
+    const float cx = ux + t * dx, cz = uz + t * dz;
+    const float d = std::sqrt(cx * cx + cz * cz);
+    return !(d > std::sqrt(r2) + 0.5f);
+}
+
 }  // namespace
 
 int is_blast_weapon(int type) {
@@ -191,19 +209,36 @@ void sub_weapon_update(int w) {
         const float x = p.xyz[0], z = p.xyz[2];
         float x1 = x - WPN_OBJ_WINDOW, x2 = x + WPN_OBJ_WINDOW, z1 = z - WPN_OBJ_WINDOW, z2 = z + WPN_OBJ_WINDOW;
         if (wpn_use_obj_index && type != 3) {
-            // hit_test passes over every object more than 200 m beside the path in x or z, and the
-            // first hit ends the projectile (a flame goes on from a moved point: it keeps the whole
-            // window), so only the window's objects near the path are asked, with a metre to spare.
-            x1 = fltmax2(x1, fltmin2(x, x + dx) - 201);
-            x2 = fltmin2(x2, fltmax2(x, x + dx) + 201);
-            z1 = fltmax2(z1, fltmin2(z, z + dz) - 201);
-            z2 = fltmin2(z2, fltmax2(z, z + dz) + 201);
-        }
-        const int n = objects_in(x1, x2, z1, z2, path_objects);
-        for (int k = 0; k < n && p.type != 0; k++) {
-            const int o = path_objects[k];
-            if (hit_test(1, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
-                weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], 1);
+            // Only an object whose box the path of the step crosses can be hit, and the first hit
+            // ends the projectile, so only the window's objects near the path are asked, and of
+            // those only the ones whose box the path can reach, in increasing index.  (A flame goes
+            // on from a moved point after a hit: it keeps the literal order of the whole window.)
+            const float r = fltmin2(obj_index_reach() + 1, 201);
+            x1 = fltmax2(x1, fltmin2(x, x + dx) - r);
+            x2 = fltmin2(x2, fltmax2(x, x + dx) + r);
+            z1 = fltmax2(z1, fltmin2(z, z + dz) - r);
+            z2 = fltmin2(z2, fltmax2(z, z + dz) + r);
+            const int gathered = obj_index_gather(x1, x2, z1, z2, path_objects);
+            int n = 0;
+            for (int k = 0; k < gathered; k++) {
+                const int o = path_objects[k];
+                if (!path_may_reach(o, p.xyz, dx, dy, dz)) continue;
+                int at = n++;  // insertion sort: a handful at most
+                for (; at > 0 && path_objects[at - 1] > o; at--) path_objects[at] = path_objects[at - 1];
+                path_objects[at] = o;
+            }
+            for (int k = 0; k < n && p.type != 0; k++) {
+                const int o = path_objects[k];
+                if (hit_test(1, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
+                    weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], 1);
+            }
+        } else {
+            const int n = objects_in(x1, x2, z1, z2, path_objects);
+            for (int k = 0; k < n && p.type != 0; k++) {
+                const int o = path_objects[k];
+                if (hit_test(1, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
+                    weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], 1);
+            }
         }
     }
     if (p.type == 0) return;

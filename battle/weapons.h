@@ -61,8 +61,11 @@ void obj_index_invalidate();
 // z1 <= z <= z2 (bounds inclusive: the objects obj_in_range accepts for that rectangle) and
 // returns their count.  out must hold OBJ_MAX entries.
 int obj_index_collect(float x1, float x2, float z1, float z2, int* out);
-// The farthest any indexed object's box reaches from its position along x or z (its extents are
-// fixed when the world loads): a box that overlaps an object's box lies within this of its position.
+// The same objects in no particular order (cheaper, for callers that sort what they keep).
+int obj_index_gather(float x1, float x2, float z1, float z2, int* out);
+// The farthest any indexed object's box, turned to any heading, reaches from its position over the
+// ground (x and z together), m; the boxes are fixed when the world loads.  A box that overlaps an
+// object's box lies within this of its position, along x, along z and in the ground plane.
 float obj_index_reach();
 
 // ---- damage ------------------------------------------------------------------------------------------

@@ -19,10 +19,12 @@
 namespace {
 
 wpn_struct start_wpn[WPN_SLOTS], result_wpn[2][WPN_SLOTS];
+hit_struct start_hit[HIT_SLOTS];
 float start_hp[OBJ_MAX], result_hp[2][OBJ_MAX];
 
 void restore() {
     std::memcpy(wpn, start_wpn, sizeof wpn);
+    std::memcpy(hit, start_hit, sizeof hit);  // the effects of the impacts start in the same ring
     for (int o = 0; o < obj_max_use; o++) obj_xyzpa[o][4] = start_hp[o];
 }
 
@@ -96,6 +98,7 @@ int main() {
         p.targ_dis_sqr = 9.9e9f;
     }
     std::memcpy(start_wpn, wpn, sizeof wpn);
+    std::memcpy(start_hit, hit, sizeof hit);
     for (int o = 0; o < obj_max_use; o++) start_hp[o] = obj_xyzpa[o][4];
 
     time_steps(1, 2);  // warm both

@@ -52,6 +52,28 @@ TEST_F(ObjIndex, RectanglesGiveTheLiteralScansObjectsInOrder) {
     EXPECT_EQ(indexed(-1e30f, 1e30f, -1e30f, 1e30f), literal(-1e30f, 1e30f, -1e30f, 1e30f));
 }
 
+// The reach the index reports covers every corner of every box as the hit test turns it, at any
+// heading: along x, along z and over the ground (a square of 8 m half-sides turned 45 degrees
+// reaches 11.3 m along x).
+TEST_F(ObjIndex, TheReachCoversEveryTurnedBox) {
+    weapons_place_object(0, 5000, 0, -5000, 45, 10, {-8, 8, 0, 10, -8, 8});
+    EXPECT_GE(obj_index_reach(), 8 * std::sqrt(2.0f) - 1e-3f);
+    for (int o = 1; o < 200; o++) {
+        const float x0 = fltrand(-30, 5), z0 = fltrand(-30, 5);
+        weapons_place_object(o, fltrand(1000, 20000), 0, fltrand(-20000, -1000), fltrand(0, 360), 10,
+                             {x0, x0 + fltrand(0.5f, 40), 0, 10, z0, z0 + fltrand(0.5f, 40)});
+    }
+    const float reach = obj_index_reach();
+    for (int o = 0; o < obj_max_use; o++) {
+        float c[8][3];
+        ASSERT_TRUE(hit_box_corners(1, o, -1, c));
+        for (const auto& k : c) {
+            const float ex = k[0] - obj_xyzpa[o][0], ez = k[2] - obj_xyzpa[o][2];
+            EXPECT_LE(std::sqrt(ex * ex + ez * ez), reach + 1e-3f) << o;
+        }
+    }
+}
+
 TEST_F(ObjIndex, TheLowestObjectOnThePathTakesTheHit) {
     weapons_place_object(2, 10000, 0, -10040, 0, 100, {-2, 2, -2, 2, -2, 2});
     weapons_place_object(5, 10000, 0, -10010, 0, 100, {-2, 2, -2, 2, -2, 2});
@@ -74,9 +96,18 @@ TEST_F(ObjIndex, TheLowestObjectOnThePathTakesTheHit) {
 
 TEST_F(ObjIndex, ProjectilesFlyTheSameThroughTheIndexAndTheLiteralScan) {
     weapons_flat_world(0);
+    // Buildings, boxes off their positions, thin walls, and a few that reach past the hit test's
+    // 200 m rejection, all turned at random.
     for (int o = 0; o < 4000; o++) {
         const float x = fltrand(9000, 11000), z = fltrand(-11000, -9000);
-        weapons_place_object(o, x, 0, z, fltrand(0, 360), fltrand(50, 3000), {-8, 8, 0, 30, -8, 8});
+        if (o % 4 == 0) {
+            weapons_place_object(o, x, 0, z, fltrand(0, 360), fltrand(50, 3000), {-8, 8, 0, 30, -8, 8});
+        } else {
+            const float big = o % 97 == 0 ? 300.0f : 40.0f;
+            const float x0 = fltrand(-big, 10), z0 = fltrand(-big, 10), y0 = fltrand(-5, 20);
+            weapons_place_object(o, x, 0, z, fltrand(0, 360), fltrand(50, 3000),
+                                 {x0, x0 + fltrand(0.2f, big), y0, y0 + fltrand(0.5f, 40), z0, z0 + fltrand(0.2f, big)});
+        }
     }
     // Kinds whose flight draws no random numbers (the draws of the effects differ between the runs;
     // the alien lasers' wobble follows their random roll, and the flame drifts at random).
