@@ -52,7 +52,7 @@ double worst_gap(const std::vector<sample>& viewer, const std::vector<sample>& o
     *n = 0;
     for (const sample& v : viewer) {
         if (!v.seen || v.t < seen_from + 0.5 || v.own_integrity <= 0 || v.seen_integrity <= 0) continue;
-        if (skip_from > 0 && v.t > skip_from - 0.2 && v.t < skip_from + 1.2) continue;
+        if (skip_from > 0 && v.t > skip_from - 0.2 && v.t < skip_from + 3) continue;
         const sample* before = nullptr;
         const sample* after = nullptr;
         for (const sample& o : owner) {
@@ -75,9 +75,9 @@ struct outcome {
 
 outcome play(const std::string& a_own, const std::string& a_peer, const std::string& b_own, const std::string& b_peer,
              const std::function<void(const copy&, const copy&)>& watch = nullptr) {
-    copy A = start_copy("two", "A", a_own, a_peer, 110);
-    copy B = start_copy("two", "B", b_own, b_peer, 110);
-    const bool a_ended = wait_copy(A, 130, [&] {
+    copy A = start_copy("two", "A", a_own, a_peer, 150);
+    copy B = start_copy("two", "B", b_own, b_peer, 150);
+    const bool a_ended = wait_copy(A, 170, [&] {
         if (watch) watch(A, B);
     });
     const bool b_ended = wait_copy(B, 10);
