@@ -37,6 +37,11 @@ std::string read_file(const std::string& path) {
 
 }  // namespace
 
+std::string address(int host) {
+    const unsigned pid = unsigned(getpid());
+    return "127." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string(pid & 0xFF) + "." + std::to_string(host);
+}
+
 copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
                 double deadline_s) {
     copy c;

@@ -17,6 +17,10 @@ struct copy {
     std::string report;  // what it saw, one line each
 };
 
+// A loopback address of this test process: 127.B.C.host with B and C taken from the process id,
+// so that test programs running side by side (other build folders too) never share an address.
+std::string address(int host);
+
 // Starts a copy of the game on address `own` with `peer` as the other machine (or the server).
 copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
                 double deadline_s);

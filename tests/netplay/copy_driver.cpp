@@ -223,11 +223,13 @@ bool peer_with_us(int here, int next_screen) {
 // A forced switch tells the other machine once; over a lossy link that one datagram can be lost
 // and the other machine would wait for ever, so the new screen is told again for a while.
 double reannounce_until = 0;
+int reannounce_from = -1;
 bool choose(int here, int next_screen) {
     if (!peer_with_us(here, next_screen)) return false;
     if (script == "two") {
         BTN_util_switch_screen(-1, -1, next_screen);
         reannounce_until = wall() + 3;
+        reannounce_from = here;
     } else {
         click(862 + 72, 14);
     }
@@ -236,7 +238,9 @@ bool choose(int here, int next_screen) {
 
 void reannounce() {
     if (script != "two" || wall() > reannounce_until || !mnw.puff10) return;
-    if (sta2.mode_other_guy_waiting_for == mnw.win_mode) {  // the other machine is here too
+    // until the other machine has left the screen this one came from (it is here too, or beyond:
+    // a battle follows the other machine's screen, so a late word would pull it back)
+    if (sta2.mode_other_guy_waiting_for != reannounce_from) {
         reannounce_until = 0;
         return;
     }

@@ -83,17 +83,18 @@ private:
 }  // namespace
 
 TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
-    const pid_t server = start_server("127.0.2.3", {});
+    const std::string game = address(1), second = address(2), at = address(3);
+    const pid_t server = start_server(at, {});
     ASSERT_GT(server, 0);
     // the second player stands on the proving grounds' ground
     bh::begin();
     ASSERT_TRUE(bh::load_planet("proving_grounds"));
     const float ground = find_local_y(-1, 12800, -12000, "");
     bh::end();
-    second_player other("127.0.2.2", "127.0.2.3", 12800, ground + 0.5f, -12000);
+    second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;
-    copy c = start_copy("online", "A", "127.0.2.1", "127.0.2.3", 60);
+    copy c = start_copy("online", "A", game, at, 60);
     const bool ended = wait_copy(c, 80);
     stop_process(server);
     const auto r = report_lines(c);
@@ -114,13 +115,14 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
 }
 
 TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
-    const pid_t server = start_server("127.0.3.3", {"--players", "1"});
+    const std::string game = address(1), second = address(2), at = address(3);
+    const pid_t server = start_server(at, {"--players", "1"});
     ASSERT_GT(server, 0);
-    second_player other("127.0.3.2", "127.0.3.3", 0, 0, 0);
+    second_player other(second.c_str(), at.c_str(), 0, 0, 0);
     ASSERT_TRUE(other.ok());
     for (int k = 0; k < 50 && other.settings == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_GT(other.settings.load(), 0) << "the first player has the one place";
-    copy c = start_copy("denied", "A", "127.0.3.1", "127.0.3.3", 40);
+    copy c = start_copy("denied", "A", game, at, 40);
     const bool ended = wait_copy(c, 60);
     stop_process(server);
     const auto r = report_lines(c);

@@ -1,5 +1,6 @@
 // Two copies of the game on one machine, each in a process of its own on its own loopback
-// address with the other's address in its preferences: the link, the shared settings, the launch,
+// address (two of the addresses 127.B.C.x of the test process) with the other's address in its
+// preferences: the link, the shared settings, the launch,
 // each one's ATAW where the other sees it, a shot that damages on both, a chat line and the end of
 // the battle on both; then the same through a relay that loses a fifth of the datagrams.
 #include <gtest/gtest.h>
@@ -121,7 +122,8 @@ void expect_a_shared_battle(const outcome& o, double bound_m) {
 }  // namespace
 
 TEST(TwoCopies, PlayABattleTogether) {
-    const outcome o = play("127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.1");
+    // two loopback addresses of this test (127.B.C.1 and 127.B.C.2, like 127.0.0.1 and 127.0.0.2)
+    const outcome o = play(address(1), address(2), address(2), address(1));
     expect_a_shared_battle(o, 20);
     // A's shots damage B's ATAW on both machines (B learns it from its own replay of the shots or,
     // at the latest, from A's record of the kill)
@@ -139,13 +141,13 @@ TEST(TwoCopies, PlayABattleTogether) {
 // agreement and the settings still get through, and the positions stay within bounds.
 TEST(TwoCopies, ALossyLinkHolds) {
     // A at .1 talks to the relay at .3, B at .4 to the relay at .2 (so each hears its peer's address)
-    relay r("127.0.1.1", "127.0.1.3", "127.0.1.4", "127.0.1.2", 0.2);
+    relay r(address(1), address(3), address(4), address(2), 0.2);
     ASSERT_TRUE(r.ok());
     // The screen changes between the link and the battle go through without losses: a forced
     // change tells the other machine only once, and the tests of the screen agreement live with
     // the shell's.  The handshake and the battle run over the lossy link.
     bool linked = false, launched = false;
-    const outcome o = play("127.0.1.1", "127.0.1.3", "127.0.1.4", "127.0.1.2", [&](const copy& A, const copy& B) {
+    const outcome o = play(address(1), address(3), address(4), address(2), [&](const copy& A, const copy& B) {
         auto both = [&](const char* key) {
             return !lines_of(report_lines(A), key).empty() && !lines_of(report_lines(B), key).empty();
         };
