@@ -5,7 +5,7 @@
 
 #include "shell/kv_menus.h"
 #include "util/kv_alert.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Shell tests that fill ATAW slots: every slot starts empty.
 #pragma once
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 struct SlotsTest : ShellTest {
     void SetUp() override {

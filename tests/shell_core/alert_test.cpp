@@ -11,7 +11,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "support/gl_fixture.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"

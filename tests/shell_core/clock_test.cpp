@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 TEST(PlatformPaths, SeparatorsBecomeSlashesOutsideTheKeptFolders) {
     char app[500];

@@ -10,7 +10,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 namespace {
 

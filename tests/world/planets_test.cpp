@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,14 +141,26 @@ TEST_F(WorldLoad, EveryGeneratedPlanetLoadsWithoutAnAlert) {
 
 void run(const std::string& cmd) { ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd; }
 
+// A planets folder of the test's own next to the program (bitmap paths outside the program folder
+// are taken as resource names), one per test process, removed with its planets at the end.
+struct TestPlanets {
+    std::string base;  // with a trailing '/'
+    explicit TestPlanets(const char* tag) {
+        char app[500];
+        plat_app_folder(app, sizeof app);
+        base = std::string(app) + tag + "_" + std::to_string(getpid()) + "/";
+        mkdir(base.c_str(), 0755);
+    }
+    ~TestPlanets() {
+        const std::string cmd = "rm -rf '" + base + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    }
+};
+
 TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
-    // Bitmap paths outside the program folder are taken as resource names, so the folder goes
-    // next to the program.
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    const std::string base = std::string(app) + "world_test_planets/";
+    TestPlanets planets("world_test_planets");
+    const std::string& base = planets.base;
     const std::string dir = base + "tiny/";
-    mkdir(base.c_str(), 0755);
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "terrain").c_str(), 0755);
     const std::string im = "convert -quiet ";
@@ -245,12 +258,10 @@ namespace {
 
 // Mission files that break in each way the loader reports, on a copy of a generated planet.
 TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    const std::string base = std::string(app) + "world_test_broken/";
+    TestPlanets planets("world_test_broken");
+    const std::string& base = planets.base;
     const std::string dir = base + "broken/";
     const std::string src = res_root() + "planets/ter_h_tundra/ter_h_tundra";
-    mkdir(base.c_str(), 0755);
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "terrain").c_str(), 0755);
     run("cp '" + src + "_colors.BMP' '" + dir + "broken_colors.BMP'");
@@ -373,12 +384,10 @@ void advance_until_next_draw_zero(bool zero) {
 // The storm is drawn on every load, also of the planet built last: chance 100 always has one, and
 // chance 0 has one only when the draw is exactly 0.
 TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    const std::string base = std::string(app) + "world_test_storm/";
+    TestPlanets planets("world_test_storm");
+    const std::string& base = planets.base;
     const std::string dir = base + "storm/";
     const std::string src = res_root() + "planets/ter_h_tundra/";
-    mkdir(base.c_str(), 0755);
     run("rm -rf '" + dir + "' && cp -r '" + src + "' '" + dir + "'");
     for (const char* f : {"_colors.BMP", "_elev.BMP", "_camo.BMP"})
         run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f + "'");

@@ -1,0 +1,161 @@
+#include "shell_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform.h"
+#include "shell/kv_mnw.h"
+#include "shell/kv_types.h"
+#include "support/gl_fixture.h"
+
+std::string program_folder() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string p(buf, n > 0 ? size_t(n) : 0);
+    return p.substr(0, p.rfind('/') + 1);
+}
+
+void set_resource_paths() {
+    std::string app = program_folder();
+    snprintf(app_path, sizeof(app_path), "%s", app.c_str());
+    snprintf(men_path, sizeof(men_path), "%sQuarrant Resources:menus:", app.c_str());
+    snprintf(txt_path, sizeof(txt_path), "%sQuarrant Resources:text:", app.c_str());
+    snprintf(wav_path, sizeof(wav_path), "%sQuarrant Resources:sounds:", app.c_str());
+    snprintf(bmp_path, sizeof(bmp_path), "%sQuarrant Resources:bitmaps:", app.c_str());
+    snprintf(pla_path, sizeof(pla_path), "%sQuarrant Resources:planets:", app.c_str());
+    snprintf(gam_path, sizeof(gam_path), "%sQuarrant Resources:saved games:", app.c_str());
+}
+
+namespace {
+
+// The folders made by this process; a child of a death test that ends leaves them to its parent.
+struct TempDirs {
+    pid_t owner = getpid();
+    std::vector<std::string> made;
+    ~TempDirs() {
+        if (getpid() != owner) return;
+        for (const std::string& d : made) {
+            const std::string cmd = "rm -rf '" + d + "'";
+            if (std::system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", d.c_str());
+        }
+    }
+};
+
+TempDirs& temp_dirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+
+}  // namespace
+
+std::string make_temp_dir(const char* tag) {
+    std::string templ = std::string("/tmp/quarrant_") + tag + "_XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    char* d = mkdtemp(buf.data());
+    if (!d) return std::string("/tmp/");
+    temp_dirs().made.push_back(d);
+    return std::string(d) + "/";
+}
+
+void remove_temp_dir(const std::string& dir) {
+    auto& made = temp_dirs().made;
+    std::string plain = dir;
+    if (!plain.empty() && plain.back() == '/') plain.pop_back();
+    auto it = std::find(made.begin(), made.end(), plain);
+    if (it == made.end()) return;  // only folders made here are removed
+    made.erase(it);
+    const std::string cmd = "rm -rf '" + plain + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+}
+
+void ShellTest::SetUp() {
+    dir = make_temp_dir("shell");
+    setenv("QUARRANT_PREFS_DIR", dir.c_str(), 1);
+    memset(&sta1, 0, sizeof(sta1));
+    memset(&sta2, 0, sizeof(sta2));
+    memset(&msc, 0, sizeof(msc));
+    memset(&set, 0, sizeof(set));
+    memset(&scn, 0, sizeof(scn));
+    memset(&net, 0, sizeof(net));
+    mnw.top_win = 0;
+    mnw.menu_up = -1;
+    mnw.lang = 0;
+    mnw.paused = 0;
+    mnw.prd = 0.05f;
+    mnw.xres = 1024;
+    mnw.yres = 768;
+    mnw.win_dx = 1024;
+    mnw.win_dy = 768;
+    con.pi = 3.14159265f;
+    con.radtodeg = 180 / con.pi;
+    con.degtorad = con.pi / 180;
+    set_resource_paths();
+    g_cs_input[0] = 0;
+}
+
+std::string read_file(const std::string& path, bool* exists) {
+    std::ifstream f(path, std::ios::binary);
+    if (exists) *exists = bool(f);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+int run_game(const std::string& cwd, const std::string& prefs,
+             const std::vector<std::pair<std::string, std::string>>& env) {
+    char app[500];
+    plat_app_folder(app, 500);
+    std::string exe = std::string(app) + "quarrant";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(120);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
+        for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        execl(exe.c_str(), exe.c_str(), (char*)nullptr);
+        _exit(121);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int le_int(const std::string& b, size_t off) {
+    int v = 0;
+    if (off + 4 <= b.size()) memcpy(&v, b.data() + off, 4);
+    return v;
+}
+
+float le_float(const std::string& b, size_t off) {
+    float v = 0;
+    if (off + 4 <= b.size()) memcpy(&v, b.data() + off, 4);
+    return v;
+}
+
+bool fresh_game_window() {
+    if (!gl_fixture_open(1024, 768)) return false;
+    memset(&mnw, 0, sizeof mnw);
+    mnw.xres = 1024;
+    mnw.yres = 768;
+    mnw.xy_scale = 1;
+    mnw.top_win = -1;
+    mnw.win_mode = -1;
+    mnw.menu_up = -1;
+    MACIBM_reset_event_clock();
+    return true;
+}
