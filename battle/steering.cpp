@@ -89,6 +89,10 @@ void steer_around_buildings(int a, ai_course& c) {
         if (!(g2 < best)) continue;
         const float x_lo = ox + d[0] - r, x_hi = ox + d[1] + r;
         const float z_lo = oz + d[4] - r, z_hi = oz + d[5] + r;
+        // A machine standing within the grown footprint (on rubble, or brushing a corner) has the
+        // corners all round it: every heading would count as across and it would only spin on the
+        // spot.  Such a building is not steered around; the collisions keep it off the walls.
+        if (x >= x_lo && x <= x_hi && z >= z_lo && z <= z_hi) continue;
         const float b1 = wrap(heading_to(x, z, x_hi, z_lo) - psi);
         const float b2 = wrap(heading_to(x, z, x_hi, z_hi) - psi);
         const float b3 = wrap(heading_to(x, z, x_lo, z_hi) - psi);

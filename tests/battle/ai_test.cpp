@@ -490,6 +490,17 @@ TEST_F(Steering, AroundBuildings) {
     bh::building(1, 4990, -5060, -30, 30, -5, 5, 30);
     c = steer(0);
     EXPECT_NEAR(c.vec_to_move, std::atan2(4990 + 30 + r - 5000, 60 - 5 - r) / DEG, 1e-3);
+    // Standing within the grown footprint (on rubble): no edge to steer for, the course stands.
+    obj_xyzpa[0][1] = 100;
+    for (int o : {0, 1}) obj_xyzpa[o][2] = -5000 - 1000;
+    bh::building(2, 5000 + r, -5000 + r, -40, 40, -40, 40, 3, 0);
+    c = steer(0);
+    EXPECT_EQ(c.blocked, 0);
+    EXPECT_EQ(c.vec_to_move, 0);
+    obj_xyzpa[2][2] = -5000 - 40 - r - 10;   // just ahead of it instead: steered round
+    EXPECT_EQ(steer(0).blocked, 1);
+    obj_xyzpa[2][2] = -10000;
+    obj_index_invalidate();
     // Nothing within 250 m of gap counts.
     for (int o : {0, 1}) obj_xyzpa[o][2] = -5000 - 400;
     obj_index_invalidate();
