@@ -127,27 +127,34 @@ float check_scene(const Pixels& p, const char* where) {
     int sx, sy, gx, gy;
     bool sky_seen = false, ground_seen = false;
     const float eye_agl = con.view_xyz[1] - find_local_y(-1, con.view_xyz[0], con.view_xyz[2], "test");
-    for (float the : {30.0f, 20.0f, 12.0f}) {
+    // the lowest row that shows open sky: higher rows can fall on the cockpit's canopy, lower
+    // ones on a hill
+    bool sky_clear = false;
+    for (float the : {12.0f, 20.0f, 30.0f}) {
         if (!(look_at(-30, the, 2000, false, &sx, &sy) && inside_view(sx, sy) &&
               eye_agl + 2000 * std::sin(the * con.degtorad) > 400))
             continue;
         // five points along the row; thin cloud may cross some of them, a storm's cumulus most
         int clear = 0, px, py;
         std::vector<float> sums;
+        float mid[3] = {-999, -999, -999};
         for (float d_psi : {-36.0f, -33.0f, -30.0f, -27.0f, -24.0f}) {
             if (!look_at(d_psi, the, 2000, false, &px, &py) || !inside_view(px, py)) continue;
             float c[3];
             block_colour(p, px, py, c);
             clear += from_sky(c) < 60;
             sums.push_back(c[0] + c[1] + c[2]);
-            if (d_psi == -30.0f) sky[0] = c[0], sky[1] = c[1], sky[2] = c[2];
+            if (d_psi == -30.0f) mid[0] = c[0], mid[1] = c[1], mid[2] = c[2];
         }
-        if (sta2.tstorm == 0) PLAYER_CHECK(clear >= 3, w + ": sky above the horizon");
+        if (sums.empty()) continue;
         std::sort(sums.begin(), sums.end());
-        sky_seen = !sums.empty();
-        if (sky_seen) sky_sum = sums[sums.size() / 2];
-        break;
+        sky_seen = true;
+        sky_sum = sums[sums.size() / 2];
+        sky[0] = mid[0], sky[1] = mid[1], sky[2] = mid[2];
+        sky_clear = clear >= 3;
+        if (sky_clear) break;
     }
+    if (sky_seen && sta2.tstorm == 0) PLAYER_CHECK(sky_clear, w + ": sky above the horizon");
     for (float d : {300.0f, 150.0f, 60.0f})  // the ground 60 to 300 m ahead, the first in the picture
         if (look_at(-30, 0, d, true, &gx, &gy) && inside_view(gx, gy)) {
             block_colour(p, gx, gy, gnd);
