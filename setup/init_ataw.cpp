@@ -175,13 +175,13 @@ void whole_box_and_shield(int a) {
 }  // namespace
 
 void set_ataw_geo(int a, int type) {
-    // 1. arguments and stored indices
+    // arguments and stored indices
     if (!config_in_range(a, type)) {
         util_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
         return;  // a fatal alert ends the run; never build from bad indices
     }
 
-    // 2. keep the configuration, clear the rest
+    // keep the configuration, clear the rest
     const int old_quads = keep_and_clear(a, type);
     ata1_struct& s1 = ata1[a];
     ata2_struct& s = ata2[a];
@@ -190,34 +190,34 @@ void set_ataw_geo(int a, int type) {
         return;
     }
 
-    // 3. sides: 0..9 one side, 10..19 the other; the online world keeps the server's team
+    // sides: 0..9 one side, 10..19 the other; the online world keeps the server's team
     if (sta2.game_type >= 0 && sta2.game_type <= 2) s.team = (a < 10) ? 1 : 0;
 
-    // 4. the own address travels in slot 0's record
+    // the own address travels in slot 0's record
     if (a == 0) {
         std::memcpy(s1.ip_add, net.str_ipad_us, sizeof s1.ip_add);
         s1.ip_add[sizeof s1.ip_add - 1] = 0;
     }
 
-    // 5.-7. hull, turret, mounts and legs; fit-out; weapon shapes
+    // hull, turret, mounts and legs; fit-out; weapon shapes
     build_class_shape(a);
     apply_fit_out_rules(a);
     build_weapon_shapes(a);
     if (s.geo_max > 0) s.is_str_finis[s.geo_max - 1] = 1;
     finish_clear(s, old_quads);
 
-    // 8. each Shield Generator adds to the shield
+    // each Shield Generator adds to the shield
     for (int k = 0; k < s.wpnDIM; k++)
         if (s.wpn_opt[k] == 9) s1.shield_left += 10000;
 
-    // 9. full battery and jet fuel
+    // full battery and jet fuel
     s.bat_stor = bat_stor[s.bat_stor_i];
     s.jetsec = jet_time[s.jet_time_i];
 
-    // 10. pilot behaviour
+    // pilot behaviour
     s.attack_mode = (a == sta1.a) ? 5 : 7;
 
-    // 11. integrity of body, legs and all six mounts
+    // integrity of body, legs and all six mounts
     const float E = emp_mass[type], A = arm_mass[s.arm_mass_i];
     s.integrity_max = 0.05f * E + A;
     s1.integrity = s.integrity_max;
@@ -225,24 +225,24 @@ void set_ataw_geo(int a, int type) {
     for (int k = 0; k < ATAW_MOUNTS; k++)
         s.integrity_max_wpn[k] = s.integrity_wpn[k] = 0.4f * (0.05f * E + A);
 
-    // 12.-13. unused mounts carry nothing; ammunition per weapon
+    // unused mounts carry nothing; ammunition per weapon
     for (int k = s.wpnDIM; k < ATAW_MOUNTS; k++) s.wpn_opt[k] = 0;
     for (int k = 0; k < s.wpnDIM; k++) s.wpn_ammo[k] = starting_rounds(s.wpn_opt[k]);
 
-    // 14. fresh state
+    // fresh state
     s.is_bod_start[0] = 1;
     s.targ_a = a;
     s1.cycle = 0;
     s.ellipse_y = s.len_leg[0] + 1;
 
-    // 15. stand the machine on its legs
+    // stand the machine on its legs
     update_ataw(a, 0);
     update_ataw(a, 0);
 
-    // 16. whole-machine box and shield
+    // whole-machine box and shield
     whole_box_and_shield(a);
 
-    // 17. total mass as fitted
+    // total mass as fitted
     float mass = emp_mass[type];
     mass += rac_mass[s.rac_rate_i];
     mass += bat_mass[s.bat_stor_i];

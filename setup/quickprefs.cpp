@@ -144,7 +144,7 @@ void handle_quickprefs()
 
     if (intrange(sta1.a, 0, 19) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
 
-    const int back = game_type == 2 ? 2 : game_type == 3 ? 1 : 10;
+    const int back = game_type == 2 ? SCR_MULTIPLAYER : game_type == 3 ? SCR_VIRTWORLD : SCR_INTRO;
     BTN_util_switch_screen(732, 14, back);
     BTN_util_switch_screen(862, 14, SCR_ARMATAW);
 }

@@ -169,12 +169,72 @@ void start_intro() {
     msc.otto = 1;
 }
 
-void handle_intro() {
-    static int view_mode = 1;
-    static float view_time = -99;
-    static float view_psi = 0, view_dis = 30;
-    static float spotx = 0, spoty = 0, spotz = 0;
+namespace {
 
+// The title battle's camera: every 5 to 10 s a new shot of the ATAW on camera (now and then
+// another one) from beside, behind, close behind, above, far above, or a spot on the ground ahead
+// of it; in between the camera eases toward the shot.
+struct TitleShot {
+    int mode = 1;
+    float until = -99;
+    float psi = 0, dis = 30;
+    float spotx = 0, spoty = 0, spotz = 0;
+};
+TitleShot shot;
+
+void choose_shot() {
+    shot.until = mnw.elapsed_time + fltrand(5, 10);
+    shot.mode = intrand(0, 5);
+    con.zoom_req = shot.mode == 2 ? 1.0f : fltrand(1, 5);
+    const float z = con.zoom_req;
+    if (num_ataws > 1 && fltrand(0, 1) < 0.25f) scn.view_ataw = intrand(0, num_ataws - 1);
+    const int v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
+    const float H = ata1[v].psi, Py = ata1[v].y;
+    switch (shot.mode) {
+    case 0: shot.psi = H + 90; shot.dis = fltrand(15, 50) * z; break;
+    case 1: shot.psi = H + 180; shot.dis = fltrand(15, 50) * z; break;
+    case 2: shot.psi = H + 180; shot.dis = fltrand(5, 10) * z; break;
+    case 3:
+        shot.psi = fltrand(0, 360);
+        shot.dis = fltrand(15, 50) * z;
+        shot.spoty = Py + fltrand(15, 50) * z;
+        break;
+    case 4:
+        shot.psi = fltrand(0, 360);
+        shot.dis = fltrand(100, 500) * z;
+        shot.spoty = Py + fltrand(20, 100) * z;
+        break;
+    default: {
+        float V = pythag(ata2[v].vx_wrl_ave, ata2[v].vz_wrl_ave) + 5;
+        float A = std::atan2(ata2[v].vx_wrl_ave, -ata2[v].vz_wrl_ave) + fltrand(-15, 15) * con.degtorad;
+        shot.spotx = ata1[v].x + std::sin(A) * V * 8 * z;
+        shot.spotz = ata1[v].z - std::cos(A) * V * 8 * z;
+        shot.spoty = intro_ground_height(shot.spotx, shot.spotz);
+        break;
+    }
+    }
+}
+
+void follow_shot(int v) {
+    float* cam = con.view_xyz;
+    if (shot.mode == 5) {
+        cam[0] = closer_assymp(cam[0], shot.spotx, mnw.prd);
+        cam[1] = closer_assymp(cam[1], shot.spoty, mnw.prd);
+        cam[2] = closer_assymp(cam[2], shot.spotz, mnw.prd);
+        return;
+    }
+    float psi = shot.psi * con.degtorad;
+    float tx = ata1[v].x - std::sin(psi) * shot.dis + ata2[v].vx_wrl_ave;
+    float tz = ata1[v].z + std::cos(psi) * shot.dis + ata2[v].vz_wrl_ave;
+    cam[0] = closer_assymp(cam[0], tx, mnw.prd);
+    cam[2] = closer_assymp(cam[2], tz, mnw.prd);
+    float ty = (shot.mode == 3 || shot.mode == 4) ? shot.spoty : intro_ground_height(cam[0], cam[2]);
+    cam[1] = closer_assymp(cam[1], ty, mnw.prd);
+}
+
+}  // namespace
+
+void handle_intro() {
     BTN_util_switch_screen(28, 410, SCR_MULTIPLAYER);
     BTN_util_switch_screen(28, 350, SCR_STRATPREFS);
     BTN_util_switch_screen(28, 320, SCR_QUICKPREFS);
@@ -182,53 +242,8 @@ void handle_intro() {
     BTN_util_switch_screen(28, 230, SCR_JOYAXIS);
     if (mnw.win_mode != SCR_INTRO) return;  // a button led away in this frame
 
-    int v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
-    if (mnw.elapsed_time > view_time) {
-        view_time = mnw.elapsed_time + fltrand(5, 10);
-        view_mode = intrand(0, 5);
-        con.zoom_req = view_mode == 2 ? 1.0f : fltrand(1, 5);
-        float z = con.zoom_req;
-        if (num_ataws > 1 && fltrand(0, 1) < 0.25f) scn.view_ataw = intrand(0, num_ataws - 1);
-        v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
-        float H = ata1[v].psi, Py = ata1[v].y;
-        switch (view_mode) {
-        case 0: view_psi = H + 90; view_dis = fltrand(15, 50) * z; break;
-        case 1: view_psi = H + 180; view_dis = fltrand(15, 50) * z; break;
-        case 2: view_psi = H + 180; view_dis = fltrand(5, 10) * z; break;
-        case 3:
-            view_psi = fltrand(0, 360);
-            view_dis = fltrand(15, 50) * z;
-            spoty = Py + fltrand(15, 50) * z;
-            break;
-        case 4:
-            view_psi = fltrand(0, 360);
-            view_dis = fltrand(100, 500) * z;
-            spoty = Py + fltrand(20, 100) * z;
-            break;
-        default: {
-            float V = pythag(ata2[v].vx_wrl_ave, ata2[v].vz_wrl_ave) + 5;
-            float A = std::atan2(ata2[v].vx_wrl_ave, -ata2[v].vz_wrl_ave) + fltrand(-15, 15) * con.degtorad;
-            spotx = ata1[v].x + std::sin(A) * V * 8 * z;
-            spotz = ata1[v].z - std::cos(A) * V * 8 * z;
-            spoty = intro_ground_height(spotx, spotz);
-            break;
-        }
-        }
-    }
-    float* cam = con.view_xyz;
-    if (view_mode == 5) {
-        cam[0] = closer_assymp(cam[0], spotx, mnw.prd);
-        cam[1] = closer_assymp(cam[1], spoty, mnw.prd);
-        cam[2] = closer_assymp(cam[2], spotz, mnw.prd);
-    } else {
-        float psi = view_psi * con.degtorad;
-        float tx = ata1[v].x - std::sin(psi) * view_dis + ata2[v].vx_wrl_ave;
-        float tz = ata1[v].z + std::cos(psi) * view_dis + ata2[v].vz_wrl_ave;
-        cam[0] = closer_assymp(cam[0], tx, mnw.prd);
-        cam[2] = closer_assymp(cam[2], tz, mnw.prd);
-        float ty = (view_mode == 3 || view_mode == 4) ? spoty : intro_ground_height(cam[0], cam[2]);
-        cam[1] = closer_assymp(cam[1], ty, mnw.prd);
-    }
+    if (mnw.elapsed_time > shot.until) choose_shot();
+    follow_shot(intlim(scn.view_ataw, 0, ATAW_SLOTS - 1));
     handle_mission();
 
     BTN_frame2(5, 38, 48, 948, 160, "");

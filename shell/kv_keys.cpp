@@ -200,7 +200,7 @@ void battle_key(char key) {
     case 27:
         // Escape leaves the battle for the screen the battle's end leads to (the title screen's
         // background battle is not the player's to leave).
-        if (mnw.win_mode == 0) BTN_util_switch_screen(-1, -1, sta2.game_type == 1 ? 9 : 4);
+        if (mnw.win_mode == SCR_BATTLE) BTN_util_switch_screen(-1, -1, sta2.game_type == 1 ? SCR_GALAXY : SCR_QUICKPREFS);
         return;
     case 'b': set.brief_up = !set.brief_up; return;
     case 'v': set.drive_help_up = !set.drive_help_up; return;

@@ -188,7 +188,7 @@ void MACIBM_event_proc() {
     // The dialog a close request answered is gone: quit as the close box does.
     if (close_in_dialog && !(mnw.top_win >= 996 && mnw.top_win <= 999) && main_loop_running) {
         close_in_dialog = 0;
-        if (!gdone) APPLICATION_handlemenu(104);
+        if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
     }
     return_hit = 0;
     mnw.mouse_clicked = 0;
