@@ -97,6 +97,9 @@ void write_campaign() {
     }
     for (int p = 2; p < sta2.num_pla && colony < 0; ++p)
         if (pla[p].owner == 2 && pla[p].type == 0) colony = p;
+    for (int p = 2; p < sta2.num_pla && colony < 0; ++p)  // no plain world free: any free planet
+        if (pla[p].owner == 2 && pla[p].type != 3) colony = p;
+    ASSERT_GE(colony, 0) << "the galaxy has no planet to settle";
     pla[colony].owner = 0;
     pla[colony].pop = 500;
     pla[colony].time_col = 3;
