@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -108,6 +109,10 @@ std::vector<std::string> lines_of(const std::vector<std::string>& lines, const s
     for (const std::string& l : lines)
         if (l.compare(0, key.size() + 1, key + " ") == 0) out.push_back(l.substr(key.size() + 1));
     return out;
+}
+
+void remove_copy(const copy& c) {
+    if (c.dir.rfind("/tmp/qr_netplay_", 0) == 0) std::filesystem::remove_all(c.dir);
 }
 
 std::string tail_of(const copy& c) {

@@ -31,6 +31,8 @@ bool wait_copy(copy& c, double timeout_s, const std::function<void()>& watch);
 std::vector<std::string> report_lines(const copy& c);
 // The lines beginning with `key` followed by a blank.
 std::vector<std::string> lines_of(const std::vector<std::string>& lines, const std::string& key);
+// Removes the copy's folder (kept when a test failed, for a look at its report and Error.out).
+void remove_copy(const copy& c);
 // The last lines of the copy's Error.out and report, for a failure message.
 std::string tail_of(const copy& c);
 

@@ -112,6 +112,7 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     EXPECT_NE(blips[0].find("team 0 x 12800"), std::string::npos) << blips[0];
     EXPECT_GT(other.records_from_others.load(), 0) << "the game's own records reach the other player";
     for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
+    if (!HasFailure()) remove_copy(c);
 }
 
 TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
@@ -130,4 +131,5 @@ TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
     const auto done = lines_of(r, "done");
     ASSERT_FALSE(done.empty()) << tail_of(c);
     EXPECT_EQ(done[0], "denied") << tail_of(c);
+    if (!HasFailure()) remove_copy(c);
 }

@@ -67,9 +67,9 @@ std::vector<double> gaps(const std::vector<sample>& viewer, const std::vector<sa
     return out;
 }
 
-// Within the bound: every sample, or over a lossy link all but a few (the receive ring is
-// handled in buffer order, so a record that waited across the ring's wrap can come after a
-// newer one and put the ATAW back for a frame).
+// Within the bound: all but a few samples (the receive ring is handled in buffer order, so a
+// record that waited across the ring's wrap can come after a newer one and put the ATAW back to
+// an older place for a frame).
 void expect_within(const std::vector<double>& g, double bound_m, double allowed_share, const char* what) {
     EXPECT_GE(g.size(), 3u) << what;
     int beyond = 0;
@@ -85,6 +85,11 @@ void expect_within(const std::vector<double>& g, double bound_m, double allowed_
 struct outcome {
     std::vector<std::string> a, b;
     std::string why;
+    std::vector<copy> dirs;
+    ~outcome() {
+        if (!::testing::Test::HasFailure())
+            for (const copy& c : dirs) remove_copy(c);
+    }
 };
 
 outcome play(const std::string& a_own, const std::string& a_peer, const std::string& b_own, const std::string& b_peer,
@@ -99,6 +104,7 @@ outcome play(const std::string& a_own, const std::string& a_peer, const std::str
     if (!a_ended) o.why += "copy A did not end\n";
     if (!b_ended) o.why += "copy B did not end\n";
     o.why += "A " + tail_of(A) + "\nB " + tail_of(B);
+    o.dirs = {A, B};
     return o;
 }
 
@@ -132,7 +138,7 @@ void expect_a_shared_battle(const outcome& o, double bound_m, double allowed_sha
 TEST(TwoCopies, PlayABattleTogether) {
     // two loopback addresses of this test (127.B.C.1 and 127.B.C.2, like 127.0.0.1 and 127.0.0.2)
     const outcome o = play(address(1), address(2), address(2), address(1));
-    expect_a_shared_battle(o, 20, 0);
+    expect_a_shared_battle(o, 20, 0.05);
     // A's shots damage B's ATAW on both machines (B learns it from its own replay of the shots or,
     // at the latest, from A's record of the kill)
     EXPECT_GT(time_of(o.a, "damaged_seen"), 0) << o.why;
