@@ -82,6 +82,7 @@ void one_battle(const std::string& planet, uint32_t seed, float seconds) {
     bh::options o;
     o.seed = seed;
     o.prd = 0.05f;
+    o.pilots = true;
     bh::begin(o);
     std::mt19937 pick(seed);
     auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
@@ -191,6 +192,7 @@ void one_campaign(uint32_t seed) {
     o.win_mode = SCR_GALAXY;
     o.seed = seed;
     o.check = false;  // the battles' invariants are the battle half's business
+    o.pilots = true;
     bh::begin(o);
     mnw.win_mode = SCR_GALAXY;
     sta1.difficulty = 1 + int(seed % 5);
