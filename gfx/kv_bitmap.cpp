@@ -8,8 +8,8 @@
 
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
-#include "shell/qrt_main.h"
+#include "util/kv_alert.h"
+#include "gfx/display_state.h"
 #include "shell/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
@@ -269,7 +269,7 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
         const char* name = strncmp(hard_path, app_path, app_len) == 0 ? hard_path + app_len : hard_path;
         C_plus_C("Loading bitmap ", name, msg);
         app_C(msg, ".");
-        MACIBM_showinit(msg);
+        util_progress(msg);
     }
     if (filter_type < -109 || filter_type > -104) {
         fatal("Bad filter type!", "", "", hard_path);

@@ -7,7 +7,6 @@
 #include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
 #include "shell/game_records.h"
-#include "shell/kv_keys.h"
 #include "shell/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
-#include "shell/qrt_main.h"
+#include "gfx/display_state.h"
 #include "shell/shell_records.h"
 #include "util/kv_math.h"
 

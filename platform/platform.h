@@ -10,6 +10,12 @@
 // from run to run, which the start-up relies on to vary the first random draws.
 uint32_t plat_tick_ms();
 
+// ---- the environment ------------------------------------------------------------------------
+// The value of environment setting `name`, or null when it is not set.
+const char* plat_setting(const char* name);
+// Whether setting `name` is switched on: set, not empty and not "0".
+int plat_setting_on(const char* name);
+
 // ---- folders and file names -----------------------------------------------------------------
 // The folder that holds the running program, with its trailing '/'.  Returns 0 when it cannot be
 // found (the current folder "./" is given then).

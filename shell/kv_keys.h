@@ -2,14 +2,13 @@
 // function keys of the battle (wingman orders, team self-destruct, chat line) and the game's key
 // commands (cameras, weapons, throttle, turret, jets, targeting, display switches, pause).
 #pragma once
+#include "shell/shell_records.h"  // the one-pass key flags
 
 // Program key codes.
 constexpr int KEY_LEFT = 0x7b00, KEY_RIGHT = 0x7c00, KEY_DOWN = 0x7d00, KEY_UP = 0x7e00;
 constexpr int KEY_SHIFT_UP = 50000, KEY_SHIFT_LEFT = 50001, KEY_SHIFT_DOWN = 50002, KEY_SHIFT_RIGHT = 50003;
 constexpr int KEY_ENTER = 0x2400, KEY_TAB = 0x3000, KEY_DELETE = 0x752f, KEY_SHIFT = -999, KEY_NONE = -9999;
 
-// One-pass flags: set here, cleared at the start of every event pass.
-extern int return_hit, arrow_up_hit, arrow_dn_hit;
 
 // The key code and character of one key press (virtual-key code vk), as key translation makes them.
 struct key_translation {

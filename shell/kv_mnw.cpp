@@ -313,6 +313,8 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
 
 // Every util_alert goes to the alert box unless a test hook takes it.
 [[maybe_unused]] const bool alert_routed = (util_alert_route(MACIBM_alert), true);
+// The start-up tasks of the modules below the shell show on the splash.
+[[maybe_unused]] const bool progress_routed = (util_progress_route(MACIBM_showinit), true);
 
 // The alert's text inside its frame: below the 40-unit title band, clear of the 30-unit side
 // borders, and above the button.  The four lines keep their 40-unit steps while each fits in

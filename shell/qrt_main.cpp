@@ -143,7 +143,7 @@ void graphics_failure() {
 }
 
 void read_test_switches() {
-    const char* f = getenv("QUARRANT_TEST_FRAMES");
+    const char* f = plat_setting("QUARRANT_TEST_FRAMES");
     g_test_quit_after_frames = f ? atoi(f) : 0;
 }
 
@@ -248,8 +248,7 @@ void MACIBM_init() {
 
     // QUARRANT_CHOOSE_LANGUAGE=1 (play.sh --choose-language) asks as a negative stored language
     // does, with the stored one offered; the choice goes into the display preferences at shutdown.
-    const char* choose = getenv("QUARRANT_CHOOSE_LANGUAGE");
-    if (mnw.lang < 0 || (choose && *choose && strcmp(choose, "0") != 0)) {
+    if (mnw.lang < 0 || plat_setting_on("QUARRANT_CHOOSE_LANGUAGE")) {
         if (mnw.lang < 0 || mnw.lang > 5) mnw.lang = 0;
         MACIBM_alert(-1, "", "", "", "", 12);
     }

@@ -142,3 +142,6 @@ extern unsigned char scratch_array[4194304];
 extern float lookup_sin[361], lookup_cos[361];
 extern float starxyz_sky[SKY_STARS][3];
 extern char g_cs_input[STR_LEN];  // the one shared text-entry line
+// One-pass key flags, set by key translation and cleared at the start of every event pass: Enter,
+// and the up and down arrows that the name lists take.
+extern int return_hit, arrow_up_hit, arrow_dn_hit;

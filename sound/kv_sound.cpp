@@ -5,7 +5,7 @@
 #include "platform/plat_audio.h"
 #include "platform/plat_speech.h"
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
+#include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "sound/wav_reader.h"
 #include "util/kv_file.h"
@@ -84,10 +84,10 @@ int sound_buffer_inited(int en) { return (en >= 0 && en < SOUND_BUFFERS) ? buffe
 
 int init_sound() {
     for (int i = 0; i < SOUND_BUFFERS; ++i) { buffer_inited[i] = 0; buffer_playing[i] = 0; }
-    MACIBM_showinit("Will init sound.");
-    MACIBM_showinit("Will create direct sound 8.");
+    util_progress("Will init sound.");
+    util_progress("Will create direct sound 8.");
     if (!plat::audio_open()) return 0;
-    MACIBM_showinit("Will set coop sound level.");
+    util_progress("Will set coop sound level.");
     ds_obj8 = 1;
     return 1;
 }

@@ -2,7 +2,7 @@
 #include "sound/kv_sound.h"
 
 #include "platform/plat_speech.h"
-#include "shell/kv_mnw.h"
+#include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
@@ -59,7 +59,7 @@ void maintain_sounds() {
 }
 
 int initspeechsynth() {
-    MACIBM_showinit("Will init speech synthesis.");
+    util_progress("Will init speech synthesis.");
     if (!plat::speech_open()) return 0;
     if (plat::speech_set_volume(100) != 0) return 0;
     if (plat::speech_set_rate(0) != 0) return 0;

@@ -15,6 +15,16 @@ const char* or_blank(const char* s) { return s ? s : ""; }
 void util_alert_route(util_alert_fn show) { shell_alert = show; }
 
 namespace {
+void (*shell_progress)(const char* task) = nullptr;
+}  // namespace
+
+void util_progress_route(void (*show)(const char* task)) { shell_progress = show; }
+
+void util_progress(const char* task) {
+    if (shell_progress) shell_progress(task);
+}
+
+namespace {
 int catch_depth = 0;
 util_caught_alert caught{};
 

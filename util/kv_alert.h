@@ -29,6 +29,10 @@ const util_caught_alert& util_fatal_caught();
 // Where alerts go when no test hook is set (the shell's alert box).
 void util_alert_route(util_alert_fn show);
 
+// The start-up task under way, for the splash (the shell routes it there; nothing shows before).
+void util_progress(const char* task);
+void util_progress_route(void (*show)(const char* task));
+
 // The log "Error.out" in the current folder, truncated at start-up.
 extern std::ofstream xer;
 // One line in the log without an alert (to the standard error stream before the log is open).
