@@ -171,4 +171,37 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
     }
 }
 
+// A flame thrower's flames grow in a headless battle as they do on screen: every step each flame
+// grows by (age + 1) x 10..20 m a second, its age running 0..1 over its life.
+TEST(WeaponsBattle, FlamesGrowInAHeadlessBattle) {
+    bh::options o;
+    o.prd = 0.05f;
+    bh::begin(o);
+    bh::flat_ground(100);
+    bh::build(0, 8, 0, {3, 3}, 2, 7, 7);
+    bh::place(0, 5000, -5000, 0);
+    msc.otto = 1;
+    bh::step(20);
+    mnw.fire_key_is_down = 1;
+    bh::step(10);
+    mnw.fire_key_is_down = 0;
+    float size[WPN_SLOTS];
+    for (int w = 0; w < WPN_SLOTS; ++w) size[w] = wpn[w].type == 3 ? wpn[w].flame_size : -1;
+    bh::step();
+    int flames = 0;
+    float biggest = 0;
+    for (int w = 0; w < WPN_SLOTS; ++w) {
+        if (size[w] < 0 || wpn[w].type != 3) continue;
+        ++flames;
+        const float grown = wpn[w].flame_size - size[w];
+        EXPECT_GE(grown, 10 * o.prd * 0.999f) << w;
+        EXPECT_LE(grown, 40 * o.prd * 1.001f) << w;
+        biggest = std::max(biggest, wpn[w].flame_size);
+    }
+    EXPECT_GE(flames, 5);
+    EXPECT_GT(biggest, 2.0f);
+    EXPECT_EQ(bh::violations(), "");
+    bh::end();
+}
+
 }  // namespace

@@ -281,6 +281,10 @@ void step(int n) {
     for (int k = 0; k < n; ++k) {
         ++steps_done;
         MACIBM_clock_pass();
+        // The drawing half of the frame comes first; of it the simulation needs the flames' growth,
+        // which the weapons drawer does for every flame it draws: here every flame counts as drawn.
+        for (int w = 0; w < WPN_SLOTS; ++w)
+            if (wpn[w].type == 3) grow_flame(w, flame_age_rat(w));
         handle_mission_step();
         msc.init_time += mnw.prd;
         if (opt.check && g_violations.size() < 8) {

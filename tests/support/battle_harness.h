@@ -91,7 +91,8 @@ bool title_fleets(int per_side, const char* planet);
 // returns the time of the first request, or -1.
 float run_until_switch(float max_s);
 
-// One battle frame's simulation half per step.
+// One battle frame's simulation half per step, after the flames grow as the weapons drawer grows
+// the ones it draws.
 void step(int n = 1);
 // Seconds of simulated time so far.
 float time();
