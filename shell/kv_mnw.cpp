@@ -108,17 +108,23 @@ void MACIBM_reset_event_clock() {
 
 // ---- display mode and window -----------------------------------------------------------------
 
+namespace {
+// The colour depth is kept as the display file stored it; one that is no depth at all (a damaged
+// file) asks for the standard 16 bits instead of a whole number it cannot be.
+int display_depth() { return (mnw.cres >= 1 && mnw.cres <= 64) ? int(mnw.cres) : 16; }
+}  // namespace
+
 int MACIBM_setres(int on) {
     if (mnw.setres == 0) return 1;
     if (on == 0) {
         plat_restore_display_mode();
         return 1;
     }
-    return plat_set_display_mode(int(mnw.xres), int(mnw.yres), int(mnw.cres));
+    return plat_set_display_mode(int(mnw.xres), int(mnw.yres), display_depth());
 }
 
 int MACIBM_getcontext() {
-    if (!plat_create_window_gl("Halvex", int(mnw.xres), int(mnw.yres), int(mnw.cres))) return 0;
+    if (!plat_create_window_gl("Halvex", int(mnw.xres), int(mnw.yres), display_depth())) return 0;
     mnw.wind = plat_window();
     plat_msg m;
     while (!have_created_ibm_win && plat_peek_message(&m)) IBM_handlewin(mnw.wind, m.msg, m.wparam, m.lparam);

@@ -182,6 +182,19 @@ TEST(Startup, FailedDisplayModeResetSurvivesTheRestart) {
     EXPECT_EQ(le_float(again, 13), 16);
 }
 
+// The colour depth is taken from the display file as stored; one that is no depth at all (a
+// damaged file) must not reach the display set-up as a whole number it cannot be.
+TEST(Startup, AColourDepthThatIsNoNumberStartsAtTheStandardDepth) {
+    for (float depth : {std::nanf(""), 1e30f, -1e30f}) {
+        SCOPED_TRACE(depth);
+        std::string dir = make_temp_dir("depth");
+        std::string prefs = dir + "settings/";
+        ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
+        write_file(prefs + "Quarrant Resolution.prf", display_prefs(1024, 768, depth, 1, 0));
+        EXPECT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0) << read_file(dir + "Error.out");
+    }
+}
+
 // A window larger than any mode of the display could not be shown whole: the graphics failure,
 // and the next start runs at the defaults.
 TEST(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
