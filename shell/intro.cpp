@@ -235,6 +235,7 @@ void follow_shot(int v) {
 }  // namespace
 
 void handle_intro() {
+    BTN_util_switch_screen(28, 440, SCR_VIRTWORLD);  // the online world, through its server
     BTN_util_switch_screen(28, 410, SCR_MULTIPLAYER);
     BTN_util_switch_screen(28, 350, SCR_STRATPREFS);
     BTN_util_switch_screen(28, 320, SCR_QUICKPREFS);

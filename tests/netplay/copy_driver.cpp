@@ -261,13 +261,12 @@ void drive(int frame) {
         case 0:  // the title screen
             if (mnw.win_mode != SCR_INTRO || since < 20) break;
             note("title %.3f", now);
-            if (script == "two") click(28 + 72, 410);  // " Single MultiPlay"
-            else BTN_util_switch_screen(-1, -1, SCR_VIRTWORLD);  // the lobby has no button on the title
+            click(28 + 72, script == "two" ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
             next(frame);
             break;
         case 1:  // the set-up screen of the link, until it is full
             if (mnw.win_mode == SCR_INTRO && since > 60) {  // the click came before the screen took clicks
-                click(28 + 72, 410);
+                click(28 + 72, script == "two" ? 410 : 440);
                 step_frame = frame;
             }
             if (mnw.win_mode != (script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;

@@ -207,7 +207,7 @@ TEST_F(IntroTest, ButtonsAndPanelAsDrawn) {
     start_intro();
     mnw.win_mode = SCR_INTRO;
     const DrawnCase cases[] = {
-        {" Single MultiPlay", 49, 404, -1}, {"  Strategic Game", 49, 344, -1}, {"   Quick Game", 49, 314, -1},
+        {"Massive MultiPlay", 49, 434, -1}, {" Single MultiPlay", 49, 404, -1}, {"  Strategic Game", 49, 344, -1}, {"   Quick Game", 49, 314, -1},
         {"  Set Hardware", 49, 254, -1},    {"  Set Joystick", 49, 224, -1},
         {"Visit the Quarrant web site for information about the game and for new versions.", 50, 188, 66},
         {"Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 50, 68, 66},
