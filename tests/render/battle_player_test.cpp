@@ -1,0 +1,455 @@
+// A quick game played through as a player plays it, in a real window: the title screen, Quick Game
+// with one Galaxy against the weakest opposition, Arm ATAW, launch; in the battle the player walks
+// forward, takes the mouse as the stick, turns toward the nearest enemy and holds the trigger
+// until it is destroyed, and the battle ends back on the Quick Game screen.  At each step the frame
+// is drawn once more into the back buffer and read there; the checks look for the terrain, the
+// machine, the shots and the HUD by drawing the same frame with and without them.  The enemy is
+// brought to a few hundred metres off the player's bow when the battle opens, so that the run stays
+// short whatever the computer pilots do.  With QUARRANT_SHOTS set to a folder, the pictures are
+// left there.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/battle_records.h"
+#include "gfx/kv_graph.h"
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
+#include "platform/platform.h"
+#include "quickarm/player_walk.h"
+#include "render/plot_frame.h"
+#include "render/render_services.h"
+#include "setup/catalogue.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_types.h"
+#include "shell/qrt_main.h"
+#include "support/png_shot.h"
+
+using namespace quicktest;
+
+namespace {
+
+Walk walk;
+constexpr int HI_CAP_LASER = 11;
+std::vector<std::pair<float, float>> pending;  // clicks still to make, one every few frames
+int last_click = 0;
+int target = -1;                // the enemy the player goes after
+float step_time = 0;            // elapsed time at which the current step began
+float start_x = 0, start_z = 0;  // where the walk began
+bool trigger_held = false;
+int shots_seen = 0;             // frames at which shots or effects were seen in the picture
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+};
+
+Pixels read_back(const char* name) {
+    Pixels p;
+    p.w = int(mnw.xres), p.h = int(mnw.yres);
+    p.rgb.resize(size_t(p.w) * p.h * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.w, p.h, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
+    if (name)
+        if (const char* dir = std::getenv("QUARRANT_SHOTS"))
+            if (*dir) png_shot(std::string(dir) + "/" + name + ".png", 0, 0, p.w, p.h);
+    return p;
+}
+
+// The battle scene drawn once more, read from the back buffer before anything else lands on it.
+Pixels redraw(const char* name) {
+    plot_scn();
+    return read_back(name);
+}
+
+// A menu screen's picture, taken just before the next swap (the hook runs after it) and checked to
+// show more than a blank.
+const char* menu_shot_name = nullptr;
+int menu_shot_step = 0;
+void menu_shot(const char* name) {
+    menu_shot_name = name;
+    menu_shot_step = walk.step;
+}
+void before_swap() {
+    if (!menu_shot_name) return;
+    const Pixels p = read_back(menu_shot_name);
+    std::vector<int> seen;
+    for (int y = 4; y < p.h; y += 9)
+        for (int x = 4; x < p.w; x += 9) {
+            const unsigned char* c = p.at(x, y);
+            const int key = (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3);
+            if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+        }
+    if (seen.size() < 8)
+        walk.problems.push_back("step " + std::to_string(menu_shot_step) + ": " + menu_shot_name + " is blank");
+    menu_shot_name = nullptr;
+}
+
+// The view rectangle in window pixels.
+void view_rect(int* x1, int* y1, int* x2, int* y2) {
+    *x1 = int((vew_x1 + mnw.xoff) * mnw.xy_scale), *y1 = int(vew_y1 * mnw.xy_scale);
+    *x2 = *x1 + int(vew_dx * mnw.xy_scale), *y2 = *y1 + int(vew_dy * mnw.xy_scale);
+}
+
+// Pixels that differ clearly between two pictures, inside a window rectangle.
+int differing(const Pixels& a, const Pixels& b, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = std::max(y1, 0); y < std::min(y2, a.h); ++y)
+        for (int x = std::max(x1, 0); x < std::min(x2, a.w); ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
+        }
+    return n;
+}
+
+// Distinct colours in the view rectangle, on a coarse grid: a drawn scene has many.
+int distinct_colours(const Pixels& p) {
+    std::vector<int> seen;
+    int x1, y1, x2, y2;
+    view_rect(&x1, &y1, &x2, &y2);
+    for (int y = y1 + 4; y < y2 - 4; y += 7)
+        for (int x = x1 + 4; x < x2 - 4; x += 7) {
+            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
+            const unsigned char* c = p.at(x, y);
+            const int key = (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3);
+            bool found = false;
+            for (int s : seen) found = found || s == key;
+            if (!found) seen.push_back(key);
+        }
+    return int(seen.size());
+}
+
+// Mean colour of a 7 x 7 block round a window pixel.
+void block_colour(const Pixels& p, float fx, float fy, float* c) {
+    c[0] = c[1] = c[2] = 0;
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int x = int(fx) + dx, y = int(fy) + dy;
+            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
+            for (int k = 0; k < 3; ++k) c[k] += p.at(x, y)[k];
+            ++n;
+        }
+    for (int k = 0; k < 3; ++k) c[k] /= float(n ? n : 1);
+}
+
+// The terrain: the ground 100 m ahead of the eye lies in the view and differs from the sky seen
+// above it, whatever the planet's weather.
+void check_terrain(const Pixels& p, const std::string& where) {
+    const float psi = con.view_psi * con.degtorad;
+    const float x = con.view_xyz[0] + std::sin(psi) * 100, z = con.view_xyz[2] - std::cos(psi) * 100;
+    float gx, gy, sx, sy;
+    int x1, y1, x2, y2;
+    view_rect(&x1, &y1, &x2, &y2);
+    auto inside = [&](float px, float py) { return px > x1 + 4 && px < x2 - 4 && py > y1 + 4 && py < y2 - 4; };
+    const bool seen = plot_world_to_window(x, find_local_y(-1, x, z, "test"), z, &gx, &gy) && inside(gx, gy);
+    walk.check(seen, where + ": the ground ahead is in view");
+    walk.check(distinct_colours(p) > 12, where + ": the view shows a scene");
+    // the sky 2 km out, 20 degrees up, over the same point
+    const float t = 20 * con.degtorad;
+    if (!seen || !plot_world_to_window(con.view_xyz[0] + std::sin(psi) * std::cos(t) * 2000,
+                                       con.view_xyz[1] + std::sin(t) * 2000,
+                                       con.view_xyz[2] - std::cos(psi) * std::cos(t) * 2000, &sx, &sy) ||
+        !inside(sx, sy))
+        return;
+    float g[3], s[3];
+    block_colour(p, gx, gy, g);
+    block_colour(p, sx, sy, s);
+    const float d = std::fabs(g[0] - s[0]) + std::fabs(g[1] - s[1]) + std::fabs(g[2] - s[2]);
+    walk.check(d > 20, where + ": the ground ahead differs from the sky above it");
+}
+
+// The HUD: its tapes, bars and status texts, drawn and not drawn, change many pixels of the
+// cockpit's upper part.
+void check_hud(const Pixels& p, const std::string& where) {
+    ata2_struct& s = ata2[sta1.a];
+    const int before = s.fail_hud_tapes;
+    s.fail_hud_tapes = 1;
+    const Pixels bare = redraw(nullptr);
+    s.fail_hud_tapes = before;
+    const int n_diff = differing(p, bare, 0, 0, p.w, p.h);
+    walk.check(n_diff > 300, where + ": the HUD's tapes are drawn");
+}
+
+// The enemy machine: the picture with it and with it moved far away differ round where it stands.
+bool machine_in_view(const Pixels& p, int a) {
+    float fx, fy;
+    int x1, y1, x2, y2;
+    view_rect(&x1, &y1, &x2, &y2);
+    if (!plot_world_to_window(ata1[a].x, ata1[a].y, ata1[a].z, &fx, &fy) || fx < x1 || fx > x2 || fy < y1 || fy > y2)
+        return false;
+    const float x = ata1[a].x;
+    ata1[a].x += 20000;
+    const Pixels without = redraw(nullptr);
+    ata1[a].x = x;
+    const int r = int(60 * mnw.xy_scale);
+    return differing(p, without, int(fx) - r, int(fy) - r, int(fx) + r, int(fy) + r) > 20;
+}
+
+// Shots and effects: the picture with the projectile and effect records and with them cleared
+// differ inside the view.
+bool shots_in_view(const Pixels& p) {
+    static wpn_struct wpn_keep[WPN_SLOTS];
+    static hit_struct hit_keep[HIT_SLOTS];
+    std::memcpy(wpn_keep, wpn, sizeof wpn);
+    std::memcpy(hit_keep, hit, sizeof hit);
+    std::memset(wpn, 0, sizeof wpn);
+    std::memset(hit, 0, sizeof hit);
+    const Pixels without = redraw(nullptr);
+    std::memcpy(wpn, wpn_keep, sizeof wpn);
+    std::memcpy(hit, hit_keep, sizeof hit);
+    int x1, y1, x2, y2;
+    view_rect(&x1, &y1, &x2, &y2);
+    return differing(p, without, x1, y1, x2, y2) > 30;
+}
+
+// Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
+bool fleet_may_launch() {
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (!is_our_team(a) || ata2[a].type < 0) continue;
+        if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
+        bool armed = false;
+        for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w)
+            armed = armed || (ata2[a].wpn_opt[w] != 0 && ata2[a].wpn_opt[w] != 9 && ata2[a].wpn_opt[w] != 15);
+        if (!armed) return false;
+    }
+    return true;
+}
+
+// Bearing of the target from the player's hull, -180..180 degrees, right positive.
+float bearing_to(int a) {
+    const int p = sta1.a;
+    const float b = std::atan2(ata1[a].x - ata1[p].x, -(ata1[a].z - ata1[p].z)) * con.radtodeg;
+    float rel = std::fmod(b - ata1[p].psi + 540.0f, 360.0f) - 180.0f;
+    return rel;
+}
+
+// Elevation of the target's middle from the player's first gun, degrees, up positive.
+float elevation_to(int a) {
+    const int p = sta1.a;
+    float gx, gy, gz;
+    wpn_lcl_to_wrl(ata2[p].xyzwpn_mount[0][0], ata2[p].xyzwpn_mount[0][1], ata2[p].xyzwpn_mount[0][2], &gx, &gy, &gz, p);
+    return std::atan2(ata1[a].y - gy, std::hypot(ata1[a].x - gx, ata1[a].z - gz)) * con.radtodeg;
+}
+
+// The pointer, which flies as the stick: right of the centre turns right, and as on a stick,
+// pulled back (below the centre) raises the guns, a hundred pixels for thirty degrees.
+void aim(int a) {
+    const float dx = std::fmax(-100.0f, std::fmin(100.0f, bearing_to(a) * 3.0f));
+    const float dy = std::fmax(-100.0f, std::fmin(100.0f, -elevation_to(a) * 100 / 30));
+    plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(512 + dx, mnw.yres / 2 + dy));
+}
+
+void key(unsigned vk) {
+    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
+    plat_post_message(PLAT_WM_KEYUP, vk, 0);
+}
+
+int nearest_enemy() {
+    const int p = sta1.a;
+    int best = -1;
+    float best_d = 1e30f;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (ata2[a].type < 0 || is_our_team(a) || ata1[a].integrity <= 0) continue;
+        const float d = std::hypot(ata1[a].x - ata1[p].x, ata1[a].z - ata1[p].z);
+        if (d < best_d) best_d = d, best = a;
+    }
+    return best;
+}
+
+void next(int frame) {
+    walk.next(frame);
+    step_time = mnw.elapsed_time;
+}
+
+// A step that never completes ends the run: by frames on the menus, by seconds in the battle.
+bool out_of_time(float seconds) {
+    if (mnw.elapsed_time - step_time <= seconds) return false;
+    walk.problems.push_back("step " + std::to_string(walk.step) + " timed out on screen " + std::to_string(mnw.win_mode));
+    gdone = 1;
+    return true;
+}
+
+void play(int frame) {
+    if (!pending.empty() && frame % 4 == 0) {
+        click(pending.front().first, pending.front().second);
+        pending.erase(pending.begin());
+        last_click = frame;
+    }
+    const int since = walk.since(frame);
+    const int p = sta1.a;
+    switch (walk.step) {
+    case 0:  // the title screen, then its Quick Game button
+        if (out_of_time(60)) return;
+        if (mnw.win_mode != SCR_INTRO || since < 30) break;
+        walk.check(distinct_colours(redraw("1_title")) > 12, "the title feed shows a scene");
+        click(28 + 72, 320);
+        next(frame);
+        break;
+    case 1:  // Quick Game: one Galaxy of our own, the weakest opposition, by day
+        if (out_of_time(30)) return;
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 20) break;
+        menu_shot("2_quick_game");
+        for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
+        pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
+        pending.push_back({775, 420 + 4});                                                    // playdough
+        pending.push_back({920, 420 + 4});                                                    // day
+        next(frame);
+        break;
+    case 2:
+        if (out_of_time(30)) return;
+        if (!pending.empty() || frame - last_click < 5) break;
+        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        walk.check(sta1.difficulty == 1 && sta1.time_of_day == 0, "playdough by day");
+        click(862 + 72, 14);  // Arm ATAW
+        next(frame);
+        break;
+    case 3:  // Arm ATAW: a Hi-Cap Laser on every mount, the strongest single shot the Galaxy carries
+        if (out_of_time(30)) return;
+        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+        menu_shot("3_arm_ataw");
+        for (int m = 0; m < ata2[0].wpnDIM && m < ATAW_MOUNTS; ++m)
+            pending.push_back({50 + 150.0f * m, 690 - 20.0f * HI_CAP_LASER + 4});
+        next(frame);
+        break;
+    case 4:  // then launch; over mass, the last mounts are emptied again one by one
+        if (out_of_time(30)) return;
+        if (!pending.empty() || frame - last_click < 5) break;
+        walk.check(ata2[0].wpn_opt[0] == HI_CAP_LASER, "a Hi-Cap Laser on the first mount");
+        if (!fleet_may_launch()) {
+            for (int m = ata2[0].wpnDIM - 1; m >= 1; --m)
+                if (ata2[0].wpn_opt[m] != 0) {
+                    pending.push_back({50 + 150.0f * m, 690 + 4});
+                    break;
+                }
+            if (pending.empty()) {
+                walk.problems.push_back("the Galaxy as armed cannot launch");
+                gdone = 1;
+            }
+            break;
+        }
+        click(862 + 72, 14);
+        next(frame);
+        break;
+    case 5:  // the battle opens; the enemy is brought near, off the bow to the right, and weak
+        if (out_of_time(60)) return;
+        if (mnw.win_mode != SCR_BATTLE || since < 3) break;
+        target = nearest_enemy();
+        if (target < 0) {
+            walk.problems.push_back("the battle has no enemy");
+            gdone = 1;
+            break;
+        }
+        {
+            const float psi = (ata1[p].psi + 40) * con.degtorad;
+            ata1[target].x = ata1[p].x + std::sin(psi) * 220;
+            ata1[target].z = ata1[p].z - std::cos(psi) * 220;
+            ata1[target].y = find_local_y(-1, ata1[target].x, ata1[target].z, "test") - ata2[target].bnd_box[0][2];
+            // and worn down to a few hits of a Hi-Cap Laser, whatever class the opposition drew
+            ata1[target].integrity = std::fmin(ata1[target].integrity, 2000.0f);
+        }
+        next(frame);
+        break;
+    case 6:  // the cockpit once its displays are up and the HUD has grown to its place: terrain
+             // and HUD; then walk forward
+        if (out_of_time(60)) return;
+        if (since < 40 || std::fabs(hud_x1_os) + std::fabs(hud_y1_os) + std::fabs(hud_x2_os) + std::fabs(hud_y2_os) > 4)
+            break;
+        {
+            walk.check(con.view_type == 0, "the battle starts in the cockpit");
+            const Pixels pic = redraw("4_battle");
+            check_terrain(pic, "battle");
+            check_hud(pic, "battle");
+        }
+        start_x = ata1[p].x, start_z = ata1[p].z;
+        key('5');
+        next(frame);
+        break;
+    case 7:  // walking
+        if (out_of_time(30)) return;
+        if (std::hypot(ata1[p].x - start_x, ata1[p].z - start_z) < 15) break;
+        {
+            const Pixels pic = redraw("5_walking");
+            check_terrain(pic, "walking");
+        }
+        key('2');  // slow, to turn in a tight circle
+        click(512, mnw.yres / 2);  // the pointer becomes the stick
+        next(frame);
+        break;
+    case 8:  // turning toward the nearest enemy
+        if (out_of_time(40)) return;
+        if (since < 3) break;
+        walk.check(mnw.mouse_is_joy == 1, "the pointer flies as the stick");
+        if (nearest_enemy() != target) target = nearest_enemy();
+        if (target < 0) {
+            next(frame);
+            break;
+        }
+        aim(target);
+        if (std::fabs(bearing_to(target)) > 4) break;
+        {
+            const Pixels pic = redraw("6_facing_the_enemy");
+            check_terrain(pic, "facing the enemy");
+            walk.check(machine_in_view(pic, target), "facing the enemy: the machine is in the picture");
+        }
+        plat_post_message(PLAT_WM_KEYDOWN, ' ', 0);  // the trigger, held
+        trigger_held = true;
+        next(frame);
+        break;
+    case 9:  // firing until the enemy is destroyed or the battle ends
+        if (out_of_time(60)) return;
+        if (ata1[p].integrity <= 0) {
+            walk.problems.push_back("our Galaxy fell to the weakest opposition");
+            next(frame);
+            break;
+        }
+        target = nearest_enemy();
+        if (target >= 0) aim(target);
+        if (since % 15 == 5 && shots_seen < 3) {
+            const Pixels pic = redraw(shots_seen == 0 ? "7_firing" : nullptr);
+            if (shots_in_view(pic)) ++shots_seen;
+        }
+        if (!sta2.alldone) break;  // the rules settle the frame after the last hit
+        redraw("8_enemy_destroyed");
+        plat_post_message(PLAT_WM_KEYUP, ' ', 0);
+        trigger_held = false;
+        walk.check(shots_seen > 0, "shots or their effects were seen in flight");
+        walk.check(sta2.success == 1, "the battle is won");
+        next(frame);
+        break;
+    case 10:  // the battle ends by itself and the Quick Game screen is back
+        if (out_of_time(30)) return;
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 5) break;
+        menu_shot("9_back_on_quick_game");
+        park_pointer();
+        next(frame);
+        break;
+    case 11:  // the last picture is taken at the next swap
+        if (menu_shot_name == nullptr) gdone = 1;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+TEST(BattlePlayer, QuickGameWalkTurnFireAndWin) {
+    WalkFolder folder("battle_player");
+    ASSERT_TRUE(folder.ok());
+    g_before_swap_hook = before_swap;
+    EXPECT_EQ(play_game(play), 0);
+    g_before_swap_hook = nullptr;
+    EXPECT_EQ(walk.step, 11) << "the walk-through stopped early";
+    walk.report();
+}
