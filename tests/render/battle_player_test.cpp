@@ -356,8 +356,11 @@ void play(int frame) {
             ata1[target].x = ata1[p].x + std::sin(psi) * 220;
             ata1[target].z = ata1[p].z - std::cos(psi) * 220;
             ata1[target].y = find_local_y(-1, ata1[target].x, ata1[target].z, "test") - ata2[target].bnd_box[0][2];
-            // and worn down to a few hits of a Hi-Cap Laser, whatever class the opposition drew
+            // and worn down to a few hits of a Hi-Cap Laser with its guns shot away, whatever class
+            // and loadout the opposition drew: the computer pilot still walks and turns, but the
+            // run does not hang on who hits first
             ata1[target].integrity = std::fmin(ata1[target].integrity, 2000.0f);
+            for (int w = 0; w < ATAW_MOUNTS; ++w) ata2[target].integrity_wpn[w] = -1;
         }
         next(frame);
         break;
