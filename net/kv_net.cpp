@@ -16,7 +16,7 @@
 #include "net/net_services.h"
 #include "platform/plat_net.h"
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
+#include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "sound/kv_sound.h"
 #include "util/kv_string.h"

@@ -8,7 +8,6 @@
 #include "gfx/kv_graph.h"
 #include "render/render_services.h"
 #include "shell/kv_types.h"
-#include "shell/qrt_main.h"
 #include "util/kv_math.h"
 
 namespace {

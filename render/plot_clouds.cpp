@@ -10,7 +10,7 @@
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "shell/kv_types.h"
-#include "shell/qrt_main.h"
+#include "gfx/display_state.h"
 #include "util/kv_math.h"
 
 namespace {

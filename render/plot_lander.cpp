@@ -8,7 +8,6 @@
 #include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
 #include "shell/kv_types.h"
-#include "shell/qrt_main.h"
 #include "util/kv_math.h"
 
 void LAN_section(float x1, float z1, float s1, float t1, float r1, float x2, float z2, float s2, float t2, float r2,

@@ -21,7 +21,7 @@
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "shell/kv_types.h"
-#include "shell/qrt_main.h"
+#include "gfx/display_state.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "shell/kv_types.h"
-#include "shell/qrt_main.h"
+#include "gfx/display_state.h"
 #include "util/kv_math.h"
 
 int hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
