@@ -51,16 +51,31 @@ void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
     glDisable(GL_CULL_FACE);
     colour_arrays(sheet_buf, true);
     const float vx = con.view_xyz[0], vz = con.view_xyz[2];
+    const int cap = int(sizeof sheet_buf / sizeof sheet_buf[0]);
+    // The sheet fades out toward the fog's far distance; a quad whose four corners are clear is
+    // left out, so each row goes out as the strips of its runs of quads that show.
     for (int j = j1; j <= j2 - step; j += step) {
         int n = 0;
-        for (int i = i1; i <= i2 - step && n + 2 <= int(sizeof sheet_buf / sizeof sheet_buf[0]); i += step) {
+        bool last_clear = true;  // the pair before this one has both corners clear
+        for (int i = i1; i <= i2 - step && n + 2 <= cap; i += step) {
             const float* c[2] = {planexyz[i][j], planexyz[i][j + step]};
+            CVtx pair[2];
             for (int k = 0; k < 2; ++k) {
                 const float x = c[k][0], z = c[k][2];
                 const float alpha = fltlim(1 - (sqr(vx - x) + sqr(vz - z)) / sqrvis, 0, 1);
-                sheet_buf[n++] = CVtx{x, sta2.cloud_y, z, float(i) / float(step), float(k), r_manual_lighting,
-                                      g_manual_lighting, b_manual_lighting, alpha};
+                pair[k] = CVtx{x, sta2.cloud_y, z, float(i) / float(step), float(k), r_manual_lighting,
+                               g_manual_lighting, b_manual_lighting, alpha};
             }
+            const bool clear = !(pair[0].a > 0) && !(pair[1].a > 0);
+            if (clear && last_clear) {
+                // neither quad on this pair's sides shows: end the run here
+                if (n >= 4) glDrawArrays(GL_QUAD_STRIP, 0, n);
+                n = 0;
+                sheet_buf[n++] = pair[0], sheet_buf[n++] = pair[1];
+            } else {
+                sheet_buf[n++] = pair[0], sheet_buf[n++] = pair[1];
+            }
+            last_clear = clear;
         }
         if (n >= 4) glDrawArrays(GL_QUAD_STRIP, 0, n);
     }
