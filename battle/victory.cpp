@@ -8,7 +8,7 @@
 #include "setup/init_ataw.h"
 #include "setup/world_records.h"
 #include "shell/game_records.h"
-#include "shell/kv_btn_switch.h"
+#include "gfx/kv_btn.h"
 #include "shell/shell_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"

@@ -8,7 +8,6 @@
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "setup/init_mission.h"
-#include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "util/kv_alert.h"
 #include "util/kv_dir.h"

@@ -3,7 +3,6 @@
 #include "campaign/campaign.h"
 #include "gfx/kv_btn.h"
 #include "shell/game_records.h"
-#include "shell/kv_btn_switch.h"
 #include "shell/shell_records.h"
 #include "util/kv_math.h"
 

@@ -10,7 +10,7 @@
 #include "campaign/campaign_turn.h"
 #include "setup/catalogue.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_btn_switch.h"
+#include "gfx/kv_btn.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"

@@ -36,3 +36,10 @@ int BTN_big_name_list(float x, float y, const char* name, const char* id, int* c
 int BTN_enterstring(float x, float y, char* string, int dim, int color, int this_field, int* selected_field,
                     const char* label);
 void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ);
+
+// ---- the screen switch button ----------------------------------------------------------------------
+// The push button that leads to a screen, and the one way to change the current screen (the
+// shell's screen switch control runs behind it): screens draw their navigation buttons by calling
+// it every frame with a position; code that must change the screen calls it with (-1, -1, screen).
+// Screen numbers: SCR_* of the shell records.
+void BTN_util_switch_screen(float x, float y, int button_screen);

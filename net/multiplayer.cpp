@@ -8,7 +8,6 @@
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "net/net_services.h"
-#include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 
 namespace {

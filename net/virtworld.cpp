@@ -8,7 +8,6 @@
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
-#include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"

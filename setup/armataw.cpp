@@ -9,7 +9,6 @@
 #include "gfx/kv_graph.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_btn_switch.h"
 #include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"

@@ -11,7 +11,6 @@
 #include "render/render_services.h"
 #include "setup/armataw.h"
 #include "setup/init_mission.h"
-#include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"

@@ -3,9 +3,8 @@
 // every frame with a position; code that must change the screen calls it with (-1, -1, screen).
 #pragma once
 
+#include "gfx/kv_btn.h"            // BTN_util_switch_screen, the screens' way to it
 #include "shell/shell_records.h"  // the screen numbers SCR_*
-
-void BTN_util_switch_screen(float x, float y, int button_screen);
 
 // The label of a screen's button (17 characters), "" for an unknown screen.
 const char* BTN_screen_button_text(int screen);
