@@ -3,14 +3,20 @@
 // against 10 walking in front of the cockpit by day and under a thunderstorm, the same with all 20
 // firing, the terrain alone, and the machine and cockpit layers drawn alone (the ATAW models, the
 // projectiles and effects, the HUD and overlays), each with its ratio to the fill-only frame.
-// Aim: the whole frame at most 2.5 times the fill-only frame.
+// Aim: the whole frame at most 2.5 times the fill-only frame.  Each figure is the median frame; the
+// processor time a frame (the rasteriser's threads included) is printed beside it for the main
+// scenes, as it is steadier than the wall clock on a loaded machine.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
@@ -183,18 +189,34 @@ void scene_frame(float t, bool firing) {
     plot_scn();
 }
 
+// Processor time of the whole program (the rasteriser's threads included), in ms.
+double cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
+}
+
+double last_cpu = 0;  // processor ms a frame of the last measurement
+
+// The median frame time (the machine is shared, so a mean would mostly measure the neighbours),
+// and in last_cpu the processor time a frame, which the neighbours disturb much less.
 template <class F>
 double ms_per_frame(F frame, int n) {
     float t = 0;
     for (int k = 0; k < 5; ++k) frame(t);  // warm
     glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<double> ms;
+    const double cpu0 = cpu_ms();
     for (int k = 0; k < n; ++k) {
         t += 0.05f;
+        const auto t0 = std::chrono::steady_clock::now();
         frame(t);
         glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+    last_cpu = (cpu_ms() - cpu0) / n;
+    std::nth_element(ms.begin(), ms.begin() + n / 2, ms.end());
+    return ms[size_t(n / 2)];
 }
 
 }  // namespace
@@ -209,6 +231,7 @@ int main() {
     set.brief_up = 1;
     const int n = 60;
     const double fill = ms_per_frame([](float) { fill_frame(); }, n);
+    const double fill_cpu = last_cpu;
     const double layers = ms_per_frame(
         [](float t) {
             mnw.elapsed_time += mnw.prd;
@@ -223,6 +246,7 @@ int main() {
     sta2.tstorm = 0;
     std::memset(wpn, 0, sizeof wpn);
     const double day = ms_per_frame([](float t) { scene_frame(t, false); }, n);
+    const double day_cpu = last_cpu;
     std::printf("  terrain window %d..%d x %d..%d, eye cell %d %d\n", mnw.i1_plot, mnw.i2_plot, mnw.j1_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot);
     const double terrain = ms_per_frame(
         [](float t) {
@@ -239,6 +263,7 @@ int main() {
         n / 2);
     sta2.tstorm = 1;
     const double storm = ms_per_frame([](float t) { scene_frame(t, false); }, n);
+    const double storm_cpu = last_cpu;
     sta2.tstorm = storm_was;
     // where the time goes: the same scene without the scenery objects
     const int objects = obj_max_use;
@@ -248,6 +273,7 @@ int main() {
     obj_max_use = objects;
     plot_objects_rebuild();
     const double whole = ms_per_frame([](float t) { scene_frame(t, true); }, n);
+    const double whole_cpu = last_cpu;
     const double models = ms_per_frame(
         [](float t) {
             place(t);
@@ -294,5 +320,7 @@ int main() {
     std::printf("  the day scene without its %d scenery objects %.2f ms  (%.2f x fill-only)\n", objects, bare, bare / fill);
     std::printf("machines and cockpit layers  %8.2f ms  (%.2f x fill-only)\n", layers, layers / fill);
     std::printf("all 20 firing (plot_scn)     %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", whole, whole / fill);
+    std::printf("processor time a frame, all threads: fill-only %.2f ms, day %.2f ms (%.2f x), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
+                fill_cpu, day_cpu, day_cpu / fill_cpu, storm_cpu, storm_cpu / fill_cpu, whole_cpu, whole_cpu / fill_cpu);
     return 0;
 }
