@@ -118,6 +118,16 @@ void plot_overview_map() {
         }
 }
 
+namespace {
+// The twelve edges of one hit box, inside the caller's GL_LINES batch.
+void box_lines(int targ_type, int ao, int b) {
+    static const int edges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+    float c[8][3];
+    if (!hit_box_corners(targ_type, ao, b, c)) return;
+    for (int k = 0; k < 24; ++k) glVertex3fv(c[edges[k]]);
+}
+}  // namespace
+
 void plot_terrain_radar() {
     static const float sqrHUDDIM = 30 * 30, sqrHUDran = 2000.0f * 2000.0f;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
@@ -146,19 +156,21 @@ void plot_terrain_radar() {
     glEnd();
     glPopMatrix();
 
+    // the hit boxes of the machines in range and of the objects in view, all in one batch of lines
     OGL_setcolorINDEX(hudcol, 1);
-    float no_pos = 0;
+    glBegin(GL_LINES);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
         if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
         if (ata2[a].shield_on) {
-            hit_test(0, a, PART_SHIELD, &no_pos, 0, &no_pos, 0, &no_pos, 0, 0);
+            box_lines(0, a, PART_SHIELD);
         } else {
-            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) hit_test(0, a, b, &no_pos, 0, &no_pos, 0, &no_pos, 0, 0);
+            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) box_lines(0, a, b);
         }
     }
     for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
-        if (obj_vis[o]) hit_test(1, o, -1, &no_pos, 0, &no_pos, 0, &no_pos, 0, 0);
+        if (obj_vis[o]) box_lines(1, o, -1);
+    glEnd();
 
     OGL_setcolorINDEX(hudcol_flash2, 1);
     glPointSize(2);

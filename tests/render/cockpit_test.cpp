@@ -338,3 +338,48 @@ TEST_F(Cockpit, TitleFeedListsTheOccupiedSlots) {
 }
 
 }  // namespace
+
+// The 3-D terrain radar outlines every uncloaked machine within its 2 km, and no other: one
+// machine ahead in range, one out of range, one cloaked, on a black screen.
+TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
+    std::memset(planexyz, 0, sizeof planexyz);
+    mnw.ic_plot = mnw.jc_plot = 0;  // the terrain lattice lies far off, round the world's corner
+    ter_off_the = ter_off_psi = ter_off_phi = 0;
+    const float eye[3] = {5000, 12, -4700};
+    set_ataw_geo(0, 4);
+    ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
+    struct Slot { int a; float bearing, dist; float cloak; bool outlined; };
+    const Slot slots[] = {{12, 0, 300, 0, true}, {13, 30, 2500, 0, false}, {14, -30, 400, 1, false}};
+    for (const Slot& c : slots) {
+        set_ataw_geo(c.a, 10);
+        ata1[c.a].x = eye[0] + std::sin(c.bearing * con.degtorad) * c.dist;
+        ata1[c.a].z = eye[2] - std::cos(c.bearing * con.degtorad) * c.dist;
+        ata1[c.a].y = 0, ata1[c.a].psi = 0, ata1[c.a].the = ata1[c.a].phi = 0;
+        ata2[c.a].cloak_rat = c.cloak;
+        ata2[c.a].shield_on = 0;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    camera(eye, 0);
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    plot_terrain_radar();
+    shot("terrain_radar");
+    const unsigned char black[3] = {0, 0, 0};
+    for (const Slot& c : slots) {
+        // the machine's middle in window pixels
+        const double p[4] = {ata1[c.a].x, ata1[c.a].y, ata1[c.a].z, 1};
+        double e4[4] = {0, 0, 0, 0}, clip[4] = {0, 0, 0, 0};
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 4; k++) e4[r] += mv[k * 4 + r] * p[k];
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 4; k++) clip[r] += pr[k * 4 + r] * e4[k];
+        const int wx = int(vp[0] + (clip[0] / clip[3] + 1) * vp[2] / 2), wy = int(vp[1] + (clip[1] / clip[3] + 1) * vp[3] / 2);
+        const int lit = differing(wx - 40, wy - 40, 80, 80, black);
+        if (c.outlined) EXPECT_GT(lit, 40) << "slot " << c.a;
+        else EXPECT_EQ(lit, 0) << "slot " << c.a;
+    }
+}
