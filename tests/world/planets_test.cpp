@@ -85,6 +85,23 @@ int count_kind(const char* n) {
     return c;
 }
 
+// The scenery's night lights come on when the highest sky band is dark: never in a clear day or
+// afternoon sky of any generated planet, always at night.
+TEST_F(WorldLoad, DaySkiesLeaveTheNightLightsOffAndNightSkiesTurnThemOn) {
+    for (const std::string& name : planet_folders()) {
+        SCOPED_TRACE(name);
+        C_to_C(name.c_str(), sta1.pla_name);
+        load_mission();
+        auto top = [](int column) {
+            const float* c = con.raw_sky_color[column][9];
+            return c[0] + c[1] + c[2];
+        };
+        EXPECT_GE(top(0), 1.75f) << "day";
+        EXPECT_GE(top(1), 1.75f) << "afternoon";
+        EXPECT_LT(top(3), 1.75f) << "night";
+    }
+}
+
 TEST_F(WorldLoad, EveryGeneratedPlanetLoadsWithoutAnAlert) {
     const auto names = planet_folders();
     ASSERT_GE(names.size(), 11u);

@@ -307,6 +307,14 @@ SkyTime storm_of(const SkyTime& s) {
             wn::scale(s.ambient, 0.7f), wn::scale(wn::mix(s.sun, grey, 0.5f), 0.55f), wn::scale(s.water, 0.6f)};
 }
 
+// Brightness (r + g + b, 0..765) that the game reads as daylight in the highest sky band is 1.75 x
+// 255; a day sky's top is lifted toward white until it is a little above that.
+Rgb daylight_zenith(Rgb c) {
+    const float sum = c.r + c.g + c.b, want = 1.85f * 255;
+    if (sum >= want) return c;
+    return wn::mix(c, Rgb{255, 255, 255}, (want - sum) / (765 - sum));
+}
+
 Image sky_image(const PlanetDef& p) {
     Image img(256, 256, 0, 0, 0);
     for (int s = 0; s < 10; ++s) {
@@ -318,6 +326,9 @@ Image sky_image(const PlanetDef& p) {
                 else if (y < 26) c = (x - 14 * s) < 7 ? st.ambient : st.sun;
                 else if (y < 28) c = {0, 0, 0};
                 else c = wn::mix(st.horizon, st.zenith, std::pow(wn::clamp01((y - 33) / 221.f), 0.8f));
+                // The highest band tells the game whether it is dark enough for the night lights;
+                // a deep daytime zenith is paled just at the top, so that the town stays unlit by day.
+                if ((s == 0 || s == 1 || s == 8) && y >= 250) c = daylight_zenith(c);
                 img.set(x, y, wn::byte(c.r), wn::byte(c.g), wn::byte(c.b));
             }
     }
