@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/battle_services.h"
+#include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
@@ -88,7 +89,7 @@ void plot_display_decay() {
 void plot_view_rect(int view_type, float* x1, float* y1, float* dx, float* dy) {
     if (view_type == 10) *x1 = 48, *y1 = 58, *dx = 640, *dy = 350;
     else if (view_type == 11) *x1 = 180, *y1 = 228, *dx = 796, *dy = 464;
-    else *x1 = -mnw.xoff, *y1 = 0, *dx = 1024 + 2 * mnw.xoff, *dy = 768 + mnw.yoff;
+    else *x1 = -mnw.xoff, *y1 = -OGL_bottom_margin(), *dx = 1024 + 2 * mnw.xoff, *dy = 768 + mnw.yoff;
 }
 
 namespace {
