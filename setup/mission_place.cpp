@@ -46,6 +46,65 @@ float drop_score(int fi, int fj) {
     return score + 1000.0f * water;
 }
 
+// A machine standing on the start point of a crowded city would be inside a building, and the
+// collisions and the ground contact would wreck it in the first seconds.  Such a machine is moved
+// to the nearest clear, dry spot on rings around its point: its footprint (either box, the shield's
+// included, and a few metres to spare) off every standing building and clear of the machines already
+// standing.  Machines that stand clear keep their point.
+constexpr float kClearMargin = 5.0f;
+constexpr float kRingStep = 10.0f;
+constexpr int kRings = 60;
+constexpr int kBearings = 24;
+
+int near_buildings[OBJ_MAX];
+
+float footprint_radius(int a) {
+    float r = 0;
+    for (int b = 0; b < 2; ++b)
+        for (int k : {0, 1, 4, 5}) r = fltmax2(r, fastfabs(ata2[a].bnd_box[b][k]));
+    return r + kClearMargin;
+}
+
+bool spot_clear(int a, float x, float z, float r, int n_near, const bool* standing) {
+    const int i = grid_i(x), j = grid_j(z);
+    if (!on_grid(i, j) || landuse[i][j] == LU_WATER) return false;
+    for (int k = 0; k < n_near; ++k) {
+        const int o = near_buildings[k];
+        const float ox = obj_xyzpa[o][0], oz = obj_xyzpa[o][2];
+        const float* d = obj_dxyz[o];
+        if (x + r > ox + d[0] && x - r < ox + d[1] && z + r > oz + d[4] && z - r < oz + d[5]) return false;
+    }
+    for (int t = 0; t < 20; ++t)
+        if (t != a && standing[t] && pythag(ata1[t].x - x, ata1[t].z - z) < r + footprint_radius(t))
+            return false;
+    return true;
+}
+
+void move_off_buildings(int a, const bool* standing) {
+    const float r = footprint_radius(a);
+    const float reach = kRings * kRingStep + r;
+    const float x0 = ata1[a].x, z0 = ata1[a].z;
+    int n = 0;
+    for (int o = 0; o < intlim(obj_max_use, 0, OBJ_MAX); ++o) {
+        if (obj_xyzpa[o][4] <= 1.1f) continue;  // rubble and trees do not stop a machine
+        const float ox = obj_xyzpa[o][0], oz = obj_xyzpa[o][2];
+        const float* d = obj_dxyz[o];
+        if (x0 + reach > ox + d[0] && x0 - reach < ox + d[1] && z0 + reach > oz + d[4] && z0 - reach < oz + d[5])
+            near_buildings[n++] = o;
+    }
+    if (spot_clear(a, x0, z0, r, n, standing)) return;
+    for (int ring = 1; ring <= kRings; ++ring)
+        for (int b = 0; b < kBearings; ++b) {
+            const float ang = 360.0f * b / kBearings * kDeg;
+            const float x = x0 + ring * kRingStep * sinf(ang), z = z0 - ring * kRingStep * cosf(ang);
+            if (spot_clear(a, x, z, r, n, standing)) {
+                ata1[a].x = x;
+                ata1[a].z = z;
+                return;
+            }
+        }
+}
+
 void set_on_ground(int a, const char* label) {
     ata1[a].y = find_local_y(-1, ata1[a].x, ata1[a].z, label) - ata2[a].bnd_box[0][2];
 }
@@ -128,6 +187,19 @@ void world_place_sides() {
                     ata1[a].z += 150 * lookup_cos[(a - 10) * 36];
                 }
             }
+    }
+
+    bool standing[20] = {};
+    const int last = sta2.game_type == 0 || sta2.game_type == 1 ? 19 : 4;
+    for (int a = 0; a <= last; ++a) {
+        if (!occupied(a) || (a > 4 && a < 10)) continue;
+        move_off_buildings(a, standing);
+        standing[a] = true;
+        if (a <= 4) {
+            msc.lan_x[a] = ata1[a].x;
+            msc.lan_z[a] = ata1[a].z;
+            msc.lan_y[a] = find_local_y(-1, ata1[a].x, ata1[a].z, "lander placement");
+        }
     }
 
     for (int f = 0; f < 2; ++f) sta2.fix_xyz[f][1] = find_local_y(-1, sta2.fix_xyz[f][0], sta2.fix_xyz[f][2], "fix height");

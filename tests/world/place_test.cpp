@@ -164,4 +164,62 @@ TEST_F(Place, TheEnemyPointStaysOnTheGridAndOffTheWater) {
     }
 }
 
+TEST_F(Place, MachinesStartClearOfTheBuildingsOfACity) {
+    // a town of 100 m blocks with 50 m streets over the middle of the map: the drop point and the
+    // enemy point fall among them, and each machine must find a street near its own point
+    for (int i = 100; i <= 420; i += 3)
+        for (int j = 100; j <= 420; j += 3) {
+            const int o = obj_max_use;
+            add_object("block1", float(i), float(j), 0, -1);
+            obj_xyzpa[o][4] = 1000;
+            obj_dxyz[o][0] = obj_dxyz[o][4] = -50;
+            obj_dxyz[o][1] = obj_dxyz[o][5] = 50;
+            obj_dxyz[o][2] = 0;
+            obj_dxyz[o][3] = 40;
+        }
+    for (int a = 0; a < 20; ++a) {
+        const float box[6] = {-6, 6, -2.5f, 10, -6, 6};
+        for (int k = 0; k < 6; ++k) ata2[a].bnd_box[0][k] = ata2[a].bnd_box[1][k] = box[k];
+    }
+    struct Case { int game_type; const char* us; const char* them; } cases[] = {
+        {0, "", ""}, {2, "10.0.0.1", "10.0.0.2"}, {2, "10.0.0.2", "10.0.0.1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "game type " << c.game_type << " " << c.us);
+        sta2.game_type = c.game_type;
+        mnw.win_mode = 0;
+        C_to_C(c.us, net.str_ipad_us);
+        C_to_C(c.them, net.str_ipad_them[1]);
+        for (int a = 0; a < 20; ++a) ata2[a].type = (a < 5 || (c.game_type == 0 && a >= 10 && a < 15)) ? 1 : -1;
+        sta1.a = 2;
+        for (int round = 0; round < 5; ++round) {
+            world_place_sides();
+            const float psi = ata1[2].psi;
+            for (int a = 0; a < 20; ++a) {
+                if (ata2[a].type == -1) continue;
+                SCOPED_TRACE(testing::Message() << "slot " << a);
+                const float x = ata1[a].x, z = ata1[a].z;
+                for (int o = 0; o < obj_max_use; ++o) {
+                    const float* d = obj_dxyz[o];
+                    const bool inside = x + 6 > obj_xyzpa[o][0] + d[0] && x - 6 < obj_xyzpa[o][0] + d[1] &&
+                                        z + 6 > obj_xyzpa[o][2] + d[4] && z - 6 < obj_xyzpa[o][2] + d[5];
+                    ASSERT_FALSE(inside) << "inside building " << o;
+                }
+                for (int t = 0; t < a; ++t)
+                    if (ata2[t].type != -1) EXPECT_GE(std::hypot(ata1[t].x - x, ata1[t].z - z), 12.0f);
+                if (a < 5) {
+                    // near its place in the line abreast, with its lander beside it
+                    const float k = 50.0f * (a - 2);
+                    const float fx = sta2.fix_xyz[0][0] + std::sin((psi + 90) * 0.0174533f) * k;
+                    const float fz = sta2.fix_xyz[0][2] - std::cos((psi + 90) * 0.0174533f) * k;
+                    EXPECT_LT(std::hypot(x - fx, z - fz), 100.0f);
+                    EXPECT_FLOAT_EQ(msc.lan_x[a], x);
+                    EXPECT_FLOAT_EQ(msc.lan_z[a], z);
+                } else {
+                    EXPECT_LT(std::hypot(x - sta2.fix_xyz[1][0], z - sta2.fix_xyz[1][2]), 400.0f);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,71 @@
+// The start of a battle on the city planets: whatever the game type and the seed, no machine
+// starts inside a building, and none is wrecked by the first seconds of standing there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "setup/world_records.h"
+#include "shell/kv_types.h"
+#include "support/battle_harness.h"
+#include "util/kv_string.h"
+
+namespace {
+
+// The first standing building whose footprint the machine in slot a overlaps, or -1.
+int building_under(int a) {
+    const ata1_struct& s1 = ata1[a];
+    const ata2_struct& s2 = ata2[a];
+    for (int o = 0; o < obj_max_use; ++o) {
+        if (obj_xyzpa[o][4] <= 1.1f) continue;
+        const float ox = obj_xyzpa[o][0], oz = obj_xyzpa[o][2];
+        const float* d = obj_dxyz[o];
+        if (s1.x + s2.bnd_box[0][1] > ox + d[0] && s1.x + s2.bnd_box[0][0] < ox + d[1] &&
+            s1.z + s2.bnd_box[0][5] > oz + d[4] && s1.z + s2.bnd_box[0][4] < oz + d[5])
+            return o;
+    }
+    return -1;
+}
+
+struct start_case {
+    const char* name;
+    int game_type;
+    int win_mode;
+    const char* us;    // the address texts that choose the two machines' halves
+    const char* them;
+};
+
+TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
+    const start_case cases[] = {{"quick game", 0, 0, "", ""},
+                                {"two machines, west", 2, 0, "10.0.0.1", "10.0.0.2"},
+                                {"two machines, east", 2, 0, "10.0.0.2", "10.0.0.1"},
+                                {"title screen", 0, 10, "", ""}};
+    for (const char* planet : {"ter_c_meridian", "ter_c_harbour", "ter_d_ashfall", "ter_d_ruin"})
+        for (const start_case& c : cases)
+            for (uint32_t seed = 1; seed <= 6; ++seed) {
+                SCOPED_TRACE(std::string(planet) + ", " + c.name + ", seed " + std::to_string(seed));
+                bh::options o;
+                o.seed = seed;
+                o.game_type = c.game_type;
+                o.win_mode = c.win_mode;
+                o.check = false;
+                bh::begin(o);
+                C_to_C(c.us, net.str_ipad_us);
+                C_to_C(c.them, net.str_ipad_them[1]);
+                if (c.win_mode == 10) {
+                    ASSERT_TRUE(bh::title_fleets(5, planet));
+                } else {
+                    for (int k = 0; k < 5; ++k) bh::build(k, 2 * k, 0, {1, 1});
+                    if (c.game_type == 0)
+                        for (int k = 0; k < 5; ++k) bh::build(10 + k, 10 + k, 1, {});
+                    ASSERT_TRUE(bh::load_planet(planet));
+                }
+                for (int a = 0; a < 20; ++a)
+                    if (ata2[a].type != -1) EXPECT_EQ(building_under(a), -1) << "slot " << a;
+                bh::step(200);
+                for (int a = 0; a < 20; ++a)
+                    if (ata2[a].type != -1) EXPECT_GT(ata1[a].integrity, 0) << "slot " << a;
+                bh::end();
+            }
+}
+
+}  // namespace
