@@ -20,6 +20,15 @@ int desc_ataw = -1;
 
 // ---- Entry: the opposing force ---------------------------------------------------------------
 
+// Between two machines and in the online world the fleets are limited by the agreed mass, not by
+// research: the whole arsenal is offered, whatever an earlier quick game or campaign left in the
+// human side's level.  Both machines build the other's ATAWs with their own level, so it must be the
+// same on both.
+void arm_network_tech()
+{
+    if (sta2.game_type == 2 || sta2.game_type == 3) ast[0].tech_wpn = 17;
+}
+
 void start_armataw()
 {
     int n_own = 0;
@@ -47,6 +56,7 @@ void start_armataw()
     if (game_type == 3) {
         for (int a = 1; a < 20; a++) set_ataw_geo(a, -1);
     }
+    arm_network_tech();
     if (game_type == 0) {
         int best = 0;
         for (int a = 0; a < 20; a++) {

@@ -23,6 +23,7 @@ static char pla_str[500] = "";
 void start_quickprefs()
 {
     sta2.drop_dis = fltrand(2000.0f, 3000.0f);
+    arm_network_tech();
 }
 
 static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",

@@ -70,7 +70,7 @@ TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
     start_armataw();
     EXPECT_EQ(types(10, 19), std::vector<int>(10, -1));
     EXPECT_EQ(types(0, 1), (std::vector<int>{3, 3}));
-    EXPECT_EQ(ast[0].tech_wpn, 4);  // only the quick game sets the level
+    EXPECT_EQ(ast[0].tech_wpn, 17);  // the whole arsenal between two machines
 
     // online world: only the local slot 0 stays
     sta2.game_type = 3;
@@ -78,6 +78,35 @@ TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
     start_armataw();
     EXPECT_EQ(ata2[0].type, 8);
     EXPECT_EQ(types(1, 19), std::vector<int>(19, -1));
+}
+
+TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore)
+{
+    // the level an earlier game leaves: a new campaign's 1, a quick game with an Agamemnon's 8
+    struct Case {
+        int game_type;
+        int left;
+        bool fleet_screen;  // entering the fleet screen, else the loadout screen
+    } cases[] = {{2, 1, true}, {2, 8, false}, {3, 1, true}, {3, 8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "game type " << c.game_type << ", left " << c.left);
+        sta2.game_type = c.game_type;
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
+        ast[0].tech_wpn = c.left;
+        if (c.fleet_screen) start_quickprefs();
+        else start_armataw();
+        EXPECT_EQ(ast[0].tech_wpn, 17);
+        // the top weapon fitted to the player's machine survives the rebuild of every frame
+        set_ataw_geo(0, 4);
+        ata2[0].wpn_opt[0] = 17;
+        set_ataw_geo(0, 4);
+        EXPECT_EQ(ata2[0].wpn_opt[0], 17);
+    }
+    // a quick game and a campaign keep their own levels
+    sta2.game_type = 1;
+    ast[0].tech_wpn = 3;
+    start_quickprefs();
+    EXPECT_EQ(ast[0].tech_wpn, 3);
 }
 
 TEST_F(ArmEntry, CampaignChangesNothing)
