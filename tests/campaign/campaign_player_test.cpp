@@ -67,11 +67,6 @@ std::vector<Text> screen_texts(Fn fn) {
     return t;
 }
 
-void key(unsigned vk) {
-    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
-    plat_post_message(PLAT_WM_KEYUP, vk, 0);
-}
-
 int browse(int, int, char* file, char* path) {
     std::snprintf(file, 500, "%s", "campaign");
     std::snprintf(path, 500, "%s", save_file.c_str());

@@ -29,13 +29,6 @@ float mark_time = 0, mark_x = 0, mark_z = 0, mark_psi = 0;
 int ammo_before = 0, firings = 0;
 float ready_before[ATAW_MOUNTS];
 
-void key_down(unsigned vk) { plat_post_message(PLAT_WM_KEYDOWN, vk, 0); }
-void key_up(unsigned vk) { plat_post_message(PLAT_WM_KEYUP, vk, 0); }
-void key(unsigned vk) {
-    key_down(vk);
-    key_up(vk);
-}
-
 int ammo_left() {
     int n = 0;
     for (int w = 0; w < ata2[0].wpnDIM && w < ATAW_MOUNTS; ++w) n += ata2[0].wpn_ammo[w];

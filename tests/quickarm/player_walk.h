@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_services.h"
 #include "platform/platform.h"
+#include "setup/ataw_records.h"
+#include "setup/catalogue.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 
@@ -31,6 +34,14 @@ inline void click(float x, float y)
     plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(x, y));
     plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pixel(x, y));
     plat_post_message(PLAT_WM_LBUTTONUP, 0, pixel(x, y));
+}
+
+inline void key_down(unsigned vk) { plat_post_message(PLAT_WM_KEYDOWN, vk, 0); }
+inline void key_up(unsigned vk) { plat_post_message(PLAT_WM_KEYUP, vk, 0); }
+inline void key(unsigned vk)
+{
+    key_down(vk);
+    key_up(vk);
 }
 
 inline void park_pointer() { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(-1, -1)); }
@@ -96,6 +107,20 @@ private:
     std::string dir_, prefs_before_;
     bool ok_ = false, had_prefs_ = false;
 };
+
+// Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
+inline bool fleet_may_launch()
+{
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (!is_our_team(a) || ata2[a].type < 0) continue;
+        if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
+        bool armed = false;
+        for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w)
+            armed = armed || (ata2[a].wpn_opt[w] != 0 && ata2[a].wpn_opt[w] != 9 && ata2[a].wpn_opt[w] != 15);
+        if (!armed) return false;
+    }
+    return true;
+}
 
 // One run of the game from start-up to its exit, played by hook; the exit status.
 inline int play_game(void (*hook)(int frame))

@@ -31,7 +31,7 @@
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
-#include "support/png_shot.h"
+#include "support/player_pixels.h"
 
 using namespace quicktest;
 
@@ -46,26 +46,6 @@ float step_time = 0;            // elapsed time at which the current step began
 float start_x = 0, start_z = 0;  // where the walk began
 bool trigger_held = false;
 int shots_seen = 0;             // frames at which shots or effects were seen in the picture
-
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
-};
-
-Pixels read_back(const char* name) {
-    Pixels p;
-    p.w = int(mnw.xres), p.h = int(mnw.yres);
-    p.rgb.resize(size_t(p.w) * p.h * 3);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.w, p.h, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
-    if (name)
-        if (const char* dir = std::getenv("QUARRANT_SHOTS"))
-            if (*dir) png_shot(std::string(dir) + "/" + name + ".png", 0, 0, p.w, p.h);
-    return p;
-}
 
 // The battle scene drawn once more, read from the back buffer before anything else lands on it.
 Pixels redraw(const char* name) {
@@ -96,12 +76,6 @@ void before_swap() {
     menu_shot_name = nullptr;
 }
 
-// The view rectangle in window pixels.
-void view_rect(int* x1, int* y1, int* x2, int* y2) {
-    *x1 = int((vew_x1 + mnw.xoff) * mnw.xy_scale), *y1 = int(vew_y1 * mnw.xy_scale);
-    *x2 = *x1 + int(vew_dx * mnw.xy_scale), *y2 = *y1 + int(vew_dy * mnw.xy_scale);
-}
-
 // Pixels that differ clearly between two pictures, inside a window rectangle.
 int differing(const Pixels& a, const Pixels& b, int x1, int y1, int x2, int y2) {
     int n = 0;
@@ -111,37 +85,6 @@ int differing(const Pixels& a, const Pixels& b, int x1, int y1, int x2, int y2) 
             n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
         }
     return n;
-}
-
-// Distinct colours in the view rectangle, on a coarse grid: a drawn scene has many.
-int distinct_colours(const Pixels& p) {
-    std::vector<int> seen;
-    int x1, y1, x2, y2;
-    view_rect(&x1, &y1, &x2, &y2);
-    for (int y = y1 + 4; y < y2 - 4; y += 7)
-        for (int x = x1 + 4; x < x2 - 4; x += 7) {
-            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
-            const unsigned char* c = p.at(x, y);
-            const int key = (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3);
-            bool found = false;
-            for (int s : seen) found = found || s == key;
-            if (!found) seen.push_back(key);
-        }
-    return int(seen.size());
-}
-
-// Mean colour of a 7 x 7 block round a window pixel.
-void block_colour(const Pixels& p, float fx, float fy, float* c) {
-    c[0] = c[1] = c[2] = 0;
-    int n = 0;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) {
-            const int x = int(fx) + dx, y = int(fy) + dy;
-            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
-            for (int k = 0; k < 3; ++k) c[k] += p.at(x, y)[k];
-            ++n;
-        }
-    for (int k = 0; k < 3; ++k) c[k] /= float(n ? n : 1);
 }
 
 // The terrain: the ground 100 m ahead of the eye lies in the view and differs from the sky seen
@@ -164,8 +107,8 @@ void check_terrain(const Pixels& p, const std::string& where) {
         !inside(sx, sy))
         return;
     float g[3], s[3];
-    block_colour(p, gx, gy, g);
-    block_colour(p, sx, sy, s);
+    block_colour(p, int(gx), int(gy), g);
+    block_colour(p, int(sx), int(sy), s);
     const float d = std::fabs(g[0] - s[0]) + std::fabs(g[1] - s[1]) + std::fabs(g[2] - s[2]);
     walk.check(d > 20, where + ": the ground ahead differs from the sky above it");
 }
@@ -214,19 +157,6 @@ bool shots_in_view(const Pixels& p) {
     return differing(p, without, x1, y1, x2, y2) > 30;
 }
 
-// Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
-bool fleet_may_launch() {
-    for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (!is_our_team(a) || ata2[a].type < 0) continue;
-        if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
-        bool armed = false;
-        for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w)
-            armed = armed || (ata2[a].wpn_opt[w] != 0 && ata2[a].wpn_opt[w] != 9 && ata2[a].wpn_opt[w] != 15);
-        if (!armed) return false;
-    }
-    return true;
-}
-
 // Bearing of the target from the player's hull, -180..180 degrees, right positive.
 float bearing_to(int a) {
     const int p = sta1.a;
@@ -249,11 +179,6 @@ void aim(int a) {
     const float dx = std::fmax(-100.0f, std::fmin(100.0f, bearing_to(a) * 3.0f));
     const float dy = std::fmax(-100.0f, std::fmin(100.0f, -elevation_to(a) * 100 / 30));
     plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(512 + dx, mnw.yres / 2 + dy));
-}
-
-void key(unsigned vk) {
-    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
-    plat_post_message(PLAT_WM_KEYUP, vk, 0);
 }
 
 int nearest_enemy() {

@@ -24,7 +24,7 @@
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
-#include "support/png_shot.h"
+#include "support/player_pixels.h"
 
 using namespace quicktest;
 
@@ -47,12 +47,6 @@ void next(int frame) {
     step_frame = frame;
 }
 
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
-};
-
 // Draws the battle scene once more and reads the back buffer before anything else lands on it.
 // The checks look past the weather (a storm's dark sky and its flashes, clouds over any part of
 // the sky): the scene is drawn as under a clear sky, and the weather put back.
@@ -63,30 +57,7 @@ Pixels redraw(const char* name) {
     sta2.has_cirrus = sta2.has_cumulus = 0, sta2.tstorm = 0, sta2.strike_stop_time = 0;
     plot_scn();
     sta2.has_cirrus = cirrus, sta2.has_cumulus = cumulus, sta2.tstorm = storm, sta2.strike_stop_time = strike_stop;
-    Pixels p;
-    p.w = int(mnw.xres), p.h = int(mnw.yres);
-    p.rgb.resize(size_t(p.w) * p.h * 3);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.w, p.h, GL_RGB, GL_UNSIGNED_BYTE, p.rgb.data());
-    if (const char* dir = std::getenv("QUARRANT_SHOTS"))
-        if (*dir) png_shot(std::string(dir) + "/" + name + ".png", 0, 0, p.w, p.h);
-    return p;
-}
-
-// Mean colour of a 7 x 7 block round a window pixel.
-void block_colour(const Pixels& p, int x, int y, float* c) {
-    c[0] = c[1] = c[2] = 0;
-    int n = 0;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= p.w || py >= p.h) continue;
-            for (int k = 0; k < 3; ++k) c[k] += p.at(px, py)[k];
-            ++n;
-        }
-    for (int k = 0; k < 3; ++k) c[k] /= float(n ? n : 1);
+    return read_back(name);
 }
 
 // Distance of a pixel colour (0..255) from the nearest sky band of this frame.
@@ -168,41 +139,6 @@ float check_scene(const Pixels& p, const char* where) {
         }
     PLAYER_CHECK(ground_seen, w + ": the terrain is in view");
     return sky_seen ? sky_sum : -1;
-}
-
-// Distinct colours in the view rectangle, counted on a coarse grid: a drawn scene has many.
-int distinct_colours(const Pixels& p) {
-    std::vector<int> seen;
-    const int x1 = int((vew_x1 + mnw.xoff) * mnw.xy_scale), y1 = int(vew_y1 * mnw.xy_scale);
-    const int w = int(vew_dx * mnw.xy_scale), h = int(vew_dy * mnw.xy_scale);
-    for (int y = y1 + 4; y < y1 + h - 4; y += 7)
-        for (int x = x1 + 4; x < x1 + w - 4; x += 7) {
-            if (x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
-            const unsigned char* c = p.at(x, y);
-            const int key = (c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3);
-            bool found = false;
-            for (int s : seen) found = found || s == key;
-            if (!found) seen.push_back(key);
-        }
-    return int(seen.size());
-}
-
-// Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
-bool fleet_may_launch() {
-    for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (!is_our_team(a) || ata2[a].type < 0) continue;
-        if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
-        bool armed = false;
-        for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w)
-            armed = armed || (ata2[a].wpn_opt[w] != 0 && ata2[a].wpn_opt[w] != 9 && ata2[a].wpn_opt[w] != 15);
-        if (!armed) return false;
-    }
-    return true;
-}
-
-void key(unsigned vk) {
-    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
-    plat_post_message(PLAT_WM_KEYUP, vk, 0);
 }
 
 void play(int frame) {
