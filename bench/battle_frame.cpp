@@ -18,6 +18,7 @@
 
 #include <sys/resource.h>
 
+#include "bench_setup.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "gfx/kv_bitmap.h"
@@ -39,13 +40,8 @@ namespace {
 constexpr int W = 1024, H = 768;
 
 bool setup() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!plat_video_init() || !plat_create_window_gl("bench", W, H, 32)) return false;
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    if (!bench_gl_window(W, H)) return false;
+    bench_resource_paths();
     mnw.xres = W, mnw.yres = H, mnw.xy_scale = 1, mnw.xoff = mnw.yoff = 0;
     mnw.win_dx = 1024, mnw.win_dy = 768, mnw.tres = 5, mnw.win_mode = 0, mnw.top_win = 0;
     con.pi = 3.1415927f, con.pim2 = 2 * con.pi, con.pid2 = con.pi / 2;

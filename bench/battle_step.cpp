@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_setup.h"
 #include "battle/ai.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
@@ -137,16 +138,11 @@ run_result run(const char* planet, int use_index, int pilots, int timed) {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!plat_video_init() || !plat_create_window_gl("bench", 640, 480, 32)) {
+    if (!bench_gl_window(640, 480)) {
         std::printf("no OpenGL context\n");
         return 1;
     }
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    bench_resource_paths();
     MACIBM_set_constants();
     mnw.tres = 5;
     mnw.win_mode = 0;

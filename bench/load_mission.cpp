@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_setup.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
 #include "shell/kv_types.h"
@@ -18,13 +19,8 @@ namespace {
 bool ready() {
     static int ok = -1;
     if (ok < 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ok = plat_video_init() && plat_create_window_gl("bench", 640, 480, 32);
-        char app[500];
-        plat_app_folder(app, sizeof app);
-        C_to_C(app, app_path);
-        C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-        C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+        ok = bench_gl_window(640, 480);
+        bench_resource_paths();
         mnw.tres = 5;
         mnw.win_mode = SCR_QUICKPREFS;
         sta2.drop_dis = 2500;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "bench_setup.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "platform/platform.h"
@@ -20,11 +21,7 @@ namespace {
 bool ready() {
     static int ok = -1;
     if (ok >= 0) return ok == 1;
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    bench_resource_paths();
     MACIBM_set_constants();
     world_textures_off = 1;
     mnw.tres = 5;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench_setup.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "platform/platform.h"
@@ -45,16 +46,11 @@ double time_steps(int mode, int reps) {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!plat_video_init() || !plat_create_window_gl("bench", 640, 480, 32)) {
+    if (!bench_gl_window(640, 480)) {
         std::printf("no OpenGL context\n");
         return 1;
     }
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    bench_resource_paths();
     mnw.tres = 5;
     mnw.win_mode = 4;
     sta2.drop_dis = 2500;
