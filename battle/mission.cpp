@@ -7,10 +7,9 @@
 #include "battle/battle_services.h"
 #include "gfx/kv_graph.h"
 #include "render/render_services.h"
-#include "shell/kv_hardware.h"
-#include "shell/kv_joy.h"
 #include "shell/kv_types.h"
 #include "sound/kv_sound.h"
+#include "util/kv_host.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

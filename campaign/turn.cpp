@@ -11,9 +11,8 @@
 #include "setup/catalogue.h"
 #include "setup/init_ataw.h"
 #include "gfx/kv_btn.h"
-#include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
-#include "shell/qrt_main.h"
+#include "util/kv_host.h"
 #include "util/kv_math.h"
 
 void (*strat_battle_hook)() = nullptr;

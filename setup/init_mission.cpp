@@ -20,11 +20,11 @@
 #include "render/kv_map_tex.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
-#include "shell/kv_keys.h"
 #include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
+#include "util/kv_host.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

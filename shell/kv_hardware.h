@@ -1,5 +1,6 @@
 // Set Hardware screen (screen 5) and the motion-platform output.
 #pragma once
+#include "util/kv_host.h"  // motion_platform
 
 void start_hardware();
 void handle_hardware();
@@ -7,10 +8,6 @@ void handle_hardware();
 // Megabytes of video memory the current display and the booked textures need.
 float return_vram();
 
-// One "MOTI" (28 bytes) or, with mnw.verrant set, "VRNT" (56 bytes) record to link slot 12; the
-// battle calls it on the 20 Hz pulse.  Nothing is built or sent while slot 12 is switched off,
-// off the battle screen or while the battle is paused.
-void motion_platform();
 // The records as last sent (7 and 14 floats).
 const float* motion_moti_record();
 const float* motion_vrnt_record();

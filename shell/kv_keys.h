@@ -3,6 +3,7 @@
 // commands (cameras, weapons, throttle, turret, jets, targeting, display switches, pause).
 #pragma once
 #include "shell/shell_records.h"  // the one-pass key flags
+#include "util/kv_host.h"          // APPLICATION_handlekey
 
 // Program key codes.
 constexpr int KEY_LEFT = 0x7b00, KEY_RIGHT = 0x7c00, KEY_DOWN = 0x7d00, KEY_UP = 0x7e00;
@@ -20,4 +21,3 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps);
 
 void MACIBM_handlekey(unsigned int param);
 void function_key(int key);
-void APPLICATION_handlekey(int use_code, int int_key);

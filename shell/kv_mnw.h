@@ -3,6 +3,7 @@
 // splash and the log "Error.out".
 #pragma once
 #include "util/kv_alert.h"  // the log xer: "Error.out", where every alert but the about box goes
+#include "util/kv_host.h"   // the logical windows and the event pass that modules below use
 
 // ---- alerts, save prompt, splash --------------------------------------------------------------
 // The alert box behind util_alert: up to four lines and one button.
@@ -11,9 +12,6 @@
 // The alert box's text layout: the rows a line wraps to, and the height of line k (0..3).
 int alert_line_rows(const char* text, float width);
 float alert_line_y(const char (*line)[500], int k);
-// A close request came in while a dialog was up: the dialog closes as by its Cancel (an alert as by
-// its OK) and the Quit path follows at the next event pass.
-int MACIBM_close_requested();
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type);
 // "Save changes to <name> first?": 1 save first, 2 discard, 3 cancel (only offered with can_cancel).
@@ -24,10 +22,8 @@ void MACIBM_showinit(const char* init_string);
 // ---- display, window, logical windows ---------------------------------------------------------
 int MACIBM_setres(int on);          // 1 set mnw.xres x mnw.yres x mnw.cres, 0 restore the desktop
 int MACIBM_getcontext();            // window "Halvex" with its OpenGL context; 1 on success
-void MACIBM_startwind(int new_topwin, const char* from_str);
 
 // ---- event pass -------------------------------------------------------------------------------
-void MACIBM_event_proc();
 // The clock part of the pass: mnw.elapsed_time from the clock (time_sec), the pulse flags and the
 // pass counter.  A battle harness drives it with its own clock.
 void MACIBM_clock_pass();

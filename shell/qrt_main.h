@@ -1,6 +1,7 @@
 // Start-up, the main loop and shutdown, with the process-wide values that start-up owns.
 #pragma once
 #include "gfx/display_state.h"  // the display values start-up keeps for the drawing code
+#include "util/kv_host.h"        // the frame hook of the test harnesses
 
 // The game's entry: start-up, the main loop until the quit flag is set, shutdown.  Returns 0.
 int qrt_main(int argc, char** argv);
@@ -27,7 +28,3 @@ driver_flags MACIBM_driver_flags(const char* render, const char* version, const 
 // Set when start-up replaced the display preferences by the bare reset header after a graphics
 // failure; shutdown then leaves that file alone so the next start uses the defaults.
 extern int display_prefs_reset;
-
-// Test hook: called after every pass of the main loop with the pass count, and after every pass
-// of a campaign turn's battle loop with mnw.cntr (null for players).
-extern void (*g_test_frame_hook)(int frame);

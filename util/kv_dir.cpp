@@ -6,9 +6,9 @@
 
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
-#include "shell/kv_mnw.h"
 #include "platform/platform.h"
 #include "util/kv_file.h"
+#include "util/kv_host.h"
 #include "util/kv_string.h"
 #include "shell/shell_records.h"
 
