@@ -50,7 +50,7 @@ float drop_score(int fi, int fj) {
 // collisions and the ground contact would wreck it in the first seconds.  Such a machine is moved
 // to the nearest clear, dry spot on rings around its point: its footprint (either box, the shield's
 // included, and a few metres to spare) off every standing building and clear of the machines already
-// standing.  Machines that stand clear keep their point.
+// standing.  Machines that stand clear keep their point, as they would without the city.
 constexpr float kClearMargin = 5.0f;
 constexpr float kRingStep = 10.0f;
 constexpr int kRings = 60;
@@ -65,9 +65,9 @@ float footprint_radius(int a) {
     return r + kClearMargin;
 }
 
-bool spot_clear(int a, float x, float z, float r, int n_near, const bool* standing) {
+bool spot_clear(int a, float x, float z, float r, int n_near, const bool* standing, bool dry) {
     const int i = grid_i(x), j = grid_j(z);
-    if (!on_grid(i, j) || landuse[i][j] == LU_WATER) return false;
+    if (dry && (!on_grid(i, j) || landuse[i][j] == LU_WATER)) return false;
     for (int k = 0; k < n_near; ++k) {
         const int o = near_buildings[k];
         const float ox = obj_xyzpa[o][0], oz = obj_xyzpa[o][2];
@@ -92,12 +92,12 @@ void move_off_buildings(int a, const bool* standing) {
         if (x0 + reach > ox + d[0] && x0 - reach < ox + d[1] && z0 + reach > oz + d[4] && z0 - reach < oz + d[5])
             near_buildings[n++] = o;
     }
-    if (spot_clear(a, x0, z0, r, n, standing)) return;
+    if (spot_clear(a, x0, z0, r, n, standing, false)) return;  // its own point, wet or dry, is kept
     for (int ring = 1; ring <= kRings; ++ring)
         for (int b = 0; b < kBearings; ++b) {
             const float ang = 360.0f * b / kBearings * kDeg;
             const float x = x0 + ring * kRingStep * sinf(ang), z = z0 - ring * kRingStep * cosf(ang);
-            if (spot_clear(a, x, z, r, n, standing)) {
+            if (spot_clear(a, x, z, r, n, standing, true)) {
                 ata1[a].x = x;
                 ata1[a].z = z;
                 return;
