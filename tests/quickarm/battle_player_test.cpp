@@ -198,9 +198,7 @@ void play(int frame) {
         walk.check(alerts.empty(), "no alert on the way");
         for (const std::string& a : alerts) walk.check(false, "alert: " + a);
         util_alert_hook = nullptr;
-        park_pointer();
-        gdone = 1;
-        walk.next(frame);
+        walk.finish(frame);
         break;
     default:
         break;

@@ -310,9 +310,7 @@ void play(int frame)
         if (mnw.win_mode != 7 || since < 10) break;
         walk.check(ata2[0].wpn_opt[1] == new_weapon, "the loadout is kept");
         save(grab(), "5_arm_ataw_again");
-        park_pointer();
-        gdone = 1;
-        walk.next(frame);
+        walk.finish(frame);
         break;
     default:
         break;

@@ -70,6 +70,13 @@ struct Walk {
         gdone = 1;
         return true;
     }
+    // The walk-through is over: the pointer parked, the game told to stop, the last step counted.
+    void finish(int frame)
+    {
+        park_pointer();
+        gdone = 1;
+        next(frame);
+    }
     void report() const
     {
         for (const std::string& p : problems) ADD_FAILURE() << p;
