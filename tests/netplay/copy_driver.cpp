@@ -184,7 +184,7 @@ void in_battle(int frame) {
         note("chat_sent %.3f", now);
     }
     // Walk up to the other ATAW: 400 m short of it, on the line between the two.
-    if (!teleported && now - step_time > 3) {
+    if (!teleported && now - step_time > 6) {  // long enough to compare places on a slow machine
         teleported = true;
         const float dx = ata1[0].x - ata1[r].x, dz = ata1[0].z - ata1[r].z;
         const float d = std::sqrt(dx * dx + dz * dz);

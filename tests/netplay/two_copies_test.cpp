@@ -59,7 +59,7 @@ std::vector<double> gaps(const std::vector<sample>& viewer, const std::vector<sa
             if (o.t <= v.t) before = &o;
             if (o.t >= v.t && !after) after = &o;
         }
-        if (!before || !after || after->t - before->t > 1.0 || before->own_integrity <= 0) continue;
+        if (!before || !after || after->t - before->t > 2.5 || before->own_integrity <= 0) continue;
         const double f = after->t > before->t ? (v.t - before->t) / (after->t - before->t) : 0;
         const double ox = before->x + f * (after->x - before->x), oz = before->z + f * (after->z - before->z);
         out.push_back(std::sqrt((v.sx - ox) * (v.sx - ox) + (v.sz - oz) * (v.sz - oz)));
