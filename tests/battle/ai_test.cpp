@@ -326,7 +326,7 @@ TEST_F(Pilot, JetRules) {
         if (c.water_ahead) landuse[100][104] = LU_WATER;   // 200 m north of cell (100, 100)
         fly(10);
         EXPECT_EQ(ata2[10].jet_mode, c.mode);
-        if (c.mode) EXPECT_FLOAT_EQ(ata2[10].jet_timeout, mnw.elapsed_time + 0.5f);
+        if (c.mode) { EXPECT_FLOAT_EQ(ata2[10].jet_timeout, mnw.elapsed_time + 0.5f); }
     }
 }
 
@@ -345,7 +345,7 @@ TEST(PilotLead, LeadTimesAndTheFlameBeyondItsReach) {
         ASSERT_TRUE(std::isfinite(t)) << D;
         ASSERT_GE(t, 0) << D;
         ASSERT_LT(t, 5) << D;
-        if (D > 270.01f) ASSERT_EQ(t, 0) << D;
+        if (D > 270.01f) { ASSERT_EQ(t, 0) << D; }
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(Pilot, AFlameThrowerPilotBeyondItsReachAimsAtTheTarget) {
         EXPECT_TRUE(std::isfinite(ata1[10].psipos_tur_req_DEG));
         EXPECT_TRUE(std::isfinite(ata1[10].thepos_tur_req_DEG));
         EXPECT_TRUE(std::isfinite(ata1[10].psidot_cha_req_RAT));
-        if (d > 270) EXPECT_NEAR(ata1[10].psipos_tur_req_DEG, 45, 1e-3);   // no lead: at the target
+        if (d > 270) { EXPECT_NEAR(ata1[10].psipos_tur_req_DEG, 45, 1e-3); }  // no lead: at the target
     }
 }
 
@@ -736,7 +736,7 @@ TEST(AiBattle, QuickGameAndCampaignBattlesEndOnTheirScreens) {
         EXPECT_EQ(c.problems, "");
         // a win, or the survivors' verdict (two notices), or a loss with the whole fleet down
         EXPECT_TRUE(c.alerts == 0 || c.alerts == 2) << c.alerts;
-        if (c.alerts == 2) EXPECT_TRUE(c.alive[c.success ? 1 : 0] == 0);
+        if (c.alerts == 2) { EXPECT_TRUE(c.alive[c.success ? 1 : 0] == 0); }
     }
 }
 

@@ -27,13 +27,6 @@ struct duel_result {
     int paid_firings = 0;     // the firings of those steps
 };
 
-// Number of live projectile records.
-int live_projectiles() {
-    int n = 0;
-    for (const wpn_struct& p : wpn) n += p.type != 0;
-    return n;
-}
-
 // True when an impact picture of this weapon type (or, for a flame, a live flame) was started in
 // this step within reach of slot t: its box plus the weapon's blast.
 bool impact_near(int t, int type) {
@@ -151,14 +144,14 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
         // the reload and what each firing costs
         EXPECT_GT(r.firings, 0);
         EXPECT_EQ(r.ammo_used, r.firings * ammo_per_firing(type));
-        if (wpn_enr[type] >= 10) EXPECT_GT(r.paid_firings, 0);
+        if (wpn_enr[type] >= 10) { EXPECT_GT(r.paid_firings, 0); }
         EXPECT_NEAR(r.energy_used, r.paid_firings * wpn_enr[type], 0.01f * r.paid_firings * wpn_enr[type] + 0.1f);
         if (r.first_gap > 0) {
             EXPECT_GE(r.min_gap, wpn_rel[type] - 1e-3f);
             EXPECT_LE(r.first_gap, wpn_rel[type] + mnw.prd + 1e-3f);
         }
         const bool wide_blast = type == 7 || type == 17 || type == 24 || type == 25;
-        if (!wide_blast) EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max);  // nobody shot back
+        if (!wide_blast) { EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max); }  // nobody shot back
         // the wreck
         EXPECT_FLOAT_EQ(ata1[10].integrity, -999.9f);
         bh::step(40);

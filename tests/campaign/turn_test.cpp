@@ -167,7 +167,7 @@ TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
     order(east, 0, alien);
     order(west, 0, alien);
     order(west, 1, alien);
-    script = {outcome{0, {}}, outcome{1, {10, 11}}};
+    script = {outcome{0, {}, {}}, outcome{1, {10, 11}, {}}};
     end_turn();
 
     ASSERT_EQ(battles.size(), 2u);
@@ -267,7 +267,7 @@ TEST_F(Turn, VictoryTallies) {
     station(alien, 0, 10);
     for (int a = 0; a < 2; ++a) station(human, a, 0);
     order(human, 0, alien);
-    script = {outcome{1, {10}}};
+    script = {outcome{1, {10}, {}}};
     end_turn();
     EXPECT_FLOAT_EQ(sta2.vic_human, 1);
     EXPECT_FLOAT_EQ(sta2.vic_alien, 0);
@@ -277,7 +277,7 @@ TEST_F(Turn, VictoryTallies) {
     station(alien, 0, 10);
     order(human, 1, alien);
     battles.clear();
-    script = {outcome{0, {0}}};
+    script = {outcome{0, {0}, {}}};
     end_turn();
     ASSERT_EQ(battles.size(), 1u);
     EXPECT_FLOAT_EQ(sta2.vic_human, 0.95f);

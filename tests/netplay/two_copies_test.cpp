@@ -100,7 +100,7 @@ outcome play(const std::string& a_own, const std::string& a_peer, const std::str
         if (watch) watch(A, B);
     });
     const bool b_ended = wait_copy(B, 10);
-    outcome o{report_lines(A), report_lines(B), ""};
+    outcome o{report_lines(A), report_lines(B), "", {}};
     if (!a_ended) o.why += "copy A did not end\n";
     if (!b_ended) o.why += "copy B did not end\n";
     o.why += "A " + tail_of(A) + "\nB " + tail_of(B);

@@ -222,7 +222,7 @@ TEST_F(FrameTest, CockpitViewsLookOffTheTurret) {
         // level hull at the origin's heading: the eye is the turned eye point plus the position
         const float* v = ata2[0].xyzvew;
         float y = v[1] + ata2[0].tur_dy + (c.hull ? ata2[0].camera_y_os : 0);
-        if (c.type != 0) EXPECT_NEAR(con.view_xyz[1] - ata1[0].y, y, 0.05f) << c.type << " " << c.view;
+        if (c.type != 0) { EXPECT_NEAR(con.view_xyz[1] - ata1[0].y, y, 0.05f) << c.type << " " << c.view; }
         EXPECT_NEAR(con.view_psi, 0, 1e-4);
     }
     // the Genesis cockpit swings with the turret's pitch, others only tilt the view

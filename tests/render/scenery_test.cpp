@@ -88,7 +88,7 @@ protected:
         const int o = obj_max_use++;
         std::snprintf(obj_name[o], sizeof obj_name[o], "%s", name);
         obj_xyzpa[o][0] = x, obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = z;
-        if (text) EXPECT_EQ(world_parse_object(o, text, "test object"), 1);
+        if (text) { EXPECT_EQ(world_parse_object(o, text, "test object"), 1); }
         return o;
     }
 };
@@ -303,8 +303,9 @@ TEST_F(Scenery, StrikesDropFromTheCloudsNearThePlayer) {
         EXPECT_LE(std::fabs(sta2.strikeXYZ[0][0][0] - 8000), 700);
         EXPECT_LE(std::fabs(sta2.strikeXYZ[0][0][2] + 9000), 700);
         for (int b = 0; b < 4; ++b) {
-            if (b > 0)
+            if (b > 0) {
                 for (int c = 0; c < 3; ++c) EXPECT_EQ(sta2.strikeXYZ[b][0][c], sta2.strikeXYZ[b - 1][13][c]);
+            }
             const float d = 0.05f * sta2.strikeXYZ[b][0][1];
             for (int k = 1; k < 20; ++k) {
                 const float* p = sta2.strikeXYZ[b][k - 1];
