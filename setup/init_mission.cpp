@@ -448,6 +448,6 @@ int load_mission() {
 
 void start_mission() {
     load_mission();
-    APPLICATION_handlekey(1, 0x7c00);
+    APPLICATION_handlekey(1, KEY_RIGHT);
     speakstring("All systems nominal.");
 }

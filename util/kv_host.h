@@ -29,6 +29,11 @@ void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
 void motion_platform();
 
 // ---- key commands -----------------------------------------------------------------------------
+// Program key codes.
+constexpr int KEY_LEFT = 0x7b00, KEY_RIGHT = 0x7c00, KEY_DOWN = 0x7d00, KEY_UP = 0x7e00;
+constexpr int KEY_SHIFT_UP = 50000, KEY_SHIFT_LEFT = 50001, KEY_SHIFT_DOWN = 50002, KEY_SHIFT_RIGHT = 50003;
+constexpr int KEY_ENTER = 0x2400, KEY_TAB = 0x3000, KEY_DELETE = 0x752f, KEY_SHIFT = -999, KEY_NONE = -9999;
+
 // One game key command (cameras, weapons, throttle, turret, jets, targeting, display switches,
 // pause); with use_code 1 int_key is a program key code, else a character.
 void APPLICATION_handlekey(int use_code, int int_key);
