@@ -32,7 +32,10 @@
 #include "setup/init_mission.h"
 #include "shell/kv_types.h"
 #include "support/battle_harness.h"
+#include "support/campaign_checks.h"
 #include "util/kv_string.h"
+
+using namespace campaign_checks;
 
 namespace {
 
@@ -112,16 +115,6 @@ void one_battle(const std::string& planet, uint32_t seed, float seconds) {
 int campaign_fought = 0;
 constexpr int HARNESS_BATTLES = 3;  // per campaign; the others are decided by the survivors
 
-void decide_by_survivors() {
-    float humans = 0, aliens = 0;
-    for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (ata2[a].type != -1 && ata1[a].integrity > 0) (a < 10 ? humans : aliens) += ata1[a].integrity;
-    sta2.success = humans > aliens ? 1 : 0;
-    const int first = sta2.success ? 10 : 0;
-    for (int a = first; a < first + 10; ++a)
-        if (ata2[a].type != -1) ata1[a].integrity = -999.9f;
-}
-
 void campaign_battle() {
     world_forget_planet();
     start_briefing();
@@ -133,57 +126,6 @@ void campaign_battle() {
         decide_by_survivors();
     }
     ++sum.campaign_battles;
-}
-
-std::string galaxy_problems() {
-    std::ostringstream out;
-    for (int s = 0; s < 2; ++s) {
-        const ast_struct& a = ast[s];
-        for (float f : {a.inc, a.cre, a.met, a.enr, a.cre_in_wpn, a.spenrat_ter, a.spenrat_col, a.spenrat_wpn,
-                        a.spenrat_cre, a.spenrat_met, a.spenrat_enr})
-            if (!std::isfinite(f)) out << "side " << s << ": a number that is not finite; ";
-        if (a.tech_wpn < 0 || a.tech_wpn > 17) out << "side " << s << ": tech " << a.tech_wpn << "; ";
-    }
-    if (sta2.num_pla < 1 || sta2.num_pla > PLA_MAX) out << "planet count " << sta2.num_pla << "; ";
-    for (int p = 0; p < sta2.num_pla && p < PLA_MAX; ++p) {
-        const pla_struct& q = pla[p];
-        for (float f : {q.xyz[0], q.xyz[1], q.xyz[2], q.size, q.env, q.pop, q.maxpop, q.inc, q.met, q.enr})
-            if (!std::isfinite(f)) out << "planet " << p << ": a number that is not finite; ";
-        if (q.owner < 0 || q.owner > 2) out << "planet " << p << ": owner " << q.owner << "; ";
-        if (q.pop < 0 || q.pop > q.maxpop) out << "planet " << p << ": population " << q.pop << " of " << q.maxpop << "; ";
-        for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-            const int t = q.fleet_typ[a];
-            if (t < -1 || t >= NUM_CLASSES) out << "planet " << p << ": class " << t << "; ";
-            if (a >= FLEET_USED && t != -1) out << "planet " << p << ": slot " << a << " used; ";
-            if (a < FLEET_USED && t != -1 && q.owner != (t >= FIRST_ALIEN_CLASS ? 1 : 0))
-                out << "planet " << p << ": class " << t << " on a planet of side " << q.owner << "; ";
-            if (q.fleet_des[a] < 0 || q.fleet_des[a] >= sta2.num_pla) out << "planet " << p << ": destination; ";
-        }
-    }
-    if (sta2.turn_in_progress) out << "the turn is still in progress; ";
-    return out.str();
-}
-
-// One turn as the planning screen plays it (the strategist, the accounts, the resolution).
-void play_turn() {
-    start_galaxy();
-    sort_planet_fleets();
-    economy_update(BAR_NONE);
-    alien_strategist();
-    sort_planet_fleets();
-    economy_update(BAR_NONE);
-    economy_settle_turn();
-    process_strat_turn();
-    start_galaxy();
-}
-
-bool campaign_over() {
-    bool human = false, alien = false;
-    for (int p = 0; p < sta2.num_pla; ++p) {
-        human |= pla[p].owner == 0;
-        alien |= pla[p].owner == 1;
-    }
-    return !human || !alien;
 }
 
 void one_campaign(uint32_t seed) {
@@ -200,20 +142,7 @@ void one_campaign(uint32_t seed) {
     briefing_reset_run_state();
     strat_battle_hook = campaign_battle;
     campaign_fought = 0;
-    sta2.size = 1 + int(seed % 2);
-    galaxy_set_dimensions();
-    generate_galaxy();
-    sta2.game_type = 1;
-    sta2.pla_best = -1;
-    // The human side holds what it starts with and a small fleet, and gives no orders.
-    for (int p = 1; p < sta2.num_pla; ++p) {
-        if (pla[p].owner != 0) continue;
-        for (int a = 0; a < (p == 1 ? 3 : 1); ++a) {
-            pla[p].fleet_typ[a] = int((seed + a) % 10);
-            pla[p].fleet_ran[a] = 5;
-            pla[p].fleet_red[a] = 1;
-        }
-    }
+    start_campaign(1 + int(seed % 2), int(seed % 10));
     const std::string where = "campaign seed " + std::to_string(seed);
     int turn = 0;
     for (; turn < 200 && !campaign_over(); ++turn) {

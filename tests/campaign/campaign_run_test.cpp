@@ -19,24 +19,16 @@
 #include "shell/kv_types.h"
 #include "shell/saved_game.h"
 #include "support/battle_harness.h"
+#include "support/campaign_checks.h"
 #include "util/kv_math.h"
+
+using namespace campaign_checks;
 
 namespace {
 
 int fought = 0;        // battles run through the harness in this campaign
 int decided = 0;       // battles decided at once
 int harness_limit = 3; // battles per campaign run through the harness
-
-// The survivors' integrity sums decide; the losing side is wrecked (as the auto-resolve does).
-void decide_by_survivors() {
-    float humans = 0, aliens = 0;
-    for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (ata2[a].type != -1 && ata1[a].integrity > 0) (a < 10 ? humans : aliens) += ata1[a].integrity;
-    sta2.success = humans > aliens ? 1 : 0;
-    const int first = sta2.success ? 10 : 0;
-    for (int a = first; a < first + 10; ++a)
-        if (ata2[a].type != -1) ata1[a].integrity = -999.9f;
-}
 
 void campaign_battle() {
     // Every world is built afresh, so a run that loaded the planet before draws the same numbers.
@@ -52,67 +44,6 @@ void campaign_battle() {
         ++decided;
         decide_by_survivors();
     }
-}
-
-bool finite_all(const float* v, size_t n) {
-    for (size_t k = 0; k < n; ++k)
-        if (!std::isfinite(v[k])) return false;
-    return true;
-}
-
-// What is wrong with the galaxy between two turns ("" when nothing).
-std::string galaxy_problems() {
-    std::ostringstream out;
-    const int n = sta2.num_pla;
-    for (int s = 0; s < 2; ++s) {
-        const ast_struct& a = ast[s];
-        const float f[] = {a.inc, a.spenrat_ter, a.avrg_del, a.spenrat_col, a.avrg_inc, a.spenrat_wpn, a.cre_in_wpn,
-                           a.spenrat_cre, a.cre, a.spenrat_met, a.met, a.met_in_pla, a.spenrat_enr, a.enr, a.enr_in_pla};
-        if (!finite_all(f, sizeof f / sizeof f[0])) out << "side " << s << ": a number that is not finite; ";
-        if (a.tech_wpn < 0 || a.tech_wpn > 17) out << "side " << s << ": tech " << a.tech_wpn << "; ";
-    }
-    for (int p = 0; p < n; ++p) {
-        const pla_struct& q = pla[p];
-        const float f[] = {q.xyz[0], q.xyz[1], q.xyz[2], q.size, q.time_col, q.env, q.pop, q.maxpop, q.inc, q.met, q.enr};
-        if (!finite_all(f, sizeof f / sizeof f[0])) out << "planet " << p << ": a number that is not finite; ";
-        if (q.owner < 0 || q.owner > 2) out << "planet " << p << ": owner " << q.owner << "; ";
-        if (q.pop < 0 || q.pop > q.maxpop) out << "planet " << p << ": population " << q.pop << " of " << q.maxpop << "; ";
-        for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-            const int t = q.fleet_typ[a];
-            if (a >= 5 && t != -1) out << "planet " << p << ": slot " << a << " used; ";
-            if (t < -1 || t >= NUM_CLASSES) out << "planet " << p << ": class " << t << "; ";
-            if (a < 5 && t != -1 && q.owner != (t >= 10 ? 1 : 0))
-                out << "planet " << p << ": class " << t << " on a planet of side " << q.owner << "; ";
-            if (a < 5 && q.fleet_red[a] != 1) out << "planet " << p << ": slot " << a << " not ready; ";
-            if (a < 5 && (q.fleet_sel[a] != 0 || q.fleet_des[a] != p)) out << "planet " << p << ": slot " << a << " still ordered; ";
-            if (a < 5 && t != -1 && (q.fleet_ran[a] < 0 || q.fleet_ran[a] > 15)) out << "planet " << p << ": rank; ";
-        }
-    }
-    if (sta2.turn_in_progress) out << "the turn is still in progress; ";
-    return out.str();
-}
-
-// One turn as the planning screen plays it: the first frame runs the strategist, the end-turn
-// frame settles the accounts, and the resolution follows in the same pass.
-void play_turn() {
-    start_galaxy();
-    sort_planet_fleets();
-    economy_update(BAR_NONE);
-    alien_strategist();
-    sort_planet_fleets();
-    economy_update(BAR_NONE);
-    economy_settle_turn();
-    process_strat_turn();
-    start_galaxy();  // what the return to the planning screen runs after a turn with battles
-}
-
-bool campaign_over() {
-    bool human = false, alien = false;
-    for (int p = 0; p < sta2.num_pla; ++p) {
-        human |= pla[p].owner == 0;
-        alien |= pla[p].owner == 1;
-    }
-    return !human || !alien;
 }
 
 // The campaign records whose sameness shows that two runs went alike.
@@ -160,21 +91,7 @@ protected:
         fresh_run_memories();
         strat_battle_hook = campaign_battle;
         fought = decided = 0;
-        sta2.size = 1;
-        galaxy_set_dimensions();
-        generate_galaxy();
-        sta2.game_type = 1;
-        sta2.pla_best = -1;
-        // The human holds a small fleet at home, one ATAW on each colony it starts with, and
-        // never gives an order.
-        for (int p = 1; p < sta2.num_pla; ++p) {
-            if (pla[p].owner != 0) continue;
-            for (int a = 0; a < (p == 1 ? 3 : 1); ++a) {
-                pla[p].fleet_typ[a] = a;
-                pla[p].fleet_ran[a] = 5;
-                pla[p].fleet_red[a] = 1;
-            }
-        }
+        start_campaign(1, 0);
         save_path = "/tmp/qr_campaign_run_" + std::to_string(getpid()) + "_" + std::to_string(GetParam());
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "tests/support/campaign_checks.h"
 #include "util/kv_string.h"
 
 namespace {
@@ -31,17 +32,6 @@ size_t take_snapshot(unsigned char* out) {
     return at;
 }
 
-// A battle of the turn: the survivors' integrity sums decide, the losing side is wrecked.
-void decide_battle() {
-    float humans = 0, aliens = 0;
-    for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (ata2[a].type != -1 && ata1[a].integrity > 0) (a < 10 ? humans : aliens) += ata1[a].integrity;
-    sta2.success = humans > aliens ? 1 : 0;
-    const int first = sta2.success ? 10 : 0;
-    for (int a = first; a < first + 10; ++a)
-        if (ata2[a].type != -1) ata1[a].integrity = -999.9f;
-}
-
 void fresh_campaign() {
     memset(&sta2, 0, sizeof sta2);
     memset(&msc, 0, sizeof msc);
@@ -56,7 +46,7 @@ void fresh_campaign() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     MACIBM_set_constants();
     fz::reset_alerts();
-    strat_battle_hook = decide_battle;
+    strat_battle_hook = campaign_checks::decide_by_survivors;
     alien_reset_run_state();
     fresh_campaign();
     if (const char* seed = getenv("QUARRANT_FUZZ_MAKE_SEED")) {
@@ -107,12 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     human_max_class();
     for (int p = 0; p < sta2.num_pla; ++p) drag_energy(p, (p + 1) % sta2.num_pla);
     mnw.win_mode = SCR_GALAXY;
-    economy_update(BAR_NONE);
-    alien_strategist();
-    sort_planet_fleets();
-    economy_update(BAR_NONE);
-    economy_settle_turn();
-    process_strat_turn();
+    campaign_checks::resolve_turn();
     fz::expect(sta2.num_pla >= 1 && sta2.num_pla <= PLA_MAX && !sta2.turn_in_progress, "the turn after loading");
 
     fresh_campaign();  // the next input starts from a good campaign again
