@@ -150,7 +150,9 @@ int pick_neighbour() {
 }
 
 void timed_out() {
-    if (waited() > 600) {
+    // 600 passes and 20 s: some steps wait seconds of game time, which a fast machine passes in
+    // fewer than 600 frames
+    if (waited() > 600 && elapsed() > 20) {
         problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + " timed out on screen " +
                            std::to_string(mnw.win_mode));
         gdone = 1;
