@@ -5,7 +5,15 @@
 // projectiles and effects, the HUD and overlays), each with its ratio to the fill-only frame.
 // Aim: the whole frame at most 2.5 times the fill-only frame.  Each figure is the median frame; the
 // processor time a frame (the rasteriser's threads included) is printed beside it for the main
-// scenes, as it is steadier than the wall clock on a loaded machine.
+// scenes, as it is steadier than the wall clock on a loaded machine.  The day scene is also timed
+// layer by layer (the rasteriser finished after each layer).
+//
+// `bench_battle_frame --scale 0.125` draws the same frames into a window an eighth the size: what
+// is left then is the cost of the geometry (ours and the rasteriser's vertex stage), not of the
+// pixels.  LP_NUM_THREADS=0 makes the rasteriser draw on the calling thread.
+// `bench_battle_frame --shot prefix` first writes the day and the night scene, all 20 firing, as
+// prefix-day.ppm and prefix-night.ppm: the same frames each run, so two builds can be compared
+// pixel for pixel (a drawing change that is only meant to be faster must leave them alone).
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -39,10 +47,10 @@ namespace {
 
 constexpr int W = 1024, H = 768;
 
-bool setup() {
-    if (!bench_gl_window(W, H)) return false;
+bool setup(float scale) {
+    if (!bench_gl_window(int(W * scale), int(H * scale))) return false;
     bench_resource_paths();
-    mnw.xres = W, mnw.yres = H, mnw.xy_scale = 1, mnw.xoff = mnw.yoff = 0;
+    mnw.xres = W * scale, mnw.yres = H * scale, mnw.xy_scale = scale, mnw.xoff = mnw.yoff = 0;
     mnw.win_dx = 1024, mnw.win_dy = 768, mnw.tres = 5, mnw.win_mode = 0, mnw.top_win = 0;
     con.pi = 3.1415927f, con.pim2 = 2 * con.pi, con.pid2 = con.pi / 2;
     con.radtodeg = 180 / con.pi, con.degtorad = con.pi / 180;
@@ -194,6 +202,19 @@ double cpu_ms() {
 
 double last_cpu = 0;  // processor ms a frame of the last measurement
 
+// The layers of plot_scn, timed through its probe with the rasteriser finished after each.
+constexpr int kLayers = 8;
+const char* const kLayerName[kLayers] = {"sky and stars", "terrain", "scenery objects", "clouds",
+                                         "ATAWs", "snow and weapons", "3-D terrain radar", "2-D layers"};
+double layer_ms[kLayers];
+std::chrono::steady_clock::time_point layer_t0;
+void layer_probe(int layer) {
+    glFinish();
+    const auto t = std::chrono::steady_clock::now();
+    if (layer >= 0 && layer < kLayers) layer_ms[layer] += std::chrono::duration<double, std::milli>(t - layer_t0).count();
+    layer_t0 = t;
+}
+
 // The median frame time (the machine is shared, so a mean would mostly measure the neighbours),
 // and in last_cpu the processor time a frame, which the neighbours disturb much less.
 template <class F>
@@ -215,16 +236,57 @@ double ms_per_frame(F frame, int n) {
     return ms[size_t(n / 2)];
 }
 
+// The window's pixels as a binary PPM, top row first.
+bool write_ppm(const char* path, int w, int h) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (int y = h - 1; y >= 0; --y) std::fwrite(&px[size_t(y) * size_t(w) * 3], 1, size_t(w) * 3, f);
+    return std::fclose(f) == 0;
+}
+
+// The fixed frames of --shot: a few frames from a known start, then the picture.
+void shots(const char* prefix, int w, int h) {
+    const int tod_was = sta1.time_of_day, storm_was = sta2.tstorm;
+    const int times[2] = {0, 3};
+    const char* names[2] = {"day", "night"};
+    for (int k = 0; k < 2; ++k) {
+        sta1.time_of_day = times[k];
+        sta2.tstorm = 0;
+        std::srand(1);
+        std::memset(wpn, 0, sizeof wpn);
+        std::memset(hit, 0, sizeof hit);
+        for (int f = 0; f < 4; ++f) scene_frame(0.5f + 0.05f * float(f), true);
+        glFinish();
+        char path[600];
+        std::snprintf(path, sizeof path, "%s-%s.ppm", prefix, names[k]);
+        std::printf("%s %s\n", write_ppm(path, w, h) ? "wrote" : "could not write", path);
+    }
+    sta1.time_of_day = tod_was, sta2.tstorm = storm_was;
+    std::memset(wpn, 0, sizeof wpn);
+    std::memset(hit, 0, sizeof hit);
+}
+
 }  // namespace
 
-int main() {
-    if (!setup()) {
+int main(int argc, char** argv) {
+    float scale = 1;
+    const char* shot = nullptr;
+    for (int k = 1; k + 1 < argc; ++k) {
+        if (std::strcmp(argv[k], "--scale") == 0) scale = fltlim(float(std::atof(argv[k + 1])), 0.05f, 1);
+        if (std::strcmp(argv[k], "--shot") == 0) shot = argv[k + 1];
+    }
+    if (!setup(scale)) {
         std::printf("no OpenGL context\n");
         return 1;
     }
     mnw.prd = 0.05f;
     set.radhud_up = 1;
     set.brief_up = 1;
+    if (shot) shots(shot, int(W * scale), int(H * scale));
     const int n = 60;
     const double fill = ms_per_frame([](float) { fill_frame(); }, n);
     const double fill_cpu = last_cpu;
@@ -243,6 +305,10 @@ int main() {
     std::memset(wpn, 0, sizeof wpn);
     const double day = ms_per_frame([](float t) { scene_frame(t, false); }, n);
     const double day_cpu = last_cpu;
+    plot_scn_probe = layer_probe;
+    for (double& l : layer_ms) l = 0;
+    for (int k = 0; k < n; ++k) scene_frame(0.05f * float(k), false);
+    plot_scn_probe = nullptr;
     std::printf("  terrain window %d..%d x %d..%d, eye cell %d %d\n", mnw.i1_plot, mnw.i2_plot, mnw.j1_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot);
     const double terrain = ms_per_frame(
         [](float t) {
@@ -310,6 +376,10 @@ int main() {
     std::printf("  HUD and text panels        %8.2f ms\n", hud);
     std::printf("  terrain, 4 times over the frame's window, less one frame: %.2f ms a pass\n",
                 (terrain - day) / 4);
+    std::printf("  the day scene layer by layer (rasteriser finished after each):");
+    for (int k = 0; k < kLayers; ++k) std::printf("%s %s %.2f ms", k ? "," : "", kLayerName[k], layer_ms[k] / n);
+    std::printf("\n");
+    if (scale != 1) std::printf("window scaled by %.3f\n", double(scale));
     std::printf("fill-only frame              %8.2f ms\n", fill);
     std::printf("battle scene, day, cockpit   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", day, day / fill);
     std::printf("battle scene, thunderstorm   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", storm, storm / fill);

@@ -5,7 +5,9 @@
 // Object geometry is stored in world coordinates and never moves during a battle, so it is laid
 // out once per world into vertex buffers, by texture and then by object.  A frame lists the
 // visible objects nearest first and draws each texture's share of them in one call: the software
-// rasteriser then skips most of what the near buildings hide.
+// rasteriser then skips most of what the near buildings hide.  Objects of the cone that lie wholly
+// outside the window's clip volume (behind the eye or off to the side, within the cone's margin)
+// are left out of the lists: they could not colour a pixel.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -20,6 +22,7 @@
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
+#include "render/view_frustum.h"
 #include "shell/kv_types.h"
 #include "gfx/display_state.h"
 #include "util/kv_math.h"
@@ -51,6 +54,9 @@ struct ObjRun { int bucket, first, count; };
 std::vector<ObjRun> obj_runs;
 int obj_run_first[OBJ_MAX], obj_run_n[OBJ_MAX];
 int obj_tree_first[OBJ_MAX];
+// each object's box round all it draws, in the world, and whether it meets this frame's volume
+float obj_lo[OBJ_MAX][3], obj_hi[OBJ_MAX][3];
+char obj_in_view[OBJ_MAX];
 // this frame: the visible objects nearest first, and the indices of each bucket and of the trees
 std::vector<std::pair<float, int>> near_first;
 std::vector<std::vector<GLuint>> bucket_ix;
@@ -150,6 +156,11 @@ void strip_caps(QuadSink& sink, int o, int g, int n) {
 
 bool is_tree(int o) { return std::strcmp(obj_name[o], "tree") == 0; }
 
+void grow_bounds(int o, float x, float y, float z) {
+    const float p[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) obj_lo[o][k] = std::min(obj_lo[o][k], p[k]), obj_hi[o][k] = std::max(obj_hi[o][k], p[k]);
+}
+
 void build() {
     QuadSink sink;
     night_v.clear(), night_runs.clear();
@@ -204,7 +215,29 @@ void build() {
     }
     // the quads by bucket, each bucket's objects in order
     strip_v.clear(), buckets.clear();
+    for (int o = 0; o < n_obj; ++o) {
+        for (int k = 0; k < 3; ++k) obj_lo[o][k] = obj_hi[o][k] = obj_xyzpa[o][k];
+        if (obj_tree_first[o] >= 0)
+            for (int k = 0; k < 8; ++k) {
+                const Vtx& v = tree_v[size_t(obj_tree_first[o] + k)];
+                grow_bounds(o, v.x, v.y, v.z);
+            }
+        for (int k = 0; k < 2 * obj_line_n[o]; ++k) {
+            const ColVtx& v = line_base[size_t(obj_line_first[o] + k)];
+            grow_bounds(o, v.x, v.y, v.z);
+        }
+        for (int k = 0; k < obj_point_n[o]; ++k) {
+            const ColVtx& v = point_base[size_t(obj_point_first[o] + k)];
+            grow_bounds(o, v.x, v.y, v.z);
+        }
+        for (int k = 0; k < obj_night_n[o]; ++k) {
+            const Run& r = night_runs[size_t(obj_night_first[o] + k)];
+            for (int v = r.first; v < r.first + r.count; ++v)
+                grow_bounds(o, night_v[size_t(v)].x, night_v[size_t(v)].y, night_v[size_t(v)].z);
+        }
+    }
     for (QuadSink::Pending& l : sink.lists) {
+        for (size_t q = 0; q < l.v.size(); ++q) grow_bounds(l.obj[q / 4], l.v[q].x, l.v[q].y, l.v[q].z);
         Bucket b{l.tex, l.flat, {}};
         for (size_t q = 0; q < l.obj.size(); ++q) {
             const int o = l.obj[q];
@@ -262,12 +295,22 @@ GLuint buffer_of(GLuint* id, const std::vector<Vtx>& v) {
     return *id;
 }
 
-// The visible objects, nearest first.
+// The visible objects that meet the clip volume, nearest first.  A lit window is pulled toward the
+// camera by up to 2 % of its distance, so each box is grown by that much before the test.
 void sort_near_first(int n_obj) {
     near_first.clear();
     const float ex = con.view_xyz[0], ez = con.view_xyz[2];
-    for (int o = 0; o < n_obj; ++o)
-        if (obj_vis[o]) near_first.push_back({sqr(obj_xyzpa[o][0] - ex) + sqr(obj_xyzpa[o][2] - ez), o});
+    for (int o = 0; o < n_obj; ++o) {
+        obj_in_view[o] = 0;
+        if (!obj_vis[o]) continue;
+        const float d2 = sqr(obj_xyzpa[o][0] - ex) + sqr(obj_xyzpa[o][2] - ez);
+        const float pull = 0.02f * (std::sqrt(d2) + std::max(obj_hi[o][0] - obj_lo[o][0], obj_hi[o][2] - obj_lo[o][2]));
+        const float lo[3] = {obj_lo[o][0] - pull, obj_lo[o][1], obj_lo[o][2] - pull};
+        const float hi[3] = {obj_hi[o][0] + pull, obj_hi[o][1], obj_hi[o][2] + pull};
+        if (!view_frustum_box(lo, hi)) continue;
+        obj_in_view[o] = 1;
+        near_first.push_back({d2, o});
+    }
     std::sort(near_first.begin(), near_first.end());
 }
 
@@ -334,7 +377,7 @@ void plot_lines(int n_obj) {
     OGL_setstate(2, 0, 5, 7, 9, 10, 12);
     frame_buf.clear();
     for (int o = 0; o < n_obj; ++o) {
-        if (!obj_vis[o] || !obj_line_n[o]) continue;
+        if (!obj_in_view[o] || !obj_line_n[o]) continue;
         for (int k = 0; k < 2 * obj_line_n[o]; ++k) {
             ColVtx v = line_base[size_t(obj_line_first[o] + k)];
             v.r *= r_manual_lighting, v.g *= g_manual_lighting, v.b *= b_manual_lighting;
@@ -378,7 +421,7 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
         glPointSize(2);
         frame_buf.clear();
         for (int o = 0; o < n_obj; ++o) {
-            if (!obj_vis[o] || !obj_point_n[o]) continue;
+            if (!obj_in_view[o] || !obj_point_n[o]) continue;
             const float alpha = plot_objects_twinkle(o, mnw.elapsed_time);
             for (int k = 0; k < obj_point_n[o]; ++k) {
                 ColVtx v = point_base[size_t(obj_point_first[o] + k)];
@@ -394,7 +437,7 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
     if (!night_v.empty()) {
         for (auto& f : night_frame) f.clear();
         for (int o = 0; o < n_obj; ++o) {
-            if (!obj_vis[o] || !obj_night_n[o]) continue;
+            if (!obj_in_view[o] || !obj_night_n[o]) continue;
             const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
             const float ox = -0.01f * dx, oz = -0.02f * dz;
             for (int k = 0; k < obj_night_n[o]; ++k) {

@@ -12,6 +12,7 @@
 #include "net/net_services.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
+#include "render/view_frustum.h"
 #include "render/render_services.h"
 #include "shell/kv_types.h"
 #include "gfx/display_state.h"
@@ -24,8 +25,13 @@ float flash_rgb = 0;
 float fog_ner = 1600, fog_far = 2000;
 float plot_world_modelview[16], plot_world_projection[16];
 int plot_world_viewport[4];
+void (*plot_scn_probe)(int layer) = nullptr;
 
 namespace {
+
+void probe(int layer) {
+    if (plot_scn_probe) plot_scn_probe(layer);
+}
 
 float snow_dx = 0, snow_dz = 0;
 
@@ -206,6 +212,7 @@ void plot_scn() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
 
+    probe(-1);
     send_flit(0);
 
     // camera and cockpit display state, the view rectangle and the frame round a window view
@@ -236,20 +243,25 @@ void plot_scn() {
     glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
     glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
+    view_frustum_set(plot_world_modelview, plot_world_projection);
 
     if (flash_rgb > 0) flash_light();
     draw_stars();
+    probe(0);
     send_flit(1);
 
     // terrain, from the eye's grid vertex
     mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(511), 511, con.view_xyz[0], 0), 0, 511));
     mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(511), 511, con.view_xyz[2], 0), 0, 511));
     terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, 200, 1);
+    probe(1);
 
     OGL_setspec(1);
     plot_objects(fog_ner, fog_far);
     OGL_setspec(0);
+    probe(2);
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
+    probe(3);
     send_flit(2);
 
     set_cone(100);
@@ -258,10 +270,14 @@ void plot_scn() {
         for (int a = 0; a < ATAW_SLOTS; ++a)
             if (ata2[a].type != -1 && in_cone(ata1[a].x, ata1[a].z)) plot_ataw(a, rgb_amb, rgb_dir);
     OGL_setspec(0);
+    probe(4);
 
     if (sta2.has_snow) draw_snow();
     plot_weapons();
+    probe(5);
     if (vt >= 0 && vt <= 7 && set.radhud_up && hud_showing) plot_terrain_radar();
+    view_frustum_clear();
+    probe(6);
     send_flit(3);
 
     // the 2-D layers
@@ -276,6 +292,7 @@ void plot_scn() {
     if (vt >= 0 && vt <= 9 && ata1[P].integrity > 0) plot_text_panels();
 
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    probe(7);
     send_flit(4);
     glDisable(GL_LIGHT1);
 }

@@ -1,6 +1,7 @@
 // Radar displays: the tactical radar, the overview map and the 3-D terrain radar (see cockpit.h).
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -9,6 +10,7 @@
 #include "gfx/kv_graph.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
+#include "render/view_frustum.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
 
@@ -119,11 +121,16 @@ void plot_overview_map() {
 }
 
 namespace {
-// The twelve edges of one hit box, inside the caller's GL_LINES batch.
+// The twelve edges of one hit box, inside the caller's GL_LINES batch; none when the box lies
+// wholly outside the window's clip volume.
 void box_lines(int targ_type, int ao, int b) {
     static const int edges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
     float c[8][3];
     if (!hit_box_corners(targ_type, ao, b, c)) return;
+    float lo[3] = {c[0][0], c[0][1], c[0][2]}, hi[3] = {c[0][0], c[0][1], c[0][2]};
+    for (const auto& p : c)
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+    if (!view_frustum_box(lo, hi)) return;
     for (int k = 0; k < 24; ++k) glVertex3fv(c[edges[k]]);
 }
 }  // namespace

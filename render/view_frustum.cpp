@@ -1,0 +1,60 @@
+// Clip planes of the frame's world (see view_frustum.h).
+#include "render/view_frustum.h"
+
+#include <cmath>
+
+namespace {
+
+float plane[6][4];
+bool active = false;
+
+}  // namespace
+
+void view_frustum_set(const float* m, const float* p) {
+    // clip = P M; with column-major storage row r of a matrix A is A[r], A[4 + r], A[8 + r], A[12 + r]
+    float c[4][4];  // c[r][col]
+    for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 4; ++col) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += p[4 * k + r] * m[4 * col + k];
+            c[r][col] = s;
+        }
+    // left, right, bottom, top, near, far: w + x, w - x, w + y, w - y, w + z, w - z >= 0
+    for (int k = 0; k < 6; ++k) {
+        const int axis = k / 2;
+        const float sign = k % 2 == 0 ? 1.0f : -1.0f;
+        float len = 0;
+        for (int col = 0; col < 4; ++col) {
+            plane[k][col] = c[3][col] + sign * c[axis][col];
+            if (col < 3) len += plane[k][col] * plane[k][col];
+        }
+        len = std::sqrt(len);
+        if (len > 0)
+            for (float& v : plane[k]) v /= len;
+    }
+    active = true;
+    for (const auto& q : plane)
+        for (float v : q)
+            if (!std::isfinite(v)) active = false;  // a degenerate camera culls nothing
+}
+
+void view_frustum_clear() { active = false; }
+
+bool view_frustum_active() { return active; }
+
+bool view_frustum_sphere(float x, float y, float z, float r) {
+    if (!active) return true;
+    for (const auto& q : plane)
+        if (q[0] * x + q[1] * y + q[2] * z + q[3] < -r) return false;
+    return true;
+}
+
+bool view_frustum_box(const float* lo, const float* hi) {
+    if (!active) return true;
+    for (const auto& q : plane) {
+        // the corner furthest along the plane's normal
+        const float x = q[0] >= 0 ? hi[0] : lo[0], y = q[1] >= 0 ? hi[1] : lo[1], z = q[2] >= 0 ? hi[2] : lo[2];
+        if (q[0] * x + q[1] * y + q[2] * z + q[3] < 0) return false;
+    }
+    return true;
+}

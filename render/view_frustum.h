@@ -1,0 +1,15 @@
+// The clip volume of the frame's 3-D world as six planes in world coordinates.  The view cone
+// decides what a drawer considers; this only spares the rasteriser geometry that cannot reach the
+// window at all, so a test against it never changes a pixel.  Outside the 3-D layers of the frame
+// no volume is set and every test passes.
+#pragma once
+
+// Takes the planes from a column-major modelview and projection (as glGetFloatv returns them).
+void view_frustum_set(const float* modelview, const float* projection);
+// Forgets the planes: every test passes until the next set.
+void view_frustum_clear();
+bool view_frustum_active();
+// False only when the sphere lies wholly outside the volume.
+bool view_frustum_sphere(float x, float y, float z, float r);
+// False only when the box (corners lo and hi, axis-aligned in the world) lies wholly outside.
+bool view_frustum_box(const float* lo, const float* hi);
