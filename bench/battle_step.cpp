@@ -153,16 +153,10 @@ int main() {
     util_alert_hook = count_alert;
     time_sec_override(sim_clock);
 
-    // The city planet with the most objects.
-    const char* best = nullptr;
-    int most = -1;
-    for (const char* p : {"ter_c_harbour", "ter_c_meridian", "ter_d_ashfall", "ter_d_ruin", "enrgy_aurora",
-                          "enrgy_cinder", "metal_cobalt", "metal_ferrum"}) {
-        for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = -1;
-        C_to_C(p, sta1.pla_name);
-        load_mission();
-        if (obj_max_use > most) most = obj_max_use, best = p;
-    }
+    int most = 0;
+    const char* best = bench_planet_with_most_objects({"ter_c_harbour", "ter_c_meridian", "ter_d_ashfall", "ter_d_ruin",
+                                                       "enrgy_aurora", "enrgy_cinder", "metal_cobalt", "metal_ferrum"},
+                                                      &most);
     std::printf("planet %s: %d objects, 20 ATAWs, 500 projectiles\n", best, most);
 
     run(best, 1, 1, 20);   // warm the caches

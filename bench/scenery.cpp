@@ -27,37 +27,10 @@
 
 namespace {
 
-constexpr int W = 1024, H = 768;
-
 bool setup() {
-    if (!bench_gl_window(W, H)) return false;
-    bench_resource_paths();
-    mnw.xres = W, mnw.yres = H, mnw.xy_scale = 1, mnw.xoff = mnw.yoff = 0;
-    mnw.win_dx = 1024, mnw.win_dy = 768, mnw.tres = 5, mnw.win_mode = 0, mnw.top_win = 0;
-    con.pi = 3.1415927f, con.pim2 = 2 * con.pi, con.pid2 = con.pi / 2;
-    con.radtodeg = 180 / con.pi, con.degtorad = con.pi / 180;
-    for (int d = 0; d <= 360; ++d) {
-        lookup_sin[d] = sinf(d * con.degtorad);
-        lookup_cos[d] = cosf(d * con.degtorad);
-    }
-    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
-    OGL_init_palette();
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glDepthFunc(GL_LEQUAL);
-    glAlphaFunc(GL_GREATER, 0);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    int dx, dy;
-    OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy);
-    load_texes();
-    sta2.game_type = 0;
-    sta1.a = 0;
+    if (!bench_battle_screen()) return false;
     for (int a = 0; a < 20; ++a) ata2[a].type = a < 10 ? 1 : 10;
-    C_to_C("ter_c_harbour", sta1.pla_name);
-    return load_mission() == 1;
+    return bench_quick_game("ter_c_harbour");
 }
 
 // The cockpit of an ATAW in the city, looking north along the street, and the window of the

@@ -57,16 +57,10 @@ int main() {
     con.pi = 3.1415927f;
     con.radtodeg = 180 / con.pi;
     con.degtorad = 1 / con.radtodeg;
-    for (int a = 0; a < 20; ++a) ata2[a].type = -1;
 
     // The city planet with the most objects.
-    const char* best = nullptr;
-    int most = -1;
-    for (const char* p : {"ter_c_harbour", "ter_c_meridian"}) {
-        C_to_C(p, sta1.pla_name);
-        load_mission();
-        if (obj_max_use > most) most = obj_max_use, best = p;
-    }
+    int most = 0;
+    const char* best = bench_planet_with_most_objects({"ter_c_harbour", "ter_c_meridian"}, &most);
     world_forget_planet();
     C_to_C(best, sta1.pla_name);
     load_mission();
