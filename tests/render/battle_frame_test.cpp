@@ -20,16 +20,6 @@ namespace {
 float corner_x(int k) { const float* c[4] = {&x0_cone, &x1_cone, &x2_cone, &x3_cone}; return *c[k]; }
 float corner_z(int k) { const float* c[4] = {&z0_cone, &z1_cone, &z2_cone, &z3_cone}; return *c[k]; }
 
-// A flat world at height h with every cell on land-texture slot `slot`.
-void flat_world(float h, int slot = 1) {
-    for (int i = 0; i < GRID_N; ++i)
-        for (int j = 0; j < GRID_N; ++j) {
-            planexyz[i][j][0] = 50.0f * i, planexyz[i][j][1] = h, planexyz[i][j][2] = -50.0f * j;
-            planenrml[i][j][0] = 0, planenrml[i][j][1] = 1, planenrml[i][j][2] = 0;
-            PLOT_planetex[i][j] = slot;
-        }
-}
-
 class ConeTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,6 @@
 // Shared set-up of the battle-rendering tests: the offscreen GL screen with the generated
 // textures the drawers bind (class skins, insignia, weapon sheets, overlays), the start-up
-// constants and tables, a 3-D camera, and helpers to read back what was drawn.  With
+// constants and tables, a flat world, a 3-D camera, and helpers to read back what was drawn.  With
 // QUARRANT_SHOTS set to a folder, shot() leaves a PNG of the screen there.
 #pragma once
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
+#include "render/kv_map_tex.h"
 #include "render/kv_view_cone.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
@@ -52,6 +53,16 @@ inline void load_battle_textures() {
         C_to_C(skins[k], name);
         OGL_texbmp(-100, 205 + k, -105, name, &dx, &dy);
     }
+}
+
+// A flat world at height h with every cell on land-texture slot `slot`.
+inline void flat_world(float h, int slot = 1) {
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) {
+            planexyz[i][j][0] = 50.0f * i, planexyz[i][j][1] = h, planexyz[i][j][2] = -50.0f * j;
+            planenrml[i][j][0] = 0, planenrml[i][j][1] = 1, planenrml[i][j][2] = 0;
+            PLOT_planetex[i][j] = slot;
+        }
 }
 
 inline void empty_slots() {

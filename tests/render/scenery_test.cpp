@@ -25,12 +25,7 @@ class Scenery : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        for (int i = 0; i < GRID_N; i++)
-            for (int j = 0; j < GRID_N; j++) {
-                planexyz[i][j][0] = 50.0f * i;
-                planexyz[i][j][1] = 0;
-                planexyz[i][j][2] = -50.0f * j;
-            }
+        flat_world(0);
         world_clear_objects();
         sta2.has_trees = 0;
         sta2.tstorm = 0;

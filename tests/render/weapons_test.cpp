@@ -14,13 +14,7 @@ class Weapons : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        // a flat world at 100 m
-        for (int i = 0; i < GRID_N; i++)
-            for (int j = 0; j < GRID_N; j++) {
-                planexyz[i][j][0] = 50.0f * i;
-                planexyz[i][j][1] = 100;
-                planexyz[i][j][2] = -50.0f * j;
-            }
+        flat_world(100);
         msc.over_obs = 0;
         sta2.wnd_xyz[0] = sta2.wnd_xyz[1] = sta2.wnd_xyz[2] = 0;
     }
