@@ -35,3 +35,6 @@ void plot_overview_map();
 void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, float rgb_base);
 // "Left 12 degrees, 340 meters." and the like, from the player's ATAW to (des_x, des_z).
 void ret_vect_str(float des_x, float des_z, char* vec_str);
+// The corners of scenery object o's box as the 3-D terrain radar draws it, in hit_box_corners'
+// order; kept between frames and worked out again once the object's box has changed.
+const float (*terrain_radar_object_box(int o))[3];

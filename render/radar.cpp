@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
@@ -121,22 +123,113 @@ void plot_overview_map() {
 }
 
 namespace {
-// The twelve edges of one hit box, inside the caller's GL_LINES batch; none when the box lies
-// wholly outside the window's clip volume.
-void box_lines(int targ_type, int ao, int b) {
-    static const int edges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
-    float c[8][3];
-    if (!hit_box_corners(targ_type, ao, b, c)) return;
-    float lo[3] = {c[0][0], c[0][1], c[0][2]}, hi[3] = {c[0][0], c[0][1], c[0][2]};
-    for (const auto& p : c)
-        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
-    if (!view_frustum_box(lo, hi)) return;
-    for (int k = 0; k < 24; ++k) glVertex3fv(c[edges[k]]);
+
+// The twelve edges of a box as pairs of its corners (the corner order of hit_box_corners).
+const GLuint kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+
+void draw_lines(const std::vector<float>& xyz, const std::vector<GLuint>& ix) {
+    if (ix.empty()) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glDrawElements(GL_LINES, GLsizei(ix.size()), GL_UNSIGNED_INT, ix.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
+
+// Line ends gathered for one draw: the corners (or grid points) and the pairs that join them.
+struct LineBatch {
+    std::vector<float> xyz;
+    std::vector<GLuint> ix;
+    void clear() { xyz.clear(), ix.clear(); }
+    GLuint points() const { return GLuint(xyz.size() / 3); }
+    // The eight corners and twelve edges of one box.
+    void add_box(const float c[8][3]) {
+        const GLuint base = points();
+        xyz.insert(xyz.end(), &c[0][0], &c[0][0] + 24);
+        for (GLuint e : kBoxEdges) ix.push_back(base + e);
+    }
+    void draw() const { draw_lines(xyz, ix); }
+};
+
+void box_bounds(const float c[8][3], float lo[3], float hi[3]) {
+    for (int k = 0; k < 3; ++k) lo[k] = hi[k] = c[0][k];
+    for (int p = 1; p < 8; ++p)
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[p][k]), hi[k] = std::max(hi[k], c[p][k]);
+}
+
+// One box of a machine part, placed where the part stands this frame; none when it lies wholly
+// outside the window's clip volume.
+void add_part_box(LineBatch& lines, int a, int b) {
+    float c[8][3], lo[3], hi[3];
+    if (!hit_box_corners(0, a, b, c)) return;
+    box_bounds(c, lo, hi);
+    if (view_frustum_box(lo, hi)) lines.add_box(c);
+}
+
+// A scenery object's box stays put for a whole battle unless the object falls or is ruined, so
+// its corners are kept and worked out again only when what places the box (its extent, position
+// and heading) has changed.
+struct ObjectBox {
+    float key[10];
+    float c[8][3];
+    float lo[3], hi[3];
+    bool valid = false;
+};
+std::vector<ObjectBox> object_boxes;
+
+const ObjectBox* object_box(int o) {
+    if (o < 0 || o >= OBJ_MAX) return nullptr;
+    if (object_boxes.size() < size_t(OBJ_MAX)) object_boxes.resize(size_t(OBJ_MAX));
+    ObjectBox& ob = object_boxes[size_t(o)];
+    float key[10];
+    std::memcpy(key, obj_dxyz[o], 6 * sizeof(float));
+    std::memcpy(key + 6, obj_xyzpa[o], 4 * sizeof(float));
+    if (!ob.valid || std::memcmp(key, ob.key, sizeof key) != 0) {
+        if (!hit_box_corners(1, o, -1, ob.c)) return nullptr;
+        box_bounds(ob.c, ob.lo, ob.hi);
+        std::memcpy(ob.key, key, sizeof key);
+        ob.valid = true;
+    }
+    return &ob;
+}
+
+// The grid round the eye joins each lattice point inside the radar's 30 cells to its neighbours
+// along j and along i.  Which pairs those are depends on the eye's cell alone; the points are
+// copied from the lattice each frame.
+struct GridLines {
+    int ic = -1, jc = -1;
+    int i1 = 0, i2 = 0, j1 = 0, j2 = 0;
+    std::vector<GLuint> ix;
+};
+GridLines grid;
+
+void grid_pairs(int ic, int jc) {
+    if (grid.ic == ic && grid.jc == jc) return;
+    static const float sqrHUDDIM = 30 * 30;
+    grid.ic = ic, grid.jc = jc;
+    grid.i1 = intlim(ic - 30, 0, 510), grid.i2 = intlim(ic + 30, 0, 510);
+    grid.j1 = intlim(jc - 30, 0, 510), grid.j2 = intlim(jc + 30, 0, 510);
+    grid.ix.clear();
+    const GLuint w = GLuint(grid.j2 - grid.j1 + 1);
+    for (int i = grid.i1; i < grid.i2; ++i)
+        for (int j = grid.j1; j < grid.j2; ++j) {
+            if (float((i - ic) * (i - ic) + (j - jc) * (j - jc)) >= sqrHUDDIM) continue;
+            const GLuint p = GLuint(i - grid.i1) * w + GLuint(j - grid.j1);
+            grid.ix.insert(grid.ix.end(), {p, p + 1, p, p + w});
+        }
+}
+
+std::vector<float> grid_points;
+LineBatch box_batch;
+
 }  // namespace
 
+const float (*terrain_radar_object_box(int o))[3] {
+    const ObjectBox* ob = object_box(o);
+    return ob ? ob->c : nullptr;
+}
+
 void plot_terrain_radar() {
-    static const float sqrHUDDIM = 30 * 30, sqrHUDran = 2000.0f * 2000.0f;
+    static const float sqrHUDran = 2000.0f * 2000.0f;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     const float* e = con.view_xyz;
 
@@ -148,36 +241,31 @@ void plot_terrain_radar() {
     glTranslatef(-e[0], -e[1], -e[2]);
     OGL_setstate(3, 0, 5, 7, 9, 11, 13);
     OGL_setcolorINDEX(hudcol_dark, 1);
-    const int ic = mnw.ic_plot, jc = mnw.jc_plot;
-    const int i1 = intlim(ic - 30, 0, 510), i2 = intlim(ic + 30, 0, 510);
-    const int j1 = intlim(jc - 30, 0, 510), j2 = intlim(jc + 30, 0, 510);
-    glBegin(GL_LINES);
-    for (int i = i1; i < i2; ++i)
-        for (int j = j1; j < j2; ++j) {
-            if (float((i - ic) * (i - ic) + (j - jc) * (j - jc)) >= sqrHUDDIM) continue;
-            glVertex3fv(planexyz[i][j]);
-            glVertex3fv(planexyz[i][j + 1]);
-            glVertex3fv(planexyz[i][j]);
-            glVertex3fv(planexyz[i + 1][j]);
-        }
-    glEnd();
+    grid_pairs(mnw.ic_plot, mnw.jc_plot);
+    grid_points.clear();
+    for (int i = grid.i1; i <= grid.i2; ++i)
+        grid_points.insert(grid_points.end(), &planexyz[i][grid.j1][0], &planexyz[i][grid.j2][0] + 3);
+    draw_lines(grid_points, grid.ix);
     glPopMatrix();
 
     // the hit boxes of the machines in range and of the objects in view, all in one batch of lines
     OGL_setcolorINDEX(hudcol, 1);
-    glBegin(GL_LINES);
+    box_batch.clear();
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
         if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
         if (ata2[a].shield_on) {
-            box_lines(0, a, PART_SHIELD);
+            add_part_box(box_batch, a, PART_SHIELD);
         } else {
-            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) box_lines(0, a, b);
+            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) add_part_box(box_batch, a, b);
         }
     }
-    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
-        if (obj_vis[o]) box_lines(1, o, -1);
-    glEnd();
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
+        if (!obj_vis[o]) continue;
+        const ObjectBox* ob = object_box(o);
+        if (ob && view_frustum_box(ob->lo, ob->hi)) box_batch.add_box(ob->c);
+    }
+    box_batch.draw();
 
     OGL_setcolorINDEX(hudcol_flash2, 1);
     glPointSize(2);

@@ -2,6 +2,7 @@
 // the coolant purge, radar placement and range label, the bearing text and the text panels.
 #include "render_fixture.h"
 
+#include "battle/weapons.h"
 #include "quickarm/screen_fixture.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
@@ -382,4 +383,38 @@ TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
         if (c.outlined) EXPECT_GT(lit, 40) << "slot " << c.a;
         else EXPECT_EQ(lit, 0) << "slot " << c.a;
     }
+}
+
+// The terrain radar keeps each scenery object's box between frames; once the object falls, is
+// ruined or moves, the box it draws is the object's new one, never the one kept from before.
+TEST_F(Cockpit, TerrainRadarObjectBoxFollowsItsObject) {
+    const int o = 7;
+    const float standing[6] = {-10, 10, 0, 60, -8, 8};
+    struct Change { const char* what; float d[6]; float x, y, z, heading; };
+    const Change changes[] = {
+        {"fallen over", {-10, 10, 0, 6, -8, 60}, 400, 20, -300, 35},
+        {"ruined in place", {-10, 10, 0, 12, -8, 8}, 400, 20, -300, 0},
+        {"turned", {-10, 10, 0, 60, -8, 8}, 400, 20, -300, 90},
+        {"moved", {-10, 10, 0, 60, -8, 8}, 410, 18, -305, 0},
+    };
+    for (const Change& c : changes) {
+        std::memcpy(obj_dxyz[o], standing, sizeof standing);
+        obj_xyzpa[o][0] = 400, obj_xyzpa[o][1] = 20, obj_xyzpa[o][2] = -300, obj_xyzpa[o][3] = 0;
+        float want[8][3];
+        ASSERT_TRUE(hit_box_corners(1, o, -1, want));
+        const float (*kept)[3] = terrain_radar_object_box(o);
+        ASSERT_NE(kept, nullptr);
+        for (int k = 0; k < 8; ++k)
+            for (int i = 0; i < 3; ++i) ASSERT_EQ(kept[k][i], want[k][i]) << "standing, corner " << k;
+
+        std::memcpy(obj_dxyz[o], c.d, sizeof c.d);
+        obj_xyzpa[o][0] = c.x, obj_xyzpa[o][1] = c.y, obj_xyzpa[o][2] = c.z, obj_xyzpa[o][3] = c.heading;
+        ASSERT_TRUE(hit_box_corners(1, o, -1, want));
+        kept = terrain_radar_object_box(o);
+        ASSERT_NE(kept, nullptr);
+        for (int k = 0; k < 8; ++k)
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(kept[k][i], want[k][i]) << c.what << ", corner " << k;
+    }
+    EXPECT_EQ(terrain_radar_object_box(-1), nullptr);
+    EXPECT_EQ(terrain_radar_object_box(OBJ_MAX), nullptr);
 }
