@@ -571,6 +571,41 @@ TEST_F(TerrainScreen, WaterFramesAdvanceWithTime) {
     EXPECT_GE(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 150);
 }
 
+TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
+    // the terrain keeps its vertex arrays between frames: each step changes what lies under the
+    // camera (the window, a cell's texture, a whole new world) and the next frame must show it
+    solid_texture(1, 220, 30, 30);
+    solid_texture(3, 30, 30, 220);
+    enum Look { RED, BLUE, NONE };
+    struct Step {
+        const char* what;
+        int i1, i2, iview;
+        int retexture;  // -1: leave the cells as they are; else the slot of cell (200, 200)
+        bool new_world;
+        Look want;
+    };
+    const Step steps[] = {
+        {"first frame", 195, 205, 0, -1, false, RED},
+        {"same window again", 195, 205, 0, -1, false, RED},
+        {"the cell under the eye turns blue", 195, 205, 0, 3, false, BLUE},
+        {"the window moves off the cell", 201, 210, 0, -1, false, NONE},
+        {"and back", 195, 205, 0, -1, false, BLUE},
+        {"drawn one by one round the viewer", 195, 205, 200, -1, false, BLUE},
+        {"a new world loads", 195, 205, 0, -1, true, RED},
+    };
+    for (const Step& st : steps) {
+        if (st.retexture >= 0) PLOT_planetex[200][200] = st.retexture;
+        if (st.new_world) flat_world(0, 1);
+        above(200, 200, 80);
+        terrain_grid_2d_3d(planexyz, st.i1, 195, st.i2, 205, st.iview, st.iview, 3, -1, 0);
+        unsigned char c[3];
+        gl_fixture_read(512, 384, c);
+        const bool red = c[0] > 150 && c[2] < 80, blue = c[2] > 150 && c[0] < 80, none = c[0] < 20 && c[2] < 20;
+        EXPECT_TRUE(st.want == RED ? red : st.want == BLUE ? blue : none)
+            << st.what << ": " << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
+    }
+}
+
 TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {
     // views 10 and 11 draw a frame 10 px outside their window; the battle views none
     con.num_land_texes = 0;
