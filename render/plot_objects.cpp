@@ -36,6 +36,8 @@ struct Bucket { int tex, flat; std::vector<Run> runs; };
 struct ColVtx { float x, y, z, r, g, b, a; };
 
 std::vector<Vtx> strip_v;           // lit sides and caps, by bucket, then object
+struct Plane { float v[4]; };
+std::vector<Plane> strip_plane;     // the plane of each quad of strip_v (zero: always drawn)
 std::vector<Bucket> buckets;
 std::vector<Vtx> night_v;           // night overlays, by object, then texture
 std::vector<Run> night_runs;        // obj is the texture here; indexed through obj_night_*
@@ -214,7 +216,7 @@ void build() {
         }
     }
     // the quads by bucket, each bucket's objects in order
-    strip_v.clear(), buckets.clear();
+    strip_v.clear(), strip_plane.clear(), buckets.clear();
     for (int o = 0; o < n_obj; ++o) {
         for (int k = 0; k < 3; ++k) obj_lo[o][k] = obj_hi[o][k] = obj_xyzpa[o][k];
         if (obj_tree_first[o] >= 0)
@@ -242,7 +244,15 @@ void build() {
         for (size_t q = 0; q < l.obj.size(); ++q) {
             const int o = l.obj[q];
             if (b.runs.empty() || b.runs.back().obj != o) b.runs.push_back(Run{o, int(strip_v.size()), 0});
-            for (int k = 0; k < 4; ++k) strip_v.push_back(l.v[q * 4 + k]);
+            float c[4][3];
+            for (int k = 0; k < 4; ++k) {
+                const Vtx& v = l.v[q * 4 + k];
+                strip_v.push_back(v);
+                c[k][0] = v.x, c[k][1] = v.y, c[k][2] = v.z;
+            }
+            Plane pl{};
+            plot_objects_quad_plane(c, pl.v);
+            strip_plane.push_back(pl);
             b.runs.back().count += 4;
         }
         buckets.push_back(std::move(b));
@@ -387,16 +397,39 @@ void plot_lines(int n_obj) {
     draw_colour_buffer(GL_LINES);
 }
 
+// The facing of this frame's quads under the current matrices, or none (k = 0) when the
+// rasteriser would not cull back faces anyway.
+FacingFrame frame_facing() {
+    FacingFrame none{{0, 0, 0}, 0};
+    GLint cull_mode = GL_BACK, front = GL_CW;
+    if (!glIsEnabled(GL_CULL_FACE)) return none;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
+    if (cull_mode != GL_BACK) return none;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    float m[16], p[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    return plot_objects_facing(m, p, front == GL_CCW);
+}
+
 void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(2, 1, 4, 7, 9, 10, 12);
     for (auto& ix : bucket_ix) ix.clear();
+    // Quads that surely face away are left out: the rasteriser would light and transform their
+    // corners only to cull them.
+    const FacingFrame facing = frame_facing();
     for (const auto& e : near_first) {
         const int o = e.second;
+        const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
+        const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
         for (int k = 0; k < obj_run_n[o]; ++k) {
             const ObjRun& r = obj_runs[size_t(obj_run_first[o] + k)];
             std::vector<GLuint>& ix = bucket_ix[size_t(r.bucket)];
-            for (int v = 0; v < r.count; ++v) ix.push_back(GLuint(r.first + v));
+            for (int v = r.first; v < r.first + r.count; v += 4) {
+                if (facing.k != 0 && plot_objects_faces_away(strip_plane[size_t(v / 4)].v, facing, distance)) continue;
+                for (int c = 0; c < 4; ++c) ix.push_back(GLuint(v + c));
+            }
         }
     }
     vertex_arrays(buffer_of(&vbo_strip, strip_v), true);
@@ -482,6 +515,64 @@ void plot_landers() {
 }  // namespace
 
 void plot_objects_rebuild() { dirty = true; }
+
+bool plot_objects_quad_plane(const float c[4][3], float plane[4]) {
+    plane[0] = plane[1] = plane[2] = plane[3] = 0;
+    auto sub = [](const float* a, const float* b, float* r) { r[0] = a[0] - b[0], r[1] = a[1] - b[1], r[2] = a[2] - b[2]; };
+    auto cross = [](const float* a, const float* b, float* r) {
+        r[0] = a[1] * b[2] - a[2] * b[1], r[1] = a[2] * b[0] - a[0] * b[2], r[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto dot = [](const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    // the normal of the diagonals' cross product, which weighs both halves of the quad
+    float d02[3], d13[3], n[3];
+    sub(c[2], c[0], d02), sub(c[3], c[1], d13);
+    cross(d02, d13, n);
+    const float len = std::sqrt(dot(n, n));
+    const float size = std::max(std::sqrt(dot(d02, d02)), std::sqrt(dot(d13, d13)));
+    if (!(len > 1e-6f * size * size) || !(size > 0)) return false;
+    for (float& x : n) x /= len;
+    const float d = 0.25f * (dot(n, c[0]) + dot(n, c[1]) + dot(n, c[2]) + dot(n, c[3]));
+    for (int k = 0; k < 4; ++k)
+        if (std::fabs(dot(n, c[k]) - d) > 1e-4f * size) return false;  // warped
+    // every triangle the rasteriser might cut it into winds the same way (or is a sliver)
+    static const int tri[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
+    for (const auto& t : tri) {
+        float e1[3], e2[3], tn[3];
+        sub(c[t[1]], c[t[0]], e1), sub(c[t[2]], c[t[0]], e2);
+        cross(e1, e2, tn);
+        if (dot(tn, n) < -1e-5f * size * size) return false;
+    }
+    plane[0] = n[0], plane[1] = n[1], plane[2] = n[2], plane[3] = d;
+    return true;
+}
+
+FacingFrame plot_objects_facing(const float* m, const float* p, bool front_is_ccw) {
+    FacingFrame f{{0, 0, 0}, 0};
+    // a camera: rotation (and scale) plus a move; a perspective with no roll or skew in it
+    if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return f;
+    if (p[1] != 0 || p[4] != 0 || p[3] != 0 || p[7] != 0 || p[15] != 0 || p[11] == 0) return f;
+    if (p[0] == 0 || p[5] == 0) return f;
+    // A[r][c] = m[c * 4 + r]; the eye is where the modelview sends to the origin: A e + t = 0
+    const double a00 = m[0], a01 = m[4], a02 = m[8], a10 = m[1], a11 = m[5], a12 = m[9];
+    const double a20 = m[2], a21 = m[6], a22 = m[10];
+    const double c00 = a11 * a22 - a12 * a21, c01 = a12 * a20 - a10 * a22, c02 = a10 * a21 - a11 * a20;
+    const double det = a00 * c00 + a01 * c01 + a02 * c02;
+    if (!(std::fabs(det) > 1e-12)) return f;
+    const double inv[3][3] = {{c00 / det, (a02 * a21 - a01 * a22) / det, (a01 * a12 - a02 * a11) / det},
+                              {c01 / det, (a00 * a22 - a02 * a20) / det, (a02 * a10 - a00 * a12) / det},
+                              {c02 / det, (a01 * a20 - a00 * a21) / det, (a00 * a11 - a01 * a10) / det}};
+    const double t[3] = {m[12], m[13], m[14]};
+    for (int r = 0; r < 3; ++r) f.eye[r] = float(-(inv[r][0] * t[0] + inv[r][1] * t[1] + inv[r][2] * t[2]));
+    // A face whose winding turns toward the eye shows counter-clockwise in the window when the
+    // camera keeps handedness, the projection keeps x and y, and the eye looks down -z.
+    double k = det > 0 ? 1 : -1;
+    if (double(p[0]) * double(p[5]) < 0) k = -k;
+    if (p[11] > 0) k = -k;
+    if (!front_is_ccw) k = -k;
+    f.k = float(k);
+    return f;
+}
+
 
 bool plot_objects_is_night() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + con.rgb_sky[9][2] < 1.75f; }
 

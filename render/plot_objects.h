@@ -5,3 +5,21 @@
 bool plot_objects_is_night();
 // Alpha of the lights of object o at time t (s): a pulse out of phase with the neighbours.
 float plot_objects_twinkle(int o, float t);
+
+// The plane of a quad (four corners in drawing order) as a unit normal by the corners' winding and
+// an offset (n . p = d on the plane).  False, with a zero plane, when the quad is not flat and
+// convex enough for one plane to tell which way all of its triangles face.
+bool plot_objects_quad_plane(const float corner[4][3], float plane[4]);
+
+// How the current matrices and front-face winding turn a quad's plane into a facing: the eye in the
+// world and the sign k such that a quad is drawn when k * (n . eye - d) > 0.  k is 0 (nothing may be
+// skipped) when the matrices are not a plain camera and perspective.
+struct FacingFrame { float eye[3]; float k; };
+FacingFrame plot_objects_facing(const float* modelview, const float* projection, bool front_is_ccw);
+
+// True only when the quad surely faces away from the eye: the eye lies behind its plane by more
+// than a small share of the distance, so quads seen nearly edge-on are left to the rasteriser.
+inline bool plot_objects_faces_away(const float plane[4], const FacingFrame& f, float distance) {
+    const float s = f.k * (plane[0] * f.eye[0] + plane[1] * f.eye[1] + plane[2] * f.eye[2] - plane[3]);
+    return s < -(1e-3f * distance + 1e-3f);
+}

@@ -326,4 +326,120 @@ TEST_F(Scenery, StrikesDropFromTheCloudsNearThePlayer) {
     }
 }
 
+// The wall a camera at (5200, 120, -4800) looking north-west and down sees: x 4960..5040, y 0..60
+// in the plane z = -4960, wound one way or the other.
+void south_wall(bool reversed, float c[4][3]) {
+    const float cw[4][3] = {{4960, 0, -4960}, {4960, 60, -4960}, {5040, 60, -4960}, {5040, 0, -4960}};
+    for (int k = 0; k < 4; ++k)
+        for (int a = 0; a < 3; ++a) c[k][a] = cw[reversed ? 3 - k : k][a];
+}
+
+TEST_F(Scenery, QuadsLeftOutAsFacingAwayAreTheOnesTheRasteriserCulls) {
+    // The facing must agree with GL's own culling whichever way the camera is mirrored and the
+    // front winding set: of the two windings of a wall, GL draws exactly one, and that one only is
+    // kept.  The eye is found back from the matrices.
+    struct Case { const char* what; bool mirrored, front_ccw; };
+    const Case cases[] = {{"the game's camera", false, false},
+                          {"a camera mirrored left to right", true, false},
+                          {"counter-clockwise fronts", false, true},
+                          {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int drawn_windings = 0;
+        for (bool reversed : {false, true}) {
+            look(5200, 120, -4800, 315, -20);
+            if (c.mirrored) {
+                float m[16];
+                glGetFloatv(GL_MODELVIEW_MATRIX, m);
+                glLoadIdentity();
+                glScalef(-1, 1, 1);
+                glMultMatrixf(m);
+            }
+            float q[4][3];
+            south_wall(reversed, q);
+            glFrontFace(c.front_ccw ? GL_CCW : GL_CW);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glDisable(GL_LIGHTING), glDisable(GL_TEXTURE_2D), glDisable(GL_FOG), glDisable(GL_BLEND);
+            glColor3f(1, 0, 0);
+            glBegin(GL_QUADS);
+            for (const auto& v : q) glVertex3fv(v);
+            glEnd();
+            unsigned char rgb[3];
+            at(5000, 30, -4960, rgb);
+            const bool drawn = !is_sky(rgb);
+            drawn_windings += drawn;
+
+            float plane[4], m[16], p[16];
+            ASSERT_TRUE(plot_objects_quad_plane(q, plane));
+            glGetFloatv(GL_MODELVIEW_MATRIX, m);
+            glGetFloatv(GL_PROJECTION_MATRIX, p);
+            const FacingFrame f = plot_objects_facing(m, p, c.front_ccw);
+            EXPECT_NEAR(f.eye[0], 5200, 0.05f);
+            EXPECT_NEAR(f.eye[1], 120, 0.05f);
+            EXPECT_NEAR(f.eye[2], -4800, 0.05f);
+            EXPECT_NE(f.k, 0);
+            EXPECT_EQ(plot_objects_faces_away(plane, f, 300), !drawn) << (reversed ? "reversed" : "as wound");
+        }
+        EXPECT_EQ(drawn_windings, 1);
+    }
+    glFrontFace(GL_CW);
+}
+
+TEST(SceneryFacing, OnlyFlatConvexQuadsGetAPlane) {
+    struct Case { const char* what; float c[4][3]; bool planar; };
+    const Case cases[] = {
+        {"a wall", {{0, 0, 5}, {0, 10, 5}, {10, 10, 5}, {10, 0, 5}}, true},
+        {"a quad with two corners in one (a triangle)", {{0, 0, 5}, {0, 10, 5}, {10, 10, 5}, {10, 10, 5}}, true},
+        {"a warped quad", {{0, 0, 5}, {0, 10, 5}, {10, 10, 5}, {10, 0, 8}}, false},
+        {"a bow-tie", {{0, 0, 5}, {10, 10, 5}, {0, 10, 5}, {10, 0, 5}}, false},
+        {"a dart (one corner pushed inside)", {{0, 0, 5}, {5, 2, 5}, {10, 0, 5}, {5, 10, 5}}, false},
+        {"corners on one line", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}, false},
+        {"a point", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float pl[4] = {9, 9, 9, 9};
+        EXPECT_EQ(plot_objects_quad_plane(c.c, pl), c.planar);
+        if (c.planar) {
+            // the normal by the winding (clockwise seen from -z turns toward -z) and the offset
+            EXPECT_FLOAT_EQ(pl[0], 0);
+            EXPECT_FLOAT_EQ(pl[1], 0);
+            EXPECT_FLOAT_EQ(pl[2], -1);
+            EXPECT_FLOAT_EQ(pl[3], -5);
+        } else {
+            // no plane: never left out, wherever the eye is
+            for (const float z : {-100.0f, 100.0f}) {
+                const FacingFrame f{{3, 3, z}, 1};
+                EXPECT_FALSE(plot_objects_faces_away(pl, f, 100));
+            }
+        }
+    }
+}
+
+TEST(SceneryFacing, EdgeOnAndUnusualCamerasAreLeftToTheRasteriser) {
+    const float wall[4] = {0, 0, -1, -5};  // z = 5, facing -z
+    struct Case { const char* what; float eye_z, distance; bool away; };
+    const Case cases[] = {{"in front", 0, 100, false},
+                          {"behind", 10, 100, true},
+                          {"just behind, far off: nearly edge-on", 5.05f, 100, false},
+                          {"just behind and near", 5.05f, 10, true},
+                          {"in the plane", 5, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FacingFrame f{{3, 3, c.eye_z}, 1};
+        EXPECT_EQ(plot_objects_faces_away(wall, f, c.distance), c.away);
+    }
+    // an orthographic projection, a projective modelview, a singular camera: nothing is judged
+    const float ident[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float persp[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -2, 0};
+    float projective[16], flat[16];
+    std::copy(ident, ident + 16, projective), projective[3] = 0.5f;
+    std::copy(ident, ident + 16, flat), flat[10] = 0;
+    EXPECT_EQ(plot_objects_facing(ident, ident, false).k, 0);
+    EXPECT_EQ(plot_objects_facing(projective, persp, false).k, 0);
+    EXPECT_EQ(plot_objects_facing(flat, persp, false).k, 0);
+    EXPECT_NE(plot_objects_facing(ident, persp, false).k, 0);
+}
+
 }  // namespace
