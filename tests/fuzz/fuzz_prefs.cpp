@@ -11,27 +11,11 @@
 #include "fuzz_support.h"
 #include "setup/armataw.h"
 #include "shell/kv_types.h"
+#include "tests/support/prefs_defaults.h"
 #include "util/kv_prefs.h"
 #include "util/kv_string.h"
 
 namespace {
-
-void defaults() {
-    mnw.xres = mnw.xres_req = 1024;
-    mnw.yres = mnw.yres_req = 768;
-    mnw.cres = mnw.cres_req = 16;
-    mnw.setres = 1;
-    mnw.lang = 0;
-    mnw.sercom = 1;
-    mnw.tres = 5;
-    mnw.prd = 0.1f;
-    net.use_ip[12] = 0;
-    net.str_ipad_them[1][0] = 0;
-    set.drive_help_up = set.galaxy_help_up = 1;
-    sta1.difficulty = 3;
-    sta1.max_flt_ton = 500000;
-    sta2.size = 2;
-}
 
 int read_prefs(int prf, const std::string& file) {
     char path[500];
@@ -50,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string before(reinterpret_cast<const char*>(data), size);
 
     fz::reset_alerts();
-    defaults();
+    prefs_defaults::start_up();
     const int ok = read_prefs(prf, file);
     fz::expect(fz::alerts().fatal == 0, "a preferences file ended the run");
 

@@ -6,34 +6,12 @@
 #include <string>
 
 #include "shell/kv_types.h"
+#include "support/prefs_defaults.h"
 #include "util/kv_file.h"
 #include "util/kv_prefs.h"
 #include "util_fixture.h"
 
 namespace {
-
-// The settings start-up puts in place before it reads the files.
-void set_defaults() {
-    memset(&mnw, 0, sizeof mnw);
-    memset(&net, 0, sizeof net);
-    memset(&set, 0, sizeof set);
-    memset(&sta1, 0, sizeof sta1);
-    memset(&sta2, 0, sizeof sta2);
-    mnw.xres = mnw.xres_req = 1024;
-    mnw.yres = mnw.yres_req = 768;
-    mnw.cres = mnw.cres_req = 16;
-    mnw.setres = 1;
-    mnw.lang = 0;
-    mnw.sercom = 1;
-    mnw.tres = 5;
-    mnw.joy_AXIS_use[0] = 1;
-    mnw.joy_AXIS_use[1] = 2;
-    mnw.prd = 0.1f;
-    set.drive_help_up = set.galaxy_help_up = 1;
-    sta1.difficulty = 3;
-    sta1.max_flt_ton = 500000;
-    sta2.size = 2;
-}
 
 std::string le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 std::string lef(float v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
@@ -58,7 +36,7 @@ std::string display_file(float x, float y, float c, int setres, int lang, int ve
 struct Prefs : UtilTest {
     void SetUp() override {
         UtilTest::SetUp();
-        set_defaults();
+        prefs_defaults::start_up();
         inf_use = 0;
     }
 };
@@ -115,7 +93,7 @@ TEST_F(Prefs, GeneralFileByteByByteAndBack) {
     EXPECT_EQ(f32_at(b, 545), 15.0f);
 
     // Read back into fresh defaults and write again: the same 549 bytes.
-    set_defaults();
+    prefs_defaults::start_up();
     ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN)), 1);
     EXPECT_STREQ(net.str_ipad_them[1], "192.168.1.20");
     EXPECT_EQ(mnw.joy_BUTN_use[63], 263);
@@ -126,7 +104,7 @@ TEST_F(Prefs, GeneralFileByteByByteAndBack) {
     std::string old = b;
     old.replace(1, 4, le32(639));
     put_file(GEN, old);
-    set_defaults();
+    prefs_defaults::start_up();
     EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path(GEN)), 0);
     EXPECT_EQ(sta1.difficulty, 3);
     EXPECT_TRUE(alerts_seen().empty());
@@ -148,7 +126,7 @@ TEST_F(Prefs, DisplayFileWritesTheRequestAndReadsIntoUse) {
     } c[] = {{800, 600, 1024, 768},     {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900},
              {1600, 99999, 1600, 768}, {NAN, 1024, 1024, 1024},  {1280, -NAN, 1280, 768}};
     for (auto& e : c) {
-        set_defaults();
+        prefs_defaults::start_up();
         put_file(RES, display_file(e.x, e.y, 24, 0, 2));
         ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 1);
         EXPECT_EQ(mnw.xres, e.want_x) << e.x;
@@ -160,7 +138,7 @@ TEST_F(Prefs, DisplayFileWritesTheRequestAndReadsIntoUse) {
     }
 
     // The reset left after a failed display set-up is ignored.
-    set_defaults();
+    prefs_defaults::start_up();
     put_file(RES, "i" + le32(-999));
     EXPECT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 0);
     EXPECT_EQ(mnw.xres, 1024);
@@ -183,7 +161,7 @@ TEST_F(Prefs, DamagedFilesKeepTheDefaultsAndAreRepaired) {
         {"foreign display", RES, "MZ\x90\x00", 25},
     };
     for (auto& e : c) {
-        set_defaults();
+        prefs_defaults::start_up();
         alerts_seen().clear();
         put_file(e.name, e.content);
         int prf = e.name == GEN ? PREFS_GENERAL : PREFS_DISPLAY;
@@ -247,7 +225,7 @@ TEST_F(Prefs, EveryCutOfAGoodFileIsHarmless) {
         ASSERT_EQ(handle_prefs(prf, PREFS_WRITE, path(name)), 1);
         const std::string good = file_bytes(name);
         for (size_t n = 0; n < good.size(); n++) {
-            set_defaults();
+            prefs_defaults::start_up();
             alerts_seen().clear();
             put_file(name, good.substr(0, n));
             ASSERT_EQ(handle_prefs(prf, PREFS_READ, path(name)), 0) << name << " cut at " << n;
