@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "gfx/kv_gl.h"
+
 void OGL_load_modelview(const float* m) {
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(m);
@@ -15,18 +17,9 @@ void OGL_read_projection(float* pr, float* vp) {
 }
 
 void OGL_map_scene(const float* amb, const float* dif, const float* dir, float fog_near, float fog_far) {
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
-    glLightfv(GL_LIGHT0, GL_POSITION, dir);
-    const float black[4] = {0, 0, 0, 1};
-    glFogfv(GL_FOG_COLOR, black);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, fog_near);
-    glFogf(GL_FOG_END, fog_far);
+    OGL_lit_scene(amb, dif, dir, fog_near, fog_far);
 }
 
 void OGL_front_face(int ccw) { glFrontFace(ccw ? GL_CCW : GL_CW); }

@@ -73,9 +73,8 @@ void OGL_replace_rgb_tex(int tex, int dx, int dy, const unsigned char* rgb) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-void OGL_preview_scene(float x, float y, float z, const float ambient[4], const float diffuse[4],
-                       const float position[4], float fog_start, float fog_end) {
-    glTranslatef(x, y, z);
+void OGL_lit_scene(const float ambient[4], const float diffuse[4], const float position[4], float fog_start,
+                   float fog_end) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
@@ -86,4 +85,10 @@ void OGL_preview_scene(float x, float y, float z, const float ambient[4], const 
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, fog_start);
     glFogf(GL_FOG_END, fog_end);
+}
+
+void OGL_preview_scene(float x, float y, float z, const float ambient[4], const float diffuse[4],
+                       const float position[4], float fog_start, float fog_end) {
+    glTranslatef(x, y, z);
+    OGL_lit_scene(ambient, diffuse, position, fog_start, fog_end);
 }

@@ -1,6 +1,6 @@
 // Driver queries and the few fixed-state calls that the shell and the set-up screens make: the
 // driver's texts and texture units, the fixed GL state of start-up, the window background tiles,
-// a plain clear, and the light, fog and depth set-up of the ATAW preview.
+// a plain clear, and the light, fog and depth set-up of a 3-D scene such as the ATAW preview.
 #pragma once
 
 // The driver's vendor, renderer, version and extension texts ("" when the driver gives none).
@@ -25,7 +25,12 @@ void OGL_clear_color(float r, float g, float b);
 // wrap mode and its place in the video-memory ledger.
 void OGL_replace_rgb_tex(int tex, int dx, int dy, const unsigned char* rgb);
 
-// The lit preview of one ATAW: moves the model view by (x, y, z), clears the depth buffer, sets
-// light 0 (ambient, diffuse, position) and linear black fog from fog_start to fog_end.
+// A lit 3-D scene over what is on the screen: clears the depth buffer (depth writes on), sets
+// light 0 (ambient, diffuse, and a position taken through the current model view) and black
+// linear fog from fog_start to fog_end.
+void OGL_lit_scene(const float ambient[4], const float diffuse[4], const float position[4], float fog_start,
+                   float fog_end);
+
+// The lit preview of one ATAW: moves the model view by (x, y, z), then the lit scene above.
 void OGL_preview_scene(float x, float y, float z, const float ambient[4], const float diffuse[4],
                        const float position[4], float fog_start, float fog_end);

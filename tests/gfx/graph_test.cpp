@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "gfx/kv_btn.h"
+#include "gfx/kv_gal3d.h"
+#include "gfx/kv_gl.h"
 #include "gfx_fixture.h"
 #include "gfx/atlas_layout.h"
 
@@ -471,4 +473,83 @@ TEST_F(Pixels, BindCacheKeepsOneEntryPerUnit) {
     OGL_bindtex_forget(601);
     OGL_setstate(3, 1, 5, 7, 9, 11, 13);
     OGL_bindtex(300, 1);
+}
+
+// The galaxy map sets its light in view space, the ATAW preview through the model view it moved;
+// both leave a cleared depth buffer and black linear fog between their distances.
+TEST_F(Pixels, LitScenesPlaceTheirLightAndFog) {
+    const float amb[4] = {0.2f, 0.3f, 0.4f, 1}, dif[4] = {0.7f, 0.6f, 0.5f, 1};
+    auto light_at = [](float* pos) { glGetLightfv(GL_LIGHT0, GL_POSITION, pos); };
+    auto fog_is = [](float start, float end) {
+        float colour[4], s = 0, e = 0;
+        GLint mode = 0;
+        glGetFloatv(GL_FOG_COLOR, colour);
+        glGetFloatv(GL_FOG_START, &s);
+        glGetFloatv(GL_FOG_END, &e);
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        EXPECT_EQ(colour[0] + colour[1] + colour[2], 0);
+        EXPECT_EQ(mode, GL_LINEAR);
+        EXPECT_FLOAT_EQ(s, start);
+        EXPECT_FLOAT_EQ(e, end);
+    };
+    auto depth_cleared = [] {
+        float d = 0;
+        GLboolean writes = GL_FALSE;
+        glReadPixels(512, 384, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+        EXPECT_EQ(d, 1.0f);
+        EXPECT_EQ(writes, GL_TRUE);
+    };
+    auto draw_near_quad = [] {
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glBegin(GL_QUADS);
+        glVertex3f(-1, -1, -0.5f), glVertex3f(-1, 1, -0.5f), glVertex3f(1, 1, -0.5f), glVertex3f(1, -1, -0.5f);
+        glEnd();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    };
+
+    // the map: whatever model view was left, the direction stands as given
+    draw_near_quad();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 0, 1, 0);
+    glTranslatef(100, 0, 0);
+    const float dir[4] = {0, 0.6f, 0.8f, 0};
+    OGL_map_scene(amb, dif, dir, 900, 1300);
+    float pos[4];
+    light_at(pos);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(pos[k], dir[k], 1e-6f) << k;
+    float got[4];
+    glGetLightfv(GL_LIGHT0, GL_AMBIENT, got);
+    EXPECT_FLOAT_EQ(got[2], 0.4f);
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, got);
+    EXPECT_FLOAT_EQ(got[0], 0.7f);
+    fog_is(900, 1300);
+    depth_cleared();
+
+    // the preview: a point light rides with the model view, moved first by the preview's offset
+    draw_near_quad();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float point[4] = {1, 2, 3, 1};
+    OGL_preview_scene(10, 20, -70, amb, dif, point, 50, 120);
+    light_at(pos);
+    EXPECT_FLOAT_EQ(pos[0], 11);
+    EXPECT_FLOAT_EQ(pos[1], 22);
+    EXPECT_FLOAT_EQ(pos[2], -67);
+    fog_is(50, 120);
+    depth_cleared();
+    glLoadIdentity();
 }
