@@ -1,7 +1,9 @@
 // The ATAW model (see ataw_model.h).
 #include "render/ataw_model.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 
@@ -39,6 +41,82 @@ void model_state(int cloaked, int units) {
     if (cloaked) OGL_setstate(2, units, 5, 7, 8, 10, 13);
     else OGL_setstate(2, units, 4, 7, 9, 10, 12);
 }
+
+// The normal n of a part's vertex turned by the part's rotation (the frames hold no scale).
+void rotate_normal(const part_xform& t, const float* n, float* out) {
+    for (int row = 0; row < 3; ++row) out[row] = t.m[row] * n[0] + t.m[4 + row] * n[1] + t.m[8 + row] * n[2];
+}
+
+// One machine's mesh in the ATAW frame: vertices with their normals and the texture coordinates
+// of both units, cut into the quad strips of the model.  Strips gathered since the last flush go
+// out in one multi-draw; a flush comes only where the skin, the insignia or the texture change.
+struct MeshVtx {
+    float xyz[3];
+    float nrm[3];
+    float st0[2];
+    float st1[2];
+};
+
+struct MeshBatch {
+    static constexpr int kMaxVtx = ATAW_GEO_MAX * 4;
+    static MeshVtx vtx[kMaxVtx];
+    static constexpr int kMaxIdx = kMaxVtx * 3;
+    static GLushort idx[kMaxIdx];
+    int nv = 0, strip0 = 0, ni = 0, drawn = 0;  // vertices, start of the open strip, indices, drawn
+    int rank = 0;
+
+    void begin(int a) {
+        rank = ata2[a].rank;
+        nv = strip0 = ni = drawn = 0;
+    }
+    void vertex(const part_xform& t, const float* p, const float* n, const float* st) {
+        if (nv >= kMaxVtx) return;
+        MeshVtx& v = vtx[nv++];
+        xf_apply(t, p, v.xyz);
+        v.nrm[0] = n[0], v.nrm[1] = n[1], v.nrm[2] = n[2];
+        v.st0[0] = st[0], v.st0[1] = st[1];
+        ataw_rank_st(rank, st, v.st1);
+    }
+    // Quad k of the strip, from vertex pairs k and k + 1, as the two triangles the rasteriser
+    // cuts a strip's quad into: the same diagonal, and the last corner of each (the one whose
+    // colour a flat-shaded primitive takes) the strip quad's own last corner.
+    void end_strip() {
+        for (int k = strip0; k + 3 < nv && ni + 6 <= kMaxIdx; k += 2) {
+            const GLushort q[6] = {GLushort(k + 2), GLushort(k), GLushort(k + 3),
+                                   GLushort(k), GLushort(k + 1), GLushort(k + 3)};
+            for (GLushort v : q) idx[ni++] = v;
+        }
+        strip0 = nv;
+    }
+    void flush(int units) {
+        if (ni > drawn) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glVertexPointer(3, GL_FLOAT, sizeof(MeshVtx), vtx[0].xyz);
+            glNormalPointer(GL_FLOAT, sizeof(MeshVtx), vtx[0].nrm);
+            glClientActiveTexture(GL_TEXTURE0);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st0);
+            if (units >= 2) {
+                glClientActiveTexture(GL_TEXTURE1);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st1);
+            }
+            glDrawElements(GL_TRIANGLES, ni - drawn, GL_UNSIGNED_SHORT, idx + drawn);
+            if (units >= 2) {
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                glClientActiveTexture(GL_TEXTURE0);
+            }
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        drawn = ni;
+    }
+};
+
+MeshVtx MeshBatch::vtx[MeshBatch::kMaxVtx];
+GLushort MeshBatch::idx[MeshBatch::kMaxIdx];
 
 void draw_shield(int a, float ir_rat) {
     ata1_struct& s1 = ata1[a];
@@ -199,11 +277,17 @@ void shield_vertex(float R, int i, int j, float s, float* xyz, float* alpha) {
     *alpha = fltlim(sqr(edge_den - std::fabs(cq * cp) * dist_fad), 0, 1);
 }
 
+void ataw_rank_st(int rank, const float* st, float* out) {
+    out[0] = float(rank % 4) * 0.25f + 0.5f * st[0];
+    out[1] = float(rank / 4) * 0.25f + 0.25f * st[1];
+}
+
 void ataw_st(int a, float* st) {
     if (num_texes >= 2) {
-        const int rank = ata2[a].rank;
+        float st1[2];
+        ataw_rank_st(ata2[a].rank, st, st1);
         glMultiTexCoord2f(GL_TEXTURE0, st[0], st[1]);
-        glMultiTexCoord2f(GL_TEXTURE1, float(rank % 4) * 0.25f + 0.5f * st[0], float(rank / 4) * 0.25f + 0.25f * st[1]);
+        glMultiTexCoord2f(GL_TEXTURE1, st1[0], st1[1]);
     } else {
         glTexCoord2f(st[0], st[1]);
     }
@@ -230,19 +314,23 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
     glShadeModel(GL_FLAT);
     OGL_bindtex(ataw_skin_tex(s.type), 1);
 
-    // 6. ATAW frame
+    // 6. ATAW frame: the one matrix change of the machine; the parts are carried into it here
     const part_xform frame = ataw_frame(a);
     glPushMatrix();
     glMultMatrixf(frame.m);
-    glPushMatrix();
 
-    // 7. the mesh, strip by strip and part by part
+    // 7. the mesh, strip by strip and part by part, gathered into arrays and drawn in one call
+    // for each run of strips that share the skin, the insignia and the texture
+    MeshBatch mb;
+    mb.begin(a);
+    int tex = ataw_skin_tex(s.type);
+    part_xform part = xf_identity();
     const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
-    glBegin(GL_QUAD_STRIP);
     for (int i = 0; i < n; ++i) {
         if (s.is_str_start[i] || s.is_bod_start[i]) {
-            glEnd();
+            mb.end_strip();
             if (units == 1 && s.has_rank[i]) {
+                mb.flush(units);
                 units = 2;
                 model_state(cloaked, units);
                 OGL_bindtex(kRankTex, 2);
@@ -252,35 +340,33 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
                 glActiveTexture(GL_TEXTURE0);
                 if (cloaked) cloak_colour(s.cloak_rat);
             } else if (units == 2 && !s.has_rank[i]) {
+                mb.flush(units);
                 units = 1;
                 model_state(cloaked, units);
                 if (cloaked) cloak_colour(s.cloak_rat);
             }
             if (s.is_bod_start[i]) {
-                glPopMatrix();
-                glPushMatrix();
-                const part_xform part = ataw_part_frame(a, s.body[i]);
-                glMultMatrixf(part.m);
-                if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS) OGL_bindtex(kCaseTex, 1);
+                part = ataw_part_frame(a, s.body[i]);
+                if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS && tex != kCaseTex) {
+                    mb.flush(units);
+                    tex = kCaseTex;
+                    OGL_bindtex(kCaseTex, 1);
+                }
             }
-            glBegin(GL_QUAD_STRIP);
         }
-        glNormal3fv(s.xyzN[i]);
-        ataw_st(a, s.st[i][0]);
-        glVertex3fv(s.xyzG[i][0]);
-        ataw_st(a, s.st[i][1]);
-        glVertex3fv(s.xyzG[i][1]);
+        float nrm[3];
+        rotate_normal(part, s.xyzN[i], nrm);
+        mb.vertex(part, s.xyzG[i][0], nrm, s.st[i][0]);
+        mb.vertex(part, s.xyzG[i][1], nrm, s.st[i][1]);
         if (s.is_str_finis[i]) {
-            ataw_st(a, s.st[i][3]);
-            glVertex3fv(s.xyzG[i][3]);
-            ataw_st(a, s.st[i][2]);
-            glVertex3fv(s.xyzG[i][2]);
+            mb.vertex(part, s.xyzG[i][3], nrm, s.st[i][3]);
+            mb.vertex(part, s.xyzG[i][2], nrm, s.st[i][2]);
         }
     }
-    glEnd();
+    mb.end_strip();
+    mb.flush(units);
 
     // 8. back to the caller's frame and light
-    glPopMatrix();
     glPopMatrix();
     glShadeModel(GL_SMOOTH);
     if (ir_rat > 0.5f) {

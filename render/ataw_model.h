@@ -34,9 +34,12 @@ int ataw_cloak_step(int a, float prd);
 // centre, and its alpha before the slot's strength is applied.  s is the clamped shield flash.
 void shield_vertex(float R, int i, int j, float s, float* xyz, float* alpha);
 
+// The rank insignia's cell on the second unit for a mesh vertex's skin coordinates st.
+void ataw_rank_st(int rank, const float* st, float* out);
 // Texture coordinates of one mesh vertex for one or two units.
 void ataw_st(int a, float* st);
 
-// Draws occupied slot a; lgt_amb and lgt_dif are light 0's colours of the scene (put back after
-// an infra-red draw).
+// Draws occupied slot a, each part's vertices and normals carried into the machine's frame here
+// so that the mesh goes out in a few array draws; lgt_amb and lgt_dif are light 0's colours of
+// the scene (put back after an infra-red draw).
 void plot_ataw(int a, float* lgt_amb, float* lgt_dif);

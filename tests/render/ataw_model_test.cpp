@@ -242,3 +242,74 @@ TEST_F(AtawModel, PreviewOnALoadedWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outline a posed machine covers, from the model as it is drawn and from its strips set out
+// part by part through the GL matrix stack, white on black.
+std::string coverage(bool reference) {
+    gl_fixture_clear(0, 0, 0);
+    const float eye[3] = {1204, 92, -3372};
+    camera(eye, 8, -6);
+    if (reference) {
+        const ata2_struct& s = ata2[0];
+        OGL_setstate(3, 0, 5, 7, 9, 10, 12);
+        glColor4f(1, 1, 1, 1);
+        const part_xform frame = ataw_frame(0);
+        glPushMatrix();
+        glMultMatrixf(frame.m);
+        glPushMatrix();
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i < s.geo_max; ++i) {
+            if (s.is_str_start[i] || s.is_bod_start[i]) {
+                glEnd();
+                if (s.is_bod_start[i]) {
+                    glPopMatrix();
+                    glPushMatrix();
+                    glMultMatrixf(ataw_part_frame(0, s.body[i]).m);
+                }
+                glBegin(GL_QUAD_STRIP);
+            }
+            glVertex3fv(s.xyzG[i][0]);
+            glVertex3fv(s.xyzG[i][1]);
+            if (s.is_str_finis[i]) glVertex3fv(s.xyzG[i][3]), glVertex3fv(s.xyzG[i][2]);
+        }
+        glEnd();
+        glPopMatrix();
+        glPopMatrix();
+    } else {
+        float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};
+        plot_ataw(0, amb, dif);
+    }
+    std::string buf(size_t(1024) * 768 * 3, '\0');
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    std::string mask(size_t(1024) * 768, '\0');
+    for (size_t p = 0; p < mask.size(); ++p) mask[p] = (buf[3 * p] | buf[3 * p + 1] | buf[3 * p + 2]) ? 1 : 0;
+    return mask;
+}
+
+// Each part's vertices are carried through its own frame before the draw: with the turret
+// turned, the guns raised, the legs bent and the machine leaning, the drawn model covers what
+// its part-by-part outline covers, down to a few pixels of rounding along the edges.
+TEST_F(AtawModel, PosedMachineCoversItsPartByPartOutline) {
+    for (int type : {1, 4, 13}) {
+        empty_slots();
+        ata2[0].wpn_opt[0] = 1, ata2[0].wpn_opt[1] = 4, ata2[0].wpn_opt[2] = 8, ata2[0].wpn_opt[3] = 11;
+        set_ataw_geo(0, type);
+        ata2[0].rank = 6;
+        ata1[0].x = 1200, ata1[0].y = 85, ata1[0].z = -3400;
+        ata1[0].the = 5, ata1[0].psi = 40, ata1[0].phi = -3;
+        ata2[0].psi_tur = 30, ata2[0].the_tur = 12;
+        ata2[0].ang_leg_rad[0][2] = 0.4f, ata2[0].ang_leg_rad[1][4] = -0.3f;
+        ata2[0].shock_def[0] = 0.5f, ata2[0].foot_rot[1] = 15;
+        const std::string want = coverage(true), got = coverage(false);
+        int covered = 0, off = 0;
+        for (size_t p = 0; p < want.size(); ++p) covered += want[p], off += want[p] != got[p];
+        EXPECT_GT(covered, 10000) << "class " << type << ": the machine fills the view";
+        EXPECT_LT(off, 40) << "class " << type << ": " << off << " of " << covered << " pixels differ";
+    }
+}
+
+}  // namespace
