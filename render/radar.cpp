@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -218,8 +219,71 @@ void grid_pairs(int ic, int jc) {
         }
 }
 
+// Which side of the clip volume a point lies on, one bit a face, from the current modelview and
+// projection.  A point counts as outside only when it clearly is (by a hundredth of its reach),
+// so that a line left out for lying beyond one face could not have lit a pixel.
+void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& out) {
+    float mv[16], pr[16], m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += pr[k * 4 + r] * mv[c * 4 + k];
+            m[c * 4 + r] = s;
+        }
+    const size_t n = xyz.size() / 3;
+    out.resize(n);
+    for (size_t v = 0; v < n; ++v) {
+        const float* p = &xyz[3 * v];
+        float q[4];
+        for (int r = 0; r < 4; ++r) q[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+        unsigned char code = 0;
+        for (int a = 0; a < 3; ++a) {
+            const float slack = 0.01f * (std::fabs(q[a]) + std::fabs(q[3]));
+            if (q[a] - q[3] > slack) code |= 1u << (2 * a);
+            if (-q[a] - q[3] > slack) code |= 2u << (2 * a);
+        }
+        out[v] = code;
+    }
+}
+
+// Boxes already in this frame's batch, by the values that place them: a second object with the
+// very same box would only draw the same twelve lines again.
+class DrawnBoxes {
+public:
+    void clear() {
+        if (++stamp_ == 0) std::fill(slot_stamp_.begin(), slot_stamp_.end(), 0u), stamp_ = 1;
+    }
+    // True when an object with key was already added; adds o otherwise.
+    bool seen(int o, const float key[10], const std::vector<ObjectBox>& boxes);
+
+private:
+    static constexpr size_t kSlots = 1u << 15;  // over twice the most objects a world holds
+    std::vector<unsigned> slot_stamp_ = std::vector<unsigned>(kSlots, 0u);
+    std::vector<int> slot_obj_ = std::vector<int>(kSlots, -1);
+    unsigned stamp_ = 0;
+};
+
+bool DrawnBoxes::seen(int o, const float key[10], const std::vector<ObjectBox>& boxes) {
+    uint64_t h = 1469598103934665603ull;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(key);
+    for (size_t k = 0; k < 10 * sizeof(float); ++k) h = (h ^ b[k]) * 1099511628211ull;
+    for (size_t s = size_t(h) & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
+        if (slot_stamp_[s] != stamp_) {
+            slot_stamp_[s] = stamp_;
+            slot_obj_[s] = o;
+            return false;
+        }
+        if (std::memcmp(boxes[size_t(slot_obj_[s])].key, key, 10 * sizeof(float)) == 0) return true;
+    }
+}
+
 std::vector<float> grid_points;
+std::vector<unsigned char> grid_codes;
+std::vector<GLuint> grid_drawn;
 LineBatch box_batch;
+DrawnBoxes drawn_boxes;
 
 }  // namespace
 
@@ -245,12 +309,26 @@ void plot_terrain_radar() {
     grid_points.clear();
     for (int i = grid.i1; i <= grid.i2; ++i)
         grid_points.insert(grid_points.end(), &planexyz[i][grid.j1][0], &planexyz[i][grid.j2][0] + 3);
-    draw_lines(grid_points, grid.ix);
+    if (view_frustum_active()) {
+        // in the frame's own view, lines wholly beyond one face of the clip volume are left out
+        clip_outcodes(grid_points, grid_codes);
+        grid_drawn.clear();
+        for (size_t k = 0; k + 1 < grid.ix.size(); k += 2) {
+            const GLuint a = grid.ix[k], b = grid.ix[k + 1];
+            if (grid_codes[a] & grid_codes[b]) continue;
+            grid_drawn.push_back(a), grid_drawn.push_back(b);
+        }
+        draw_lines(grid_points, grid_drawn);
+    } else {
+        draw_lines(grid_points, grid.ix);
+    }
     glPopMatrix();
 
     // the hit boxes of the machines in range and of the objects in view, all in one batch of lines
+    // (opaque, no depth test: a line drawn twice lights the same pixels once)
     OGL_setcolorINDEX(hudcol, 1);
     box_batch.clear();
+    drawn_boxes.clear();
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
         if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
@@ -263,7 +341,8 @@ void plot_terrain_radar() {
     for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
         if (!obj_vis[o]) continue;
         const ObjectBox* ob = object_box(o);
-        if (ob && view_frustum_box(ob->lo, ob->hi)) box_batch.add_box(ob->c);
+        if (ob && view_frustum_box(ob->lo, ob->hi) && !drawn_boxes.seen(o, ob->key, object_boxes))
+            box_batch.add_box(ob->c);
     }
     box_batch.draw();
 
