@@ -46,6 +46,8 @@
 namespace {
 
 constexpr int W = 1024, H = 768;
+// the light of bench_sun(1), as the frame hands it to the machines
+float sun_amb[4] = {0.3f, 0.3f, 0.3f, 1}, sun_dif[4] = {0.8f, 0.8f, 0.8f, 1};
 
 bool setup(float scale) {
     if (!bench_battle_screen(scale)) return false;
@@ -126,17 +128,11 @@ void layers_frame() {
     glDepthMask(GL_TRUE);
     glClearColor(0.5f, 0.6f, 0.75f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
-    glRotatef(con.view_the, -1, 0, 0);
-    glRotatef(con.view_psi, 0, 1, 0);
-    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
-    float amb[4] = {0.3f, 0.3f, 0.3f, 1}, dif[4] = {0.8f, 0.8f, 0.8f, 1}, pos[4] = {0.3f, 1, 0.4f, 0};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
-    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    bench_camera();
+    bench_sun(1);
     glFogf(GL_FOG_START, 1000);
     glFogf(GL_FOG_END, 2000);
-    for (int a = 0; a < 20; ++a) plot_ataw(a, amb, dif);
+    for (int a = 0; a < 20; ++a) plot_ataw(a, sun_amb, sun_dif);
     plot_weapons();
     plot_terrain_radar();
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
@@ -145,14 +141,6 @@ void layers_frame() {
     plot_hud();
     plot_reticle();
     plot_text_panels();
-}
-
-void fill_frame() {
-    glDepthMask(GL_TRUE);
-    glClearColor(0.5f, 0.6f, 0.75f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    for (int k = 0; k < 3; ++k) OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
 }
 
 // One battle frame as the battle screen draws it.
@@ -189,8 +177,8 @@ void layer_probe(int layer) {
     layer_t0 = t;
 }
 
-// The median frame time (the machine is shared, so a mean would mostly measure the neighbours),
-// and in last_cpu the processor time a frame, which the neighbours disturb much less.
+// The median frame time, and in last_cpu the processor time a frame, which the neighbours
+// disturb much less.
 template <class F>
 double ms_per_frame(F frame, int n) {
     float t = 0;
@@ -206,8 +194,7 @@ double ms_per_frame(F frame, int n) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     last_cpu = (cpu_ms() - cpu0) / n;
-    std::nth_element(ms.begin(), ms.begin() + n / 2, ms.end());
-    return ms[size_t(n / 2)];
+    return bench_median(ms);
 }
 
 // The window's pixels as a binary PPM, top row first.
@@ -262,7 +249,7 @@ int main(int argc, char** argv) {
     set.brief_up = 1;
     if (shot) shots(shot, int(W * scale), int(H * scale));
     const int n = 60;
-    const double fill = ms_per_frame([](float) { fill_frame(); }, n);
+    const double fill = ms_per_frame([](float) { bench_fill_frame(3); }, n);
     const double fill_cpu = last_cpu;
     const double layers = ms_per_frame(
         [](float t) {
@@ -288,10 +275,7 @@ int main(int argc, char** argv) {
         [](float t) {
             scene_frame(t, false);  // the frame's camera, cone and colours
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
-            glRotatef(con.view_the, -1, 0, 0);
-            glRotatef(con.view_psi, 0, 1, 0);
-            glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+            bench_camera();
             for (int k = 0; k < 4; ++k)
                 terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot,
                                    mnw.jc_plot, 3, 200, 1);
@@ -315,11 +299,8 @@ int main(int argc, char** argv) {
             place(t);
             cockpit_camera();
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
-            glRotatef(con.view_the, -1, 0, 0);
-            glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
-            float amb[4] = {0.3f, 0.3f, 0.3f, 1}, dif[4] = {0.8f, 0.8f, 0.8f, 1};
-            for (int a = 0; a < 20; ++a) plot_ataw(a, amb, dif);
+            bench_camera();
+            for (int a = 0; a < 20; ++a) plot_ataw(a, sun_amb, sun_dif);
         },
         n);
     const double weapons = ms_per_frame(
@@ -327,9 +308,7 @@ int main(int argc, char** argv) {
             mnw.elapsed_time += mnw.prd;
             fire(t);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
-            glRotatef(con.view_the, -1, 0, 0);
-            glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+            bench_camera();
             plot_weapons();
         },
         n);

@@ -80,24 +80,13 @@ void start_battle(const char* planet) {
 // Fills the free projectile records up to 500 with rounds of the kinds whose flight draws no
 // random numbers, near the machines.
 void top_up_projectiles() {
-    const int kinds[] = {1, 2, 4, 6, 7, 8, 11, 13, 14, 16, 17};
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
         if (p.type != 0) continue;
-        std::memset(&p, 0, sizeof p);
         const int a = intrand(0, ATAW_SLOTS - 1);
-        p.type = kinds[w % 11];
+        bench_projectile(p, kBenchSteadyKinds[w % 11], ata1[a].x, ata1[a].z, 500);
         p.fire_a = a;
         p.targ_a = a < 10 ? 10 + a % 10 : a - 10;
-        p.xyz[0] = fltlim(ata1[a].x + fltrand(-500, 500), 600, 25000);
-        p.xyz[2] = fltlim(ata1[a].z + fltrand(-500, 500), -25000, -600);
-        p.xyz[1] = find_local_y(-1, p.xyz[0], p.xyz[2], "bench") + fltrand(2, 40);
-        p.psi = fltrand(0, 360);
-        const float v = std::fmax(wpn_vin[p.type], 100.0f);
-        p.vxyz[0] = v * std::sin(p.psi * con.degtorad);
-        p.vxyz[2] = -v * std::cos(p.psi * con.degtorad);
-        p.time = mnw.elapsed_time + 1;
-        p.targ_dis_sqr = 9.9e9f;
     }
 }
 
@@ -138,11 +127,7 @@ run_result run(const char* planet, int use_index, int pilots, int timed) {
 }  // namespace
 
 int main() {
-    if (!bench_gl_window(640, 480)) {
-        std::printf("no OpenGL context\n");
-        return 1;
-    }
-    bench_resource_paths();
+    if (!bench_world_window()) return 1;
     MACIBM_set_constants();
     mnw.tres = 5;
     mnw.win_mode = 0;

@@ -4,20 +4,29 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
+
+#include "battle/battle_services.h"
+#include "battle/weapons.h"
 
 #include "gfx/display_state.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
 #include "setup/ataw_records.h"
+#include "setup/catalogue.h"
 #include "setup/init_mission.h"
 #include "setup/world_records.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "shell/shell_records.h"
+#include "util/kv_math.h"
 #include "util/kv_string.h"
 
 // An offscreen window of w x h pixels with its GL context; false when there is none.
@@ -33,6 +42,17 @@ inline void bench_resource_paths() {
     C_to_C(app, app_path);
     C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+}
+
+// For the programs that step the world without drawing it: a small window (the loaders want a GL
+// context) and the resource folders.  Says so and gives false when there is no context.
+inline bool bench_world_window() {
+    if (!bench_gl_window(640, 480)) {
+        std::printf("no OpenGL context\n");
+        return false;
+    }
+    bench_resource_paths();
+    return true;
 }
 
 // The battle screen as it stands before its first frame, in a window of 1024 x 768 scaled by
@@ -91,4 +111,59 @@ inline const char* bench_planet_with_most_objects(std::initializer_list<const ch
     }
     *objects = most;
     return best;
+}
+
+// The kinds of projectile whose flight draws no random numbers.
+inline constexpr int kBenchSteadyKinds[11] = {1, 2, 4, 6, 7, 8, 11, 13, 14, 16, 17};
+
+// A projectile of kind `type` in flight somewhere within `spread` m of (x, z) on the map, 2 to 40 m
+// above the ground, on a random heading at its launch speed (at least 100 m/s), for a second more
+// and with no target found yet.  Only the steady kinds keep two runs from one generator state
+// alike.
+inline void bench_projectile(wpn_struct& p, int type, float x, float z, float spread) {
+    std::memset(&p, 0, sizeof p);
+    p.type = type;
+    p.xyz[0] = fltlim(x + fltrand(-spread, spread), 600, 25000);
+    p.xyz[2] = fltlim(z + fltrand(-spread, spread), -25000, -600);
+    p.xyz[1] = find_local_y(-1, p.xyz[0], p.xyz[2], "bench") + fltrand(2, 40);
+    p.psi = fltrand(0, 360);
+    const float v = std::fmax(wpn_vin[p.type], 100.0f);
+    p.vxyz[0] = v * std::sin(p.psi * con.degtorad);
+    p.vxyz[2] = -v * std::cos(p.psi * con.degtorad);
+    p.time = mnw.elapsed_time + 1;
+    p.targ_dis_sqr = 9.9e9f;
+}
+
+// The battle's 3-D view of the window as the frame sets it up: the perspective of the 1024 x 768
+// screen out to 3111.3 m and the camera of con (position, heading and pitch).
+inline void bench_camera() {
+    OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
+    glRotatef(con.view_the, -1, 0, 0);
+    glRotatef(con.view_psi, 0, 1, 0);
+    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
+}
+
+// Light 0 as a sun high in the south-east at `light` times full strength (1 by day).
+inline void bench_sun(float light) {
+    const float amb[4] = {0.3f * light, 0.3f * light, 0.3f * light, 1}, dif[4] = {0.8f * light, 0.8f * light, 0.8f * light, 1};
+    const float pos[4] = {0.3f, 1, 0.4f, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+}
+
+// The fill-only frame the drawing figures are measured against: the window cleared and covered
+// by `quads` full-window textured quads.
+inline void bench_fill_frame(int quads) {
+    glDepthMask(GL_TRUE);
+    glClearColor(0.5f, 0.6f, 0.75f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    for (int k = 0; k < quads; ++k) OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
+}
+
+// The median of the figures (the machine is shared, so a mean would mostly measure the neighbours).
+inline double bench_median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }

@@ -54,29 +54,14 @@ void scene_start(float sky_r, float sky_g, float sky_b, float light) {
     glDepthMask(GL_TRUE);
     glClearColor(sky_r, sky_g, sky_b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL_viewport(3, -1, -1, 1, 1, 0, 0, 1024, 768, 1, 3111.3f, 1);
-    glRotatef(con.view_the, -1, 0, 0);
-    glRotatef(con.view_psi, 0, 1, 0);
-    glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
-    float amb[4] = {0.3f * light, 0.3f * light, 0.3f * light, 1}, dif[4] = {0.8f * light, 0.8f * light, 0.8f * light, 1};
-    float pos[4] = {0.3f, 1, 0.4f, 0};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
-    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    bench_camera();
+    bench_sun(light);
     glFogf(GL_FOG_START, 1150);
     glFogf(GL_FOG_END, 2000);
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 0.5f * (0.3f + 0.8f) * light;
 }
 
-void fill_frame() {
-    glDepthMask(GL_TRUE);
-    glClearColor(0.5f, 0.6f, 0.75f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
-}
-
-// The median frame time: the machine is shared, so a mean would mostly measure the neighbours.
+// The median frame time.
 template <class F>
 double ms_per_frame(F frame, int n) {
     for (int k = 0; k < 5; ++k) frame();  // warm (the first lays the objects out)
@@ -90,8 +75,7 @@ double ms_per_frame(F frame, int n) {
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::nth_element(ms.begin(), ms.begin() + n / 2, ms.end());
-    return ms[size_t(n / 2)];
+    return bench_median(ms);
 }
 
 }  // namespace
@@ -104,7 +88,7 @@ int main() {
     mnw.prd = 0.05f;
     cockpit();
     const int n = 60;
-    const double fill = ms_per_frame([] { fill_frame(); }, n);
+    const double fill = ms_per_frame([] { bench_fill_frame(1); }, n);
     const double day = ms_per_frame(
         [] {
             scene_start(0.5f, 0.65f, 0.9f, 1);

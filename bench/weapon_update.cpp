@@ -46,11 +46,7 @@ double time_steps(int mode, int reps) {
 }  // namespace
 
 int main() {
-    if (!bench_gl_window(640, 480)) {
-        std::printf("no OpenGL context\n");
-        return 1;
-    }
-    bench_resource_paths();
+    if (!bench_world_window()) return 1;
     mnw.tres = 5;
     mnw.win_mode = 4;
     sta2.drop_dis = 2500;
@@ -68,24 +64,12 @@ int main() {
     std::printf("planet %s: %d objects\n", best, obj_max_use);
 
     // 500 projectiles of the kinds whose flight draws no random numbers, spread over the objects.
-    const int kinds[] = {1, 2, 4, 6, 7, 8, 11, 13, 14, 16, 17};
     mnw.prd = 0.02f;
     mnw.elapsed_time = 100;
     for (int w = 0; w < WPN_SLOTS; w++) {
-        wpn_struct& p = wpn[w];
-        std::memset(&p, 0, sizeof p);
         const int o = intrand(0, obj_max_use - 1);
-        p.type = kinds[w % 11];
-        p.fire_a = p.targ_a = 19;
-        p.xyz[0] = fltlim(obj_xyzpa[o][0] + fltrand(-300, 300), 600, 25000);
-        p.xyz[2] = fltlim(obj_xyzpa[o][2] + fltrand(-300, 300), -25000, -600);
-        p.xyz[1] = find_local_y(-1, p.xyz[0], p.xyz[2], "bench") + fltrand(2, 40);
-        p.psi = fltrand(0, 360);
-        const float v = std::fmax(wpn_vin[p.type], 100.0f);
-        p.vxyz[0] = v * std::sin(p.psi * con.degtorad);
-        p.vxyz[2] = -v * std::cos(p.psi * con.degtorad);
-        p.time = mnw.elapsed_time + 1;
-        p.targ_dis_sqr = 9.9e9f;
+        bench_projectile(wpn[w], kBenchSteadyKinds[w % 11], obj_xyzpa[o][0], obj_xyzpa[o][2], 300);
+        wpn[w].fire_a = wpn[w].targ_a = 19;
     }
     std::memcpy(start_wpn, wpn, sizeof wpn);
     std::memcpy(start_hit, hit, sizeof hit);
