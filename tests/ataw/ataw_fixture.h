@@ -8,14 +8,7 @@
 
 #include "setup/init_ataw.h"
 #include "shell/kv_types.h"
-
-inline void set_startup_constants() {
-    con.pi = 3.1415927f;
-    con.pim2 = 2 * con.pi;
-    con.pid2 = 0.5f * con.pi;
-    con.radtodeg = 180 / con.pi;
-    con.degtorad = 1 / con.radtodeg;
-}
+#include "shell/qrt_main.h"
 
 inline void reset_slots() {
     std::memset(ata1, 0, sizeof ata1);
@@ -40,7 +33,7 @@ inline void build_slot(int a, int type, std::initializer_list<int> weapons = {},
 class AtawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_startup_constants();
+        MACIBM_set_constants();
         mnw.prd = 0.1f;
         sta2.game_type = 0;
         sta1.a = 0;

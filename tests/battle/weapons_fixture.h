@@ -13,6 +13,7 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "shell/kv_types.h"
+#include "shell/qrt_main.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
@@ -32,12 +33,9 @@ struct WeaponAlerts {
     }
 };
 
+// Start-up's constants, with gravity at a round 9.8 m/s2 for the figures the tests work out.
 inline void weapons_constants() {
-    con.pi = 3.1415927f;
-    con.pim2 = 2 * con.pi;
-    con.pid2 = 0.5f * con.pi;
-    con.radtodeg = 180 / con.pi;
-    con.degtorad = 1 / con.radtodeg;
+    MACIBM_set_constants();
     con.g = 9.8f;
 }
 

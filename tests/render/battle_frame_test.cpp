@@ -23,7 +23,7 @@ float corner_z(int k) { const float* c[4] = {&z0_cone, &z1_cone, &z2_cone, &z3_c
 class ConeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_constants();
+        MACIBM_set_constants();
         mnw.planet = 0;
         mnw.xoff = mnw.yoff = 0;
         con.cock_the = con.cock_psi = 0;
@@ -611,6 +611,8 @@ TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {
     con.num_land_texes = 0;
     sta2.has_snow = sta2.has_cumulus = sta2.has_cirrus = 0;
     sta2.density = 0.3f;
+    sta2.tstorm = 0, sta1.time_of_day = 0;
+    for (auto& band : con.raw_sky_color[0]) band[0] = 0.4f, band[1] = 0.6f, band[2] = 0.9f;  // a day sky
     struct Case { int view; float x1, y1, dx, dy; };
     const Case cases[] = {{10, 48, 58, 640, 350}, {11, 180, 228, 796, 464}};
     for (const Case& c : cases) {

@@ -25,18 +25,6 @@
 
 namespace rendertest {
 
-inline void set_constants() {
-    con.pi = 3.1415927f;
-    con.pim2 = 2 * con.pi;
-    con.pid2 = 0.5f * con.pi;
-    con.radtodeg = 180.0f / con.pi;
-    con.degtorad = 1.0f / con.radtodeg;
-    for (int i = 0; i <= 360; i++) {
-        lookup_sin[i] = sinf(float(i) * con.degtorad);
-        lookup_cos[i] = cosf(float(i) * con.degtorad);
-    }
-}
-
 // The textures of the battle drawers, loaded once per test program.
 inline void load_battle_textures() {
     static bool loaded = false;
@@ -134,7 +122,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gfxtest::open_screen();
-        set_constants();
+        MACIBM_set_constants();
         load_battle_textures();
         glFrontFace(GL_CW);
         glEnable(GL_CULL_FACE);
