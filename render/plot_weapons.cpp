@@ -8,6 +8,7 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "gfx/kv_graph.h"
+#include "render/ataw_model.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "shell/kv_types.h"
@@ -60,11 +61,17 @@ const SpriteRow kSprites[26] = {
     {8, 8, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
 };
 
-// The four corners of a sprite inside the caller's batch of quads: the sprite's frame (translate
-// to xyz, turn by -psi about +y, by the about +x, by -phi about +z) worked out here, so that a
-// whole pass of sprites is one batch.
+// One corner of a sprite or of a missile body as it goes to the rasteriser.
+struct SprVtx {
+    float xyz[3];
+    float st[2];
+    float rgba[4];
+};
+
+// The four corners of a sprite: the sprite's frame (translate to xyz, turn by -psi about +y, by
+// the about +x, by -phi about +z) worked out here, so that a whole pass of sprites is one draw.
 void sprite_corners(float dx, float dy, float dz, float s1, float t1, float s2, float t2, const float* xyz,
-                    float the, float psi, float phi) {
+                    float the, float psi, float phi, SprVtx* out) {
     const float d = 0.017453292519943f;
     const float cf = std::cos(phi * d), sf = std::sin(phi * d);
     const float ct = std::cos(the * d), st = std::sin(the * d);
@@ -75,39 +82,92 @@ void sprite_corners(float dx, float dy, float dz, float s1, float t1, float s2, 
         const float x1 = u[k][0] * cf + u[k][1] * sf, y1 = -u[k][0] * sf + u[k][1] * cf, z1 = u[k][2];
         const float y2 = y1 * ct - z1 * st, z2 = y1 * st + z1 * ct;
         const float x3 = x1 * cp - z2 * sp, z3 = x1 * sp + z2 * cp;
-        glTexCoord2f(st_c[k][0], st_c[k][1]);
-        glVertex3f(xyz[0] + x3, xyz[1] + y2, xyz[2] + z3);
+        out[k].st[0] = st_c[k][0], out[k].st[1] = st_c[k][1];
+        out[k].xyz[0] = xyz[0] + x3, out[k].xyz[1] = xyz[1] + y2, out[k].xyz[2] = xyz[2] + z3;
     }
 }
 
-void filter_colour(float alpha) { OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, alpha, 1); }
+// The sprites of a pass, each corner with its sprite's colour, drawn as quads in the order they
+// came: one draw for the pass (a pass that fills the store goes out in more than one).
+class SpriteBatch {
+public:
+    void colour(float r, float g, float b, float a) { rgba_[0] = r, rgba_[1] = g, rgba_[2] = b, rgba_[3] = a; }
+    void colour(const float* c) { colour(c[0], c[1], c[2], c[3]); }
+    SprVtx* quad() {
+        if (n_ + 4 > kMax) flush();
+        coloured_ = true;
+        SprVtx* q = &buf_[n_];
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 4; ++c) q[k].rgba[c] = rgba_[c];
+        n_ += 4;
+        return q;
+    }
+    void flush() {
+        if (n_ > 0) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_FLOAT, sizeof(SprVtx), buf_[0].xyz);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(SprVtx), buf_[0].st);
+            glColorPointer(4, GL_FLOAT, sizeof(SprVtx), buf_[0].rgba);
+            glDrawArrays(GL_QUADS, 0, n_);
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+            n_ = 0;
+        }
+        // the colour of the last sprite stays current, as if the sprites had gone out one by one
+        if (coloured_) glColor4fv(rgba_);
+        coloured_ = false;
+    }
+
+private:
+    static constexpr int kMax = 4096;  // a multiple of 4: a flush never splits a quad
+    SprVtx buf_[kMax];
+    int n_ = 0;
+    float rgba_[4] = {1, 1, 1, 1};
+    bool coloured_ = false;
+};
+
+SpriteBatch sprites;
+
+void filter_colour(float alpha) { sprites.colour(filtered_light_r, filtered_light_g, filtered_light_b, alpha); }
 
 void sprite_in_frame(const SpriteRow& r, float size, wpn_struct& p) {
     const float dx = size > 0 ? size : r.dx, dy = size > 0 ? size : r.dy;
     switch (r.frame) {
         case CAMERA:
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi);
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi,
+                           sprites.quad());
             break;
         case CAMERA_SPIN:
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi + p.phi);
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi,
+                           con.view_phi + p.phi, sprites.quad());
             break;
         case PATH:
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0);
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0, sprites.quad());
             break;
     }
+}
+
+void bolt_corner(SprVtx& v, float s, float t, const float* p, float dx, float dy) {
+    v.st[0] = s, v.st[1] = t;
+    v.xyz[0] = p[0] + dx, v.xyz[1] = p[1] + dy, v.xyz[2] = p[2];
 }
 
 void bolt_quad(const float* a, const float* b, float alpha) {
     // two crossed ribbons 0.8 m wide from the previous joint a to this joint b
     filter_colour(alpha);
-    glTexCoord2f(0.5f, 0.5f), glVertex3f(b[0], b[1] + 0.4f, b[2]);
-    glTexCoord2f(0.5f, 1), glVertex3f(b[0], b[1] - 0.4f, b[2]);
-    glTexCoord2f(1, 1), glVertex3f(a[0], a[1] - 0.4f, a[2]);
-    glTexCoord2f(1, 0.5f), glVertex3f(a[0], a[1] + 0.4f, a[2]);
-    glTexCoord2f(0.5f, 0.5f), glVertex3f(b[0] + 0.4f, b[1], b[2]);
-    glTexCoord2f(0.5f, 1), glVertex3f(b[0] - 0.4f, b[1], b[2]);
-    glTexCoord2f(1, 1), glVertex3f(a[0] - 0.4f, a[1], a[2]);
-    glTexCoord2f(1, 0.5f), glVertex3f(a[0] + 0.4f, a[1], a[2]);
+    SprVtx* q = sprites.quad();
+    bolt_corner(q[0], 0.5f, 0.5f, b, 0, 0.4f);
+    bolt_corner(q[1], 0.5f, 1, b, 0, -0.4f);
+    bolt_corner(q[2], 1, 1, a, 0, -0.4f);
+    bolt_corner(q[3], 1, 0.5f, a, 0, 0.4f);
+    q = sprites.quad();
+    bolt_corner(q[0], 0.5f, 0.5f, b, 0.4f, 0);
+    bolt_corner(q[1], 0.5f, 1, b, -0.4f, 0);
+    bolt_corner(q[2], 1, 1, a, -0.4f, 0);
+    bolt_corner(q[3], 1, 0.5f, a, 0.4f, 0);
 }
 
 void plot_bolt(const wpn_struct& p) {
@@ -134,35 +194,95 @@ void plot_bolt(const wpn_struct& p) {
     }
 }
 
-}  // namespace
+// Missile bodies in the world frame, each a tube and its nose cone of eight sides carried
+// through the missile's attitude here, drawn together as triangles: each quad of a strip cut
+// along the diagonal the rasteriser takes for a strip's quad.
+struct BodyVtx {
+    float xyz[3];
+    float nrm[3];
+    float st[2];
+};
 
-void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
-                 float psi, float phi) {
-    glBegin(GL_QUADS);
-    sprite_corners(dx, dy, dz, s1, t1, s2, t2, xyz, the, psi, phi);
-    glEnd();
-}
+class BodyBatch {
+public:
+    void strip_begin() { strip0_ = n_; }
+    void vertex(const part_xform& t, float x, float y, float z, const float* nrm, float s, float tc) {
+        BodyVtx& v = buf_[n_++];
+        const float p[3] = {x, y, z};
+        xf_apply(t, p, v.xyz);
+        for (int r = 0; r < 3; ++r) v.nrm[r] = t.m[r] * nrm[0] + t.m[4 + r] * nrm[1] + t.m[8 + r] * nrm[2];
+        v.st[0] = s, v.st[1] = tc;
+    }
+    void strip_end() {
+        for (int k = strip0_; k + 3 < n_; k += 2) {
+            const GLushort q[6] = {GLushort(k + 2), GLushort(k), GLushort(k + 3),
+                                   GLushort(k), GLushort(k + 1), GLushort(k + 3)};
+            for (GLushort v : q) idx_[ni_++] = v;
+        }
+    }
+    // room for one more body (two strips of nine pairs)
+    bool room() const { return n_ + 36 <= kMax; }
+    void flush() {
+        if (ni_ > 0) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glVertexPointer(3, GL_FLOAT, sizeof(BodyVtx), buf_[0].xyz);
+            glNormalPointer(GL_FLOAT, sizeof(BodyVtx), buf_[0].nrm);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(BodyVtx), buf_[0].st);
+            glDrawElements(GL_TRIANGLES, ni_, GL_UNSIGNED_SHORT, idx_);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        n_ = ni_ = 0;
+    }
 
-void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, float the, float psi, float phi) {
-    glPushMatrix();
-    glTranslatef(xyz[0], xyz[1], xyz[2]);
-    glRotatef(-psi, 0, 1, 0);
-    glRotatef(the, 1, 0, 0);
-    glRotatef(-phi, 0, 0, 1);
+private:
+    static constexpr int kMax = 36 * 256;
+    BodyVtx buf_[kMax];
+    GLushort idx_[kMax * 3];
+    int n_ = 0, ni_ = 0, strip0_ = 0;
+};
+
+BodyBatch bodies;
+
+void missile_body(float t1, float t2, float len, float rad, const float* xyz, float the, float psi, float phi) {
+    if (!bodies.room()) bodies.flush();
+    part_xform t = xf_identity();
+    xf_translate(t, xyz[0], xyz[1], xyz[2]);
+    xf_rotate(t, -psi, 0, 1, 0);
+    xf_rotate(t, the, 1, 0, 0);
+    xf_rotate(t, -phi, 0, 0, 1);
     for (int part = 0; part < 2; ++part) {
         const float ta = part == 0 ? t1 : t2;
         const float z0 = part == 0 ? 0 : len, z1 = part == 0 ? len : len - 0.5f;
         const float r1 = part == 0 ? rad : 0.1f * rad;
-        glBegin(GL_QUAD_STRIP);
+        bodies.strip_begin();
         for (int r = 0; r <= 360; r += 45) {
             const float sr = lookup_sin[r], cr = lookup_cos[r];
-            glNormal3f(sr, cr, 0);
-            glTexCoord2f(float(r) / 90, ta), glVertex3f(rad * sr, rad * cr, z0);
-            glTexCoord2f(float(r) / 90, ta + 0.25f), glVertex3f(r1 * sr, r1 * cr, z1);
+            const float nrm[3] = {sr, cr, 0};
+            bodies.vertex(t, rad * sr, rad * cr, z0, nrm, float(r) / 90, ta);
+            bodies.vertex(t, r1 * sr, r1 * cr, z1, nrm, float(r) / 90, ta + 0.25f);
         }
-        glEnd();
+        bodies.strip_end();
     }
-    glPopMatrix();
+}
+
+}  // namespace
+
+void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
+                 float psi, float phi) {
+    SprVtx q[4];
+    sprite_corners(dx, dy, dz, s1, t1, s2, t2, xyz, the, psi, phi, q);
+    glBegin(GL_QUADS);
+    for (const SprVtx& v : q) glTexCoord2fv(v.st), glVertex3fv(v.xyz);
+    glEnd();
+}
+
+void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, float the, float psi, float phi) {
+    missile_body(t1, t2, len, rad, xyz, the, psi, phi);
+    bodies.flush();
 }
 
 int bolt_steps(float dist) { return int(fltlim(dist * 0.04f, 1, 999)); }
@@ -222,17 +342,18 @@ void plot_weapons() {
         wpn_struct& p = wpn[w];
         if (p.type != 2 && p.type != 8 && p.type != 17) continue;
         if (!in_cone(p.xyz[0], p.xyz[2])) continue;
-        if (p.type == 2) plot_wpn_physical(0, 0.25f, -2, 0.1f, p.xyz, p.the, p.psi, p.phi);
-        if (p.type == 8) plot_wpn_physical(0, 0.25f, -3, 0.15f, p.xyz, p.the, p.psi, p.phi);
-        if (p.type == 17) plot_wpn_physical(0.5f, 0.75f, -4, 0.2f, p.xyz, p.the, p.psi, p.phi);
+        if (p.type == 2) missile_body(0, 0.25f, -2, 0.1f, p.xyz, p.the, p.psi, p.phi);
+        if (p.type == 8) missile_body(0, 0.25f, -3, 0.15f, p.xyz, p.the, p.psi, p.phi);
+        if (p.type == 17) missile_body(0.5f, 0.75f, -4, 0.2f, p.xyz, p.the, p.psi, p.phi);
     }
+    bodies.flush();
 
     // 2. shot sprites, beams, flames and bolts
     set_cone(100);
     OGL_setstate(2, 1, 5, 7, 8, 10, 13);
     OGL_bindtex(kAlphaTex, 1);
     glDisable(GL_CULL_FACE);
-    glBegin(GL_QUADS);  // the whole pass is one batch; colours go with the vertices
+    // the whole pass is one draw; each sprite's colour goes with its corners
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
         if (p.type < 1 || p.type > 25) continue;
@@ -255,13 +376,12 @@ void plot_weapons() {
         filter_colour(1);
         sprite_in_frame(r, 0, p);
     }
-    glEnd();
+    sprites.flush();
 
     // 3. effects
     set_cone(100);
     OGL_bindtex(kHitsTex, 1);
     const float now = mnw.elapsed_time;
-    glBegin(GL_QUADS);
     for (int k = 0; k < HIT_SLOTS; ++k) {
         hit_struct& h = hit[k];
         if (!(h.time1 <= now && now <= h.time2)) continue;
@@ -271,9 +391,10 @@ void plot_weapons() {
         effect_ground(k, size);
         float c[4];
         effect_colour(h.type, h.time1, h.time2, now, c);
-        glColor4f(c[0], c[1], c[2], c[3]);
-        sprite_corners(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi);
+        sprites.colour(c);
+        sprite_corners(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi,
+                       sprites.quad());
     }
-    glEnd();
+    sprites.flush();
     glEnable(GL_CULL_FACE);
 }

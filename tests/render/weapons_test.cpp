@@ -207,3 +207,55 @@ TEST_F(Weapons, EffectsPassDrawsLiveRecordsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class WeaponsFullRing : public Weapons {};
+
+// Every effect slot live at once, in a grid across the view: more sprites than one draw takes.
+// The pass draws them all, in slot order, as the two halves drawn one after the other do.
+TEST_F(WeaponsFullRing, EveryLiveEffectIsDrawnInSlotOrder) {
+    mnw.elapsed_time = 80;
+    auto place = [](bool first_half, bool second_half) {
+        for (int k = 0; k < HIT_SLOTS; ++k) {
+            hit_struct& h = hit[k];
+            h = hit_struct{};
+            h.type = 2 + k % 3;
+            h.a_generator = -1;
+            h.s1 = 0, h.t1 = 0, h.s2 = 1, h.t2 = 1;
+            h.size1 = h.size2 = 0.3f;
+            const bool live = k < HIT_SLOTS / 2 ? first_half : second_half;
+            h.time1 = live ? 79 : 200, h.time2 = live ? 90 : 210;
+            // neighbours overlap a little, so the order they are blended in shows
+            h.xyz[0] = 1000 + 0.5f * float(k % 50 - 25), h.xyz[1] = 110 + 0.5f * float(k / 50 - 20);
+            h.xyz[2] = -1020;
+        }
+    };
+    auto read = [] {
+        std::string buf(size_t(1024) * 768 * 3, '\0');
+        glFinish();
+        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+        return buf;
+    };
+    gl_fixture_clear(0.2f, 0.3f, 0.4f);
+    view_north(1000, 110, -1000);
+    place(true, true);
+    plot_weapons();
+    const std::string whole = read();
+
+    gl_fixture_clear(0.2f, 0.3f, 0.4f);
+    view_north(1000, 110, -1000);
+    place(true, false);
+    plot_weapons();
+    const std::string first = read();
+    place(false, true);
+    plot_weapons();
+    const std::string halves = read();
+
+    int changed = 0, off = 0;
+    for (size_t i = 0; i < whole.size(); ++i) changed += first[i] != halves[i], off += whole[i] != halves[i];
+    EXPECT_GT(changed, 20000) << "the second half of the ring shows";
+    EXPECT_EQ(off, 0);
+}
+
+}  // namespace
