@@ -40,6 +40,7 @@ struct Plane { float v[4]; };
 std::vector<Plane> strip_plane;     // the plane of each quad of strip_v (zero: always drawn)
 std::vector<Bucket> buckets;
 std::vector<Vtx> night_v;           // night overlays, by object, then texture
+std::vector<Plane> night_plane;     // the plane of each quad of night_v
 std::vector<Run> night_runs;        // obj is the texture here; indexed through obj_night_*
 int obj_night_first[OBJ_MAX], obj_night_n[OBJ_MAX];
 // this frame's lit windows by texture, each object's pulled toward the camera
@@ -283,6 +284,14 @@ void build() {
     for (const Run& r : night_runs)
         if (std::find(night_tex.begin(), night_tex.end(), r.obj) == night_tex.end()) night_tex.push_back(r.obj);
     night_frame.assign(night_tex.size(), {});
+    night_plane.clear();
+    for (size_t q = 0; q + 3 < night_v.size(); q += 4) {
+        float c[4][3];
+        for (int k = 0; k < 4; ++k) c[k][0] = night_v[q + k].x, c[k][1] = night_v[q + k].y, c[k][2] = night_v[q + k].z;
+        Plane pl{};
+        plot_objects_quad_plane(c, pl.v);
+        night_plane.push_back(pl);
+    }
     for (size_t k = 0; k < night_tex.size(); ++k) {
         size_t n = 0;
         for (const Run& r : night_runs)
@@ -469,20 +478,31 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
     // lit windows, pulled a little toward the camera so they lie in front of their walls
     if (!night_v.empty()) {
         for (auto& f : night_frame) f.clear();
+        OGL_setstate(2, 1, 5, 7, 8, 10, 12);
+        // as with the walls, windows on the far sides are left out (each judged where it is drawn)
+        const FacingFrame facing = frame_facing();
         for (int o = 0; o < n_obj; ++o) {
             if (!obj_in_view[o] || !obj_night_n[o]) continue;
             const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
             const float ox = -0.01f * dx, oz = -0.02f * dz;
+            const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
+            const float distance = std::sqrt(dx * dx + dz * dz) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
             for (int k = 0; k < obj_night_n[o]; ++k) {
                 const Run& r = night_runs[size_t(obj_night_first[o] + k)];
                 const size_t slot = size_t(std::find(night_tex.begin(), night_tex.end(), r.obj) - night_tex.begin());
-                for (int v = r.first; v < r.first + r.count; ++v) {
-                    const Vtx& w = night_v[size_t(v)];
-                    night_frame[slot].push_back(NightVtx{w.x + ox, w.y, w.z + oz, w.s, w.t});
+                for (int v = r.first; v < r.first + r.count; v += 4) {
+                    if (facing.k != 0) {
+                        const float* p = night_plane[size_t(v / 4)].v;
+                        const float moved[4] = {p[0], p[1], p[2], p[3] + p[0] * ox + p[2] * oz};
+                        if (plot_objects_faces_away(moved, facing, distance)) continue;
+                    }
+                    for (int c = 0; c < 4; ++c) {
+                        const Vtx& w = night_v[size_t(v + c)];
+                        night_frame[slot].push_back(NightVtx{w.x + ox, w.y, w.z + oz, w.s, w.t});
+                    }
                 }
             }
         }
-        OGL_setstate(2, 1, 5, 7, 8, 10, 12);
         OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
