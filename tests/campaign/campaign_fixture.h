@@ -23,6 +23,19 @@ inline void clear_galaxy() {
     ast[1].tech_wpn = 2;
 }
 
+// Clears the planets and the sides' accounts and leaves n planets, every fleet slot empty and
+// bound for its own planet (the rest of the records as they were).
+inline void empty_planets(int n) {
+    std::memset(pla, 0, sizeof pla);
+    std::memset(ast, 0, sizeof ast);
+    sta2.num_pla = n;
+    for (int p = 0; p < PLA_MAX; ++p)
+        for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
+            pla[p].fleet_typ[a] = -1;
+            pla[p].fleet_des[a] = p;
+        }
+}
+
 // Adds planet number sta2.num_pla at (x, 0, z) and returns its index.
 inline int add_planet(int owner, int type, float x, float z = 0, float env = 100, float pop = 10000,
                       float maxpop = 10000, float time_col = 2) {

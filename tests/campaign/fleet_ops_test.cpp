@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/campaign.h"
+#include "campaign_fixture.h"
 #include "shell/game_records.h"
 #include "util/kv_alert.h"
 
@@ -20,14 +21,7 @@ struct FleetOps : testing::Test {
     void SetUp() override {
         alerts.clear();
         util_alert_hook = catch_alert;
-        memset(pla, 0, sizeof pla);
-        memset(ast, 0, sizeof ast);
-        sta2.num_pla = 4;
-        for (int p = 0; p < PLA_MAX; ++p)
-            for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-                pla[p].fleet_typ[a] = -1;
-                pla[p].fleet_des[a] = p;
-            }
+        camptest::empty_planets(4);
     }
     void TearDown() override { util_alert_hook = nullptr; }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/campaign.h"
+#include "campaign_fixture.h"
 #include "setup/catalogue.h"
 #include "shell/game_records.h"
 #include "util/kv_alert.h"
@@ -22,16 +23,10 @@ struct Planning : testing::Test {
     void SetUp() override {
         alerts.clear();
         util_alert_hook = catch_alert;
-        memset(pla, 0, sizeof pla);
-        memset(ast, 0, sizeof ast);
-        sta2.num_pla = 4;
+        camptest::empty_planets(4);
         for (int p = 0; p < PLA_MAX; ++p) {
             pla[p].owner = SIDE_NONE;
             pla[p].xyz[0] = 10.0f * p;  // planets 10 units apart along x
-            for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-                pla[p].fleet_typ[a] = -1;
-                pla[p].fleet_des[a] = p;
-            }
         }
         pla[1].owner = SIDE_HUMAN;
     }

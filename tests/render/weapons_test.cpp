@@ -22,6 +22,12 @@ protected:
         const float eye[3] = {x, y, z};
         camera(eye, 0);
     }
+    // One weapons pass over black, seen looking north from 10 m above the ground at (1000, -1000).
+    void pass_over_black() {
+        gl_fixture_clear(0, 0, 0);
+        view_north(1000, 110, -1000);
+        plot_weapons();
+    }
 };
 
 TEST_F(Weapons, BoltSegmentsAndJoints) {
@@ -122,9 +128,7 @@ TEST_F(Weapons, LaserRibbonCoversItsStrip) {
     wpn[0].type = 4;
     wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1010;
     wpn[0].psi = 90;  // flying east, across the view
-    gl_fixture_clear(0, 0, 0);
-    view_north(1000, 110, -1000);
-    plot_weapons();
+    pass_over_black();
     shot("weapons_laser");
     // 10 m ahead, the ribbon spans the whole width and 0.4 m = 20 px around the horizon
     EXPECT_GT(lit(0, 380, 1024, 8), 0.9f);
@@ -141,15 +145,11 @@ TEST_F(Weapons, SpriteAfterAFlameKeepsItsOwnColour) {
     wpn[1] = wpn_struct{};
     wpn[1].type = 1;
     wpn[1].xyz[0] = 1003, wpn[1].xyz[1] = 110, wpn[1].xyz[2] = -1020;
-    gl_fixture_clear(0, 0, 0);
-    view_north(1000, 110, -1000);
-    plot_weapons();
+    pass_over_black();
     unsigned char with_flame[3];
     gl_fixture_read(512 + 77, 384, with_flame);
     wpn[0].type = 0;
-    gl_fixture_clear(0, 0, 0);
-    view_north(1000, 110, -1000);
-    plot_weapons();
+    pass_over_black();
     unsigned char alone[3];
     gl_fixture_read(512 + 77, 384, alone);
     EXPECT_GT(alone[0], 150);
@@ -164,16 +164,12 @@ TEST_F(Weapons, MissileFlareOnlyDuringTheBurn) {
     wpn[0].type = 17, wpn[0].time = 71;
     wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1008;
     wpn[0].psi = 90;
-    gl_fixture_clear(0, 0, 0);
-    view_north(1000, 110, -1000);
-    plot_weapons();
+    pass_over_black();
     shot("weapons_torpedo_burning");
     // the body reaches forward (east) from the shot; behind it only the flare can light anything
     const float body_burning = lit(520, 364, 200, 40), flare_burning = lit(452, 324, 56, 120);
     wpn[0].time = 69;
-    gl_fixture_clear(0, 0, 0);
-    view_north(1000, 110, -1000);
-    plot_weapons();
+    pass_over_black();
     shot("weapons_torpedo_coasting");
     const float body_coasting = lit(520, 364, 200, 40), flare_coasting = lit(452, 324, 56, 120);
     EXPECT_GT(body_burning, 0.4f);
