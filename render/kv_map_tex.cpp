@@ -101,6 +101,7 @@ void map_tex_normals() {
             PLOT_planetex[i][j] = landuse_to_tex(landuse[i][j]);
             if (PLOT_planetex[i][j] >= 0 && PLOT_planetex[i][j] < 49) slot_used[PLOT_planetex[i][j]] = 1;
         }
+    terrain_forget();
 }
 
 void map_tex_classify() {
@@ -151,6 +152,7 @@ void map_tex_classify() {
             }
             if (e == 1) PLOT_planetex[i][j] = t[0];
         }
+    terrain_forget();
 }
 
 void prep_border_texes() {

@@ -22,3 +22,6 @@ void make_border_texture(int tex, int i_os, int j_os);
 // after loading what it must).
 void map_tex_normals();
 void map_tex_classify();
+// The battle terrain keeps its geometry from frame to frame; after the grid, its normals or its
+// cells' textures change it must be told (the two above do so themselves).
+void terrain_forget();

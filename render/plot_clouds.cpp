@@ -9,6 +9,7 @@
 #include "gfx/kv_graph.h"
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
+#include "render/view_frustum.h"
 #include "shell/kv_types.h"
 #include "gfx/display_state.h"
 #include "util/kv_math.h"
@@ -19,6 +20,8 @@ constexpr float HRZ = 150;                // half-width of a cumulus billboard, 
 constexpr float VRT = 0.75f * HRZ;        // half-height
 constexpr float HRZ_SQR = HRZ * HRZ;
 constexpr float HRZ4_SQR = (4 * HRZ) * (4 * HRZ);
+// a billboard's corners lie within this of its centre, however it is turned
+constexpr float kBillboardReach = 190;
 constexpr float FLASH_REACH = 1500;       // m: clouds this close to a strike light up
 
 struct CVtx { float x, y, z, s, t, r, g, b, a; };
@@ -114,6 +117,8 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
             const float sqrdis = dx * dx + dz * dz;
             const float dis_rat = sqrdis / sqrvis;
             if (!(dis_rat < 1)) continue;
+            const float y = sta2.cloud_y + flt_seedrand(-100, 100, seed);
+            if (!view_frustum_sphere(x, y, z, kBillboardReach)) continue;  // wholly outside the window
             float col[3] = {man[0], man[1], man[2]};
             if (flashing) {
                 const float disij = pythag(x - sta2.strikeXYZ[0][0][0], z - sta2.strikeXYZ[0][0][2]);
@@ -129,7 +134,6 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
                 const float track = fltlim(interp(HRZ_SQR, 1, HRZ4_SQR, 0, sqrdis, 0), 0, 1);
                 psi += fltwrap(con.view_psi - psi, -180, 180) * track;
             }
-            const float y = sta2.cloud_y + flt_seedrand(-100, 100, seed);
             // the quad turned by the camera's pitch about x, then by -psi about y
             const float sp = std::sin(-psi * con.degtorad), cp = std::cos(-psi * con.degtorad);
             static const float corner[4][4] = {{-HRZ, -VRT, 0, 0}, {-HRZ, VRT, 0, 1}, {HRZ, VRT, 1, 1}, {HRZ, -VRT, 1, 0}};

@@ -3,6 +3,7 @@
 // 2-D layers of the cockpit.  The state records of the own ATAWs go out at five points of it.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -56,13 +57,22 @@ void draw_stars() {
     if (!(star_brite > 0.5f && (star_brite > base[0] || star_brite > base[1] || star_brite > base[2]))) return;
     glTranslatef(con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]);
     OGL_setstate(3, 0, 5, 7, 8, 11, 13);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, starxyz_sky);
-    for (int s = 0; s < SKY_STARS; s += 200) {
-        OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 0.25f + 0.75f * float(s) / SKY_STARS, 1);
-        glDrawArrays(GL_POINTS, s, 200);
+    // 20 bands of 200 stars, each band brighter than the one before, in one draw
+    static float colour[SKY_STARS][4];
+    for (int s = 0; s < SKY_STARS; ++s) {
+        float* c = colour[s];
+        c[0] = filtered_light_r, c[1] = filtered_light_g, c[2] = filtered_light_b;
+        c[3] = 0.25f + 0.75f * float(s / 200 * 200) / SKY_STARS;
     }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, starxyz_sky);
+    glColorPointer(4, GL_FLOAT, 0, colour);
+    glDrawArrays(GL_POINTS, 0, SKY_STARS);
+    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    const float* last = colour[SKY_STARS - 1];
+    OGL_setcolorRGBA(last[0], last[1], last[2], last[3], 1);
     glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
 }
 
@@ -87,6 +97,15 @@ void draw_snow() {
     for (int j = j1; j <= j2; ++j)
         for (int i = i1; i <= i2; ++i) {
             if (!in_cone(planexyz[i][j][0], planexyz[i][j][2])) continue;
+            // a quad wholly outside the clip volume is left out (a metre's margin for rounding)
+            float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+            for (int di = 0; di <= 1; ++di)
+                for (int dj = 0; dj <= 1; ++dj)
+                    for (int k = 0; k < 3; ++k) {
+                        const float q = planexyz[i + di][j + dj][k] + (k == 1 ? h : 0);
+                        lo[k] = std::min(lo[k], q - 1), hi[k] = std::max(hi[k], q + 1);
+                    }
+            if (!view_frustum_box(lo, hi)) continue;
             const int corner[4][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i + 1, j}};
             for (const auto& c : corner) {
                 const float* p = planexyz[c[0]][c[1]];

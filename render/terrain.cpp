@@ -50,9 +50,11 @@ struct Overlay {
 // corners of every border overlay in drawing order.  A frame only picks the cells it sees, adds
 // the few cells round the viewer and moves the water's texture coordinates.
 struct TexLayer {
-    std::vector<PlainVertex> v;
-    size_t base = 0;              // vertices kept from frame to frame; the viewer's cells follow
-    std::vector<unsigned> ix;     // this frame's triangles
+    std::vector<PlainVertex> v;    // every cell of the window on this texture
+    std::vector<PlainVertex> out;  // this frame's: the cells it sees, copied out in drawing order
+    std::vector<unsigned> ix;      // this frame's triangles
+    int last_i = -9, last_j = -9;  // the cell copied out last and the index of its pair at i + 1
+    unsigned last_pair = 0;
 };
 struct CellRef {
     signed char tex;  // the land texture of the plain pass, -1 for none
@@ -62,15 +64,15 @@ struct TerrainCache {
     bool valid = false;
     const void* grid = nullptr;
     int i1 = 0, j1 = 0, i2 = 0, j2 = 0, dims = 0, num_texes = 0;
-    unsigned long long print = 0;  // fingerprint of the grid data under the window
     float tiles[49] = {};
     char wet[49] = {};
     std::vector<TexLayer> layers;
-    std::vector<CellRef> cells;      // (i - i1) * nj + (j - j1)
+    std::vector<CellRef> cells;      // the region's, (i - i1) * nj + (j - j1)
     std::vector<float> boxes;        // per cell lo xyz, hi xyz
     std::vector<Overlay> overlays;   // sorted by key
     std::vector<BorderVertex> border_v;
-    std::vector<unsigned> border_ix;
+    std::vector<BorderVertex> border_out;  // this frame's
+    std::vector<size_t> border_runs;
 };
 TerrainCache cache;
 char visible_cell[512 * 512];
@@ -96,31 +98,6 @@ int plain_tex_of(int i, int j) {
         if (b >= 0 && b < 49) return b;
     }
     return -1;
-}
-
-// A hash of everything the window's geometry is made from: the grid points and normals of its
-// vertices and the textures and overlays of its cells.
-unsigned long long fingerprint(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
-    unsigned long long h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t k = 0; k + 8 <= n; k += 8) {
-            unsigned long long w;
-            std::memcpy(&w, b + k, 8);
-            h = (h ^ w) * 1099511628211ull;
-            h ^= h >> 29;
-        }
-        for (size_t k = n / 8 * 8; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
-    };
-    for (int i = i1; i <= i2; ++i) {
-        const size_t nj = size_t(j2 - j1 + 1);
-        mix(xyz[i][j1], nj * 3 * sizeof(float));
-        mix(planenrml[i][j1], nj * 3 * sizeof(float));
-        mix(&PLOT_planetex[i][j1], nj * sizeof(int));
-        mix(BORD_planetex[i][j1], nj * 4 * sizeof(int));
-        mix(BORD_alphatex[i][j1], nj * 4 * sizeof(int));
-    }
-    return h;
 }
 
 void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
@@ -158,7 +135,6 @@ void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
             run_tex = t;
         }
     }
-    for (TexLayer& L : c.layers) L.base = L.v.size();
 
     // the cells' boxes, a metre larger all round so rounding never loses an edge
     for (int i = i1; i < i2; ++i)
@@ -207,24 +183,29 @@ void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
     c.valid = true;
 }
 
-// Makes sure the cache holds the window; remade when the window, the grid or the textures change.
+// Makes sure the cache holds the window.  It is laid out for a region a little larger than the
+// window, so the small moves of a walk or a turn find it still good; it is remade when the window
+// leaves that region, when the textures' tiling changes, or after terrain_forget (a new world).
 void refresh_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int dims) {
+    constexpr int kPad = 12;
     TerrainCache& c = cache;
-    const unsigned long long print = fingerprint(xyz, i1, j1, i2, j2);
-    bool same = c.valid && c.grid == static_cast<const void*>(xyz) && c.i1 == i1 && c.j1 == j1 && c.i2 == i2 &&
-                c.j2 == j2 && c.dims == dims && c.num_texes == con.num_land_texes && c.print == print;
+    // inside the region, and the region not much larger than the window wants (after a wide view)
+    bool same = c.valid && c.grid == static_cast<const void*>(xyz) && i1 >= c.i1 && j1 >= c.j1 && i2 <= c.i2 &&
+                j2 <= c.j2 && c.i2 - c.i1 <= i2 - i1 + 3 * kPad && c.j2 - c.j1 <= j2 - j1 + 3 * kPad &&
+                c.dims == dims && c.num_texes == con.num_land_texes;
     for (int t = 0; t < 49 && same; ++t)
         same = c.tiles[t] == con.tex_tiles[t] && c.wet[t] == char(con.tex_is_water[t] != 0);
     if (same) return;
-    c.grid = xyz, c.i1 = i1, c.j1 = j1, c.i2 = i2, c.j2 = j2, c.dims = dims, c.num_texes = con.num_land_texes;
-    c.print = print;
+    c.i1 = std::max(i1 - kPad, 0), c.j1 = std::max(j1 - kPad, 0);
+    c.i2 = std::min(i2 + kPad, 511), c.j2 = std::min(j2 + kPad, 511);
+    c.grid = xyz, c.dims = dims, c.num_texes = con.num_land_texes;
     for (int t = 0; t < 49; ++t) c.tiles[t] = con.tex_tiles[t], c.wet[t] = char(con.tex_is_water[t] != 0);
-    build_cache(xyz, i1, j1, i2, j2);
+    build_cache(xyz, c.i1, c.j1, c.i2, c.j2);
 }
 
 void draw_plain(int tex, const TexLayer& L) {
     OGL_bindtex(tex, 1);
-    glInterleavedArrays(GL_T2F_N3F_V3F, 0, L.v.data());
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, L.out.data());
     glDrawElements(GL_TRIANGLES, GLsizei(L.ix.size()), GL_UNSIGNED_INT, L.ix.data());
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -256,6 +237,8 @@ void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, in
     OGL_setcolorRGBA(1, 1, 1, 1, 1);
 }
 
+void terrain_forget() { cache.valid = false; }
+
 float terrain_water_phase() { return water_phase; }
 void terrain_wave_offsets(float* dx, float* dz) { *dx = wave_dx, *dz = wave_dz; }
 
@@ -279,16 +262,18 @@ void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, in
     // wholly outside the window's clip volume
     refresh_cache(xyz, i1, j1, i2, j2, dimensions);
     TerrainCache& c = cache;
-    const int nj = j2 - j1 + 1;
+    const int nj = c.j2 - c.j1 + 1;  // the cache's cells: (i - c.i1) * nj + (j - c.j1)
+    auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
     const bool culled = conedis >= 0;
     if (culled) {
         set_cone(conedis);
         for (int i = i1; i <= i2; ++i)
             for (int j = j1; j <= j2; ++j) ter_inrange[i][j] = char(in_cone(xyz[i][j][0] + 25, xyz[i][j][2] - 25));
     }
+    std::memset(visible_cell, 0, c.cells.size());  // nothing outside the window
     for (int i = i1; i < i2; ++i)
         for (int j = j1; j < j2; ++j) {
-            const size_t at = size_t(i - i1) * nj + size_t(j - j1);
+            const size_t at = cell_at(i, j);
             const float* b = &c.boxes[at * 6];
             visible_cell[at] = char((!culled || ter_inrange[i][j]) && view_frustum_box(b, b + 3));
         }
@@ -296,15 +281,17 @@ void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, in
     // plain pass, one texture at a time; the cells round the viewer each with coordinates of their
     // own.  One sweep over the window sorts the cells it sees to their textures, in drawing order.
     const int ntex = int(c.layers.size());
-    for (TexLayer& L : c.layers) L.ix.clear();
+    // Only the vertices drawn are copied out (the rasteriser shades every vertex between the
+    // lowest and highest index of a draw), a strip's cells sharing their pairs as before.
+    for (TexLayer& L : c.layers) L.ix.clear(), L.out.clear(), L.last_i = L.last_j = -9;
     for (int j = j1; j < j2; ++j)
         for (int i = i1; i < i2; ++i) {
-            const size_t at = size_t(i - i1) * nj + size_t(j - j1);
+            const size_t at = cell_at(i, j);
             const CellRef& cr = c.cells[at];
             if (cr.tex < 0 || !visible_cell[at]) continue;
             const int t = cr.tex;
             TexLayer& L = c.layers[size_t(t)];
-            unsigned a0 = cr.first;
+            unsigned a0, a1;
             if (i >= iview - 1 && i <= iview + 2 && j >= jview - 1 && j <= jview + 2) {
                 const float tiles = con.tex_tiles[t] > 0 ? con.tex_tiles[t] : 1;
                 const float s_rep_rat = 1 / tiles;
@@ -312,13 +299,27 @@ void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, in
                 float slo = float(i + i_offset) * s_rep_rat;
                 while (slo > 1) slo -= 1;
                 const float shi = slo + s_rep_rat;
-                a0 = unsigned(L.v.size());
-                L.v.push_back(grid_vertex(xyz, i, j, slo, 0));
-                L.v.push_back(grid_vertex(xyz, i, j + 1, slo, 1));
-                L.v.push_back(grid_vertex(xyz, i + 1, j, shi, 0));
-                L.v.push_back(grid_vertex(xyz, i + 1, j + 1, shi, 1));
+                a0 = unsigned(L.out.size()), a1 = a0 + 2;
+                L.out.push_back(grid_vertex(xyz, i, j, slo, 0));
+                L.out.push_back(grid_vertex(xyz, i, j + 1, slo, 1));
+                L.out.push_back(grid_vertex(xyz, i + 1, j, shi, 0));
+                L.out.push_back(grid_vertex(xyz, i + 1, j + 1, shi, 1));
+                L.last_i = -9;  // its corners are its own
+            } else {
+                const PlainVertex* v = &L.v[cr.first];
+                if (L.last_i == i - 1 && L.last_j == j) {
+                    a0 = L.last_pair;
+                } else {
+                    a0 = unsigned(L.out.size());
+                    L.out.push_back(v[0]);
+                    L.out.push_back(v[1]);
+                }
+                a1 = unsigned(L.out.size());
+                L.out.push_back(v[2]);
+                L.out.push_back(v[3]);
+                L.last_i = i, L.last_j = j, L.last_pair = a1;
             }
-            const unsigned b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+            const unsigned b0 = a0 + 1, b1 = a1 + 1;
             L.ix.insert(L.ix.end(), {b0, a1, a0, b0, b1, a1});
         }
     int last_state = -1, last_set = -1;  // the last texture that set the drawing state, and its draw
@@ -334,34 +335,38 @@ void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, in
         TexLayer& L = c.layers[size_t(t)];
         if (!L.ix.empty()) {
             if (wet)
-                for (PlainVertex& v : L.v) water_coords(v.p, v.st);
+                for (PlainVertex& v : L.out) water_coords(v.p, v.st);
             ret_water_land_color_state(wet, 0, 1, fog, deR, deW);
             last_set = t;
             draw_plain(tex, L);
         }
     }
-    for (TexLayer& L : c.layers) L.v.resize(L.base);  // the viewer's cells are the frame's own
     // the drawing state as the last texture leaves it, drawn or not
     if (last_state >= 0 && last_state != last_set)
         ret_water_land_color_state(con.tex_is_water[last_state] != 0, 0, 1, fog, deR, deW);
 
-    // border pass: the overlays of each border cell through their masks
+    // border pass: the overlays of each border cell through their masks, the ones seen copied out
+    // in drawing order, one draw for each run of the same texture and mask
     if (do_borders && !c.overlays.empty()) {
         const std::vector<Overlay>& ov = c.overlays;
-        bool any = false;
-        for (const Overlay& o : ov)
-            if (visible_cell[size_t(o.i - i1) * nj + size_t(o.j - j1)]) {
-                any = true;
-                break;
-            }
-        if (any) {
+        std::vector<BorderVertex>& bv = c.border_out;
+        std::vector<size_t>& runs = c.border_runs;  // per run: its first overlay, its end in bv
+        bv.clear();
+        runs.clear();
+        for (size_t k = 0; k < ov.size(); ++k) {
+            const Overlay& o = ov[k];
+            if (!visible_cell[cell_at(o.i, o.j)]) continue;
+            if (runs.empty() || ov[runs[runs.size() - 2]].key != o.key) runs.insert(runs.end(), {k, 0});
+            bv.insert(bv.end(), &c.border_v[4 * k], &c.border_v[4 * k + 4]);
+            runs.back() = bv.size();
+        }
+        if (!bv.empty()) {
             ret_water_land_color_state(0, 1, 2, fog, deR, 13);
             // the colour from the land texture, the alpha from the mask
             set_env(GL_TEXTURE0, GL_MODULATE);
             set_env(GL_TEXTURE1, GL_REPLACE);
             OGL_poly_offset(1);
             const GLsizei stride = sizeof(BorderVertex);
-            const BorderVertex* bv = c.border_v.data();
             glEnableClientState(GL_VERTEX_ARRAY);
             glEnableClientState(GL_NORMAL_ARRAY);
             glVertexPointer(3, GL_FLOAT, stride, bv[0].p);
@@ -372,24 +377,13 @@ void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, in
             glClientActiveTexture(GL_TEXTURE0);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, stride, bv[0].st);
-            size_t first = 0;
-            while (first < ov.size()) {
-                size_t last = first;
-                std::vector<unsigned>& ix = c.border_ix;
-                ix.clear();
-                for (; last < ov.size() && ov[last].key == ov[first].key; ++last) {
-                    const Overlay& o = ov[last];
-                    if (!visible_cell[size_t(o.i - i1) * nj + size_t(o.j - j1)]) continue;
-                    const unsigned q = unsigned(4 * last);
-                    ix.insert(ix.end(), {q, q + 1, q + 2, q + 3});
-                }
-                if (!ix.empty()) {
-                    const Overlay& o = ov[first];
-                    OGL_bindtex(BORD_planetex[o.i][o.j][o.k], 1);
-                    OGL_bindtex(BORD_alphatex[o.i][o.j][o.k], 2);
-                    glDrawElements(GL_QUADS, GLsizei(ix.size()), GL_UNSIGNED_INT, ix.data());
-                }
-                first = last;
+            size_t from = 0;
+            for (size_t r = 0; r < runs.size(); r += 2) {
+                const Overlay& o = ov[runs[r]];
+                OGL_bindtex(BORD_planetex[o.i][o.j][o.k], 1);
+                OGL_bindtex(BORD_alphatex[o.i][o.j][o.k], 2);
+                glDrawArrays(GL_QUADS, GLint(from), GLsizei(runs[r + 1] - from));
+                from = runs[r + 1];
             }
             glClientActiveTexture(GL_TEXTURE1);
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);

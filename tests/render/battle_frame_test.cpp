@@ -8,6 +8,7 @@
 
 #include "battle/battle_services.h"
 #include "render/kv_map_tex.h"
+#include "setup/world_records.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "setup/init_ataw.h"
@@ -573,29 +574,40 @@ TEST_F(TerrainScreen, WaterFramesAdvanceWithTime) {
 
 TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
     // the terrain keeps its vertex arrays between frames: each step changes what lies under the
-    // camera (the window, a cell's texture, a whole new world) and the next frame must show it
+    // camera (the window, the viewer's cell, a world made by the loader or by the fixture) and the
+    // next frame must show it
     solid_texture(1, 220, 30, 30);
     solid_texture(3, 30, 30, 220);
+    static int saved_landuse[512][512];
+    std::memcpy(saved_landuse, landuse, sizeof landuse);
+    const int use_was = con.tex_of_use[LU_FLAT];
+    enum World { KEEP, LOADER_BLUE, FIXTURE_RED };
     enum Look { RED, BLUE, NONE };
     struct Step {
         const char* what;
         int i1, i2, iview;
-        int retexture;  // -1: leave the cells as they are; else the slot of cell (200, 200)
-        bool new_world;
+        World world;
         Look want;
     };
     const Step steps[] = {
-        {"first frame", 195, 205, 0, -1, false, RED},
-        {"same window again", 195, 205, 0, -1, false, RED},
-        {"the cell under the eye turns blue", 195, 205, 0, 3, false, BLUE},
-        {"the window moves off the cell", 201, 210, 0, -1, false, NONE},
-        {"and back", 195, 205, 0, -1, false, BLUE},
-        {"drawn one by one round the viewer", 195, 205, 200, -1, false, BLUE},
-        {"a new world loads", 195, 205, 0, -1, true, RED},
+        {"first frame", 195, 205, 0, KEEP, RED},
+        {"same window again", 195, 205, 0, KEEP, RED},
+        {"the window moves off the cell", 201, 210, 0, KEEP, NONE},
+        {"and back", 195, 205, 0, KEEP, RED},
+        {"drawn one by one round the viewer", 195, 205, 200, KEEP, RED},
+        {"the loader makes a blue world", 195, 205, 0, LOADER_BLUE, BLUE},
+        {"far off and back", 400, 420, 0, KEEP, NONE},
+        {"back from far off", 195, 205, 0, KEEP, BLUE},
+        {"the fixture's red world", 195, 205, 0, FIXTURE_RED, RED},
     };
     for (const Step& st : steps) {
-        if (st.retexture >= 0) PLOT_planetex[200][200] = st.retexture;
-        if (st.new_world) flat_world(0, 1);
+        if (st.world == LOADER_BLUE) {
+            for (auto& row : landuse)
+                for (int& lu : row) lu = LU_FLAT;
+            con.tex_of_use[LU_FLAT] = 3;
+            map_tex_normals();
+        }
+        if (st.world == FIXTURE_RED) flat_world(0, 1);
         above(200, 200, 80);
         terrain_grid_2d_3d(planexyz, st.i1, 195, st.i2, 205, st.iview, st.iview, 3, -1, 0);
         unsigned char c[3];
@@ -604,6 +616,8 @@ TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
         EXPECT_TRUE(st.want == RED ? red : st.want == BLUE ? blue : none)
             << st.what << ": " << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
     }
+    std::memcpy(landuse, saved_landuse, sizeof landuse);
+    con.tex_of_use[LU_FLAT] = use_was;
 }
 
 TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {

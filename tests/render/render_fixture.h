@@ -51,6 +51,7 @@ inline void flat_world(float h, int slot = 1) {
             planenrml[i][j][0] = 0, planenrml[i][j][1] = 1, planenrml[i][j][2] = 0;
             PLOT_planetex[i][j] = slot;
         }
+    terrain_forget();
 }
 
 inline void empty_slots() {

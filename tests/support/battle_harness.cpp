@@ -11,6 +11,7 @@
 #include "battle/weapons.h"
 #include "platform/plat_joy.h"
 #include "platform/platform.h"
+#include "render/kv_map_tex.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/kv_joy.h"
@@ -218,6 +219,7 @@ void plane_ground(float y0, float sx, float sz, int land_use) {
     obj_max_use = 0;
     obj_index_invalidate();
     world_forget_planet();
+    terrain_forget();
 }
 
 void building(int o, float x, float z, float x0, float x1, float z0, float z1, float height, float hp) {
