@@ -23,6 +23,13 @@ constexpr int kJetTex = 225;
 float sxyz[16][31][3];
 float sa[16][31];
 
+// The bubble's quads as they go out, each corner with its own opacity.
+struct ShieldVtx {
+    float xyz[3];
+    float rgba[4];
+};
+ShieldVtx shield_quads[30 * 15 * 4];
+
 void mult(part_xform& t, const float* r) {  // t = t x r, both column-major
     float o[16];
     for (int c = 0; c < 4; ++c)
@@ -146,16 +153,25 @@ void draw_shield(int a, float ir_rat) {
     glTranslatef(s1.x, s1.y + s.shield_y, s1.z);
     glRotatef(-psi_ref * con.radtodeg, 0, 1, 0);
     glRotatef(the_ref * con.radtodeg, 1, 0, 0);
-    glBegin(GL_QUADS);
+    int nv = 0;
     for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 15; ++i) {
             const int ci[4] = {i, i + 1, i + 1, i}, cj[4] = {j, j, j + 1, j + 1};
-            for (int c = 0; c < 4; ++c) {
-                glColor4f(ir_rat, ir_rat, ir_rat, sa[ci[c]][cj[c]]);
-                glVertex3fv(sxyz[ci[c]][cj[c]]);
+            for (int c = 0; c < 4; ++c, ++nv) {
+                ShieldVtx& v = shield_quads[nv];
+                for (int k = 0; k < 3; ++k) v.xyz[k] = sxyz[ci[c]][cj[c]][k];
+                v.rgba[0] = v.rgba[1] = v.rgba[2] = ir_rat;
+                v.rgba[3] = sa[ci[c]][cj[c]];
             }
         }
-    glEnd();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(ShieldVtx), shield_quads[0].xyz);
+    glColorPointer(4, GL_FLOAT, sizeof(ShieldVtx), shield_quads[0].rgba);
+    glDrawArrays(GL_QUADS, 0, nv);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glColor4fv(shield_quads[nv - 1].rgba);  // the last corner's colour stays current
     glPopMatrix();
     glEnable(GL_CULL_FACE);
 }
