@@ -18,6 +18,13 @@ namespace {
 
 float purge_sounded = -1;  // start of the purge whose sound has played
 
+// One part of a status bar: 0 its name below, 1 the bar, 2 its frame.
+void statbar_part(int part, float x, float y, int col, const char* name, float rat) {
+    if (part == 0) OGL_string(col, x - 15, y - 10, name, 9999, 104);
+    if (part == 1) OGL_fillrect(col, 1, x, y, 4, 100 * rat);
+    if (part == 2) OGL_framerect(col, 1, x - 2, y - 2, 7, 103);
+}
+
 void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, 9999, 104); }
 void number(int col, float x, float y, float v, int dig, int dec) { OGL_number(col, x, y, v, dig, dec, 0, 104); }
 
@@ -60,6 +67,13 @@ void plot_weapon_list(int P) {
         text(col, x, y, wpn_name[type]);
         if (type == 1 || type == 2 || type == 3 || type == 6 || type == 14) number(col, x + 114, y, float(s.wpn_ammo[w]), 3, 0);
         if (type == 7 || type == 8 || type == 17) number(col, x + 114, y, float(s.wpn_ammo[w]), 2, 0);
+    }
+    // the frames round the selected weapon and its equivalents, after all the texts: a frame
+    // runs a pixel clear of its own line's text and of every other line's
+    for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
+        const int type = s.wpn_opt[w];
+        if (type <= 0 || type == 9 || type == 15 || type >= NUM_WPN_TYPES) continue;
+        const float x = (w % 2 == 0) ? 735.0f : 880.0f, y = 600.0f - float(w / 2) * 20;
         if (w == sel) OGL_framerect(hudcol, 1, x - 3, y - 3, 138, 12);
         else if (equiv_wpn(P, w, s.wpn_opt[sel])) OGL_framerect(hudcol_dark, 1, x - 3, y - 3, 138, 12);
     }
@@ -76,11 +90,17 @@ void plot_tapes_and_status(int P) {
     OGL_fillrect(hudcol, 1, 510, 718, 4, 5);
     OGL_fillrect(hudcol, 1, 510, 705, 4, 5);
 
-    // status bars
-    plot_statbar(900, 400, hudcol, "ENERGY", s.bat_stor / bat_stor[intlim(s.bat_stor_i, 0, NUM_PLANTS - 1)]);
-    plot_statbar(940, 400, hudcol, "CHARGE", s.bat_rate / rac_rate[intlim(s.rac_rate_i, 0, NUM_PLANTS - 1)]);
+    // status bars: the names, the bars, the frames, each kind in one go (no two of them share a
+    // pixel, so the order between kinds does not show)
     const float jt = jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)];
-    if (jt > 1) plot_statbar(980, 400, hudcol, " JETS ", s.jetsec / jt);
+    struct Bar { float x; const char* name; float rat; };
+    const Bar bars[3] = {{900, "ENERGY", s.bat_stor / bat_stor[intlim(s.bat_stor_i, 0, NUM_PLANTS - 1)]},
+                         {940, "CHARGE", s.bat_rate / rac_rate[intlim(s.rac_rate_i, 0, NUM_PLANTS - 1)]},
+                         {980, " JETS ", jt > 1 ? s.jetsec / jt : 0}};
+    const int n_bars = jt > 1 ? 3 : 2;
+    for (int k = 0; k < n_bars; ++k) statbar_part(0, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
+    for (int k = 0; k < n_bars; ++k) statbar_part(1, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
+    for (int k = 0; k < n_bars; ++k) statbar_part(2, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
 
     // status texts
     text(hudcol, 850, 110, "           THROT:    %");
@@ -169,10 +189,15 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
     const float lo = fltnear(input - (15 + dely) / pixrat, modline);
     const float hi = fltnear(input + (15 + dely) / pixrat, modline);
     const int n = int(std::floor((hi - lo) / modline + 0.5f));
+    // the ticks on their row, then the numbers on theirs: the rows are apart, so drawing each
+    // kind in one go keeps the picture and spares a change of drawing state at every tick
+    for (int k = 0; k <= n; ++k) {
+        const float p = yctr + (lo + float(k) * modline - input) * pixrat;
+        OGL_line(color, 1, p, x2, p, x2 + 5);
+    }
     for (int k = 0; k <= n; ++k) {
         const float v = lo + float(k) * modline;
         const float p = yctr + (v - input) * pixrat;
-        OGL_line(color, 1, p, x2, p, x2 + 5);
         if (intround(std::fabs(v)) % int(modnum) == 0) {
             float shown = v;
             if (shown < 0) shown += 360;
@@ -184,9 +209,7 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
 }
 
 void plot_statbar(float x, float y, int col, const char* name, float rat) {
-    OGL_string(col, x - 15, y - 10, name, 9999, 104);
-    OGL_fillrect(col, 1, x, y, 4, 100 * rat);
-    OGL_framerect(col, 1, x - 2, y - 2, 7, 103);
+    for (int part = 0; part < 3; ++part) statbar_part(part, x, y, col, name, rat);
 }
 
 int hud_weapon_colour(int a, int w) {
