@@ -434,17 +434,23 @@ TEST(FrameFlash, FlashSumsItsSourcesAndStaysFullRightUnderAStrike) {
 
 namespace {
 
+// Puts a size x size image under texture id with linear filtering and the given wrap, out of
+// the bind cache's sight.
+void upload(int id, GLenum format, int size, const unsigned char* px, GLint wrap) {
+    glBindTexture(GL_TEXTURE_2D, GLuint(id));
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), size, size, 0, format, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    OGL_bindtex_forget(id);
+}
+
 // A solid texture (land, ids below 49) or an alpha ramp along s (a mask).
 void solid_texture(int id, unsigned char r, unsigned char g, unsigned char b) {
     std::vector<unsigned char> px(16 * 16 * 3);
     for (size_t k = 0; k < px.size(); k += 3) px[k] = r, px[k + 1] = g, px[k + 2] = b;
-    glBindTexture(GL_TEXTURE_2D, GLuint(id));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 16, 16, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    OGL_bindtex_forget(id);
+    upload(id, GL_RGB, 16, px.data(), GL_REPEAT);
     if (id < 49) ram.vram[id] = 16 * 16 * 3;
 }
 
@@ -452,13 +458,7 @@ void ramp_mask(int id) {
     std::vector<unsigned char> a(64 * 64);
     for (int t = 0; t < 64; ++t)
         for (int s = 0; s < 64; ++s) a[size_t(t) * 64 + s] = (unsigned char)(s * 255 / 63);
-    glBindTexture(GL_TEXTURE_2D, GLuint(id));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 64, 64, 0, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    OGL_bindtex_forget(id);
+    upload(id, GL_ALPHA, 64, a.data(), GL_CLAMP_TO_EDGE);
 }
 
 void read_row(int y, int x1, int x2, std::vector<unsigned char>* rgb) {
