@@ -1,9 +1,7 @@
 // The ATAW model (see ataw_model.h).
 #include "render/ataw_model.h"
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cmath>
 
@@ -55,8 +53,9 @@ void rotate_normal(const part_xform& t, const float* n, float* out) {
 }
 
 // One machine's mesh in the ATAW frame: vertices with their normals and the texture coordinates
-// of both units, cut into the quad strips of the model.  Strips gathered since the last flush go
-// out in one multi-draw; a flush comes only where the skin, the insignia or the texture change.
+// of both units, and the quad strips of the model as indexed triangles.  The strips gathered since
+// the last flush go out in one draw; a flush comes only where the skin, the insignia or the
+// texture change.
 struct MeshVtx {
     float xyz[3];
     float nrm[3];
