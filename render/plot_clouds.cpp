@@ -2,9 +2,12 @@
 // of cumulus billboards with forked lightning beneath, the clouds near a strike lit by its flash.
 // The strikes are made here and kept in sta2, where the frame reads them for the flash of the
 // scene light.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
+#include <vector>
 
 #include "gfx/kv_graph.h"
 #include "render/plot_clouds.h"
@@ -26,8 +29,7 @@ constexpr float FLASH_REACH = 1500;       // m: clouds this close to a strike li
 
 struct CVtx { float x, y, z, s, t, r, g, b, a; };
 
-// One strip of the cirrus sheet, or the billboards of a frame: 64 columns of 64 rows at the most.
-CVtx sheet_buf[2 * 130];
+// The billboards of a frame: 130 columns of 130 rows at the most.
 CVtx cloud_buf[4 * 130 * 130];
 float bolt_buf[4 * 19 * 2][3];
 
@@ -42,6 +44,21 @@ void colour_arrays(const CVtx* v, bool tex) {
     }
 }
 
+// The sheets are mostly clear: an alpha test passes over their clear texels, which blending would
+// leave as they are anyway, instead of blending them.  The test is off again afterwards.
+GLint alpha_func_was = GL_GREATER;
+GLfloat alpha_ref_was = 0;
+void skip_clear_on() {
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alpha_func_was);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alpha_ref_was);
+    glAlphaFunc(GL_GREATER, 0);
+    glEnable(GL_ALPHA_TEST);
+}
+void skip_clear_off() {
+    glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(GLenum(alpha_func_was), alpha_ref_was);
+}
+
 void arrays_off() {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
@@ -52,15 +69,22 @@ void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
     OGL_setstate(3, 1, 5, 7, 8, 10, 13);
     OGL_bindtex(133, 1);
     glDisable(GL_CULL_FACE);
-    colour_arrays(sheet_buf, true);
     const float vx = con.view_xyz[0], vz = con.view_xyz[2];
-    const int cap = int(sizeof sheet_buf / sizeof sheet_buf[0]);
     // The sheet fades out toward the fog's far distance; a quad whose four corners are clear is
-    // left out, so each row goes out as the strips of its runs of quads that show.
+    // left out, so each row goes out as the strips of its runs of quads that show, all the strips
+    // of the sheet in one draw.
+    static std::vector<CVtx> v;
+    static std::vector<GLint> first;
+    static std::vector<GLsizei> count;
+    v.clear(), first.clear(), count.clear();
     for (int j = j1; j <= j2 - step; j += step) {
-        int n = 0;
+        size_t start = v.size();  // the strip being laid out
+        auto end_strip = [&]() {
+            if (v.size() - start >= 4) first.push_back(GLint(start)), count.push_back(GLsizei(v.size() - start));
+            else v.resize(start);
+        };
         bool last_clear = true;  // the pair before this one has both corners clear
-        for (int i = i1; i <= i2 - step && n + 2 <= cap; i += step) {
+        for (int i = i1; i <= i2 - step; i += step) {
             const float* c[2] = {planexyz[i][j], planexyz[i][j + step]};
             CVtx pair[2];
             for (int k = 0; k < 2; ++k) {
@@ -72,17 +96,21 @@ void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
             const bool clear = !(pair[0].a > 0) && !(pair[1].a > 0);
             if (clear && last_clear) {
                 // neither quad on this pair's sides shows: end the run here
-                if (n >= 4) glDrawArrays(GL_QUAD_STRIP, 0, n);
-                n = 0;
-                sheet_buf[n++] = pair[0], sheet_buf[n++] = pair[1];
-            } else {
-                sheet_buf[n++] = pair[0], sheet_buf[n++] = pair[1];
+                end_strip();
+                start = v.size();
             }
+            v.push_back(pair[0]), v.push_back(pair[1]);
             last_clear = clear;
         }
-        if (n >= 4) glDrawArrays(GL_QUAD_STRIP, 0, n);
+        end_strip();
     }
-    arrays_off();
+    if (!first.empty()) {
+        colour_arrays(v.data(), true);
+        skip_clear_on();
+        glMultiDrawArrays(GL_QUAD_STRIP, first.data(), count.data(), GLsizei(first.size()));
+        skip_clear_off();
+        arrays_off();
+    }
     glEnable(GL_CULL_FACE);
 }
 
@@ -147,7 +175,9 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
     OGL_setstate(3, 1, 5, 7, 8, 10, 13);
     OGL_bindtex(134, 1);
     colour_arrays(cloud_buf, true);
+    skip_clear_on();
     glDrawArrays(GL_QUADS, 0, n);
+    skip_clear_off();
     arrays_off();
 }
 
