@@ -50,12 +50,14 @@ inline void park_pointer() { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(-1, -
 struct Walk {
     std::vector<std::string> problems;
     int step = 0;
-    int step_frame = 0;  // frame at which the current step began
+    int step_frame = 0;     // frame at which the current step began
+    float step_time = 0;    // and the game's elapsed time then, in seconds
 
     void next(int frame)
     {
         step++;
         step_frame = frame;
+        step_time = mnw.elapsed_time;
     }
     int since(int frame) const { return frame - step_frame; }
     void check(bool cond, const std::string& what)
@@ -69,6 +71,13 @@ struct Walk {
         problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
         gdone = 1;
         return true;
+    }
+    // The same, once the step has lasted both so many frames and so many seconds: a loaded machine
+    // draws fewer frames in a second, a fast one passes a step's seconds of game time in fewer.
+    bool timed_out(int frame, int frames, float seconds)
+    {
+        if (since(frame) <= frames || mnw.elapsed_time - step_time <= seconds) return false;
+        return timed_out(frame, -1);
     }
     // The walk-through is over: the pointer parked, the game told to stop, the last step counted.
     void finish(int frame)

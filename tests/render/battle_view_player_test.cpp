@@ -1,16 +1,18 @@
 // As a player would: the title screen's live feed shows a battle scene; on the Quick Game screen
-// the player picks day, arms and launches, and the cockpit shows sky above the horizon and ground
-// below it where the camera points; Escape, night, launch again, and the sky is dark.  Each check
-// draws the frame once more into the back buffer and reads it there.  With QUARRANT_SHOTS set to
-// a folder, the pictures are left there.
+// the player picks a Galaxy, a city planet from the planet list and day, arms and launches, and the
+// cockpit shows sky above the horizon, ground below it and the city's buildings where they lie;
+// Escape, night, launch again; then the same by night and by day on an open planet, where the
+// ground shows wherever no object lies.  Each check draws the frame once more into the back buffer
+// and reads it there, with and without the scenery, and once with the world blanked out where it
+// shows through the cockpit.  With QUARRANT_SHOTS set to a folder, the pictures are left there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,43 +23,134 @@
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/catalogue.h"
+#include "setup/init_mission.h"
+#include "setup/world_records.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "support/player_pixels.h"
+#include "util/kv_dir.h"
 
 using namespace quicktest;
 
 namespace {
 
-std::vector<std::string> problems;
-int step = 0, step_frame = 0;
-float day_sky = -1, night_sky = -1;
+// Window key codes of the keys the walk-through presses besides letters and digits.
+constexpr unsigned KEY_EQUALS = 187;  // zoom in
+
+// The battles of the walk-through, in the order they are played: a city planet with thousands of
+// buildings, and a desert with a few outposts and no forest.
+struct Battle {
+    const char* planet;
+    int time_of_day;  // 0 day, 3 night
+    bool city;
+    const char* name;  // for the messages and the pictures
+};
+const Battle battles[] = {
+    {"ter_c_harbour", 0, true, "city_by_day"},
+    {"ter_c_harbour", 3, true, "city_by_night"},
+    {"proving_grounds", 3, false, "open_by_night"},
+    {"proving_grounds", 0, false, "open_by_day"},
+};
+constexpr int BATTLES = int(sizeof battles / sizeof battles[0]);
+
+enum Step { TITLE, PREVIEW, FLEET, SETUP, ARM, BATTLE, WALK, APPROACH, TURN, ZOOM, BACK, DONE };
+
+// The object the player looks at and the point of it the checks look at: over the middle of its
+// box, as low as the terrain lets the eye see it, from half its height up.
+struct Sight {
+    int o = -1;
+    float at[3] = {0, 0, 0};
+    float dist = 0;
+};
+Walk walk;
+int battle = 0;                                // the battle being set up or fought
+float sky_of[BATTLES] = {-1, -1, -1, -1};      // brightness of each battle's sky
+float ground_of[BATTLES][3];                   // and the colour of its ground ahead (-1 unseen)
+Sight looked_at;                               // the object the player turns to look at
+float zoom = 1;                                // and the zoom it is looked at with
+float last_psi = 0;                            // the view's heading a frame ago
 std::vector<std::pair<float, float>> pending;  // clicks still to make
 int last_click = 0;
 int lighten_tries = 0;
+int list_clicks = 0;
 
-#define PLAYER_CHECK(cond, what)                                                                       \
-    do {                                                                                               \
-        if (!(cond)) problems.push_back("step " + std::to_string(step) + ": " + std::string(what));    \
-    } while (0)
+const Battle& now() { return battles[battle]; }
+std::string label() { return now().name; }
 
-void next(int frame) {
-    step++;
-    step_frame = frame;
+void go(Step s, int frame) {
+    walk.next(frame);
+    walk.step = s;
 }
+
+// ---- the pictures -------------------------------------------------------------------------------
+
+// The cockpit display state that each drawing of the frame moves on (the HUD settling to its
+// place and bobbing with the walk, the light amplifier coming on): kept, so that the drawings of
+// one check show the same cockpit.
+struct DisplayState {
+    int hud = hud_showing, rad = rad_showing, cam = cam_showing;
+    float lgt = lgt_enh_rat, ter[3] = {ter_off_the, ter_off_psi, ter_off_phi};
+    float os[4] = {hud_x1_os, hud_y1_os, hud_x2_os, hud_y2_os};
+    float glitch[6];
+    DisplayState() { std::memcpy(glitch, time_next_glitch, sizeof glitch); }
+    void restore() const {
+        hud_showing = hud, rad_showing = rad, cam_showing = cam, lgt_enh_rat = lgt;
+        ter_off_the = ter[0], ter_off_psi = ter[1], ter_off_phi = ter[2];
+        hud_x1_os = os[0], hud_y1_os = os[1], hud_x2_os = os[2], hud_y2_os = os[3];
+        std::memcpy(time_next_glitch, glitch, sizeof glitch);
+    }
+};
 
 // Draws the battle scene once more and reads the back buffer before anything else lands on it.
 // The checks look past the weather (a storm's dark sky and its flashes, clouds over any part of
 // the sky): the scene is drawn as under a clear sky, and the weather put back.
-Pixels redraw(const char* name) {
+Pixels redraw(const char* name, void (*probe)(int layer) = nullptr) {
     const char cirrus = sta2.has_cirrus, cumulus = sta2.has_cumulus;
     const int storm = sta2.tstorm;
     const float strike_stop = sta2.strike_stop_time;
     sta2.has_cirrus = sta2.has_cumulus = 0, sta2.tstorm = 0, sta2.strike_stop_time = 0;
+    plot_scn_probe = probe;
     plot_scn();
+    plot_scn_probe = nullptr;
     sta2.has_cirrus = cirrus, sta2.has_cumulus = cumulus, sta2.tstorm = storm, sta2.strike_stop_time = strike_stop;
     return read_back(name);
+}
+
+// The scenery and the landers drawn into no pixel: what lies behind them shows.
+void without_scenery(int layer) {
+    if (layer == 1) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    if (layer == 2) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// The world (sky, terrain, scenery, clouds) painted over in magenta once it is drawn: whatever
+// the machines, the shots and the cockpit draw afterwards covers it where they lie.
+constexpr unsigned char MASK[3] = {255, 0, 255};
+void world_blanked(int layer) {
+    if (layer != 3) return;
+    float was[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, was);
+    glClearColor(MASK[0] / 255.0f, MASK[1] / 255.0f, MASK[2] / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(was[0], was[1], was[2], was[3]);
+}
+
+// One battle frame as the checks see it: as drawn, without the scenery, and where the world shows.
+struct Views {
+    Pixels world, bare, mask;
+    bool open(int x, int y, int r) const {  // the world shows in the whole block round (x, y)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px < 0 || py < 0 || px >= mask.w || py >= mask.h) return false;
+                if (std::memcmp(mask.at(px, py), MASK, 3) != 0) return false;
+            }
+        return true;
+    }
+};
+
+float colour_distance(const float* a, const float* b) {
+    return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]);
 }
 
 // Distance of a pixel colour (0..255) from the nearest sky band of this frame.
@@ -71,13 +164,16 @@ float from_sky(const float* c) {
     return best;
 }
 
+// ---- where things lie in the picture ----------------------------------------------------------
+
 // Window pixel of a point seen from the eye at a heading offset, a pitch and a distance.
-bool look_at(float d_psi, float the, float dist, bool on_ground, int* px, int* py) {
+bool look_at(float d_psi, float the, float dist, bool on_ground, int* px, int* py, float* at = nullptr) {
     const float psi = (con.view_psi + d_psi) * con.degtorad, t = the * con.degtorad;
     float x = con.view_xyz[0] + std::sin(psi) * std::cos(t) * dist;
     float z = con.view_xyz[2] - std::cos(psi) * std::cos(t) * dist;
     float y = con.view_xyz[1] + std::sin(t) * dist;
     if (on_ground) y = find_local_y(-1, x, z, "test");
+    if (at) at[0] = x, at[1] = y, at[2] = z;
     float fx, fy;
     if (!plot_world_to_window(x, y, z, &fx, &fy)) return false;
     *px = int(fx), *py = int(fy);
@@ -89,14 +185,78 @@ bool inside_view(int px, int py) {
     return px > x1 + 8 && py > y1 + 8 && px < x1 + vew_dx * mnw.xy_scale - 8 && py < y1 + vew_dy * mnw.xy_scale - 8;
 }
 
+// Whether the terrain hides a point from the eye (a hill between them).
+bool behind_a_hill(const float* p) {
+    const float* e = con.view_xyz;
+    for (int k = 1; k < 40; ++k) {
+        const float f = k / 40.0f;
+        const float x = e[0] + (p[0] - e[0]) * f, y = e[1] + (p[1] - e[1]) * f, z = e[2] + (p[2] - e[2]) * f;
+        if (find_local_y(-1, x, z, "test") > y + 1) return true;
+    }
+    return false;
+}
+
+// A box in the window (an object's, or a lander's): the rectangle round its eight corners and
+// the pixel of its centre.
+struct ObjectInView {
+    std::string name;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // window pixels
+    int cx = 0, cy = 0;
+    float centre[3] = {0, 0, 0}, dist = 0;
+};
+// The world box lo..hi; false when any corner lies behind the eye or the box is off the window.
+bool box_in_window(const float* lo, const float* hi, ObjectInView* v) {
+    v->x1 = v->y1 = 1e9f, v->x2 = v->y2 = -1e9f;
+    for (int k = 0; k < 8; ++k) {
+        float fx, fy;
+        const float x = k & 1 ? hi[0] : lo[0], y = k & 2 ? hi[1] : lo[1], z = k & 4 ? hi[2] : lo[2];
+        if (!plot_world_to_window(x, y, z, &fx, &fy)) return false;
+        v->x1 = std::fmin(v->x1, fx), v->x2 = std::fmax(v->x2, fx);
+        v->y1 = std::fmin(v->y1, fy), v->y2 = std::fmax(v->y2, fy);
+    }
+    for (int k = 0; k < 3; ++k) v->centre[k] = 0.5f * (lo[k] + hi[k]);
+    float fx, fy;
+    if (!plot_world_to_window(v->centre[0], v->centre[1], v->centre[2], &fx, &fy)) return false;
+    v->cx = int(fx), v->cy = int(fy);
+    v->dist = std::hypot(v->centre[0] - con.view_xyz[0], v->centre[1] - con.view_xyz[1], v->centre[2] - con.view_xyz[2]);
+    return v->x2 > 0 && v->y2 > 0 && v->x1 < mnw.xres && v->y1 < mnw.yres;
+}
+
+// The world box round all that object o draws: its own box turned to its heading, and its
+// points, lines and strips (an antenna or a light may stand out of the box).
+void object_box(int o, float* lo, float* hi) {
+    const float* d = obj_dxyz[o];
+    const float psi = obj_xyzpa[o][3] * con.degtorad, c = std::cos(psi), s = std::sin(psi);
+    for (int k = 0; k < 3; ++k) lo[k] = 1e9f, hi[k] = -1e9f;
+    auto take = [&](const float* p) {
+        for (int k = 0; k < 3; ++k) lo[k] = std::fmin(lo[k], p[k]), hi[k] = std::fmax(hi[k], p[k]);
+    };
+    for (int k = 0; k < 8; ++k) {
+        const float x = d[k & 1], y = d[2 + (k >> 1 & 1)], z = d[4 + (k >> 2)];
+        const float p[3] = {obj_xyzpa[o][0] + x * c - z * s, obj_xyzpa[o][1] + y, obj_xyzpa[o][2] + x * s + z * c};
+        take(p);
+    }
+    for (int k = 0; k < obj_sections[o] && k < OBJ_SECTIONS; ++k) {
+        const int kind = obj_sectype[o][k], g = obj_geo_index[o][k];
+        if (g < 0 || g >= GEO_MAX) continue;
+        if (kind == 1) take(point_xyz_rgb[g]);
+        if (kind == 2) take(line__xyz_rgb[g]), take(line__xyz_rgb[g] + 3);
+        if (kind == 4 || kind == 8)
+            for (int j = 0; j < kind; ++j) take(strip_xyz[g][j]), take(strip_xyz[g][j] + 3);
+    }
+}
+
+// ---- the checks ---------------------------------------------------------------------------------
+
 // The scene shows sky where the camera looks above the horizon and ground where it looks down at
 // the terrain (both a little to the left, clear of the cockpit's text panels); returns the sky's
-// brightness (r + g + b, 0..765), or -1 when no sky is in view.
-float check_scene(const Pixels& p, const char* where) {
-    const std::string w(where);
-    float sky[3] = {-999, -999, -999}, gnd[3], sky_sum = -1;
+// brightness (r + g + b, 0..765), or -1 when no sky is in view.  The ground's colour is left in
+// gnd (or -1 when no ground was seen).
+float check_scene(const Pixels& p, const std::string& w, float* gnd) {
+    float sky[3] = {-999, -999, -999}, sky_sum = -1;
     int sx, sy, gx, gy;
     bool sky_seen = false, ground_seen = false;
+    gnd[0] = gnd[1] = gnd[2] = -1;
     const float eye_agl = con.view_xyz[1] - find_local_y(-1, con.view_xyz[0], con.view_xyz[2], "test");
     // the lowest row that shows open sky: higher rows can fall on the cockpit's canopy, lower
     // ones on a hill
@@ -125,21 +285,328 @@ float check_scene(const Pixels& p, const char* where) {
         sky_clear = clear >= 3;
         if (sky_clear) break;
     }
-    if (sky_seen && sta2.tstorm == 0) PLAYER_CHECK(sky_clear, w + ": sky above the horizon");
+    if (sky_seen && sta2.tstorm == 0) walk.check(sky_clear, w + ": sky above the horizon");
     for (float d : {300.0f, 150.0f, 60.0f})  // the ground 60 to 300 m ahead, the first in the picture
         if (look_at(-30, 0, d, true, &gx, &gy) && inside_view(gx, gy)) {
             block_colour(p, gx, gy, gnd);
-            if (sky_seen) {
-                const float d_sky = std::fabs(gnd[0] - sky[0]) + std::fabs(gnd[1] - sky[1]) + std::fabs(gnd[2] - sky[2]);
-                // by night both are near black; the night's check is its darker sky
-                if (sta1.time_of_day != 3) PLAYER_CHECK(d_sky > 30, w + ": the ground differs from the sky");
-            }
+            // by night both are near black; the night's check is its darker sky
+            if (sky_seen && sta1.time_of_day != 3)
+                walk.check(colour_distance(gnd, sky) > 30, w + ": the ground differs from the sky");
             ground_seen = true;
             break;
         }
-    PLAYER_CHECK(ground_seen, w + ": the terrain is in view");
+    walk.check(ground_seen, w + ": the terrain is in view");
     return sky_seen ? sky_sum : -1;
 }
+
+// The scenery objects whose boxes lie in the window, the nearest first; then the landers of our
+// side (a rocket 50 m tall with boosters and wings, standing where its machine was dropped).
+std::vector<ObjectInView> objects_in_window() {
+    std::vector<ObjectInView> in;
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
+        ObjectInView v;
+        float lo[3], hi[3];
+        object_box(o, lo, hi);
+        if (box_in_window(lo, hi, &v)) {
+            v.name = obj_name[o];
+            in.push_back(v);
+        }
+    }
+    std::sort(in.begin(), in.end(), [](const ObjectInView& a, const ObjectInView& b) { return a.dist < b.dist; });
+
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (ata2[a].type < 0 || !is_our_team(a)) continue;
+        const float lo[3] = {msc.lan_x[a] - 25, msc.lan_y[a] - 2, msc.lan_z[a] - 25};
+        const float hi[3] = {msc.lan_x[a] + 25, msc.lan_y[a] + 55, msc.lan_z[a] + 25};
+        ObjectInView v;
+        if (box_in_window(lo, hi, &v)) {
+            v.name = "lander";
+            in.push_back(v);
+        }
+    }
+    return in;
+}
+
+// Wherever the scenery changed the picture, an object's box lies: no building is drawn where the
+// world has none (as a city left over from the planet before would be).  On the open planet the
+// ground ahead, where no object lies, shows the terrain itself.
+void check_no_stray_scenery(const Views& v, const std::vector<ObjectInView>& in, const std::string& w) {
+    int x1, y1, x2, y2, stray = 0, changed = 0, sx = -1, sy = -1;
+    view_rect(&x1, &y1, &x2, &y2);
+    for (int y = std::max(y1, 0) + 2; y < std::min(y2, v.world.h) - 2; y += 3)
+        for (int x = std::max(x1, 0) + 2; x < std::min(x2, v.world.w) - 2; x += 3) {
+            if (std::memcmp(v.mask.at(x, y), MASK, 3) != 0) continue;
+            const unsigned char *a = v.world.at(x, y), *b = v.bare.at(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24) continue;
+            ++changed;
+            bool boxed = false;
+            for (const ObjectInView& c : in)
+                if (x >= c.x1 - 3 && x <= c.x2 + 3 && y >= c.y1 - 3 && y <= c.y2 + 3) {
+                    boxed = true;
+                    break;
+                }
+            if (!boxed && stray++ == 0) sx = x, sy = y;
+        }
+    walk.check(stray == 0, w + ": " + std::to_string(stray) + " of " + std::to_string(changed) +
+                               " pixels the scenery drew lie on no object, the first at (" + std::to_string(sx) + ", " +
+                               std::to_string(sy) + ")");
+}
+
+void check_open_ground(const Views& v, const std::vector<ObjectInView>& in, const std::string& w) {
+    int seen = 0;
+    for (float d_psi : {-30.0f, -20.0f, 20.0f, 30.0f})
+        for (float d : {300.0f, 150.0f, 60.0f}) {
+            int gx, gy;
+            float at[3];
+            if (!look_at(d_psi, 0, d, true, &gx, &gy, at) || !inside_view(gx, gy) || !v.open(gx, gy, 3)) continue;
+            bool on_object = false;
+            for (const ObjectInView& c : in) on_object = on_object || (gx >= c.x1 - 6 && gx <= c.x2 + 6 && gy >= c.y1 - 6 && gy <= c.y2 + 6);
+            if (on_object || behind_a_hill(at)) continue;
+            float shown[3], bare[3];
+            block_colour(v.world, gx, gy, shown);
+            block_colour(v.bare, gx, gy, bare);
+            walk.check(colour_distance(shown, bare) < 6, w + ": the ground " + std::to_string(int(d)) + " m ahead is the terrain's");
+            if (sta1.time_of_day != 3) walk.check(from_sky(shown) > 30, w + ": the ground " + std::to_string(int(d)) + " m ahead differs from the sky");
+            ++seen;
+            break;
+        }
+    walk.check(seen >= 2, w + ": open ground in view");
+}
+
+// The frame drawn the three ways the checks compare, with one cockpit.
+Views draw_views(const std::string& name) {
+    Views v;
+    const DisplayState display;
+    v.world = redraw(name.c_str());
+    display.restore();
+    v.bare = redraw((name + "_without_scenery").c_str(), without_scenery);
+    display.restore();
+    v.mask = redraw((name + "_world_shows").c_str(), world_blanked);
+    return v;
+}
+
+// Out of the lander, looking ahead: the planet and hour chosen, sky and ground, on the open
+// planet the bare ground, and no scenery where no object lies.
+void check_ahead() {
+    const std::string w = label();
+    walk.check(std::strcmp(world_built_planet(), now().planet) == 0,
+               w + ": the battle is on " + now().planet + ", not " + world_built_planet());
+    walk.check(sta1.time_of_day == now().time_of_day, w + ": the time of day");
+    const Views v = draw_views(now().name);
+    float gnd[3];
+    ground_of[battle][0] = -1;
+    sky_of[battle] = check_scene(v.world, w, gnd);
+    walk.check(sky_of[battle] >= 0, w + ": sky in view");
+    if (sky_of[battle] >= 0 && gnd[0] >= 0) ground_of[battle][0] = gnd[0], ground_of[battle][1] = gnd[1], ground_of[battle][2] = gnd[2];
+    const std::vector<ObjectInView> in = objects_in_window();
+    if (!now().city) check_open_ground(v, in, w);
+    check_no_stray_scenery(v, in, w);
+    // the night sky is darker than the day's on the same planet
+    for (int b = 0; b < battle; ++b)
+        if (std::strcmp(battles[b].planet, now().planet) == 0 && battles[b].time_of_day != now().time_of_day) {
+            const float day = now().time_of_day == 3 ? sky_of[b] : sky_of[battle];
+            const float night = now().time_of_day == 3 ? sky_of[battle] : sky_of[b];
+            walk.check(night < day - 60, w + ": the night sky is darker than the day sky");
+        }
+}
+
+// ---- looking at a building --------------------------------------------------------------------
+
+// Bearing of a world point from the eye, relative to where the view looks, -180..180 degrees,
+// right positive.
+float bearing_from_eye(float x, float z) {
+    const float b = std::atan2(x - con.view_xyz[0], -(z - con.view_xyz[2])) * con.radtodeg;
+    return std::fmod(b - (con.view_psi + con.cock_psi) + 720.0f + 180.0f, 360.0f) - 180.0f;
+}
+
+// Whether the sight line from the eye to a ground point passes one of our landers.
+bool past_a_lander(float x, float z) {
+    const float ex = con.view_xyz[0], ez = con.view_xyz[2], dx = x - ex, dz = z - ez;
+    const float len2 = dx * dx + dz * dz;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (ata2[a].type < 0 || !is_our_team(a)) continue;
+        const float lx = msc.lan_x[a] - ex, lz = msc.lan_z[a] - ez;
+        const float f = len2 > 0 ? std::fmax(0.0f, std::fmin(1.0f, (lx * dx + lz * dz) / len2)) : 0;
+        if (std::hypot(lx - f * dx, lz - f * dz) < 40) return true;
+    }
+    return false;
+}
+
+bool sight_point(int o, Sight* s) {
+    const float* d = obj_dxyz[o];
+    const float pos[3] = {obj_xyzpa[o][0], obj_xyzpa[o][1], obj_xyzpa[o][2]};
+    for (float f : {0.5f, 0.65f, 0.8f}) {
+        const float psi = obj_xyzpa[o][3] * con.degtorad, c = std::cos(psi), sn = std::sin(psi);
+        const float x = 0.5f * (d[0] + d[1]), z = 0.5f * (d[4] + d[5]);
+        s->at[0] = pos[0] + x * c - z * sn;
+        s->at[1] = pos[1] + d[2] + f * (d[3] - d[2]);
+        s->at[2] = pos[2] + x * sn + z * c;
+        if (!behind_a_hill(s->at)) {
+            s->o = o;
+            s->dist = std::hypot(s->at[0] - con.view_xyz[0], s->at[2] - con.view_xyz[2]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Solid scenery whose middle is a wall or a crown: the city blocks, the monorail's pylons and, by
+// day, the trees (by
+// night a tree is as dark as the ground under it; a block shows its lit windows).
+bool solid(int o) {
+    const char* n = obj_name[o];
+    if (std::strcmp(n, "tree") == 0) return sta1.time_of_day != 3;
+    const size_t len = std::strlen(n);
+    if (std::strcmp(n, "monopylon2") == 0) return true;  // the monorail's pylons, out in the country
+    return std::strncmp(n, "block", 5) == 0 && !(len >= 4 && std::strcmp(n + len - 4, "_des") == 0);
+}
+
+// The object the player looks at: the nearest block or tree out of the fog, with no lander and no
+// hill in the way (false when none stands near enough); and the nearest of all, to walk toward.
+bool object_to_look_at(Sight* s, int* nearest) {
+    std::vector<std::pair<float, int>> by_distance;
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
+        if (solid(o) && obj_dxyz[o][3] - obj_dxyz[o][2] >= 8)
+            by_distance.push_back({std::hypot(obj_xyzpa[o][0] - con.view_xyz[0], obj_xyzpa[o][2] - con.view_xyz[2]), o});
+    std::sort(by_distance.begin(), by_distance.end());
+    *nearest = by_distance.empty() ? -1 : by_distance[0].second;
+    for (const auto& c : by_distance) {
+        if (c.first > (sta1.time_of_day == 3 ? 0.95f : 0.8f) * fog_far) break;  // out of the fog
+        if (!past_a_lander(obj_xyzpa[c.second][0], obj_xyzpa[c.second][2]) && sight_point(c.second, s)) return true;
+    }
+    return false;
+}
+
+// The zoom that makes the object some 30 pixels wide, and the angle off its bearing that puts it
+// 200 pixels left of the middle of the view, between the radar and the reticle.
+float zoom_for(const Sight& s) {
+    const int o = s.o;
+    const float wide = std::fmax(obj_dxyz[o][1] - obj_dxyz[o][0], obj_dxyz[o][5] - obj_dxyz[o][4]);
+    float zoom = 1;
+    while (zoom < 8 && wide / s.dist * 512 * zoom < 30) zoom *= 2;
+    return zoom;
+}
+float aim_off(float zoom) { return std::atan(200 / (512 * zoom)) * con.radtodeg; }
+
+// Elevation of a point from the eye, degrees, up positive.
+float elevation_from_eye(const float* p) {
+    return std::atan2(p[1] - con.view_xyz[1], std::hypot(p[0] - con.view_xyz[0], p[2] - con.view_xyz[2])) * con.radtodeg;
+}
+
+// The pointer as the stick: right of the middle turns right, a hundred pixels for a full turn;
+// below it, pulled back, raises the guns and the cockpit with them, 0.3 degrees a pixel.
+void stick(float turn, float pitch) {
+    const float dx = std::fmax(-100.0f, std::fmin(100.0f, turn));
+    const float dy = std::fmax(-100.0f, std::fmin(100.0f, -pitch / 0.3f));
+    plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(512 + dx, 384 + dy));
+}
+
+// The object looked at shows where its sight point lies: there the picture differs from the same
+// frame without the scenery, from the sky above the object and from the ground before it; and no
+// scenery lies where no object does.
+void check_object(const Sight& s) {
+    const std::string w = label() + "_zoomed";
+    const Views v = draw_views(w);
+    const std::vector<ObjectInView> in = objects_in_window();
+    check_no_stray_scenery(v, in, w);
+    const int o = s.o;
+    ObjectInView c;
+    float fx, fy;
+    const std::string what = w + ": " + obj_name[o];
+    float lo[3], hi[3];
+    object_box(o, lo, hi);
+    if (!box_in_window(lo, hi, &c) ||
+        !plot_world_to_window(s.at[0], s.at[1], s.at[2], &fx, &fy) || !inside_view(int(fx), int(fy))) {
+        walk.check(false, what + " is in the window");
+        return;
+    }
+    const int px = int(fx), py = int(fy);
+    const std::string at = what + " " + std::to_string(int(s.dist)) + " m away at (" + std::to_string(px) + ", " +
+                           std::to_string(py) + "), " + std::to_string(int(c.x2 - c.x1)) + " x " +
+                           std::to_string(int(c.y2 - c.y1)) + " pixels";
+    walk.check(v.open(px, py, 3), at + " is clear of the cockpit");
+    // the sky just over the object's box and the ground just short of it, without the scenery
+    float shown[3], behind[3], sky[3], ground[3];
+    block_colour(v.world, px, py, shown);
+    block_colour(v.bare, px, py, behind);
+    block_colour(v.bare, px, int(c.y2) + 12, sky);
+    int gx = px, gy = int(c.y1) - 12;
+    float near_at[3];
+    const float f = std::fmax(0.5f, 1 - 40 / s.dist);
+    near_at[0] = con.view_xyz[0] + (s.at[0] - con.view_xyz[0]) * f;
+    near_at[2] = con.view_xyz[2] + (s.at[2] - con.view_xyz[2]) * f;
+    near_at[1] = find_local_y(-1, near_at[0], near_at[2], "test");
+    if (plot_world_to_window(near_at[0], near_at[1], near_at[2], &fx, &fy)) gx = int(fx), gy = int(fy);
+    block_colour(v.bare, gx, gy, ground);
+    if (sta1.time_of_day == 3) {
+        // By night, through the light amplifier, the block shows by its lit windows: many pixels
+        // of its middle differ from the frame without it, and brighter than the sky and the ground.
+        const int w4 = int(0.3f * (c.x2 - c.x1)), h4 = int(0.3f * (c.y2 - c.y1));
+        int seen = 0, lit = 0;
+        float lit_sum = 0, sky_sum = sky[0] + sky[1] + sky[2], ground_sum = ground[0] + ground[1] + ground[2];
+        for (int y = std::max(0, py - h4); y <= std::min(v.world.h - 1, py + h4); ++y)
+            for (int x = std::max(0, px - w4); x <= std::min(v.world.w - 1, px + w4); ++x) {
+                if (std::memcmp(v.mask.at(x, y), MASK, 3) != 0) continue;
+                const unsigned char *p = v.world.at(x, y), *q = v.bare.at(x, y);
+                ++seen;
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24)
+                    ++lit, lit_sum += p[0] + p[1] + p[2];
+            }
+        walk.check(seen > 0 && lit * 10 >= seen, at + ": " + std::to_string(lit) + " of " + std::to_string(seen) +
+                                                    " pixels of its middle are drawn there");
+        if (lit > 0) {
+            walk.check(lit_sum / lit > sky_sum + 20, at + " is brighter than the sky over it");
+            walk.check(lit_sum / lit > ground_sum + 20, at + " is brighter than the ground before it");
+        }
+        return;
+    }
+    walk.check(colour_distance(shown, behind) > 20, at + " is drawn there");
+    if (c.y2 + 12 < v.world.h && v.open(px, int(c.y2) + 12, 3))
+        walk.check(colour_distance(shown, sky) > 20, at + " differs from the sky over it");
+    if (inside_view(gx, gy) && v.open(gx, gy, 3))
+        walk.check(colour_distance(shown, ground) > 20, at + " differs from the ground before it");
+}
+
+// ---- the Quick Game screen ----------------------------------------------------------------------
+
+// List position of a planet folder in the screen's planet list, or -1.
+int list_position(const char* planet) {
+    char name[sizeof sta1.pla_name];
+    for (int k = 0; k < DIR_MAX_ITEMS; ++k)
+        if (dir_item_name(k, name, sizeof name) && std::strcmp(name, planet) == 0) return k;
+    return -1;
+}
+
+// Clicks the planet list toward the battle's planet: a click on a row selects it, up to ten rows
+// above or below the selected one.  True once the planet is chosen and its world built.
+bool choose_planet() {
+    if (std::strcmp(sta1.pla_name, now().planet) == 0) return std::strcmp(world_built_planet(), now().planet) == 0;
+    const int want = list_position(now().planet), at = list_position(sta1.pla_name);
+    if (want < 0 || at < 0) {
+        walk.check(false, label() + ": " + now().planet + " is not in the planet list");
+        return false;
+    }
+    const int rows = std::max(-10, std::min(10, want - at));
+    pending.push_back({672 + 100, 573 - 10.0f * rows});
+    ++list_clicks;
+    return false;
+}
+
+// The battle's checks are done: Escape back to Quick Game for the next, or the walk-through ends.
+void end_battle(int frame) {
+    if (++battle == BATTLES) {
+        walk.finish(frame);
+        walk.step = DONE;
+        return;
+    }
+    if (mnw.mouse_is_joy) click(512, 384);  // the pointer back to a pointer
+    if (set.lit_en) key('L');
+    key(27);
+    go(BACK, frame);
+}
+
+// Whether the hand is still busy with the clicks queued on this screen.
+bool busy(int frame) { return !pending.empty() || frame - last_click < 5; }
 
 void play(int frame) {
     // queued clicks go out one every few frames, as a hand clicks them
@@ -148,50 +615,66 @@ void play(int frame) {
         pending.erase(pending.begin());
         last_click = frame;
     }
-    const int since = frame - step_frame;
-    if (since > 400) {
-        problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
-        gdone = 1;
-        return;
-    }
-    switch (step) {
-    case 0:  // the title screen's live feed
+    // the walk toward the city may take half a minute of game time
+    if (walk.step == APPROACH ? walk.timed_out(frame, 900, 30) : walk.timed_out(frame, 600, 20)) return;
+    const int since = walk.since(frame);
+    switch (walk.step) {
+    case TITLE:  // the title screen's live feed
         if (mnw.win_mode != SCR_INTRO || since < 40) break;
         {
             const Pixels p = redraw("title");
-            PLAYER_CHECK(con.view_type == 11, "the title feed is view 11");
-            PLAYER_CHECK(distinct_colours(p) > 12, "the live feed shows a scene");
+            walk.check(con.view_type == 11, "the title feed is view 11");
+            walk.check(distinct_colours(p) > 12, "the live feed shows a scene");
             // a random planet, hour and camera, under static: the machine on camera is in the picture
             const int v = scn.view_ataw;
             float fx = -1, fy = -1;
-            PLAYER_CHECK(plot_world_to_window(ata1[v].x, ata1[v].y, ata1[v].z, &fx, &fy) && inside_view(int(fx), int(fy)),
-                         "the title feed looks at its machine");
+            walk.check(plot_world_to_window(ata1[v].x, ata1[v].y, ata1[v].z, &fx, &fy) && inside_view(int(fx), int(fy)),
+                       "the title feed looks at its machine");
         }
         click(28 + 72, 320);  // Quick Game
-        next(frame);
+        go(PREVIEW, frame);
         break;
-    case 1:  // the preview of the chosen planet, then one Galaxy of our own and day
+    case PREVIEW:  // the preview of the chosen planet, then one Galaxy of our own
         if (mnw.win_mode != SCR_QUICKPREFS || since < 30) break;
         {
             const Pixels p = redraw("quick_preview");
-            PLAYER_CHECK(con.view_type == 10, "the preview is view 10");
-            PLAYER_CHECK(distinct_colours(p) > 12, "the preview shows the planet");
+            walk.check(con.view_type == 10, "the preview is view 10");
+            walk.check(distinct_colours(p) > 12, "the preview shows the planet");
         }
         for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
         pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
-        pending.push_back({920, 420 + 4});                                                    // time: day
-        next(frame);
+        go(FLEET, frame);
         break;
-    case 2:
-        if (since < 5 || !pending.empty() || frame - last_click < 5) break;
-        PLAYER_CHECK(sta1.time_of_day == 0, "day chosen");
-        PLAYER_CHECK(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+    case FLEET:
+        if (since < 5 || busy(frame)) break;
+        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        go(SETUP, frame);
+        break;
+    case SETUP:  // the battle's planet from the list, and its time of day
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 10 || busy(frame)) break;
+        if (!choose_planet()) {
+            if (list_clicks > 12) {
+                walk.check(false, label() + ": the planet list did not come to " + now().planet);
+                gdone = 1;
+            }
+            break;
+        }
+        if (sta1.time_of_day != now().time_of_day) {
+            pending.push_back({920, 420 - 20.0f * now().time_of_day + 4});
+            break;
+        }
+        {
+            // the preview flies over the chosen planet
+            const Pixels p = redraw((label() + "_preview").c_str());
+            walk.check(con.view_type == 10, label() + ": the preview is view 10");
+            if (sta1.time_of_day != 3) walk.check(distinct_colours(p) > 12, label() + ": the preview shows the planet");
+        }
+        list_clicks = 0;
         click(862 + 72, 14);  // Arm ATAW
-        next(frame);
+        go(ARM, frame);
         break;
-    case 3:
-    case 7:
-        if (mnw.win_mode != SCR_ARMATAW || since < 10 || !pending.empty() || frame - last_click < 5) break;
+    case ARM:
+        if (mnw.win_mode != SCR_ARMATAW || since < 10 || busy(frame)) break;
         if (!fleet_may_launch() && lighten_tries++ < 6) {
             // as a player would: a weapon on the first mount, the others taken off while over mass
             const ata2_struct& s0 = ata2[0];
@@ -204,46 +687,69 @@ void play(int frame) {
             break;
         }
         if (!fleet_may_launch()) {  // the launch would stop on a notice that no frame of ours sees
-            problems.push_back("step " + std::to_string(step) + ": the fleet cannot launch");
+            walk.check(false, label() + ": the fleet cannot launch");
             gdone = 1;
             break;
         }
         click(862 + 72, 14);  // launch
-        next(frame);
+        go(BATTLE, frame);
         break;
-    case 4:  // the battle by day, from the cockpit
-        if (mnw.win_mode != SCR_BATTLE || since < 60) break;
-        {
-            PLAYER_CHECK(con.view_type == 0, "the battle starts in the cockpit");
-            const Pixels p = redraw("battle_day");
-            day_sky = check_scene(p, "battle by day");
-            PLAYER_CHECK(day_sky >= 0, "battle by day: sky in view");
+    case BATTLE:  // the battle opens in the cockpit, inside the lander's bay: full throttle out of it
+        if (mnw.win_mode != SCR_BATTLE || since < 30) break;
+        walk.check(con.view_type == 0, label() + ": the battle starts in the cockpit");
+        if (set.drive_help_up) key('V');  // the driving instructions put away
+        key('0');
+        go(WALK, frame);
+        break;
+    case WALK:  // clear of the lander, stop and look ahead
+        if (mnw.win_mode != SCR_BATTLE) break;
+        if (std::hypot(ata1[sta1.a].x - msc.lan_x[sta1.a], ata1[sta1.a].z - msc.lan_z[sta1.a]) < 45) break;
+        check_ahead();
+        if (!now().city) {
+            key('1');
+            end_battle(frame);
+            break;
         }
-        key(27);
-        next(frame);
+        click(512, 384);  // the pointer becomes the stick
+        go(APPROACH, frame);
         break;
-    case 5:  // back on Quick Game: night
+    case APPROACH: {  // toward the city until a building or a tree stands in sight
+        if (!mnw.mouse_is_joy || since % 10 != 1) break;
+        int nearest = -1;
+        if (object_to_look_at(&looked_at, &nearest)) {
+            key('1');
+            zoom = zoom_for(looked_at);
+            last_psi = con.view_psi;
+            go(TURN, frame);
+            break;
+        }
+        if (nearest < 0) {
+            walk.check(false, label() + ": the city has objects");
+            end_battle(frame);
+            break;
+        }
+        stick(bearing_from_eye(obj_xyzpa[nearest][0], obj_xyzpa[nearest][2]) * 3, 0);
+        break;
+    }
+    case TURN: {  // turning toward the object, to bring it a little left of the reticle
+        const float off = bearing_from_eye(looked_at.at[0], looked_at.at[2]) + aim_off(zoom);
+        const float rate = std::fabs(std::fmod(con.view_psi - last_psi + 540.0f, 360.0f) - 180.0f);
+        last_psi = con.view_psi;
+        stick(off * 3, elevation_from_eye(looked_at.at));
+        if (std::fabs(off) > 1 || rate > 0.2f || std::hypot(ata2[sta1.a].vx_wrl_ave, ata2[sta1.a].vz_wrl_ave) > 2) break;
+        for (float z = 1; z < zoom; z *= 2) key(KEY_EQUALS);
+        if (now().time_of_day == 3 && !set.lit_en) key('L');  // by night, the light amplifier
+        go(ZOOM, frame);
+        break;
+    }
+    case ZOOM:  // zoomed in on it
+        if (since < 10 || std::fabs(con.zoom - zoom) > 0.02f * zoom || (set.lit_en && lgt_enh_rat < 1)) break;
+        check_object(looked_at);
+        end_battle(frame);
+        break;
+    case BACK:  // Escape leads back to Quick Game
         if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
-        click(920, 360 + 4);
-        next(frame);
-        break;
-    case 6:
-        if (since < 5) break;
-        PLAYER_CHECK(sta1.time_of_day == 3, "night chosen");
-        click(862 + 72, 14);
-        next(frame);
-        break;
-    case 8:  // the battle by night
-        if (mnw.win_mode != SCR_BATTLE || since < 60) break;
-        {
-            const Pixels p = redraw("battle_night");
-            night_sky = check_scene(p, "battle by night");
-            PLAYER_CHECK(night_sky >= 0, "battle by night: sky in view");
-            PLAYER_CHECK(night_sky < day_sky - 60, "the night sky is darker than the day sky");
-        }
-        park_pointer();
-        gdone = 1;
-        next(frame);
+        go(SETUP, frame);
         break;
     default: break;
     }
@@ -251,15 +757,10 @@ void play(int frame) {
 
 }  // namespace
 
-TEST(BattleViewPlayer, TitleFeedPreviewAndBattleByDayAndNight) {
-    char dir[] = "/tmp/qr_battle_view_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
-    unsetenv("QUARRANT_TEST_FRAMES");
-    g_test_frame_hook = play;
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
-    g_test_frame_hook = nullptr;
-    EXPECT_EQ(step, 9) << "the walk-through stopped early";
-    for (const std::string& p : problems) ADD_FAILURE() << p;
+TEST(BattleViewPlayer, TitleFeedPreviewAndBattlesOnACityAndAnOpenPlanetByDayAndNight) {
+    WalkFolder folder("battle_view");
+    ASSERT_TRUE(folder.ok());
+    EXPECT_EQ(play_game(play), 0);
+    EXPECT_EQ(walk.step, DONE) << "the walk-through stopped early, at battle " << battle;
+    walk.report();
 }
