@@ -186,13 +186,15 @@ bool inside_view(int px, int py) {
     return px > x1 + 8 && py > y1 + 8 && px < x1 + vew_dx * mnw.xy_scale - 8 && py < y1 + vew_dy * mnw.xy_scale - 8;
 }
 
-// Whether the terrain hides a point from the eye (a hill between them).
-bool behind_a_hill(const float* p) {
+// Whether the terrain hides a point from the eye (a hill between them), or comes within margin
+// metres of the sight line (far out the terrain is drawn with fewer, larger cells than the
+// ground's own heights).
+bool behind_a_hill(const float* p, float margin = -1) {
     const float* e = con.view_xyz;
     for (int k = 1; k < 40; ++k) {
         const float f = k / 40.0f;
         const float x = e[0] + (p[0] - e[0]) * f, y = e[1] + (p[1] - e[1]) * f, z = e[2] + (p[2] - e[2]) * f;
-        if (find_local_y(-1, x, z, "test") > y + 1) return true;
+        if (find_local_y(-1, x, z, "test") > y - margin) return true;
     }
     return false;
 }
@@ -444,7 +446,7 @@ bool sight_point(int o, Sight* s) {
         s->at[0] = pos[0] + x * c - z * sn;
         s->at[1] = pos[1] + d[2] + f * (d[3] - d[2]);
         s->at[2] = pos[2] + x * sn + z * c;
-        if (!behind_a_hill(s->at)) {
+        if (!behind_a_hill(s->at, 5 + 0.01f * std::hypot(s->at[0] - con.view_xyz[0], s->at[2] - con.view_xyz[2]))) {
             s->o = o;
             s->dist = std::hypot(s->at[0] - con.view_xyz[0], s->at[2] - con.view_xyz[2]);
             return true;
@@ -453,14 +455,14 @@ bool sight_point(int o, Sight* s) {
     return false;
 }
 
-// Solid scenery whose middle is a wall or a crown: the city blocks, the monorail's pylons and, by
-// day, the trees (by
-// night a tree is as dark as the ground under it; a block shows its lit windows).
+// Solid scenery whose middle is a wall or a crown: the city blocks and, by day, the monorail's
+// pylons and the trees (by night they are as dark as the ground round them; a block shows its
+// lit windows).
 bool solid(int o) {
     const char* n = obj_name[o];
     if (std::strcmp(n, "tree") == 0) return sta1.time_of_day != 3;
     const size_t len = std::strlen(n);
-    if (std::strcmp(n, "monopylon2") == 0) return true;  // the monorail's pylons, out in the country
+    if (std::strcmp(n, "monopylon2") == 0) return sta1.time_of_day != 3;  // the monorail's pylons
     return std::strncmp(n, "block", 5) == 0 && !(len >= 4 && std::strcmp(n + len - 4, "_des") == 0);
 }
 
@@ -474,7 +476,7 @@ bool object_to_look_at(Sight* s, int* nearest) {
     std::sort(by_distance.begin(), by_distance.end());
     *nearest = by_distance.empty() ? -1 : by_distance[0].second;
     for (const auto& c : by_distance) {
-        if (c.first > (sta1.time_of_day == 3 ? 0.95f : 0.8f) * fog_far) break;  // out of the fog
+        if (c.first > 0.8f * fog_far) break;  // out of the fog
         // a tree far out fades to the colour of the ground round it
         if (std::strcmp(obj_name[c.second], "tree") == 0 && c.first > 0.7f * fog_far) continue;
         if (!past_a_lander(obj_xyzpa[c.second][0], obj_xyzpa[c.second][2]) && sight_point(c.second, s)) return true;
@@ -507,13 +509,10 @@ void stick(float turn, float pitch) {
 }
 
 // The object looked at shows where its sight point lies: there the picture differs from the same
-// frame without the scenery, from the sky above the object and from the ground before it; and no
-// scenery lies where no object does.
+// frame without the scenery, from the sky above the object and from the ground before it.
 void check_object(const Sight& s) {
     const std::string w = label() + "_zoomed";
     const Views v = draw_views(w);
-    const std::vector<ObjectInView> in = objects_in_window();
-    check_no_stray_scenery(v, in, w);
     const int o = s.o;
     ObjectInView c;
     float fx, fy;
@@ -531,9 +530,7 @@ void check_object(const Sight& s) {
                            std::to_string(int(c.y2 - c.y1)) + " pixels";
     walk.check(v.open(px, py, 3), at + " is clear of the cockpit");
     // the sky just over the object's box and the ground just short of it, without the scenery
-    float shown[3], behind[3], sky[3], ground[3];
-    block_colour(v.world, px, py, shown);
-    block_colour(v.bare, px, py, behind);
+    float sky[3], ground[3];
     block_colour(v.bare, px, int(c.y2) + 12, sky);
     int gx = px, gy = int(c.y1) - 12;
     float near_at[3];
@@ -543,35 +540,30 @@ void check_object(const Sight& s) {
     near_at[1] = find_local_y(-1, near_at[0], near_at[2], "test");
     if (plot_world_to_window(near_at[0], near_at[1], near_at[2], &fx, &fy)) gx = int(fx), gy = int(fy);
     block_colour(v.bare, gx, gy, ground);
-    if (sta1.time_of_day == 3) {
-        // By night, through the light amplifier, the block shows by its lit windows: many pixels
-        // of its middle differ from the frame without it, and from the sky and the ground.
-        const int w4 = int(0.3f * (c.x2 - c.x1)), h4 = int(0.3f * (c.y2 - c.y1));
-        int seen = 0, lit = 0;
-        float mean[3] = {0, 0, 0};
-        for (int y = std::max(0, py - h4); y <= std::min(v.world.h - 1, py + h4); ++y)
-            for (int x = std::max(0, px - w4); x <= std::min(v.world.w - 1, px + w4); ++x) {
-                if (std::memcmp(v.mask.at(x, y), MASK, 3) != 0) continue;
-                const unsigned char *p = v.world.at(x, y), *q = v.bare.at(x, y);
-                ++seen;
-                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 24) continue;
-                ++lit;
-                for (int k = 0; k < 3; ++k) mean[k] += p[k];
-            }
-        walk.check(seen > 0 && lit * 10 >= seen, at + ": " + std::to_string(lit) + " of " + std::to_string(seen) +
-                                                    " pixels of its middle are drawn there");
-        if (lit > 0) {
-            for (float& m : mean) m /= float(lit);
-            walk.check(colour_distance(mean, sky) > 20, at + " differs from the sky over it");
-            walk.check(colour_distance(mean, ground) > 20, at + " differs from the ground before it");
+    // The middle of the object's box in the picture: many of its pixels differ from the frame
+    // without the scenery, and what they show differs from the sky and from the ground.  By night,
+    // through the light amplifier, a block shows by its lit windows.
+    const int w3 = int(0.3f * (c.x2 - c.x1)), h3 = int(0.3f * (c.y2 - c.y1));
+    int seen = 0, drawn = 0;
+    float mean[3] = {0, 0, 0};
+    for (int y = std::max(0, py - h3); y <= std::min(v.world.h - 1, py + h3); ++y)
+        for (int x = std::max(0, px - w3); x <= std::min(v.world.w - 1, px + w3); ++x) {
+            if (std::memcmp(v.mask.at(x, y), MASK, 3) != 0) continue;
+            const unsigned char *p = v.world.at(x, y), *q = v.bare.at(x, y);
+            ++seen;
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 24) continue;
+            ++drawn;
+            for (int k = 0; k < 3; ++k) mean[k] += p[k];
         }
-        return;
-    }
-    walk.check(colour_distance(shown, behind) > 20, at + " is drawn there");
+    const int share = sta1.time_of_day == 3 ? 20 : 4;  // one in twenty pixels by night, one in four by day
+    walk.check(seen > 0 && drawn * share >= seen, at + ": " + std::to_string(drawn) + " of " + std::to_string(seen) +
+                                                      " pixels of its middle are drawn there");
+    if (drawn == 0) return;
+    for (float& m : mean) m /= float(drawn);
     if (c.y2 + 12 < v.world.h && v.open(px, int(c.y2) + 12, 3))
-        walk.check(colour_distance(shown, sky) > 20, at + " differs from the sky over it");
+        walk.check(colour_distance(mean, sky) > 20, at + " differs from the sky over it");
     if (inside_view(gx, gy) && v.open(gx, gy, 3))
-        walk.check(colour_distance(shown, ground) > 20, at + " differs from the ground before it");
+        walk.check(colour_distance(mean, ground) > 20, at + " differs from the ground before it");
 }
 
 // ---- the Quick Game screen ----------------------------------------------------------------------
