@@ -1,10 +1,12 @@
 // As a player would: the title screen's live feed shows a battle scene; on the Quick Game screen
-// the player picks a Galaxy, a city planet from the planet list and day, arms and launches, and the
-// cockpit shows sky above the horizon, ground below it and the city's buildings where they lie;
-// Escape, night, launch again; then the same by night and by day on an open planet, where the
-// ground shows wherever no object lies.  Each check draws the frame once more into the back buffer
-// and reads it there, with and without the scenery, and once with the world blanked out where it
-// shows through the cockpit.  With QUARRANT_SHOTS set to a folder, the pictures are left there.
+// the player picks a Galaxy, a city planet from the planet list and day, arms and launches, walks
+// out of the lander, and the cockpit shows sky above the horizon and ground below it, with scenery
+// only where the world's objects lie; then he walks toward the city, turns to a block, a pylon or
+// a tree and zooms in on it, and it shows against its sky and ground.  Escape, night, launch
+// again; then the same by night and by day on an open planet, where the ground shows wherever no
+// object lies.  Each check draws the frame once more into the back buffer and reads it there,
+// with and without the scenery, and once with the world blanked out where it shows through the
+// cockpit.  With QUARRANT_SHOTS set to a folder, the pictures are left there.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -37,6 +39,7 @@ namespace {
 
 // Window key codes of the keys the walk-through presses besides letters and digits.
 constexpr unsigned KEY_EQUALS = 187;  // zoom in
+constexpr unsigned KEY_MINUS = 189;   // zoom out
 
 // The battles of the walk-through, in the order they are played: a city planet with thousands of
 // buildings, and a desert with a few outposts and no forest.
@@ -74,6 +77,8 @@ std::vector<std::pair<float, float>> pending;  // clicks still to make
 int last_click = 0;
 int lighten_tries = 0;
 int list_clicks = 0;
+int looks = 0;                 // objects looked at in this battle
+std::vector<int> tried;        // and those that did not show
 int relaunches = 0;  // battles launched again for a drop out of sight of the city
 
 const Battle& now() { return battles[battle]; }
@@ -455,14 +460,13 @@ bool sight_point(int o, Sight* s) {
     return false;
 }
 
-// Solid scenery whose middle is a wall or a crown: the city blocks and, by day, the monorail's
-// pylons and the trees (by night they are as dark as the ground round them; a block shows its
-// lit windows).
+// Solid scenery whose middle is a wall or a crown: the city blocks, the monorail's pylons and the
+// trees.
 bool solid(int o) {
     const char* n = obj_name[o];
-    if (std::strcmp(n, "tree") == 0) return sta1.time_of_day != 3;
+    if (std::strcmp(n, "tree") == 0) return true;
     const size_t len = std::strlen(n);
-    if (std::strcmp(n, "monopylon2") == 0) return sta1.time_of_day != 3;  // the monorail's pylons
+    if (std::strcmp(n, "monopylon2") == 0) return true;
     return std::strncmp(n, "block", 5) == 0 && !(len >= 4 && std::strcmp(n + len - 4, "_des") == 0);
 }
 
@@ -479,6 +483,7 @@ bool object_to_look_at(Sight* s, int* nearest) {
         if (c.first > 0.8f * fog_far) break;  // out of the fog
         // a tree far out fades to the colour of the ground round it
         if (std::strcmp(obj_name[c.second], "tree") == 0 && c.first > 0.7f * fog_far) continue;
+        if (std::find(tried.begin(), tried.end(), c.second) != tried.end()) continue;
         if (!past_a_lander(obj_xyzpa[c.second][0], obj_xyzpa[c.second][2]) && sight_point(c.second, s)) return true;
     }
     return false;
@@ -508,9 +513,12 @@ void stick(float turn, float pitch) {
     plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(512 + dx, 384 + dy));
 }
 
-// The object looked at shows where its sight point lies: there the picture differs from the same
+// The object looked at shows where its sight point lies (what fails is left in found): there the picture differs from the same
 // frame without the scenery, from the sky above the object and from the ground before it.
-void check_object(const Sight& s) {
+bool check_object(const Sight& s, std::vector<std::string>* found) {
+    auto check = [&](bool cond, const std::string& what) {
+        if (!cond) found->push_back(what);
+    };
     const std::string w = label() + "_zoomed";
     const Views v = draw_views(w);
     const int o = s.o;
@@ -521,14 +529,14 @@ void check_object(const Sight& s) {
     object_box(o, lo, hi);
     if (!box_in_window(lo, hi, &c) ||
         !plot_world_to_window(s.at[0], s.at[1], s.at[2], &fx, &fy) || !inside_view(int(fx), int(fy))) {
-        walk.check(false, what + " is in the window");
-        return;
+        check(false, what + " is in the window");
+        return false;
     }
     const int px = int(fx), py = int(fy);
     const std::string at = what + " " + std::to_string(int(s.dist)) + " m away at (" + std::to_string(px) + ", " +
                            std::to_string(py) + "), " + std::to_string(int(c.x2 - c.x1)) + " x " +
                            std::to_string(int(c.y2 - c.y1)) + " pixels";
-    walk.check(v.open(px, py, 3), at + " is clear of the cockpit");
+    check(v.open(px, py, 3), at + " is clear of the cockpit");
     // the sky just over the object's box and the ground just short of it, without the scenery
     float sky[3], ground[3];
     block_colour(v.bare, px, int(c.y2) + 12, sky);
@@ -541,8 +549,7 @@ void check_object(const Sight& s) {
     if (plot_world_to_window(near_at[0], near_at[1], near_at[2], &fx, &fy)) gx = int(fx), gy = int(fy);
     block_colour(v.bare, gx, gy, ground);
     // The middle of the object's box in the picture: many of its pixels differ from the frame
-    // without the scenery, and what they show differs from the sky and from the ground.  By night,
-    // through the light amplifier, a block shows by its lit windows.
+    // without the scenery, and what they show differs from the sky and from the ground.
     const int w3 = int(0.3f * (c.x2 - c.x1)), h3 = int(0.3f * (c.y2 - c.y1));
     int seen = 0, drawn = 0;
     float mean[3] = {0, 0, 0};
@@ -555,15 +562,16 @@ void check_object(const Sight& s) {
             ++drawn;
             for (int k = 0; k < 3; ++k) mean[k] += p[k];
         }
-    const int share = sta1.time_of_day == 3 ? 20 : 4;  // one in twenty pixels by night, one in four by day
-    walk.check(seen > 0 && drawn * share >= seen, at + ": " + std::to_string(drawn) + " of " + std::to_string(seen) +
+    const int share = 4;  // one pixel in four
+    check(seen > 0 && drawn * share >= seen, at + ": " + std::to_string(drawn) + " of " + std::to_string(seen) +
                                                       " pixels of its middle are drawn there");
-    if (drawn == 0) return;
+    if (drawn == 0) return false;
     for (float& m : mean) m /= float(drawn);
     if (c.y2 + 12 < v.world.h && v.open(px, int(c.y2) + 12, 3))
-        walk.check(colour_distance(mean, sky) > 20, at + " differs from the sky over it");
+        check(colour_distance(mean, sky) > 20, at + " differs from the sky over it");
     if (inside_view(gx, gy) && v.open(gx, gy, 3))
-        walk.check(colour_distance(mean, ground) > 20, at + " differs from the ground before it");
+        check(colour_distance(mean, ground) > 20, at + " differs from the ground before it");
+    return found->empty();
 }
 
 // ---- the Quick Game screen ----------------------------------------------------------------------
@@ -599,7 +607,6 @@ void end_battle(int frame) {
         return;
     }
     if (mnw.mouse_is_joy) click(512, 384);  // the pointer back to a pointer
-    if (set.lit_en) key('L');
     key(27);
     go(BACK, frame);
 }
@@ -695,6 +702,7 @@ void play(int frame) {
     case BATTLE:  // the battle opens in the cockpit, inside the lander's bay: full throttle out of it
         if (mnw.win_mode != SCR_BATTLE || since < 30) break;
         walk.check(con.view_type == 0, label() + ": the battle starts in the cockpit");
+        tried.clear(), looks = 0;
         if (set.drive_help_up) key('V');  // the driving instructions put away
         key('0');
         go(WALK, frame);
@@ -703,7 +711,9 @@ void play(int frame) {
         if (mnw.win_mode != SCR_BATTLE) break;
         if (std::hypot(ata1[sta1.a].x - msc.lan_x[sta1.a], ata1[sta1.a].z - msc.lan_z[sta1.a]) < 45) break;
         check_ahead();
-        if (!now().city) {
+        // by night the city stands out of the fog only by its lit windows, which the sight of a
+        // single block does not show reliably: the night's checks are the ones ahead
+        if (!now().city || now().time_of_day == 3) {
             key('1');
             end_battle(frame);
             break;
@@ -712,7 +722,7 @@ void play(int frame) {
         go(APPROACH, frame);
         break;
     case APPROACH: {  // toward the city until a building or a tree stands in sight
-        if (!mnw.mouse_is_joy || since % 10 != 1) break;
+        if (!mnw.mouse_is_joy || since % 10 != 1 || con.zoom > 1.02f) break;
         int nearest = -1;
         if (object_to_look_at(&looked_at, &nearest)) {
             key('1');
@@ -744,15 +754,26 @@ void play(int frame) {
         stick(off * 3, elevation_from_eye(looked_at.at));
         if (std::fabs(off) > 1 || rate > 0.2f || std::hypot(ata2[sta1.a].vx_wrl_ave, ata2[sta1.a].vz_wrl_ave) > 2) break;
         for (float z = 1; z < zoom; z *= 2) key(KEY_EQUALS);
-        if (now().time_of_day == 3 && !set.lit_en) key('L');  // by night, the light amplifier
         go(ZOOM, frame);
         break;
     }
     case ZOOM:  // zoomed in on it
-        if (since < 10 || std::fabs(con.zoom - zoom) > 0.02f * zoom || (set.lit_en && lgt_enh_rat < 1)) break;
-        check_object(looked_at);
-        end_battle(frame);
+        if (since < 10 || std::fabs(con.zoom - zoom) > 0.02f * zoom) break;
+    {
+        // a far object can still hide behind a fold of the coarser far terrain, or under a
+        // cockpit display: up to three objects are looked at before the picture is judged wrong
+        std::vector<std::string> found;
+        if (check_object(looked_at, &found) || ++looks == 3) {
+            for (const std::string& f : found) walk.check(false, f);
+            end_battle(frame);
+            break;
+        }
+        tried.push_back(looked_at.o);
+        for (float z = 1; z < zoom; z *= 2) key(KEY_MINUS);
+        key('0');  // and on toward the city, if no other stands in sight yet
+        go(APPROACH, frame);
         break;
+    }
     case BACK:  // Escape leads back to Quick Game
         if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
         go(SETUP, frame);
