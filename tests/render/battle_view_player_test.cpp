@@ -752,7 +752,23 @@ void play(int frame) {
         const float rate = std::fabs(std::fmod(con.view_psi - last_psi + 540.0f, 360.0f) - 180.0f);
         last_psi = con.view_psi;
         stick(off * 3, elevation_from_eye(looked_at.at));
-        if (std::fabs(off) > 1 || rate > 0.2f || std::hypot(ata2[sta1.a].vx_wrl_ave, ata2[sta1.a].vz_wrl_ave) > 2) break;
+        // after some seconds near enough will do; a machine that will not come round at all
+        // looks for another object
+        const float turning = mnw.elapsed_time - walk.step_time;
+        if (turning > 10 && std::fabs(off) > 3) {
+            tried.push_back(looked_at.o);
+            if (++looks == 3) {
+                walk.check(false, label() + ": the machine does not turn to the objects it looks for");
+                end_battle(frame);
+                break;
+            }
+            key('0');
+            go(APPROACH, frame);
+            break;
+        }
+        if (std::fabs(off) > (turning > 6 ? 3 : 1) || rate > 0.2f ||
+            std::hypot(ata2[sta1.a].vx_wrl_ave, ata2[sta1.a].vz_wrl_ave) > 2)
+            break;
         for (float z = 1; z < zoom; z *= 2) key(KEY_EQUALS);
         go(ZOOM, frame);
         break;
