@@ -80,6 +80,7 @@ int list_clicks = 0;
 int looks = 0;                 // objects looked at in this battle
 std::vector<int> tried;        // and those that did not show
 int relaunches = 0;  // battles launched again for a drop out of sight of the city
+constexpr int kRelaunches = 8;
 
 const Battle& now() { return battles[battle]; }
 std::string label() { return now().name; }
@@ -621,6 +622,10 @@ void play(int frame) {
         pending.erase(pending.begin());
         last_click = frame;
     }
+    if (walk.step == APPROACH && walk.since(frame) > 600 && mnw.elapsed_time - walk.step_time > 20)
+        walk.check(false, label() + ": no object came in sight after " + std::to_string(relaunches) +
+                              " launches (zoom " + std::to_string(con.zoom) + ", mouse as stick " +
+                              std::to_string(mnw.mouse_is_joy) + ")");
     if (walk.timed_out(frame, 600, 20)) return;
     const int since = walk.since(frame);
     switch (walk.step) {
@@ -722,7 +727,11 @@ void play(int frame) {
         go(APPROACH, frame);
         break;
     case APPROACH: {  // toward the city until a building or a tree stands in sight
-        if (!mnw.mouse_is_joy || since % 10 != 1 || con.zoom > 1.02f) break;
+        if (!mnw.mouse_is_joy || since % 10 != 1) break;
+        if (con.zoom > 1.02f) {  // back out of a zoom first, a step at a time
+            key(KEY_MINUS);
+            break;
+        }
         int nearest = -1;
         if (object_to_look_at(&looked_at, &nearest)) {
             key('1');
@@ -739,7 +748,7 @@ void play(int frame) {
         stick(bearing_from_eye(obj_xyzpa[nearest][0], obj_xyzpa[nearest][2]) * 3, 0);
         // dropped far out in the country, behind the hills: the player launches again, and the
         // lander sets down somewhere else
-        if (mnw.elapsed_time - walk.step_time > 15 && relaunches < 4) {
+        if (mnw.elapsed_time - walk.step_time > 15 && relaunches < kRelaunches) {
             ++relaunches;
             if (mnw.mouse_is_joy) click(512, 384);
             key(27);
