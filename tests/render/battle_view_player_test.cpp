@@ -78,6 +78,7 @@ int last_click = 0;
 int lighten_tries = 0;
 int list_clicks = 0;
 int looks = 0;                 // objects looked at in this battle
+int slips = 0;                 // zoomed looks whose aim slipped off the object, this battle
 std::vector<int> tried;        // and those that did not show
 int relaunches = 0;  // battles launched again for a drop out of sight of the city
 constexpr int kRelaunches = 8;
@@ -707,7 +708,7 @@ void play(int frame) {
     case BATTLE:  // the battle opens in the cockpit, inside the lander's bay: full throttle out of it
         if (mnw.win_mode != SCR_BATTLE || since < 30) break;
         walk.check(con.view_type == 0, label() + ": the battle starts in the cockpit");
-        tried.clear(), looks = 0;
+        tried.clear(), looks = 0, slips = 0;
         if (set.drive_help_up) key('V');  // the driving instructions put away
         key('0');
         go(WALK, frame);
@@ -782,13 +783,25 @@ void play(int frame) {
         go(ZOOM, frame);
         break;
     }
-    case ZOOM:  // zoomed in on it
+    case ZOOM: {  // zoomed in on it, the stick still holding the aim
+        const float off = bearing_from_eye(looked_at.at[0], looked_at.at[2]) + aim_off(zoom);
+        stick(off * 3, elevation_from_eye(looked_at.at));
         if (since < 10 || std::fabs(con.zoom - zoom) > 0.02f * zoom) break;
-    {
         // a far object can still hide behind a fold of the coarser far terrain, or under a
         // cockpit display: up to three objects are looked at before the picture is judged wrong
         std::vector<std::string> found;
-        if (check_object(looked_at, &found) || ++looks == 3) {
+        const bool ok = check_object(looked_at, &found);
+        // the aim slipped off the object (the machine still settling): not the picture's fault,
+        // so it does not count as a look, up to a few times
+        const bool slipped = !ok && found.size() == 1 && found[0].find(" is in the window") != std::string::npos;
+        if (slipped && ++slips < 6) {
+            tried.push_back(looked_at.o);
+            for (float z = 1; z < zoom; z *= 2) key(KEY_MINUS);
+            key('0');
+            go(APPROACH, frame);
+            break;
+        }
+        if (ok || ++looks == 3) {
             for (const std::string& f : found) walk.check(false, f);
             end_battle(frame);
             break;
