@@ -98,13 +98,8 @@ void draw_snow() {
         for (int i = i1; i <= i2; ++i) {
             if (!in_cone(planexyz[i][j][0], planexyz[i][j][2])) continue;
             // a quad wholly outside the clip volume is left out (a metre's margin for rounding)
-            float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-            for (int di = 0; di <= 1; ++di)
-                for (int dj = 0; dj <= 1; ++dj)
-                    for (int k = 0; k < 3; ++k) {
-                        const float q = planexyz[i + di][j + dj][k] + (k == 1 ? h : 0);
-                        lo[k] = std::min(lo[k], q - 1), hi[k] = std::max(hi[k], q + 1);
-                    }
+            float lo[3], hi[3];
+            view_cell_box(planexyz, i, j, h, lo, hi);
             if (!view_frustum_box(lo, hi)) continue;
             const int corner[4][2] = {{i, j}, {i, j + 1}, {i + 1, j + 1}, {i + 1, j}};
             for (const auto& c : corner) {

@@ -226,12 +226,7 @@ void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& ou
     float mv[16], pr[16], m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     glGetFloatv(GL_PROJECTION_MATRIX, pr);
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += pr[k * 4 + r] * mv[c * 4 + k];
-            m[c * 4 + r] = s;
-        }
+    view_clip_matrix(mv, pr, m);
     const size_t n = xyz.size() / 3;
     out.resize(n);
     for (size_t v = 0; v < n; ++v) {

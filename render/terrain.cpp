@@ -140,13 +140,7 @@ void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
     for (int i = i1; i < i2; ++i)
         for (int j = j1; j < j2; ++j) {
             float* b = &c.boxes[(size_t(i - i1) * nj + size_t(j - j1)) * 6];
-            for (int k = 0; k < 3; ++k) b[k] = 1e30f, b[3 + k] = -1e30f;
-            for (int di = 0; di <= 1; ++di)
-                for (int dj = 0; dj <= 1; ++dj)
-                    for (int k = 0; k < 3; ++k) {
-                        const float q = xyz[i + di][j + dj][k];
-                        b[k] = std::min(b[k], q - 1), b[3 + k] = std::max(b[3 + k], q + 1);
-                    }
+            view_cell_box(xyz, i, j, 0, b, b + 3);
         }
 
     // the border overlays, in drawing order

@@ -1,6 +1,7 @@
 // Clip planes of the frame's world (see view_frustum.h).
 #include "render/view_frustum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,22 +11,26 @@ bool active = false;
 
 }  // namespace
 
-void view_frustum_set(const float* m, const float* p) {
-    // clip = P M; with column-major storage row r of a matrix A is A[r], A[4 + r], A[8 + r], A[12 + r]
-    float c[4][4];  // c[r][col]
+void view_clip_matrix(const float* m, const float* p, float* clip) {
+    // with column-major storage row r of a matrix A is A[r], A[4 + r], A[8 + r], A[12 + r]
     for (int r = 0; r < 4; ++r)
         for (int col = 0; col < 4; ++col) {
             float s = 0;
             for (int k = 0; k < 4; ++k) s += p[4 * k + r] * m[4 * col + k];
-            c[r][col] = s;
+            clip[4 * col + r] = s;
         }
+}
+
+void view_frustum_set(const float* m, const float* p) {
+    float c[16];
+    view_clip_matrix(m, p, c);
     // left, right, bottom, top, near, far: w + x, w - x, w + y, w - y, w + z, w - z >= 0
     for (int k = 0; k < 6; ++k) {
         const int axis = k / 2;
         const float sign = k % 2 == 0 ? 1.0f : -1.0f;
         float len = 0;
         for (int col = 0; col < 4; ++col) {
-            plane[k][col] = c[3][col] + sign * c[axis][col];
+            plane[k][col] = c[4 * col + 3] + sign * c[4 * col + axis];
             if (col < 3) len += plane[k][col] * plane[k][col];
         }
         len = std::sqrt(len);
@@ -47,6 +52,16 @@ bool view_frustum_sphere(float x, float y, float z, float r) {
     for (const auto& q : plane)
         if (q[0] * x + q[1] * y + q[2] * z + q[3] < -r) return false;
     return true;
+}
+
+void view_cell_box(const float (*xyz)[512][3], int i, int j, float lift, float* lo, float* hi) {
+    for (int k = 0; k < 3; ++k) lo[k] = 1e30f, hi[k] = -1e30f;
+    for (int di = 0; di <= 1; ++di)
+        for (int dj = 0; dj <= 1; ++dj)
+            for (int k = 0; k < 3; ++k) {
+                const float q = xyz[i + di][j + dj][k] + (k == 1 ? lift : 0);
+                lo[k] = std::min(lo[k], q - 1), hi[k] = std::max(hi[k], q + 1);
+            }
 }
 
 bool view_frustum_box(const float* lo, const float* hi) {

@@ -4,7 +4,9 @@
 // no volume is set and every test passes.
 #pragma once
 
-// Takes the planes from a column-major modelview and projection (as glGetFloatv returns them).
+// clip = projection x modelview, all three column-major (as glGetFloatv gives them).
+void view_clip_matrix(const float* modelview, const float* projection, float* clip);
+// Takes the planes from a column-major modelview and projection.
 void view_frustum_set(const float* modelview, const float* projection);
 // Forgets the planes: every test passes until the next set.
 void view_frustum_clear();
@@ -13,3 +15,6 @@ bool view_frustum_active();
 bool view_frustum_sphere(float x, float y, float z, float r);
 // False only when the box (corners lo and hi, axis-aligned in the world) lies wholly outside.
 bool view_frustum_box(const float* lo, const float* hi);
+// The box of lattice cell (i, j) of a 512 x 512 grid, raised by lift, a metre larger all round so
+// that rounding never loses an edge.
+void view_cell_box(const float (*xyz)[512][3], int i, int j, float lift, float* lo, float* hi);
