@@ -481,13 +481,18 @@ bool object_to_look_at(Sight* s, int* nearest) {
             by_distance.push_back({std::hypot(obj_xyzpa[o][0] - con.view_xyz[0], obj_xyzpa[o][2] - con.view_xyz[2]), o});
     std::sort(by_distance.begin(), by_distance.end());
     *nearest = by_distance.empty() ? -1 : by_distance[0].second;
-    for (const auto& c : by_distance) {
-        if (c.first > 0.8f * fog_far) break;  // out of the fog
-        // a tree far out fades to the colour of the ground round it
-        if (std::strcmp(obj_name[c.second], "tree") == 0 && c.first > 0.7f * fog_far) continue;
-        if (std::find(tried.begin(), tried.end(), c.second) != tried.end()) continue;
-        if (!past_a_lander(obj_xyzpa[c.second][0], obj_xyzpa[c.second][2]) && sight_point(c.second, s)) return true;
-    }
+    // a wall first: a tree's crown is cut out of its sheet, and from afar few of its middle pixels
+    // are drawn; a tree only when no block or pylon stands in sight
+    for (const bool trees : {false, true})
+        for (const auto& c : by_distance) {
+            if (c.first > 0.8f * fog_far) break;  // out of the fog
+            const bool tree = std::strcmp(obj_name[c.second], "tree") == 0;
+            if (tree != trees) continue;
+            // a tree far out fades to the colour of the ground round it
+            if (tree && c.first > 0.7f * fog_far) continue;
+            if (std::find(tried.begin(), tried.end(), c.second) != tried.end()) continue;
+            if (!past_a_lander(obj_xyzpa[c.second][0], obj_xyzpa[c.second][2]) && sight_point(c.second, s)) return true;
+        }
     return false;
 }
 
