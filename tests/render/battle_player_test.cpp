@@ -24,7 +24,7 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "platform/platform.h"
-#include "quickarm/player_walk.h"
+#include "support/player_walk.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/catalogue.h"

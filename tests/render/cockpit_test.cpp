@@ -3,7 +3,7 @@
 #include "render_fixture.h"
 
 #include "battle/weapons.h"
-#include "quickarm/screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "util/kv_math.h"

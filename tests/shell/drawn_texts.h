@@ -1,6 +1,6 @@
 // Shell screens drawn offscreen and read back as texts (the glyph capture of the set-up screens).
 #pragma once
-#include "quickarm/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 // The text run that reads exactly s, or nullptr.
 inline const quicktest::Text* drawn_text(const std::vector<quicktest::Text>& all, const std::string& s) {

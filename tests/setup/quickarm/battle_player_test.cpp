@@ -9,7 +9,7 @@
 
 #include "battle/battle_services.h"
 #include "setup/armataw.h"
-#include "player_walk.h"
+#include "support/player_walk.h"
 #include "setup/catalogue.h"
 #include "shell/kv_btn_switch.h"
 #include "util/kv_alert.h"

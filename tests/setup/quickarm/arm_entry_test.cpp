@@ -10,7 +10,7 @@
 #include "setup/init_ataw.h"
 #include "setup/quickprefs.h"
 #include "shell/kv_types.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

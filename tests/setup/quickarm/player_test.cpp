@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "player_walk.h"
-#include "screen_fixture.h"
+#include "support/player_walk.h"
+#include "support/screen_fixture.h"
 #include "battle/battle_services.h"
 #include "setup/armataw.h"
 #include "setup/catalogue.h"

@@ -13,7 +13,7 @@
 #include "battle/battle_services.h"
 #include "net/net_services.h"
 #include "support/net_tap.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "shell/kv_mnw.h"

@@ -1,7 +1,7 @@
 // As a player would: from the title screen to Set Hardware and back, to Set Joystick and back,
 // then a lower texture resolution on Set Hardware, Quit, and a second start that finds the
 // setting kept.  Clicks are posted as window messages, as a real mouse sends them.
-#include "player_walk.h"
+#include "support/player_walk.h"
 #include "shell/kv_btn_switch.h"
 
 using namespace quicktest;
