@@ -78,6 +78,16 @@ float value_of(const fx_qty& q) { return q.lo < q.hi ? q.k * fltrand(q.lo, q.hi)
 
 int hit_cursor = 0;  // the record handed out last; survives every battle
 
+// When a search went round the whole ring without finding an expired record, every record was
+// live at that time; and every record handed out since is live at that same time too (its end
+// lies at or after its start), so until the clock moves on the ring stays full and the search
+// would go round in vain again.  In the heat of a battle that is hundreds of searches of the
+// whole ring a step.  The record a full ring overwrites is checked still live, so a ring that was
+// cleared meanwhile (a new battle, a test's fixture) is searched afresh; nothing else writes the
+// records' ends.
+bool ring_full = false;
+float ring_full_at = 0;
+
 }  // namespace
 
 int effect_type_valid(int type) { return (type >= 0 && type < FX_TYPES && fx_table[type].valid) ? 1 : 0; }
@@ -93,12 +103,19 @@ void hit_start_draw(int a, int w, float x, float y, float z, int type) {
     const int prev = intlim(hit_cursor, 0, HIT_SLOTS - 1);
     auto next = [](int k) { return k + 1 < HIT_SLOTS ? k + 1 : 0; };
     hit_cursor = prev;
-    for (;;) {
-        hit_cursor = next(hit_cursor);
-        if (now > hit[hit_cursor].time2) break;
-        if (hit_cursor == prev) {
-            hit_cursor = next(prev);
-            break;
+    if (ring_full && now == ring_full_at && !(now > hit[next(prev)].time2)) {
+        hit_cursor = next(prev);
+    } else {
+        ring_full = false;
+        for (;;) {
+            hit_cursor = next(hit_cursor);
+            if (now > hit[hit_cursor].time2) break;
+            if (hit_cursor == prev) {
+                hit_cursor = next(prev);
+                ring_full = true;
+                ring_full_at = now;
+                break;
+            }
         }
     }
     hit_struct& h = hit[hit_cursor];
@@ -154,4 +171,7 @@ void grow_flame(int w, float age_rat) {
     wpn[w].flame_size += (age_rat + 1) * fltrand(10, 20) * mnw.prd;
 }
 
-void effect_ring_reset_run_state() { hit_cursor = 0; }
+void effect_ring_reset_run_state() {
+    hit_cursor = 0;
+    ring_full = false;
+}

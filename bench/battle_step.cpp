@@ -2,9 +2,12 @@
 // projectiles in flight, the collisions) on the generated city planet with the most objects,
 // through the object index and through the literal scans of every object, in the same run; also
 // the same step with the pilots standing aside (the walker, weapons and collisions alone), so the
-// pilots' share shows.  Prints the times, the ratio and whether both scans left the very same
-// battle.  Aim: at most 1 ms a step on one core, the index at least 10 times faster, identical.
-#include <chrono>
+// pilots' share shows; and the step with 0, 250 and 500 projectiles kept in flight, so that the
+// projectiles' share shows growing with their number.  Prints the processor times, the ratio and
+// whether both scans left the very same battle.  Aim: at most 1 ms a step on one core at 500
+// projectiles, the index at least 10 times faster, identical.
+#include <time.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -79,8 +82,8 @@ void start_battle(const char* planet) {
 
 // Fills the free projectile records up to 500 with rounds of the kinds whose flight draws no
 // random numbers, near the machines.
-void top_up_projectiles() {
-    for (int w = 0; w < WPN_SLOTS; ++w) {
+void top_up_projectiles(int projectiles) {
+    for (int w = 0; w < projectiles && w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
         if (p.type != 0) continue;
         const int a = intrand(0, ATAW_SLOTS - 1);
@@ -96,6 +99,15 @@ void step() {
     handle_mission_step();
     msc.init_time += PRD;
 }
+// Apart, so that a profiler can be told to count only the timed steps.
+__attribute__((noinline)) void timed_step() { step(); }
+
+// The processor time of this thread: the machine is shared, and the step runs on one thread.
+double thread_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct run_result {
     double ms;       // per timed step
@@ -103,7 +115,7 @@ struct run_result {
 };
 
 // A minute of battle to let the fleets meet, then timed steps with the projectiles topped up.
-run_result run(const char* planet, int use_index, int pilots, int timed) {
+run_result run(const char* planet, int use_index, int pilots, int timed, int projectiles = WPN_SLOTS) {
     scenery_use_obj_index = wpn_use_obj_index = use_index;
     battle_pilots_off = 0;
     start_battle(planet);
@@ -111,10 +123,10 @@ run_result run(const char* planet, int use_index, int pilots, int timed) {
     battle_pilots_off = pilots ? 0 : 1;
     double total = 0;
     for (int k = 0; k < timed; ++k) {
-        top_up_projectiles();
-        const auto t0 = std::chrono::steady_clock::now();
-        step();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        top_up_projectiles(projectiles);
+        const double t0 = thread_seconds();
+        timed_step();
+        total += thread_seconds() - t0;
     }
     uint64_t h = 1469598103934665603ull;
     h = fnv(h, ata1, sizeof ata1);
@@ -158,7 +170,16 @@ int main() {
     const run_result again = run(best, 1, 1, 100);
     const bool repeats = run(best, 1, 1, 100).hash == again.hash;
     std::printf("the index run repeated: %s\n", repeats ? "the same battle" : "ANOTHER battle");
-    std::printf("results identical: %s (%d projectiles live at the end, %d alerts)\n",
-                again.hash == literal.hash ? "yes" : "NO", live, alerts);
+
+    // The projectiles' share at two loads: linear when twice the projectiles cost about twice.
+    const double none = run(best, 1, 1, 400, 0).ms, at250 = run(best, 1, 1, 400, 250).ms;
+    const double at500 = run(best, 1, 1, 400, 500).ms;
+    std::printf("by projectiles kept in flight: 0 %.3f ms, 250 %.3f ms, 500 %.3f ms; the projectiles' share "
+                "at 500 is %.1f times that at 250 (2 is linear)\n",
+                none, at250, at500, (at500 - none) / std::fmax(at250 - none, 1e-6));
+    std::printf("aim at most 1 ms a step at 20 machines and 500 projectiles: %s\n", at500 <= 1 ? "met" : "NOT MET");
+    std::printf("results identical: %s (%d projectiles live at the end, %d alerts; fingerprint %016llx, to "
+                "compare two builds)\n",
+                again.hash == literal.hash ? "yes" : "NO", live, alerts, (unsigned long long)again.hash);
     return again.hash == literal.hash && repeats ? 0 : 1;
 }

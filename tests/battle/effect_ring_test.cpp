@@ -44,6 +44,17 @@ TEST_F(EffectRing, FullRingOverwritesTheRecordAfterTheLastOneHandedOut) {
     hit[(last + 700) % HIT_SLOTS].time2 = mnw.elapsed_time + 0.01f;  // expires soonest, still live
     EXPECT_EQ(start_one(7), (last + 1) % HIT_SLOTS);
     EXPECT_EQ(start_one(7), (last + 2) % HIT_SLOTS);
+    // Still full at the same time: every further effect takes the next record in turn.
+    for (int n = 3; n < 40; n++) EXPECT_EQ(start_one(1), (last + n) % HIT_SLOTS);
+    // Once the clock moves past the soonest end, that record is the first free one again.
+    mnw.elapsed_time += 0.02f;
+    EXPECT_EQ(start_one(7), (last + 700) % HIT_SLOTS);
+    // A full ring that is cleared without the clock moving is searched afresh.
+    for (int k = 0; k < HIT_SLOTS; k++) hit[k].time2 = mnw.elapsed_time + 50;
+    EXPECT_EQ(start_one(7), (last + 701) % HIT_SLOTS);
+    std::memset(hit, 0, sizeof hit);
+    EXPECT_EQ(start_one(7), (last + 702) % HIT_SLOTS);
+    EXPECT_EQ(start_one(7), (last + 703) % HIT_SLOTS);
 }
 
 TEST_F(EffectRing, EachTypeStampsItsPictureSizesAndLife) {
