@@ -39,10 +39,12 @@ uint32_t resolved[20];
 unsigned char ring[NET_RING][NET_BUFFER];
 int ring_size[NET_RING];
 uint32_t ring_from[NET_RING];
+int ring_port[NET_RING];
 unsigned char send_buf[NET_BUFFER];
 int ring_cursor = 0;
 int heartbeat_cursor = 0;
 int bad_logged = 0;
+bool outside_logged = false;  // one line for what arrives outside the network games, not one each
 constexpr int BAD_LOG_LIMIT = 200;  // a flood of bad datagrams must not fill the disk
 
 const char HB_NO[] = "No response!   ";
@@ -98,7 +100,15 @@ void set_up_socket() {
     if (sock < 0) {
         if (stage == PLAT_UDP_CREATE) fatal("Can not create socket!        ");
         else if (stage == PLAT_UDP_OPTIONS) fatal("Cannot set socket buffer size!");
-        else fatal("Could not bind socket to port!");
+        else if (stage == PLAT_UDP_IN_USE) {
+            char where[120];
+            if (bind_addr) snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
+            else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", NET_PORT);
+            fatal("Could not bind socket to port!", where,
+                  "Another copy of the game or an online-world server already holds it.");
+        } else {
+            fatal("Could not bind socket to port!");
+        }
         return;
     }
     plat_watch_socket(sock);
@@ -186,9 +196,16 @@ void take_datagram(int b) {
                     size < NET_BUFFER ? size : NET_BUFFER);
         return;
     }
-    // Two machines and the online world: only the other machine (or the server) is listened to.
-    if ((sta2.game_type == 2 || sta2.game_type == 3) && (!net.got_ip[1] || ring_from[b] != resolved[1])) {
-        net_log_bad("a datagram from an address other than the other machine's or the server's", buf, size);
+    // Outside the two network games nothing that arrives has a meaning: a stranger's settings
+    // record must not change the quick game or the preferences.
+    if (sta2.game_type != 2 && sta2.game_type != 3) {
+        if (!outside_logged) net_log_bad("datagrams that arrive outside the two network games", buf, size);
+        outside_logged = true;
+        return;
+    }
+    // Only the other machine (or the server) is listened to: its address and the game's port.
+    if (!net.got_ip[1] || ring_from[b] != resolved[1] || ring_port[b] != port_of(1)) {
+        net_log_bad("a datagram from an address or port other than the other machine's or the server's", buf, size);
         return;
     }
     const bool from_user = tag_is(buf, "DSEL") || tag_is(buf, "USEL") || tag_is(buf, "DATA");
@@ -213,29 +230,21 @@ void take_datagram(int b) {
         net_log_bad("Wrong size struct!", t, 4);
         return;
     }
-    const bool battle_game = sta2.game_type == 2 || sta2.game_type == 3;
     if (tag_is(t, "STAT")) handle_STAT();
     else if (tag_is(t, "SNAP")) handle_SNAP(index);
     else if (tag_is(t, "PLAN")) handle_PLAN();
     else if (tag_is(t, "MMLO")) handle_MMLO();
     else if (tag_is(t, "NEED")) handle_NEED();
     else if (tag_is(t, "TEXT")) handle_TEXT();
-    else if (tag_is(t, "ATA1") || tag_is(t, "ATA3") || tag_is(t, "FIRE")) {
-        // Battle records have a place only in the two network games.
-        if (!battle_game) {
-            net_log_bad("a battle record outside a network game", t, 4);
-            return;
-        }
-        if (tag_is(t, "ATA1")) {
-            memcpy(&net_ata1_rcv, buf, sizeof net_ata1_rcv);
-            handle_ATA1(index);
-        } else if (tag_is(t, "ATA3")) {
-            memcpy(&net_ata3_rcv, buf, sizeof net_ata3_rcv);
-            handle_ATA3();
-        } else {
-            memcpy(&net_fire_rcv, buf, sizeof net_fire_rcv);
-            handle_FIRE();
-        }
+    else if (tag_is(t, "ATA1")) {
+        memcpy(&net_ata1_rcv, buf, sizeof net_ata1_rcv);
+        handle_ATA1(index);
+    } else if (tag_is(t, "ATA3")) {
+        memcpy(&net_ata3_rcv, buf, sizeof net_ata3_rcv);
+        handle_ATA3();
+    } else if (tag_is(t, "FIRE")) {
+        memcpy(&net_fire_rcv, buf, sizeof net_fire_rcv);
+        handle_FIRE();
     } else if (tag_is(t, "NLAG")) {
         memcpy(&net_nlag_rcv, buf, sizeof net_nlag_rcv);
         handle_NLAG();
@@ -248,6 +257,8 @@ void take_datagram(int b) {
         handle_settings(buf, index);
     } else if (tag_is(t, "HVLX")) {
         handle_heartbeat(buf, len, index);
+    } else if (!from_user && !tag_is(t, "MOTI") && !tag_is(t, "VRNT")) {
+        net_log_bad("a datagram with an unknown tag", t, 4);
     }
 }
 
@@ -365,13 +376,14 @@ void net_resolve_slots() {
     }
 }
 
-void net_inject(const void* datagram, int size, uint32_t from) {
+void net_inject(const void* datagram, int size, uint32_t from, int port) {
     ring_cursor = (ring_cursor + 1) % NET_RING;
     unsigned char* b = ring[ring_cursor];
     memset(b, 0, NET_BUFFER);
     if (size > 0) memcpy(b, datagram, size_t(size < NET_BUFFER ? size : NET_BUFFER));
     ring_size[ring_cursor] = size;
     ring_from[ring_cursor] = from;
+    ring_port[ring_cursor] = port;
 }
 
 void net_reset_link() {
@@ -380,6 +392,7 @@ void net_reset_link() {
     ring_cursor = 0;
     heartbeat_cursor = 0;
     bad_logged = 0;
+    outside_logged = false;
     net_handlers_reset();
 }
 
@@ -393,7 +406,8 @@ void net_interrupt(long event) {
     if (event != 1 || sock < 0) return;
     ring_cursor = (ring_cursor + 1) % NET_RING;
     uint32_t from = 0;
-    int n = plat_udp_recv(sock, ring[ring_cursor], NET_BUFFER, &from);
+    int from_port = 0;
+    int n = plat_udp_recv_from(sock, ring[ring_cursor], NET_BUFFER, &from, &from_port);
     if (n <= 0) {  // nothing taken: the buffer stays empty and is used next time
         ring[ring_cursor][0] = 0;
         ring_size[ring_cursor] = 0;
@@ -402,6 +416,7 @@ void net_interrupt(long event) {
     }
     ring_size[ring_cursor] = n;
     ring_from[ring_cursor] = from;
+    ring_port[ring_cursor] = from_port;
 }
 
 void net_listen() {

@@ -55,6 +55,26 @@ void address_text(const char* src, char out[17]) {
     out[n] = 0;
 }
 
+// Whether a record about slot i speaks of an ATAW this machine simulates itself: online the own
+// ATAW in slot 0, between two machines the own fleet in 0..9.
+bool own_slot(int i) { return sta2.game_type == 3 ? i == 0 : sta2.game_type == 2 && i < 10; }
+
+// A record about one of our own ATAWs may only tell that the other machine destroyed it, in
+// battle: it never rewrites the class, the fit-out, the place or the attitude of a slot this
+// machine simulates.  Between two machines the other machine sends the record of an ATAW of ours
+// that it destroyed; online a hit reaches the own ATAW only as a replayed shot.
+void take_own_slot_record(int i, const ata1_struct& r) {
+    ata1_struct& l = ata1[i];
+    ata2_struct& s = ata2[i];
+    if (sta2.game_type != 2 || mnw.win_mode != SCR_BATTLE || s.type == -1 || !(r.integrity < 0)) {
+        net_log_bad("an ATAW record (ATA1) about one of this machine's own ATAWs", r.ip_add, 16);
+        return;
+    }
+    if (l.integrity < 0) return;  // destroyed already
+    l.integrity = -999.9f;
+    if (i == sta1.a) set_rank(&s.rank, -1);
+}
+
 float wrap_once(float v, float lo, float hi) {
     if (v > hi) return v - (hi - lo);
     if (v < lo) return v + (hi - lo);
@@ -100,15 +120,22 @@ void handle_ATA1(int index) {
         net_log_bad("an ATAW that is in the editing screen", r.ip_add, 16);
         return;
     }
+    // Online the own address names the own ATAW, whichever slot a copy of it might have claimed.
+    if (sta2.game_type == 3 && strncmp(r.ip_add, net.str_ipad_us, 16) == 0) {
+        take_own_slot_record(0, r);
+        return;
+    }
     const int i = return_local_index(index, r.ip_add);
     if (i < 0) {
         net_log_bad("an ATAW record for which no slot is free", r.ip_add, 16);
         return;
     }
+    if (own_slot(i)) {
+        take_own_slot_record(i, r);
+        return;
+    }
     ata1_struct& l = ata1[i];
     ata2_struct& s = ata2[i];
-    const bool was_destroyed = l.integrity < 0;
-
     if (r.ATA1_ints != l.ATA1_ints || r.ATA2_ints != l.ATA2_ints || s.type == -1) {
         l.ATA1_ints = r.ATA1_ints;
         l.ATA2_ints = r.ATA2_ints;
@@ -155,8 +182,7 @@ void handle_ATA1(int index) {
     ata1_ata2(&r, &s, 0);
     init_quaternion(l.the, l.psi, l.phi, s.q);
     s.net_receive_time = mnw.elapsed_time;
-    if (sta2.game_type == 2) s.team = i < 10 ? 1 : 0;
-    if (i == sta1.a && !was_destroyed && l.integrity < 0) set_rank(&s.rank, -1);
+    if (sta2.game_type == 2) s.team = 0;  // the other machine's fleet, slots 10..19
 }
 
 void handle_FIRE() {
@@ -173,7 +199,12 @@ void handle_FIRE() {
         if (fn >= 0 && fn < ATAW_SLOTS) f = return_local_index(fn, "");
         if (tn >= 0 && tn < ATAW_SLOTS) t = return_local_index(tn, "");
     }
-    // Only a shot of an ATAW the other machine drives is replayed, at a slot that exists.
+    // Only a shot of an ATAW the other machine drives is replayed, at a slot that exists, and only
+    // in battle: on the set-up screens there is nothing to shoot at.
+    if (mnw.win_mode != SCR_BATTLE) {
+        net_log_bad("a fire record (FIRE) outside the battle", fire_text, 16);
+        return;
+    }
     const bool remote = sta2.game_type == 3 ? (f >= 1 && f < ATAW_SLOTS) : (f >= 10 && f < ATAW_SLOTS);
     if (!remote || ata2[f].type == -1 || t < 0 || t >= ATAW_SLOTS || r.fire_code < 0 || r.fire_code > 63) {
         net_log_bad("a fire record (FIRE) for a slot that is not a remote ATAW, or a bad target", fire_text, 16);

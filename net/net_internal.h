@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "net/net_services.h"
+
 // Writes one warning to "Error.out" (at most a few hundred per run, then one closing line).
 void net_log_line(const char* text);
 // "Bad UDP data" warning naming what was dropped, with up to 64 printable bytes of `data`.
@@ -12,9 +14,9 @@ void net_log_framing(const unsigned char* buf, int size, int len);
 
 // Resolves the address texts of the slots in use (net.got_ip), as every net_re_init_IPs does.
 void net_resolve_slots();
-// Stores one datagram of `size` bytes (the received length; at most 2400 are kept) from `from`
-// into the next ring buffer, as a socket notification does.
-void net_inject(const void* datagram, int size, uint32_t from);
+// Stores one datagram of `size` bytes (the received length; at most 2400 are kept) from
+// `from`:`port` into the next ring buffer, as a socket notification does.
+void net_inject(const void* datagram, int size, uint32_t from, int port = NET_PORT);
 // Empties the ring and puts the cursors and the handlers' own state back to their start.
 void net_reset_link();
 void net_handlers_reset();

@@ -34,16 +34,16 @@ int plat_udp_open(uint32_t bind_addr, int port, int kernel_buffer, int* stage) {
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s < 0) return -1;
     *stage = PLAT_UDP_OPTIONS;
-    int one = 1;
+    // No SO_REUSEADDR: with it a second socket may bind the same port and be handed the datagrams.
     if (setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kernel_buffer, sizeof kernel_buffer) != 0 ||
-        setsockopt(s, SOL_SOCKET, SO_SNDBUF, &kernel_buffer, sizeof kernel_buffer) != 0 ||
-        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) {
+        setsockopt(s, SOL_SOCKET, SO_SNDBUF, &kernel_buffer, sizeof kernel_buffer) != 0) {
         close(s);
         return -1;
     }
     *stage = PLAT_UDP_BIND;
     sockaddr_in sa = make_sockaddr(bind_addr, port);
     if (bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        if (errno == EADDRINUSE) *stage = PLAT_UDP_IN_USE;
         close(s);
         return -1;
     }

@@ -4,11 +4,14 @@
 #include <cstdint>
 
 // What failed when the socket could not be opened.
-enum plat_udp_stage { PLAT_UDP_OK = 0, PLAT_UDP_CREATE = 1, PLAT_UDP_OPTIONS = 2, PLAT_UDP_BIND = 3 };
+// PLAT_UDP_IN_USE: the bind failed because another socket already holds the port on that address.
+enum plat_udp_stage { PLAT_UDP_OK = 0, PLAT_UDP_CREATE = 1, PLAT_UDP_OPTIONS = 2, PLAT_UDP_BIND = 3, PLAT_UDP_IN_USE = 4 };
 
-// Opens a non-blocking UDP socket with address reuse and kernel send and receive buffers of
-// `kernel_buffer` bytes, bound to `port` on `bind_addr` (0: every local address).  Returns the
-// socket, or -1 with *stage telling which step failed.
+// Opens a non-blocking UDP socket with kernel send and receive buffers of `kernel_buffer` bytes,
+// bound to `port` on `bind_addr` (0: every local address).  The bind is exclusive: no address
+// reuse, so no second program can bind the same port beside it and take its datagrams, and a
+// port already held fails with PLAT_UDP_IN_USE.  Returns the socket, or -1 with *stage telling
+// which step failed.
 int plat_udp_open(uint32_t bind_addr, int port, int kernel_buffer, int* stage);
 // Sends one datagram; returns the bytes sent or -1.
 int plat_udp_send(int sock, const void* data, int len, uint32_t addr, int port);

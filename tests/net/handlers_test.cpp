@@ -129,6 +129,68 @@ TEST_F(HandlersTest, RebuildOnlyOnANewConfigurationAndTheRankCost) {
     EXPECT_EQ(ata2[0].rank, 5) << "only the first record of the destruction costs a rank";
 }
 
+// A record about one of this machine's own ATAWs: dropped on the set-up screens; in battle
+// between two machines it may only tell that the other machine destroyed it; online, never
+// taken (a hit reaches the own ATAW as a replayed shot).  It never changes the class, fit-out,
+// place or attitude of an ATAW this machine simulates.
+TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
+    struct Case {
+        const char* what;
+        int game_type;
+        int screen;
+        int index;
+        float integrity;     // the record's
+        bool destroyed;      // whether the own ATAW ends destroyed
+    };
+    const Case cases[] = {
+        {"two machines, quick game screen, live", 2, SCR_QUICKPREFS, 10, 500, false},
+        {"two machines, two-machine screen, destroyed", 2, SCR_MULTIPLAYER, 10, -999.9f, false},
+        {"two machines, battle, live", 2, SCR_BATTLE, 10, 500, false},
+        {"two machines, battle, integrity below zero", 2, SCR_BATTLE, 10, -5, true},
+        {"two machines, battle, a wingman destroyed", 2, SCR_BATTLE, 13, -999.9f, true},
+        {"online, battle, live", 3, SCR_BATTLE, 0, 500, false},
+        {"online, battle, destroyed", 3, SCR_BATTLE, 0, -999.9f, false},
+        {"online, lobby, destroyed", 3, SCR_VIRTWORLD, 0, -999.9f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_link(c.game_type);
+        mnw.win_mode = c.screen;
+        sta1.a = 0;
+        const int own = c.game_type == 2 ? c.index - 10 : 0;
+        build(own, 1, 1, 6);
+        ata1[own].x = 3000, ata1[own].y = 20, ata1[own].z = -3000, ata1[own].psi = 45;
+        ata1[own].integrity = 800;
+        const ata2_struct before2 = ata2[own];
+        const ata1_struct before1 = ata1[own];
+        // a Titanic with other weapons, 200 m up, turned round
+        build(5, 9, 1);
+        ata2[5].wpn_opt[0] = 17;
+        ata1_struct r = record_of(5);
+        snprintf(r.ip_add, 16, "%s", net.str_ipad_us);
+        r.x = 3100, r.y = 220, r.z = -2900, r.psi = 225;
+        r.integrity = c.integrity;
+        r.shield_left = 1e6f;
+        deliver(r, c.index);
+        EXPECT_EQ(ata2[own].type, 1);
+        EXPECT_EQ(ata2[own].wpn_opt[0], before2.wpn_opt[0]);
+        EXPECT_EQ(ata2[own].geo_max, before2.geo_max) << "rebuilt";
+        EXPECT_EQ(ata1[own].ATA1_ints, before1.ATA1_ints);
+        EXPECT_EQ(ata1[own].x, 3000.0f);
+        EXPECT_EQ(ata1[own].y, 20.0f);
+        EXPECT_EQ(ata1[own].psi, 45.0f);
+        EXPECT_EQ(ata2[own].vy_netcor, before2.vy_netcor);
+        EXPECT_EQ(ata1[own].shield_left, before1.shield_left);
+        EXPECT_EQ(ata1[own].integrity, c.destroyed ? -999.9f : 800.0f);
+        EXPECT_EQ(ata2[own].rank, c.destroyed && own == 0 ? 5 : 6);
+        for (int j = 1; j < ATAW_SLOTS; ++j)
+            if (j != 5 && j != own) {
+                EXPECT_EQ(ata2[j].type, -1) << "slot " << j;
+            }
+        EXPECT_EQ(alerts_fatal, 0);
+    }
+}
+
 // Whatever a record carries, nothing unusable reaches the slot.
 TEST_F(HandlersTest, UnusableRecordsAreDropped) {
     build(0, 1, 1);
@@ -146,6 +208,11 @@ TEST_F(HandlersTest, UnusableRecordsAreDropped) {
         {"negative weapons", [](ata1_struct& r) { r.ATA2_ints = -18; }},
         {"jet mode 7", [](ata1_struct& r) { r.FLIT_ints = 7; }},
         {"flags beyond bit 22", [](ata1_struct& r) { r.FLIT_ints = 1 << 23; }},
+        {"infinite integrity", [](ata1_struct& r) { r.integrity = -std::numeric_limits<float>::infinity(); }},
+        {"huge shield", [](ata1_struct& r) { r.shield_left = 3e38f; }},
+        {"huge place east", [](ata1_struct& r) { r.x = -2e38f; }},
+        {"NaN gait phase", [](ata1_struct& r) { r.cycle = NaN; }},
+        {"huge convergence", [](ata1_struct& r) { r.convpsi_convthe = 2147483647; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,8 +222,10 @@ TEST_F(HandlersTest, UnusableRecordsAreDropped) {
         EXPECT_EQ(ata2[10].type, -1);
         EXPECT_EQ(alerts_fatal, 0);
     }
-    deliver(good, 25);  // index out of range
-    EXPECT_EQ(ata2[10].type, -1);
+    for (int index : {25, 127, -1, -128}) {  // indices out of range
+        deliver(good, index);
+        EXPECT_EQ(ata2[10].type, -1) << index;
+    }
     deliver(good, 0);
     EXPECT_EQ(ata2[10].type, 1);
     EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
@@ -202,13 +271,16 @@ TEST_F(HandlersTest, OnlineSlotsByAddress) {
 // A replayed shot needs a remote, occupied firing slot and a target 0..19.
 TEST_F(HandlersTest, FireRecordsAreChecked) {
     build(13, 1, 0);
-    struct Case { const char* fire; const char* targ; int code; bool ok; };
+    struct Case { const char* fire; const char* targ; int code; bool ok; int screen = SCR_BATTLE; };
     const Case cases[] = {{"3", "12", 5, true},   {"13", "2", 1, false}, {"4", "2", 1, false},
                           {"3", "20", 1, false},  {"3", "-1", 1, false}, {"x", "2", 1, false},
-                          {"3", "2", 64, false},  {"3", "2", -1, false}};
+                          {"3", "2", 64, false},  {"3", "2", -1, false},
+                          {"3", "99999999999", 1, false}, {"3", "0", 1, false, SCR_ARMATAW},
+                          {"3", "12", 1, false, SCR_QUICKPREFS}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fire) + " at " + c.targ);
+        SCOPED_TRACE(std::string(c.fire) + " at " + c.targ + " on screen " + std::to_string(c.screen));
         fresh_link(2);
+        mnw.win_mode = c.screen;
         build(13, 1, 0);
         fire_struct f{};
         snprintf(f.ip_add_fire, 16, "%s", c.fire);

@@ -137,6 +137,9 @@ TEST_F(LinkTest, BadDatagramsAreLoggedAndDropped) {
     };
     std::vector<unsigned char> huge = frame("HVLX", 0, std::string(2400, 'I').c_str(), 2400);
     memcpy(huge.data() + 6, yes, 15);
+    // the largest a UDP datagram can be: the ring keeps 2400 bytes of it and knows its real size
+    std::vector<unsigned char> largest = frame("HVLX", 0, std::string(65507 - 23, 'I').c_str(), 65507 - 23);
+    memcpy(largest.data() + 6, yes, 15);
     std::vector<unsigned char> truncated(ok.begin(), ok.begin() + 12);
     sta1_struct s{};
     std::vector<unsigned char> short_sta1 = frame("STA1", 0, &s, 171);
@@ -147,24 +150,84 @@ TEST_F(LinkTest, BadDatagramsAreLoggedAndDropped) {
         {"packaging '0' and '1'", with(21, '1'), 0, 2},
         {"packaging 'x'", with(5, 'x'), 0, 2},
         {"STA1 of 171 bytes", short_sta1, 0, 2},
+        {"65,507 bytes", largest, 0, 2},
+        {"unknown tag", frame("XVLX", 0, yes, 15), 0, 2},
+        {"tag in lower case", frame("hvlx", 0, yes, 15), 0, 3},
         {"from a stranger, two machines", ok, loopback_addr(3), 2},
         {"from a stranger, online world", ok, loopback_addr(3), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh_link(c.game_type);
-        receive(c.d, c.from);
+        net_inject(c.d.data(), int(c.d.size()), c.from ? c.from : loopback_addr(2));
+        net_listen();
         EXPECT_EQ(net.con_result, 0) << "the datagram was taken";
         EXPECT_EQ(alerts_fatal, 0);
         EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
     }
-    // the same heartbeat from the other machine is taken; a stranger is heard outside network games
+    // the same heartbeat from the other machine is taken
     fresh_link(2);
     receive(ok);
     EXPECT_EQ(net.con_result, 2);
+}
+
+// Outside the two network games nothing that arrives changes anything, whoever sends it; in them
+// only the other machine (or the server) is heard: its address and the game's port.
+TEST_F(LinkTest, OnlyTheAgreedPeerIsHeardAndOnlyInTheNetworkGames) {
+    sta1_struct s{};
+    snprintf(s.pla_name, sizeof s.pla_name, "%s", "metal_cobalt");
+    s.max_flt_ton = 105000;
+    s.time_of_day = 3;  // night
+    s.difficulty = 5;   // diamond
+    s.a = 0;
+    struct Case {
+        const char* what;
+        int game_type;
+        int from;   // 2 the other machine's address, 3 a stranger's
+        int port;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"quick game, a stranger", 0, 3, NET_PORT, false},
+        {"quick game, the address of the last peer", 0, 2, NET_PORT, false},
+        {"campaign, a stranger", 1, 3, NET_PORT, false},
+        {"title battle, a stranger on another port", 0, 3, 40001, false},
+        {"two machines, the other machine", 2, 2, NET_PORT, true},
+        {"two machines, the other machine's address on another port", 2, 2, 49001, false},
+        {"two machines, a stranger on the game's port", 2, 3, NET_PORT, false},
+        {"online, the server", 3, 2, NET_PORT, true},
+        {"online, the server's address on another port", 3, 2, 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_link(c.game_type);
+        net.con_result = 1;
+        const sta1_struct before = sta1;
+        const std::vector<unsigned char> records[] = {
+            frame("STA1", 0, &s, sizeof s), frame("MESS", 0, "you lose", 9), frame("HVLX", 0, "I am receiving!", 15),
+            frame("HVLX", 9, "Our mode is now", 15)};
+        for (const auto& d : records) {
+            net_inject(d.data(), int(d.size()), loopback_addr(c.from), c.port);
+            net_listen();
+        }
+        if (c.taken) {
+            EXPECT_EQ(sta1.difficulty, 5);
+            EXPECT_STREQ(net.str_mess_rcv, "you lose");
+            EXPECT_EQ(net.con_result, 2);
+        } else {
+            EXPECT_EQ(0, memcmp(&before, &sta1, sizeof before)) << "the settings changed";
+            EXPECT_EQ(net.str_mess_rcv[0], 0);
+            EXPECT_EQ(net.con_result, 1);
+            EXPECT_EQ(sta2.mode_other_guy_waiting_for, 0);
+            EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
+        }
+        EXPECT_EQ(alerts_fatal, 0);
+    }
+    // a flood outside the network games writes one line, not one a datagram
     fresh_link(0);
-    receive(ok, loopback_addr(3));
-    EXPECT_EQ(net.con_result, 2);
+    for (int k = 0; k < 50; ++k) receive(frame("STA1", 0, &s, sizeof s), loopback_addr(3));
+    const std::string log = error_log();
+    EXPECT_EQ(log.find("Bad UDP data"), log.rfind("Bad UDP data"));
 }
 
 // A big-endian sender's records: the texts stay readable and the numbers come out right.

@@ -1,12 +1,16 @@
 // quarrant_server: the online world's server, on UDP port 49000.
 //
-//   quarrant_server [--address A] [--players N] [--planet NAME] [--time T] [--difficulty D] [--quiet]
+//   quarrant_server [--address A] [--players N] [--per-address N] [--idle S] [--planet NAME] [--time T]
+//                   [--difficulty D] [--quiet]
 //
 // --address binds to one IPv4 address (default: QUARRANT_NET_ADDRESS when set, else every local
 // address); on one machine give it its own loopback address (for example 127.0.0.3), so that the
 // game copies on 127.0.0.1 and 127.0.0.2 hear it answer from the address they were told.
 // --players caps the players (1..20, default 20); a player beyond the cap is told the server is
-// full.  Ends on Ctrl-C.
+// full.  --per-address caps the places one address may hold (1..20, default 1: one player per
+// host; give more to try several players from one address).  --idle is the silence, in seconds
+// (1..60, default 5), after which a player loses its place.  The port is bound exclusively: when
+// another program holds it, the server says "address in use" and ends.  Ends on Ctrl-C.
 #include <poll.h>
 
 #include <csignal>
@@ -33,8 +37,8 @@ double now_seconds() {
 int usage(const char* why) {
     fprintf(stderr, "quarrant_server: %s\n", why);
     fprintf(stderr,
-            "usage: quarrant_server [--address A] [--players N] [--planet NAME] [--time 0-3] [--difficulty 1-5] "
-            "[--quiet]\n");
+            "usage: quarrant_server [--address A] [--players N] [--per-address N] [--idle S] [--planet NAME] "
+            "[--time 0-3] [--difficulty 1-5] [--quiet]\n");
     return 2;
 }
 
@@ -61,6 +65,13 @@ int main(int argc, char** argv) {
             address = argv[++k];
         } else if (a == "--players" && has_value) {
             if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.max_players)) return usage("--players takes 1..20");
+        } else if (a == "--per-address" && has_value) {
+            if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.per_address))
+                return usage("--per-address takes 1..20");
+        } else if (a == "--idle" && has_value) {
+            int idle = 0;
+            if (!number_arg(argv[++k], 1, 60, &idle)) return usage("--idle takes 1..60 seconds");
+            opt.timeout = idle;
         } else if (a == "--planet" && has_value) {
             opt.planet = argv[++k];
             if (opt.planet.empty() || opt.planet.size() > 149) return usage("--planet takes a folder name");
@@ -78,16 +89,23 @@ int main(int argc, char** argv) {
     int stage = 0;
     const int sock = plat_udp_open(bind_addr, qserver::PORT, 1 << 20, &stage);
     if (sock < 0) {
-        fprintf(stderr, "quarrant_server: %s\n",
-                stage == PLAT_UDP_BIND ? "could not bind UDP port 49000 (is another copy or the game using it?)"
-                                       : "could not open the UDP socket");
+        if (stage == PLAT_UDP_IN_USE)
+            fprintf(stderr,
+                    "quarrant_server: could not bind UDP port %d of %s: address in use (another copy of the server "
+                    "or the game holds it)\n",
+                    qserver::PORT, address ? address : "this machine");
+        else if (stage == PLAT_UDP_BIND)
+            fprintf(stderr, "quarrant_server: could not bind UDP port %d of %s\n", qserver::PORT,
+                    address ? address : "this machine");
+        else
+            fprintf(stderr, "quarrant_server: could not open the UDP socket\n");
         return 1;
     }
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     if (!quiet) {
-        printf("quarrant_server: online world on %s:%d, up to %d players, planet %s\n", address ? address : "*",
-               qserver::PORT, opt.max_players, opt.planet.c_str());
+        printf("quarrant_server: online world on %s:%d, up to %d players (%d per address), planet %s\n",
+               address ? address : "*", qserver::PORT, opt.max_players, opt.per_address, opt.planet.c_str());
         fflush(stdout);
     }
 

@@ -14,7 +14,6 @@ namespace {
 // Payload sizes and the places of what the server reads or writes in them.
 constexpr int ATA1_SIZE = 84, FIRE_SIZE = 36, NLAG_SIZE = 20, STA1_SIZE = 172, ATA3_SIZE = 80;
 constexpr int ATA1_X = 44, ATA1_Z = 52;  // floats: place east and south, m
-constexpr int ATA1_INTEGRITY = 76;       // float: body integrity, negative once destroyed
 constexpr int ADDRESS_TEXT = 16;         // the owner's address text leads ATA1 and FIRE
 constexpr float WORLD = 25600.0f;        // the battle world spans x 0..25600 and z -25600..0, m
 const char DENIES[] = "Server denies! ";
@@ -34,6 +33,12 @@ float read_float(const uint8_t* p, bool big) {
     float f;
     memcpy(&f, b, 4);
     return f;
+}
+
+// Whether the address text that leads a record (16 bytes, terminator not needed) is `text`.
+bool names(const uint8_t* record, const char text[16]) {
+    const size_t n = strnlen(reinterpret_cast<const char*>(record), ADDRESS_TEXT);
+    return n == strnlen(text, 16) && memcmp(record, text, n) == 0;
 }
 
 void put_le(uint8_t* p, const void* v) { memcpy(p, v, 4); }  // this program runs little-endian
@@ -67,6 +72,7 @@ online_server::online_server(const options& o) : opt_(o) {
     opt_.max_players = std::min(std::max(opt_.max_players, 1), MAX_PLAYERS);
     opt_.time_of_day = std::min(std::max(opt_.time_of_day, 0), 3);
     opt_.difficulty = std::min(std::max(opt_.difficulty, 1), 5);
+    opt_.per_address = std::min(std::max(opt_.per_address, 1), MAX_PLAYERS);
     if (opt_.planet.size() > 149) opt_.planet.resize(149);
 }
 
@@ -74,6 +80,12 @@ player* online_server::find(uint32_t addr, int port) {
     for (player& p : players_)
         if (p.addr == addr && p.port == port) return &p;
     return nullptr;
+}
+
+int online_server::places_of(uint32_t addr) const {
+    int n = 0;
+    for (const player& p : players_) n += p.addr == addr ? 1 : 0;
+    return n;
 }
 
 int online_server::side_for_newcomer() const {
@@ -130,11 +142,14 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
         }
         player* p = find(addr, port);
         if (!p) {
-            if (int(players_.size()) >= opt_.max_players) {
+            // One address holds at most a few places, so that one host cannot fill the table.
+            const bool full = int(players_.size()) >= opt_.max_players;
+            if (full || places_of(addr) >= opt_.per_address) {
                 player stranger{addr, port, {}, 0, false, 0, 0, now};
                 address_text(addr, stranger.text);
                 send(stranger, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
-                log_.push_back(std::string("full: denied ") + std::string(stranger.text, strnlen(stranger.text, 16)));
+                log_.push_back(std::string(full ? "full: denied " : "places of the address taken: denied ") +
+                               std::string(stranger.text, strnlen(stranger.text, 16)));
                 return;
             }
             player np{addr, port, {}, side_for_newcomer(), false, 0, 0, now};
@@ -153,15 +168,10 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             send_settings(*p, out);
             return;
         }
-        // A player that destroyed another's ATAW sends that ATAW's record, with the owner's address
-        // and a negative integrity, to its owner only.
-        const player* owner = nullptr;
-        for (const player& q : players_)
-            if (&q != p && strncmp(q.text, reinterpret_cast<const char*>(payload), 16) == 0) owner = &q;
-        if (owner) {
-            const float integrity = read_float(payload + ATA1_INTEGRITY, big);
-            if (owner->in_battle && integrity < 0) send(*owner, "ATA1", index, char(pk), payload, ATA1_SIZE, out);
-            else dropped_++;
+        // A player speaks only for its own ATAW: a record naming any other address (another
+        // player's ATAW, which a hit reaches only as a replayed shot) goes to nobody.
+        if (!names(payload, p->text)) {
+            dropped_++;
             return;
         }
         p->in_battle = true;
@@ -182,7 +192,7 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
     }
     p->last_heard = now;
     if (memcmp(d, "FIRE", 4) == 0) {
-        if (len != FIRE_SIZE || !p->in_battle) {
+        if (len != FIRE_SIZE || !p->in_battle || !names(payload, p->text)) {
             dropped_++;
             return;
         }

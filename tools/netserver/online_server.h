@@ -5,12 +5,14 @@
 //    with the settings record "STA1", whose index byte is the side given to that player; this
 //    completes the player's link;
 //  - a new address while the table is full is answered with the heartbeat "Server denies! ";
-//  - an "ATA1" or "FIRE" record of a player in battle goes to every other player in battle, with
-//    the owner's address written in by the server (a player cannot speak for another); the
-//    record of an ATAW that a player destroyed goes to its owner alone;
+//  - one address holds at most `per_address` places (one by default), so a host sending from
+//    many ports cannot keep the others out;
+//  - an "ATA1" or "FIRE" record of a player in battle goes to every other player in battle when
+//    its own address field is the sender's address; a record naming anybody else (another
+//    player's ATAW) goes to nobody: a player speaks only for its own ATAW;
 //  - "NLAG" lag pings are echoed to their sender;
 //  - twice a second every player in battle gets the far-radar list "ATA3" of the others;
-//  - a player silent for a while loses its place.
+//  - a player silent for a few seconds loses its place.
 // Datagrams use the game's framing: tag, index byte, packaging character ('0' little-endian, '1'
 // big-endian), payload, the packaging character again, the 16-byte destination address text.
 // Everything that arrives is checked (length, framing, tag, record size, finite numbers) and what
@@ -32,7 +34,8 @@ struct options {
     std::string planet = "proving_grounds";  // planet folder sent in the settings record
     int time_of_day = 0;                   // 0 day, 1 afternoon, 2 sunset, 3 night
     int difficulty = 3;                    // 1..5
-    double timeout = 10.0;                 // s of silence after which a player loses its place
+    int per_address = 1;                   // places one address may hold, 1..20 (more for tests on one host)
+    double timeout = 5.0;                  // s of silence after which a player loses its place
     double radar_period = 0.5;             // s between two far-radar lists
 };
 
@@ -71,6 +74,7 @@ public:
 private:
     player* find(uint32_t addr, int port);
     int side_for_newcomer() const;
+    int places_of(uint32_t addr) const;
     void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
               std::vector<outgoing>& out) const;
     void send_settings(const player& p, std::vector<outgoing>& out) const;

@@ -18,6 +18,7 @@ using namespace qserver;
 namespace {
 
 uint32_t addr(int last) { return htonl(0x7F000000u | uint32_t(last)); }
+std::string text_of(int last) { return "127.0.0." + std::to_string(last); }
 
 std::vector<uint8_t> ata1_datagram(float x, float z, const char* ip = "1.2.3.4", float integrity = 100, char pk = '0') {
     ata1_struct r{};
@@ -36,9 +37,13 @@ struct fixture : ::testing::Test {
     online_server s;
     std::vector<outgoing> out;
     double now = 100;
-    void from(int who, const std::vector<uint8_t>& d) {
+    void from(int who, const std::vector<uint8_t>& d, int port = PORT) {
         out.clear();
-        s.receive(d.data(), int(d.size()), addr(who), PORT, now, out);
+        s.receive(d.data(), int(d.size()), addr(who), port, now, out);
+    }
+    // A record of player .who's own ATAW, its own address in it, as the game sends it.
+    void own(int who, float x, float z, float integrity = 100, char pk = '0') {
+        from(who, ata1_datagram(x, z, text_of(who).c_str(), integrity, pk));
     }
     // The datagrams of `tag` that went to address .who
     std::vector<outgoing> to(int who, const char* tag) const {
@@ -81,6 +86,7 @@ TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
     options o;
     o.max_players = 2;
     o.timeout = 10;
+    o.per_address = 20;
     online_server s(o);
     std::vector<outgoing> out;
     auto d = ata1_datagram(0, 0);
@@ -103,34 +109,44 @@ TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4), "STA1");
 }
 
-// In battle: a player's record and fire go to the other players in battle only, with the owner's
-// address written in by the server; a destroyed ATAW's record goes to its owner alone; a lag
-// ping comes back to its sender as it was sent.
+// In battle: a player's record and fire go to the other players in battle only, and only when
+// the record's own address is the sender's; a lag ping comes back to its sender as it was sent.
 TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
     from(1, ata1_datagram(0, 0));
     from(2, ata1_datagram(0, 0));
     from(3, ata1_datagram(0, 0));
-    from(2, ata1_datagram(9000, -9000));  // 2 and 3 in battle, 1 still setting up
-    from(3, ata1_datagram(9100, -9000, "127.0.0.2", 50, '1'));  // claims to be player 2, big-endian
+    own(2, 9000, -9000);  // 2 and 3 in battle, 1 still setting up
+    own(3, 9100, -9000, 50, '1');  // big-endian
     EXPECT_TRUE(to(1, "ATA1").empty());
-    // 3's record named player 2 with a live ATAW: not a kill, so it is dropped
-    EXPECT_TRUE(to(2, "ATA1").empty());
-    from(3, ata1_datagram(9100, -9000, "forged", 50, '1'));
     const auto relayed = to(2, "ATA1");
     ASSERT_EQ(relayed.size(), 1u);
     const std::vector<uint8_t> rel = relayed[0].bytes;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rel.data()) + 6), "127.0.0.3") << "the owner's address";
     EXPECT_EQ(rel[5], '1');
     EXPECT_EQ(rel[6 + 84], '1') << "relayed in the sender's byte order";
-    // a kill: 2 destroyed 3's ATAW and tells its owner
-    from(2, ata1_datagram(9100, -9000, "127.0.0.3", -999.9f));
-    ASSERT_EQ(out.size(), 1u);
-    const auto kill = to(3, "ATA1");
-    ASSERT_EQ(kill.size(), 1u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kill[0].bytes.data()) + 6), "127.0.0.3");
+
+    // records that speak for somebody else go to nobody: another player's ATAW (live, destroyed,
+    // 200 m up), an address that is nobody's, none at all, or the sender's own from another port
+    struct Forged { const char* what; int who; const char* ip; float integrity; int port; };
+    const Forged forged[] = {
+        {"player 2 for player 3, destroyed", 2, "127.0.0.3", -999.9f, PORT},
+        {"player 3 for player 2, live", 3, "127.0.0.2", 50, PORT},
+        {"player 3 for player 1, who sets up", 3, "127.0.0.1", -1, PORT},
+        {"an address of nobody", 3, "forged", 50, PORT},
+        {"no address", 3, "", 50, PORT},
+        {"the address with more after it", 3, "127.0.0.3x", 50, PORT},
+        {"player 3's address from another port", 3, "127.0.0.3", 50, 40000},
+    };
+    for (const Forged& f : forged) {
+        SCOPED_TRACE(f.what);
+        from(f.who, ata1_datagram(9100, -9000, f.ip, f.integrity), f.port);
+        EXPECT_TRUE(to(2, "ATA1").empty());
+        EXPECT_TRUE(to(3, "ATA1").empty());
+        EXPECT_TRUE(to(1, "ATA1").empty());
+    }
 
     fire_struct f{};
-    snprintf(f.ip_add_fire, 16, "127.0.0.1");  // forged
+    snprintf(f.ip_add_fire, 16, "127.0.0.2");
     snprintf(f.ip_add_targ, 16, "127.0.0.3");
     f.fire_code = 3;
     from(2, frame("FIRE", 0, '0', reinterpret_cast<const uint8_t*>(&f), 36, "x"));
@@ -142,6 +158,9 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
     EXPECT_STREQ(got.ip_add_fire, "127.0.0.2");
     EXPECT_STREQ(got.ip_add_targ, "127.0.0.3");
     EXPECT_EQ(got.fire_code, 3);
+    snprintf(f.ip_add_fire, 16, "127.0.0.1");  // a shot in player 1's name
+    from(2, frame("FIRE", 0, '0', reinterpret_cast<const uint8_t*>(&f), 36, "x"));
+    EXPECT_TRUE(out.empty());
 
     nlag_struct n{};
     snprintf(n.ip_add, 16, "127.0.0.1");
@@ -162,8 +181,8 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
 TEST_F(ServerTest, FarRadarLists) {
     from(1, ata1_datagram(0, 0));
     from(2, ata1_datagram(0, 0));
-    from(1, ata1_datagram(12345.7f, -6400));
-    from(2, ata1_datagram(30000, 50));  // off the grid: held to its edge
+    own(1, 12345.7f, -6400);
+    own(2, 30000, 50);  // off the grid: held to its edge
     out.clear();
     s.tick(now, out);
     const auto list1 = to(1, "ATA3"), list2 = to(2, "ATA3");
@@ -187,6 +206,38 @@ TEST_F(ServerTest, FarRadarLists) {
     EXPECT_TRUE(out.empty());
 }
 
+// One host sending from many ports holds no more places than its address is given (one by
+// default), so a real player still gets in; a place falls idle within a few seconds.
+TEST(ServerPlaces, OneAddressHoldsAFewPlacesAndIdlePlacesExpire) {
+    struct Case { int per_address; size_t host_places; };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 3}}) {
+        SCOPED_TRACE(c.per_address);
+        options o;
+        if (c.per_address) o.per_address = c.per_address;
+        online_server s(o);
+        std::vector<outgoing> out;
+        auto d = ata1_datagram(0, 0);
+        int denied = 0;
+        for (int port = 40000; port < 40020; ++port) {  // 20 ports of one host
+            out.clear();
+            s.receive(d.data(), int(d.size()), addr(9), port, 1, out);
+            ASSERT_EQ(out.size(), 1u);
+            denied += memcmp(out[0].bytes.data() + 6, "Server denies! ", 15) == 0;
+        }
+        EXPECT_EQ(s.players().size(), c.host_places);
+        EXPECT_EQ(size_t(denied), 20 - c.host_places);
+        out.clear();
+        s.receive(d.data(), int(d.size()), addr(1), PORT, 2, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4), "STA1") << "the real player";
+        // the host's ports fall silent: within a few seconds their places are free again
+        s.receive(d.data(), int(d.size()), addr(1), PORT, 6, out);
+        s.tick(7, out);
+        ASSERT_EQ(s.players().size(), 1u);
+        EXPECT_EQ(s.players()[0].addr, addr(1));
+    }
+}
+
 TEST_F(ServerTest, MalformedDatagramsAreDropped) {
     from(1, ata1_datagram(0, 0));
     const int before = s.dropped();
@@ -197,14 +248,26 @@ TEST_F(ServerTest, MalformedDatagramsAreDropped) {
         {"packaging differs", good},
         {"wrong record size", frame("ATA1", 0, '0', good.data() + 6, 80, "x")},
         {"not a number", good},
+        {"infinite south", good},
+        {"65,507 bytes", std::vector<uint8_t>(65507, '0')},
+        {"no payload", frame("ATA1", 0, '0', nullptr, 0, "x")},
+        {"packaging 'x'", frame("ATA1", 0, 'x', good.data() + 6, 84, "x")},
     };
     bad[2].d[6 + 84] = '1';
-    const float nan = std::nanf("");
+    const float nan = std::nanf(""), inf = -INFINITY;
     memcpy(bad[4].d.data() + 6 + 44, &nan, 4);
+    memcpy(bad[5].d.data() + 6 + 52, &inf, 4);
+    memcpy(bad[6].d.data(), "ATA1", 4);
     for (auto& b : bad) {
         from(1, b.d);
         EXPECT_TRUE(out.empty()) << b.what;
     }
-    EXPECT_EQ(s.dropped() - before, 5);
+    EXPECT_EQ(s.dropped() - before, 9);
+    // tags the server has no use for, and its own: nothing is sent back
+    const char* tags[] = {"STA1", "ATA3", "HVLX", "MESS", "XXXX", "ata1"};
+    for (const char* t : tags) {
+        from(1, frame(t, 0, '0', good.data() + 6, 84, "x"));
+        EXPECT_TRUE(out.empty()) << t;
+    }
     EXPECT_FALSE(s.players()[0].in_battle);
 }
