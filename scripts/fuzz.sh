@@ -66,6 +66,55 @@ seeds_fuzz_net() {
   { printf '\x0b'; dgram 1 195 'proving_grounds'; dgram 2 107 '127.0.0.7'; dgram 6 103; dgram 3 59 '127.0.0.7'; dgram 0 38 'Server denies! '; } > "$1/online"
   { printf '\x09'; dgram 9 2363; dgram 10 211; dgram 11 189; dgram 12 67; dgram 13 47; dgram 14 191; dgram 15 20; dgram 7 51; dgram 8 79; } > "$1/other_tags"
   { printf '\x0a'; dgram 130 2400; dgram 130 22; dgram 34 107; } > "$1/bad_framing"
+  seeds_fuzz_net_hostile "$1"
+}
+# rec CONTROL INDEX, the payload on standard input: one datagram with its index byte.
+rec() {
+  local tmp; tmp=$(mktemp)
+  cat > "$tmp"
+  local n=$(( $(wc -c < "$tmp") + 23 ))
+  printf "\\x$(printf %02x "$1")\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8)))"
+  printf "TAG_\\x$(printf %02x "$2")0"; cat "$tmp"; printf '0'; head -c 16 /dev/zero
+  rm -f "$tmp"
+}
+# An ATAW record: address text, class digits (4 bytes), place x y z, integrity (4-byte floats).
+ata1_rec() {
+  printf '%s' "$1"; head -c $((16 - ${#1})) /dev/zero; printf "$2"; printf '\x20\x27\xea\x01'; head -c 20 /dev/zero
+  printf "$3$4$5"; head -c 4 /dev/zero; printf '\x00\x00\x61\x43'; head -c 8 /dev/zero; printf '\x00\x24\x74\x49'
+  printf "$6"; head -c 4 /dev/zero
+}
+titanic='\x00\x38\x6a\x00' atlantic='\x00\x38\x07\x00'
+f3100='\x00\xc0\x41\x45' f220='\x00\x00\x5c\x43' fm2900='\x00\x40\x35\xc5' f500='\x00\x00\xfa\x43'
+fdead='\x9a\xf9\x79\xc4' fnan='\x00\x00\xc0\x7f' finf='\x00\x00\x80\x7f' fhuge='\xe6\xb1\x61\xff' fm1='\x00\x00\x80\xbf'
+# A shot of slot 3 at slot 0 (a slot of ours) as the other machine sends it.
+fire_rec() { printf '3'; head -c 15 /dev/zero; printf '0'; head -c 15 /dev/zero; printf '\x01\x00\x00\x00'; }
+# A settings record: diamond at night, the fleet cap 105,000 kg.
+sta1_rec() { printf 'metal_cobalt'; head -c 140 /dev/zero; printf '\x00\x14\xcd\x47\x03\x00\x00\x00\x05\x00\x00\x00'; head -c 8 /dev/zero; }
+seeds_fuzz_net_hostile() {
+  # outside the network games (quick game, campaign): settings, chat and heartbeats of anybody
+  local g
+  for g in 0 1; do
+    { printf "\\x0$g"; sta1_rec | rec 1 0; sta1_rec | rec 33 0; printf 'Our mode is now' | rec 0 9; printf 'I am receiving!' | rec 32 0
+      dgram 5 60 'you lose'; ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$f500" | rec 2 10; } > "$1/outside_games_$g"
+  done
+  # two machines: the other machine's address from another port
+  { printf '\x46'; sta1_rec | rec 33 0; ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$fdead" | rec 34 10
+    printf 'I am receiving!' | rec 32 0; sta1_rec | rec 1 0; } > "$1/peer_other_port"
+  # records about the own fleet: on the Quick Game screen, then in battle (live, destroyed)
+  { printf '\x8a'; ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$f500" | rec 2 10
+    ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$fdead" | rec 2 11; fire_rec | rec 3 0; } > "$1/own_fleet_setup_screen"
+  { printf '\x0a'; ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$f500" | rec 2 10
+    ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$fdead" | rec 2 11; ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$f500" | rec 2 127
+    ata1_rec '' "$titanic" "$f3100" "$f220" "$fm2900" "$f500" | rec 2 128; } > "$1/own_fleet_battle"
+  # online: a record in the own address, 200 m up and destroyed
+  { printf '\x0b'; ata1_rec '127.0.0.1' "$titanic" "$f3100" "$f220" "$fm2900" "$fm1" | rec 2 0
+    ata1_rec '127.0.0.5' "$titanic" "$f3100" "$f220" "$fm2900" "$fdead" | rec 2 0; } > "$1/online_own_address"
+  # numbers that are no numbers or too large, the largest datagram, tags nobody knows
+  { printf '\x0a'; ata1_rec '' "$atlantic" "$fnan" "$f220" "$fm2900" "$f500" | rec 2 0
+    ata1_rec '' "$atlantic" "$f3100" "$finf" "$fm2900" "$f500" | rec 2 1; ata1_rec '' "$atlantic" "$f3100" "$f220" "$fhuge" "$fnan" | rec 2 2
+    dgram 31 38 'I am receiving!'; dgram 130 2423
+    # the largest datagram last: the input may end early, the rest of it stands for zeros
+    printf '\x00\xe3\xffTAG_\x00\x30I am receiving!'; } > "$1/hostile_numbers_and_sizes"
 }
 max_len_fuzz_net=20000
 max_len_fuzz_wav=8192

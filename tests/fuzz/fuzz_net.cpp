@@ -1,12 +1,17 @@
 // libFuzzer target for the receive path: whatever datagrams arrive, net_listen must neither end
 // the run (no fatal alert), nor read or write outside a record, nor leave a number that is not
-// finite in the battle's ATAW records.
+// finite in the battle's ATAW records.  Nor may anything received change the settings or the link
+// outside the two network games, or the class, fit-out, place or attitude of an ATAW this machine
+// simulates itself.
 //
-// Input: one byte of set-up (game type, link state, player slot), then datagrams, each as
+// Input: one byte of set-up (bits 0-1 game type, 2-3 link state, 4-5 player slot, bit 6: the
+// "stranger" below is the other machine's address on another port, bit 7: a set-up screen rather
+// than the battle), then datagrams, each as
 //   control byte: bits 0-4 pick a tag from the table below (31: keep the bytes as they come),
 //                 bit 5 sends it from a stranger, bit 6 sets both packaging characters to
 //                 '1' (big-endian) or, with bit 7 clear, to '0', bit 7 keeps them as they come;
-//   two bytes of length (little-endian; above 2400 is a datagram the ring cuts);
+//   two bytes of length (little-endian; up to 65,507, the largest UDP datagram; above 2400 is a
+//   datagram the ring cuts);
 //   the datagram's bytes (as many as the input still holds).
 // Up to 120 datagrams go into the ring before one net_listen, so the ring wraps.
 #include <cmath>
@@ -35,6 +40,44 @@ void on_alert(int, const char* l1, const char*, const char*, const char*, int ty
 
 bool finite(float v) { return std::isfinite(v); }
 
+// What no datagram may change: the own ATAWs' class, fit-out, place and attitude (slot 0 online,
+// 0..9 between two machines, all of them outside the network games), and outside the network
+// games the settings and the link state.
+struct own_state {
+    int type, wpn0;
+    float x, y, z, the, psi, phi;
+};
+own_state own_before[ATAW_SLOTS];
+sta1_struct sta1_before;
+int link_before;
+
+bool simulated_here(int a) {
+    if (sta2.game_type == 3) return a == 0;
+    if (sta2.game_type == 2) return a < 10;
+    return true;
+}
+
+void remember_own() {
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        own_before[a] = {ata2[a].type, ata2[a].wpn_opt[0], ata1[a].x, ata1[a].y, ata1[a].z, ata1[a].the, ata1[a].psi,
+                         ata1[a].phi};
+    sta1_before = sta1;
+    link_before = net.con_result;
+}
+
+void check_own() {
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (!simulated_here(a)) continue;
+        const own_state& b = own_before[a];
+        if (ata2[a].type != b.type || ata2[a].wpn_opt[0] != b.wpn0 || ata1[a].x != b.x || ata1[a].y != b.y ||
+            ata1[a].z != b.z || ata1[a].the != b.the || ata1[a].psi != b.psi || ata1[a].phi != b.phi)
+            std::abort();
+    }
+    if (sta2.game_type != 2 && sta2.game_type != 3) {
+        if (memcmp(&sta1, &sta1_before, sizeof sta1) != 0 || net.con_result != link_before) std::abort();
+    }
+}
+
 void check_records() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         const ata1_struct& r = ata1[a];
@@ -59,6 +102,7 @@ void check_records() {
 }
 
 uint32_t peer_addr, stranger_addr;
+bool stranger_is_peer_port = false;
 
 void set_up_once() {
     static bool done = false;
@@ -82,6 +126,7 @@ void fresh_state(uint8_t setup) {
     net.con_result = (setup >> 2) % 3;
     sta1.a = (setup >> 4) & 3;
     sta1.difficulty = 3;
+    stranger_is_peer_port = (setup & 0x40) != 0;
     snprintf(net.str_ipad_us, 16, "127.0.0.1");
     snprintf(net.str_ipad_them[1], 16, "127.0.0.2");
     net.use_ip[1] = 1;
@@ -89,6 +134,7 @@ void fresh_state(uint8_t setup) {
     net_reset_link();
     mnw.elapsed_time = 100;
     mnw.prd = 0.02f;
+    mnw.win_mode = (setup & 0x80) ? SCR_QUICKPREFS : SCR_BATTLE;
     for (int a = 0; a < ATAW_SLOTS; ++a) set_ataw_geo(a, -1);
     // Own machines and remote ones to fire with: slots 0 and 1 here, 10 and 11 the other side.
     const int built[] = {0, 1, 10, 11};
@@ -111,14 +157,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_up_once();
     if (size < 1) return 0;
     fresh_state(data[0]);
+    remember_own();
     size_t at = 1;
-    static unsigned char datagram[2600];
+    static unsigned char datagram[65507];
     for (int n = 0; n < 120 && at + 3 <= size; ++n) {
         const uint8_t control = data[at];
-        int len = int(data[at + 1] | (data[at + 2] << 8)) % 2600;
+        int len = int(data[at + 1] | (data[at + 2] << 8));
+        if (len > 65507) len = 65507;
         at += 3;
         const int have = int(size - at) < len ? int(size - at) : len;
-        memset(datagram, 0, sizeof datagram);
+        memset(datagram, 0, size_t(len));
         memcpy(datagram, data + at, size_t(have));
         at += size_t(have);
         // Short input stands for the rest of a datagram of zeros: lengths still reach every size.
@@ -132,9 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             datagram[6 + payload] = pk;
         }
         if (len == 0) continue;
-        net_inject(datagram, len, (control & 0x20) ? stranger_addr : peer_addr);
+        if (!(control & 0x20)) net_inject(datagram, len, peer_addr);
+        else if (stranger_is_peer_port) net_inject(datagram, len, peer_addr, 40000 + n);
+        else net_inject(datagram, len, stranger_addr);
     }
     net_listen();
     check_records();
+    check_own();
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "shell/kv_btn_switch.h"
+#include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
@@ -93,8 +94,15 @@ void next(int frame) {
     step_time = wall();
 }
 
-void on_alert(int, const char* l1, const char*, const char*, const char*, int type) {
+void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     note("alert %d %s", type, l1 ? l1 : "");
+    if (l2 && *l2) note("alert_line %s", l2);
+    if (script == "port" && type == 16) {
+        // the game's own alert box, which writes "Error.out", closes itself and ends the run
+        g_test_quit_after_frames = 1;
+        util_alert_hook = nullptr;
+        MACIBM_alert(close_to, l1, l2, l3, l4, type);
+    }
     if (type == 16) gdone = 1;
 }
 

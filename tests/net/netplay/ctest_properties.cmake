@@ -5,3 +5,4 @@ set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds
                      PROPERTIES PROCESSORS 4 RESOURCE_LOCK netplay_copies)
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenying
                      PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
+set_tests_properties(PortBinding.TheGameSaysTheAddressIsInUse PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)

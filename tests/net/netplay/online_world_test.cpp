@@ -34,6 +34,7 @@ public:
         int stage = 0;
         sock_ = plat_udp_open(a, NET_PORT, NET_KERNEL_BUFFER, &stage);
         snprintf(server_text_, sizeof server_text_, "%s", server);
+        snprintf(own_text_, sizeof own_text_, "%s", own);
         if (sock_ >= 0) thread_ = std::thread([this] { run(); });
     }
     ~second_player() {
@@ -53,6 +54,7 @@ private:
         s.rank = 5;
         s.wpn_opt[0] = s.wpn_opt[1] = 1;
         ata1_struct r{};
+        memcpy(r.ip_add, own_text_, sizeof r.ip_add);  // a record in its owner's name, as the game sends it
         ata1_ata2(&r, &s, 1);
         r.integrity = 4000;
         unsigned char buf[4096];
@@ -75,6 +77,7 @@ private:
     int sock_ = -1;
     uint32_t server_ = 0;
     char server_text_[16] = {};
+    char own_text_[16] = {};
     float x_, y_, z_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
