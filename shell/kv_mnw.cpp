@@ -472,7 +472,24 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
 void MACIBM_showinit(const char* init_string) {
     static int counter_active = 0;
     static float prev_call_time = 0;
+    static float prev_shown = 0;
+    static bool shown_once = false;
     if (plot_init_lights == 0) return;
+
+    if (fabsf(mnw.elapsed_time - prev_call_time) > 0.1f) counter_active = 0;
+    prev_call_time = mnw.elapsed_time;
+
+    // Drawn and presented at most every 50 ms: start-up loads a hundred pictures in a second, and
+    // presenting the whole window for each one cost more than loading them.  A call in between
+    // still moves the lit cell on.
+    const float now = time_sec();
+    if (shown_once && now >= prev_shown && now - prev_shown < 0.05f) {
+        counter_active++;
+        return;
+    }
+    shown_once = true;
+    prev_shown = now;
+
     int saved_to_array = to_array;
     to_array = 0;
 
@@ -493,9 +510,6 @@ void MACIBM_showinit(const char* init_string) {
     OGL_string(62, 22 + ox, 115 + oy,
                "Don't know which 3-D card to get? Any card with current OpenGL drivers from its maker will do.",
                280, 104);
-
-    if (fabsf(mnw.elapsed_time - prev_call_time) > 0.1f) counter_active = 0;
-    prev_call_time = mnw.elapsed_time;
 
     for (int i = 0; i <= 100; i++) {
         float x = 12 + 10.0f * i + ox, y = 15 + oy;

@@ -14,6 +14,7 @@
 #include "support/shell_fixture.h"
 #include "support/gl_fixture.h"
 #include "util/kv_dir.h"
+#include "util/kv_math.h"
 #include "util/kv_string.h"
 
 namespace {
@@ -133,8 +134,20 @@ TEST(HelpTip, SitsLeftOfThePointerInsideTheScreen) {
     }
 }
 
+// The splash presents at most every 50 ms of the game's clock: the tests step a clock of their own.
+float splash_clock_now = 1000;
+float splash_clock() { return splash_clock_now; }
+struct SplashClock {
+    SplashClock() {
+        splash_clock_now += 1000;  // long after any splash of an earlier test
+        time_sec_override(splash_clock);
+    }
+    ~SplashClock() { time_sec_override(nullptr); }
+};
+
 TEST(Splash, DrawsOnlyOnceALogicalWindowExists) {
     window_up();
+    SplashClock clock;
     plot_init_lights = 0;
     gl_fixture_clear(1, 0, 0);
     MACIBM_showinit("Will init sound.");
@@ -168,11 +181,13 @@ TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
     C_to_C(app, app_path);
     C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
     int dx = 0, dy = 0;
+    SplashClock clock;
     ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);  // itself a splash call
     MACIBM_startwind(0, "test");
 
     mnw.elapsed_time = 50;  // more than 0.1 s after the load's call: a new burst
     for (int call = 0; call < 10; call++) {
+        splash_clock_now += 0.06f;
         MACIBM_showinit("Will init sound.");
         unsigned char lit[3], other[3];
         cell_strip(call, lit);
@@ -185,18 +200,46 @@ TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
         }
     }
     mnw.elapsed_time = 50.05f;  // still the same burst
+    splash_clock_now += 0.06f;
     MACIBM_showinit("Will init speech synthesis.");
     unsigned char c0[3], c10[3], dark[3];
     cell_strip(10, c10);
     cell_strip(30, dark);
     EXPECT_FALSE(same(c10, dark));
     mnw.elapsed_time = 50.2f;  // more than 0.1 s after the previous call: cell 0 again
+    splash_clock_now += 0.06f;
     MACIBM_showinit("Loading bitmap x.");
     cell_strip(0, c0);
     cell_strip(10, c10);
     cell_strip(30, dark);
     EXPECT_FALSE(same(c0, dark));
     EXPECT_TRUE(same(c10, dark));
+}
+
+// Calls within 50 ms of the last splash shown leave the window as it is, yet move the lit cell
+// on: the next one shown lights the cell of its call.
+TEST(Splash, CallsWithin50MillisecondsOfTheLastOneShownAreNotDrawn) {
+    window_up();
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    OGL_init_palette();
+    SplashClock clock;
+    mnw.elapsed_time = 70;
+    MACIBM_showinit("Loading bitmap a.");  // cell 0, shown
+    unsigned char px[3], dark[3], lit[3];
+    for (int call = 1; call <= 3; call++) {
+        gl_fixture_clear(1, 0, 0);
+        splash_clock_now += 0.01f;
+        MACIBM_showinit("Loading bitmap b.");
+        gl_fixture_read(100, 150, px);
+        EXPECT_TRUE(px[0] == 255 && px[1] == 0 && px[2] == 0) << "call " << call << " drew";
+    }
+    splash_clock_now += 0.03f;  // 60 ms after the one shown
+    MACIBM_showinit("Loading bitmap c.");
+    gl_fixture_read(100, 150, px);
+    EXPECT_FALSE(px[0] == 255 && px[1] == 0 && px[2] == 0);
+    cell_strip(4, lit);
+    cell_strip(30, dark);
+    EXPECT_FALSE(same(lit, dark)) << "the fifth call lights cell 4";
 }
 
 // The Enter that picked a bad file in the browser is that pass's key press: the alert it raises
