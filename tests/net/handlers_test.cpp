@@ -318,7 +318,9 @@ TEST_F(HandlersTest, FarRadarEntries) {
 // machine's ping is echoed at most twice a second, a third address's never.
 TEST_F(HandlersTest, LagPingAndEcho) {
     struct Case { int game_type; float sent; float lag; };
-    const Case cases[] = {{2, 99.7f, 0.15f}, {3, 99.7f, 0.25f}, {2, 95.0f, 1.0f}, {3, 95.0f, 1.1f}, {2, 101, 0}};
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{2, 99.7f, 0.15f}, {3, 99.7f, 0.25f}, {2, 95.0f, 1.0f}, {3, 95.0f, 1.1f}, {2, 101, 0},
+                          {2, NaN, 0},       {3, inf, 0},       {3, -inf, 0},     {2, 3e38f, 0},   {3, -3e38f, 1.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.game_type) + " " + std::to_string(c.sent));
         fresh_link(c.game_type);

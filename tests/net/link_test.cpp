@@ -306,6 +306,11 @@ TEST_F(LinkTest, SettingsRecordKeepsTheOwnSlotAndChecksItsValues) {
     n.max_flt_ton = std::numeric_limits<float>::quiet_NaN();
     receive(frame("STA1", 0, &n, sizeof n));
     EXPECT_EQ(sta1.max_flt_ton, 600000.0f);
+    for (float cap : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        n.max_flt_ton = cap;
+        receive(frame("STA1", 0, &n, sizeof n));
+        EXPECT_EQ(sta1.max_flt_ton, 600000.0f) << cap;
+    }
     memset(n.pla_name, 'q', sizeof n.pla_name);  // no terminator
     n.max_flt_ton = 1e12f;
     receive(frame("STA1", 0, &n, sizeof n));

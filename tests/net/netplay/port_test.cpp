@@ -69,23 +69,42 @@ int bind_here(const std::string& address, int* stage) {
 
 }  // namespace
 
+// The server answers a player's set-up record with the settings record: whether it hears its port.
+bool server_answers(int player_sock, const std::string& player, const std::string& at) {
+    uint32_t server = 0;
+    plat_ipv4_of_text(at.c_str(), &server);
+    unsigned char record[84] = {};
+    memcpy(record, player.c_str(), player.size());
+    const auto d = qserver::frame("ATA1", 0, '0', record, 84, at.c_str());
+    for (int k = 0; k < 100; ++k) {  // up to about ten seconds for the server to come up
+        plat_udp_send(player_sock, d.data(), int(d.size()), server, NET_PORT);
+        pollfd pf{player_sock, POLLIN, 0};
+        poll(&pf, 1, 100);
+        unsigned char buf[4096];
+        uint32_t from = 0;
+        const int n = plat_udp_recv(player_sock, buf, sizeof buf, &from);
+        if (n >= 4 && memcmp(buf, "STA1", 4) == 0 && from == server) return true;
+    }
+    return false;
+}
+
 TEST(PortBinding, ASecondServerOrProgramCannotTakeTheServersPort) {
     const std::string at = address(3), player = address(1);
     char dir[] = "/tmp/qr_port_XXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
     const std::string first_err = std::string(dir) + "/first.err", second_err = std::string(dir) + "/second.err";
+    int stage = 0;
+    const int p = bind_here(player, &stage);
+    ASSERT_GE(p, 0);
     const pid_t first = run_server(at, first_err);
     ASSERT_GT(first, 0);
-    // the first server is up once its port is taken
-    int stage = 0, s = -1;
-    for (int k = 0; k < 200; ++k) {
-        s = bind_here(at, &stage);
-        if (s < 0) break;
-        plat_udp_close(s);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    EXPECT_TRUE(server_answers(p, player, at)) << "the first server did not come up: " << read_file(first_err);
+
+    // a socket of another program cannot bind the port beside it
+    const int s = bind_here(at, &stage);
     EXPECT_LT(s, 0) << "a socket of another program bound the server's port beside it";
     EXPECT_EQ(stage, PLAT_UDP_IN_USE);
+    if (s >= 0) plat_udp_close(s);
 
     // a second server on the same address ends at once with the reason
     const pid_t second = run_server(at, second_err);
@@ -95,25 +114,8 @@ TEST(PortBinding, ASecondServerOrProgramCannotTakeTheServersPort) {
     EXPECT_EQ(status, 1) << "the second server started beside the first";
     EXPECT_NE(read_file(second_err).find("address in use"), std::string::npos) << read_file(second_err);
 
-    // the first one still gets what is sent to the port: a player's set-up record is answered
-    const int p = bind_here(player, &stage);
-    ASSERT_GE(p, 0);
-    uint32_t server = 0;
-    plat_ipv4_of_text(at.c_str(), &server);
-    unsigned char record[84] = {};
-    memcpy(record, player.c_str(), player.size());
-    const auto d = qserver::frame("ATA1", 0, '0', record, 84, at.c_str());
-    bool answered = false;
-    for (int k = 0; k < 100 && !answered; ++k) {
-        plat_udp_send(p, d.data(), int(d.size()), server, NET_PORT);
-        pollfd pf{p, POLLIN, 0};
-        poll(&pf, 1, 100);
-        unsigned char buf[4096];
-        uint32_t from = 0;
-        const int n = plat_udp_recv(p, buf, sizeof buf, &from);
-        answered = n >= 4 && memcmp(buf, "STA1", 4) == 0 && from == server;
-    }
-    EXPECT_TRUE(answered) << "the first server no longer hears its port";
+    // the first one still gets what is sent to the port
+    EXPECT_TRUE(server_answers(p, player, at)) << "the first server no longer hears its port";
     plat_udp_close(p);
     stop_process(first);
     if (!HasFailure()) std::filesystem::remove_all(dir);
