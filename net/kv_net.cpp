@@ -179,7 +179,11 @@ void handle_heartbeat(const unsigned char* payload, int len, int index) {
     if (memcmp(payload, HB_NO, 15) == 0) net.con_result = 1;
     else if (memcmp(payload, HB_YES, 15) == 0) net.con_result = 2;
     else if (memcmp(payload, SRV_DENIES, 15) == 0) net.con_result = 1;
-    else if (memcmp(payload, OUR_MODE, 15) == 0) sta2.mode_other_guy_waiting_for = index;
+    else if (memcmp(payload, OUR_MODE, 15) == 0) {
+        // the screen the other machine asks for: one of the game's screens 0..10, or nothing
+        if (index >= 0 && index <= 10) sta2.mode_other_guy_waiting_for = index;
+        else net_log_bad("a screen request (HVLX) for a screen that does not exist", payload, 15);
+    }
     else if (memcmp(payload, SRV_ACCEPTS, 15) == 0) {
     }
 }

@@ -115,6 +115,8 @@ TEST_F(LinkTest, HeartbeatAndHandshakeStates) {
         {"No response!   ", 0, 0, 1, 0}, {"I am receiving!", 0, 1, 2, 0}, {"No response!   ", 0, 2, 1, 0},
         {"Server denies! ", 0, 2, 1, 0}, {"Server accepts!", 0, 1, 1, 0}, {"Our mode is now", 4, 2, 2, 4},
         {"Our mode i", 7, 2, 2, 0},      {"garbage text!!!", 0, 0, 0, 0},
+        {"Our mode is now", -5, 2, 2, 0}, {"Our mode is now", 11, 2, 2, 0}, {"Our mode is now", 127, 2, 2, 0},
+        {"Our mode is now", 10, 2, 2, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
