@@ -2,10 +2,12 @@
 // paths, and opening files without regard to the case of their names.
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -184,4 +186,89 @@ FILE* plat_fopen(const char* path, const char* mode) {
     std::string m = match_case(p, kept_prefix(path), writing);
     if (m == p) return nullptr;
     return fopen(m.c_str(), mode);
+}
+
+int plat_file_kind(const char* fs_path) {
+    struct stat st;
+    if (lstat(fs_path, &st) != 0) return PLAT_FILE_MISSING;
+    if (S_ISLNK(st.st_mode)) return PLAT_FILE_LINK;
+    if (S_ISREG(st.st_mode)) return PLAT_FILE_REGULAR;
+    return PLAT_FILE_OTHER;
+}
+
+long plat_test_write_room = -1;
+
+namespace {
+
+void say(char* why, int cap, const char* what, int err) {
+    if (!why || cap <= 0) return;
+    snprintf(why, size_t(cap), "%s%s%s", what, err ? ": " : "", err ? strerror(err) : "");
+}
+
+// Every byte written, or the error that stopped it (a short write that makes no progress is a full
+// disk).  The test room stands for the free space of a disk that fills.
+int write_all(int fd, const unsigned char* p, size_t n) {
+    while (n > 0) {
+        size_t chunk = n;
+        if (plat_test_write_room >= 0) {
+            if (plat_test_write_room == 0) return ENOSPC;
+            if (chunk > size_t(plat_test_write_room)) chunk = size_t(plat_test_write_room);
+        }
+        ssize_t w = write(fd, p, chunk);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (w == 0) return ENOSPC;
+        if (plat_test_write_room >= 0) plat_test_write_room -= w;
+        p += w;
+        n -= size_t(w);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap) {
+    say(why, cap, "", 0);
+    const int kind = plat_file_kind(fs_path);
+    if (kind == PLAT_FILE_LINK) {
+        say(why, cap, "it is a symbolic link, which is not written through", 0);
+        return 0;
+    }
+    if (kind == PLAT_FILE_OTHER) {
+        say(why, cap, "it is not a regular file", 0);
+        return 0;
+    }
+    const std::string tmp = std::string(fs_path) + ".tmp";
+    // A temporary file left by a write that was cut off is replaced; a folder in its place is not.
+    const int tmp_kind = plat_file_kind(tmp.c_str());
+    if (tmp_kind == PLAT_FILE_OTHER) {
+        say(why, cap, "its temporary file's name is taken by something that is not a file", 0);
+        return 0;
+    }
+    if (tmp_kind != PLAT_FILE_MISSING && unlink(tmp.c_str()) != 0) {
+        say(why, cap, "the old temporary file cannot be removed", errno);
+        return 0;
+    }
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        say(why, cap, "the file cannot be made", errno);
+        return 0;
+    }
+    int err = write_all(fd, static_cast<const unsigned char*>(data), n);
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (err) {
+        unlink(tmp.c_str());
+        say(why, cap, "the disk refused the data", err);
+        return 0;
+    }
+    if (rename(tmp.c_str(), fs_path) != 0) {
+        err = errno;
+        unlink(tmp.c_str());
+        say(why, cap, "the new file cannot take the old one's place", err);
+        return 0;
+    }
+    return 1;
 }

@@ -2,6 +2,8 @@
 // messages, on SDL2.
 #include <SDL.h>
 #include <poll.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -376,4 +378,38 @@ short plat_key_state(int vk) {
 void plat_watch_socket(int fd) {
     g_socket_fd = fd;
     g_socket_reports = 0;
+}
+
+namespace {
+volatile sig_atomic_t g_term_signal = 0;
+
+void on_termination(int sig) {
+    if (g_term_signal) _exit(128 + sig);  // the first one went unanswered: the system wants us gone
+    g_term_signal = sig;
+}
+}  // namespace
+
+void plat_catch_termination() {
+    g_term_signal = 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_termination;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a wait in progress returns at once
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+int plat_termination_signal() { return int(g_term_signal); }
+
+void plat_wait_message(int ms) {
+    if (!g_queue.empty() || g_term_signal) return;
+    if (g_video && !offscreen_driver()) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms)) translate(e);
+        return;
+    }
+    // No screen to send events: nothing to wait for but the time (a signal ends the sleep).
+    struct timespec t{ms / 1000, long(ms % 1000) * 1000000L};
+    nanosleep(&t, nullptr);
 }

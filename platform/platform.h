@@ -2,6 +2,7 @@
 // box, the display mode, the one window with its OpenGL context, and the window messages.
 // Nothing outside platform/ talks to SDL; the rest of the game sees only what is declared here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -40,6 +41,30 @@ int plat_resolve_path(const char* path, char* out, int cap);
 // until each returns 0.  Returns 0 when the folder cannot be opened.
 using plat_folder_entry_fn = int (*)(const char* name, int is_folder, void* ctx);
 int plat_list_folder(const char* folder, plat_folder_entry_fn each, void* ctx);
+
+// What a file-system path names, without following a symbolic link.
+enum { PLAT_FILE_MISSING = 0, PLAT_FILE_REGULAR = 1, PLAT_FILE_LINK = 2, PLAT_FILE_OTHER = 3 };
+int plat_file_kind(const char* fs_path);
+// Makes `n` bytes the whole new content of the file-system file `fs_path`: written into
+// "<fs_path>.tmp" (made afresh, never through a link; one left by a write that was cut off is
+// replaced), every write checked and the data flushed to the disk, then renamed over `fs_path`.
+// A path that names a symbolic link or anything but a regular file is refused and left alone.
+// On a failure `fs_path` keeps its old content, the temporary file is removed and `why` (cap
+// bytes) says what the system refused.  Returns 1 when the new content is in place.
+int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap);
+// Test seam: while 0 or more, the writes of plat_replace_file find only this many bytes of room
+// left on the disk (it counts down as they write).
+extern long plat_test_write_room;
+
+// ---- termination signals ----------------------------------------------------------------------
+// From this call on SIGTERM, SIGINT and SIGHUP are only noted (and cut a wait short), and the
+// game answers them at its next event pass; a second one while the first is unanswered ends the
+// process at once.  The video system installs no handlers of its own then.
+void plat_catch_termination();
+int plat_termination_signal();  // the signal noted, 0 while none came
+// Waits until a system event arrives, a termination signal is noted or `ms` milliseconds have
+// passed, without using the processor; the event is queued for plat_peek_message.
+void plat_wait_message(int ms);
 
 // ---- system message box (before the game's own window can draw) -----------------------------
 // Shows a modal information box with one OK button; the text also goes to stderr, so a machine

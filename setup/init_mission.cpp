@@ -124,7 +124,7 @@ int read_object_lines(const char* path) {
             char line[700];
             snprintf(line, sizeof line, "Object line skipped (outside the grid): %s %g %g in %s", word, double(i),
                      double(j), path);
-            util_log(line);
+            util_log_kind("object line outside the grid", line);
             continue;
         }
         const int n = obj_max_use;
@@ -261,7 +261,10 @@ void world_mission_fault(const char* path, char* why, size_t n) {
     if (!in) return;
     static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y",
                                          "wind z", "cloud height", "thunderstorm chance"};
-    static const float field_limit[7] = {100000, 100, HUGE_VALF, HUGE_VALF, HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    // Winds beyond the speed of sound, clouds higher than the elevation scale allows and chances
+    // of thousands of percent are no planet's; far beyond them the numbers overflow where the
+    // battle turns them into positions and whole numbers.
+    static const float field_limit[7] = {100000, 100, 500, 500, 500, 100000, 1000};
     std::string line;
     int number = 0;
     auto next = [&]() {
@@ -329,11 +332,21 @@ void world_mission_fault(const char* path, char* why, size_t n) {
         std::istringstream v(line);
         std::string skip;
         v >> skip;
+        // The grid position is checked where the line is read (a line off the grid is skipped);
+        // a heading of more than ten turns or a height beyond the elevation scale's limit is a
+        // damaged file.
+        static const char* const what[4] = {"i", "j", "heading", "height"};
+        static const float limit[4] = {HUGE_VALF, HUGE_VALF, 3600, 100000};
         for (int k = 0; k < 4; ++k) {
             float x;
             if (!(v >> x)) {
                 snprintf(why, n, "Line %d (object %.40s): four numbers (i, j, heading, height) are needed.", number,
                          word.c_str());
+                return;
+            }
+            if (k >= 2 && !(std::fabs(x) <= limit[k])) {
+                snprintf(why, n, "Line %d (object %.40s): the %s %g is beyond %.0f.", number, word.c_str(), what[k],
+                         double(x), double(limit[k]));
                 return;
             }
         }
@@ -402,6 +415,7 @@ int build_world() {
         C_to_C(name, pla_str);
         world_clear_objects();
         const int city = read_object_lines(path);
+        util_log_counts();
         inf[inf_use].close();
         if (load_failed()) return 0;
         load_terrain(name, scale);

@@ -23,6 +23,7 @@
 #include "shell/saved_game.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
+#include "util/kv_prefs.h"
 #include "util/kv_string.h"
 
 int ogl_ready = 0;
@@ -66,6 +67,10 @@ int finishup_in_progress = 0;
 int main_loop_running = 0;   // start-up is over: a close request takes the Quit path at once
 int close_pending = 0;       // a close request came in while start-up was still under way
 int close_in_dialog = 0;     // a close request came in while a dialog was up: it closes the dialog
+int ending_on_signal = 0;    // a termination signal is being answered: alerts are only logged
+
+// How long a dialog waiting for the player sleeps between passes when nothing happens (ms).
+constexpr int DIALOG_IDLE_WAIT_MS = 100;
 
 // Alerts close themselves after a few passes when a test asked the run to end by itself.
 int test_auto_press(int& passes) {
@@ -190,7 +195,27 @@ void MACIBM_clock_pass() {
 
 int MACIBM_close_requested() { return close_in_dialog; }
 
+int MACIBM_ending_on_signal() { return ending_on_signal; }
+
+// A termination signal (the system shutting down, kill, Ctrl-C in the terminal) ends the game
+// from wherever the pass was called: no save prompt and no alert waits for an answer, the settings
+// are written as Quit writes them, and no saved game is touched.  The general preferences are
+// written only once start-up has read them (before that they would be the bare defaults).
+void MACIBM_end_on_signal(int sig) {
+    if (ending_on_signal) return;
+    ending_on_signal = 1;
+    char line[120];
+    snprintf(line, sizeof line, "Signal %d: the game ends without asking, as a shutdown needs.", sig);
+    util_log(line);
+    if (finishup_in_progress) return;  // the shutdown under way goes on, its alerts only logged
+    if (main_loop_running) handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen_path);
+    gdone = 1;
+    MACIBM_finishup();
+    std::exit(0);
+}
+
 void MACIBM_event_proc() {
+    if (const int sig = plat_termination_signal()) MACIBM_end_on_signal(sig);
     // The dialog a close request answered is gone: quit as the close box does.
     if (close_in_dialog && !(mnw.top_win >= 996 && mnw.top_win <= 999) && main_loop_running) {
         close_in_dialog = 0;
@@ -394,7 +419,9 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         xer.flush();
     }
 
-    if (!ogl_ready) {
+    if (ending_on_signal) {
+        // Nobody is left to answer it: the lines are in the log.
+    } else if (!ogl_ready) {
         // The joined text holds four full lines and the separators: far more than one 500-byte
         // string, so it is built without the guarded helpers.
         std::string joined = std::string(line[0]) + "\n\n" + line[1] + "\n\n" + line[2] + "\n\n" + line[3];
@@ -421,14 +448,22 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
             }
             int pressed = BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label);
             if (test_auto_press(test_passes)) return_hit = 1;
-            if (pressed || return_hit || close_in_dialog) {
+            // A close request answers any alert, also one raised during start-up (which then quits
+            // once start-up is over); a termination signal is answered in the event pass.
+            if (pressed || return_hit || close_in_dialog || close_pending) {
                 return_hit = 0;
                 if (type == 16) break;
                 MACIBM_startwind(close_to, "alert closed");
                 mnw.mx = save_mx;
                 mnw.my = save_my;
             }
-            if (mnw.top_win == 996) MACIBM_event_proc();
+            if (mnw.top_win == 996) {
+                MACIBM_event_proc();
+                // Waiting for the player: sleep until the next event instead of drawing the same
+                // box again at once.
+                if (mnw.top_win == 996 && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit && !mnw.now_dragging)
+                    plat_wait_message(DIALOG_IDLE_WAIT_MS);
+            }
         }
     }
 

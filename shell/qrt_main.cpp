@@ -133,7 +133,9 @@ void check_grid_tables() {
 void graphics_failure() {
     // The display preferences become a bare header of another version, so the next start reads
     // nothing from them and runs at the defaults.  Shutdown must not write them again.
-    if (ouf_open(res_path, 20, -999)) ouf.close();
+    unsigned char bare[5];
+    ouf_binary_header(bare, -999);
+    ouf_replace(res_path, bare, sizeof bare, 1);
     display_prefs_reset = 1;
     MACIBM_alert(0, "I could not set up the graphics for Orvida! I hope your monitor is at 1024x768 or higher! It must be!",
                  "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Orvida!",
@@ -172,6 +174,7 @@ void MACIBM_init() {
     // A fresh start (tests and the benchmark start the game more than once in one process).
     finishup_done = 0;
     display_prefs_reset = 0;
+    prefs_new_run();
     ogl_ready = 0;
     plot_init_lights = 0;
     have_created_ibm_win = 0;
@@ -196,6 +199,7 @@ void MACIBM_init() {
     for (int k = 0; k < extra; k++) fltrand(0, 1);
 
     xer.open("Error.out", std::ios::out | std::ios::trunc);
+    util_log_kinds_reset();
     xer.setf(std::ios::fixed, std::ios::floatfield);
 
     inf_use = 0;
@@ -276,6 +280,7 @@ void MACIBM_finishup() {
     close_hardware_out(1);
     plat_shutdown();  // the window's device context and class go with the video system
     ogl_ready = 0;
+    util_log_counts();
     if (xer.is_open()) xer.close();
 }
 
@@ -283,6 +288,8 @@ int qrt_main(int argc, char** argv) {
     (void)argc;
     (void)argv;
     read_test_switches();
+    // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
+    plat_catch_termination();
 
     memset(&sta1, 0, sizeof sta1);
     memset(&sta2, 0, sizeof sta2);
@@ -293,6 +300,7 @@ int qrt_main(int argc, char** argv) {
     memset(ata2, 0, sizeof ata2);
 
     MACIBM_init();
+    SAVED_remove_stale_temporaries(gam_path);
 
     mnw.sound_avail = init_sound();
     mnw.sound_on = mnw.sound_avail;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "shell/kv_btn_switch.h"
@@ -181,29 +182,38 @@ int SAVED_write_game(const char* path) {
         memcpy(img + at, b.data, b.bytes);
         at += b.bytes;
     }
-    char file[STR_LEN], target[STR_LEN], tmp[STR_LEN];
+    // The old save is replaced only once the whole new one is on disk; a save cut off midway
+    // leaves only its temporary file, which the next save or start removes.
+    char file[STR_LEN];
     C_to_C(path, file);
-    ouf_path_form(file);
-    // An existing save whose name differs only in case is the one replaced.
-    plat_resolve_path(file, target, STR_LEN);
-    // The header goes through the data-file writer, which tells the player when the file cannot
-    // be made; the old save is replaced only once the whole new one is on disk.
-    if (strlen(target) + 4 >= STR_LEN) return 0;  // no room for the temporary file's name
-    C_plus_C(target, ".tmp", tmp);
-    if (!ouf_open(tmp, 19, SAVED_VERSION)) {
-        ouf.close();
-        return 0;
-    }
-    ouf.write(reinterpret_cast<const char*>(img + HEADER_BYTES), std::streamsize(at - HEADER_BYTES));
-    ouf.flush();
-    bool ok = ouf.good();
-    ouf.close();
-    ok = ok && !ouf.fail();
-    if (!ok || rename(tmp, target) != 0) {
-        remove(tmp);
-        return 0;
-    }
-    return 1;
+    if (strlen(file) + 4 >= STR_LEN) return 0;  // no room for the temporary file's name
+    return ouf_replace(file, img, at, 1);
+}
+
+int SAVED_remove_stale_temporaries(const char* folder) {
+    char dir[STR_LEN];
+    C_to_C(folder, dir);
+    set_dir_chars(dir);
+    struct walk { std::string dir; int removed = 0; } w{dir};
+    if (!w.dir.empty() && w.dir.back() != '/') w.dir += '/';
+    plat_list_folder(w.dir.c_str(), [](const char* name, int is_folder, void* ctx) {
+        auto* w = static_cast<walk*>(ctx);
+        if (is_folder || !ends_with_nocase(name, ".tmp")) return 1;
+        const std::string full = w->dir + name;
+        if (plat_file_kind(full.c_str()) != PLAT_FILE_REGULAR) return 1;
+        // Only a save's own temporary file: empty, or beginning as a saved game does.
+        unsigned char head[HEADER_BYTES] = {}, want[HEADER_BYTES];
+        want[0] = 'i';
+        write_le32(want + 1, SAVED_VERSION);
+        FILE* f = fopen(full.c_str(), "rb");
+        if (!f) return 1;
+        const size_t n = fread(head, 1, HEADER_BYTES, f);
+        fclose(f);
+        if (memcmp(head, want, n) != 0) return 1;
+        if (remove(full.c_str()) == 0) ++w->removed;
+        return 1;
+    }, &w);
+    return w.removed;
 }
 
 int SAVED_check_game(const char* path, unsigned char* image, char* why) {
@@ -239,7 +249,16 @@ int SAVED_save_command() {
     }
     bool chosen = saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) != 0;
     // As the data-file writer does, the chosen path itself takes the written form.
-    if (chosen) ouf_path_form(msc.saved_game_path);
+    if (chosen) {
+        ouf_path_form(msc.saved_game_path);
+        // What an earlier save cut off midway left in the folder goes now.
+        char folder[STR_LEN];
+        C_to_C(msc.saved_game_path, folder);
+        if (char* slash = strrchr(folder, '/')) {
+            slash[1] = 0;
+            SAVED_remove_stale_temporaries(folder);
+        }
+    }
     if (!chosen || !SAVED_write_game(msc.saved_game_path)) {
         MACIBM_alert(0, "Could not save game!", "", "", msc.saved_game_path, 15);
         return 0;

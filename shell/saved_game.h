@@ -23,6 +23,11 @@ int SAVED_save_command();
 // Returns 1 when the whole file was written.
 int SAVED_write_game(const char* path);
 
+// Removes from folder (a game path) the temporary files that saves cut off midway left behind
+// (NAME.tmp, empty or beginning as a saved game does); other files stay.  Returns how many went.
+// Start-up and every save call it.
+int SAVED_remove_stale_temporaries(const char* folder);
+
 // Reads and checks a saved game without touching the running campaign: fills image with the
 // file's bytes and returns 1 when it is whole and sound, else 0 with the reason in why (500 bytes).
 int SAVED_check_game(const char* path, unsigned char* image, char* why);

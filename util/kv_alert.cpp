@@ -5,7 +5,7 @@
 #include <cstring>
 
 util_alert_fn util_alert_hook = nullptr;
-std::ofstream xer;
+log_stream xer;
 
 namespace {
 util_alert_fn shell_alert = nullptr;
@@ -73,3 +73,102 @@ void util_log(const char* line) {
         fprintf(stderr, "%s\n", line);
     }
 }
+
+// ---- the capped log ---------------------------------------------------------------------------
+
+namespace {
+const char k_log_full[] = "\nThe log is full: nothing more is written to it in this run.\n";
+}
+
+log_stream::log_stream() : std::ostream(&buf_) {}
+log_stream::~log_stream() { close(); }
+
+void log_stream::open(const char* name, std::ios::openmode mode) {
+    close();
+    buf_.f = fopen(name, (mode & std::ios::app) && !(mode & std::ios::trunc) ? "a" : "w");
+    buf_.written = 0;
+    buf_.full = false;
+    clear(buf_.f ? std::ios::goodbit : std::ios::failbit);
+}
+
+bool log_stream::is_open() const { return buf_.f != nullptr; }
+
+void log_stream::close() {
+    if (buf_.f) fclose(buf_.f);
+    buf_.f = nullptr;
+}
+
+long log_stream::written() const { return buf_.written; }
+
+std::streamsize log_stream::capped_buf::xsputn(const char* s, std::streamsize n) {
+    if (!f) return 0;
+    if (full) return n;  // taken and dropped: the stream stays good
+    const long room = LOG_CAP_BYTES - long(sizeof k_log_full) - written;
+    if (long(n) > room) {
+        full = true;
+        fputs(k_log_full, f);
+        fflush(f);
+        written += long(sizeof k_log_full) - 1;
+        return n;
+    }
+    written += long(n);
+    return std::streamsize(fwrite(s, 1, size_t(n), f));
+}
+
+log_stream::capped_buf::int_type log_stream::capped_buf::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+int log_stream::capped_buf::sync() { return f ? fflush(f) : 0; }
+
+// ---- lines of a kind that floods ---------------------------------------------------------------
+
+namespace {
+struct kind_count {
+    char kind[80];
+    long seen;     // in this run
+    long counted;  // left out since the last summary
+};
+constexpr int KINDS = 32;
+kind_count kinds[KINDS];
+int kinds_n = 0;
+
+kind_count* kind_of(const char* kind) {
+    for (int k = 0; k < kinds_n; ++k)
+        if (strncmp(kinds[k].kind, kind, sizeof kinds[k].kind - 1) == 0) return &kinds[k];
+    if (kinds_n == KINDS) return &kinds[KINDS - 1];  // a rare further kind shares the last count
+    kind_count* c = &kinds[kinds_n++];
+    snprintf(c->kind, sizeof c->kind, "%s", kind);
+    c->seen = c->counted = 0;
+    return c;
+}
+}  // namespace
+
+void util_log_kind(const char* kind, const char* line) {
+    kind_count* c = kind_of(kind);
+    if (++c->seen <= LOG_KIND_SHOWN) {
+        util_log(line);
+        if (c->seen == LOG_KIND_SHOWN) {
+            char note[200];
+            snprintf(note, sizeof note, "(Further lines of the kind \"%.79s\" are only counted.)", c->kind);
+            util_log(note);
+        }
+        return;
+    }
+    ++c->counted;
+}
+
+void util_log_counts() {
+    for (int k = 0; k < kinds_n; ++k) {
+        if (kinds[k].counted == 0) continue;
+        char note[200];
+        snprintf(note, sizeof note, "%ld more lines of the kind \"%.79s\" were left out of the log.", kinds[k].counted,
+                 kinds[k].kind);
+        kinds[k].counted = 0;
+        util_log(note);
+    }
+}
+
+void util_log_kinds_reset() { kinds_n = 0; }

@@ -8,7 +8,10 @@
 //
 // The log "Error.out" is the stream xer; the shell opens it at start-up.
 #pragma once
+#include <cstdio>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
                                const char* l4, int type);
@@ -33,7 +36,42 @@ void util_alert_route(util_alert_fn show);
 void util_progress(const char* task);
 void util_progress_route(void (*show)(const char* task));
 
+// The log's stream: a text file that takes at most LOG_CAP_BYTES in a run (from its opening);
+// what comes after that is dropped, behind one line that says so.  A player's disk is never
+// filled by a log, whatever the files the game reads.
+constexpr long LOG_CAP_BYTES = 4L * 1024 * 1024;
+class log_stream : public std::ostream {
+public:
+    log_stream();
+    ~log_stream() override;
+    void open(const char* name, std::ios::openmode mode = std::ios::out);
+    void open(const std::string& name, std::ios::openmode mode = std::ios::out) { open(name.c_str(), mode); }
+    bool is_open() const;
+    void close();
+    long written() const;  // bytes taken since it was opened
+
+private:
+    struct capped_buf : std::streambuf {
+        FILE* f = nullptr;
+        long written = 0;
+        bool full = false;
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        int sync() override;
+    };
+    capped_buf buf_;
+};
+
 // The log "Error.out" in the current folder, truncated at start-up.
-extern std::ofstream xer;
+extern log_stream xer;
 // One line in the log without an alert (to the standard error stream before the log is open).
 void util_log(const char* line);
+// One line of a kind that can come in floods (a skipped line of a file, say): the first
+// LOG_KIND_SHOWN lines of each kind in a run are logged, the rest only counted, and
+// util_log_counts() logs how many of each kind were left out since its last call.  The readers
+// call it when they are done with a file; the shell at shutdown.
+constexpr int LOG_KIND_SHOWN = 10;
+void util_log_kind(const char* kind, const char* line);
+void util_log_counts();
+// Forgets the counts (a new run).
+void util_log_kinds_reset();

@@ -1,5 +1,7 @@
 #include "util/kv_file.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -36,6 +38,17 @@ bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+void save_failure_notice(const char* C_path) {
+    util_alert(0,
+               "I could not save the file! Could the directory that the file sits in be missing? "
+               "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
+               C_path,
+               "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
+               "Try putting this app in the background and then flag the file as NOT read-only, or "
+               "creating the folder listed in the path above.",
+               15);
+}
+
 void ouf_path_form(char* path) {
     set_dir_chars(path);
     size_t n = strnlen(path, STR_LEN);
@@ -63,17 +76,30 @@ int ouf_open(char* C_path, int ftype, int version) {
         ouf << "I\n" << version << " version\n";
     }
     if (!ouf.good()) {
-        util_alert(0,
-                   "I could not save the file! Could the directory that the file sits in be missing? "
-                   "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
-                   C_path,
-                   "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
-                   "Try putting this app in the background and then flag the file as NOT read-only, or "
-                   "creating the folder listed in the path above.",
-                   15);
+        save_failure_notice(C_path);
         return 0;
     }
     return 1;
+}
+
+void ouf_binary_header(unsigned char* out, int version) {
+    out[0] = 'i';
+    const uint32_t u = uint32_t(version);
+    for (int k = 0; k < 4; ++k) out[1 + k] = (unsigned char)(u >> (8 * k));
+}
+
+int ouf_replace(char* C_path, const void* bytes, size_t n, int notice) {
+    ouf_path_form(C_path);
+    // An existing file whose name differs only in case is the one replaced.
+    char target[STR_LEN];
+    if (!plat_resolve_path(C_path, target, STR_LEN)) C_to_C(C_path, target);
+    char why[300];
+    if (plat_replace_file(target, bytes, n, why, sizeof why)) return 1;
+    char line[STR_LEN + 400];
+    snprintf(line, sizeof line, "Could not write %s (%s); the file keeps what it held before.", target, why);
+    util_log(line);
+    if (notice) save_failure_notice(C_path);
+    return 0;
 }
 
 int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {

@@ -5,6 +5,7 @@
 // is read too) and the version as a 32-bit integer.  Text kinds start with two lines: "I" (or 'A')
 // followed directly by the file's line-end character, then "<version> version".
 #pragma once
+#include <cstddef>
 #include <fstream>
 
 extern std::ifstream inf[2];  // the two input streams; readers work on inf[inf_use]
@@ -32,6 +33,16 @@ void ouf_path_form(char* path);
 // ouf_path_form to the path, in place.  A file that
 // cannot be created raises the save-failure notice and gives 0.
 int ouf_open(char* C_path, int ftype, int version);
+// The notice of a file that cannot be written, naming C_path (style 15: the caller goes on).
+void save_failure_notice(const char* C_path);
+// The 5-byte header of a binary kind: 'i' and the version, little-endian.
+void ouf_binary_header(unsigned char* out, int version);
+// Makes `n` bytes the whole new content of the file at C_path (ouf_path_form applied, in place):
+// written into a temporary file beside it with every write checked, then renamed over it, so a
+// full disk or a kill midway leaves the old file as it was.  A symbolic link or anything but a
+// regular file in its place is refused, not written through.  On a failure the log says why,
+// the save-failure notice follows when `notice` is set, and 0 is returned.
+int ouf_replace(char* C_path, const void* bytes, size_t n, int notice);
 // Opens inf[inf_use], checks the header and leaves the stream at the payload; 1 when good.
 // A missing file, an unknown order mark or (with alert_bad_version 0) another version give 0
 // quietly; another version with alert_bad_version 1 is fatal.

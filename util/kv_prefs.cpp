@@ -1,6 +1,7 @@
 #include "util/kv_prefs.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "shell/kv_types.h"
@@ -10,6 +11,12 @@
 
 namespace {
 
+// A settings file is built whole here and then replaces the old one in one step.
+std::string out_bytes;
+// A settings file that cannot be written is told once a run; later refusals (the display file
+// right after the general one, in the same folder) go to the log only.
+int refusal_told = 0;
+
 template <int N>
 void raw_io(int apply, void* io, int opr) {
     if (opr == PREFS_READ) {
@@ -17,7 +24,7 @@ void raw_io(int apply, void* io, int opr) {
         inf[inf_use].read(reinterpret_cast<char*>(b), N);
         if (apply) memcpy(io, b, N);
     } else if (opr == PREFS_WRITE) {
-        ouf.write(static_cast<const char*>(io), N);
+        out_bytes.append(static_cast<const char*>(io), N);
     }
 }
 
@@ -109,9 +116,11 @@ void xstr_io(int apply, char* io, int opr, int dim) {
             C_to_C(work, io);
         }
     } else if (opr == PREFS_WRITE) {
-        ouf.write(io, dim);
+        out_bytes.append(io, size_t(dim));
     }
 }
+
+void prefs_new_run() { refusal_told = 0; }
 
 int handle_prefs(int prf, int opr, char* path) {
     if ((prf != PREFS_GENERAL && prf != PREFS_DISPLAY) || (opr != PREFS_READ && opr != PREFS_WRITE)) {
@@ -127,7 +136,10 @@ int handle_prefs(int prf, int opr, char* path) {
         damaged = st == file_state::damaged;
         open_ok = st == file_state::good ? inf_open(path, 20, version, 0) : 0;
     } else {
-        open_ok = ouf_open(path, 20, version);
+        unsigned char head[5];
+        ouf_binary_header(head, version);
+        out_bytes.assign(reinterpret_cast<const char*>(head), 5);
+        open_ok = 1;
     }
 
     if (open_ok) {
@@ -135,18 +147,21 @@ int handle_prefs(int prf, int opr, char* path) {
             transfer_display(opr);
         else
             transfer_general(opr);
-        if (opr == PREFS_READ)
+        if (opr == PREFS_READ) {
             inf[inf_use].close();
-        else
-            ouf.close();
+        } else {
+            open_ok = ouf_replace(path, out_bytes.data(), out_bytes.size(), !refusal_told);
+            if (!open_ok) refusal_told = 1;
+        }
     }
     if (prf == PREFS_DISPLAY) settle_display();
     mnw.prd = fltlim(mnw.prd, 0.001f, 0.08f);
 
     if (damaged) {
+        // Written before the notice is shown, so the file is good whatever ends the run meanwhile.
+        handle_prefs(prf, PREFS_WRITE, path);
         util_alert(0, "A preferences file is damaged, so the standard settings are used instead:", path,
                    "A good file is written in its place.", "", 15);
-        handle_prefs(prf, PREFS_WRITE, path);
     }
     return open_ok;
 }

@@ -61,7 +61,7 @@ TEST(GetDirItems, SortsByteWiseAndDropsDotNames) {
 
 TEST(GetDirItems, ListingTypesFilter) {
     TempTree t;
-    for (const char* n : {"theme.wav", "THEME.WAV", "theme.mp3", "wav", "xWAV"}) t.file(n);
+    for (const char* n : {"theme.wav", "THEME.WAV", "theme.mp3", "wav", "xWAV", "campaign.tmp", "OLD.TMP"}) t.file(n);
     t.folder("music");
     t.folder("Earth");
     t.list_here();
@@ -69,6 +69,7 @@ TEST(GetDirItems, ListingTypesFilter) {
     const Case cases[] = {
         {15, {"Earth", "THEME.WAV", "music", "theme.wav", "wav", "xWAV"}},
         {17, {"Earth", "music"}},
+        // the saved games: a save's temporary file (one cut off midway) is no saved game
         {8, {"Earth", "THEME.WAV", "music", "theme.mp3", "theme.wav", "wav", "xWAV"}},
     };
     for (const auto& c : cases) {

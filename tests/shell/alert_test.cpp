@@ -305,3 +305,20 @@ TEST(Alerts, TheUnwritableFileNoticeFitsItsBox) {
     }
     MACIBM_startwind(0, "test");
 }
+
+// The close box pressed while a start-up notice waits (the main loop not yet running) answers the
+// notice at once, and the request is still there for start-up to quit on once the settings are in.
+TEST(Alerts, ACloseRequestDuringStartUpAnswersTheNotice) {
+    window_up();
+    g_test_quit_after_frames = 0;  // only the close request answers
+    MACIBM_set_main_loop(0);
+    gdone = 0;
+    plat_post_message(PLAT_WM_CLOSE, 0, 0);
+    const double t0 = time_sec();
+    MACIBM_alert(0, "A preferences file is damaged, so the standard settings are used instead:", "", "", "", 15);
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_LT(time_sec() - t0, 60.0);
+    EXPECT_EQ(gdone, 0);
+    EXPECT_EQ(MACIBM_set_main_loop(1), 1) << "the close request waits for the main loop";
+    MACIBM_set_main_loop(0);
+}

@@ -1,5 +1,6 @@
 // The saved strategic game and the menu commands around it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -203,6 +204,44 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(SAVED_write_game(path("no such folder/x").c_str()), 0);
     std::string longest = dir + std::string(497 - dir.size(), 'n');  // no room left for ".tmp"
     EXPECT_EQ(SAVED_write_game(longest.c_str()), 0);
+}
+
+// A save killed midway leaves NAME.tmp beside the saves: the next save (into that folder) and
+// the next start remove such files, and only those; a link or a file of another kind that merely
+// ends in ".tmp" stays.
+TEST_F(SavedGameTest, StaleTemporaryFilesGoAtTheNextSaveOrStart) {
+    ASSERT_EQ(SAVED_write_game(path("whole").c_str()), 1);
+    std::vector<unsigned char> img = read_all(path("whole"));
+    auto cut = [&](const char* name, size_t n) {
+        write_file(path(name), std::string(img.begin(), img.begin() + std::ptrdiff_t(n)));
+    };
+    struct Left { const char* name; bool goes; } left[] = {
+        {"cut_early.tmp", true}, {"cut_late.tmp", true}, {"empty.tmp", true},
+        {"notes.tmp", false}, {"link.tmp", false}, {"cut_early", false},
+    };
+    auto make = [&] {
+        cut("cut_early.tmp", 3);
+        cut("cut_late.tmp", 60000);
+        cut("empty.tmp", 0);
+        cut("cut_early", 3);
+        write_file(path("notes.tmp"), "the player's own notes");
+        unlink(path("link.tmp").c_str());
+        ASSERT_EQ(symlink(path("cut_late.tmp").c_str(), path("link.tmp").c_str()), 0);
+    };
+    auto check = [&](const char* when) {
+        for (const Left& l : left) {
+            struct stat st;
+            EXPECT_EQ(lstat(path(l.name).c_str(), &st) != 0, l.goes) << when << ": " << l.name;
+        }
+    };
+    make();
+    g_browser_path = path("another");
+    APPLICATION_handlemenu(CMD_SAVE);
+    EXPECT_EQ(read_all(path("another")).size(), SAVED_GAME_BYTES);
+    check("save");
+    make();
+    EXPECT_EQ(SAVED_remove_stale_temporaries(dir.c_str()), 3);  // what start-up does in its folder
+    check("start");
 }
 
 // The saved game is named as every data file is written: the last three characters in lower case,

@@ -1,15 +1,20 @@
 // Start-up to the title screen and back out, the graphics-failure reset, and the fatal alert.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "shell/saved_game.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -315,5 +320,122 @@ TEST(Startup, DriverTextsGiveTheFlagsTheNoticeAndTheOwnPointer) {
         EXPECT_EQ(f.tex_clamp_avail, c.clamp) << c.render;
         EXPECT_EQ(f.software_renderer, c.generic) << c.render;
         EXPECT_EQ(f.is_3dfx, c.own_pointer) << c.render;
+    }
+}
+
+namespace {
+
+// Processor time the process has used so far, in seconds (user and system, all its threads).
+double cpu_seconds(pid_t pid) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> f;
+    std::string cur;
+    for (size_t k = close + 2; k < stat.size(); ++k) {
+        if (stat[k] == ' ') {
+            f.push_back(cur);
+            cur.clear();
+        } else {
+            cur += stat[k];
+        }
+    }
+    if (f.size() < 13) return -1;
+    return double(std::stoll(f[11]) + std::stoll(f[12])) / double(sysconf(_SC_CLK_TCK));  // utime, stime
+}
+
+double wall_now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// Waits until the child ends, at most `limit` seconds; its exit status, or -1 (still running:
+// then it is killed) or -2 (ended by a signal).
+int wait_end(pid_t pid, double limit) {
+    const double end = wall_now() + limit;
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        if (wall_now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(20000);
+    }
+}
+
+}  // namespace
+
+// The player's view of a start-up notice (a damaged settings file) that nobody answers: the game
+// waits for the player without using the processor, and the system's SIGTERM ends it promptly,
+// with its settings written.
+TEST(Signals, AStartUpNoticeWaitsIdleAndSigtermEndsTheGame) {
+    std::string dir = make_temp_dir("term_notice");
+    std::string prefs = dir + "settings/";
+    ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
+    write_file(prefs + "Quarrant1.prf", "not a preferences file");
+    pid_t pid = start_game(dir, prefs, {});
+    ASSERT_GT(pid, 0);
+    // The notice is up once its lines are in the log.
+    const double give_up = wall_now() + 120;
+    while (read_file(dir + "Error.out").find("A preferences file is damaged") == std::string::npos) {
+        ASSERT_LT(wall_now(), give_up) << "the notice never came up";
+        ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended by itself";
+        usleep(50000);
+    }
+    const double cpu0 = cpu_seconds(pid), wall0 = wall_now();
+    while (wall_now() < wall0 + 3) usleep(100000);  // the interval the processor time is taken over
+    const double cpu = cpu_seconds(pid) - cpu0, wall = wall_now() - wall0;
+    EXPECT_LT(cpu, 0.15 * wall) << "the waiting notice used " << cpu << " s of processor in " << wall << " s";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_end(pid, 60), 0);
+    const std::string log = read_file(dir + "Error.out");
+    EXPECT_NE(log.find("Signal 15"), std::string::npos) << log;
+    // The damaged file was written anew while the notice was up; the display file at the end.
+    EXPECT_EQ(read_file(prefs + "Quarrant1.prf").size(), 549u);
+    EXPECT_EQ(read_file(prefs + "Quarrant Resolution.prf").size(), 25u);
+}
+
+// SIGTERM or Ctrl-C while an unsaved campaign's save prompt waits (a shutdown while the player is
+// away): the game ends with status 0 at once, the settings are written, the saved game on disk is
+// left as it was and no temporary file is made.
+TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* known = getenv("QUARRANT_TEST_SIGNAL_DIR");
+    std::string dir = known ? known : make_temp_dir("term_prompt");
+    setenv("QUARRANT_TEST_SIGNAL_DIR", dir.c_str(), 1);
+    // The death test's child runs the test again from the start: nothing here may stop it before
+    // its own case (no ASSERT), and each case has a folder of its own.
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const std::string prefs = dir + "settings" + std::to_string(sig) + "/";
+        const std::string saved = dir + "campaign" + std::to_string(sig);
+        auto run = [&]() {
+            if (chdir(dir.c_str()) != 0) _exit(3);
+            setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
+            plat_catch_termination();
+            MACIBM_init();
+            snprintf(gam_path, sizeof gam_path, "%s", dir.c_str());
+            sta2.game_type = 1;  // a campaign with a turn not saved
+            msc.game_dirty = 1;
+            sta1.difficulty = 4;
+            MACIBM_set_main_loop(1);
+            raise(sig);  // noted; the prompt's first pass answers it
+            APPLICATION_handlemenu(CMD_QUIT);
+            _exit(7);  // never reached: the prompt does not come back
+        };
+        write_file(saved, "the saved campaign");
+        EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+        const std::string gen = read_file(prefs + "Quarrant1.prf");
+        EXPECT_EQ(gen.size(), 549u) << read_file(dir + "Error.out");
+        EXPECT_EQ(le_int(gen, 33), 4);
+        EXPECT_EQ(read_file(prefs + "Quarrant Resolution.prf").size(), 25u);
+        EXPECT_EQ(read_file(saved), "the saved campaign");
+        struct stat st;
+        EXPECT_NE(stat((saved + ".tmp").c_str(), &st), 0);
+        EXPECT_NE(read_file(dir + "Error.out").find("Signal " + std::to_string(sig)), std::string::npos);
     }
 }

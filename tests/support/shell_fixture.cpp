@@ -114,8 +114,8 @@ void write_file(const std::string& path, const std::string& bytes) {
     f.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-int run_game(const std::string& cwd, const std::string& prefs,
-             const std::vector<std::pair<std::string, std::string>>& env) {
+pid_t start_game(const std::string& cwd, const std::string& prefs,
+                 const std::vector<std::pair<std::string, std::string>>& env) {
     char app[500];
     plat_app_folder(app, 500);
     std::string exe = std::string(app) + "quarrant";
@@ -130,6 +130,12 @@ int run_game(const std::string& cwd, const std::string& prefs,
         execl(exe.c_str(), exe.c_str(), (char*)nullptr);
         _exit(121);
     }
+    return pid;
+}
+
+int run_game(const std::string& cwd, const std::string& prefs,
+             const std::vector<std::pair<std::string, std::string>>& env) {
+    pid_t pid = start_game(cwd, prefs, env);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

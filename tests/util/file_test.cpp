@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "util/kv_alert.h"
 #include "util/kv_file.h"
 #include "util_fixture.h"
 
@@ -201,4 +202,30 @@ TEST_F(DataFile, TextScanners) {
     strscan(raw, 4);
     EXPECT_EQ(std::string(raw, 4), "abcd");
     inf_use = 0;
+}
+
+// The log takes a few megabytes in a run at most, whatever floods it: what comes after is dropped
+// behind one line that says so.  A kind of line that floods is logged a few times, then counted.
+TEST_F(DataFile, TheLogStaysSmallWhateverFloodsIt) {
+    const std::string log = dir + "Error.out";
+    xer.open(log, std::ios::out | std::ios::trunc);
+    util_log_kinds_reset();
+    for (int k = 0; k < 100000; ++k) util_log_kind("bad line", "Object line skipped (outside the grid): block1 -3 100");
+    util_log_counts();
+    util_log_counts();  // nothing new: nothing more said
+    xer.flush();
+    std::string said = file_bytes("Error.out");
+    EXPECT_LT(said.size(), 2000u);
+    EXPECT_NE(said.find("99990 more lines of the kind \"bad line\" were left out of the log."), std::string::npos) << said;
+    EXPECT_EQ(said.find("more lines", said.find("99990") + 20), std::string::npos) << said;
+
+    const std::string line(150, 'x');
+    for (int k = 0; k < 60000; ++k) util_log(line.c_str());  // 9 MB asked for
+    xer << "and a last one\n";
+    xer.close();
+    said = file_bytes("Error.out");
+    EXPECT_LE(long(said.size()), LOG_CAP_BYTES);
+    EXPECT_GT(long(said.size()), LOG_CAP_BYTES - 1000);
+    const std::string full = "The log is full: nothing more is written to it in this run.\n";
+    EXPECT_EQ(said.substr(said.size() - full.size()), full);
 }

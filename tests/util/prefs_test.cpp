@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "shell/kv_types.h"
+#include "util/kv_alert.h"
 #include "support/prefs_defaults.h"
 #include "util/kv_file.h"
 #include "util/kv_prefs.h"
@@ -237,4 +242,124 @@ TEST_F(Prefs, EveryCutOfAGoodFileIsHarmless) {
             ASSERT_EQ(file_bytes(name).size(), good.size()) << n;
         }
     }
+}
+
+namespace {
+
+// What a settings folder can hold in place of a preferences file, or how its disk can fail.
+struct Refusal {
+    const char* name;
+    // Makes the hostile place for file `name` in folder `dir`; returns what must stay unchanged.
+    std::string (*make)(const std::string& dir, const std::string& name);
+    long room;  // bytes the disk takes (-1: as much as asked)
+};
+
+std::string read_whole(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+void write_whole(const std::string& p, const std::string& b) { std::ofstream(p, std::ios::binary) << b; }
+
+const Refusal refusals[] = {
+    {"a symbolic link to another file",
+     [](const std::string& d, const std::string& n) {
+         write_whole(d + "elsewhere", "somebody else's file");
+         EXPECT_EQ(symlink((d + "elsewhere").c_str(), (d + n).c_str()), 0);
+         return d + "elsewhere";
+     },
+     -1},
+    {"a dangling symbolic link",
+     [](const std::string& d, const std::string& n) {
+         EXPECT_EQ(symlink((d + "not yet").c_str(), (d + n).c_str()), 0);
+         return d + "not yet";
+     },
+     -1},
+    {"a folder",
+     [](const std::string& d, const std::string& n) {
+         EXPECT_EQ(mkdir((d + n).c_str(), 0755), 0);
+         write_whole(d + n + "/inside", "kept");
+         return d + n + "/inside";
+     },
+     -1},
+    {"a full disk",
+     [](const std::string& d, const std::string& n) {
+         write_whole(d + n, "the old settings");
+         return d + n;
+     },
+     0},
+    {"a disk that fills midway",
+     [](const std::string& d, const std::string& n) {
+         write_whole(d + n, "the old settings");
+         return d + n;
+     },
+     100},
+    {"a folder in place of the temporary file",
+     [](const std::string& d, const std::string& n) {
+         write_whole(d + n, "the old settings");
+         EXPECT_EQ(mkdir((d + n + ".tmp").c_str(), 0755), 0);
+         return d + n;
+     },
+     -1},
+};
+
+}  // namespace
+
+// A settings write that the folder or the disk refuses keeps what was there (a file it does not
+// own is never written through), leaves no half file or temporary file, says why in the log, and
+// tells the player once a run: Quit writes the general file and shutdown the display file next to
+// it, and one notice says so.
+TEST_F(Prefs, RefusedWritesKeepTheOldFileAndAreToldOnce) {
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        alerts_seen().clear();
+        prefs_new_run();
+        const std::string sub = dir + std::string("case") + std::to_string(&r - refusals) + "/";
+        ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+        const std::string kept_gen = r.make(sub, GEN), kept_res = r.make(sub + "", std::string(RES));
+        const std::string before_gen = read_whole(kept_gen), before_res = read_whole(kept_res);
+        const std::string log = sub + "Error.out";
+        xer.open(log, std::ios::out | std::ios::trunc);
+        plat_test_write_room = r.room;
+        char gen[500], res[500];
+        snprintf(gen, sizeof gen, "%s%s", sub.c_str(), GEN);
+        snprintf(res, sizeof res, "%s%s", sub.c_str(), RES);
+        EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen), 0);
+        EXPECT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_WRITE, res), 0);
+        plat_test_write_room = -1;
+        xer.close();
+        EXPECT_EQ(read_whole(kept_gen), before_gen);
+        EXPECT_EQ(read_whole(kept_res), before_res);
+        if (strstr(r.name, "temporary") == nullptr) {
+            struct stat st;
+            EXPECT_NE(lstat((sub + GEN + ".tmp").c_str(), &st), 0) << "a temporary file is left";
+        }
+        ASSERT_EQ(alerts_seen().size(), 1u) << "one notice for both files";
+        EXPECT_EQ(alerts_seen()[0].type, 15);
+        EXPECT_NE(alerts_seen()[0].l[1].find(GEN), std::string::npos);
+        const std::string said = read_whole(log);
+        for (const char* name : {GEN, RES}) {
+            const std::string want = std::string("Could not write ") + sub + name + " (";
+            EXPECT_NE(said.find(want), std::string::npos) << said;
+        }
+    }
+    // Where nothing stands in the way the files are written whole, and no temporary file stays.
+    alerts_seen().clear();
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path(GEN)), 1);
+    ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_WRITE, path(RES)), 1);
+    EXPECT_EQ(file_bytes(GEN).size(), 549u);
+    EXPECT_EQ(file_bytes(RES).size(), 25u);
+    struct stat st;
+    EXPECT_NE(stat((dir + GEN + ".tmp").c_str(), &st), 0);
+    EXPECT_TRUE(alerts_seen().empty());
+}
+
+// A folder the game may not write in (not for the administrator, whom no permission stops).
+TEST_F(Prefs, AReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the administrator";
+    put_file(GEN, "the old settings");
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path(GEN)), 0);
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(file_bytes(GEN), "the old settings");
+    EXPECT_EQ(alerts_seen().size(), 1u);
 }

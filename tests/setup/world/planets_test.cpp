@@ -307,6 +307,31 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
         {"unknown object", head + "50\nno_such_object 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
         {"off the grid only", head + "50\nblock1 -3 100 0 -1\nblock1 100 9999 0 -1\nblock1 1e30 5 0 -1\n-1\n", nullptr, "", 0},
+        // Numbers far outside what a planet can hold name their line, as the elevation scale does.
+        {"heading of 2e38", head + "50\nblock1 100 100 2e38 -1\n-1\n", cant,
+         "Line 12 (object block1): the heading 2e+38 is beyond 3600.", -1},
+        {"heading of minus ten and a half turns", head + "50\nblock1 100 100 -3780 -1\n-1\n", cant,
+         "Line 12 (object block1): the heading -3780 is beyond 3600.", -1},
+        {"object height of 1e30", head + "50\nblock1 100 100 0 1e30\n-1\n", cant,
+         "Line 12 (object block1): the height 1e+30 is beyond 100000.", -1},
+        {"heading that is no number", head + "50\nblock1 100 100 nan -1\n-1\n", cant,
+         "Line 12 (object block1): four numbers (i, j, heading, height) are needed.", -1},
+        {"wind of 3e38", "I\n3 version\nx\nBroken.\n1000\n0.2\n3e38\n0\n0\n1000\n50\n-1\n", cant,
+         "Line 7 (wind x): \"3e38\" is beyond 500.", -1},
+        {"upward wind beyond sound", "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n-600\n0\n1000\n50\n-1\n", cant,
+         "Line 8 (wind y): \"-600\" is beyond 500.", -1},
+        {"clouds at 3e38", "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n3e38\n50\n-1\n", cant,
+         "Line 10 (cloud height): \"3e38\" is beyond 100000.", -1},
+        {"storm chance of 1e9", "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n1e9\n-1\n", cant,
+         "Line 11 (thunderstorm chance): \"1e9\" is beyond 1000.", -1},
+        {"the strongest sane numbers", "I\n3 version\nx\nBroken.\n1000\n0.2\n500\n-500\n500\n100000\n1000\n"
+                                       "block1 100 100 3600 100000\nblock1 100 120 -3600 -100000\n-1\n", nullptr, "", 2},
+        // A planet of skipped lines: the first few are logged, the rest only counted.
+        {"a flood of lines off the grid", [&] {
+             std::string m = head + "50\n";
+             for (int k = 0; k < 20000; ++k) m += "block1 -3 100 0 -1\n";
+             return m + "-1\n";
+         }(), nullptr, "", 0},
     };
     set_paths(base);
     for (const Case& c : cases) {
@@ -320,6 +345,7 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         C_to_C("broken", sta1.pla_name);
         const std::string log = testing::TempDir() + "world_notes.out";
         xer.open(log, std::ios::trunc);
+        util_log_kinds_reset();  // each file as the first of a run
         // A damaged folder fails the load without ending the run, and the world is forgotten.
         EXPECT_EQ(load_mission(), c.alert ? 0 : 1);
         xer.close();
@@ -328,6 +354,16 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         }
         std::ifstream notes(log);
         const std::string noted((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+        if (std::string(c.what) == "a flood of lines off the grid") {
+            size_t shown = 0;
+            for (size_t at = noted.find("Object line skipped"); at != std::string::npos;
+                 at = noted.find("Object line skipped", at + 1))
+                ++shown;
+            EXPECT_EQ(shown, size_t(LOG_KIND_SHOWN));
+            EXPECT_NE(noted.find("19990 more lines of the kind \"object line outside the grid\""), std::string::npos)
+                << noted;
+            EXPECT_LT(noted.size(), 10000u);
+        }
         if (std::string(c.what) == "off the grid only") {
             EXPECT_NE(noted.find("Object line skipped (outside the grid): block1 -3 100"), std::string::npos) << noted;
             EXPECT_NE(noted.find("block1 100 9999"), std::string::npos) << noted;
