@@ -7,12 +7,14 @@
 
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
+#include "net/net_internal.h"
 #include "net/net_services.h"
 #include "shell/kv_types.h"
 
 namespace {
 
 int edit_targ = -999;  // 0 the address field, 1 the chat line, -999 none
+char linked_address[16] = {};  // the other machine's address as the link knows it
 
 constexpr int GREEN = 66, WHITE = 61, YELLOW = 85, WARN = 72, BAD_ADDRESS = 84;
 
@@ -32,6 +34,18 @@ int multiplayer_edit_field() { return edit_targ; }
 void start_multiplayer() {
     for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].rank = 5;
     edit_targ = -999;
+    memcpy(linked_address, net.str_ipad_them[1], sizeof linked_address);
+}
+
+// A changed address names another machine: the link with the old one is over, and the new one is
+// listened to at once (a heartbeat of the old machine must not bring the old link back), so the
+// screen says how things stand and the screen buttons no longer wait for a machine that has gone.
+void multiplayer_address_edited() {
+    if (memcmp(linked_address, net.str_ipad_them[1], sizeof linked_address) == 0) return;
+    memcpy(linked_address, net.str_ipad_them[1], sizeof linked_address);
+    net_resolve_slots();
+    net.con_result = 0;
+    sta2.mode_other_guy_waiting_for = SCR_MULTIPLAYER;
 }
 
 void handle_multiplayer() {
@@ -47,6 +61,7 @@ void handle_multiplayer() {
          "five-on-five frag-fests.");
 
     BTN_enterstring(178, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? GREEN : BAD_ADDRESS, 0, &edit_targ, "");
+    multiplayer_address_edited();
     BTN_chat_lines(44, 52, 150, 1, &edit_targ);
 
     static const struct { int color; const char* l1; const char* l2; } link[3] = {

@@ -117,3 +117,23 @@ void send_flit(int a) {
     r.z = z;
     r.cycle = cycle;
 }
+
+// While an alert, the save prompt or a file browser is up, the screens are not drawn and neither
+// the battle's records nor the set-up screens' keep-alive go out: the server would give this
+// player's place away, and the other machine would hear nothing. Once a second the link is told
+// that this machine is still here, without changing anything of the game: the own record as it
+// stands to the server (still at 0, 0, 0 before the battle's placement, so the server takes it
+// for a player on the set-up screens), a heartbeat to the other machine.
+void net_keep_alive() {
+    if (!mnw.puff1) return;
+    if (sta2.game_type == 2) {
+        net_send("HVLX", 0, net.con_result > 0 ? "I am receiving!" : "No response!   ", 15, 1);
+    } else if (sta2.game_type == 3) {
+        if (mnw.win_mode != SCR_BATTLE) {
+            net_re_init_IPs();
+            return;
+        }
+        ata1_ata2(&ata1[0], &ata2[0], 1);
+        net_send("ATA1", 0, &ata1[0], int(sizeof(ata1_struct)), 1);
+    }
+}

@@ -34,6 +34,8 @@ void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff);
 // Called by the battle drawing for slots 0..4 each frame: sends the slot's record ten times a
 // second in network games, carried forward over the measured lag.
 void send_flit(int a);
+// The link kept alive while a dialog runs its own loop (once a second; nothing else changes).
+void net_keep_alive();
 
 // ---- message handlers -----------------------------------------------------------------------
 // The local slot of a sender's slot `index` and address text `ip` (16 bytes, terminator not
@@ -55,6 +57,9 @@ void start_virtworld();
 void handle_virtworld();
 void start_multiplayer();
 void handle_multiplayer();
+// The entry field of the two-machine screen that has the keyboard (0 the address, 1 the chat line,
+// -999 none).
+int multiplayer_edit_field();
 
 // ---- test seam ----------------------------------------------------------------------------------
 // While set, net_send and net_re_init_IPs hand every call to these instead of the link, so the

@@ -9,6 +9,7 @@
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/kv_types.h"
+#include "util/kv_math.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"
 
@@ -21,11 +22,43 @@ const char* const rank_name[16] = {"The Horror. The Shame.", "Fearful Loser", "D
                                    "Double-Silver", "Triple-Silver", "Gold", "Double-Gold", "Triple-Gold",
                                    "Black Belt"};
 
+// The one ATAW of the online world is a Galaxy. What an earlier game left in slot 0 may leave it
+// unarmed, over its mass or short of power (the title screen's battles fit their machines at
+// random): such a machine would stand charging its battery instead of fighting. It is then given a
+// fit-out that can fight: two Quad-Vulcan Cannons, a Guided Ion Cannon and a Shield Generator,
+// the largest reactor, a mid-sized battery, the class's strongest engine and light armour, about
+// 100 MW to spare and within the class's mass. A fit-out of the player's own that can fight stays.
+bool virtworld_fit_can_fight(int a) {
+    const ata2_struct& s = ata2[a];
+    if (!intrange(s.type, 0, 9) || s.config_mass > max_mass[s.type]) return false;
+    bool armed = false;
+    for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
+        const int t = s.wpn_opt[w];
+        armed = armed || (t != 0 && t != 9 && t != 15);
+    }
+    return armed && arm_power_budget(s.type, s.wpn_opt, s.rac_rate_i, s.eng_rate_i, s.bat_stor_i).reserve > 0;
+}
+
+void virtworld_default_fit() {
+    set_ataw_geo(0, 8);
+    if (virtworld_fit_can_fight(0)) return;
+    ata2_struct& s = ata2[0];
+    static const int weapons[ATAW_MOUNTS] = {6, 6, 13, 9, 0, 0};
+    memcpy(s.wpn_opt, weapons, sizeof s.wpn_opt);
+    s.rac_rate_i = 7;
+    s.bat_stor_i = 3;
+    s.eng_rate_i = max_engi[8];
+    s.arm_mass_i = 3;
+    s.jet_time_i = 0;
+    set_ataw_geo(0, 8);
+}
+
+bool fit_pending = false;  // the entry's first frame checks the fit-out, in the online game type
+
 }  // namespace
 
-const char* virtworld_rank_name(int rank) { return rank >= 0 && rank < 16 ? rank_name[rank] : ""; }
-
 void start_virtworld() {
+    fit_pending = true;
     C_to_C(pla_path, wrk_path);
     const int n = GetDirItems(17);
     for (int k = 0; k < n && k < DIR_MAX_ITEMS; ++k) {
@@ -36,6 +69,11 @@ void start_virtworld() {
 }
 
 void handle_virtworld() {
+    if (fit_pending) {
+        fit_pending = false;
+        arm_network_tech();
+        virtworld_default_fit();
+    }
     for (int r = 0; r < 15; ++r) {
         const float x = float((r % 5) * 192 + 37);
         const float y = float((r / 5) * 192 + 136);

@@ -267,6 +267,10 @@ void MACIBM_event_proc() {
     if (!dialog_up) {
         if (!(mnw.win_mode == SCR_BATTLE && mnw.top_win == 0)) OGL_plot_background();
         APPLICATION_update();
+    } else {
+        // a dialog runs its own loop without the screens: the link is kept up here
+        net_keep_alive();
+        if (g_test_dialog_hook) g_test_dialog_hook();
     }
 
     MACIBM_draw_menus();

@@ -36,6 +36,7 @@ int is_3dfx = 0;
 int num_tex_units = 0;
 int display_prefs_reset = 0;
 void (*g_test_frame_hook)(int frame) = nullptr;
+void (*g_test_dialog_hook)() = nullptr;
 
 namespace arb {
 MultiTexCoord2f glMultiTexCoord2fARB = nullptr;

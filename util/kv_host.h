@@ -14,6 +14,8 @@ void MACIBM_event_proc();
 // Test hook: called after every pass of the main loop with the pass count, and after every pass
 // of a campaign turn's battle loop with mnw.cntr (null for players).
 extern void (*g_test_frame_hook)(int frame);
+// Test hook: called at every pass of a dialog's own loop (an alert, the save prompt, a browser).
+extern void (*g_test_dialog_hook)();
 
 // ---- joystick ---------------------------------------------------------------------------------
 constexpr int JOY_AXES = 15;

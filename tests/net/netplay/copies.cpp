@@ -45,6 +45,11 @@ std::string address(int host) {
 
 copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
                 double deadline_s) {
+    return start_copy(script, role, own, peer, deadline_s, {});
+}
+
+copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
+                double deadline_s, const std::vector<std::pair<std::string, std::string>>& more) {
     copy c;
     char dir[] = "/tmp/qr_netplay_XXXXXX";
     if (!mkdtemp(dir)) return c;
@@ -62,6 +67,7 @@ copy start_copy(const std::string& script, const std::string& role, const std::s
         setenv("QR_COPY_PEER", peer.c_str(), 1);
         setenv("QR_COPY_REPORT", c.report.c_str(), 1);
         setenv("QR_COPY_DEADLINE", deadline.c_str(), 1);
+        for (const auto& m : more) setenv(m.first.c_str(), m.second.c_str(), 1);
         if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
         if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -128,11 +134,20 @@ std::string tail_of(const copy& c) {
     return "report:\n" + out + "Error.out (end):\n" + e;
 }
 
-pid_t start_server(const std::string& address, const std::vector<std::string>& args) {
+std::vector<std::string> file_lines(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream in(read_file(path));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+pid_t start_server(const std::string& address, const std::vector<std::string>& args, const std::string& log) {
     const std::string exe = folder_of(self_path()) + "/quarrant_server";
     const pid_t pid = fork();
     if (pid == 0) {
-        std::vector<std::string> a = {exe, "--address", address, "--quiet"};
+        if (!log.empty() && !freopen(log.c_str(), "w", stdout)) _exit(3);
+        std::vector<std::string> a = {exe, "--address", address};
+        if (log.empty()) a.push_back("--quiet");
         a.insert(a.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& s : a) argv.push_back(&s[0]);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace netplay {
@@ -24,6 +25,9 @@ std::string address(int host);
 // Starts a copy of the game on address `own` with `peer` as the other machine (or the server).
 copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
                 double deadline_s);
+// The same with further settings of the copy's part (QR_COPY_... variables).
+copy start_copy(const std::string& script, const std::string& role, const std::string& own, const std::string& peer,
+                double deadline_s, const std::vector<std::pair<std::string, std::string>>& more);
 // Waits until the copy has ended, at most `timeout_s` (then it is killed); true when it ended.
 bool wait_copy(copy& c, double timeout_s);
 // Calls `watch` about ten times a second while waiting.
@@ -36,8 +40,11 @@ void remove_copy(const copy& c);
 // The last lines of the copy's Error.out and report, for a failure message.
 std::string tail_of(const copy& c);
 
-// The online world's server program, bound to `address`, with extra arguments.
-pid_t start_server(const std::string& address, const std::vector<std::string>& args);
+// The online world's server program, bound to `address`, with extra arguments; with `log` its
+// joins, leaves and refusals are written to that file.
+pid_t start_server(const std::string& address, const std::vector<std::string>& args, const std::string& log = "");
+// The lines of a file (a server's log).
+std::vector<std::string> file_lines(const std::string& path);
 void stop_process(pid_t pid);
 
 // Sits between two copies: what copy A (at a_addr) sends to `a_side` goes on from `b_side` to copy

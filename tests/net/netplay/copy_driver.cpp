@@ -1,8 +1,12 @@
 // One copy of the game, driven as a player would play it, in a process of its own: started by the
 // tests of this folder as this test program with --gtest_filter=DISABLED_NetplayCopy.Play and
 // --gtest_also_run_disabled_tests, its part given in the environment:
-//   QR_COPY_SCRIPT  "two" (a two-machine game) or "online" (the online world)
-//   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"
+//   QR_COPY_SCRIPT  "two" (a two-machine game), "readdress" (two machines linked on their set-up
+//                   screen, where A types another address) or "online" (the online world)
+//   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"; in the online
+//                   world "notice": the ATAW the lobby offers, the team notice read for longer
+//                   than the server waits, then the autopilot
+//   QR_COPY_NEWPEER the address that "readdress" types
 //   QR_COPY_PEER    the other machine's (or the server's) address, written into the preferences
 //   QR_COPY_REPORT  the file the copy writes what it saw into, one "key value..." line each
 //   QR_COPY_DEADLINE seconds after which the copy gives up
@@ -23,6 +27,7 @@
 #include "net/net_records.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
+#include "setup/armataw.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
@@ -46,6 +51,9 @@ bool chat_sent = false, chat_seen = false, remote_seen = false, teleported = fal
 float start_integrity_own = 0, start_integrity_seen = 0;
 bool reported_damage_own = false, reported_damage_seen = false;
 double ended_at = -1;
+double notice_until = 0;  // the team notice is read until then (role "notice")
+bool notice_answered = false;
+double autopilot_from = 0, next_auto_sample = 0;
 
 double wall() {
     timespec t;
@@ -94,6 +102,9 @@ void next(int frame) {
     step_time = wall();
 }
 
+// The scripts of two copies of the game linked with each other.
+bool two() { return script == "two" || script == "readdress"; }
+
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     note("alert %d %s", type, l1 ? l1 : "");
     if (l2 && *l2) note("alert_line %s", l2);
@@ -104,6 +115,23 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
         MACIBM_alert(close_to, l1, l2, l3, l4, type);
     }
     if (type == 16) gdone = 1;
+    // The team notice stays up, in the game's own alert box, while the player reads it: longer
+    // than the server keeps a silent player's place.
+    if (role == "notice" && type == 15 && l1 && strncmp(l1, "You are team", 12) == 0) {
+        note("notice_open %.3f", wall());
+        notice_until = wall() + 12;
+        MACIBM_alert(0, l1, l2, l3, l4, 15);
+        note("notice_closed %.3f", wall());
+    }
+}
+
+// At every pass of a dialog's loop: the notice is answered with Return once it has been read.
+void in_dialog() {
+    if (notice_until > 0 && !notice_answered && wall() > notice_until) {
+        notice_answered = true;
+        plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
+        plat_post_message(PLAT_WM_KEYUP, 13, 0);
+    }
 }
 
 void finish(const char* why) {
@@ -111,7 +139,7 @@ void finish(const char* why) {
     gdone = 1;
 }
 
-int remote_slot() { return script == "two" ? 10 : 1; }
+int remote_slot() { return two() ? 10 : 1; }
 
 // Samples of the own ATAW and of the other player's as seen here, with the wall clock.
 void sample() {
@@ -157,6 +185,26 @@ void in_battle(int frame) {
                 if (scn.radar_far_blip_x[k] > 0)
                     note("blip %d team %d x %d z %d", k, scn.radar_far_blip_team[k], scn.radar_far_blip_x[k],
                          scn.radar_far_blip_z[k]);
+        }
+        if (role == "notice") {
+            // the autopilot flies the ATAW the lobby offered: it walks to the other player (timed
+            // by the battle's clock, which a loaded machine runs slower than the wall clock)
+            const double clock = msc.init_time;
+            if (remote_seen && autopilot_from == 0) {
+                autopilot_from = clock;
+                next_auto_sample = clock + 0.5;  // once the key has been taken
+                plat_post_message(PLAT_WM_KEYDOWN, 'A', 0);
+                plat_post_message(PLAT_WM_KEYUP, 'A', 0);
+            }
+            if (autopilot_from > 0 && clock >= next_auto_sample) {
+                next_auto_sample = clock + 1;
+                const ata2_struct& s = ata2[0];
+                const float dist = std::hypot(ata1[r].x - ata1[0].x, ata1[r].z - ata1[0].z);
+                note("auto %.3f otto %d V %.2f bat %.3f dist %.0f", clock - autopilot_from, msc.otto, s.V,
+                     s.bat_stor / bat_stor[s.bat_stor_i], dist);
+            }
+            if (autopilot_from > 0 && clock - autopilot_from > 20) finish("online");
+            return;
         }
         if (remote_seen && blip_noted && now - step_time > 2.5) finish("online");
         return;
@@ -220,7 +268,7 @@ void in_battle(int frame) {
 // In a two-machine game a screen button works once both choose it: a player waits until the
 // other machine has arrived on this screen (or already asks for the next one) before choosing.
 bool peer_with_us(int here, int next_screen) {
-    if (script != "two") return true;
+    if (!two()) return true;
     const int peer = sta2.mode_other_guy_waiting_for;
     return peer == here || peer == next_screen;
 }
@@ -234,7 +282,7 @@ double reannounce_until = 0;
 int reannounce_from = -1;
 bool choose(int here, int next_screen) {
     if (!peer_with_us(here, next_screen)) return false;
-    if (script == "two") {
+    if (two()) {
         BTN_util_switch_screen(-1, -1, next_screen);
         reannounce_until = wall() + 3;
         reannounce_from = here;
@@ -245,7 +293,7 @@ bool choose(int here, int next_screen) {
 }
 
 void reannounce() {
-    if (script != "two" || wall() > reannounce_until || !mnw.puff10) return;
+    if (!two() || wall() > reannounce_until || !mnw.puff10) return;
     // until the other machine has left the screen this one came from (it is here too, or beyond:
     // a battle follows the other machine's screen, so a late word would pull it back)
     if (sta2.mode_other_guy_waiting_for != reannounce_from) {
@@ -253,6 +301,63 @@ void reannounce() {
         return;
     }
     net_send("HVLX", mnw.win_mode, "Our mode is now", 15, 1);
+}
+
+// Two machines linked on their set-up screen; A types another machine's address into the address
+// field, as a player does, and then leaves for the title screen.
+void readdress(int frame) {
+    const double now = wall();
+    const int since = frame - step_frame;
+    if (role != "A") return;  // B stays on its set-up screen, linked as far as it knows
+    switch (step) {
+        case 2:
+            if (now - step_time < 1) break;
+            click(200, 551);  // the address field
+            next(frame);
+            break;
+        case 3: {
+            if (since < 6) break;
+            if (multiplayer_edit_field() != 0) {
+                click(200, 551);
+                step_frame = frame;
+                break;
+            }
+            for (int k = 0; k < 16; ++k) {
+                plat_post_message(PLAT_WM_KEYDOWN, 8, 0);
+                plat_post_message(PLAT_WM_KEYUP, 8, 0);
+            }
+            for (const char* c = getenv("QR_COPY_NEWPEER"); c && *c; ++c) {
+                const unsigned vk = *c == '.' ? 190 : unsigned(*c);
+                plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
+                plat_post_message(PLAT_WM_KEYUP, vk, 0);
+            }
+            next(frame);
+            break;
+        }
+        case 4:
+            if (since < 5) break;
+            note("retyped %.16s link %d", net.str_ipad_them[1], net.con_result);
+            next(frame);
+            break;
+        case 5:  // the old machine's heartbeats have had time to arrive
+            if (now - step_time < 1.5) break;
+            note("link_after %d", net.con_result);
+            click(732 + 72, 14);  // "     Intro       "
+            next(frame);
+            break;
+        case 6:
+            if (mnw.win_mode == SCR_INTRO) {
+                note("intro %.3f", now);
+                finish("readdress");
+            } else if (now - step_time > 10) {
+                note("not_left screen %d waiting_for %d link %d", mnw.win_mode, BTN_screen_we_are_waiting_for(),
+                     net.con_result);
+                finish("readdress");
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void drive(int frame) {
@@ -264,20 +369,32 @@ void drive(int frame) {
         finish("deadline");
         return;
     }
+    if (script == "readdress" && step >= 2) {
+        readdress(frame);
+        return;
+    }
     const int since = frame - step_frame;
     switch (step) {
         case 0:  // the title screen
             if (mnw.win_mode != SCR_INTRO || since < 20) break;
             note("title %.3f", now);
-            click(28 + 72, script == "two" ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
+            if (role == "notice") {
+                // what an earlier game may leave in slot 0: no power to spare for these guns
+                const int left[ATAW_MOUNTS] = {16, 16, 0, 0, 0, 0};
+                memcpy(ata2[0].wpn_opt, left, sizeof left);
+                ata2[0].rac_rate_i = ata2[0].bat_stor_i = ata2[0].eng_rate_i = 0;
+                ata2[0].arm_mass_i = 10;
+                ata2[0].jet_time_i = 3;
+            }
+            click(28 + 72, two() ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
             next(frame);
             break;
         case 1:  // the set-up screen of the link, until it is full
             if (mnw.win_mode == SCR_INTRO && since > 60) {  // the click came before the screen took clicks
-                click(28 + 72, script == "two" ? 410 : 440);
+                click(28 + 72, two() ? 410 : 440);
                 step_frame = frame;
             }
-            if (mnw.win_mode != (script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
+            if (mnw.win_mode != (two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
             if (script == "denied" && net.con_result == 1) {
                 note("link 1 %.3f", now);
                 finish("denied");
@@ -301,23 +418,23 @@ void drive(int frame) {
             next(frame);
             break;
         case 2:  // a few seconds for the settings to settle, then on to Quick Game
-            if (now - step_time < (script == "two" ? 2.5 : 0.5)) break;
-            if (choose(script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
+            if (now - step_time < (two() ? 2.5 : 0.5)) break;
+            if (choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
             break;
         case 3:  // Quick Game: one Atlantic (the other rows emptied)
             if (mnw.win_mode != SCR_QUICKPREFS) {
-                if (since > 90 && choose(script == "two" ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS))
+                if (since > 90 && choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS))
                     step_frame = frame;
                 break;
             }
             if (since < 5) break;
             for (int i = 1; i < 10; ++i) ata2[i].type = -1;  // the title battle may have left some
-            click(50, 640 + 4);  // row 1 Atlantic
+            if (role != "notice") click(50, 640 + 4);  // row 1 Atlantic
             next(frame);
             break;
         case 4:
             if (since < 8) break;
-            if (ata2[0].type != 1) {  // the click did not take: again
+            if (role != "notice" && ata2[0].type != 1) {  // the click did not take: again
                 click(50, 640 + 4);
                 step_frame = frame;
                 break;
@@ -333,6 +450,17 @@ void drive(int frame) {
                 break;
             }
             if (since < 3) break;
+            if (role == "notice") {  // the ATAW as offered, with what the screen says of it
+                const ata2_struct& me = ata2[0];
+                const arm_power_t p = arm_power_budget(me.type, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
+                bool armed = false;
+                for (int w = 0; w < me.wpnDIM; ++w) armed |= me.wpn_opt[w] != 0 && me.wpn_opt[w] != 9 && me.wpn_opt[w] != 15;
+                note("fitout type %d reserve %.1f mass %.0f max %.0f armed %d kmh %.1f", me.type, p.reserve,
+                     me.config_mass, max_mass[me.type], armed ? 1 : 0,
+                     arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass));
+                next(frame);
+                break;
+            }
             if (ast[0].tech_wpn < 13) ast[0].tech_wpn = 13;
             // a light fit-out, well inside the class's mass limit
             for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 13 : 0;
@@ -400,8 +528,10 @@ TEST(DISABLED_NetplayCopy, Play) {
     util_alert_hook = on_alert;
     unsetenv("QUARRANT_TEST_FRAMES");
     g_test_frame_hook = drive;
+    g_test_dialog_hook = in_dialog;
     qrt_main(0, nullptr);
     g_test_frame_hook = nullptr;
+    g_test_dialog_hook = nullptr;
     note("own %s peer %s", net.str_ipad_us, net.str_ipad_them[1]);
     note("exit %.3f", wall());
     fclose(report);

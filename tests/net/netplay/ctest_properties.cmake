@@ -1,8 +1,9 @@
 # Read by ctest after the tests of test_netplay are listed: the tests that run copies of the game
 # take several processors each (the software renderer of every copy draws on two threads) and
 # never run two at a time, so the rest of the suite beside them cannot starve their frames.
-set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds
+set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds TwoCopies.ANewAddressEndsTheOldLink
                      PROPERTIES PROCESSORS 4 RESOURCE_LOCK netplay_copies)
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenying
+                     OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace
                      PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
 set_tests_properties(PortBinding.TheGameSaysTheAddressIsInUse PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -135,4 +136,85 @@ TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
     ASSERT_FALSE(done.empty()) << tail_of(c);
     EXPECT_EQ(done[0], "denied") << tail_of(c);
     if (!HasFailure()) remove_copy(c);
+}
+
+// The player takes the ATAW the lobby offers into battle, with slot 0 holding what an earlier game
+// left there (guns the reactor cannot feed), reads the team notice for longer than the server
+// keeps a silent player's place, then lets the autopilot fly: the server never drops the player,
+// the Arm ATAW screen shows power to spare, and the autopilot walks toward the other player at
+// speed without running the battery down.
+TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
+    const std::string game = address(1), second = address(2), at = address(3);
+    const std::string log = "/tmp/qr_netplay_server_" + std::to_string(getpid()) + ".log";
+    const pid_t server = start_server(at, {}, log);
+    ASSERT_GT(server, 0);
+    bh::begin();
+    ASSERT_TRUE(bh::load_planet("proving_grounds"));
+    const float ground = find_local_y(-1, 12800, -12000, "");
+    bh::end();
+    second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
+    ASSERT_TRUE(other.ok());
+    other.in_battle = true;
+    copy c = start_copy("online", "notice", game, at, 150);
+    // the server stops once the copy is done: its shutdown, silent, is no leave to count
+    pid_t running = server;
+    const bool ended = wait_copy(c, 170, [&] {
+        if (running > 0 && !lines_of(report_lines(c), "done").empty()) stop_process(running), running = -1;
+    });
+    stop_process(running);
+    const auto r = report_lines(c);
+    const auto server_log = file_lines(log);
+    std::string why = tail_of(c) + "server:\n";
+    for (const std::string& l : server_log) why += "  " + l + "\n";
+    EXPECT_TRUE(ended) << why;
+    for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
+
+    // the notice stood open for twelve seconds, and the server kept the player all the while
+    const auto opened = lines_of(r, "notice_open"), closed = lines_of(r, "notice_closed");
+    ASSERT_FALSE(opened.empty()) << why;
+    ASSERT_FALSE(closed.empty()) << why;
+    EXPECT_GE(atof(closed[0].c_str()) - atof(opened[0].c_str()), 11.0) << why;
+    int joins = 0, leaves = 0;
+    for (const std::string& l : server_log) {
+        joins += l.find("joined: " + game + " ") != std::string::npos;
+        leaves += l == "quarrant_server: left: " + game;
+    }
+    EXPECT_EQ(joins, 1) << why;
+    EXPECT_EQ(leaves, 0) << why;
+
+    // the Arm ATAW screen's readings of the offered ATAW
+    const auto fit = lines_of(r, "fitout");
+    ASSERT_FALSE(fit.empty()) << why;
+    int type = -1, armed = 0;
+    float reserve = 0, mass = 0, max = 0, kmh = 0;
+    ASSERT_EQ(sscanf(fit[0].c_str(), "type %d reserve %f mass %f max %f armed %d kmh %f", &type, &reserve, &mass, &max,
+                     &armed, &kmh),
+              6)
+        << fit[0];
+    EXPECT_EQ(type, 8) << "the lobby's Galaxy";
+    EXPECT_GT(reserve, 0) << fit[0];
+    EXPECT_LE(mass, max) << fit[0];
+    EXPECT_EQ(armed, 1) << fit[0];
+
+    // the autopilot walks toward the other player, the battery never below half
+    const auto autos = lines_of(r, "auto");
+    ASSERT_GE(autos.size(), 15u) << why;  // a second of the battle's clock apart
+    float t5 = -1, dist5 = 0, t_last = 0, dist_last = 0, lowest_battery = 1;
+    for (const std::string& l : autos) {
+        float t = 0, v = 0, bat = 0, dist = 0;
+        int otto = 0;
+        ASSERT_EQ(sscanf(l.c_str(), "%f otto %d V %f bat %f dist %f", &t, &otto, &v, &bat, &dist), 5) << l;
+        EXPECT_EQ(otto, 1) << l;
+        lowest_battery = std::min(lowest_battery, bat);
+        if (t5 < 0 && t >= 5) t5 = t, dist5 = dist;
+        t_last = t, dist_last = dist;
+    }
+    ASSERT_GT(t_last - t5, 5) << why;
+    // under way: more than 4 m (about 15 km/h) closer each second of the battle
+    EXPECT_GT((dist5 - dist_last) / (t_last - t5), 4.0f) << why;
+    EXPECT_GE(lowest_battery, 0.5f) << why;
+    if (!HasFailure()) {
+        remove_copy(c);
+        std::remove(log.c_str());
+    }
 }

@@ -178,3 +178,30 @@ TEST(TwoCopies, ALossyLinkHolds) {
     expect_a_shared_battle(o, 25, 0.05);
     EXPECT_GT(r.lost(), 5) << "the relay lost datagrams";
 }
+
+// Linked on the set-up screen, A types another machine's address into the address field: the link
+// with B is over at once (the screen says nothing is received from the new address, and B's
+// heartbeats do not bring the old link back), and the title screen's button takes A there without
+// waiting for an answer that nobody will send.
+TEST(TwoCopies, ANewAddressEndsTheOldLink) {
+    const std::string elsewhere = address(9);
+    copy A = start_copy("readdress", "A", address(1), address(2), 60, {{"QR_COPY_NEWPEER", elsewhere}});
+    copy B = start_copy("readdress", "B", address(2), address(1), 60);
+    const bool a_ended = wait_copy(A, 80);
+    wait_copy(B, 0.5);  // B stays on its screen, linked as far as it knows: it is ended here
+    const auto a = report_lines(A);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(a_ended) << why;
+    EXPECT_FALSE(lines_of(a, "link 2").empty()) << "the two link first\n" << why;
+    const auto retyped = lines_of(a, "retyped");
+    ASSERT_FALSE(retyped.empty()) << why;
+    EXPECT_EQ(retyped[0], elsewhere + " link 0") << why;
+    const auto after = lines_of(a, "link_after");
+    ASSERT_FALSE(after.empty()) << why;
+    EXPECT_EQ(after[0], "0") << "B's heartbeats are no longer heard\n" << why;
+    EXPECT_FALSE(lines_of(a, "intro").empty()) << "Intro takes A to the title screen\n" << why;
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
+}
