@@ -123,9 +123,22 @@ seeds_fuzz_objects() {
   local f
   for f in "$res"/objects/*; do [ -f "$f" ] && cp "$f" "$1/"; done
 }
+# Beside them, lines with numbers far outside what a planet holds and a flood of skipped lines.
 seeds_fuzz_mission() {
-  local f
+  local f head k
   for f in "$res"/planets/*/*.MIS; do [ -f "$f" ] && cp "$f" "$1/"; done
+  head='I\n3 version\nhostile\nA hostile planet.\n'
+  printf "${head}1000\n0.2\n0\n0\n0\n1000\n20\nblock1 100 100 2e38 -1\n-1\n" > "$1/heading_2e38.MIS"
+  printf "${head}1000\n0.2\n0\n0\n0\n1000\n20\nblock1 100 100 0 1e30\n-1\n" > "$1/height_1e30.MIS"
+  printf "${head}1000\n0.2\n0\n0\n0\n1000\n20\nblock1 100 100 nan -1\n-1\n" > "$1/heading_nan.MIS"
+  printf "${head}1000\n0.2\n3e38\n0\n0\n1000\n20\n-1\n" > "$1/wind_3e38.MIS"
+  printf "${head}1000\n0.2\n0\n-600\n0\n1000\n20\n-1\n" > "$1/wind_up_600.MIS"
+  printf "${head}1000\n0.2\n0\n0\n0\n3e38\n20\nauto_gen_city\n" > "$1/clouds_3e38.MIS"
+  printf "${head}1000\n0.2\n0\n0\n0\n1000\n1e9\n-1\n" > "$1/storm_1e9.MIS"
+  printf "${head}1000\n0.2\n500\n-500\n500\n100000\n1000\nblock1 100 100 3600 100000\nblock1 100 120 -3600 -100000\n-1\n" \
+    > "$1/strongest_sane.MIS"
+  { printf "${head}1000\n0.2\n0\n0\n0\n1000\n20\n"; for k in $(seq 1 600); do printf 'block1 -3 100 0 -1\n'; done
+    printf -- '-1\n'; } > "$1/flood_off_grid.MIS"
 }
 max_len_fuzz_mission=16384
 # The first byte chooses the file: 0 the general preferences, 1 the display preferences.
@@ -155,6 +168,7 @@ max_len_fuzz_menus=16384
 # The first byte chooses the listing type and the depth of the folder; then one name a line.
 seeds_fuzz_dir() {
   printf '\x00Campaign one\nold saves/\nnotes.txt\n.hidden\n' > "$1/saves"
+  printf '\x00Campaign one\nCampaign one.tmp\nCUT.TMP\nold.tmp/\n.tmp\n' > "$1/save_temporaries"
   printf '\x0dsounds/\nclick.wav\nLOUD.WAV\nreadme\n' > "$1/sounds"
 }
 max_len_fuzz_dir=4096

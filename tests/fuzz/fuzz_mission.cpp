@@ -44,8 +44,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string planet = top + "planets/" + PLANET + "/";
     fz::make_dirs(planet);
     link_folder(res + "planets/" + PLANET + "/", planet, std::string(PLANET) + ".MIS");
-    for (const char* sub : {"objects", "bitmaps"})
-        if (symlink((res + sub).c_str(), (top + sub).c_str()) != 0) abort();
+    if (symlink((res + "bitmaps").c_str(), (top + "bitmaps").c_str()) != 0) abort();
+    // The scenery objects are the object reader's fuzz target; here each is a one-point stand-in,
+    // so that a city of ten thousand blocks and pylons (the city planets' own mission files)
+    // costs what any other input does instead of reading the real files ten thousand times.
+    fz::make_dirs(top + "objects/");
+    if (DIR* d = opendir((res + "objects").c_str())) {
+        const uint8_t point[] = "1\n0.5 0.5 0.5 0 1 0\n";
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') fz::write_file(top + "objects/" + e->d_name, point, sizeof point - 1);
+        closedir(d);
+    }
     mis_file = planet + PLANET + ".MIS";
 
     MACIBM_set_constants();
