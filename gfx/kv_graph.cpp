@@ -1,6 +1,7 @@
 // The OpenGL drawing layer (see kv_graph.h).
 #include "gfx/kv_graph.h"
 
+#include <cstdint>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -21,6 +22,15 @@ namespace {
 
 int bind_cache[5] = {-1, -1, -1, -1, -1};
 float flicker_start = 0, flicker_end = 0;
+
+// The flicker of the interface's glowing text draws from a generator of its own: how often the
+// start-up splash is drawn depends on the machine's speed, and the world a load builds meanwhile
+// must not depend on it through the game's shared generator.
+uint32_t flicker_state = 12345;
+float flicker_rand(float lo, float hi) {
+    flicker_state = flicker_state * 1103515245u + 12345u;
+    return lo + (hi - lo) * float((flicker_state >> 8) & 0xFFFFu) / 65535.0f;
+}
 
 // Rounds half away from zero.
 float round_away(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
@@ -143,13 +153,13 @@ void OGL_setcolorINDEX(int index, float a) {
     if (index == 66 && mnw.win_mode != SCR_BATTLE) {
         float t = mnw.elapsed_time;
         if (t > flicker_end) {
-            flicker_start = t + fltrand(0, 0.7f);
-            flicker_end = flicker_start + fltrand(0, 0.1f);
+            flicker_start = t + flicker_rand(0, 0.7f);
+            flicker_end = flicker_start + flicker_rand(0, 0.1f);
         }
         if (flicker_start <= t && t <= flicker_end) {
-            r *= fltrand(0.8f, 1.0f);
-            g *= fltrand(0.8f, 1.0f);
-            b *= fltrand(0.8f, 1.0f);
+            r *= flicker_rand(0.8f, 1.0f);
+            g *= flicker_rand(0.8f, 1.0f);
+            b *= flicker_rand(0.8f, 1.0f);
         }
     }
     if (a > 0.99f) glColor3f(r, g, b);

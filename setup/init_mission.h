@@ -47,6 +47,9 @@ void world_monorails(int city_type);
 void world_read_object_files();
 // Parses one object file's text into object o.  Returns 0 after a fatal report.
 int world_parse_object(int o, const char* text, const char* path);
+// 1: world_read_object_files reads the text of each placement anew (the reference the tests
+// compare with); 0, the default: each file is read once and its values placed again and again.
+extern int world_objects_read_each;
 void world_forests();
 // Camouflage: fills camo_paint from a dx x dy RGB canvas (3 bytes, rows of dx texels).
 void world_camo_from_rgb(const unsigned char* rgb, int dx, int dy);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ struct Scanner {
     const char* end;
     const char* path;
     bool failed = false;
+    bool quiet = false;  // a fault is only noted, not reported
 
     void skip_space() { while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p; }
     void skip_line() {
@@ -90,7 +92,7 @@ struct Scanner {
                 if (stop != buf && *stop == 0 && std::fabs(v) <= MAX_NUMBER) return v;
             }
             failed = true;
-            util_alert(0, "File-scanning error!", "", "file:", path, 16);
+            if (!quiet) util_alert(0, "File-scanning error!", "", "file:", path, 16);
         }
         return 0;
     }
@@ -134,10 +136,68 @@ int load_texture(const char* word, int filter, const char* path) {
     return id;
 }
 
-}  // namespace
+// What an object file says, read once: every section kind, number and word in the order the
+// reader below asks for them.  Only a file that reads through without a fault is kept so; the
+// reader then takes its values from here for every placement of the file, instead of reading
+// the numbers out of the text again for each of the hundreds of times a city places it.
+struct ObjectValues {
+    std::vector<int> kinds;
+    std::vector<float> numbers;
+    std::vector<std::string> words;  // each already cut to 39 characters
+};
 
-int world_parse_object(int o, const char* text, const char* path) {
-    Scanner sc{text, text + strlen(text), path};
+// Reads the text as the reader does, without a word to the player; false at the first fault.
+bool read_values(const char* text, ObjectValues* out) {
+    Scanner sc{text, text + strlen(text), "", false, true};
+    int kind = 0, s = 0;
+    while (sc.kind(&kind)) {
+        sc.skip_line();
+        if (kind != 1 && kind != 2 && kind != 4 && kind != 8) return false;
+        if (s >= OBJ_SECTIONS) return false;
+        out->kinds.push_back(kind);
+        int count = kind == 1 ? 6 : kind == 2 ? 9 : 2;
+        if (kind >= 4) {
+            out->numbers.push_back(sc.number());
+            out->numbers.push_back(sc.number());
+            for (int k = 0; k < 3; ++k) {
+                char wd[40];
+                if (sc.failed || !sc.token(wd, 40)) return false;
+                out->words.emplace_back(wd);
+            }
+            count = 2 * kind * 3;
+        }
+        for (int k = 0; k < count; ++k) out->numbers.push_back(sc.number());
+        if (sc.failed) return false;
+        ++s;
+    }
+    return true;
+}
+
+// The reader's questions answered from the values of a file read before.
+struct Replay {
+    const ObjectValues& v;
+    size_t kind_at = 0, number_at = 0, word_at = 0;
+    bool failed = false;
+
+    void skip_line() {}
+    bool kind(int* out) {
+        if (kind_at >= v.kinds.size()) return false;
+        *out = v.kinds[kind_at++];
+        return true;
+    }
+    bool token(char* buf, int cap) {
+        const std::string& w = v.words[word_at++];
+        const size_t n = std::min(w.size(), size_t(cap - 1));
+        memcpy(buf, w.data(), n);
+        buf[n] = 0;
+        return true;
+    }
+    float number() { return v.numbers[number_at++]; }
+    int integer() { return int(number()); }
+};
+
+template <class Reader>
+int parse_object(Reader& sc, int o, const char* path) {
     float box[6] = {9.9e9f, -9.9e9f, 9.9e9f, -9.9e9f, 9.9e9f, -9.9e9f};
     const float psi = obj_xyzpa[o][3] * 3.14159265358979f / 180.0f;
     const Place w{obj_xyzpa[o][0], obj_xyzpa[o][1], obj_xyzpa[o][2], cosf(psi), sinf(psi)};
@@ -241,6 +301,15 @@ int world_parse_object(int o, const char* text, const char* path) {
     return 1;
 }
 
+}  // namespace
+
+int world_parse_object(int o, const char* text, const char* path) {
+    Scanner sc{text, text + strlen(text), path};
+    return parse_object(sc, o, path);
+}
+
+int world_objects_read_each = 0;
+
 namespace {
 
 // A plain file name: no separators, no "..", not empty.
@@ -273,7 +342,7 @@ void world_read_object_files() {
     memset(objtex_numb, 0, sizeof objtex_numb);
     point_max_use = line_max_use = strip_max_use = 0;
     // One read per file name: a city places the same few buildings many times.
-    struct Cached { std::string name, text; bool ok; };
+    struct Cached { std::string name, text; bool ok; bool read; ObjectValues values; };
     std::vector<Cached> cache;
     for (int o = 0; o < obj_max_use; ++o) {
         char path[500];
@@ -286,8 +355,9 @@ void world_read_object_files() {
         for (const Cached& c : cache)
             if (c.name == obj_name[o]) { file = &c; break; }
         if (!file) {
-            Cached c{obj_name[o], std::string(), false};
+            Cached c{obj_name[o], std::string(), false, false, {}};
             c.ok = plain_name(obj_name[o]) && read_text(path, &c.text);
+            c.read = c.ok && !world_objects_read_each && read_values(c.text.c_str(), &c.values);
             cache.push_back(std::move(c));
             file = &cache.back();
         }
@@ -295,7 +365,12 @@ void world_read_object_files() {
             util_alert(0, "Could not open object file!", path, "", "", 16);
             return;
         }
-        if (!world_parse_object(o, file->text.c_str(), path)) return;
+        if (file->read) {
+            Replay r{file->values};
+            if (!parse_object(r, o, path)) return;
+        } else if (!world_parse_object(o, file->text.c_str(), path)) {
+            return;
+        }
     }
     if (obj_max_use > 0) obj_xyzpa[0][4] = 10000;
 }

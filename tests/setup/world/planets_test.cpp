@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -514,6 +515,82 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
     }
     EXPECT_STREQ(con.tex_path_INRAM[flat], other);
     EXPECT_TRUE(alerts().entries.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every record a load leaves, one fingerprint for each table.
+std::vector<uint64_t> world_fingerprints() {
+    auto fnv = [](const void* p, size_t n) {
+        uint64_t h = 1469598103934665603ull;
+        for (size_t k = 0; k < n; ++k) h = (h ^ static_cast<const unsigned char*>(p)[k]) * 1099511628211ull;
+        return h;
+    };
+    const int counts[] = {obj_max_use, point_max_use, line_max_use, strip_max_use, objtex_count};
+    return {fnv(counts, sizeof counts),           fnv(planexyz, sizeof planexyz),     fnv(planenrml, sizeof planenrml),
+            fnv(planest, sizeof planest),         fnv(landuse, sizeof landuse),       fnv(obj_name, sizeof obj_name),
+            fnv(obj_xyzpa, sizeof obj_xyzpa),     fnv(obj_dxyz, sizeof obj_dxyz),     fnv(obj_sections, sizeof obj_sections),
+            fnv(obj_sectype, sizeof obj_sectype), fnv(obj_geo_index, sizeof obj_geo_index),
+            fnv(point_xyz_rgb, sizeof point_xyz_rgb), fnv(line__xyz_rgb, sizeof line__xyz_rgb),
+            fnv(strip_xyz, sizeof strip_xyz),     fnv(strip_nrm_st, sizeof strip_nrm_st), fnv(strip_tex, sizeof strip_tex),
+            fnv(strip_TBL, sizeof strip_TBL),     fnv(objtex_name, sizeof objtex_name), fnv(objtex_numb, sizeof objtex_numb),
+            fnv(avail, sizeof avail),             fnv(city_here, sizeof city_here),   fnv(mono_dir, sizeof mono_dir),
+            fnv(mono_y, sizeof mono_y),           fnv(camo_paint, sizeof camo_paint)};
+}
+
+// A city places each object file hundreds of times; read once and placed again and again, the
+// files give the very world that reading the text anew for every placement gives.
+TEST_F(WorldLoad, ObjectFilesReadOnceGiveTheSameWorldAsReadForEveryPlacement) {
+    for (const char* planet : {"ter_c_harbour", "ter_d_ruin", "metal_cobalt"}) {
+        SCOPED_TRACE(planet);
+        // a load first, for whatever an earlier test left behind to be cleared by a load
+        C_to_C(planet, sta1.pla_name);
+        load_mission();
+        std::vector<uint64_t> each, once;
+        for (std::vector<uint64_t>* print : {&each, &once}) {
+            world_objects_read_each = print == &each;
+            world_forget_planet();
+            rand_set_state(777);
+            C_to_C(planet, sta1.pla_name);
+            load_mission();
+            *print = world_fingerprints();
+        }
+        world_objects_read_each = 0;
+        EXPECT_TRUE(alerts().entries.empty());
+        EXPECT_GT(strip_max_use, 0);
+        ASSERT_EQ(each.size(), once.size());
+        for (size_t k = 0; k < each.size(); ++k) EXPECT_EQ(each[k], once[k]) << "table " << k;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+float still_clock() { return 500; }
+float fast_clock_now = 1000;
+float fast_clock() { return fast_clock_now += 1; }
+
+// The start-up splash shows the loader's progress as often as the machine's speed lets it; the
+// world the load builds is the same however often that is.
+TEST_F(WorldLoad, HowOftenTheSplashIsDrawnLeavesTheWorldAlone) {
+    MACIBM_startwind(0, "test");  // from now on the splash draws
+    mnw.elapsed_time = 30;
+    std::vector<uint64_t> seldom, always;
+    for (std::vector<uint64_t>* print : {&seldom, &always}) {
+        time_sec_override(print == &seldom ? still_clock : fast_clock);
+        world_forget_planet();
+        rand_set_state(4242);
+        C_to_C("ter_c_meridian", sta1.pla_name);
+        load_mission();
+        *print = world_fingerprints();
+    }
+    time_sec_override(nullptr);
+    EXPECT_TRUE(alerts().entries.empty());
+    ASSERT_EQ(seldom.size(), always.size());
+    for (size_t k = 0; k < seldom.size(); ++k) EXPECT_EQ(seldom[k], always[k]) << "table " << k;
 }
 
 }  // namespace
