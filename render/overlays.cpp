@@ -220,7 +220,7 @@ void plot_text_panels() {
             ret_vect_str(sta2.fix_xyz[0][0], sta2.fix_xyz[0][2], vec);
             text(hudcol, x3, 650, vec);
         } else if (sta2.game_type == 3) {
-            text(hudcol, x2, 660, "Destroy all enemy ATAWs. (ones that you can target with  key).");
+            text(hudcol, x2, 660, "Destroy all enemy ATAWs. (ones that you can target with \\ key).");
         } else {
             text(hudcol, x2, 660, "Mission not yet completed. Proceed to target fix.");
             ret_vect_str(sta2.fix_xyz[1][0], sta2.fix_xyz[1][2], vec);
@@ -283,7 +283,7 @@ void plot_text_panels() {
             "|           circle view, circle with arrows",
             "@           foot-soldier view",
             "- +         zoom OUT / IN",
-            "[  ]       target previous / line-of-sight / next",
+            "[ \\ ]      target previous / line-of-sight / next",
             "A           combat autopilot",
             "ENTER       strategic commands, multi-player message",
             "F1-F4       command wingmen",

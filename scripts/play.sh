@@ -13,10 +13,6 @@ fi
 build="${QUARRANT_BUILD_DIR:-$here/build}"
 cd "$build/bin"
 
-# --choose-language: the game asks for its language at this start and keeps the choice.
-if [ "${1:-}" = "--choose-language" ]; then
-  shift
-  export QUARRANT_CHOOSE_LANGUAGE=1
-fi
-
+# The options go to the game itself (--choose-language: it asks for its language at this start
+# and keeps the choice).
 exec ./quarrant "$@"

@@ -9,6 +9,7 @@
 #include "gfx/kv_graph.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
+#include "setup/quick_choice.h"
 #include "util/kv_alert.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
@@ -271,6 +272,7 @@ void handle_armataw()
     display_ataw(sta1.a, 699, 48, 287, 15);
     draw_masses(me);
     draw_power_budget(me);
+    if (sta2.game_type == 0) quick_choice_keep();
 
     BTN_util_switch_screen(732, 14, sta2.game_type == 1 ? SCR_BRIEFING : SCR_QUICKPREFS);
     BTN_util_switch_screen(862, 14, SCR_BATTLE);

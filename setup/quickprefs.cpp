@@ -11,6 +11,7 @@
 #include "render/render_services.h"
 #include "setup/armataw.h"
 #include "setup/init_mission.h"
+#include "setup/quick_choice.h"
 #include "shell/kv_types.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"
@@ -24,6 +25,8 @@ void start_quickprefs()
 {
     sta2.drop_dis = fltrand(2000.0f, 3000.0f);
     arm_network_tech();
+    // The title screen's battle has had the slots: the player's own quick game comes back.
+    if (sta2.game_type == 0) quick_choice_restore();
 }
 
 static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
@@ -141,6 +144,7 @@ void handle_quickprefs()
     }
 
     if (game_type == 2) draw_fleet_mass();
+    if (game_type == 0) quick_choice_keep();
 
     if (intrange(sta1.a, 0, 19) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
 

@@ -148,6 +148,10 @@ void BTN_util_switch_screen(float x, float y, int button_screen) {
     mnw.win_mode = button_screen;
     // A new screen never starts paused (a pause left on in battle would freeze the next one).
     mnw.paused = 0;
+    // Keys pressed on the screen being left act there only: an arrow pressed in the battle does not
+    // move the planet list of the Quick Game screen that follows.
+    arrow_up_hit = 0;
+    arrow_dn_hit = 0;
     run_entry_hook(button_screen);
     if (button_screen == SCR_JOYAXIS) JOY_assign_axis();
     else MACIBM_startwind(0, "BTN_util_switch_screen");

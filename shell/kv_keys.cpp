@@ -324,7 +324,10 @@ void MACIBM_handlekey(unsigned int param) {
     if (k.special && k.code == KEY_UP) arrow_up_hit = 1;
     if (k.special && k.code == KEY_DOWN) arrow_dn_hit = 1;
 
-    if (mnw.top_win != 999) APPLICATION_handlekey(type, type == 1 ? k.code : int(k.chr));
+    // While an alert, the save prompt or a browser is up, its keys are its own: the Enter that
+    // answers a notice raised in the battle does not also open the battle's strategic options.
+    const bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
+    if (!dialog_up) APPLICATION_handlekey(type, type == 1 ? k.code : int(k.chr));
 
     char c = k.chr;
     bool arrow = k.code == KEY_LEFT || k.code == KEY_RIGHT || k.code == KEY_UP || k.code == KEY_DOWN ||

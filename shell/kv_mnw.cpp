@@ -221,7 +221,11 @@ void MACIBM_event_proc() {
         close_in_dialog = 0;
         if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
     }
+    // Enter and the list arrows count for the pass in which they were pressed: an arrow pressed in
+    // the battle must not move the planet list of the next screen that draws one.
     return_hit = 0;
+    arrow_up_hit = 0;
+    arrow_dn_hit = 0;
     mnw.mouse_clicked = 0;
     mnw.mouse_lifted = 0;
     if (mnw.top_win == -1) mnw.top_win = 0;
@@ -488,12 +492,15 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
         OGL_plot_background();
         BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
         OGL_string(0, 20, 85, prompt, mnw.win_dx - 40, 100);
-        int auto_save = test_auto_press(test_passes);
+        // A run that ends by itself saves where it can, and elsewhere (where the prompt offers to
+        // stay) goes on without saving.
+        const int auto_answer = test_auto_press(test_passes);
+        const int auto_save = auto_answer && !can_cancel, auto_discard = auto_answer && can_cancel;
         if (BTN_bool_action(80, 60, 0, 1, text_or(607, "Save")) || auto_save) {
             MACIBM_startwind(0, "save prompt closed");
             return 1;
         }
-        if (BTN_bool_action(80, 25, 0, 1, text_or(608, "Don't Save"))) {
+        if (BTN_bool_action(80, 25, 0, 1, text_or(608, "Don't Save")) || auto_discard) {
             MACIBM_startwind(0, "save prompt closed");
             return 2;
         }

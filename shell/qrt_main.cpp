@@ -14,6 +14,7 @@
 #include "campaign/campaign_services.h"
 #include "platform/platform.h"
 #include "setup/catalogue.h"
+#include "setup/quick_choice.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_hardware.h"
 #include "shell/kv_joy.h"
@@ -60,6 +61,7 @@ driver_flags MACIBM_driver_flags(const char* render, const char* version, const 
 namespace {
 
 int finishup_done = 0;  // shutdown has run
+bool choose_language = false;  // --choose-language was given
 
 // The driver's texts are copied into the game's 500-byte strings, so a longer text is cut (with
 // the string helpers' own alert); the extension list is searched and logged whole.
@@ -251,9 +253,9 @@ void MACIBM_init() {
     MACIBM_startwind(-1, "initial init");
     gdone = 0;
 
-    // QUARRANT_CHOOSE_LANGUAGE=1 (play.sh --choose-language) asks as a negative stored language
-    // does, with the stored one offered; the choice goes into the display preferences at shutdown.
-    if (mnw.lang < 0 || plat_setting_on("QUARRANT_CHOOSE_LANGUAGE")) {
+    // --choose-language (or QUARRANT_CHOOSE_LANGUAGE=1) asks as a negative stored language does,
+    // with the stored one offered; the choice goes into the display preferences at shutdown.
+    if (mnw.lang < 0 || choose_language || plat_setting_on("QUARRANT_CHOOSE_LANGUAGE")) {
         if (mnw.lang < 0 || mnw.lang > 5) mnw.lang = 0;
         MACIBM_alert(-1, "", "", "", "", 12);
     }
@@ -286,8 +288,14 @@ void MACIBM_finishup() {
 }
 
 int qrt_main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+    // The one option: --choose-language asks for the language at this start.  Anything else is
+    // named on the error stream and otherwise ignored.
+    choose_language = false;
+    for (int k = 1; k < argc && argv; ++k) {
+        if (!argv[k]) continue;
+        if (strcmp(argv[k], "--choose-language") == 0) choose_language = true;
+        else fprintf(stderr, "quarrant: unknown option '%s' ignored (the one option is --choose-language)\n", argv[k]);
+    }
     read_test_switches();
     // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
     plat_catch_termination();
@@ -327,6 +335,12 @@ int qrt_main(int argc, char** argv) {
     C_to_C("127.0.0.1", net.str_ipad_us);  // until the network knows the own address
 
     handle_prefs(PREFS_GENERAL, PREFS_READ, gen_path);
+    {
+        char quick[STR_LEN];
+        quick_choice_path(gen_path, quick, sizeof quick);
+        quick_choice_forget();  // a run starts from what the last one kept, and nothing else
+        quick_choice_read(quick);
+    }
 
     net.str_mess_snd[0] = 0;
     net.str_mess_rcv[0] = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "setup/quick_choice.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
@@ -144,9 +145,28 @@ bool image_sound(const unsigned char* img, char* why) {
     return true;
 }
 
+// Offers to save a changed campaign; true when the command may go on.  On the planning screen
+// the prompt asks save or discard.  Elsewhere (a turn under way: briefing, Arm ATAW, the battle)
+// nothing can be saved, so the prompt also offers to stay; a Save there only tells why it cannot
+// be done and asks again, so the command ends in going on or in staying, by the player's choice.
+bool offer_save() {
+    if (sta2.game_type != 1 || !msc.game_dirty) return true;
+    for (;;) {
+        const bool between_turns = mnw.win_mode == SCR_GALAXY;
+        int answer = saved_game_prompt("the current game", between_turns ? 0 : 1);
+        if (answer == 3) return false;
+        if (answer == 2) return true;
+        if (between_turns) return SAVED_save_command() == 1;  // go on only when the file was written
+        SAVED_save_command();  // the notice that games are saved between turns
+        if (gdone) return false;
+    }
+}
+
 void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not load saved game!", why, "", path, 15); }
 
 int load_command() {
+    // A changed campaign is offered for saving first, as New and Quit do.
+    if (!offer_save()) return 0;
     if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) return 0;  // a cancel says nothing
     char why[STR_LEN] = "";
     char path[STR_LEN];
@@ -160,15 +180,6 @@ int load_command() {
     SAVED_apply_game(image_buf);
     msc.game_dirty = 0;
     return 1;
-}
-
-// Offers to save a changed campaign; true when the command may go on.
-bool offer_save() {
-    if (sta2.game_type != 1 || !msc.game_dirty) return true;
-    int answer = saved_game_prompt("the current game", 0);
-    if (answer == 3) return false;
-    if (answer == 1) return SAVED_save_command() == 1;  // go on only when the file was written
-    return true;
 }
 
 }  // namespace
@@ -273,6 +284,9 @@ void APPLICATION_handlemenu(int code) {
     } else if (code == CMD_QUIT) {
         if (!offer_save()) return;
         handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen_path);
+        char quick[STR_LEN];
+        quick_choice_path(gen_path, quick, sizeof quick);
+        quick_choice_write(quick);
         gdone = 1;
     } else if (code == CMD_NEW) {
         if (!offer_save()) return;

@@ -25,6 +25,7 @@
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "gfx/kv_graph.h"
 #include "support/png_shot.h"
 
 using namespace quicktest;
@@ -36,9 +37,14 @@ int step = 0;
 int pass = 0;        // event passes seen by the hook, in the main loop and in the battle's loop
 int step_pass = 0;   // pass at which the current step began
 std::string save_file;
+float menu_x = 0, menu_y = 0;
 // How the player leaves the turn: 0 the battle to its end (Escape), 1 Quit in the battle, 2 the
-// menu's new game from the briefing (back to the title screen).
+// menu's new game from the briefing (back to the title screen), 3 the window closed in the battle
+// (the save prompt and its notice answered as a player does), 4 the battle to its end and then
+// File, Load Game, which first offers to save the turn just played.
 int ending = 0;
+bool prompt_offered_stay = false;  // the save prompt showed its Cancel
+int prompts_seen = 0;
 
 #define PLAYER_CHECK(cond, what)                                                                    \
     do {                                                                                            \
@@ -73,6 +79,80 @@ int browse(int, int, char* file, char* path) {
     return 1;
 }
 int dont_save(const char*, int) { return 2; }
+// The real save prompt, noting what it offered.
+int real_prompt(const char* name, int can_cancel) {
+    ++prompts_seen;
+    prompt_offered_stay = can_cancel != 0;
+    return MACIBM_nuke_alert(name, can_cancel);
+}
+
+// The save prompt (window 997) and the notices (996) have loops of their own: they are played
+// pass by pass from just before each frame is shown.  Ending 3: the window is closed in the
+// battle; Save, whose notice says a turn cannot be saved, answered with Enter; the prompt again:
+// Cancel, back in the battle; closed again: Don't Save, and the game ends.
+int dialog_step = 0;
+unsigned dialog_pass = 0;
+float dialog_time = 0;
+void dialog_next() {
+    ++dialog_step;
+    dialog_pass = unsigned(mnw.cntr);
+    dialog_time = mnw.elapsed_time;
+}
+void play_dialogs() {
+    const unsigned waited = unsigned(mnw.cntr) - dialog_pass;
+    if (waited > 300 && mnw.elapsed_time - dialog_time > 60) {
+        problems.push_back("dialog step " + std::to_string(dialog_step) + " timed out on window " +
+                           std::to_string(mnw.top_win));
+        g_before_swap_hook = nullptr;
+        gdone = 1;
+        return;
+    }
+    if (waited < 5) return;
+    switch (dialog_step) {
+    case 0:  // the prompt: during a turn it offers to stay
+        if (mnw.top_win != 997) break;
+        PLAYER_CHECK(prompt_offered_stay, "in the battle the prompt offers Cancel");
+        click(80, 60);  // Save
+        dialog_next();
+        break;
+    case 1:  // the notice that games are saved between turns: Enter answers it
+        if (mnw.top_win != 996) break;
+        key(13);
+        dialog_next();
+        break;
+    case 2:  // asked again; the Enter did nothing in the battle
+        if (mnw.top_win != 997) break;
+        PLAYER_CHECK(prompts_seen == 2, "the prompt asks again after the notice");
+        PLAYER_CHECK(set.strat_up == 0, "the Enter that answered the notice left the strategic options shut");
+        click(mnw.win_dx - 80, 25);  // Cancel
+        dialog_next();
+        break;
+    case 3:  // staying: the battle goes on
+        if (mnw.top_win != 0 || mnw.win_mode != SCR_BATTLE) break;
+        PLAYER_CHECK(gdone == 0, "Cancel stays in the game");
+        PLAYER_CHECK(set.strat_up == 0, "the strategic options are still shut");
+        park_pointer();
+        plat_post_message(PLAT_WM_CLOSE, 0, 0);
+        dialog_next();
+        break;
+    case 4:  // closed again: Don't Save ends the game
+        if (mnw.top_win != 997) break;
+        click(80, 25);
+        dialog_next();
+        break;
+    default:
+        break;
+    }
+}
+
+// Ending 4: the prompt that File, Load Game brings up on the planning screen, answered Save.
+void play_load_prompt() {
+    const unsigned waited = unsigned(mnw.cntr) - dialog_pass;
+    if (waited < 5 || dialog_step != 0 || mnw.top_win != 997) return;
+    PLAYER_CHECK(!prompt_offered_stay, "between turns the prompt asks save or discard");
+    click(80, 60);  // Save
+    dialog_next();
+}
 
 // The campaign of the saved game: a fresh smallest galaxy, a Genesis at the human home world, a
 // second human colony, four ready alien ATAWs at their home and Earth already chosen as target.
@@ -178,6 +258,17 @@ void play(int) {
             step = 20;
             break;
         }
+        if (ending == 3) {
+            saved_game_prompt = real_prompt;
+            dialog_step = 0;
+            dialog_pass = unsigned(mnw.cntr);
+            dialog_time = mnw.elapsed_time;
+            g_before_swap_hook = play_dialogs;
+            park_pointer();
+            plat_post_message(PLAT_WM_CLOSE, 0, 0);  // the window's close box
+            step = 30;
+            break;
+        }
         key(27);
         next();
         break;
@@ -194,6 +285,40 @@ void play(int) {
             PLAYER_CHECK(find(t, "Earth") != nullptr && find(t, "ALIEN") != nullptr, "the panel names the new owner");
         }
         shot("5_planning_after");
+        if (ending == 4) {
+            PLAYER_CHECK(msc.game_dirty == 1, "the turn played is not saved yet");
+            saved_game_prompt = real_prompt;
+            dialog_step = 0;
+            dialog_pass = unsigned(mnw.cntr);
+            g_before_swap_hook = play_load_prompt;
+            step = 40;
+            step_pass = pass;
+            break;
+        }
+        park_pointer();
+        gdone = 1;
+        next();
+        break;
+    case 40:  // File, Load Game: the menu's title, then the item
+        if (since < 10) break;
+        {
+            float tx = 0, ty = 0, ix = 0, iy = 0;
+            PLAYER_CHECK(menu_item(CMD_LOAD, &tx, &ty, &ix, &iy), "the menus have Load Game");
+            click(tx, ty);
+            menu_x = ix, menu_y = iy;
+        }
+        next();
+        break;
+    case 41:
+        if (since < 5) break;
+        click(menu_x, menu_y);
+        next();
+        break;
+    case 42:  // the prompt was answered Save, the turn written, and then loaded
+        if (mnw.win_mode != SCR_GALAXY || mnw.top_win != 0 || dialog_step != 1 || since < 10) break;
+        PLAYER_CHECK(prompts_seen == 1, "Load Game asked before the campaign was replaced");
+        PLAYER_CHECK(msc.game_dirty == 0, "the loaded campaign is unchanged");
+        PLAYER_CHECK(pla[1].owner == 1 && sta2.vic_alien == 1, "the turn just played was saved and is what was loaded");
         park_pointer();
         gdone = 1;
         next();
@@ -219,6 +344,11 @@ void walk_through(int how) {
     problems.clear();
     step = pass = step_pass = 0;
     ending = how;
+    // the strategist counts its turns: each walk-through starts it afresh, as a new program does
+    alien_reset_run_state();
+    prompts_seen = 0;
+    prompt_offered_stay = false;
+    dialog_step = 0;
     char dir[] = "/tmp/qr_campaign_player_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
@@ -231,6 +361,7 @@ void walk_through(int how) {
     g_test_frame_hook = play;
     EXPECT_EQ(qrt_main(0, nullptr), 0);
     g_test_frame_hook = nullptr;
+    g_before_swap_hook = nullptr;
     saved_game_browser = MACIBM_opensave;
     saved_game_prompt = MACIBM_nuke_alert;
     for (const std::string& p : problems) ADD_FAILURE() << p;
@@ -249,6 +380,22 @@ TEST(CampaignPlayer, QuittingInTheBattleEndsTheProgramThere) {
     EXPECT_EQ(gdone, 1);
     EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
     EXPECT_EQ(sta2.vic_alien, 0);
+}
+
+// A close in the battle: the prompt offers to stay, since a turn cannot be saved; Save only says
+// so and asks again; the Enter that answers the notice does not open the battle's options.
+TEST(CampaignPlayer, ClosingTheWindowInTheBattleEndsInQuittingOrInStaying) {
+    walk_through(3);
+    EXPECT_EQ(step, 30) << "the walk-through stopped early";
+    EXPECT_EQ(dialog_step, 5) << "the prompts stopped early";
+    EXPECT_EQ(gdone, 1);
+    EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
+}
+
+// Load Game after a turn offers to save it first, as Quit and New do.
+TEST(CampaignPlayer, LoadGameAfterATurnOffersToSaveItFirst) {
+    walk_through(4);
+    EXPECT_EQ(step, 43) << "the walk-through stopped early";
 }
 
 TEST(CampaignPlayer, LeavingForTheTitleScreenGivesTheTurnUp) {

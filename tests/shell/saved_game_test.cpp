@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 namespace {
 
 std::string g_browser_path;  // what the fake browser returns, "" for a cancel
-int g_prompt_answer = 2;
+std::vector<int> g_prompt_answers{2};  // the answers of the prompts in turn; the last one stays
+std::vector<int> g_prompt_cancels;     // whether each prompt offered to stay
 int g_prompts = 0;
 
 int fake_browser(int, int, char* file, char* path) {
@@ -24,9 +26,11 @@ int fake_browser(int, int, char* file, char* path) {
     return 1;
 }
 
-int fake_prompt(const char*, int) {
+int fake_prompt(const char*, int can_cancel) {
+    g_prompt_cancels.push_back(can_cancel);
+    const int answer = g_prompt_answers[std::min<size_t>(size_t(g_prompts), g_prompt_answers.size() - 1)];
     ++g_prompts;
-    return g_prompt_answer;
+    return answer;
 }
 
 std::vector<unsigned char> read_all(const std::string& path) {
@@ -42,7 +46,8 @@ struct SavedGameTest : SlotsTest {
         saved_game_browser = fake_browser;
         saved_game_prompt = fake_prompt;
         g_browser_path.clear();
-        g_prompt_answer = 2;
+        g_prompt_answers = {2};
+        g_prompt_cancels.clear();
         g_prompts = 0;
         snprintf(gen_path, sizeof(gen_path), "%sQuarrant1.prf", dir.c_str());
         gdone = 0;
@@ -282,45 +287,65 @@ TEST_F(SavedGameTest, SaveOnlyBetweenTurns) {
     EXPECT_NE(stat(path("nope").c_str(), &st), 0);
 }
 
-TEST_F(SavedGameTest, QuitAndNewGoOnOnlyWhenTheSaveWasWritten) {
+// Quit, New and Load offer to save a changed campaign first.  On the planning screen the prompt
+// asks save or discard; during a turn nothing can be saved, so it also offers to stay, and a Save
+// there only explains and asks again.
+TEST_F(SavedGameTest, QuitNewAndLoadGoOnOnlyWhenSavedDiscardedOrChosenSo) {
     struct Case {
         const char* what;
-        int code, game_type, dirty, screen, answer;
+        int code, game_type, dirty, screen;
+        std::vector<int> answers;
         bool browser_ok;
         bool goes_on;
-        int prompts;
+        std::vector<int> cancels;  // the prompts, and whether each offered to stay
     };
     const Case cases[] = {
-        {"quit, unchanged campaign", 104, 1, 0, 9, 1, true, true, 0},
-        {"quit, outside the campaign", 104, 0, 1, 4, 1, true, true, 0},
-        {"quit, discard", 104, 1, 1, 9, 2, true, true, 1},
-        {"quit, save written", 104, 1, 1, 9, 1, true, true, 1},
-        {"quit, save refused off the planning screen", 104, 1, 1, 0, 1, true, false, 1},
-        {"quit, browser cancelled", 104, 1, 1, 9, 1, false, false, 1},
-        {"quit, prompt closed", 104, 1, 1, 9, 3, true, false, 1},
-        {"new, save written", 103, 1, 1, 9, 1, true, true, 1},
-        {"new, browser cancelled", 103, 1, 1, 9, 1, false, false, 1},
-        {"new, discard", 103, 1, 1, 9, 2, true, true, 1},
+        {"quit, unchanged campaign", 104, 1, 0, 9, {1}, true, true, {}},
+        {"quit, outside the campaign", 104, 0, 1, 4, {1}, true, true, {}},
+        {"quit, discard", 104, 1, 1, 9, {2}, true, true, {0}},
+        {"quit, save written", 104, 1, 1, 9, {1}, true, true, {0}},
+        {"quit in the battle, save refused, then discard", 104, 1, 1, 0, {1, 2}, true, true, {1, 1}},
+        {"quit in the battle, save refused, then stay", 104, 1, 1, 0, {1, 3}, true, false, {1, 1}},
+        {"quit in the battle, stay", 104, 1, 1, 0, {3}, true, false, {1}},
+        {"quit, browser cancelled", 104, 1, 1, 9, {1}, false, false, {0}},
+        {"quit, prompt closed", 104, 1, 1, 9, {3}, true, false, {0}},
+        {"new, save written", 103, 1, 1, 9, {1}, true, true, {0}},
+        {"new, browser cancelled", 103, 1, 1, 9, {1}, false, false, {0}},
+        {"new, discard", 103, 1, 1, 9, {2}, true, true, {0}},
+        {"new in the briefing, stay", 103, 1, 1, 8, {3}, true, false, {1}},
+        {"load, unchanged campaign", 101, 1, 0, 9, {1}, true, true, {}},
+        {"load, discard", 101, 1, 1, 9, {2}, true, true, {0}},
+        {"load, prompt closed", 101, 1, 1, 9, {3}, true, false, {0}},
+        {"load in the battle, stay", 101, 1, 1, 0, {3}, true, false, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
+        if (c.code == CMD_LOAD) {
+            ASSERT_EQ(SAVED_write_game(path("toload").c_str()), 1);
+        }
         sta2.game_type = c.game_type;
         msc.game_dirty = c.dirty;
         mnw.win_mode = c.screen;
-        g_prompt_answer = c.answer;
-        g_browser_path = c.browser_ok ? path("quitsave") : "";
+        g_prompt_answers = c.answers;
+        g_browser_path = !c.browser_ok ? "" : c.code == CMD_LOAD ? path("toload") : path("quitsave");
         APPLICATION_handlemenu(c.code);
-        EXPECT_EQ(g_prompts, c.prompts);
+        EXPECT_EQ(g_prompt_cancels, c.cancels);
         if (c.code == CMD_QUIT) {
             EXPECT_EQ(gdone, c.goes_on ? 1 : 0);
             struct stat st;
             EXPECT_EQ(stat(gen_path, &st) == 0, c.goes_on);  // preferences written on the way out
-        } else {
+        } else if (c.code == CMD_NEW) {
             EXPECT_EQ(mnw.win_mode == SCR_INTRO, c.goes_on);
+        } else {
+            EXPECT_EQ(mnw.win_mode == SCR_GALAXY && !msc.game_dirty, c.goes_on);
         }
-        if (c.answer == 1 && c.goes_on && c.dirty && c.game_type == 1) {
+        if (c.answers[0] == 1 && c.goes_on && c.dirty && c.game_type == 1 && c.screen == SCR_GALAXY) {
             EXPECT_EQ(read_all(path("quitsave")).size(), SAVED_GAME_BYTES);
+        }
+        struct stat st;
+        if (c.screen != SCR_GALAXY) {
+            EXPECT_NE(stat(path("quitsave").c_str(), &st), 0);  // nothing saved mid-turn
         }
         TearDown();
     }

@@ -216,12 +216,14 @@ TEST(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
     EXPECT_EQ(run_game(dir, prefs, {small, {"QUARRANT_TEST_FRAMES", "3"}}), 0);
 }
 
-// A negative stored language, or the choose-language switch of play.sh, makes the start ask once;
-// the chooser offers the stored language (English for a negative one) and the choice is kept.
+// A negative stored language, --choose-language on the program, or the switch in the environment
+// makes the start ask once; the chooser offers the stored language (English for a negative one)
+// and the choice is kept.
 TEST(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
-    struct Case { const char* what; int stored; bool choose; int kept; } cases[] = {
-        {"negative stored language", -1, false, 0},
-        {"--choose-language over Italian", 3, true, 3},
+    struct Case { const char* what; int stored; bool choose; int kept; std::vector<std::string> args; } cases[] = {
+        {"negative stored language", -1, false, 0, {}},
+        {"switch over Italian", 3, true, 3, {}},
+        {"--choose-language on the program over Spanish", 4, false, 4, {"--choose-language"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,7 +235,7 @@ TEST(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
         // The chooser's button is pressed for us after a few passes.
         std::vector<std::pair<std::string, std::string>> env = {{"QUARRANT_TEST_FRAMES", "3"}};
         if (c.choose) env.push_back({"QUARRANT_CHOOSE_LANGUAGE", "1"});
-        ASSERT_EQ(run_game(dir, prefs, env), 0);
+        ASSERT_EQ(run_game(dir, prefs, env, c.args), 0);
         std::string log = read_file(dir + "Error.out");
         size_t report_end = log.find("num_tex_units    :");
         ASSERT_NE(report_end, std::string::npos) << log;

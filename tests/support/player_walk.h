@@ -138,6 +138,22 @@ inline bool fleet_may_launch()
     return true;
 }
 
+// The menu bar's item that carries a command code: where its title and the item itself stand,
+// for a click on the one and then the other.
+inline bool menu_item(int code, float* tx, float* ty, float* ix, float* iy)
+{
+    for (int m = 0; m < MENU_MAX; ++m)
+        for (int i = 0; i < MENU_ITEMS; ++i)
+            if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) {
+                *tx = (mnw.menux1[m] + mnw.menux2[m]) / 2;
+                *ty = (mnw.menuy1[m] + mnw.menuy2[m]) / 2;
+                *ix = (mnw.itemx1[m][i] + mnw.itemx2[m][i]) / 2;
+                *iy = (mnw.itemy1[m][i] + mnw.itemy2[m][i]) / 2;
+                return true;
+            }
+    return false;
+}
+
 // One run of the game from start-up to its exit, played by hook; the exit status.
 inline int play_game(void (*hook)(int frame))
 {

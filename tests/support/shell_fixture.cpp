@@ -115,7 +115,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 pid_t start_game(const std::string& cwd, const std::string& prefs,
-                 const std::vector<std::pair<std::string, std::string>>& env) {
+                 const std::vector<std::pair<std::string, std::string>>& env, const std::vector<std::string>& args) {
     char app[500];
     plat_app_folder(app, 500);
     std::string exe = std::string(app) + "quarrant";
@@ -127,15 +127,18 @@ pid_t start_game(const std::string& cwd, const std::string& prefs,
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
         for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        execl(exe.c_str(), exe.c_str(), (char*)nullptr);
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
         _exit(121);
     }
     return pid;
 }
 
 int run_game(const std::string& cwd, const std::string& prefs,
-             const std::vector<std::pair<std::string, std::string>>& env) {
-    pid_t pid = start_game(cwd, prefs, env);
+             const std::vector<std::pair<std::string, std::string>>& env, const std::vector<std::string>& args) {
+    pid_t pid = start_game(cwd, prefs, env, args);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
