@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/kv_graph.h"
@@ -400,13 +401,15 @@ void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int 
 void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width) {
     if (filter_type > -106 || filter_type < -109 || index == 301 || bytes != 4) return;
     const int w = *dx, h = *dy;
-    for (int r = 0; r < h; ++r)
+    for (int r = 0; r < h; ++r) {
+        const int r_lo = std::max(0, r - 1), r_hi = std::min(h - 1, r + 1);
         for (int c = 0; c < w; ++c) {
             unsigned char* p = &scratch_array[(size_t(r) * full_width + c) * 4];
             if (p[3] != 0) continue;
             int n = 0, sum[3] = {0, 0, 0};
-            for (int rr = intmax2(0, r - 1); rr <= intmin2(h - 1, r + 1); ++rr)
-                for (int cc = intmax2(0, c - 1); cc <= intmin2(w - 1, c + 1); ++cc) {
+            const int c_lo = std::max(0, c - 1), c_hi = std::min(w - 1, c + 1);
+            for (int rr = r_lo; rr <= r_hi; ++rr)
+                for (int cc = c_lo; cc <= c_hi; ++cc) {
                     const unsigned char* q = &scratch_array[(size_t(rr) * full_width + cc) * 4];
                     if (q[3] == 0) continue;
                     ++n;
@@ -414,6 +417,7 @@ void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int
                 }
             if (n) p[0] = (unsigned char)(sum[0] / n), p[1] = (unsigned char)(sum[1] / n), p[2] = (unsigned char)(sum[2] / n);
         }
+    }
 }
 
 void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array) {
@@ -424,11 +428,11 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
     int level = 0;
     while (dx > 1 || dy > 1) {
         ++level;
-        const int ndx = intmax2(1, dx / 2), ndy = intmax2(1, dy / 2);
-        for (int i = 0; i < ndy; ++i)
+        const int ndx = std::max(1, dx / 2), ndy = std::max(1, dy / 2);
+        for (int i = 0; i < ndy; ++i) {
+            const int r0 = std::min(2 * i, dy - 1), r1 = std::min(2 * i + 1, dy - 1);
             for (int j = 0; j < ndx; ++j) {
-                const int r0 = intmin2(2 * i, dy - 1), r1 = intmin2(2 * i + 1, dy - 1);
-                const int c0 = intmin2(2 * j, dx - 1), c1 = intmin2(2 * j + 1, dx - 1);
+                const int c0 = std::min(2 * j, dx - 1), c1 = std::min(2 * j + 1, dx - 1);
                 // texel (row, column): (2i, 2j), (2i, 2j + 1), (2i + 1, 2j), (2i + 1, 2j + 1)
                 const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r0) * dx + c1) * bytes],
                                                &array[(size_t(r1) * dx + c0) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
@@ -441,6 +445,7 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
                 }
                 memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
             }
+        }
         dx = ndx, dy = ndy;
         OGL_filter_tex(index, filter_type, &dx, &dy, bytes, dx);
         OGL_load_tex(path, index, level, rgb_type, dx, dy, array);
