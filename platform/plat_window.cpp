@@ -23,6 +23,7 @@ SDL_DisplayMode g_mode{};
 std::deque<plat_msg> g_queue;
 int g_socket_fd = -1;
 int g_socket_reports = 0;  // socket messages given out in the current pump
+volatile sig_atomic_t g_box_up = 0;  // the system's message box holds the thread
 
 bool g_vsync = false;
 bool g_frame_cap = false;
@@ -170,7 +171,9 @@ void plat_message_box(const char* title, const char* text) {
     const char* drv = getenv("SDL_VIDEODRIVER");
     if (drv && (strcmp(drv, "offscreen") == 0 || strcmp(drv, "dummy") == 0)) return;
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) return;
+    g_box_up = 1;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, nullptr);
+    g_box_up = 0;
 }
 
 void plat_beep() {
@@ -385,6 +388,9 @@ volatile sig_atomic_t g_term_signal = 0;
 
 void on_termination(int sig) {
     if (g_term_signal) _exit(128 + sig);  // the first one went unanswered: the system wants us gone
+    // The system's box runs its own loop, which no event pass breaks into; what it tells has been
+    // written before it was shown (the log, a settings file made good), so the game ends here.
+    if (g_box_up) _exit(0);
     g_term_signal = sig;
 }
 }  // namespace
@@ -405,8 +411,13 @@ int plat_termination_signal() { return int(g_term_signal); }
 void plat_wait_message(int ms) {
     if (!g_queue.empty() || g_term_signal) return;
     if (g_video && !offscreen_driver()) {
+        // In slices: the system's wait goes on through a signal, which is looked at between them.
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms)) translate(e);
+        for (int left = ms; left > 0 && !g_term_signal; left -= 100)
+            if (SDL_WaitEventTimeout(&e, left < 100 ? left : 100)) {
+                translate(e);
+                return;
+            }
         return;
     }
     // No screen to send events: nothing to wait for but the time (a signal ends the sleep).

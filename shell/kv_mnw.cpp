@@ -70,7 +70,7 @@ int close_in_dialog = 0;     // a close request came in while a dialog was up: i
 int ending_on_signal = 0;    // a termination signal is being answered: alerts are only logged
 
 // How long a dialog waiting for the player sleeps between passes when nothing happens (ms).
-constexpr int DIALOG_IDLE_WAIT_MS = 100;
+constexpr int DIALOG_IDLE_WAIT_MS = 500;
 
 // Alerts close themselves after a few passes when a test asked the run to end by itself.
 int test_auto_press(int& passes) {

@@ -441,3 +441,20 @@ TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
         EXPECT_NE(read_file(dir + "Error.out").find("Signal " + std::to_string(sig)), std::string::npos);
     }
 }
+
+// A settings folder where neither preferences file can be written (folders stand in their
+// place): Quit and shutdown both refuse, the player is told once, the log says why for each.
+TEST(Startup, UnwritableSettingsAreToldOnceAtQuit) {
+    std::string dir = make_temp_dir("unwritable");
+    std::string prefs = dir + "settings/";
+    ASSERT_EQ(system(("mkdir -p '" + prefs + "Quarrant1.prf' '" + prefs + "Quarrant Resolution.prf'").c_str()), 0);
+    EXPECT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0);
+    const std::string log = read_file(dir + "Error.out");
+    size_t told = 0;
+    for (size_t at = log.find("I could not save the file!"); at != std::string::npos;
+         at = log.find("I could not save the file!", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << log;
+    for (const char* name : {"Quarrant1.prf (", "Quarrant Resolution.prf ("})
+        EXPECT_NE(log.find("Could not write " + prefs + name), std::string::npos) << log;
+}
