@@ -221,6 +221,31 @@ void drive_slot(int a) {
     ata1[a].thepos_tur_req_DEG = fltlim(ata1[a].thepos_tur_req_DEG, -30, 30);
 }
 
+// Between two machines the other side is set down by the other machine, which alone knows where:
+// the target fix (where the autopilot heads without a target, and what the briefing points to)
+// becomes the place of the other machine's command ATAW as its first record of the battle shows
+// it, and the combat centre lies between the two drop points.
+void two_machine_fix() {
+    static float last_clock = 0;
+    static bool taken = false;
+    if (msc.init_time < last_clock) taken = false;  // the battle clock starts again with each battle
+    last_clock = msc.init_time;
+    if (sta2.game_type != 2 || taken) return;
+    int t = sta1.a_them;
+    if (!is_slot(t) || t < 10 || !occupied(t)) {
+        t = -1;
+        for (int k = 10; k < ATAW_SLOTS && t < 0; ++k)
+            if (occupied(k)) t = k;
+    }
+    if (t < 0 || (std::fabs(ata1[t].x) < 1 && std::fabs(ata1[t].z) < 1)) return;
+    taken = true;
+    sta2.fix_xyz[1][0] = ata1[t].x;
+    sta2.fix_xyz[1][2] = ata1[t].z;
+    sta2.fix_xyz[1][1] = find_local_y(-1, ata1[t].x, ata1[t].z, "fix height");
+    sta2.combat_cntrX = (sta2.fix_xyz[0][0] + ata1[t].x) / 2;
+    sta2.combat_cntrZ = (sta2.fix_xyz[0][2] + ata1[t].z) / 2;
+}
+
 }  // namespace
 
 void mission_reset_run_state() {
@@ -252,6 +277,7 @@ void handle_mission_step() {
     }
     if (!is_slot(sta1.a)) return;
     const int p = sta1.a;
+    two_machine_fix();
 
     if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == 0) motion_platform();
     if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);

@@ -113,13 +113,18 @@ void set_on_ground(int a, const char* label) {
 
 void world_place_sides() {
     float ilo = 0.25f, ihi = 0.75f, jlo = 0.25f, jhi = 0.75f;
+    // Between two machines the other side is set down by the other machine, in the other half: the
+    // enemy point lies in the middle of that half (a point drawn around our own drop point would
+    // lead nowhere), until the other machine's records tell where it stands (battle frame).
+    bool peer_half = false;
+    float peer_i = 0.5f;
     if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == 2) {
             jlo = 0.4f; jhi = 0.6f;
             const int us = world_address_checksum(net.str_ipad_us);
             const int them = world_address_checksum(net.str_ipad_them[1]);
-            if (us < them) { ilo = 0.4f; ihi = 0.475f; }
-            else if (us > them) { ilo = 0.525f; ihi = 0.6f; }
+            if (us < them) { ilo = 0.4f; ihi = 0.475f; peer_half = true; peer_i = 0.5625f; }
+            else if (us > them) { ilo = 0.525f; ihi = 0.6f; peer_half = true; peer_i = 0.4375f; }
         } else if (sta2.game_type == 3) {
             const char* l2 = "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are still not immune to you unguided weapons!";
             const char* l3 = "Be sure to only fire at ATAWS you can TARGET! ('/' key).";
@@ -150,12 +155,16 @@ void world_place_sides() {
     const float x0 = sta2.fix_xyz[0][0], z0 = sta2.fix_xyz[0][2];
 
     // Enemy point: a bearing whose point is dry and on the grid.
-    for (int t = 0; t < 100; ++t) {
+    for (int t = 0; t < 100 && !peer_half; ++t) {
         const float b = fltrand(0, 360);
         sta2.fix_xyz[1][0] = x0 + sta2.drop_dis * sinf(b * kDeg);
         sta2.fix_xyz[1][2] = z0 - sta2.drop_dis * cosf(b * kDeg);
         const int i = grid_i(sta2.fix_xyz[1][0]), j = grid_j(sta2.fix_xyz[1][2]);
         if (on_grid(i, j) && landuse[i][j] != LU_WATER) break;
+    }
+    if (peer_half) {
+        sta2.fix_xyz[1][0] = ret_xm(511 * peer_i);
+        sta2.fix_xyz[1][2] = ret_zm(511 * 0.5f);
     }
     sta2.fix_xyz[1][0] = fltlim(sta2.fix_xyz[1][0], ret_xm(0), ret_xm(511));
     sta2.fix_xyz[1][2] = fltlim(sta2.fix_xyz[1][2], ret_zm(511), ret_zm(0));

@@ -1,8 +1,9 @@
 // One copy of the game, driven as a player would play it, in a process of its own: started by the
 // tests of this folder as this test program with --gtest_filter=DISABLED_NetplayCopy.Play and
 // --gtest_also_run_disabled_tests, its part given in the environment:
-//   QR_COPY_SCRIPT  "two" (a two-machine game), "readdress" (two machines linked on their set-up
-//                   screen, where A types another address) or "online" (the online world)
+//   QR_COPY_SCRIPT  "two" (a two-machine game), "meet" (the same with both ATAWs on the
+//                   autopilot), "readdress" (two machines linked on their set-up screen, where A
+//                   types another address) or "online" (the online world)
 //   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
 //                   than the server waits, then the autopilot
@@ -27,6 +28,7 @@
 #include "net/net_records.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
+#include "render/cockpit.h"
 #include "setup/armataw.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_mnw.h"
@@ -103,7 +105,7 @@ void next(int frame) {
 }
 
 // The scripts of two copies of the game linked with each other.
-bool two() { return script == "two" || script == "readdress"; }
+bool two() { return script == "two" || script == "readdress" || script == "meet"; }
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     note("alert %d %s", type, l1 ? l1 : "");
@@ -207,6 +209,29 @@ void in_battle(int frame) {
             return;
         }
         if (remote_seen && blip_noted && now - step_time > 2.5) finish("online");
+        return;
+    }
+    if (script == "meet") {
+        // Both players switch the autopilot on as the battle starts and watch the briefing's
+        // target fix and the distance between the two ATAWs, by the battle's clock.
+        const double clock = msc.init_time;
+        static double auto_from = -1, next_meet = 0;
+        if (auto_from < 0) {
+            auto_from = clock;
+            next_meet = clock + 0.5;
+            note("start %.2f %.2f", ata1[0].x, ata1[0].z);
+            plat_post_message(PLAT_WM_KEYDOWN, 'A', 0);
+            plat_post_message(PLAT_WM_KEYUP, 'A', 0);
+        }
+        if (remote_seen && clock >= next_meet) {
+            next_meet = clock + 1;
+            char bearing[500] = "";
+            ret_vect_str(sta2.fix_xyz[1][0], sta2.fix_xyz[1][2], bearing);
+            note("meet %.2f otto %d targ %d dist %.0f fix %.2f %.2f %s", clock - auto_from, msc.otto, ata2[0].targ_a,
+                 std::hypot(ata1[r].x - ata1[0].x, ata1[r].z - ata1[0].z), sta2.fix_xyz[1][0], sta2.fix_xyz[1][2],
+                 bearing);
+        }
+        if (clock - auto_from > 25) finish("meet");
         return;
     }
     if (remote_seen && !reported_damage_own && ata1[0].integrity < start_integrity_own) {
@@ -408,11 +433,13 @@ void drive(int frame) {
             }
             note("link 2 %.3f", now);
             note("team %d", ata2[0].team);
-            if (script == "two" && role == "A") {
+            if (two() && script != "readdress" && role == "A") {
                 // as the fleet-cap field and the planet list do on a change (an open planet: on
                 // a city planet the drop points of a two-machine game can lie among buildings)
                 sta1.max_flt_ton = 1500000;
-                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
+                // the autopilots meet on open ground: the forests of the highlands have them
+                // weave between trees
+                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", script == "meet" ? "proving_grounds" : "ter_h_highland");
                 net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
             }
             next(frame);
@@ -458,6 +485,14 @@ void drive(int frame) {
                 note("fitout type %d reserve %.1f mass %.0f max %.0f armed %d kmh %.1f", me.type, p.reserve,
                      me.config_mass, max_mass[me.type], armed ? 1 : 0,
                      arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass));
+                next(frame);
+                break;
+            }
+            if (script == "meet") {  // two Vulcans and power to spare
+                for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 1 : 0;
+                ata2[0].rac_rate_i = ata2[0].bat_stor_i = 1;
+                ata2[0].eng_rate_i = 2;
+                ata2[0].arm_mass_i = ata2[0].jet_time_i = 0;
                 next(frame);
                 break;
             }

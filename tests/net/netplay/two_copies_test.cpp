@@ -93,9 +93,9 @@ struct outcome {
 };
 
 outcome play(const std::string& a_own, const std::string& a_peer, const std::string& b_own, const std::string& b_peer,
-             const std::function<void(const copy&, const copy&)>& watch = nullptr) {
-    copy A = start_copy("two", "A", a_own, a_peer, 150);
-    copy B = start_copy("two", "B", b_own, b_peer, 150);
+             const std::function<void(const copy&, const copy&)>& watch = nullptr, const std::string& script = "two") {
+    copy A = start_copy(script, "A", a_own, a_peer, 150);
+    copy B = start_copy(script, "B", b_own, b_peer, 150);
     const bool a_ended = wait_copy(A, 170, [&] {
         if (watch) watch(A, B);
     });
@@ -203,5 +203,54 @@ TEST(TwoCopies, ANewAddressEndsTheOldLink) {
     if (!HasFailure()) {
         remove_copy(A);
         remove_copy(B);
+    }
+}
+
+// Both players switch the autopilot on as the battle starts. Each machine's target fix, where the
+// briefing points ("Proceed to target fix.") and where an autopilot without a target walks, is
+// where the other machine set its command ATAW down, and the two autopilots close in on each
+// other.
+TEST(TwoCopies, TheTargetFixLeadsToTheOtherMachine) {
+    const outcome o = play(address(1), address(2), address(2), address(1), nullptr, "meet");
+    struct seen {
+        float start_x = 0, start_z = 0;
+        std::vector<std::string> meet;
+    };
+    seen s[2];
+    const std::vector<std::string>* reports[2] = {&o.a, &o.b};
+    for (int k = 0; k < 2; ++k) {
+        const auto start = lines_of(*reports[k], "start");
+        ASSERT_FALSE(start.empty()) << o.why;
+        ASSERT_EQ(sscanf(start[0].c_str(), "%f %f", &s[k].start_x, &s[k].start_z), 2) << start[0];
+        s[k].meet = lines_of(*reports[k], "meet");
+        ASSERT_GE(s[k].meet.size(), 10u) << o.why;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const seen& me = s[k];
+        const seen& other = s[1 - k];
+        float t0 = 0, d0 = 0, t1 = 0, d1 = 0;
+        for (size_t n = 0; n < me.meet.size(); ++n) {
+            float t = 0, d = 0, fx = 0, fz = 0;
+            int otto = 0, targ = 0, shown = 0;
+            const std::string& l = me.meet[n];
+            ASSERT_EQ(sscanf(l.c_str(), "%f otto %d targ %d dist %f fix %f %f", &t, &otto, &targ, &d, &fx, &fz), 6)
+                << l;
+            EXPECT_EQ(otto, 1) << l;
+            // the fix is where the other machine's ATAW was set down
+            EXPECT_LT(std::hypot(fx - other.start_x, fz - other.start_z), 60.0f) << l << "\n" << o.why;
+            // and the briefing's distance to it is the distance to that point
+            const size_t m = l.rfind(" meters.");
+            const size_t b = l.rfind(' ', m - 1);
+            ASSERT_NE(m, std::string::npos) << l;
+            shown = atoi(l.substr(b + 1, m - b - 1).c_str());
+            if (n == 0) {
+                EXPECT_LT(std::fabs(float(shown) - d), 150.0f) << "the fix lies where the other ATAW stands\n" << l;
+                t0 = t, d0 = d;
+            }
+            t1 = t, d1 = d;
+        }
+        ASSERT_GT(t1 - t0, 15) << o.why;
+        // both walk toward each other: well over 10 m closer each second of the battle
+        EXPECT_GT((d0 - d1) / (t1 - t0), 10.0f) << (k ? "B" : "A") << "\n" << o.why;
     }
 }
