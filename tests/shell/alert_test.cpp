@@ -170,19 +170,25 @@ void cell_strip(int i, unsigned char rgb[3]) { gl_fixture_read(12 + 10 * i - 3, 
 
 bool same(const unsigned char a[3], const unsigned char b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
+// The interface atlas the splash's progress cells are cut from, loaded as start-up loads it (the
+// load is itself a splash call).
+void load_interface_atlas() {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    int dx = 0, dy = 0;
+    ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);
+}
+
 }  // namespace
 
 TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
     window_up();
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     OGL_init_palette();
-    char app[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-    int dx = 0, dy = 0;
     SplashClock clock;
-    ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);  // itself a splash call
+    load_interface_atlas();
     MACIBM_startwind(0, "test");
 
     mnw.elapsed_time = 50;  // more than 0.1 s after the load's call: a new burst
@@ -223,6 +229,9 @@ TEST(Splash, CallsWithin50MillisecondsOfTheLastOneShownAreNotDrawn) {
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     OGL_init_palette();
     SplashClock clock;
+    load_interface_atlas();
+    MACIBM_startwind(0, "test");
+    splash_clock_now += 0.06f;  // past the load's own splash
     mnw.elapsed_time = 70;
     MACIBM_showinit("Loading bitmap a.");  // cell 0, shown
     unsigned char px[3], dark[3], lit[3];
