@@ -13,7 +13,7 @@ packages=(build-essential cmake pkg-config
           libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
           libespeak-ng-dev espeak-ng-data libfreetype-dev fonts-dejavu-core fonts-nanum)
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang)
+  packages+=(libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang ccache)
 fi
 
 sudo_cmd=""
@@ -45,7 +45,19 @@ if [ "$what" = test ]; then
 fi
 
 mkdir -p "$build"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" 2>&1 \
+# The player's build leaves the test suite out unless GoogleTest is there (a developer's build
+# keeps its tests when play.sh runs in it).
+tests=ON
+if [ "$what" = play ] && ! dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null | grep -q "install ok installed"; then
+  tests=OFF
+fi
+# ccache, when present, keeps the objects of earlier builds; QUARRANT_CMAKE_OPTIONS adds options
+# (scripts/test.sh: -DQR_WERROR=ON).
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+read -r -a extra <<< "${QUARRANT_CMAKE_OPTIONS:-}"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQR_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
+  > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
 if [ "$what" = play ]; then
   cmake --build "$build" -j"$(nproc)" --target quarrant resources

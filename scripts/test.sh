@@ -7,7 +7,8 @@
 # Every part runs even when an earlier one failed; the exit status is the failure of any.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/setup.sh" test
+# Any compiler warning fails the build here.
+QUARRANT_CMAKE_OPTIONS="-DQR_WERROR=ON ${QUARRANT_CMAKE_OPTIONS:-}" "$here/scripts/setup.sh" test
 build="${QUARRANT_BUILD_DIR:-$here/build}"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"

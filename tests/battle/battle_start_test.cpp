@@ -60,10 +60,14 @@ TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
                     ASSERT_TRUE(bh::load_planet(planet));
                 }
                 for (int a = 0; a < 20; ++a)
-                    if (ata2[a].type != -1) EXPECT_EQ(building_under(a), -1) << "slot " << a;
+                    if (ata2[a].type != -1) {
+                        EXPECT_EQ(building_under(a), -1) << "slot " << a;
+                    }
                 bh::step(200);
                 for (int a = 0; a < 20; ++a)
-                    if (ata2[a].type != -1) EXPECT_GT(ata1[a].integrity, 0) << "slot " << a;
+                    if (ata2[a].type != -1) {
+                        EXPECT_GT(ata1[a].integrity, 0) << "slot " << a;
+                    }
                 bh::end();
             }
 }

@@ -6,6 +6,7 @@
 #include "render/ataw_model.h"
 #include "setup/armataw.h"
 #include "setup/init_mission.h"
+#include "util/kv_math.h"
 #include "util/kv_string.h"
 
 using namespace rendertest;
@@ -14,7 +15,29 @@ namespace {
 
 class AtawModel : public RenderTest {};
 
+// The preview box of the Arm ATAW screen as drawn, one RGB triple a pixel.
+std::string preview_pixels() {
+    std::string buf(size_t(287) * 287 * 3, '\0');
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(699, 48, 287, 287, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    return buf;
+}
+
+int pixels_changed(const std::string& a, const std::string& b) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < a.size(); i += 3)
+        if (std::abs(int(uint8_t(a[i])) - uint8_t(b[i])) + std::abs(int(uint8_t(a[i + 1])) - uint8_t(b[i + 1])) +
+                std::abs(int(uint8_t(a[i + 2])) - uint8_t(b[i + 2])) >
+            30)
+            ++n;
+    return n;
+}
+
+// The preview draws the machine in its box, turns it by psi_inc degrees a second of frame time
+// from one frame to the next, and a turn shows the machine from another side.
 TEST_F(AtawModel, PreviewShowsTheTurningMachine) {
+    const unsigned char bg[3] = {0, 0, 0};
     for (int type : {1, 4, 9, 12}) {
         empty_slots();
         ata2[0].wpn_opt[0] = 1;
@@ -26,6 +49,25 @@ TEST_F(AtawModel, PreviewShowsTheTurningMachine) {
         gl_fixture_clear(0, 0, 0);
         display_ataw(0, 699, 48, 287, 15);
         shot(("preview_" + std::to_string(type)).c_str());
+        EXPECT_GT(differing(699, 48, 287, 287, bg), 5000) << "class " << type << ": the machine fills its box";
+        const std::string first = preview_pixels();
+        const float psi0 = ata1[0].psi;
+
+        // the next frame turns it on by 15 degrees a second
+        gl_fixture_clear(0, 0, 0);
+        display_ataw(0, 699, 48, 287, 15);
+        EXPECT_NEAR(fltwrap(ata1[0].psi - psi0, -180.0f, 180.0f), 15 * mnw.prd, 1e-3f) << type;
+
+        // a quarter turn shows another side; the rest of a whole turn brings the first picture back
+        gl_fixture_clear(0, 0, 0);
+        display_ataw(0, 699, 48, 287, 90 / mnw.prd);
+        EXPECT_NEAR(fltwrap(ata1[0].psi - psi0, -180.0f, 180.0f), 90 + 15 * mnw.prd, 1e-2f) << type;
+        const std::string quarter = preview_pixels();
+        EXPECT_GT(pixels_changed(first, quarter), 2000) << "class " << type << ": the quarter turn shows";
+        gl_fixture_clear(0, 0, 0);
+        display_ataw(0, 699, 48, 287, (270 - 15 * mnw.prd) / mnw.prd);
+        EXPECT_NEAR(fltwrap(ata1[0].psi - psi0, -180.0f, 180.0f), 0, 1e-2f) << type;
+        EXPECT_LT(pixels_changed(first, preview_pixels()), 200) << "class " << type << ": a whole turn is the first picture";
     }
 }
 

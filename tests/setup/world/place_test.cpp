@@ -205,7 +205,9 @@ TEST_F(Place, MachinesStartClearOfTheBuildingsOfACity) {
                     ASSERT_FALSE(inside) << "inside building " << o;
                 }
                 for (int t = 0; t < a; ++t)
-                    if (ata2[t].type != -1) EXPECT_GE(std::hypot(ata1[t].x - x, ata1[t].z - z), 12.0f);
+                    if (ata2[t].type != -1) {
+                        EXPECT_GE(std::hypot(ata1[t].x - x, ata1[t].z - z), 12.0f);
+                    }
                 if (a < 5) {
                     // near its place in the line abreast, with its lander beside it
                     const float k = 50.0f * (a - 2);
