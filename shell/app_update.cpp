@@ -148,23 +148,44 @@ void APPLICATION_update() {
             if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
 }
 
+namespace {
+
+struct fixed_tex { int id; const char* name; int filter; };
+
+void load_fixed(const fixed_tex* texes, int n) {
+    int dx, dy;
+    char name[STR_LEN];
+    for (int k = 0; k < n; ++k) {
+        C_to_C(texes[k].name, name);
+        OGL_texbmp(-100, texes[k].id, texes[k].filter, name, &dx, &dy);
+    }
+}
+
+}  // namespace
+
 void load_texes() {
-    struct fixed_tex { int id; const char* name; int filter; };
+    load_battle_texes();
+    load_galaxy_texes();
+}
+
+void load_battle_texes() {
     static const fixed_tex texes[] = {
         {215, "t_ataws:11-alien", -104},       {216, "t_ataws:rank", -104},
-        {222, "t_galaxy:planets", -104},       {223, "t_galaxy:markers", -107},
         {224, "t_objects:lander", -104},       {225, "t_overlay:jetflame", -107},
         {226, "t_overlay:static", -107},       {227, "t_overlay:windamage", -107},
         {228, "t_weapons:weapon_alpha", -107}, {229, "t_weapons:weapon_cases", -104},
         {230, "t_weapons:weapon_hits", -107},  {231, "t_weapons:weapon_solid", -104},
-        {221, "t_galaxy:galaxy1", -104},
     };
+    load_fixed(texes, int(sizeof texes / sizeof texes[0]));
+}
+
+void load_galaxy_texes() {
+    static const fixed_tex texes[] = {
+        {222, "t_galaxy:planets", -104}, {223, "t_galaxy:markers", -107}, {221, "t_galaxy:galaxy1", -104},
+    };
+    load_fixed(texes, int(sizeof texes / sizeof texes[0]));
     int dx, dy;
     char name[STR_LEN];
-    for (const fixed_tex& t : texes) {
-        C_to_C(t.name, name);
-        OGL_texbmp(-100, t.id, t.filter, name, &dx, &dy);
-    }
     if (fltrand(0, 1) < 0.4f) {
         C_to_C("t_galaxy:galaxy2", name);
         OGL_texbmp(-100, 221, -104, name, &dx, &dy);

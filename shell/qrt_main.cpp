@@ -13,6 +13,8 @@
 #include "net/net_services.h"
 #include "campaign/campaign_services.h"
 #include "platform/platform.h"
+#include "render/kv_map_tex.h"
+#include "setup/world_records.h"
 #include "setup/catalogue.h"
 #include "setup/quick_choice.h"
 #include "shell/kv_btn_switch.h"
@@ -154,6 +156,33 @@ void read_test_switches() {
 
 }  // namespace
 
+namespace {
+
+bool water_loaded = false;
+
+// The sixteen pictures of the sea's swell.
+void load_water_texes() {
+    int dx = 0, dy = 0;
+    for (int k = 1; k <= 16; k++) {
+        char name[500];
+        snprintf(name, sizeof name, "t_water:sea%02d", k);
+        OGL_texbmp(-100, 169 + k, -105, name, &dx, &dy);
+    }
+    water_loaded = true;
+}
+
+// Whether the world just built has water anywhere on it.
+bool world_has_water() {
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) {
+            const int t = landuse_to_tex(landuse[i][j]);
+            if (t >= 0 && t < 49 && con.tex_is_water[t]) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 void MACIBM_set_constants() {
     con.planet_mu[0] = 3.98601184e14f;
     con.planet_rad[0] = 6378145.0f;
@@ -262,11 +291,7 @@ void MACIBM_init() {
     if (mnw.lang > 5) mnw.lang = 0;
     MACIBM_setupforlang(0);
 
-    for (int k = 1; k <= 16; k++) {
-        char name[500];
-        snprintf(name, sizeof name, "t_water:sea%02d", k);
-        OGL_texbmp(-100, 169 + k, -105, name, &dx, &dy);
-    }
+    water_loaded = false;  // the sea's pictures come with the title screen (load_water_texes)
 
     check_grid_tables();
 }
@@ -365,8 +390,11 @@ int qrt_main(int argc, char** argv) {
     for (int k = 0; k < 3; k++) mnw.joy_null_rat[k] *= 1.2f;
 
     init_hardware_out();
-    load_texes();
+    // What the title screen shows comes before its first frame: the battle's pictures, its world
+    // and, when that world has water, the sea's; the rest once the frame is up.
+    load_battle_texes();
     BTN_util_switch_screen(-1, -1, SCR_INTRO);
+    if (!water_loaded && world_has_water()) load_water_texes();
     sta2.mode_other_guy_waiting_for = 2;
 
     // A close request made while start-up ran is answered now that the settings are in.
@@ -377,6 +405,14 @@ int qrt_main(int argc, char** argv) {
         process_strat_turn();
         ++frames;
         if (g_test_frame_hook) g_test_frame_hook(frames);
+        if (frames == 1) {
+            // behind the title screen: no splash over it (a bad file still gets its alert)
+            const int splash = plot_init_lights;
+            plot_init_lights = 0;
+            if (!water_loaded) load_water_texes();
+            load_galaxy_texes();
+            plot_init_lights = splash;
+        }
         if (g_test_quit_after_frames > 0 && frames >= g_test_quit_after_frames && !gdone)
             APPLICATION_handlemenu(CMD_QUIT);
     }

@@ -13,6 +13,10 @@ void MACIBM_set_constants();
 // Per-frame routine of the game (the current screen's frame) and the fixed game textures.
 void APPLICATION_update();
 void load_texes();
+// The two halves of load_texes: what a battle draws (the title screen's too), and the galaxy map's
+// pictures, which start-up loads once the title screen shows.
+void load_battle_texes();
+void load_galaxy_texes();
 
 extern int active_windstyle;        // show-command of the first show of the window
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/kv_map_tex.h"
+#include "setup/world_records.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
@@ -43,6 +45,57 @@ std::string display_prefs(float x, float y, float c, int setres, int lang) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PicturesSeen {
+    bool water_in_world = false, water_at_first = false, water_later = false, galaxy_later = false;
+    int frames = 0;
+} seen_pictures;
+
+bool all_loaded(int first, int last) {
+    for (int t = first; t <= last; ++t)
+        if (ram.vram[t] <= 0) return false;
+    return true;
+}
+
+void pictures_at_frames(int frame) {
+    seen_pictures.frames = frame;
+    if (frame == 1) {
+        for (int i = 0; i < GRID_N && !seen_pictures.water_in_world; ++i)
+            for (int j = 0; j < GRID_N; ++j) {
+                const int t = landuse_to_tex(landuse[i][j]);
+                if (t >= 0 && t < 49 && con.tex_is_water[t]) seen_pictures.water_in_world = true;
+            }
+        seen_pictures.water_at_first = all_loaded(170, 185);
+    }
+    if (frame == 2) {
+        seen_pictures.water_later = all_loaded(170, 185);
+        seen_pictures.galaxy_later = all_loaded(221, 223);
+        plat_post_message(PLAT_WM_CLOSE, 0, 0);
+    }
+}
+
+}  // namespace
+
+// The title screen's first frame comes before the pictures it does not show (the galaxy map's, the
+// sea's on a dry world), and those follow right after it.
+TEST(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
+    std::string dir = make_temp_dir("startup_pictures");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    setenv("QUARRANT_PREFS_DIR", (dir + "settings/").c_str(), 1);
+    unsetenv("QUARRANT_TEST_FRAMES");
+    seen_pictures = PicturesSeen{};
+    g_test_frame_hook = pictures_at_frames;
+    EXPECT_EQ(qrt_main(0, nullptr), 0);
+    g_test_frame_hook = nullptr;
+    ASSERT_GE(seen_pictures.frames, 2);
+    if (seen_pictures.water_in_world) {
+        EXPECT_TRUE(seen_pictures.water_at_first) << "the title world's sea";
+    }
+    EXPECT_TRUE(seen_pictures.water_later);
+    EXPECT_TRUE(seen_pictures.galaxy_later);
+}
 
 TEST(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     std::string dir = make_temp_dir("startup");
