@@ -469,7 +469,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 MACIBM_event_proc();
                 // Waiting for the player: sleep until the next event instead of drawing the same
                 // box again at once.
-                if (mnw.top_win == 996 && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit && !mnw.now_dragging)
+                if (mnw.top_win == 996 && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit && !mnw.now_dragging &&
+                    g_test_quit_after_frames <= 0)  // (a test run's alerts press themselves)
                     plat_wait_message(DIALOG_IDLE_WAIT_MS);
             }
         }
