@@ -208,7 +208,7 @@ void MACIBM_end_on_signal(int sig) {
     snprintf(line, sizeof line, "Signal %d: the game ends without asking, as a shutdown needs.", sig);
     util_log(line);
     if (finishup_in_progress) return;  // the shutdown under way goes on, its alerts only logged
-    if (main_loop_running) handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen_path);
+    if (main_loop_running) SAVED_write_settings();
     gdone = 1;
     MACIBM_finishup();
     std::exit(0);

@@ -278,15 +278,19 @@ int SAVED_save_command() {
     return 1;
 }
 
+void SAVED_write_settings() {
+    handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen_path);
+    char quick[STR_LEN];
+    quick_choice_path(gen_path, quick, sizeof quick);
+    quick_choice_write(quick);
+}
+
 void APPLICATION_handlemenu(int code) {
     if (code == 0) {
         MACIBM_alert(0, "", "", "", "", 14);
     } else if (code == CMD_QUIT) {
         if (!offer_save()) return;
-        handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen_path);
-        char quick[STR_LEN];
-        quick_choice_path(gen_path, quick, sizeof quick);
-        quick_choice_write(quick);
+        SAVED_write_settings();
         gdone = 1;
     } else if (code == CMD_NEW) {
         if (!offer_save()) return;

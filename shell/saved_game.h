@@ -16,6 +16,9 @@ enum {
 // Carries out one menu command code (CMD_*).
 void APPLICATION_handlemenu(int code);
 
+// The settings Quit writes: the general preferences and the kept Quick Game choices.
+void SAVED_write_settings();
+
 // The save command (code 100): returns 1 only when the file was written.
 int SAVED_save_command();
 

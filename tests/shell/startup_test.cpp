@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "render/kv_map_tex.h"
 #include "setup/world_records.h"
+#include "setup/quick_choice.h"
 #include "shell/kv_mnw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
@@ -477,6 +478,8 @@ TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
             sta2.game_type = 1;  // a campaign with a turn not saved
             msc.game_dirty = 1;
             sta1.difficulty = 4;
+            ata2[0].type = 9;  // a Quick Game fleet chosen earlier in the run
+            quick_choice_keep();
             MACIBM_set_main_loop(1);
             raise(sig);  // noted; the prompt's first pass answers it
             APPLICATION_handlemenu(CMD_QUIT);
@@ -488,6 +491,9 @@ TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
         EXPECT_EQ(gen.size(), 549u) << read_file(dir + "Error.out");
         EXPECT_EQ(le_int(gen, 33), 4);
         EXPECT_EQ(read_file(prefs + "Quarrant Resolution.prf").size(), 25u);
+        const std::string quick = read_file(prefs + "Quarrant Quick Game.prf");  // kept as Quit keeps it
+        EXPECT_EQ(quick.size(), QUICK_CHOICE_BYTES);
+        EXPECT_EQ(le_int(quick, 5), 9);
         EXPECT_EQ(read_file(saved), "the saved campaign");
         struct stat st;
         EXPECT_NE(stat((saved + ".tmp").c_str(), &st), 0);
