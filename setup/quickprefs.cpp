@@ -65,10 +65,15 @@ static void draw_settings(int game_type)
     }
     if (game_type != 3) {
         const char* const help = "This is the simulation time.";
+        const int before = sta1.time_of_day;
         BTN_is_int(920, 420, &sta1.time_of_day, 0, "time:|day", help);
         BTN_is_int(920, 400, &sta1.time_of_day, 1, "     |afternoon", help);
         BTN_is_int(920, 380, &sta1.time_of_day, 2, "     |sunset", help);
         BTN_is_int(920, 360, &sta1.time_of_day, 3, "     |night", help);
+        // Either machine may choose the time: a new choice goes to the other machine at once, as a
+        // new planet does, before that machine's once-a-second settings could bring the old one
+        // back.
+        if (game_type == 2 && sta1.time_of_day != before) net_send("STA1", 0, &sta1, 172, 1);
     }
     if (game_type == 2) {
         static int chat_field = 1;

@@ -3,7 +3,8 @@
 // --gtest_also_run_disabled_tests, its part given in the environment:
 //   QR_COPY_SCRIPT  "two" (a two-machine game), "meet" (the same with both ATAWs on the
 //                   autopilot), "readdress" (two machines linked on their set-up screen, where A
-//                   types another address) or "online" (the online world)
+//                   types another address), "settings" (on the Quick Game screen B chooses
+//                   night, then A afternoon) or "online" (the online world)
 //   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
 //                   than the server waits, then the autopilot
@@ -105,7 +106,7 @@ void next(int frame) {
 }
 
 // The scripts of two copies of the game linked with each other.
-bool two() { return script == "two" || script == "readdress" || script == "meet"; }
+bool two() { return script == "two" || script == "readdress" || script == "meet" || script == "settings"; }
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     note("alert %d %s", type, l1 ? l1 : "");
@@ -385,6 +386,31 @@ void readdress(int frame) {
     }
 }
 
+// On the Quick Game screen each player chooses a time of day in turn, B first; both note the
+// time they hold twice a second.
+void choose_times(int frame) {
+    const double now = wall();
+    static double next_note = 0;
+    if (now >= next_note) {
+        next_note = now + 0.5;
+        note("time %.3f %d", now - step_time, sta1.time_of_day);
+    }
+    (void)frame;
+    const double t = now - step_time;
+    static bool b_done = false, a_done = false;
+    if (role == "B" && !b_done && t > 2) {
+        b_done = true;
+        click(925, 360 + 4);  // "     |night"
+        note("chose 3");
+    }
+    if (role == "A" && !a_done && t > 7) {
+        a_done = true;
+        click(925, 400 + 4);  // "     |afternoon"
+        note("chose 1");
+    }
+    if (t > 12) finish("settings");
+}
+
 void drive(int frame) {
     press_pending();
     reannounce();
@@ -396,6 +422,11 @@ void drive(int frame) {
     }
     if (script == "readdress" && step >= 2) {
         readdress(frame);
+        return;
+    }
+    if (script == "settings" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {
+        if (step == 3) next(frame);  // both on the screen: the clock of the choices starts
+        choose_times(frame);
         return;
     }
     const int since = frame - step_frame;

@@ -254,3 +254,26 @@ TEST(TwoCopies, TheTargetFixLeadsToTheOtherMachine) {
         EXPECT_GT((d0 - d1) / (t1 - t0), 10.0f) << (k ? "B" : "A") << "\n" << o.why;
     }
 }
+
+// On the Quick Game screen of a two-machine game either player may choose the time of day: B
+// chooses night, later A afternoon, and each choice reaches the other machine and stays there
+// until the next one.
+TEST(TwoCopies, EitherPlayerChoosesTheTimeOfDay) {
+    const outcome o = play(address(1), address(2), address(2), address(1), nullptr, "settings");
+    // The times each machine held: the last one before A's choice, and the last of all.
+    auto held = [&](const std::vector<std::string>& r, double from, double to) {
+        int last = -1;
+        for (const std::string& l : lines_of(r, "time")) {
+            double t = 0;
+            int v = -1;
+            if (sscanf(l.c_str(), "%lf %d", &t, &v) == 2 && t >= from && t < to) last = v;
+        }
+        return last;
+    };
+    for (const auto* r : {&o.a, &o.b}) {
+        ASSERT_FALSE(lines_of(*r, "done").empty()) << o.why;
+        EXPECT_EQ(lines_of(*r, "done")[0], "settings") << o.why;
+        EXPECT_EQ(held(*r, 5, 7), 3) << "B's night, seconds after B chose it\n" << o.why;
+        EXPECT_EQ(held(*r, 10, 99), 1) << "A's afternoon, seconds after A chose it\n" << o.why;
+    }
+}
