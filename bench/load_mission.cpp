@@ -1,6 +1,6 @@
 // Loading the battle world of the largest generated city planet: the whole load_mission, with the
 // share spent reading bitmaps and uploading textures reported apart from the data work (terrain,
-// land use, city, object files, forests, placement).  Aim: the whole world under 0.5 s.
+// land use, city, object files, forests, placement).  Aim: the whole world in 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
