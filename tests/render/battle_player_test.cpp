@@ -5,8 +5,10 @@
 // is drawn once more into the back buffer and read there; the checks look for the terrain, the
 // machine, the shots and the HUD by drawing the same frame with and without them.  The enemy is
 // brought to a few hundred metres off the player's bow when the battle opens, so that the run stays
-// short whatever the computer pilots do.  With QUARRANT_SHOTS set to a folder, the pictures are
-// left there.
+// short whatever the computer pilots do.  The planet is a fixed one and the battle is seeded, so
+// the drop point, the opposition and the weather are the same in every run; each step waits on the
+// game's own state (the screen shown, the battle clock, the shots in flight).  With QUARRANT_SHOTS
+// set to a folder, the pictures are left there.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -28,6 +30,7 @@
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/catalogue.h"
+#include "setup/init_mission.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
@@ -39,18 +42,42 @@ namespace {
 
 Walk walk;
 constexpr int HI_CAP_LASER = 11;
+constexpr const char* PLANET = "ter_h_highland";  // hills and open ground
 std::vector<std::pair<float, float>> pending;  // clicks still to make, one every few frames
 int last_click = 0;
 int target = -1;                // the enemy the player goes after
-float step_time = 0;            // elapsed time at which the current step began
+float step_time = 0;            // the battle clock at which the current step began
 float start_x = 0, start_z = 0;  // where the walk began
 bool trigger_held = false;
 int shots_seen = 0;             // frames at which shots or effects were seen in the picture
+float battle_time = 0;          // the battle's clock: the sum of its steps
+float sampled_at = -1;          // and when the shots were last looked for
 
 // The battle scene drawn once more, read from the back buffer before anything else lands on it.
 Pixels redraw(const char* name) {
     plot_scn();
     return read_back(name);
+}
+
+// The same under a clear sky: a storm's dark sky and the clouds over any part of it put back
+// afterwards, for the checks that compare the ground with the sky.
+Pixels redraw_clear(const char* name) {
+    const char cirrus = sta2.has_cirrus, cumulus = sta2.has_cumulus;
+    const int storm = sta2.tstorm;
+    const float strike_stop = sta2.strike_stop_time;
+    sta2.has_cirrus = sta2.has_cumulus = 0, sta2.tstorm = 0, sta2.strike_stop_time = 0;
+    const Pixels p = redraw(name);
+    sta2.has_cirrus = cirrus, sta2.has_cumulus = cumulus, sta2.tstorm = storm, sta2.strike_stop_time = strike_stop;
+    return p;
+}
+
+// Shots of ours in flight or effects of any, in the records.
+bool shots_live() {
+    for (const wpn_struct& w : wpn)
+        if (w.type != 0 && w.fire_a == sta1.a) return true;
+    for (const hit_struct& h : hit)
+        if (h.type != 0) return true;
+    return false;
 }
 
 // A menu screen's picture, taken just before the next swap (the hook runs after it) and checked to
@@ -87,30 +114,53 @@ int differing(const Pixels& a, const Pixels& b, int x1, int y1, int x2, int y2) 
     return n;
 }
 
+std::string colour(const float* c) {
+    return "(" + std::to_string(int(c[0])) + ", " + std::to_string(int(c[1])) + ", " + std::to_string(int(c[2])) + ")";
+}
+
+// Where the world shows through the cockpit in this frame (under a clear sky, as the checks
+// draw it).
+Pixels world_mask() {
+    plot_scn_probe = world_blanked;
+    const Pixels m = redraw_clear(nullptr);
+    plot_scn_probe = nullptr;
+    return m;
+}
+
 // The terrain: the ground 100 m ahead of the eye lies in the view and differs from the sky seen
-// above it, whatever the planet's weather.
+// above it, 2 km out and 20 degrees up, whatever the planet's weather.  Both are judged where the
+// world shows through the cockpit (not under a display or a text panel): straight ahead, or a
+// little to either side.
 void check_terrain(const Pixels& p, const std::string& where) {
-    const float psi = con.view_psi * con.degtorad;
-    const float x = con.view_xyz[0] + std::sin(psi) * 100, z = con.view_xyz[2] - std::cos(psi) * 100;
-    float gx, gy, sx, sy;
     int x1, y1, x2, y2;
     view_rect(&x1, &y1, &x2, &y2);
     auto inside = [&](float px, float py) { return px > x1 + 4 && px < x2 - 4 && py > y1 + 4 && py < y2 - 4; };
-    const bool seen = plot_world_to_window(x, find_local_y(-1, x, z, "test"), z, &gx, &gy) && inside(gx, gy);
-    walk.check(seen, where + ": the ground ahead is in view");
     walk.check(distinct_colours(p) > 12, where + ": the view shows a scene");
-    // the sky 2 km out, 20 degrees up, over the same point
-    const float t = 20 * con.degtorad;
-    if (!seen || !plot_world_to_window(con.view_xyz[0] + std::sin(psi) * std::cos(t) * 2000,
-                                       con.view_xyz[1] + std::sin(t) * 2000,
-                                       con.view_xyz[2] - std::cos(psi) * std::cos(t) * 2000, &sx, &sy) ||
-        !inside(sx, sy))
-        return;
-    float g[3], s[3];
-    block_colour(p, int(gx), int(gy), g);
-    block_colour(p, int(sx), int(sy), s);
-    const float d = std::fabs(g[0] - s[0]) + std::fabs(g[1] - s[1]) + std::fabs(g[2] - s[2]);
-    walk.check(d > 20, where + ": the ground ahead differs from the sky above it");
+    const Pixels mask = world_mask();
+    bool ahead_seen = false, compared = false;
+    for (float d_psi : {0.0f, -12.0f, 12.0f, -24.0f, 24.0f}) {
+        const float psi = (con.view_psi + d_psi) * con.degtorad, t = 20 * con.degtorad;
+        const float x = con.view_xyz[0] + std::sin(psi) * 100, z = con.view_xyz[2] - std::cos(psi) * 100;
+        float gx, gy, sx, sy;
+        const bool seen = plot_world_to_window(x, find_local_y(-1, x, z, "test"), z, &gx, &gy) && inside(gx, gy);
+        if (d_psi == 0) ahead_seen = seen;
+        if (!seen || !plot_world_to_window(con.view_xyz[0] + std::sin(psi) * std::cos(t) * 2000,
+                                           con.view_xyz[1] + std::sin(t) * 2000,
+                                           con.view_xyz[2] - std::cos(psi) * std::cos(t) * 2000, &sx, &sy) ||
+            !inside(sx, sy) || !world_open(mask, int(gx), int(gy), 3) || !world_open(mask, int(sx), int(sy), 3))
+            continue;
+        float g[3], s[3];
+        block_colour(p, int(gx), int(gy), g);
+        block_colour(p, int(sx), int(sy), s);
+        const float d = std::fabs(g[0] - s[0]) + std::fabs(g[1] - s[1]) + std::fabs(g[2] - s[2]);
+        walk.check(d > 20, where + ": the ground ahead at (" + std::to_string(int(gx)) + ", " + std::to_string(int(gy)) +
+                               ") " + colour(g) + " differs from the sky above it at (" + std::to_string(int(sx)) + ", " +
+                               std::to_string(int(sy)) + ") " + colour(s));
+        compared = true;
+        break;
+    }
+    walk.check(ahead_seen, where + ": the ground ahead is in view");
+    walk.check(compared, where + ": the ground ahead and the sky above it show through the cockpit");
 }
 
 // The HUD: its tapes, bars and status texts, drawn and not drawn, change many pixels of the
@@ -195,15 +245,7 @@ int nearest_enemy() {
 
 void next(int frame) {
     walk.next(frame);
-    step_time = mnw.elapsed_time;
-}
-
-// A step that never completes ends the run: by frames on the menus, by seconds in the battle.
-bool out_of_time(float seconds) {
-    if (mnw.elapsed_time - step_time <= seconds) return false;
-    walk.problems.push_back("step " + std::to_string(walk.step) + " timed out on screen " + std::to_string(mnw.win_mode));
-    gdone = 1;
-    return true;
+    step_time = battle_time;
 }
 
 void play(int frame) {
@@ -212,19 +254,19 @@ void play(int frame) {
         pending.erase(pending.begin());
         last_click = frame;
     }
-    const int since = walk.since(frame);
+    if (mnw.win_mode == SCR_BATTLE) battle_time += mnw.prd;
+    // every step has the same generous limit on the wall clock, and none on frames
+    if (walk.timed_out()) return;
     const int p = sta1.a;
     switch (walk.step) {
     case 0:  // the title screen, then its Quick Game button
-        if (out_of_time(60)) return;
-        if (mnw.win_mode != SCR_INTRO || since < 30) break;
+        if (!walk.shown(SCR_INTRO, frame)) break;
         walk.check(distinct_colours(redraw("1_title")) > 12, "the title feed shows a scene");
         click(28 + 72, 320);
         next(frame);
         break;
     case 1:  // Quick Game: one Galaxy of our own, the weakest opposition, by day
-        if (out_of_time(30)) return;
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 20) break;
+        if (!walk.shown(SCR_QUICKPREFS, frame)) break;
         menu_shot("2_quick_game");
         for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
         pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
@@ -232,24 +274,31 @@ void play(int frame) {
         pending.push_back({920, 420 + 4});                                                    // day
         next(frame);
         break;
-    case 2:
-        if (out_of_time(30)) return;
+    case 2:  // and the planet, a click on the list at a time
+        walk.wait_for(std::string("the planet list to come to ") + PLANET);
         if (!pending.empty() || frame - last_click < 5) break;
+        {
+            float x, y;
+            if (planet_list_click(PLANET, &x, &y)) {
+                seed_random();  // the world that click builds is the same in every run
+                pending.push_back({x, y});
+                break;
+            }
+        }
+        if (std::strcmp(world_built_planet(), PLANET) != 0) break;
         walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
         walk.check(sta1.difficulty == 1 && sta1.time_of_day == 0, "playdough by day");
         click(862 + 72, 14);  // Arm ATAW
         next(frame);
         break;
     case 3:  // Arm ATAW: a Hi-Cap Laser on every mount, the strongest single shot the Galaxy carries
-        if (out_of_time(30)) return;
-        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+        if (!walk.shown(SCR_ARMATAW, frame)) break;
         menu_shot("3_arm_ataw");
         for (int m = 0; m < ata2[0].wpnDIM && m < ATAW_MOUNTS; ++m)
             pending.push_back({50 + 150.0f * m, 690 - 20.0f * HI_CAP_LASER + 4});
         next(frame);
         break;
     case 4:  // then launch; over mass, the last mounts are emptied again one by one
-        if (out_of_time(30)) return;
         if (!pending.empty() || frame - last_click < 5) break;
         walk.check(ata2[0].wpn_opt[0] == HI_CAP_LASER, "a Hi-Cap Laser on the first mount");
         if (!fleet_may_launch()) {
@@ -264,12 +313,12 @@ void play(int frame) {
             }
             break;
         }
+        seed_random();  // the drop point, the opposition and the weather the same in every run
         click(862 + 72, 14);
         next(frame);
         break;
     case 5:  // the battle opens; the enemy is brought near, off the bow to the right, and weak
-        if (out_of_time(60)) return;
-        if (mnw.win_mode != SCR_BATTLE || since < 3) break;
+        if (!walk.shown(SCR_BATTLE, frame)) break;
         target = nearest_enemy();
         if (target < 0) {
             walk.problems.push_back("the battle has no enemy");
@@ -291,12 +340,14 @@ void play(int frame) {
         break;
     case 6:  // the cockpit once its displays are up and the HUD has grown to its place: terrain
              // and HUD; then walk forward
-        if (out_of_time(60)) return;
-        if (since < 40 || std::fabs(hud_x1_os) + std::fabs(hud_y1_os) + std::fabs(hud_x2_os) + std::fabs(hud_y2_os) > 4)
+        walk.wait_for("two seconds of battle and the HUD grown to its place");
+        if (battle_time - step_time < 2 ||
+            std::fabs(hud_x1_os) + std::fabs(hud_y1_os) + std::fabs(hud_x2_os) + std::fabs(hud_y2_os) > 4)
             break;
         {
             walk.check(con.view_type == 0, "the battle starts in the cockpit");
-            const Pixels pic = redraw("4_battle");
+            if (set.drive_help_up) key('V');  // the driving instructions put away, as a player does
+            const Pixels pic = redraw_clear("4_battle");
             check_terrain(pic, "battle");
             check_hud(pic, "battle");
         }
@@ -305,10 +356,10 @@ void play(int frame) {
         next(frame);
         break;
     case 7:  // walking
-        if (out_of_time(30)) return;
+        walk.wait_for("15 m walked");
         if (std::hypot(ata1[p].x - start_x, ata1[p].z - start_z) < 15) break;
         {
-            const Pixels pic = redraw("5_walking");
+            const Pixels pic = redraw_clear("5_walking");
             check_terrain(pic, "walking");
         }
         key('2');  // slow, to turn in a tight circle
@@ -316,9 +367,8 @@ void play(int frame) {
         next(frame);
         break;
     case 8:  // turning toward the nearest enemy
-        if (out_of_time(40)) return;
-        if (since < 3) break;
-        walk.check(mnw.mouse_is_joy == 1, "the pointer flies as the stick");
+        walk.wait_for("the pointer as the stick, and the enemy ahead");
+        if (mnw.mouse_is_joy != 1) break;
         if (nearest_enemy() != target) target = nearest_enemy();
         if (target < 0) {
             next(frame);
@@ -327,7 +377,7 @@ void play(int frame) {
         aim(target);
         if (std::fabs(bearing_to(target)) > 4) break;
         {
-            const Pixels pic = redraw("6_facing_the_enemy");
+            const Pixels pic = redraw_clear("6_facing_the_enemy");
             check_terrain(pic, "facing the enemy");
             walk.check(machine_in_view(pic, target), "facing the enemy: the machine is in the picture");
         }
@@ -336,7 +386,7 @@ void play(int frame) {
         next(frame);
         break;
     case 9:  // firing until the enemy is destroyed or the battle ends
-        if (out_of_time(60)) return;
+        walk.wait_for("the battle won");
         if (ata1[p].integrity <= 0) {
             walk.problems.push_back("our Galaxy fell to the weakest opposition");
             next(frame);
@@ -344,7 +394,9 @@ void play(int frame) {
         }
         target = nearest_enemy();
         if (target >= 0) aim(target);
-        if (since % 15 == 5 && shots_seen < 3) {
+        // the shots looked for while some are in flight, every tenth of a second of battle
+        if (shots_seen < 3 && shots_live() && battle_time - sampled_at >= 0.1f) {
+            sampled_at = battle_time;
             const Pixels pic = redraw(shots_seen == 0 ? "7_firing" : nullptr);
             if (shots_in_view(pic)) ++shots_seen;
         }
@@ -357,8 +409,7 @@ void play(int frame) {
         next(frame);
         break;
     case 10:  // the battle ends by itself and the Quick Game screen is back
-        if (out_of_time(30)) return;
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 5) break;
+        if (!walk.shown(SCR_QUICKPREFS, frame)) break;
         menu_shot("9_back_on_quick_game");
         park_pointer();
         next(frame);

@@ -131,30 +131,10 @@ void without_scenery(int layer) {
     if (layer == 2) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// The world (sky, terrain, scenery, clouds) painted over in magenta once it is drawn: whatever
-// the machines, the shots and the cockpit draw afterwards covers it where they lie.
-constexpr unsigned char MASK[3] = {255, 0, 255};
-void world_blanked(int layer) {
-    if (layer != 3) return;
-    float was[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, was);
-    glClearColor(MASK[0] / 255.0f, MASK[1] / 255.0f, MASK[2] / 255.0f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(was[0], was[1], was[2], was[3]);
-}
-
 // One battle frame as the checks see it: as drawn, without the scenery, and where the world shows.
 struct Views {
     Pixels world, bare, mask;
-    bool open(int x, int y, int r) const {  // the world shows in the whole block round (x, y)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) {
-                const int px = x + dx, py = y + dy;
-                if (px < 0 || py < 0 || px >= mask.w || py >= mask.h) return false;
-                if (std::memcmp(mask.at(px, py), MASK, 3) != 0) return false;
-            }
-        return true;
-    }
+    bool open(int x, int y, int r) const { return world_open(mask, x, y, r); }
 };
 
 float colour_distance(const float* a, const float* b) {
@@ -345,7 +325,7 @@ void check_no_stray_scenery(const Views& v, const std::vector<ObjectInView>& in,
     view_rect(&x1, &y1, &x2, &y2);
     for (int y = std::max(y1, 0) + 2; y < std::min(y2, v.world.h) - 2; y += 3)
         for (int x = std::max(x1, 0) + 2; x < std::min(x2, v.world.w) - 2; x += 3) {
-            if (std::memcmp(v.mask.at(x, y), MASK, 3) != 0) continue;
+            if (std::memcmp(v.mask.at(x, y), WORLD_MASK, 3) != 0) continue;
             const unsigned char *a = v.world.at(x, y), *b = v.bare.at(x, y);
             if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24) continue;
             ++changed;
@@ -562,7 +542,7 @@ bool check_object(const Sight& s, std::vector<std::string>* found) {
     float mean[3] = {0, 0, 0};
     for (int y = std::max(0, py - h3); y <= std::min(v.world.h - 1, py + h3); ++y)
         for (int x = std::max(0, px - w3); x <= std::min(v.world.w - 1, px + w3); ++x) {
-            if (std::memcmp(v.mask.at(x, y), MASK, 3) != 0) continue;
+            if (std::memcmp(v.mask.at(x, y), WORLD_MASK, 3) != 0) continue;
             const unsigned char *p = v.world.at(x, y), *q = v.bare.at(x, y);
             ++seen;
             if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 24) continue;

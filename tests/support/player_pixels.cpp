@@ -59,4 +59,26 @@ void block_colour(const Pixels& p, int x, int y, float* c) {
     for (int k = 0; k < 3; ++k) c[k] /= float(n ? n : 1);
 }
 
+const unsigned char WORLD_MASK[3] = {255, 0, 255};
+
+void world_blanked(int layer) {
+    if (layer != 3) return;
+    float was[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, was);
+    glClearColor(WORLD_MASK[0] / 255.0f, WORLD_MASK[1] / 255.0f, WORLD_MASK[2] / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(was[0], was[1], was[2], was[3]);
+}
+
+bool world_open(const Pixels& mask, int x, int y, int r) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= mask.w || py >= mask.h) return false;
+            const unsigned char* c = mask.at(px, py);
+            if (c[0] != WORLD_MASK[0] || c[1] != WORLD_MASK[1] || c[2] != WORLD_MASK[2]) return false;
+        }
+    return true;
+}
+
 }  // namespace quicktest

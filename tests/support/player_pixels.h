@@ -27,4 +27,13 @@ int distinct_colours(const Pixels& p);
 // left out.
 void block_colour(const Pixels& p, int x, int y, float* c);
 
+// Where the world shows through the cockpit: drawn with world_blanked as the frame's probe
+// (plot_scn_probe), the picture is magenta wherever the sky, the terrain, the scenery and the
+// clouds are not covered by what is drawn after them (the machines, the shots, the cockpit's
+// displays and texts).
+extern const unsigned char WORLD_MASK[3];
+void world_blanked(int layer);
+// The world shows in the whole block of radius r round (x, y) of such a picture.
+bool world_open(const Pixels& mask, int x, int y, int r);
+
 }  // namespace quicktest

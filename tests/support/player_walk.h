@@ -2,18 +2,27 @@
 // and a frame hook plays it step by step, posting pointer moves and clicks as window messages so
 // that they take the same path as a real mouse.  The problems a step finds are collected and
 // reported when the run is over.
+//
+// A step waits on the game's own state (the screen shown, the battle clock, a slot's fire count),
+// never on a number of frames or a sleep: a loaded machine draws fewer frames in a second, a fast
+// one passes a step's seconds of game time in fewer.  The only time limit is the wall clock's,
+// generous enough for a sanitizer build on two busy cores.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "battle/battle_services.h"
 #include "platform/platform.h"
+#include "util/kv_dir.h"
+#include "util/kv_math.h"
 #include "setup/ataw_records.h"
 #include "setup/catalogue.h"
 #include "shell/kv_types.h"
@@ -46,38 +55,81 @@ inline void key(unsigned vk)
 
 inline void park_pointer() { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(-1, -1)); }
 
+// Seconds on a steady clock of the test's own (the game's clock starts with its first update).
+inline double wall_seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // The steps of one walk-through and what went wrong in them.
 struct Walk {
+    // What one step may take on the wall clock before the run is given up.
+    static constexpr double kStepLimit = 120;
+
     std::vector<std::string> problems;
     int step = 0;
     int step_frame = 0;     // frame at which the current step began
     float step_time = 0;    // and the game's elapsed time then, in seconds
+    double step_wall = 0;   // and the test's wall clock (0: the walk-through has not begun)
+    std::string waiting;    // what the current step waits for, for the message when it times out
 
     void next(int frame)
     {
         step++;
         step_frame = frame;
         step_time = mnw.elapsed_time;
+        step_wall = wall_seconds();
+        waiting.clear();
+        shown_frame_ = -1;
     }
     int since(int frame) const { return frame - step_frame; }
+    // Wall-clock seconds the step has lasted; the first call begins the first step's.
+    double seconds()
+    {
+        if (step_wall == 0) step_wall = wall_seconds();
+        return wall_seconds() - step_wall;
+    }
     void check(bool cond, const std::string& what)
     {
         if (!cond) problems.push_back("step " + std::to_string(step) + ": " + what);
     }
-    // A step that never completes ends the run.
-    bool timed_out(int frame, int limit)
+    // Names what the step waits for; the message of a time-out says it.
+    void wait_for(const std::string& what) { waiting = what; }
+    // A step that has lasted so many seconds of wall clock ends the run.
+    bool timed_out(double seconds = kStepLimit)
     {
-        if (since(frame) <= limit) return false;
-        problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
+        if (this->seconds() <= seconds) return false;
+        problems.push_back("step " + std::to_string(step) + " timed out after " + std::to_string(int(seconds)) +
+                           " s on screen " + std::to_string(mnw.win_mode) + (waiting.empty() ? "" : ", waiting for " + waiting));
         gdone = 1;
         return true;
     }
-    // The same, once the step has lasted both so many frames and so many seconds: a loaded machine
-    // draws fewer frames in a second, a fast one passes a step's seconds of game time in fewer.
+    // The same once the step has also lasted so many frames: a limit in frames alone would end a
+    // step early on a fast machine, so the wall clock's limit holds as well.
+    bool timed_out(int frame, int frames)
+    {
+        if (since(frame) <= frames) return false;
+        return timed_out();
+    }
     bool timed_out(int frame, int frames, float seconds)
     {
         if (since(frame) <= frames || mnw.elapsed_time - step_time <= seconds) return false;
-        return timed_out(frame, -1);
+        return timed_out();
+    }
+    // The screen is up and takes the pointer: the game has done its first update (its clock runs),
+    // no dialog is over it, and the screen has been drawn once with its buttons since it came.
+    bool shown(int screen, int frame)
+    {
+        if (mnw.win_mode != screen || mnw.top_win != 0 || mnw.elapsed_time <= 0) {
+            shown_frame_ = -1;
+            return false;
+        }
+        if (shown_frame_ < 0 || shown_screen_ != screen) {
+            shown_screen_ = screen;
+            shown_frame_ = frame;
+            return false;
+        }
+        return frame > shown_frame_;
     }
     // The walk-through is over: the pointer parked, the game told to stop, the last step counted.
     void finish(int frame)
@@ -90,6 +142,9 @@ struct Walk {
     {
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
+
+private:
+    int shown_screen_ = -1, shown_frame_ = -1;
 };
 
 // A folder of the walk-through's own, made current (the log and the settings go there), and
@@ -153,6 +208,34 @@ inline bool menu_item(int code, float* tx, float* ty, float* ix, float* iy)
             }
     return false;
 }
+
+// The Quick Game screen's planet list: the position of a planet folder in it, or -1.
+inline int planet_list_position(const char* planet)
+{
+    char name[sizeof sta1.pla_name];
+    for (int k = 0; k < DIR_MAX_ITEMS; ++k)
+        if (dir_item_name(k, name, sizeof name) && std::strcmp(name, planet) == 0) return k;
+    return -1;
+}
+
+// Where a click on the planet list brings the selection toward `planet` (a click selects a row up
+// to ten above or below the selected one): false when the planet is selected or not listed.
+inline bool planet_list_click(const char* planet, float* x, float* y)
+{
+    if (std::strcmp(sta1.pla_name, planet) == 0) return false;
+    const int want = planet_list_position(planet), at = planet_list_position(sta1.pla_name);
+    if (want < 0 || at < 0) return false;
+    const int rows = want - at < -10 ? -10 : want - at > 10 ? 10 : want - at;
+    *x = 672 + 100;
+    *y = 573 - 10.0f * rows;
+    return true;
+}
+
+// The game's one generator put in a fixed state.  Called as the click that builds a world or
+// launches a battle is posted, it makes the city, the drop point, the opposition's places and the
+// weather the same in every run: the frames before, whose number and draws depend on the clock,
+// no longer decide them.
+inline void seed_random(uint32_t state = 1) { rand_set_state(state); }
 
 // One run of the game from start-up to its exit, played by hook; the exit status.
 inline int play_game(void (*hook)(int frame))

@@ -76,11 +76,10 @@ void play(int frame) {
         last_click = frame;
     }
     if (mnw.win_mode == SCR_BATTLE) battle_time += mnw.prd;
-    if (walk.timed_out(frame, 900)) return;
-    const int since = walk.since(frame);
+    if (walk.timed_out()) return;
     switch (walk.step) {
     case 0:  // the title screen, then its Quick Game button
-        if (mnw.win_mode != SCR_INTRO || since < 20) break;
+        if (!walk.shown(SCR_INTRO, frame)) break;
         alerts.clear();
         util_alert_hook = [](int, const char* l1, const char* l2, const char*, const char*, int type) {
             alerts.push_back(std::to_string(type) + " " + (l1 ? l1 : "") + " / " + (l2 ? l2 : ""));
@@ -89,7 +88,7 @@ void play(int frame) {
         walk.next(frame);
         break;
     case 1:  // Quick Game: wings 2 to 5 empty, a Galaxy in wing 1, then Arm ATAW
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
+        if (!walk.shown(SCR_QUICKPREFS, frame)) break;
         for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});
         pending.push_back({50, 660 - 20 * 8 + 4});
         walk.next(frame);
@@ -101,7 +100,7 @@ void play(int frame) {
         walk.next(frame);
         break;
     case 3:  // Arm ATAW: a Vulcan Autocannon on the first mount, the others taken off
-        if (mnw.win_mode != SCR_ARMATAW || since < 10 || !pending.empty() || frame - last_click < 5) break;
+        if (!walk.shown(SCR_ARMATAW, frame) || !pending.empty() || frame - last_click < 5) break;
         if (!only_a_vulcan() && arm_tries++ < 8) {
             if (ata2[0].wpn_opt[0] != 1) pending.push_back({50, 690 - 20 * 1 + 4});
             for (int m = ata2[0].wpnDIM - 1; m >= 1; --m)
@@ -125,8 +124,9 @@ void play(int frame) {
         click(862 + 72, 14);  // "Launch ATAWs!"
         walk.next(frame);
         break;
-    case 4:  // the battle: settle, then full throttle
-        if (mnw.win_mode != SCR_BATTLE || since < 20) break;
+    case 4:  // the battle: a second of it to settle, then full throttle
+        walk.wait_for("a second of battle");
+        if (!walk.shown(SCR_BATTLE, frame) || battle_time < 1) break;
         walk.check(sta2.game_type == 0 && ata2[0].type == 8, "a quick game with the player's Galaxy");
         walk.check(ata1[0].integrity > 0, "the player's machine stands");
         key('9');
@@ -134,6 +134,7 @@ void play(int frame) {
         walk.next(frame);
         break;
     case 5:  // it walks forward
+        walk.wait_for("six seconds of battle at full throttle");
         if (battle_time - mark_time < 6) break;
         walk.check(ata2[0].thro_act > 0.9f, "the throttle follows the key");
         walk.check(walked_forward() > 6, "the machine walks forward at full throttle (walked " +
@@ -143,19 +144,21 @@ void play(int frame) {
         walk.next(frame);
         break;
     case 6:  // it stops, then the mouse becomes the stick and pulls right
+        walk.wait_for("four seconds of battle at the stop key");
         if (battle_time - mark_time < 4) break;
         walk.check(std::fabs(ata2[0].thro_act) < 0.35f, "the stop key takes the throttle back");
         click(512, 384);
         walk.next(frame);
         break;
     case 7:
-        if (since < 3) break;
-        walk.check(mnw.mouse_is_joy == 1, "a click in the middle makes the mouse the stick");
+        walk.wait_for("a click in the middle to make the mouse the stick");
+        if (mnw.mouse_is_joy != 1) break;
         plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(512 + 80, 384));
         mark();
         walk.next(frame);
         break;
     case 8:  // it turns right
+        walk.wait_for("four seconds of battle with the stick to the right");
         if (battle_time - mark_time < 4) break;
         {
             const float turned = fltwrap(ata1[0].psi - mark_psi, -180, 180);
@@ -166,8 +169,8 @@ void play(int frame) {
         walk.next(frame);
         break;
     case 9:  // the space bar held down fires
-        if (since < 5) break;
-        walk.check(mnw.mouse_is_joy == 0, "a second click gives the pointer back");
+        walk.wait_for("a second click to give the pointer back");
+        if (mnw.mouse_is_joy != 0) break;
         ammo_before = ammo_left();
         for (int w = 0; w < ATAW_MOUNTS; ++w) ready_before[w] = ata2[0].wpn_ready_time[w];
         firings = 0;
@@ -175,26 +178,30 @@ void play(int frame) {
         mark();
         walk.next(frame);
         break;
-    case 10:
+    case 10:  // held until the gun has fired ten times: the gun reloads on the wall clock and the
+              // battle steps on its own, so a count of firings says more than a stretch of either
         for (int w = 0; w < ATAW_MOUNTS; ++w)
             if (ata2[0].wpn_ready_time[w] != ready_before[w]) {
                 ++firings;
                 ready_before[w] = ata2[0].wpn_ready_time[w];
             }
-        if (battle_time - mark_time < 2) break;
+        walk.wait_for("ten firings while the space bar is down (" + std::to_string(firings) + " so far, " +
+                      std::to_string(mnw.fire_key_is_down) + " trigger)");
+        if (firings < 10) break;
+        walk.check(ammo_before - ammo_left() >= firings, "the guns use their ammunition (" +
+                                                            std::to_string(ammo_before - ammo_left()) + " rounds for " +
+                                                            std::to_string(firings) + " firings)");
         key_up(' ');
-        walk.check(firings >= 10, "the guns fire while the space bar is down (" + std::to_string(firings) + " firings)");
-        walk.check(ammo_left() < ammo_before, "the guns use their ammunition");
         walk.next(frame);
         break;
     case 11:  // the trigger let go; Escape leaves the battle
-        if (since < 10) break;
-        walk.check(mnw.fire_key_is_down == 0, "the trigger is let go with the key");
+        walk.wait_for("the trigger let go with the key");
+        if (mnw.fire_key_is_down != 0) break;
         key(27);
         walk.next(frame);
         break;
     case 12:
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
+        if (!walk.shown(SCR_QUICKPREFS, frame)) break;
         walk.check(alerts.empty(), "no alert on the way");
         for (const std::string& a : alerts) walk.check(false, "alert: " + a);
         util_alert_hook = nullptr;
