@@ -1,12 +1,18 @@
 // As a player would: the title screen's live feed shows a battle scene; on the Quick Game screen
 // the player picks a Galaxy, a city planet from the planet list and day, arms and launches, walks
 // out of the lander, and the cockpit shows sky above the horizon and ground below it, with scenery
-// only where the world's objects lie; then he walks toward the city, turns to a block, a pylon or
-// a tree and zooms in on it, and it shows against its sky and ground.  Escape, night, launch
-// again; then the same by night and by day on an open planet, where the ground shows wherever no
-// object lies.  Each check draws the frame once more into the back buffer and reads it there,
-// with and without the scenery, and once with the world blanked out where it shows through the
-// cockpit.  With QUARRANT_SHOTS set to a folder, the pictures are left there.
+// only where the world's objects lie; then he stops, turns until a city block stands a little
+// left of the reticle, zooms in on it, and it shows against its sky and ground.  Escape, night,
+// launch again; then the same by night and by day on an open planet, where the ground shows
+// wherever no object lies.  Each check draws the frame once more into the back buffer and reads it
+// there, with and without the scenery, and once with the world blanked out where it shows through
+// the cockpit.  With QUARRANT_SHOTS set to a folder, the pictures are left there.
+//
+// One look decides: every world is built and every battle launched from a seeded generator, the
+// city's battles are set down at a drop point chosen from the world (a block 260 m ahead of the
+// lander with nothing in between), and each step waits on the game's state (the screen shown, the
+// machine out of the lander and standing, the aim held, the zoom reached), with the wall clock's
+// limit as the only time-out.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -57,7 +63,7 @@ const Battle battles[] = {
 };
 constexpr int BATTLES = int(sizeof battles / sizeof battles[0]);
 
-enum Step { TITLE, PREVIEW, FLEET, SETUP, ARM, BATTLE, WALK, APPROACH, TURN, ZOOM, BACK, DONE };
+enum Step { TITLE, PREVIEW, FLEET, SETUP, ARM, BATTLE, WALK, TURN, ZOOM, BACK, DONE };
 
 // The object the player looks at and the point of it the checks look at: over the middle of its
 // box, as low as the terrain lets the eye see it, from half its height up.
@@ -77,11 +83,16 @@ std::vector<std::pair<float, float>> pending;  // clicks still to make
 int last_click = 0;
 int lighten_tries = 0;
 int list_clicks = 0;
-int looks = 0;                 // objects looked at in this battle
-int slips = 0;                 // zoomed looks whose aim slipped off the object, this battle
-std::vector<int> tried;        // and those that did not show
-int relaunches = 0;  // battles launched again for a drop out of sight of the city
-constexpr int kRelaunches = 8;
+
+// The drop point the walk-through gives the city's battles: the lander set down so that, out of
+// it, the player looks at one block straight ahead with nothing in between.  Chosen once from the
+// world itself, the same for the day and the night.
+struct Drop {
+    bool chosen = false;
+    int o = -1;        // the block
+    float x = 0, z = 0, psi = 0;  // where the lander stands and which way the machine faces
+};
+Drop drop;
 
 const Battle& now() { return battles[battle]; }
 std::string label() { return now().name; }
@@ -411,19 +422,6 @@ float bearing_from_eye(float x, float z) {
     return std::fmod(b - (con.view_psi + con.cock_psi) + 720.0f + 180.0f, 360.0f) - 180.0f;
 }
 
-// Whether the sight line from the eye to a ground point passes one of our landers.
-bool past_a_lander(float x, float z) {
-    const float ex = con.view_xyz[0], ez = con.view_xyz[2], dx = x - ex, dz = z - ez;
-    const float len2 = dx * dx + dz * dz;
-    for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type < 0 || !is_our_team(a)) continue;
-        const float lx = msc.lan_x[a] - ex, lz = msc.lan_z[a] - ez;
-        const float f = len2 > 0 ? std::fmax(0.0f, std::fmin(1.0f, (lx * dx + lz * dz) / len2)) : 0;
-        if (std::hypot(lx - f * dx, lz - f * dz) < 40) return true;
-    }
-    return false;
-}
-
 bool sight_point(int o, Sight* s) {
     const float* d = obj_dxyz[o];
     const float pos[3] = {obj_xyzpa[o][0], obj_xyzpa[o][1], obj_xyzpa[o][2]};
@@ -452,28 +450,76 @@ bool solid(int o) {
     return std::strncmp(n, "block", 5) == 0 && !(len >= 4 && std::strcmp(n + len - 4, "_des") == 0);
 }
 
-// The object the player looks at: the nearest block or tree out of the fog, with no lander and no
-// hill in the way (false when none stands near enough); and the nearest of all, to walk toward.
-bool object_to_look_at(Sight* s, int* nearest) {
-    std::vector<std::pair<float, int>> by_distance;
-    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
-        if (solid(o) && obj_dxyz[o][3] - obj_dxyz[o][2] >= 8)
-            by_distance.push_back({std::hypot(obj_xyzpa[o][0] - con.view_xyz[0], obj_xyzpa[o][2] - con.view_xyz[2]), o});
-    std::sort(by_distance.begin(), by_distance.end());
-    *nearest = by_distance.empty() ? -1 : by_distance[0].second;
-    // a wall first: a tree's crown is cut out of its sheet, and from afar few of its middle pixels
-    // are drawn; a tree only when no block or pylon stands in sight
-    for (const bool trees : {false, true})
-        for (const auto& c : by_distance) {
-            if (c.first > 0.8f * fog_far) break;  // out of the fog
-            const bool tree = std::strcmp(obj_name[c.second], "tree") == 0;
-            if (tree != trees) continue;
-            // a tree far out fades to the colour of the ground round it
-            if (tree && c.first > 0.7f * fog_far) continue;
-            if (std::find(tried.begin(), tried.end(), c.second) != tried.end()) continue;
-            if (!past_a_lander(obj_xyzpa[c.second][0], obj_xyzpa[c.second][2]) && sight_point(c.second, s)) return true;
+// A box round an object on the ground: its middle and the radius of the circle round it.
+void footprint(int o, float* cx, float* cz, float* r) {
+    float lo[3], hi[3];
+    object_box(o, lo, hi);
+    *cx = 0.5f * (lo[0] + hi[0]), *cz = 0.5f * (lo[2] + hi[2]);
+    *r = 0.5f * std::hypot(hi[0] - lo[0], hi[2] - lo[2]);
+}
+
+// The city battles' drop point: the first block (in the world's own order) that the lander can
+// be set down 260 m short of, on dry land at one of eight bearings, with no other object within
+// 30 m of the way from the lander to the block nor 40 m of the lander, and the ground along the
+// way without a hill over the sight line.  Out of the lander and stopped, the player stands some
+// 150 m from it and looks at it without a turn; the checks' look is decided by one picture.
+bool choose_drop() {
+    constexpr float kOut = 260;  // metres from the lander to the block's edge
+    const int n = std::min(obj_max_use, OBJ_MAX);
+    std::vector<float> ox(n), oz(n), orad(n);
+    for (int o = 0; o < n; ++o) footprint(o, &ox[o], &oz[o], &orad[o]);
+    auto dry = [](float x, float z) {
+        const int i = int(std::lround(x / GRID_STEP)), j = int(std::lround(-z / GRID_STEP));
+        return i > 4 && j > 4 && i < GRID_N - 4 && j < GRID_N - 4 && landuse[i][j] != LU_WATER;
+    };
+    for (int o = 0; o < n; ++o) {
+        const char* name = obj_name[o];
+        if (std::strcmp(name, "tree") == 0 || !solid(o) || obj_dxyz[o][3] - obj_dxyz[o][2] < 8) continue;
+        for (int k = 0; k < 8; ++k) {
+            const float psi = 45.0f * k, dx = std::sin(psi * con.degtorad), dz = -std::cos(psi * con.degtorad);
+            const float reach = orad[o] + kOut;
+            const float lx = ox[o] - dx * reach, lz = oz[o] - dz * reach;  // the lander
+            bool ok = true;
+            for (float f = 0; f <= kOut && ok; f += 20) ok = dry(lx + dx * f, lz + dz * f);
+            for (int q = 0; q < n && ok; ++q) {
+                if (q == o) continue;
+                // distance from the object's middle to the way from the lander to the block's edge
+                const float px = ox[q] - lx, pz = oz[q] - lz;
+                const float along = std::fmax(0.0f, std::fmin(kOut, px * dx + pz * dz));
+                const float off = std::hypot(px - along * dx, pz - along * dz);
+                ok = off > orad[q] + 30 && std::hypot(px, pz) > orad[q] + 40;
+            }
+            if (!ok) continue;
+            // the eye some 110 m out of the lander, 10 m over the ground, sees the block's middle
+            // over the terrain with some metres to spare
+            const float ex = lx + dx * 110, ez = lz + dz * 110;
+            const float eye[3] = {ex, find_local_y(-1, ex, ez, "test") + 10, ez};
+            const float mid[3] = {ox[o], obj_xyzpa[o][1] + 0.5f * (obj_dxyz[o][2] + obj_dxyz[o][3]), oz[o]};
+            for (int step = 1; step < 40 && ok; ++step) {
+                const float t = step / 40.0f;
+                const float x = eye[0] + (mid[0] - eye[0]) * t, z = eye[2] + (mid[2] - eye[2]) * t;
+                ok = find_local_y(-1, x, z, "test") < eye[1] + (mid[1] - eye[1]) * t - 5;
+            }
+            if (!ok) continue;
+            drop.chosen = true, drop.o = o, drop.x = lx, drop.z = lz, drop.psi = psi;
+            return true;
         }
+    }
     return false;
+}
+
+// The player's machine and its lander moved to the drop point as the battle opens, the machine
+// in the lander's bay facing out of it.
+void set_down_at_drop() {
+    const int a = sta1.a;
+    ata1[a].x = drop.x, ata1[a].z = drop.z;
+    ata1[a].y = find_local_y(-1, drop.x, drop.z, "test") - ata2[a].bnd_box[0][2];
+    ata1[a].psi = drop.psi;
+    ata1[a].psipos_tur_req_DEG = 0;
+    init_quaternion(ata1[a].the, ata1[a].psi, ata1[a].phi, ata2[a].q);
+    msc.lan_x[a] = drop.x, msc.lan_z[a] = drop.z;
+    msc.lan_y[a] = find_local_y(-1, drop.x, drop.z, "test");
+    msc.lan_psi[a] = drop.psi + 180;
 }
 
 // The zoom that makes the object some 30 pixels wide, and the angle off its bearing that puts it
@@ -563,27 +609,26 @@ bool check_object(const Sight& s, std::vector<std::string>* found) {
 
 // ---- the Quick Game screen ----------------------------------------------------------------------
 
-// List position of a planet folder in the screen's planet list, or -1.
-int list_position(const char* planet) {
-    char name[sizeof sta1.pla_name];
-    for (int k = 0; k < DIR_MAX_ITEMS; ++k)
-        if (dir_item_name(k, name, sizeof name) && std::strcmp(name, planet) == 0) return k;
-    return -1;
+// A click of the hand now, the game's generator seeded with it when the click builds a world or
+// opens a screen that draws the battle (the city, the opposition, the drop point, the weather).
+void click_now(float x, float y, int frame, bool seeded) {
+    if (seeded) seed_random();
+    click(x, y);
+    last_click = frame;
 }
 
-// Clicks the planet list toward the battle's planet: a click on a row selects it, up to ten rows
-// above or below the selected one.  True once the planet is chosen and its world built.
-bool choose_planet() {
-    if (std::strcmp(sta1.pla_name, now().planet) == 0) return std::strcmp(world_built_planet(), now().planet) == 0;
-    const int want = list_position(now().planet), at = list_position(sta1.pla_name);
-    if (want < 0 || at < 0) {
-        walk.check(false, label() + ": " + now().planet + " is not in the planet list");
+// Clicks the planet list toward the battle's planet.  True once the planet is chosen and its
+// world built.
+bool choose_planet(int frame) {
+    float x, y;
+    if (planet_list_click(now().planet, &x, &y)) {
+        click_now(x, y, frame, true);
+        ++list_clicks;
         return false;
     }
-    const int rows = std::max(-10, std::min(10, want - at));
-    pending.push_back({672 + 100, 573 - 10.0f * rows});
-    ++list_clicks;
-    return false;
+    if (std::strcmp(sta1.pla_name, now().planet) != 0)
+        walk.check(false, label() + ": " + now().planet + " is not in the planet list");
+    return std::strcmp(world_built_planet(), now().planet) == 0;
 }
 
 // The battle's checks are done: Escape back to Quick Game for the next, or the walk-through ends.
@@ -601,6 +646,9 @@ void end_battle(int frame) {
 // Whether the hand is still busy with the clicks queued on this screen.
 bool busy(int frame) { return !pending.empty() || frame - last_click < 5; }
 
+// The machine stands: no walk left in it and the view's heading still.
+bool standing(float rate) { return rate < 0.2f && std::hypot(ata2[sta1.a].vx_wrl_ave, ata2[sta1.a].vz_wrl_ave) < 1; }
+
 void play(int frame) {
     // queued clicks go out one every few frames, as a hand clicks them
     if (!pending.empty() && frame % 4 == 0) {
@@ -608,30 +656,25 @@ void play(int frame) {
         pending.erase(pending.begin());
         last_click = frame;
     }
-    if (walk.step == APPROACH && walk.since(frame) > 600 && mnw.elapsed_time - walk.step_time > 20)
-        walk.check(false, label() + ": no object came in sight after " + std::to_string(relaunches) +
-                              " launches (zoom " + std::to_string(con.zoom) + ", mouse as stick " +
-                              std::to_string(mnw.mouse_is_joy) + ")");
-    if (walk.timed_out(frame, 600, 20)) return;
-    const int since = walk.since(frame);
+    // every step has the same generous limit on the wall clock, and none on frames
+    if (walk.timed_out()) return;
     switch (walk.step) {
-    case TITLE:  // the title screen's live feed
-        if (mnw.win_mode != SCR_INTRO || since < 40) break;
-        {
-            const Pixels p = redraw("title");
-            walk.check(con.view_type == 11, "the title feed is view 11");
-            walk.check(distinct_colours(p) > 12, "the live feed shows a scene");
-            // a random planet, hour and camera, under static: the machine on camera is in the picture
-            const int v = scn.view_ataw;
-            float fx = -1, fy = -1;
-            walk.check(plot_world_to_window(ata1[v].x, ata1[v].y, ata1[v].z, &fx, &fy) && inside_view(int(fx), int(fy)),
-                       "the title feed looks at its machine");
-        }
+    case TITLE: {  // the title screen's live feed, once its camera has found its machine
+        walk.wait_for("the title feed's camera on its machine");
+        if (!walk.shown(SCR_INTRO, frame) || con.view_type != 11) break;
+        // a random planet, hour and camera, under static: the machine on camera comes into the picture
+        const int v = scn.view_ataw;
+        float fx = -1, fy = -1;
+        if (!plot_world_to_window(ata1[v].x, ata1[v].y, ata1[v].z, &fx, &fy) || !inside_view(int(fx), int(fy))) break;
+        const Pixels p = redraw("title");
+        walk.check(distinct_colours(p) > 12, "the live feed shows a scene");
         click(28 + 72, 320);  // Quick Game
         go(PREVIEW, frame);
         break;
+    }
     case PREVIEW:  // the preview of the chosen planet, then one Galaxy of our own
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 30) break;
+        walk.wait_for("the preview over a built world");
+        if (!walk.shown(SCR_QUICKPREFS, frame) || world_built_planet()[0] == 0) break;
         {
             const Pixels p = redraw("quick_preview");
             walk.check(con.view_type == 10, "the preview is view 10");
@@ -642,13 +685,14 @@ void play(int frame) {
         go(FLEET, frame);
         break;
     case FLEET:
-        if (since < 5 || busy(frame)) break;
+        if (busy(frame)) break;
         walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
         go(SETUP, frame);
         break;
     case SETUP:  // the battle's planet from the list, and its time of day
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 10 || busy(frame)) break;
-        if (!choose_planet()) {
+        walk.wait_for(label() + ": the planet list to come to " + now().planet);
+        if (!walk.shown(SCR_QUICKPREFS, frame) || busy(frame)) break;
+        if (!choose_planet(frame)) {
             if (list_clicks > 12) {
                 walk.check(false, label() + ": the planet list did not come to " + now().planet);
                 gdone = 1;
@@ -666,11 +710,13 @@ void play(int frame) {
             if (sta1.time_of_day != 3) walk.check(distinct_colours(p) > 12, label() + ": the preview shows the planet");
         }
         list_clicks = 0;
-        click(862 + 72, 14);  // Arm ATAW
+        lighten_tries = 0;
+        click_now(862 + 72, 14, frame, true);  // Arm ATAW, which draws the opposition
         go(ARM, frame);
         break;
     case ARM:
-        if (mnw.win_mode != SCR_ARMATAW || since < 10 || busy(frame)) break;
+        walk.wait_for(label() + ": the fleet armed within its mass");
+        if (!walk.shown(SCR_ARMATAW, frame) || busy(frame)) break;
         if (!fleet_may_launch() && lighten_tries++ < 6) {
             // as a player would: a weapon on the first mount, the others taken off while over mass
             const ata2_struct& s0 = ata2[0];
@@ -687,118 +733,82 @@ void play(int frame) {
             gdone = 1;
             break;
         }
-        click(862 + 72, 14);  // launch
+        click_now(862 + 72, 14, frame, true);  // launch
         go(BATTLE, frame);
         break;
     case BATTLE:  // the battle opens in the cockpit, inside the lander's bay: full throttle out of it
-        if (mnw.win_mode != SCR_BATTLE || since < 30) break;
+        walk.wait_for(label() + ": the battle");
+        if (!walk.shown(SCR_BATTLE, frame)) break;
         walk.check(con.view_type == 0, label() + ": the battle starts in the cockpit");
-        tried.clear(), looks = 0, slips = 0;
+        looked_at = Sight();
+        if (now().city) {
+            if (!drop.chosen && !choose_drop()) {
+                walk.check(false, label() + ": the city has a block to drop in sight of");
+                end_battle(frame);
+                break;
+            }
+            set_down_at_drop();
+        }
         if (set.drive_help_up) key('V');  // the driving instructions put away
         key('0');
         go(WALK, frame);
         break;
     case WALK:  // clear of the lander, stop and look ahead
+        walk.wait_for(label() + ": 45 m walked out of the lander");
         if (mnw.win_mode != SCR_BATTLE) break;
         if (std::hypot(ata1[sta1.a].x - msc.lan_x[sta1.a], ata1[sta1.a].z - msc.lan_z[sta1.a]) < 45) break;
         check_ahead();
+        key('1');
         // by night the city stands out of the fog only by its lit windows, which the sight of a
         // single block does not show reliably: the night's checks are the ones ahead
         if (!now().city || now().time_of_day == 3) {
-            key('1');
             end_battle(frame);
             break;
         }
         click(512, 384);  // the pointer becomes the stick
-        go(APPROACH, frame);
+        last_psi = con.view_psi;
+        go(TURN, frame);
         break;
-    case APPROACH: {  // toward the city until a building or a tree stands in sight
-        if (!mnw.mouse_is_joy || since % 10 != 1) break;
-        if (con.zoom > 1.02f) {  // back out of a zoom first, a step at a time
-            key(KEY_MINUS);
-            break;
-        }
-        int nearest = -1;
-        if (object_to_look_at(&looked_at, &nearest)) {
-            key('1');
-            zoom = zoom_for(looked_at);
-            last_psi = con.view_psi;
-            go(TURN, frame);
-            break;
-        }
-        if (nearest < 0) {
-            walk.check(false, label() + ": the city has objects");
-            end_battle(frame);
-            break;
-        }
-        stick(bearing_from_eye(obj_xyzpa[nearest][0], obj_xyzpa[nearest][2]) * 3, 0);
-        // dropped far out in the country, behind the hills: the player launches again, and the
-        // lander sets down somewhere else
-        if (mnw.elapsed_time - walk.step_time > 15 && relaunches < kRelaunches) {
-            ++relaunches;
-            if (mnw.mouse_is_joy) click(512, 384);
-            key(27);
-            go(BACK, frame);
-        }
-        break;
-    }
-    case TURN: {  // turning toward the object, to bring it a little left of the reticle
-        const float off = bearing_from_eye(looked_at.at[0], looked_at.at[2]) + aim_off(zoom);
+    case TURN: {  // stopped, then the block of the drop point brought a little left of the reticle
         const float rate = std::fabs(std::fmod(con.view_psi - last_psi + 540.0f, 360.0f) - 180.0f);
         last_psi = con.view_psi;
-        stick(off * 3, elevation_from_eye(looked_at.at));
-        // after some seconds near enough will do; a machine that will not come round at all
-        // looks for another object
-        const float turning = mnw.elapsed_time - walk.step_time;
-        if (turning > 10 && std::fabs(off) > 3) {
-            tried.push_back(looked_at.o);
-            if (++looks == 3) {
-                walk.check(false, label() + ": the machine does not turn to the objects it looks for");
+        if (looked_at.o != drop.o) {
+            walk.wait_for(label() + ": the machine stopped and the stick taken");
+            if (!mnw.mouse_is_joy || !standing(rate)) break;
+            if (!sight_point(drop.o, &looked_at)) {
+                walk.check(false, label() + ": " + obj_name[drop.o] + " is hidden from the eye by the terrain");
                 end_battle(frame);
                 break;
             }
-            key('0');
-            go(APPROACH, frame);
-            break;
+            zoom = zoom_for(looked_at);
         }
-        if (std::fabs(off) > (turning > 6 ? 3 : 1) || rate > 0.2f ||
-            std::hypot(ata2[sta1.a].vx_wrl_ave, ata2[sta1.a].vz_wrl_ave) > 2)
-            break;
+        const float off = bearing_from_eye(looked_at.at[0], looked_at.at[2]) + aim_off(zoom);
+        stick(off * 3, elevation_from_eye(looked_at.at));
+        walk.wait_for(label() + ": the aim on " + obj_name[drop.o] + " (" + std::to_string(off) + " deg off, turning " +
+                      std::to_string(rate) + " deg a frame)");
+        if (std::fabs(off) > 1 || !standing(rate)) break;
         for (float z = 1; z < zoom; z *= 2) key(KEY_EQUALS);
         go(ZOOM, frame);
         break;
     }
-    case ZOOM: {  // zoomed in on it, the stick still holding the aim
+    case ZOOM: {  // zoomed in on it, the stick still holding the aim, until all stands still
+        const float rate = std::fabs(std::fmod(con.view_psi - last_psi + 540.0f, 360.0f) - 180.0f);
+        last_psi = con.view_psi;
         const float off = bearing_from_eye(looked_at.at[0], looked_at.at[2]) + aim_off(zoom);
         stick(off * 3, elevation_from_eye(looked_at.at));
-        if (since < 10 || std::fabs(con.zoom - zoom) > 0.02f * zoom) break;
-        // a far object can still hide behind a fold of the coarser far terrain, or under a
-        // cockpit display: up to three objects are looked at before the picture is judged wrong
+        walk.wait_for(label() + ": the zoom at " + std::to_string(zoom) + " (at " + std::to_string(con.zoom) +
+                      ") and the aim held (" + std::to_string(off) + " deg off)");
+        if (std::fabs(con.zoom - zoom) > 0.02f * zoom || std::fabs(off) > 1 || !standing(rate)) break;
         std::vector<std::string> found;
-        const bool ok = check_object(looked_at, &found);
-        // the aim slipped off the object (the machine still settling): not the picture's fault,
-        // so it does not count as a look, up to a few times
-        const bool slipped = !ok && found.size() == 1 && found[0].find(" is in the window") != std::string::npos;
-        if (slipped && ++slips < 6) {
-            tried.push_back(looked_at.o);
-            for (float z = 1; z < zoom; z *= 2) key(KEY_MINUS);
-            key('0');
-            go(APPROACH, frame);
-            break;
-        }
-        if (ok || ++looks == 3) {
-            for (const std::string& f : found) walk.check(false, f);
-            end_battle(frame);
-            break;
-        }
-        tried.push_back(looked_at.o);
+        check_object(looked_at, &found);
+        for (const std::string& f : found) walk.check(false, f);
         for (float z = 1; z < zoom; z *= 2) key(KEY_MINUS);
-        key('0');  // and on toward the city, if no other stands in sight yet
-        go(APPROACH, frame);
+        end_battle(frame);
         break;
     }
     case BACK:  // Escape leads back to Quick Game
-        if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
+        walk.wait_for("Quick Game after Escape");
+        if (!walk.shown(SCR_QUICKPREFS, frame)) break;
         go(SETUP, frame);
         break;
     default: break;
