@@ -36,6 +36,9 @@ std::vector<std::string> problems;
 int step = 0;
 int pass = 0;        // event passes seen by the hook, in the main loop and in the battle's loop
 int step_pass = 0;   // pass at which the current step began
+double step_wall = 0;     // and the wall clock then: a step has the walk-throughs' limit on it
+float battle_time = 0;    // the battle's clock, the sum of its steps
+Walk screens;             // which screen is up and takes the pointer
 std::string save_file;
 float menu_x = 0, menu_y = 0;
 // How the player leaves the turn: 0 the battle to its end (Escape), 1 Quit in the battle, 2 the
@@ -54,6 +57,7 @@ int prompts_seen = 0;
 void next() {
     step++;
     step_pass = pass;
+    step_wall = wall_seconds();
 }
 
 void shot(const char* name) {
@@ -192,20 +196,20 @@ void write_campaign() {
 
 void play(int) {
     ++pass;
-    const int since = pass - step_pass;
-    if (since > 900) {
+    if (mnw.win_mode == SCR_BATTLE) battle_time += mnw.prd;
+    if (wall_seconds() - step_wall > Walk::kStepLimit) {
         problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
         gdone = 1;
         return;
     }
     switch (step) {
     case 0:  // the title screen: File, Load Game...
-        if (mnw.win_mode != SCR_INTRO || since < 20) break;
+        if (!screens.shown(SCR_INTRO, pass)) break;
         APPLICATION_handlemenu(CMD_LOAD);
         next();
         break;
     case 1:  // the planning screen of the loaded campaign; the aliens have made their move
-        if (mnw.win_mode != SCR_GALAXY || since < 20) break;
+        if (!screens.shown(SCR_GALAXY, pass)) break;
         {
             int bound = 0;
             for (int a = 0; a < 5; ++a) bound += pla[0].fleet_typ[a] == 10 && pla[0].fleet_des[a] == 1;
@@ -217,7 +221,7 @@ void play(int) {
         next();
         break;
     case 2:  // the briefing of the defence of Earth
-        if (mnw.win_mode != SCR_BRIEFING || since < 10) break;
+        if (!screens.shown(SCR_BRIEFING, pass)) break;
         PLAYER_CHECK(sta2.turn_in_progress == 1, "the turn is being resolved");
         {
             const auto t = screen_texts(handle_briefing);
@@ -231,13 +235,14 @@ void play(int) {
             APPLICATION_handlemenu(CMD_NEW);  // File, New: the campaign is left
             step = 10;
             step_pass = pass;
+            step_wall = wall_seconds();
             break;
         }
         click(862 + 72, 14);  // "    Arm ATAW     "
         next();
         break;
     case 3:  // Arm ATAW: the Genesis of Earth against the two arrivals
-        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
+        if (!screens.shown(SCR_ARMATAW, pass)) break;
         PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis");
         {
             int aliens = 0;
@@ -249,8 +254,8 @@ void play(int) {
         click(862 + 72, 14);  // "  Launch ATAWs!  "
         next();
         break;
-    case 4:  // the battle: a look, then Escape
-        if (mnw.win_mode != SCR_BATTLE || since < 40) break;
+    case 4:  // the battle: a look after a second of it, then Escape
+        if (!screens.shown(SCR_BATTLE, pass) || battle_time < 1) break;
         PLAYER_CHECK(ata1[0].integrity > 0, "the player's ATAW stands");
         shot("4_battle");
         if (ending == 1) {
@@ -273,7 +278,7 @@ void play(int) {
         next();
         break;
     case 5:  // back on the planning screen, the turn resolved
-        if (mnw.win_mode != SCR_GALAXY || since < 10) break;
+        if (!screens.shown(SCR_GALAXY, pass)) break;
         PLAYER_CHECK(sta2.turn_in_progress == 0, "the turn is over");
         PLAYER_CHECK(pla[1].owner == 1, "Earth fell to the aliens");
         PLAYER_CHECK(pla[1].had_battle == 1, "a battle was fought at Earth");
@@ -324,7 +329,7 @@ void play(int) {
         next();
         break;
     case 10:  // on the title screen: the turn was given up, the alien fleet back home
-        if (mnw.win_mode != SCR_INTRO || since < 10) break;
+        if (!screens.shown(SCR_INTRO, pass)) break;
         PLAYER_CHECK(sta2.turn_in_progress == 0, "no turn left in progress");
         {
             int home = 0;
@@ -343,6 +348,9 @@ void play(int) {
 void walk_through(int how) {
     problems.clear();
     step = pass = step_pass = 0;
+    step_wall = wall_seconds();
+    battle_time = 0;
+    screens = Walk();
     ending = how;
     // the strategist counts its turns: each walk-through starts it afresh, as a new program does
     alien_reset_run_state();

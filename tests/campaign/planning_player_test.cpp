@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "support/player_walk.h"
 #include "support/png_shot.h"
 #include "util/kv_dir.h"
 
@@ -58,13 +59,17 @@ void key(unsigned vk) {
     plat_post_message(PLAT_WM_KEYUP, vk, 0);
 }
 
-float step_time = 0;
+// The game's clock (the sum of its steps, which the cameras ease by) and the wall clock's, at the
+// start of the step: the cameras are waited for by the first, a step is given up by the second.
+float game_time = 0, step_time = 0;
+double step_wall = 0;
 void next() {
     ++step;
     step_pass = mnw.cntr;
-    step_time = mnw.elapsed_time;
+    step_time = game_time;
+    step_wall = quicktest::wall_seconds();
 }
-float elapsed() { return mnw.elapsed_time - step_time; }
+float elapsed() { return game_time - step_time; }
 long long waited() { return mnw.cntr - step_pass; }
 
 // The picture of the frame about to be shown.
@@ -150,9 +155,8 @@ int pick_neighbour() {
 }
 
 void timed_out() {
-    // 600 passes and 20 s: some steps wait seconds of game time, which a fast machine passes in
-    // fewer than 600 frames
-    if (waited() > 600 && elapsed() > 20) {
+    // the walk-throughs' limit on the wall clock, whatever the number of frames it takes
+    if (quicktest::wall_seconds() - step_wall > quicktest::Walk::kStepLimit) {
         problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + " timed out on screen " +
                            std::to_string(mnw.win_mode));
         gdone = 1;
@@ -370,9 +374,11 @@ void second_run() {
 void drive() {
     if (mnw.cntr == last_pass) return;  // once per event pass
     last_pass = mnw.cntr;
+    game_time += mnw.prd;
     if (step_pass < 0) {
         step_pass = mnw.cntr;
-        step_time = mnw.elapsed_time;
+        step_time = game_time;
+        step_wall = quicktest::wall_seconds();
     }
     timed_out();
     if (run == 1)
