@@ -431,8 +431,13 @@ void drive(int frame) {
     }
     const int since = frame - step_frame;
     switch (step) {
-        case 0:  // the title screen
-            if (mnw.win_mode != SCR_INTRO || since < 20) break;
+        case 0:  // the title screen, once it is up and takes the pointer: the game has done its first
+                 // update (its clock runs) and drawn the screen once with its buttons
+            if (mnw.win_mode != SCR_INTRO || mnw.top_win != 0 || mnw.elapsed_time <= 0) {
+                step_frame = frame;
+                break;
+            }
+            if (since < 1) break;
             note("title %.3f", now);
             if (role == "notice") {
                 // what an earlier game may leave in slot 0: no power to spare for these guns
@@ -446,10 +451,6 @@ void drive(int frame) {
             next(frame);
             break;
         case 1:  // the set-up screen of the link, until it is full
-            if (mnw.win_mode == SCR_INTRO && since > 60) {  // the click came before the screen took clicks
-                click(28 + 72, two() ? 410 : 440);
-                step_frame = frame;
-            }
             if (mnw.win_mode != (two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
             if (script == "denied" && net.con_result == 1) {
                 note("link 1 %.3f", now);

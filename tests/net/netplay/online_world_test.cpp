@@ -98,8 +98,9 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;
-    copy c = start_copy("online", "A", game, at, 60);
-    const bool ended = wait_copy(c, 80);
+    // generous limits on the wall clock for a copy that draws in software on a busy machine
+    copy c = start_copy("online", "A", game, at, 200);
+    const bool ended = wait_copy(c, 220);
     stop_process(server);
     const auto r = report_lines(c);
     const std::string why = tail_of(c);
@@ -125,10 +126,11 @@ TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
     ASSERT_GT(server, 0);
     second_player other(second.c_str(), at.c_str(), 0, 0, 0);
     ASSERT_TRUE(other.ok());
-    for (int k = 0; k < 50 && other.settings == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // the server's answer to the first player, waited for up to a minute
+    for (int k = 0; k < 600 && other.settings == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_GT(other.settings.load(), 0) << "the first player has the one place";
-    copy c = start_copy("denied", "A", game, at, 40);
-    const bool ended = wait_copy(c, 60);
+    copy c = start_copy("denied", "A", game, at, 150);
+    const bool ended = wait_copy(c, 170);
     stop_process(server);
     const auto r = report_lines(c);
     EXPECT_TRUE(ended) << tail_of(c);

@@ -94,12 +94,15 @@ struct outcome {
 
 outcome play(const std::string& a_own, const std::string& a_peer, const std::string& b_own, const std::string& b_peer,
              const std::function<void(const copy&, const copy&)>& watch = nullptr, const std::string& script = "two") {
-    copy A = start_copy(script, "A", a_own, a_peer, 150);
-    copy B = start_copy(script, "B", b_own, b_peer, 150);
-    const bool a_ended = wait_copy(A, 170, [&] {
+    // Generous limits on the wall clock, the only ones: two copies that draw their frames in
+    // software beside a busy test run on two cores take a minute or two where one idle machine
+    // takes half of one.
+    copy A = start_copy(script, "A", a_own, a_peer, 230);
+    copy B = start_copy(script, "B", b_own, b_peer, 230);
+    const bool a_ended = wait_copy(A, 240, [&] {
         if (watch) watch(A, B);
     });
-    const bool b_ended = wait_copy(B, 10);
+    const bool b_ended = wait_copy(B, 30);
     outcome o{report_lines(A), report_lines(B), "", {}};
     if (!a_ended) o.why += "copy A did not end\n";
     if (!b_ended) o.why += "copy B did not end\n";
