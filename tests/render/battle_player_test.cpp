@@ -4,8 +4,8 @@
 // until it is destroyed, and the battle ends back on the Quick Game screen.  At each step the frame
 // is drawn once more into the back buffer and read there; the checks look for the terrain, the
 // machine, the shots and the HUD by drawing the same frame with and without them.  The enemy is
-// brought to a few hundred metres off the player's bow when the battle opens, so that the run stays
-// short whatever the computer pilots do.  The planet is a fixed one and the battle is seeded, so
+// brought to a few hundred metres off the player's bow when the battle opens and held there until
+// the player opens fire, so that the run stays short whatever the computer pilots do.  The planet is a fixed one and the battle is seeded, so
 // the drop point, the opposition and the weather are the same in every run; each step waits on the
 // game's own state (the screen shown, the battle clock, the shots in flight).  With QUARRANT_SHOTS
 // set to a folder, the pictures are left there.
@@ -52,6 +52,7 @@ bool trigger_held = false;
 int shots_seen = 0;             // frames at which shots or effects were seen in the picture
 float battle_time = 0;          // the battle's clock: the sum of its steps
 float sampled_at = -1;          // and when the shots were last looked for
+float held_at[3];               // where the enemy is held until the trigger is pulled
 
 // The battle scene drawn once more, read from the back buffer before anything else lands on it.
 Pixels redraw(const char* name) {
@@ -120,9 +121,9 @@ std::string colour(const float* c) {
 
 // Where the world shows through the cockpit in this frame (under a clear sky, as the checks
 // draw it).
-Pixels world_mask() {
+Pixels world_mask(const char* name) {
     plot_scn_probe = world_blanked;
-    const Pixels m = redraw_clear(nullptr);
+    const Pixels m = redraw_clear(name);
     plot_scn_probe = nullptr;
     return m;
 }
@@ -131,12 +132,12 @@ Pixels world_mask() {
 // above it, 2 km out and 20 degrees up, whatever the planet's weather.  Both are judged where the
 // world shows through the cockpit (not under a display or a text panel): straight ahead, or a
 // little to either side.
-void check_terrain(const Pixels& p, const std::string& where) {
+void check_terrain(const Pixels& p, const std::string& where, const char* mask_name) {
     int x1, y1, x2, y2;
     view_rect(&x1, &y1, &x2, &y2);
     auto inside = [&](float px, float py) { return px > x1 + 4 && px < x2 - 4 && py > y1 + 4 && py < y2 - 4; };
     walk.check(distinct_colours(p) > 12, where + ": the view shows a scene");
-    const Pixels mask = world_mask();
+    const Pixels mask = world_mask(mask_name);
     bool ahead_seen = false, compared = false;
     for (float d_psi : {0.0f, -12.0f, 12.0f, -24.0f, 24.0f}) {
         const float psi = (con.view_psi + d_psi) * con.degtorad, t = 20 * con.degtorad;
@@ -255,6 +256,10 @@ void play(int frame) {
         last_click = frame;
     }
     if (mnw.win_mode == SCR_BATTLE) battle_time += mnw.prd;
+    // the enemy stands where it was brought until the player opens fire: however long the walk
+    // and the turn take on a busy machine, the player faces it 220 m off, not at its feet
+    if (walk.step > 5 && walk.step <= 8 && target >= 0)
+        ata1[target].x = held_at[0], ata1[target].y = held_at[1], ata1[target].z = held_at[2];
     // every step has the same generous limit on the wall clock, and none on frames
     if (walk.timed_out()) return;
     const int p = sta1.a;
@@ -335,6 +340,7 @@ void play(int frame) {
             // and loadout the opposition drew: the computer pilot still walks and turns, but the
             // run does not hang on who hits first
             ata1[target].integrity = std::fmin(ata1[target].integrity, 2000.0f);
+            held_at[0] = ata1[target].x, held_at[1] = ata1[target].y, held_at[2] = ata1[target].z;
             for (int w = 0; w < ATAW_MOUNTS; ++w) ata2[target].integrity_wpn[w] = -1;
         }
         next(frame);
@@ -349,7 +355,7 @@ void play(int frame) {
             walk.check(con.view_type == 0, "the battle starts in the cockpit");
             if (set.drive_help_up) key('V');  // the driving instructions put away, as a player does
             const Pixels pic = redraw_clear("4_battle");
-            check_terrain(pic, "battle");
+            check_terrain(pic, "battle", "4_battle_world_shows");
             check_hud(pic, "battle");
         }
         start_x = ata1[p].x, start_z = ata1[p].z;
@@ -361,7 +367,7 @@ void play(int frame) {
         if (std::hypot(ata1[p].x - start_x, ata1[p].z - start_z) < 15) break;
         {
             const Pixels pic = redraw_clear("5_walking");
-            check_terrain(pic, "walking");
+            check_terrain(pic, "walking", "5_walking_world_shows");
         }
         key('2');  // slow, to turn in a tight circle
         click(512, mnw.yres / 2);  // the pointer becomes the stick
@@ -370,7 +376,6 @@ void play(int frame) {
     case 8:  // turning toward the nearest enemy
         walk.wait_for("the pointer as the stick, and the enemy ahead");
         if (mnw.mouse_is_joy != 1) break;
-        if (nearest_enemy() != target) target = nearest_enemy();
         if (target < 0) {
             next(frame);
             break;
@@ -379,7 +384,7 @@ void play(int frame) {
         if (std::fabs(bearing_to(target)) > 4) break;
         {
             const Pixels pic = redraw_clear("6_facing_the_enemy");
-            check_terrain(pic, "facing the enemy");
+            check_terrain(pic, "facing the enemy", "6_facing_the_enemy_world_shows");
             walk.check(machine_in_view(pic, target), "facing the enemy: the machine is in the picture");
         }
         plat_post_message(PLAT_WM_KEYDOWN, ' ', 0);  // the trigger, held
