@@ -197,6 +197,7 @@ void write_campaign() {
 void play(int) {
     ++pass;
     if (mnw.win_mode == SCR_BATTLE) battle_time += mnw.prd;
+    const int since = pass - step_pass;  // passes for a click on the menus to be taken
     if (wall_seconds() - step_wall > Walk::kStepLimit) {
         problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
         gdone = 1;
@@ -298,6 +299,7 @@ void play(int) {
             g_before_swap_hook = play_load_prompt;
             step = 40;
             step_pass = pass;
+            step_wall = wall_seconds();
             break;
         }
         park_pointer();
