@@ -175,20 +175,28 @@ max_len_fuzz_dir=4096
 # The readers of the resources folder take the rest of the built set from here.
 export QUARRANT_FUZZ_RESOURCES="$res"
 
-status=0
-for t in "${targets[@]}"; do
-  corpus="$work/$t/corpus"
-  mkdir -p "$corpus"
-  if declare -F "seeds_$t" >/dev/null; then "seeds_$t" "$corpus"; fi
-  len_var="max_len_$t"
-  echo "Fuzzing $t for $seconds s"
+# The targets run side by side, as many at a time as there are processors, each for its own
+# $seconds.
+fuzz_one() {
+  local t="$1" corpus="$work/$1/corpus" len_var="max_len_$1"
   if (cd "$work/$t" && "$fuzz_build/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 \
         -max_len="${!len_var:-65536}" -print_final_stats=1 -artifact_prefix="$work/$t/" "$corpus" \
         > "$work/$t/run.log" 2>&1); then
     echo "$t: no fault in $seconds s"
   else
-    tail -40 "$work/$t/run.log"
-    status=1
+    echo "$t: FAILED"; tail -40 "$work/$t/run.log"
+    return 1
   fi
+}
+status=0
+running=0
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t/corpus"
+  if declare -F "seeds_$t" >/dev/null; then "seeds_$t" "$work/$t/corpus"; fi
+  echo "Fuzzing $t for $seconds s"
+  fuzz_one "$t" &
+  running=$((running + 1))
+  if [ $running -ge "$(nproc)" ]; then wait -n || status=1; running=$((running - 1)); fi
 done
+while [ $running -gt 0 ]; do wait -n || status=1; running=$((running - 1)); done
 exit $status

@@ -1,23 +1,57 @@
 #!/usr/bin/env bash
 # Builds everything (installing what is missing) and runs the whole test suite headless, three ways:
-#   1. the normal build (what players get) and its test suite;
+#   1. the normal build (what players get, warnings as errors) and its test suite, every test in
+#      its own process; then the test programs whose tests hold in one process (held_programs
+#      below) once whole (all their tests in declared order) and once shuffled;
 #   2. the same sources and tests built with the address and undefined-behaviour sanitizers
-#      (build/asan-build), where any memory fault, undefined behaviour or leak fails its test;
+#      (build/asan-build), where any memory fault or undefined behaviour fails its test;
 #   3. short fuzzing runs of the readers of outside files (scripts/fuzz.sh).
-# Every part runs even when an earlier one failed; the exit status is the failure of any.
+# The shuffled runs take one seed drawn per run and printed; QUARRANT_TEST_SEED=N repeats it.
+# No test is run again after a failure.  Every part runs even when an earlier one failed and
+# prints its time at its end; the exit status is the failure of any.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-# Any compiler warning fails the build here.
-QUARRANT_CMAKE_OPTIONS="-DQR_WERROR=ON ${QUARRANT_CMAKE_OPTIONS:-}" "$here/scripts/setup.sh" test
 build="${QUARRANT_BUILD_DIR:-$here/build}"
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUARRANT_TEST=1
 jobs="$(nproc)"
 status=0
+# The test programs run whole and shuffled besides their per-test runs; the others still leave
+# state behind in the global records from one test to the next, to be mended fixture by fixture.
+held_programs=(${QUARRANT_HELD_PROGRAMS:-test_util test_gfx test_platform test_records test_netserver test_net test_sound test_ataw test_world test_battle})
+# Tests the sanitizer build leaves out (a ctest -E expression), kept here in one place: none.
+sanitizer_exclude=""
+seed="${QUARRANT_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 100000 + 1 ))}"
+echo "== Shuffle seed $seed (QUARRANT_TEST_SEED=$seed bash scripts/test.sh runs the same orders)"
 
-echo "== Test suite (normal build)"
-(cd "$build" && ctest --output-on-failure -j"$jobs") || status=$?
+part_start=0
+part() { echo "== $1"; part_start=$SECONDS; }
+part_end() { echo "== $1 took $(( SECONDS - part_start )) s"; }
 
-echo "== Test suite (sanitizer build)"
+# run_programs BUILD_DIR LOG_DIR MODE...: each held test program of BUILD_DIR/bin once per MODE
+# ("whole" or "shuffled"), $jobs at a time, from the build folder as ctest runs them.  A failed
+# run shows its failed tests and the end of its output.
+run_programs() {
+  local dir="$1" logs="$2"; shift 2
+  local runs=() p m
+  for m in "$@"; do
+    for p in "${held_programs[@]}"; do [ -x "$dir/bin/$p" ] && runs+=("$p:$m"); done
+  done
+  [ ${#runs[@]} -eq 0 ] && return 0
+  printf '%s\n' "${runs[@]}" | xargs -P "$jobs" -I{} bash "$here/scripts/test_program.sh" "$dir" "$logs" {} "$seed" \
+    || status=1
+}
+
+part "Build (normal)"
+# Any compiler warning fails the build here.
+QUARRANT_CMAKE_OPTIONS="-DQR_WERROR=ON ${QUARRANT_CMAKE_OPTIONS:-}" "$here/scripts/setup.sh" test || status=1
+part_end "Build (normal)"
+
+part "Test suite (normal build)"
+(cd "$build" && ctest --output-on-failure -j"$jobs") || status=1
+run_programs "$build" "$build/test-logs" whole shuffled
+part_end "Test suite (normal build)"
+
+part "Test suite (sanitizer build)"
 . "$here/scripts/sanitizer_env.sh"
 asan="$build/asan-build"
 mkdir -p "$asan"
@@ -29,21 +63,19 @@ if ! cmake -S "$here" -B "$asan" -DQR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebI
 elif ! cmake --build "$asan" -j"$jobs" > "$asan/build.log" 2>&1; then
   grep -E "error|Error" "$asan/build.log" | head -40; status=1
 else
-  # Every test but the battle-view player run (off screen and in an X window): it judges pictures
-  # of the live game a set number of frames after each click, and the checked code, several times
-  # slower, changes what those frames show (the drawing code itself is run by the other render
-  # tests here).  For the same reason a failed test runs a second time, but any sanitizer report
-  # in either run fails the suite.
-  (cd "$asan" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2 \
-       -E '^battle_view_in_a_window$|^BattleViewPlayer[.]') \
-    > "$asan/ctest.log" 2>&1 || status=1
+  # Every test, the as-a-player runs among them; a sanitizer report ends its test and fails it.
+  exclude=()
+  [ -n "$sanitizer_exclude" ] && exclude=(-E "$sanitizer_exclude")
+  (cd "$asan" && ctest --output-on-failure -j"$jobs" "${exclude[@]}") > "$asan/ctest.log" 2>&1 || status=1
   tail -n 25 "$asan/ctest.log"
   if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$asan/ctest.log"; then
     echo "Sanitizer reports:"; grep -E -A12 "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$asan/ctest.log" | head -80
     status=1
   fi
 fi
+part_end "Test suite (sanitizer build)"
 
-echo "== Fuzzing"
+part "Fuzzing"
 bash "$here/scripts/fuzz.sh" || status=1
+part_end "Fuzzing"
 exit $status

@@ -143,6 +143,10 @@ extern set_struct set;
 extern scn_struct scn;
 extern inet_struct net;
 
+// Empties the game records as start-up does before it sets its first values: sta1, sta2, msc,
+// set, scn and the 20 ATAW slots (ata1, ata2).  Start-up and the tests' fixtures start from here.
+void reset_game_records();
+
 // ---- the layouts are formats: pin every size and offset ----------------------------------------
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the records are little-endian formats");
 #define QR_AT(rec, field, off) static_assert(offsetof(rec, field) == (off), #rec "." #field)

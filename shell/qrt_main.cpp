@@ -325,13 +325,7 @@ int qrt_main(int argc, char** argv) {
     // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
     plat_catch_termination();
 
-    memset(&sta1, 0, sizeof sta1);
-    memset(&sta2, 0, sizeof sta2);
-    memset(&msc, 0, sizeof msc);
-    memset(&set, 0, sizeof set);
-    memset(&scn, 0, sizeof scn);
-    memset(ata1, 0, sizeof ata1);
-    memset(ata2, 0, sizeof ata2);
+    reset_game_records();
 
     MACIBM_init();
     SAVED_remove_stale_temporaries(gam_path);

@@ -107,18 +107,14 @@ inline void weapons_place_object(int o, float x, float y, float z, float heading
 class WeaponsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_records();
         weapons_constants();
         weapons_flat_world(0);
-        std::memset(ata1, 0, sizeof ata1);
-        std::memset(ata2, 0, sizeof ata2);
         for (auto& s : ata2) s.type = -1;
         std::memset(wpn, 0, sizeof wpn);
         std::memset(hit, 0, sizeof hit);
         obj_max_use = 0;
         obj_index_invalidate();
-        std::memset(&scn, 0, sizeof scn);
-        std::memset(&msc, 0, sizeof msc);
-        std::memset(&sta2, 0, sizeof sta2);
         sta1.a = 0;
         sta1.difficulty = 3;
         mnw.prd = 0.05f;

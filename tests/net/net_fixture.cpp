@@ -98,10 +98,7 @@ void fresh_link(int game_type) {
         if (mkdtemp(dir)) log_path = std::string(dir) + "/Error.out";
     }
     const std::string us = loopback(1), them = loopback(2);
-    memset(&sta1, 0, sizeof sta1);
-    memset(&sta2, 0, sizeof sta2);
-    memset(&scn, 0, sizeof scn);
-    memset(&msc, 0, sizeof msc);
+    reset_game_records();
     char ports[20][6];
     memcpy(ports, net.str_port_them, sizeof ports);
     memset(&net, 0, sizeof net);

@@ -110,6 +110,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_EQ(mnw.voice_avail, 1);
+        sound_reset_run_state();  // no message of an earlier test still holds the voice
         mnw.win_mode = 0;
         sta1.a = 3;
         ata1[3].integrity = 50;

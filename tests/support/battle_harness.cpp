@@ -108,13 +108,7 @@ void begin(const options& o) {
     g_alerts.clear();
     g_violations.clear();
 
-    memset(&sta1, 0, sizeof sta1);
-    memset(&sta2, 0, sizeof sta2);
-    memset(&msc, 0, sizeof msc);
-    memset(&set, 0, sizeof set);
-    memset(&scn, 0, sizeof scn);
-    memset(ata1, 0, sizeof ata1);
-    memset(ata2, 0, sizeof ata2);
+    reset_game_records();
     memset(wpn, 0, sizeof wpn);
     memset(hit, 0, sizeof hit);
     for (auto& s : ata2) s.type = -1;

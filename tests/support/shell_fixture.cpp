@@ -79,11 +79,7 @@ void remove_temp_dir(const std::string& dir) {
 void ShellTest::SetUp() {
     dir = make_temp_dir("shell");
     setenv("QUARRANT_PREFS_DIR", dir.c_str(), 1);
-    memset(&sta1, 0, sizeof(sta1));
-    memset(&sta2, 0, sizeof(sta2));
-    memset(&msc, 0, sizeof(msc));
-    memset(&set, 0, sizeof(set));
-    memset(&scn, 0, sizeof(scn));
+    reset_game_records();
     memset(&net, 0, sizeof(net));
     mnw.top_win = 0;
     mnw.menu_up = -1;

@@ -59,6 +59,12 @@ protected:
         con.view_phi = 0.0f;
         con.view_type = 0;
         sta2.density = 0.0f;
+        // flat zero terrain under the whole flight, whatever world an earlier test left
+        for (int i = 0; i < GRID_N; ++i)
+            for (int j = 0; j < GRID_N; ++j) {
+                planexyz[i][j][0] = 50.0f * i, planexyz[i][j][1] = 0, planexyz[i][j][2] = -50.0f * j;
+                planenrml[i][j][0] = 0, planenrml[i][j][1] = 1, planenrml[i][j][2] = 0;
+            }
     }
     void TearDown() override
     {
