@@ -30,6 +30,7 @@ nlag_struct net_nlag_snd;
 
 const net_call_tap* net_tap = nullptr;
 net_wire_fn net_wire_tap = nullptr;
+net_take_fn net_take_tap = nullptr;
 
 namespace {
 
@@ -263,7 +264,9 @@ void take_datagram(int b) {
         handle_heartbeat(buf, len, index);
     } else if (!from_user && !tag_is(t, "MOTI") && !tag_is(t, "VRNT")) {
         net_log_bad("a datagram with an unknown tag", t, 4);
+        return;
     }
+    if (net_take_tap) net_take_tap(t, index, buf, len);
 }
 
 }  // namespace

@@ -72,5 +72,9 @@ extern const net_call_tap* net_tap;
 // Every datagram the link hands to the socket, after framing (tests of the framing).
 using net_wire_fn = void (*)(const unsigned char* datagram, int length, int slot);
 extern net_wire_fn net_wire_tap;
+// Every datagram the link has taken from the ring and handled: its tag (four characters), index
+// byte and payload (tests that watch what arrives, and when).
+using net_take_fn = void (*)(const unsigned char* tag, int index, const unsigned char* payload, int length);
+extern net_take_fn net_take_tap;
 // The own socket's state for tests: whether it is open.
 int net_socket_open();

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -386,29 +387,133 @@ void readdress(int frame) {
     }
 }
 
-// On the Quick Game screen each player chooses a time of day in turn, B first; both note the
-// time they hold twice a second.
+// On the Quick Game screen each player chooses a time of day in turn, B first, each waiting on
+// what its own machine holds: B chooses another time than the one it holds (night, or sunset when
+// it holds night); A waits until B's choice has reached it and then chooses afternoon; each copy
+// is done once it holds A's choice and the settings the two machines send each other once a
+// second carry it (B has sent it twice, A has received it from B twice).  Both machines send
+// their whole settings record every second and take what arrives whole, so a click can cross
+// the other machine's record and be undone: then the player clicks again.  Both note the time
+// they hold twice a second.
+struct settings_seen {
+    int taken = 0;           // settings records taken from the other machine
+    int taken_last = -1;     // the time of day of the last one
+    int taken_run = 0;       // how many of the last ones in a row carried afternoon
+    int sent = 0;            // own settings records sent
+    int sent_run = 0;        // how many of the last ones in a row carried afternoon
+} seen_sta1;
+
+int time_in(const unsigned char* record) {
+    int32_t v;
+    memcpy(&v, record + offsetof(sta1_struct, time_of_day), sizeof v);
+    return v;
+}
+
+void settings_taken(const unsigned char* tag, int, const unsigned char* payload, int length) {
+    if (memcmp(tag, "STA1", 4) != 0 || length != int(sizeof(sta1_struct))) return;
+    seen_sta1.taken++;
+    seen_sta1.taken_last = time_in(payload);
+    seen_sta1.taken_run = seen_sta1.taken_last == 1 ? seen_sta1.taken_run + 1 : 0;
+}
+
+void settings_sent(const unsigned char* datagram, int length, int) {
+    if (memcmp(datagram, "STA1", 4) != 0 || length != int(sizeof(sta1_struct)) + 23) return;
+    seen_sta1.sent++;
+    seen_sta1.sent_run = time_in(datagram + 6) == 1 ? seen_sta1.sent_run + 1 : 0;
+}
+
 void choose_times(int frame) {
     const double now = wall();
     static double next_note = 0;
+    const int held = sta1.time_of_day;
     if (now >= next_note) {
         next_note = now + 0.5;
-        note("time %.3f %d", now - step_time, sta1.time_of_day);
+        note("time %.3f %d", now - step_time, held);
+    }
+    // 0 waiting for the other player, 1 own choice made (B) or waiting for B's (A), 2 waiting for
+    // A's choice to settle
+    static int phase = 0;
+    static int start = -1, choice = -1;
+    static int sent_mark = -1, taken_mark = -1;  // the records counted when the other came
+    static bool held_choice = false;             // the last click took (seen held since)
+    static bool ever_held = false;               // B's choice has taken here at least once
+    static double pressed_at = 0;
+    const bool other_here = peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW);
+    auto choose_time = [&](int v, const char* what) {
+        click(925, float(420 - 20 * v) + 4);  // "time:|day", "     |afternoon", "     |sunset", "     |night"
+        note("%s %d %.3f", what, v, now - step_time);
+        held_choice = false;
+        pressed_at = now;
+    };
+    // a lost choice is made again: the click took, and the other machine's settings undid it;
+    // or it did not take at all in a good while
+    auto again_if_lost = [&](int v, bool lost) {
+        if (pending_click >= 0) return;
+        if (held == v) held_choice = true;
+        else if ((held_choice && lost) || now - pressed_at > 3) choose_time(v, "again");
+    };
+    if (role == "B") {
+        switch (phase) {
+            case 0:
+                // A is on this screen and three of its settings records have arrived since (the
+                // last of them sent after A's driver began to watch, however A's passes fell),
+                // then this machine has sent its own once: A holds what this machine holds
+                if (!other_here) break;
+                if (taken_mark < 0) taken_mark = seen_sta1.taken;
+                if (seen_sta1.taken < taken_mark + 3) break;
+                if (sent_mark < 0) sent_mark = seen_sta1.sent;
+                if (seen_sta1.sent == sent_mark) break;
+                start = held;
+                choice = held == 3 ? 2 : 3;
+                note("start %d", start);
+                choose_time(choice, "chose");
+                phase = 1;
+                break;
+            case 1:
+                if (pending_click >= 0) break;
+                if (held == choice) ever_held = true;
+                if (held == 1 && ever_held) {  // A's choice, once this machine's own had taken
+                    note("held_a %d %.3f", held, now - step_time);
+                    phase = 2;
+                    break;
+                }
+                again_if_lost(choice, held != choice);
+                break;
+            default:
+                if (held == 1 && seen_sta1.sent_run >= 2) {
+                    note("end %d", held);
+                    finish("settings");
+                }
+                break;
+        }
+    } else {
+        switch (phase) {
+            case 0:
+                // B is on this screen and one of its settings records has arrived since
+                if (!other_here) break;
+                if (taken_mark < 0) taken_mark = seen_sta1.taken;
+                if (seen_sta1.taken == taken_mark) break;
+                start = held;
+                choice = held == 3 ? 2 : 3;  // what B chooses from the time both hold
+                note("start %d", start);
+                phase = 1;
+                break;
+            case 1:
+                if (held != choice) break;
+                note("held_b %d %.3f", held, now - step_time);
+                choose_time(1, "chose");
+                phase = 2;
+                break;
+            default:
+                again_if_lost(1, held != 1);
+                if (pending_click < 0 && held == 1 && seen_sta1.taken_run >= 2) {
+                    note("end %d", held);
+                    finish("settings");
+                }
+                break;
+        }
     }
     (void)frame;
-    const double t = now - step_time;
-    static bool b_done = false, a_done = false;
-    if (role == "B" && !b_done && t > 2) {
-        b_done = true;
-        click(925, 360 + 4);  // "     |night"
-        note("chose 3");
-    }
-    if (role == "A" && !a_done && t > 7) {
-        a_done = true;
-        click(925, 400 + 4);  // "     |afternoon"
-        note("chose 1");
-    }
-    if (t > 12) finish("settings");
 }
 
 void drive(int frame) {
@@ -593,12 +698,18 @@ TEST(DISABLED_NetplayCopy, Play) {
     ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path), 1);
 
     util_alert_hook = on_alert;
+    if (script == "settings") {
+        net_take_tap = settings_taken;
+        net_wire_tap = settings_sent;
+    }
     unsetenv("QUARRANT_TEST_FRAMES");
     g_test_frame_hook = drive;
     g_test_dialog_hook = in_dialog;
     qrt_main(0, nullptr);
     g_test_frame_hook = nullptr;
     g_test_dialog_hook = nullptr;
+    net_take_tap = nullptr;
+    net_wire_tap = nullptr;
     note("own %s peer %s", net.str_ipad_us, net.str_ipad_them[1]);
     note("exit %.3f", wall());
     fclose(report);
