@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/battle_services.h"
+#include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/kv_types.h"
 #include "util/kv_math.h"
@@ -118,6 +119,15 @@ void world_place_sides() {
     // lead nowhere), until the other machine's records tell where it stands (battle frame).
     bool peer_half = false;
     float peer_i = 0.5f;
+    if (mnw.win_mode == SCR_BATTLE && (sta2.game_type == 2 || sta2.game_type == 3)) {
+        // The other players' ATAWs come into the battle with their records of it.  What records
+        // brought before (another machine already in battle while this one is still arming, whose
+        // screen rebuilds every slot and so clears its place) stands nowhere: at the origin, where
+        // the first step would drop it underground at the corner of the battle area and wreck it,
+        // and the record of that wreck would tell the other machine its own ATAW was destroyed.
+        for (int a = sta2.game_type == 2 ? 10 : 1; a < 20; ++a)
+            if (occupied(a)) set_ataw_geo(a, -1);
+    }
     if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == 2) {
             jlo = 0.4f; jhi = 0.6f;

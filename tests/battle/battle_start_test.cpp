@@ -1,12 +1,20 @@
 // The start of a battle on the city planets: whatever the game type and the seed, no machine
-// starts inside a building, and none is wrecked by the first seconds of standing there.
+// starts inside a building, and none is wrecked by the first seconds of standing there.  Between
+// two machines, the other machine's ATAW that its records brought before the battle enters the
+// battle only with its records of the battle.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "battle/battle_services.h"
+#include "net/net_records.h"
+#include "net/net_services.h"
+#include "setup/init_ataw.h"
 #include "setup/world_records.h"
 #include "shell/kv_types.h"
 #include "support/battle_harness.h"
+#include "support/net_tap.h"
 #include "util/kv_string.h"
 
 namespace {
@@ -70,6 +78,60 @@ TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
                     }
                 bh::end();
             }
+}
+
+// The other machine goes into the battle first: its records reach this machine while this one is
+// still on the Arm ATAW screen, which rebuilds every slot each pass and so clears the place of the
+// ATAW they brought.  This machine's battle must not start with that ATAW standing nowhere (at the
+// origin, where the first step drops it underground at the corner of the battle area and wrecks
+// it, and the record of that wreck tells the other machine that its own ATAW was destroyed): it
+// comes into the battle where the other machine's first record of the battle puts it.
+TEST(BattleStart, TheOtherMachinesAtawEntersWithItsRecordsOfTheBattle) {
+    for (const char* planet : {"proving_grounds", "ter_h_highland", "ter_d_ruin"}) {
+        SCOPED_TRACE(planet);
+        bh::options o;
+        o.game_type = 2;
+        o.win_mode = SCR_ARMATAW;
+        o.check = false;
+        bh::begin(o);
+        C_to_C("10.0.0.1", net.str_ipad_us);
+        C_to_C("10.0.0.2", net.str_ipad_them[1]);
+        bh::build(0, 1, 1, {1, 1});
+        ASSERT_TRUE(bh::load_planet(planet));  // the world the set-up screens show
+        // the other machine's command ATAW in battle, in its half, as its record tells
+        bh::build(10, 1, 0, {1, 1});
+        ata1_ata2(&ata1[10], &ata2[10], 1);
+        ata1_struct r = ata1[10];
+        set_ataw_geo(10, -1);
+        r.x = 14372;
+        r.z = -12775;
+        r.y = find_local_y(-1, r.x, r.z, "test") + 3;
+        net_ata1_rcv = r;
+        handle_ATA1(0);
+        ASSERT_EQ(ata2[10].type, 1);
+        set_ataw_geo(10, ata2[10].type);  // the Arm ATAW screen's pass
+
+        // this machine launches; for a while no record of the other machine comes
+        mnw.win_mode = SCR_BATTLE;
+        ASSERT_TRUE(bh::load_planet(planet));
+        const int sent = g_net_sent.count;
+        bh::step(40);
+        EXPECT_EQ(g_net_sent.count, sent) << "no record of a destroyed ATAW goes to the other machine";
+        EXPECT_GT(ata1[0].integrity, 0);
+        EXPECT_FALSE(ata2[10].type != -1 && ata1[10].integrity < 0) << "no wreck of the other machine's ATAW";
+
+        // its first record of the battle puts it where the other machine has it, whole
+        r.x += 5;
+        net_ata1_rcv = r;
+        handle_ATA1(0);
+        bh::step(40);
+        EXPECT_EQ(ata2[10].type, 1);
+        EXPECT_NEAR(ata1[10].x, r.x, 20);
+        EXPECT_NEAR(ata1[10].z, r.z, 20);
+        EXPECT_GT(ata1[10].integrity, 0);
+        EXPECT_EQ(g_net_sent.count, sent);
+        bh::end();
+    }
 }
 
 }  // namespace

@@ -644,12 +644,32 @@ void drive(int frame) {
             next(frame);
             break;
         case 6:
-            if (since < 5 || !choose(SCR_ARMATAW, SCR_BATTLE)) break;  // "  Launch ATAWs!  "
+            if (since < 5) break;
+            // "  Launch ATAWs!  ".  Between two machines the players click it and the game starts
+            // the battle on both once both have: a machine must not go in while the other still
+            // shows the Arm ATAW screen, since a battle follows the other machine's screen.
+            if (two()) {
+                click(862 + 72, 14);
+                note("launch %.3f", now);
+            } else if (!choose(SCR_ARMATAW, SCR_BATTLE)) {
+                break;
+            }
             next(frame);
             break;
         case 7:
             if (mnw.win_mode != SCR_BATTLE) {
-                if (since > 90 && choose(SCR_ARMATAW, SCR_BATTLE)) step_frame = frame;
+                if (two()) {
+                    // a click that did not take (the pointer not seen arriving) is made again;
+                    // one that did leaves the button waiting for the other player
+                    if (mnw.win_mode == SCR_ARMATAW && pending_click < 0 && now - step_time > 5 &&
+                        BTN_screen_we_are_waiting_for() != SCR_BATTLE) {
+                        click(862 + 72, 14);
+                        note("launch_again %.3f", now);
+                        step_time = now;
+                    }
+                } else if (since > 90 && choose(SCR_ARMATAW, SCR_BATTLE)) {
+                    step_frame = frame;
+                }
                 break;
             }
             note("battle %.3f planet %s", now, sta1.pla_name);

@@ -2,7 +2,7 @@
 # take several processors each (the software renderer of every copy draws on two threads) and
 # never run two at a time, so the rest of the suite beside them cannot starve their frames.
 set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds TwoCopies.ANewAddressEndsTheOldLink
-                     TwoCopies.EitherPlayerChoosesTheTimeOfDay
+                     TwoCopies.EitherPlayerChoosesTheTimeOfDay TwoCopies.TheTargetFixLeadsToTheOtherMachine
                      PROPERTIES PROCESSORS 4 RESOURCE_LOCK netplay_copies)
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenying
                      OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace

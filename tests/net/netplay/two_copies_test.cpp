@@ -212,12 +212,9 @@ TEST(TwoCopies, ANewAddressEndsTheOldLink) {
 // Both players switch the autopilot on as the battle starts. Each machine's target fix, where the
 // briefing points ("Proceed to target fix.") and where an autopilot without a target walks, is
 // where the other machine set its command ATAW down, and the two autopilots close in on each
-// other.
-// Held back from the suite for now: on a loaded machine, in about one run of three, the machine
-// that enters the battle first already holds the other's ATAW as a wreck at (500, -500), and the
-// other machine's own ATAW is destroyed as it enters; the battle then ends in 20 s.  Run it with
-// --gtest_also_run_disabled_tests.
-TEST(TwoCopies, DISABLED_TheTargetFixLeadsToTheOtherMachine) {
+// other.  Whichever machine launches first, neither starts with the other's ATAW as a wreck nor
+// loses its own as it enters.
+TEST(TwoCopies, TheTargetFixLeadsToTheOtherMachine) {
     const outcome o = play(address(1), address(2), address(2), address(1), nullptr, "meet");
     struct seen {
         float start_x = 0, start_z = 0;
@@ -231,6 +228,13 @@ TEST(TwoCopies, DISABLED_TheTargetFixLeadsToTheOtherMachine) {
         ASSERT_EQ(sscanf(start[0].c_str(), "%f %f", &s[k].start_x, &s[k].start_z), 2) << start[0];
         s[k].meet = lines_of(*reports[k], "meet");
         ASSERT_GE(s[k].meet.size(), 10u) << o.why;
+        // nobody has shot: both ATAWs stand whole on both machines all along
+        for (const sample& p : samples(*reports[k])) {
+            ASSERT_GT(p.own_integrity, 0) << (k ? "B" : "A") << " at " << p.t << "\n" << o.why;
+            if (p.seen) {
+                ASSERT_GT(p.seen_integrity, 0) << (k ? "B" : "A") << " at " << p.t << "\n" << o.why;
+            }
+        }
     }
     for (int k = 0; k < 2; ++k) {
         const seen& me = s[k];
