@@ -13,7 +13,8 @@
 // pixels.  LP_NUM_THREADS=0 makes the rasteriser draw on the calling thread.
 // `bench_battle_frame --shot prefix` first writes the day and the night scene, all 20 firing, as
 // prefix-day.ppm and prefix-night.ppm: the same frames each run, so two builds can be compared
-// pixel for pixel (a drawing change that is only meant to be faster must leave them alone).
+// pixel for pixel (the picture test compares them with the level of detail on and off).
+// `bench_battle_frame --full` draws everything in full, with the level of detail off.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <sys/resource.h>
 
 #include "bench_setup.h"
+#include "battle_frame_scene.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "gfx/kv_bitmap.h"
@@ -45,83 +47,11 @@
 
 namespace {
 
+using namespace battle_frame_scene;
+
 constexpr int W = 1024, H = 768;
 // the light of bench_sun(1), as the frame hands it to the machines
 float sun_amb[4] = {0.3f, 0.3f, 0.3f, 1}, sun_dif[4] = {0.8f, 0.8f, 0.8f, 1};
-
-bool setup(float scale) {
-    if (!bench_battle_screen(scale)) return false;
-
-    // the quick game's two fleets on a generated planet
-    ast[0].tech_wpn = 17;
-    for (int a = 0; a < 20; ++a) {
-        ata2[a].type = a < 10 ? 1 + a % 9 : 10 + a % 6;
-        ata2[a].wpn_opt[0] = 1 + a % 8, ata2[a].wpn_opt[1] = 4 + a % 3, ata2[a].wpn_opt[2] = 8, ata2[a].wpn_opt[3] = 11;
-    }
-    bench_quick_game("ter_c_harbour");
-    for (int a = 0; a < 20; ++a) set_ataw_geo(a, ata2[a].type);
-    return true;
-}
-
-// The 20 machines spread out ahead of the player, walking; the player in slot 0 at the back.
-void place(float t) {
-    const float x0 = 12800, z0 = -12800;
-    for (int a = 0; a < 20; ++a) {
-        const float lane = float(a % 5) - 2, row = float(a / 5);
-        ata1[a].x = x0 + lane * 40 + 5 * std::sin(t + a);
-        ata1[a].z = z0 - 60 - row * 45 - 3 * t;
-        ata1[a].y = find_local_y(-1, ata1[a].x, ata1[a].z, "bench") + 8;
-        ata1[a].psi = a < 10 ? 0 : 180;
-        ata1[a].cycle = t * 2 + a;
-        ata2[a].psi_tur = 10 * std::sin(t + a);
-        update_ataw(a, 0);
-    }
-    ata1[0].x = x0, ata1[0].z = z0 + 20, ata1[0].psi = 0;
-    ata2[0].targ_a = 12;
-}
-
-// Projectiles and effects of a battle at full fire: lasers, cannon shells, missiles, flames and
-// a bolt, with impacts, trails and smoke.
-void fire(float t) {
-    int w = 0;
-    for (int a = 1; a < 20 && w < 480; ++a)
-        for (int k = 0; k < 20 && w < 480; ++k, ++w) {
-            wpn_struct& p = wpn[w];
-            static const int kTypes[10] = {1, 4, 6, 2, 8, 10, 11, 14, 18, 13};
-            p.type = kTypes[(a + k) % 10];
-            p.fire_a = a, p.fire_sel = 0;
-            p.time = mnw.elapsed_time + 1;
-            const float d = float(k) * 12 + std::fmod(t * 300, 12.0f);
-            p.xyz[0] = ata1[a].x + (a < 10 ? 1 : -1) * 0.2f * d;
-            p.xyz[1] = ata1[a].y + 4;
-            p.xyz[2] = ata1[a].z + (a < 10 ? -d : d);
-            p.psi = a < 10 ? 0 : 180;
-            p.flame_size = 3;
-        }
-    if (w < 500) wpn[w].type = 3, wpn[w].time = mnw.elapsed_time + 1, wpn[w].xyz[0] = ata1[1].x,
-                 wpn[w].xyz[1] = ata1[1].y, wpn[w].xyz[2] = ata1[1].z - 20, ++w;
-    if (w < 500) wpn[w].type = 16, wpn[w].fire_a = 2, wpn[w].xyz[0] = ata1[2].x, wpn[w].xyz[1] = ata1[2].y,
-                 wpn[w].xyz[2] = ata1[2].z - 300;
-    // about what 20 machines at full fire start in a frame: muzzle tracers, cannon and laser
-    // impacts, missile trails and dust, now and then a smoke or a blast
-    static const int kFx[12] = {30, 1, 4, 36, 38, 30, 1, 4, 36, 30, 32, 29};
-    static int frame_no = 0;
-    ++frame_no;
-    for (int k = 0; k < 12; ++k) {
-        const int a = (k + frame_no) % 20;
-        const int type = kFx[k];
-        if ((type == 32 || type == 29) && frame_no % 4) continue;
-        hit_start_draw(type == 30 ? a : -1, -1, ata1[a].x + fltrand(-10, 10), ata1[a].y + fltrand(0, 8),
-                       ata1[a].z + fltrand(-10, 10), type);
-    }
-}
-
-void cockpit_camera() {
-    con.view_type = 0;
-    con.zoom = 1;
-    con.view_xyz[0] = ata1[0].x, con.view_xyz[1] = ata1[0].y + 6, con.view_xyz[2] = ata1[0].z;
-    con.view_psi = 0, con.view_the = -4, con.view_phi = 0;
-}
 
 // The machine and cockpit layers alone, in the frame's order.
 void layers_frame() {
@@ -141,18 +71,6 @@ void layers_frame() {
     plot_hud();
     plot_reticle();
     plot_text_panels();
-}
-
-// One battle frame as the battle screen draws it.
-void scene_frame(float t, bool firing) {
-    mnw.elapsed_time += mnw.prd;
-    msc.init_time += mnw.prd;
-    place(t);
-    if (firing) fire(t);
-    cockpit_camera();
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    plot_scn();
 }
 
 // Processor time of the whole program (the rasteriser's threads included), in ms.
@@ -209,26 +127,15 @@ bool write_ppm(const char* path, int w, int h) {
     return std::fclose(f) == 0;
 }
 
-// The fixed frames of --shot: a few frames from a known start, then the picture.
+// The fixed frames of --shot, written as pictures.
 void shots(const char* prefix, int w, int h) {
-    const int tod_was = sta1.time_of_day, storm_was = sta2.tstorm;
-    const int times[2] = {0, 3};
     const char* names[2] = {"day", "night"};
     for (int k = 0; k < 2; ++k) {
-        sta1.time_of_day = times[k];
-        sta2.tstorm = 0;
-        std::srand(1);
-        std::memset(wpn, 0, sizeof wpn);
-        std::memset(hit, 0, sizeof hit);
-        for (int f = 0; f < 4; ++f) scene_frame(0.5f + 0.05f * float(f), true);
-        glFinish();
+        fixed_frame(k);
         char path[600];
         std::snprintf(path, sizeof path, "%s-%s.ppm", prefix, names[k]);
         std::printf("%s %s\n", write_ppm(path, w, h) ? "wrote" : "could not write", path);
     }
-    sta1.time_of_day = tod_was, sta2.tstorm = storm_was;
-    std::memset(wpn, 0, sizeof wpn);
-    std::memset(hit, 0, sizeof hit);
 }
 
 }  // namespace
@@ -240,6 +147,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[k], "--scale") == 0) scale = fltlim(float(std::atof(argv[k + 1])), 0.05f, 1);
         if (std::strcmp(argv[k], "--shot") == 0) shot = argv[k + 1];
     }
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--full") == 0) plot_level_of_detail = false;
     if (!setup(scale)) {
         std::printf("no OpenGL context\n");
         return 1;
@@ -333,6 +242,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kLayers; ++k) std::printf("%s %s %.2f ms", k ? "," : "", kLayerName[k], layer_ms[k] / n);
     std::printf("\n");
     if (scale != 1) std::printf("window scaled by %.3f\n", double(scale));
+    std::printf("level of detail %s\n", plot_level_of_detail ? "on" : "off (--full)");
     std::printf("fill-only frame              %8.2f ms\n", fill);
     std::printf("battle scene, day, cockpit   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", day, day / fill);
     std::printf("battle scene, thunderstorm   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", storm, storm / fill);

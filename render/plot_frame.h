@@ -31,6 +31,11 @@ bool plot_world_to_window(float x, float y, float z, float* px, float* py);
 // weapons, 6 the 3-D terrain radar, 7 the 2-D layers.  Unset in the game; the benchmarks time the
 // layers with it.
 extern void (*plot_scn_probe)(int layer);
+// Level of detail (on in the game): what a player could not see is left out, such as scenery too
+// small in the window to fill the pixels the test allows and radar boxes a few pixels across far
+// off.  Off, everything is drawn in full (bench_battle_frame --full and the picture test compare
+// the two).
+extern bool plot_level_of_detail;
 
 // ---- steps of the frame (also used by the tests) ----------------------------------------------------
 // Hull-camera use of a class in a view type.
@@ -70,6 +75,8 @@ void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, in
 // The water animation's phase 0..1 and the drift of its texture (for the tests).
 float terrain_water_phase();
 void terrain_wave_offsets(float* dx, float* dz);
+// Puts the water animation at a phase and drift (for frames drawn alike from a known start).
+void terrain_set_water(float phase, float dx, float dz);
 // Layers drawn by the machine and cockpit drawers.
 void plot_weapons();
 void plot_terrain_radar();     // the 3-D terrain radar, views 0..7 with the HUD on

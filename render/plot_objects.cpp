@@ -7,7 +7,9 @@
 // visible objects nearest first and draws each texture's share of them in one call: the software
 // rasteriser then skips most of what the near buildings hide.  Objects of the cone that lie wholly
 // outside the window's clip volume (behind the eye or off to the side, within the cone's margin)
-// are left out of the lists: they could not colour a pixel.
+// are left out of the lists: they could not colour a pixel.  With the level of detail on, so are
+// those too small in the window to fill the few pixels a player could not miss (their lights and
+// lines are kept).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -47,6 +49,7 @@ int obj_night_first[OBJ_MAX], obj_night_n[OBJ_MAX];
 struct NightVtx { float x, y, z, s, t; };
 std::vector<int> night_tex;
 std::vector<std::vector<NightVtx>> night_frame;
+std::vector<std::vector<int>> night_frame_obj;   // the object of each quad of night_frame
 std::vector<Vtx> tree_v;            // eight corners per tree
 std::vector<ColVtx> line_base, point_base;   // colours as the object files give them
 int obj_line_first[OBJ_MAX], obj_line_n[OBJ_MAX];
@@ -60,6 +63,9 @@ int obj_tree_first[OBJ_MAX];
 // each object's box round all it draws, in the world, and whether it meets this frame's volume
 float obj_lo[OBJ_MAX][3], obj_hi[OBJ_MAX][3];
 char obj_in_view[OBJ_MAX];
+char obj_drawn[OBJ_MAX];            // in view and drawn in full (walls, trees, lit windows)
+// An object whose box covers fewer pixel centres than this is drawn with its lights and lines only.
+constexpr float kTinyPixels = 20;
 // this frame: the visible objects nearest first, and the indices of each bucket and of the trees
 std::vector<std::pair<float, int>> near_first;
 std::vector<std::vector<GLuint>> bucket_ix;
@@ -284,6 +290,7 @@ void build() {
     for (const Run& r : night_runs)
         if (std::find(night_tex.begin(), night_tex.end(), r.obj) == night_tex.end()) night_tex.push_back(r.obj);
     night_frame.assign(night_tex.size(), {});
+    night_frame_obj.assign(night_tex.size(), {});
     night_plane.clear();
     for (size_t q = 0; q + 3 < night_v.size(); q += 4) {
         float c[4][3];
@@ -314,13 +321,22 @@ GLuint buffer_of(GLuint* id, const std::vector<Vtx>& v) {
     return *id;
 }
 
+// At most how many pixel centres of the frame's window the box could cover (a great many when a
+// corner lies behind the eye).
+float box_pixels(const float* lo, const float* hi) {
+    float dx, dy;
+    if (!view_box_extent(lo, hi, &dx, &dy)) return 1e30f;
+    const float w = dx * 0.5f * float(plot_world_viewport[2]), h = dy * 0.5f * float(plot_world_viewport[3]);
+    return (std::floor(w) + 1) * (std::floor(h) + 1);
+}
+
 // The visible objects that meet the clip volume, nearest first.  A lit window is pulled toward the
 // camera by up to 2 % of its distance, so each box is grown by that much before the test.
 void sort_near_first(int n_obj) {
     near_first.clear();
     const float ex = con.view_xyz[0], ez = con.view_xyz[2];
     for (int o = 0; o < n_obj; ++o) {
-        obj_in_view[o] = 0;
+        obj_in_view[o] = obj_drawn[o] = 0;
         if (!obj_vis[o]) continue;
         const float d2 = sqr(obj_xyzpa[o][0] - ex) + sqr(obj_xyzpa[o][2] - ez);
         const float pull = 0.02f * (std::sqrt(d2) + std::max(obj_hi[o][0] - obj_lo[o][0], obj_hi[o][2] - obj_lo[o][2]));
@@ -328,6 +344,8 @@ void sort_near_first(int n_obj) {
         const float hi[3] = {obj_hi[o][0] + pull, obj_hi[o][1], obj_hi[o][2] + pull};
         if (!view_frustum_box(lo, hi)) continue;
         obj_in_view[o] = 1;
+        if (plot_level_of_detail && box_pixels(lo, hi) < kTinyPixels) continue;
+        obj_drawn[o] = 1;
         near_first.push_back({d2, o});
     }
     std::sort(near_first.begin(), near_first.end());
@@ -452,7 +470,10 @@ void plot_strips() {
     arrays_off();
 }
 
+bool night_drawn = false;  // this frame's lit windows are in night_frame
+
 void plot_night(int n_obj, float fog_ner, float fog_far) {
+    night_drawn = false;
     if (!plot_objects_is_night()) return;
     glFogf(GL_FOG_START, 2 * fog_ner);
     glFogf(GL_FOG_END, 2 * fog_far);
@@ -478,11 +499,12 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
     // lit windows, pulled a little toward the camera so they lie in front of their walls
     if (!night_v.empty()) {
         for (auto& f : night_frame) f.clear();
+        for (auto& f : night_frame_obj) f.clear();
         OGL_setstate(2, 1, 5, 7, 8, 10, 12);
         // as with the walls, windows on the far sides are left out (each judged where it is drawn)
         const FacingFrame facing = frame_facing();
         for (int o = 0; o < n_obj; ++o) {
-            if (!obj_in_view[o] || !obj_night_n[o]) continue;
+            if (!obj_drawn[o] || !obj_night_n[o]) continue;
             const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
             const float ox = -0.01f * dx, oz = -0.02f * dz;
             const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
@@ -500,9 +522,11 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
                         const Vtx& w = night_v[size_t(v + c)];
                         night_frame[slot].push_back(NightVtx{w.x + ox, w.y, w.z + oz, w.s, w.t});
                     }
+                    night_frame_obj[slot].push_back(o);
                 }
             }
         }
+        night_drawn = true;
         OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -532,7 +556,86 @@ void plot_landers() {
     }
 }
 
+// The colour of object o in the pass of plot_objects_draw_ids.
+struct IdColour { unsigned char c[4]; };
+IdColour id_colour(int o) {
+    const unsigned v = unsigned(o + 1);
+    return IdColour{{(unsigned char)(v & 255), (unsigned char)((v >> 8) & 255), (unsigned char)((v >> 16) & 255), 255}};
+}
+
 }  // namespace
+
+void plot_objects_draw_ids() {
+    glViewport(plot_world_viewport[0], plot_world_viewport[1], plot_world_viewport[2], plot_world_viewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(plot_world_projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(plot_world_modelview);
+    OGL_setstate(3, 0, 5, 7, 9, 10, 13);
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_LEQUAL);
+    std::vector<IdColour> colour;
+
+    // walls and caps, as this frame's index lists hold them
+    if (!strip_v.empty()) {
+        colour.assign(strip_v.size(), IdColour{{0, 0, 0, 255}});
+        for (const Bucket& b : buckets)
+            for (const Run& r : b.runs)
+                for (int v = r.first; v < r.first + r.count; ++v) colour[size_t(v)] = id_colour(r.obj);
+        vertex_arrays(buffer_of(&vbo_strip, strip_v), false);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colour.data());
+        glEnableClientState(GL_COLOR_ARRAY);
+        for (size_t k = 0; k < buckets.size(); ++k)
+            if (!bucket_ix[k].empty())
+                glDrawElements(GL_QUADS, GLsizei(bucket_ix[k].size()), GL_UNSIGNED_INT, bucket_ix[k].data());
+        arrays_off();
+    }
+
+    // trees: their colour, the sheet's alpha tested as the frame tests it
+    if (sta2.has_trees && !tree_ix.empty()) {
+        colour.assign(tree_v.size(), IdColour{{0, 0, 0, 255}});
+        for (int o = 0; o < intlim(obj_max_use, 0, OBJ_MAX); ++o)
+            if (obj_tree_first[o] >= 0)
+                for (int k = 0; k < 8; ++k) colour[size_t(obj_tree_first[o] + k)] = id_colour(o);
+        OGL_setstate(3, 1, 5, 6, 9, 10, 13);
+        OGL_bindtex(197, 1);
+        glAlphaFunc(GL_GREATER, 0.25f);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+        glDisable(GL_CULL_FACE);
+        vertex_arrays(buffer_of(&vbo_tree, tree_v), false);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colour.data());
+        glEnableClientState(GL_COLOR_ARRAY);
+        glDrawElements(GL_QUADS, GLsizei(tree_ix.size()), GL_UNSIGNED_INT, tree_ix.data());
+        arrays_off();
+        glEnable(GL_CULL_FACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glAlphaFunc(GL_GREATER, 0);
+        OGL_setstate(3, 0, 5, 7, 9, 10, 13);
+    }
+
+    // lit windows: the whole quad, as the frame wrote its depth
+    if (night_drawn)
+        for (size_t k = 0; k < night_frame.size(); ++k) {
+            if (night_frame[k].empty()) continue;
+            colour.clear();
+            for (int o : night_frame_obj[k])
+                for (int c = 0; c < 4; ++c) colour.push_back(id_colour(o));
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_FLOAT, sizeof(NightVtx), &night_frame[k][0].x);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colour.data());
+            glDrawArrays(GL_QUADS, 0, GLsizei(night_frame[k].size()));
+            arrays_off();
+        }
+    glEnable(GL_DITHER);
+}
 
 void plot_objects_rebuild() { dirty = true; }
 

@@ -23,3 +23,9 @@ inline bool plot_objects_faces_away(const float plane[4], const FacingFrame& f, 
     const float s = f.k * (plane[0] * f.eye[0] + plane[1] * f.eye[1] + plane[2] * f.eye[2] - plane[3]);
     return s < -(1e-3f * distance + 1e-3f);
 }
+
+// The scenery as this frame drew it (walls, caps, trees and lit windows), each object o in a flat
+// colour of its own: red, green and blue hold o + 1 in their 24 bits.  Depth is tested (less or
+// equal) against the frame's and not written, so after a frame, with only the colour cleared to
+// black, each object's colour marks the pixels where it shows.  For the picture test.
+void plot_objects_draw_ids();

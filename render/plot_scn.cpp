@@ -27,6 +27,7 @@ float fog_ner = 1600, fog_far = 2000;
 float plot_world_modelview[16], plot_world_projection[16];
 int plot_world_viewport[4];
 void (*plot_scn_probe)(int layer) = nullptr;
+bool plot_level_of_detail = true;
 
 namespace {
 

@@ -274,6 +274,17 @@ bool DrawnBoxes::seen(int o, const float key[10], const std::vector<ObjectBox>& 
     }
 }
 
+// With the level of detail on, an object's box is drawn when it stands near or spans a few pixels
+// of the window: a smaller one far off is a speck among the grid's lines.
+bool box_worth_drawing(const ObjectBox& ob, const float* eye) {
+    if (!plot_level_of_detail) return true;
+    const float cx = 0.5f * (ob.lo[0] + ob.hi[0]) - eye[0], cz = 0.5f * (ob.lo[2] + ob.hi[2]) - eye[2];
+    if (cx * cx + cz * cz < 300.0f * 300.0f) return true;
+    float dx, dy;
+    if (!view_box_extent(ob.lo, ob.hi, &dx, &dy)) return true;
+    return std::max(dx * float(plot_world_viewport[2]), dy * float(plot_world_viewport[3])) >= 2 * 4.0f;
+}
+
 std::vector<float> grid_points;
 std::vector<unsigned char> grid_codes;
 std::vector<GLuint> grid_drawn;
@@ -336,7 +347,8 @@ void plot_terrain_radar() {
     for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
         if (!obj_vis[o]) continue;
         const ObjectBox* ob = object_box(o);
-        if (ob && view_frustum_box(ob->lo, ob->hi) && !drawn_boxes.seen(o, ob->key, object_boxes))
+        if (ob && view_frustum_box(ob->lo, ob->hi) && box_worth_drawing(*ob, e) &&
+            !drawn_boxes.seen(o, ob->key, object_boxes))
             box_batch.add_box(ob->c);
     }
     box_batch.draw();

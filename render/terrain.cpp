@@ -234,6 +234,7 @@ void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, in
 void terrain_forget() { cache.valid = false; }
 
 float terrain_water_phase() { return water_phase; }
+void terrain_set_water(float phase, float dx, float dz) { water_phase = phase, wave_dx = dx, wave_dz = dz; }
 void terrain_wave_offsets(float* dx, float* dz) { *dx = wave_dx, *dz = wave_dz; }
 
 void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int iview, int jview,

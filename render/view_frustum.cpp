@@ -7,6 +7,7 @@
 namespace {
 
 float plane[6][4];
+float clip_m[16];
 bool active = false;
 
 }  // namespace
@@ -22,7 +23,7 @@ void view_clip_matrix(const float* m, const float* p, float* clip) {
 }
 
 void view_frustum_set(const float* m, const float* p) {
-    float c[16];
+    float* c = clip_m;
     view_clip_matrix(m, p, c);
     // left, right, bottom, top, near, far: w + x, w - x, w + y, w - y, w + z, w - z >= 0
     for (int k = 0; k < 6; ++k) {
@@ -71,5 +72,21 @@ bool view_frustum_box(const float* lo, const float* hi) {
         const float x = q[0] >= 0 ? hi[0] : lo[0], y = q[1] >= 0 ? hi[1] : lo[1], z = q[2] >= 0 ? hi[2] : lo[2];
         if (q[0] * x + q[1] * y + q[2] * z + q[3] < 0) return false;
     }
+    return true;
+}
+
+bool view_box_extent(const float* lo, const float* hi, float* dx, float* dy) {
+    if (!active) return false;
+    const float* c = clip_m;
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (int k = 0; k < 8; ++k) {
+        const float p[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
+        const float w = c[3] * p[0] + c[7] * p[1] + c[11] * p[2] + c[15];
+        if (!(w > 1e-3f)) return false;
+        const float x = (c[0] * p[0] + c[4] * p[1] + c[8] * p[2] + c[12]) / w;
+        const float y = (c[1] * p[0] + c[5] * p[1] + c[9] * p[2] + c[13]) / w;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    *dx = x1 - x0, *dy = y1 - y0;
     return true;
 }

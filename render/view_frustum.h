@@ -18,3 +18,6 @@ bool view_frustum_box(const float* lo, const float* hi);
 // The box of lattice cell (i, j) of a 512 x 512 grid, raised by lift, a metre larger all round so
 // that rounding never loses an edge.
 void view_cell_box(const float (*xyz)[512][3], int i, int j, float lift, float* lo, float* hi);
+// The span of the box's corners across the window in normalised device units (2 the whole width
+// or height); false when no volume is set or a corner lies at or behind the eye.
+bool view_box_extent(const float* lo, const float* hi, float* dx, float* dy);

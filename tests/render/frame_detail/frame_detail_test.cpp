@@ -1,0 +1,120 @@
+// The level of detail of the battle frame changes nothing a player could see: the fixed day and
+// night frames of bench_battle_frame's battle (10 against 10 on the largest city planet, all
+// firing, 1024 x 768) drawn in full and with the level of detail on differ by at most 1 % mean
+// absolute difference over the frame, and every scenery object that shows 20 pixels or more in the
+// full drawing still shows.  Which pixels an object shows comes from a second pass after each
+// frame that draws the scenery in a flat colour per object against the frame's depth.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/battle_frame_scene.h"
+#include "render/plot_frame.h"
+#include "render/plot_objects.h"
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+
+struct Drawing {
+    std::vector<unsigned char> rgb;  // the frame as the window shows it
+    std::vector<int> shown;          // pixels of each scenery object
+};
+
+std::vector<unsigned char> read_window() {
+    std::vector<unsigned char> px(size_t(W) * H * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// Fixed frame k (0 day, 1 night) with the level of detail on or off, and the pixels of each object.
+Drawing draw(int k, bool detail) {
+    plot_level_of_detail = detail;
+    battle_frame_scene::fixed_frame(k);
+    Drawing d;
+    d.rgb = read_window();
+    float clear_was[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_was);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    plot_objects_draw_ids();
+    glFinish();
+    const std::vector<unsigned char> ids = read_window();
+    glClearColor(clear_was[0], clear_was[1], clear_was[2], clear_was[3]);
+    plot_level_of_detail = true;
+    d.shown.assign(size_t(obj_max_use), 0);
+    for (size_t p = 0; p < ids.size(); p += 3) {
+        const int id = ids[p] | ids[p + 1] << 8 | ids[p + 2] << 16;
+        if (id > 0 && id <= obj_max_use) ++d.shown[size_t(id - 1)];
+    }
+    return d;
+}
+
+// Mean absolute difference of two pictures, 0..1 of full scale.
+double mean_abs_difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    double sum = 0;
+    for (size_t k = 0; k < a.size(); ++k) sum += std::abs(int(a[k]) - int(b[k]));
+    return sum / (255.0 * double(a.size()));
+}
+
+class FrameDetail : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ready_ = battle_frame_scene::setup(1);
+        mnw.prd = 0.05f;
+        set.radhud_up = 1;
+        set.brief_up = 1;
+        // the text panels open over three fixed frames and the cockpit's timers are armed in the
+        // first: from then on each fixed frame starts from the same state
+        if (ready_)
+            for (int k = 0; k < 3; ++k) battle_frame_scene::fixed_frame(0);
+    }
+    static bool ready_;
+};
+bool FrameDetail::ready_ = false;
+
+TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
+    ASSERT_TRUE(ready_) << "no OpenGL context or no city planet";
+    ASSERT_GT(obj_max_use, 1000) << "the city planet's scenery did not load";
+    const char* const names[2] = {"day", "night"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(names[k]);
+        const Drawing full = draw(k, false);
+        // the fixed frame is the same frame each time it is drawn, but for the order of a few
+        // effects (their ring of records goes on turning)
+        const double repeat = mean_abs_difference(full.rgb, draw(k, false).rgb);
+        ASSERT_LT(repeat, 0.0005);
+        const Drawing lod = draw(k, true);
+
+        int showing = 0, large = 0, kept = 0;
+        std::string lost;
+        for (size_t o = 0; o < full.shown.size(); ++o) {
+            if (full.shown[o] > 0) ++showing;
+            if (full.shown[o] < 20) continue;
+            ++large;
+            if (lod.shown[o] > 0) {
+                ++kept;
+            } else {
+                lost += " " + std::to_string(o) + " (" + obj_name[o] + ", " + std::to_string(full.shown[o]) + " px)";
+            }
+        }
+        const double mad = mean_abs_difference(full.rgb, lod.rgb);
+        int drawn = 0;
+        for (int n : lod.shown) drawn += n > 0;
+        std::printf("%s: mean absolute difference %.4f %% (a repeat of the full drawing %.4f %%); of the scenery %d "
+                    "objects show a pixel, %d of them 20 or more, all of which %s; %d show with the level of detail\n",
+                    names[k], 100 * mad, 100 * repeat, showing, large, kept == large ? "still show" : "do NOT all show", drawn);
+        // the pass sees the city: a frame of it shows many objects
+        EXPECT_GT(large, 20);
+        EXPECT_LE(mad, 0.01);
+        EXPECT_EQ(kept, large) << "objects that disappeared:" << lost;
+    }
+}
+
+}  // namespace
