@@ -351,6 +351,24 @@ void OGL_setspec(float spec) {
     glMaterialf(GL_FRONT, GL_SHININESS, 128);
 }
 
+void OGL_dome_sheet(float dome_rad, float v[15][2][3]) {
+    float h = -std::atan(con.view_ele / (150.0f * con.nmtomtrs)) * 57.29577951f;
+    h = fltlim(h, -30, 30);
+    float rows[15] = {-135, -90, -45};
+    for (int k = 0; k < 10; ++k) rows[3 + k] = h + 5.0f * k;
+    rows[13] = 90, rows[14] = 135;
+    const float R = dome_rad, psi = con.view_psi * 0.01745329252f;  // the heading is in degrees
+    const float cp = std::cos(psi), sp = std::sin(psi);
+    for (int k = 0; k < 15; ++k) {
+        float a = rows[k] * 0.01745329252f;
+        float up = R * std::sin(a), d = -R * std::cos(a);
+        for (int e = 0; e < 2; ++e) {
+            const float s = e == 0 ? 2 * R : -2 * R;
+            v[k][e][0] = s * cp - d * sp, v[k][e][1] = up, v[k][e][2] = s * sp + d * cp;
+        }
+    }
+}
+
 void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
               float fog_near, float fog_far) {
@@ -364,21 +382,15 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
 
     OGL_setstate(3, 0, 5, 7, 9, 10, 12);
     glDepthFunc(GL_ALWAYS);
-    float h = -std::atan(con.view_ele / (150.0f * con.nmtomtrs)) * 57.29577951f;
-    h = fltlim(h, -30, 30);
-    float rows[15] = {-135, -90, -45};
-    for (int k = 0; k < 10; ++k) rows[3 + k] = h + 5.0f * k;
-    rows[13] = 90, rows[14] = 135;
-    const float R = dome_rad, psi = con.view_psi * 0.01745329252f;  // the heading is in degrees
-    const float cp = std::cos(psi), sp = std::sin(psi);
+    float v[15][2][3];
+    OGL_dome_sheet(dome_rad, v);
     glBegin(GL_QUAD_STRIP);
     for (int k = 0; k < 15; ++k) {
         const float* c = con.rgb_sky[intlim(k - 3, 0, 9)];
         if (use_under_ocast_col && k <= 2) glColor4f(under_ocast_r, under_ocast_g, under_ocast_b, 1);
         else glColor4f(c[0], c[1], c[2], 1);
-        float a = rows[k] * 0.01745329252f;
-        float up = R * std::sin(a), d = -R * std::cos(a);
-        for (float s : {2 * R, -2 * R}) glVertex3f(s * cp - d * sp, up, s * sp + d * cp);
+        glVertex3fv(v[k][0]);
+        glVertex3fv(v[k][1]);
     }
     glEnd();
     glDepthFunc(GL_LEQUAL);

@@ -55,6 +55,9 @@ void OGL_3dquad_range(const float* xyz1, const float* xyz2, const float* xyz3, c
 // caller's render state and colour.
 void OGL_3dlines(const float* xyz, int n);
 void OGL_setspec(float spec);
+// The corner pairs of the sky's sheet as OGL_dome draws it (a quad strip, the eye at the origin,
+// before the camera's move), bottom row first.
+void OGL_dome_sheet(float dome_rad, float v[15][2][3]);
 void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
               float fog_near, float fog_far);

@@ -17,6 +17,9 @@ extern float vew_x1, vew_y1, vew_dx, vew_dy;           // the 3-D view rectangle
 extern float rgb_amb[4], rgb_dir[4];                   // ambient and sun light of the frame
 extern float flash_rgb;                                // weapon and lightning flash 0..1
 extern float fog_ner, fog_far;                         // fog start and end of the frame, m
+// Radius of the sky's sheet this frame drew before its world (it writes the depth the world is
+// tested against), 0 outside the frame's 3-D layers.
+extern float plot_sky_sheet_radius;
 // View filter of self-lit things (white, amplifier green or cloak red).
 extern float filtered_light_r, filtered_light_g, filtered_light_b;
 

@@ -8,8 +8,10 @@
 // rasteriser then skips most of what the near buildings hide.  Objects of the cone that lie wholly
 // outside the window's clip volume (behind the eye or off to the side, within the cone's margin)
 // are left out of the lists: they could not colour a pixel.  With the level of detail on, so are
-// those too small in the window to fill the few pixels a player could not miss (their lights and
-// lines are kept).
+// those too small in the window to fill the few pixels a player could not miss, and those hidden
+// behind the walls of nearer objects: going nearest first, each object's box is tested against an
+// occlusion map of the walls drawn so far, and the walls of each object kept are added to it.
+// Their lights and lines are drawn all the same.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -22,6 +24,7 @@
 #include "battle/battle_services.h"
 #include "gfx/kv_graph.h"
 #include "render/kv_view_cone.h"
+#include "render/occlusion_map.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "render/view_frustum.h"
@@ -321,6 +324,15 @@ GLuint buffer_of(GLuint* id, const std::vector<Vtx>& v) {
     return *id;
 }
 
+// The box round all object o could draw this frame: its own, and its lit windows' as they are
+// pulled toward the eye.
+void drawn_box(int o, float* lo, float* hi) {
+    const float ox = -0.01f * (obj_xyzpa[o][0] - con.view_xyz[0]), oz = -0.02f * (obj_xyzpa[o][2] - con.view_xyz[2]);
+    lo[0] = obj_lo[o][0] + std::min(ox, 0.0f), hi[0] = obj_hi[o][0] + std::max(ox, 0.0f);
+    lo[1] = obj_lo[o][1], hi[1] = obj_hi[o][1];
+    lo[2] = obj_lo[o][2] + std::min(oz, 0.0f), hi[2] = obj_hi[o][2] + std::max(oz, 0.0f);
+}
+
 // At most how many pixel centres of the frame's window the box could cover (a great many when a
 // corner lies behind the eye).
 float box_pixels(const float* lo, const float* hi) {
@@ -328,6 +340,59 @@ float box_pixels(const float* lo, const float* hi) {
     if (!view_box_extent(lo, hi, &dx, &dy)) return 1e30f;
     const float w = dx * 0.5f * float(plot_world_viewport[2]), h = dy * 0.5f * float(plot_world_viewport[3]);
     return (std::floor(w) + 1) * (std::floor(h) + 1);
+}
+
+OcclusionMap occlusion;
+
+// With the level of detail on: the objects of near_first hidden behind the walls of nearer ones
+// are taken off it (see the top of the file).  The walls that count face the eye surely.
+void cull_hidden(const FacingFrame& facing) {
+    if (!plot_level_of_detail || facing.k == 0 || near_first.empty()) return;
+    float clip[16];
+    view_clip_matrix(plot_world_modelview, plot_world_projection, clip);
+    occlusion.begin(clip, plot_world_viewport[2], plot_world_viewport[3]);
+    // the sky's sheet, drawn first with its depth: what lies wholly beyond it never shows
+    if (plot_sky_sheet_radius > 0) {
+        float sheet[15][2][3];
+        OGL_dome_sheet(plot_sky_sheet_radius, sheet);
+        for (int k = 0; k + 1 < 15; ++k) {
+            const float* q[4] = {sheet[k][0], sheet[k][1], sheet[k + 1][1], sheet[k + 1][0]};
+            float c[4][3];
+            for (int n = 0; n < 4; ++n)
+                for (int a = 0; a < 3; ++a) c[n][a] = q[n][a] + con.view_xyz[a];
+            occlusion.add_quad(c);
+        }
+    }
+    size_t kept = 0;
+    for (const auto& e : near_first) {
+        const int o = e.second;
+        float lo[3], hi[3];
+        drawn_box(o, lo, hi);
+
+        if (occlusion.hidden(lo, hi)) {
+            obj_drawn[o] = 0;
+            continue;
+        }
+        near_first[kept++] = e;
+        const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
+        const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
+        for (int k = 0; k < obj_run_n[o]; ++k) {
+            const ObjRun& r = obj_runs[size_t(obj_run_first[o] + k)];
+            for (int v = r.first; v < r.first + r.count; v += 4) {
+                const float* pl = strip_plane[size_t(v / 4)].v;
+                if (pl[0] == 0 && pl[1] == 0 && pl[2] == 0) continue;  // not flat and convex
+                const float f = facing.k * (pl[0] * facing.eye[0] + pl[1] * facing.eye[1] + pl[2] * facing.eye[2] - pl[3]);
+                if (!(f > 1e-3f * distance + 1e-3f)) continue;
+                float c[4][3];
+                for (int q = 0; q < 4; ++q) {
+                    const Vtx& w = strip_v[size_t(v + q)];
+                    c[q][0] = w.x, c[q][1] = w.y, c[q][2] = w.z;
+                }
+                occlusion.add_quad(c);
+            }
+        }
+    }
+    near_first.resize(kept);
 }
 
 // The visible objects that meet the clip volume, nearest first.  A lit window is pulled toward the
@@ -344,7 +409,11 @@ void sort_near_first(int n_obj) {
         const float hi[3] = {obj_hi[o][0] + pull, obj_hi[o][1], obj_hi[o][2] + pull};
         if (!view_frustum_box(lo, hi)) continue;
         obj_in_view[o] = 1;
-        if (plot_level_of_detail && box_pixels(lo, hi) < kTinyPixels) continue;
+        if (plot_level_of_detail) {
+            float dlo[3], dhi[3];
+            drawn_box(o, dlo, dhi);
+            if (box_pixels(dlo, dhi) < kTinyPixels) continue;
+        }
         obj_drawn[o] = 1;
         near_first.push_back({d2, o});
     }
@@ -708,6 +777,7 @@ void plot_objects(float fog_ner, float fog_far) {
 
     if (dirty || !(current_signature() == built_for)) build();
     sort_near_first(n_obj);
+    cull_hidden(frame_facing());
 
     // every textured pass here modulates the texture by the colour or the light
     GLint env = GL_MODULATE;

@@ -24,6 +24,7 @@ float vew_x1 = 0, vew_y1 = 0, vew_dx = 1024, vew_dy = 768;
 float rgb_amb[4] = {0.2f, 0.2f, 0.2f, 1}, rgb_dir[4] = {0.8f, 0.8f, 0.8f, 1};
 float flash_rgb = 0;
 float fog_ner = 1600, fog_far = 2000;
+float plot_sky_sheet_radius = 0;
 float plot_world_modelview[16], plot_world_projection[16];
 int plot_world_viewport[4];
 void (*plot_scn_probe)(int layer) = nullptr;
@@ -255,6 +256,7 @@ void plot_scn() {
     const float zoom = con.zoom > 0 ? con.zoom : 1;
     OGL_viewport(3, -1, -1, 1, 1, vew_x1, vew_y1, vew_x1 + vew_dx, vew_y1 + vew_dy, 1, dome_rad * std::sqrt(2.0f), zoom);
     OGL_dome(dome_rad, 0, 0, 0, 0, rgb_amb, rgb_dir, lgt_dirNS, lgt_dirEW, fog_ner * cosfac, fog_far * cosfac);
+    plot_sky_sheet_radius = dome_rad;
     glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
     glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
@@ -292,6 +294,7 @@ void plot_scn() {
     probe(5);
     if (vt >= 0 && vt <= 7 && set.radhud_up && hud_showing) plot_terrain_radar();
     view_frustum_clear();
+    plot_sky_sheet_radius = 0;
     probe(6);
     send_flit(3);
 

@@ -1,0 +1,133 @@
+// The occlusion map of the frame (see occlusion_map.h).
+#include "render/occlusion_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kNearest = 1;  // eye depth (m) a quad or box must lie beyond, everywhere
+
+}  // namespace
+
+void OcclusionMap::begin(const float* clip, int w, int h) {
+    std::copy(clip, clip + 16, clip_);
+    w_ = std::max(w, 0), h_ = std::max(h, 0);
+    tw_ = (w_ + kTile - 1) / kTile, th_ = (h_ + kTile - 1) / kTile;
+    const size_t n = size_t(tw_) * size_t(th_);
+    near_.assign(n, 0.0f);
+    part_mask_.assign(n, 0ull);
+    part_near_.assign(n, 1e30f);
+    outside_.assign(n, 0ull);
+    for (int j = 0; j < th_; ++j)
+        for (int i = 0; i < tw_; ++i) {
+            unsigned long long m = 0;
+            for (int b = 0; b < kTile * kTile; ++b)
+                if (i * kTile + b % kTile >= w_ || j * kTile + b / kTile >= h_) m |= 1ull << b;
+            outside_[size_t(j) * size_t(tw_) + size_t(i)] = m;
+        }
+}
+
+bool OcclusionMap::project(const float* p, float* x, float* y, float* inv_w) const {
+    const float* c = clip_;
+    const float w = c[3] * p[0] + c[7] * p[1] + c[11] * p[2] + c[15];
+    if (!(w > kNearest)) return false;
+    *inv_w = 1 / w;
+    *x = ((c[0] * p[0] + c[4] * p[1] + c[8] * p[2] + c[12]) * *inv_w + 1) * 0.5f * float(w_);
+    *y = ((c[1] * p[0] + c[5] * p[1] + c[9] * p[2] + c[13]) * *inv_w + 1) * 0.5f * float(h_);
+    return true;
+}
+
+void OcclusionMap::add_quad(const float corner[4][3]) {
+    if (tw_ == 0) return;
+    float x[4], y[4], iw[4];
+    for (int k = 0; k < 4; ++k)
+        if (!project(corner[k], &x[k], &y[k], &iw[k])) return;
+    const float x0 = std::min({x[0], x[1], x[2], x[3]}), x1 = std::max({x[0], x[1], x[2], x[3]});
+    const float y0 = std::min({y[0], y[1], y[2], y[3]}), y1 = std::max({y[0], y[1], y[2], y[3]});
+    if (x1 - x0 < kTile || y1 - y0 < kTile) return;  // fills no tile whole
+    // the winding in the window, and 1 / depth over the window as a plane through three corners
+    // (1 / depth of a flat surface is affine in window coordinates)
+    float area = 0;
+    for (int k = 0; k < 4; ++k) area += x[k] * y[(k + 1) % 4] - x[(k + 1) % 4] * y[k];
+    if (!(std::fabs(area) > 1)) return;
+    const float s = area > 0 ? 1.0f : -1.0f;
+    int a = 0, b = 1, c = 2;
+    {
+        // the three corners spanning the largest triangle give the steadiest plane
+        float best = -1;
+        for (int skip = 0; skip < 4; ++skip) {
+            const int i = (skip + 1) % 4, j = (skip + 2) % 4, k = (skip + 3) % 4;
+            const float t = std::fabs((x[j] - x[i]) * (y[k] - y[i]) - (x[k] - x[i]) * (y[j] - y[i]));
+            if (t > best) best = t, a = i, b = j, c = k;
+        }
+    }
+    const float det = (x[b] - x[a]) * (y[c] - y[a]) - (x[c] - x[a]) * (y[b] - y[a]);
+    if (!(std::fabs(det) > 1e-3f)) return;
+    const float gx = ((iw[b] - iw[a]) * (y[c] - y[a]) - (iw[c] - iw[a]) * (y[b] - y[a])) / det;
+    const float gy = ((x[b] - x[a]) * (iw[c] - iw[a]) - (x[c] - x[a]) * (iw[b] - iw[a])) / det;
+    const float iw_lo = std::min({iw[0], iw[1], iw[2], iw[3]});
+    auto inv_w_at = [&](float px, float py) { return iw[a] + gx * (px - x[a]) + gy * (py - y[a]); };
+    // a point is inside when it lies on the inner side of all four edges, by a margin
+    auto inside = [&](float px, float py) {
+        for (int k = 0; k < 4; ++k) {
+            const int n = (k + 1) % 4;
+            const float e = s * ((x[n] - x[k]) * (py - y[k]) - (y[n] - y[k]) * (px - x[k]));
+            const float len = std::fabs(x[n] - x[k]) + std::fabs(y[n] - y[k]);
+            if (!(e > 0.01f * len)) return false;
+        }
+        return true;
+    };
+    const int i0 = std::max(0, int(std::floor(x0 / kTile))), i1 = std::min(tw_ - 1, int(std::floor(x1 / kTile)));
+    const int j0 = std::max(0, int(std::floor(y0 / kTile))), j1 = std::min(th_ - 1, int(std::floor(y1 / kTile)));
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const size_t t = size_t(j) * size_t(tw_) + size_t(i);
+            // the outermost pixel centres of the tile
+            const float px0 = float(i * kTile) + 0.5f, px1 = px0 + kTile - 1;
+            const float py0 = float(j * kTile) + 0.5f, py1 = py0 + kTile - 1;
+            const float far_all = std::max(iw_lo, std::min({inv_w_at(px0, py0), inv_w_at(px1, py0), inv_w_at(px0, py1),
+                                                             inv_w_at(px1, py1)})) * (1 - 1e-4f);
+            unsigned long long mask = 0;
+            if (inside(px0, py0) && inside(px1, py0) && inside(px0, py1) && inside(px1, py1)) {
+                mask = ~0ull;
+            } else {
+                for (int b = 0; b < kTile * kTile; ++b)
+                    if (inside(px0 + float(b % kTile), py0 + float(b / kTile))) mask |= 1ull << b;
+                if (!mask) continue;
+            }
+            mask |= outside_[t];
+            if (mask == ~0ull) {
+                // the farthest point of the quad over the tile, never beyond its farthest corner
+                near_[t] = std::max(near_[t], far_all);
+                continue;
+            }
+            // a part of the tile: pooled with the other parts at the farthest of them
+            part_mask_[t] |= mask;
+            part_near_[t] = std::min(part_near_[t], far_all);
+            if (part_mask_[t] == ~0ull) {
+                near_[t] = std::max(near_[t], part_near_[t]);
+                part_mask_[t] = 0, part_near_[t] = 1e30f;
+            }
+        }
+}
+
+bool OcclusionMap::hidden(const float* lo, const float* hi) const {
+    if (tw_ == 0) return false;
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, iw_hi = 0;
+    for (int k = 0; k < 8; ++k) {
+        const float p[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
+        float x, y, iw;
+        if (!project(p, &x, &y, &iw)) return false;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        iw_hi = std::max(iw_hi, iw);
+    }
+    iw_hi *= 1 + 1e-4f;
+    // every tile the outline could reach, a pixel more all round for rounding
+    const int i0 = std::max(0, int(std::floor((x0 - 1) / kTile))), i1 = std::min(tw_ - 1, int(std::floor((x1 + 1) / kTile)));
+    const int j0 = std::max(0, int(std::floor((y0 - 1) / kTile))), j1 = std::min(th_ - 1, int(std::floor((y1 + 1) / kTile)));
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            if (!(near_[size_t(j) * size_t(tw_) + size_t(i)] > iw_hi)) return false;
+    return true;
+}
