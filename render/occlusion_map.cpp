@@ -7,6 +7,7 @@
 namespace {
 
 constexpr float kNearest = 1;  // eye depth (m) a quad or box must lie beyond, everywhere
+constexpr float kMinOccluder = 4 * OcclusionMap::kTile;  // px, the least width and height of an occluder
 
 }  // namespace
 
@@ -18,6 +19,8 @@ void OcclusionMap::begin(const float* clip, int w, int h) {
     near_.assign(n, 0.0f);
     part_mask_.assign(n, 0ull);
     part_near_.assign(n, 1e30f);
+    if (outside_.size() == n && outside_w_ == w_ && outside_h_ == h_) return;
+    outside_w_ = w_, outside_h_ = h_;
     outside_.assign(n, 0ull);
     for (int j = 0; j < th_; ++j)
         for (int i = 0; i < tw_; ++i) {
@@ -45,7 +48,8 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
         if (!project(corner[k], &x[k], &y[k], &iw[k])) return;
     const float x0 = std::min({x[0], x[1], x[2], x[3]}), x1 = std::max({x[0], x[1], x[2], x[3]});
     const float y0 = std::min({y[0], y[1], y[2], y[3]}), y1 = std::max({y[0], y[1], y[2], y[3]});
-    if (x1 - x0 < kTile || y1 - y0 < kTile) return;  // fills no tile whole
+    // a quad a few tiles across covers little and costs as much as a large one a tile
+    if (x1 - x0 < kMinOccluder || y1 - y0 < kMinOccluder) return;
     // the winding in the window, and 1 / depth over the window as a plane through three corners
     // (1 / depth of a flat surface is affine in window coordinates)
     float area = 0;
@@ -92,8 +96,21 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
             if (inside(px0, py0) && inside(px1, py0) && inside(px0, py1) && inside(px1, py1)) {
                 mask = ~0ull;
             } else {
-                for (int b = 0; b < kTile * kTile; ++b)
-                    if (inside(px0 + float(b % kTile), py0 + float(b / kTile))) mask |= 1ull << b;
+                mask = ~0ull;
+                for (int k = 0; k < 4 && mask; ++k) {
+                    // edge k as a linear function over the tile, stepped pixel by pixel
+                    const int n = (k + 1) % 4;
+                    const float ax = -s * (y[n] - y[k]), ay = s * (x[n] - x[k]);
+                    const float margin = 0.01f * (std::fabs(x[n] - x[k]) + std::fabs(y[n] - y[k]));
+                    const float e0 = s * ((x[n] - x[k]) * (py0 - y[k]) - (y[n] - y[k]) * (px0 - x[k])) - margin;
+                    unsigned long long in = 0;
+                    for (int r = 0; r < kTile; ++r) {
+                        float e = e0 + ay * float(r);
+                        for (int q = 0; q < kTile; ++q, e += ax)
+                            if (e > 0) in |= 1ull << (r * kTile + q);
+                    }
+                    mask &= in;
+                }
                 if (!mask) continue;
             }
             mask |= outside_[t];

@@ -31,4 +31,5 @@ private:
     std::vector<unsigned long long> part_mask_;
     std::vector<float> part_near_;
     std::vector<unsigned long long> outside_;  // per tile the pixels beyond the window's edge
+    int outside_w_ = -1, outside_h_ = -1;
 };
