@@ -98,7 +98,12 @@ void steer_around_buildings(int a, ai_course& c) {
         const float b3 = wrap(heading_to(x, z, x_lo, z_hi) - psi);
         const float b4 = wrap(heading_to(x, z, x_lo, z_lo) - psi);
         const float lo = fltmin4(b1, b2, b3, b4), hi = fltmax4(b1, b2, b3, b4);
-        if (lo < 0 && hi > 0) {
+        // Seen from outside, a footprint spans less than a half turn: corners on both sides of the
+        // heading that lie further apart than that surround the direction behind the machine, not
+        // the one ahead.  Such a building (rubble just behind, as on a ruined planet) is not across
+        // the heading; taken as across, both its edges lay more than a right angle off the heading,
+        // the pilot's throttle stayed at nought and it turned to and fro on the spot for ever.
+        if (lo < 0 && hi > 0 && hi - lo < 180) {
             best = g2;
             best_lo = lo;
             best_hi = hi;

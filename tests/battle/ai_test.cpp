@@ -501,6 +501,19 @@ TEST_F(Steering, AroundBuildings) {
     EXPECT_EQ(steer(0).blocked, 1);
     obj_xyzpa[2][2] = -10000;
     obj_index_invalidate();
+    // Just behind the machine, its corners on both sides of the direction behind it: not across
+    // the heading (as corners on both sides of the heading, wrapped, they would lie more than a
+    // half turn apart), whichever way it turns.
+    bh::building(3, 5000, -5000 + 40 + r + 5, -40, 40, -40, 40, 20, 0);
+    for (float psi : {0.0f, 30.0f, -60.0f}) {
+        SCOPED_TRACE(psi);
+        c = steer(0, psi);
+        EXPECT_EQ(c.blocked, 0);
+        EXPECT_EQ(c.vec_to_move, 0);
+    }
+    EXPECT_EQ(steer(180, 180).blocked, 1);  // turned toward it, it is ahead again
+    obj_xyzpa[3][2] = -10000;
+    obj_index_invalidate();
     // Nothing within 250 m of gap counts.
     for (int o : {0, 1}) obj_xyzpa[o][2] = -5000 - 400;
     obj_index_invalidate();
