@@ -187,4 +187,9 @@ void dispose_sound() {
         plat::audio_close();
         ds_obj8 = 0;
     }
+    // The buffers went with the device: a later play finds no sound rather than a buffer the
+    // device no longer has (whose failure would be the fatal "Can't play buffer!").
+    for (int i = 0; i < SOUND_BUFFERS; ++i) { buffer_inited[i] = 0; buffer_playing[i] = 0; }
+    mnw.sound_avail = 0;
+    mnw.voice_avail = 0;
 }

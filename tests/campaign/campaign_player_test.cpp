@@ -369,6 +369,7 @@ void walk_through(int how) {
     saved_game_browser = browse;
     saved_game_prompt = dont_save;
     g_test_frame_hook = play;
+    gl_fixture_close();
     EXPECT_EQ(qrt_main(0, nullptr), 0);
     g_test_frame_hook = nullptr;
     g_before_swap_hook = nullptr;

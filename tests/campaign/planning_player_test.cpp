@@ -397,6 +397,7 @@ TEST(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
     unsetenv("QUARRANT_TEST_FRAMES");
 
     g_before_swap_hook = drive;
+    gl_fixture_close();
     EXPECT_EQ(qrt_main(0, nullptr), 0);
     EXPECT_EQ(step, 14) << "the first run stopped early";
     for (const std::string& p : problems) ADD_FAILURE() << p;

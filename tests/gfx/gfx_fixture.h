@@ -81,12 +81,12 @@ inline void open_screen(int w = 1024, int h = 768) {
     plat_app_folder(app, sizeof app);
     C_to_C(app, app_path);
     C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
-    static bool atlas_loaded = false;
-    if (!atlas_loaded) {
+    static int atlas_context = 0;  // the context the atlas was loaded into
+    if (atlas_context != gl_fixture_context()) {
         int dx = 0, dy = 0;
         ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);
         ASSERT_EQ(dx, 512);
-        atlas_loaded = true;
+        atlas_context = gl_fixture_context();
     }
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     gl_fixture_clear(0, 0, 0);

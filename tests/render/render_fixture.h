@@ -25,11 +25,11 @@
 
 namespace rendertest {
 
-// The textures of the battle drawers, loaded once per test program.
+// The textures of the battle drawers, loaded once per GL context of the test program.
 inline void load_battle_textures() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
+    static int loaded = 0;  // the context they were loaded into
+    if (loaded == gl_fixture_context()) return;
+    loaded = gl_fixture_context();
     load_texes();
     static const char* const skins[10] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
                                           "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",

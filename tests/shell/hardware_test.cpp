@@ -20,6 +20,13 @@ struct HardwareTest : SlotsTest {
         net.use_ip[12] = 1;
         mnw.win_mode = SCR_BATTLE;
         mnw.paused = 0;
+        // The lagged entries of the VRNT record settled on an idle machine, whatever an earlier
+        // test left in them: one send with the whole step (5 x prd = 1) puts each on its target.
+        mnw.verrant = 1;
+        mnw.prd = 0.2f;
+        motion_platform();
+        mnw.verrant = 0;
+        mnw.prd = 0.05f;
         g_net_sent = {};
     }
 };

@@ -18,6 +18,7 @@
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "support/gl_fixture.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -88,6 +89,7 @@ TEST(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
     unsetenv("QUARRANT_TEST_FRAMES");
     seen_pictures = PicturesSeen{};
     g_test_frame_hook = pictures_at_frames;
+    gl_fixture_close();
     EXPECT_EQ(qrt_main(0, nullptr), 0);
     g_test_frame_hook = nullptr;
     ASSERT_GE(seen_pictures.frames, 2);
@@ -106,6 +108,7 @@ TEST(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     unsetenv("QUARRANT_TEST_FRAMES");
 
     g_test_frame_hook = close_box_at_frame_5;
+    gl_fixture_close();
     EXPECT_EQ(qrt_main(0, nullptr), 0);
     g_test_frame_hook = nullptr;
 
@@ -191,6 +194,7 @@ TEST(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
     setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
     unsetenv("QUARRANT_TEST_FRAMES");
     g_test_frame_hook = close_box_at_frame_5;
+    gl_fixture_close();
     ASSERT_EQ(qrt_main(0, nullptr), 0);  // a first run leaves a good general preferences file
     std::string gen = read_file(prefs + "Quarrant1.prf");
     ASSERT_EQ(gen.size(), 549u);

@@ -176,6 +176,22 @@ TEST_F(SoundBuffers, RulesOfPlayAndStop) {
     EXPECT_EQ(g_alerts[1].l[0], "checkrange sound out of range hi!");
 }
 
+// Closing the sound at shutdown takes the buffers with the device: a sound asked for afterwards
+// (another start of the game in the same process) plays nothing and raises no alert.
+TEST_F(SoundBuffers, AfterDisposeNothingPlaysAndNothingIsFatal) {
+    fill(27, "tone.wav");
+    play_buffer(27, 1, 1, 1);
+    ASSERT_EQ(plat::audio_is_playing(27), 1);
+    dispose_sound();
+    EXPECT_EQ(mnw.sound_avail, 0);
+    EXPECT_FALSE(plat::audio_is_open());
+    EXPECT_EQ(sound_buffer_inited(27), 0);
+    EXPECT_EQ(sound_buffer_playing(27), 0);
+    play_buffer(27, 0, 1, 1);
+    stop_buffer(27);
+    EXPECT_TRUE(g_alerts.empty()) << g_alerts[0].l[0];
+}
+
 TEST_F(SoundBuffers, BattleLoopsStartQuietAndLeavingStopsEverything) {
     fill(0, "tone.wav");
     fill(1, "tone.wav");

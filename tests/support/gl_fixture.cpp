@@ -9,11 +9,17 @@
 #include "platform/platform.h"
 
 namespace {
-bool g_open = false;
+int g_context = 0;  // contexts made here; the one open is current while plat_window() is there
 }  // namespace
 
+int gl_fixture_context() { return g_context; }
+
+void gl_fixture_close() {
+    if (plat_window()) plat_shutdown();
+}
+
 bool gl_fixture_open(int width, int height) {
-    if (!g_open) {
+    if (g_context == 0 || !plat_window()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (!plat_video_init()) return false;
         if (!plat_create_window_gl("test", 1280, 1024, 32)) return false;
@@ -21,7 +27,7 @@ bool gl_fixture_open(int width, int height) {
         plat_msg m;
         while (plat_peek_message(&m)) {
         }
-        g_open = true;
+        g_context++;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

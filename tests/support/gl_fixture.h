@@ -3,9 +3,19 @@
 #pragma once
 
 // Opens a 1280 x 1024 context once per test program; later calls reuse it and set the viewport
-// to width x height.
+// to width x height.  A test that ran the game's own start-up and shutdown in this process took the
+// window and its context with it: the next call opens a new one, without the textures of the old.
 // Returns false when no context can be had.
 bool gl_fixture_open(int width = 1024, int height = 768);
+
+// Closes the test window and its context, as a fresh process has none: the game's start-up run in
+// this process then makes its own window as it does for a player, and the messages of its making
+// start the game's event clock.
+void gl_fixture_close();
+
+// Counts the contexts gl_fixture_open has made: a fixture that loads textures once keeps the count
+// it loaded them under and loads them again when the count moved on.
+int gl_fixture_context();
 
 // Reads one pixel of the back buffer (window pixels, origin bottom left) as 0..255 RGB.
 void gl_fixture_read(int x, int y, unsigned char rgb[3]);

@@ -27,6 +27,7 @@
 #include "setup/catalogue.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "support/gl_fixture.h"
 
 namespace quicktest {
 
@@ -240,6 +241,7 @@ inline void seed_random(uint32_t state = 1) { rand_set_state(state); }
 // One run of the game from start-up to its exit, played by hook; the exit status.
 inline int play_game(void (*hook)(int frame))
 {
+    gl_fixture_close();
     g_test_frame_hook = hook;
     const int status = qrt_main(0, nullptr);
     g_test_frame_hook = nullptr;
