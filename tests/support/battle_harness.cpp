@@ -173,12 +173,8 @@ void end() {
     world_forget_planet();
 }
 
-void build(int a, int type, int team, std::initializer_list<int> weapons, int eng, int rac, int bat, int arm,
-           int jet) {
+void fit_out(int a, std::initializer_list<int> weapons, int eng, int rac, int bat, int arm, int jet) {
     ata2_struct& s = ata2[a];
-    s.team = team;
-    s.rank = 5;
-    for (int& w : s.wpn_opt) w = 0;
     int k = 0;
     for (int w : weapons)
         if (k < ATAW_MOUNTS) s.wpn_opt[k++] = w;
@@ -187,6 +183,15 @@ void build(int a, int type, int team, std::initializer_list<int> weapons, int en
     s.bat_stor_i = bat;
     s.arm_mass_i = arm;
     s.jet_time_i = jet;
+}
+
+void build(int a, int type, int team, std::initializer_list<int> weapons, int eng, int rac, int bat, int arm,
+           int jet) {
+    ata2_struct& s = ata2[a];
+    s.team = team;
+    s.rank = 5;
+    for (int& w : s.wpn_opt) w = 0;
+    fit_out(a, weapons, eng, rac, bat, arm, jet);
     set_ataw_geo(a, type);
     remember_integrity();
 }

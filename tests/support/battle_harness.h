@@ -55,7 +55,12 @@ void begin(const options& o = options());
 // Removes the recorders and the clock (the game's own clock and alerts come back).
 void end();
 
-// Builds slot a as class type of the given team with weapons per mount and fit-out indices.
+// Slot a's loadout: the weapons on its first mounts (the mounts past them as they are) and the
+// engine, reactor, battery, armour and jet indices; set_ataw_geo builds the machine from it.
+void fit_out(int a, std::initializer_list<int> weapons, int eng = 0, int rac = 0, int bat = 0, int arm = 0,
+             int jet = 0);
+// Builds slot a as class type of the given team with weapons per mount (the other mounts empty)
+// and fit-out indices.
 void build(int a, int type, int team, std::initializer_list<int> weapons = {1, 1}, int eng = 0, int rac = 0,
            int bat = 0, int arm = 0, int jet = 0);
 // Loads a generated planet's world data (no textures) and places the slots already built, as the

@@ -248,4 +248,15 @@ inline int play_game(void (*hook)(int frame))
     return status;
 }
 
+// One run of the game played by hook as a walk-through: the game ends with status 0, the walk
+// reached step `steps` (-1: no step asked for), and the problems its steps found are reported.
+inline void play_walk(Walk& walk, void (*hook)(int frame), int steps = -1)
+{
+    EXPECT_EQ(play_game(hook), 0);
+    if (steps >= 0) {
+        EXPECT_EQ(walk.step, steps) << "the walk-through stopped early";
+    }
+    walk.report();
+}
+
 }  // namespace quicktest

@@ -9,15 +9,14 @@
 
 namespace prefs_defaults {
 
-// Empties the records the files fill and sets start-up's values: a 1024 x 768 display of 16-bit
-// colour, the first language, the finest textures, the joystick's first two axes, a 0.1 s step,
-// both help screens up, difficulty 3, a 500,000 t fleet limit and a medium galaxy.
+// Empties the game records as start-up does, and the display and link records, then sets
+// start-up's values: a 1024 x 768 display of 16-bit colour, the first language, the finest
+// textures, the joystick's first two axes, a 0.1 s step, both help screens up, difficulty 3, a
+// 500,000 t fleet limit and a medium galaxy.
 inline void start_up() {
+    reset_game_records();
     std::memset(&mnw, 0, sizeof mnw);
     std::memset(&net, 0, sizeof net);
-    std::memset(&set, 0, sizeof set);
-    std::memset(&sta1, 0, sizeof sta1);
-    std::memset(&sta2, 0, sizeof sta2);
     mnw.xres = mnw.xres_req = 1024;
     mnw.yres = mnw.yres_req = 768;
     mnw.cres = mnw.cres_req = 16;

@@ -84,6 +84,16 @@ private:
     std::thread thread_;
 };
 
+// The height of the proving grounds' ground where the second player stands in battle (x 12800,
+// z -12000); false when the planet does not load.
+bool battle_ground(float* y) {
+    bh::begin();
+    const bool loaded = bh::load_planet("proving_grounds");
+    if (loaded) *y = find_local_y(-1, 12800, -12000, "");
+    bh::end();
+    return loaded;
+}
+
 }  // namespace
 
 TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
@@ -91,10 +101,8 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     const pid_t server = start_server(at, {});
     ASSERT_GT(server, 0);
     // the second player stands on the proving grounds' ground
-    bh::begin();
-    ASSERT_TRUE(bh::load_planet("proving_grounds"));
-    const float ground = find_local_y(-1, 12800, -12000, "");
-    bh::end();
+    float ground = 0;
+    ASSERT_TRUE(battle_ground(&ground));
     second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;
@@ -150,10 +158,8 @@ TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
     const std::string log = "/tmp/qr_netplay_server_" + std::to_string(getpid()) + ".log";
     const pid_t server = start_server(at, {}, log);
     ASSERT_GT(server, 0);
-    bh::begin();
-    ASSERT_TRUE(bh::load_planet("proving_grounds"));
-    const float ground = find_local_y(-1, 12800, -12000, "");
-    bh::end();
+    float ground = 0;
+    ASSERT_TRUE(battle_ground(&ground));
     second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;

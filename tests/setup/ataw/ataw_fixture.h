@@ -9,6 +9,7 @@
 #include "setup/init_ataw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
+#include "support/battle_harness.h"
 
 inline void reset_slots() {
     std::memset(ata1, 0, sizeof ata1);
@@ -19,14 +20,7 @@ inline void reset_slots() {
 // Configures slot a with a loadout and builds it as class type.
 inline void build_slot(int a, int type, std::initializer_list<int> weapons = {}, int eng = 0,
                        int rac = 0, int bat = 0, int arm = 0, int jet = 0) {
-    ata2_struct& s = ata2[a];
-    int k = 0;
-    for (int w : weapons) s.wpn_opt[k++] = w;
-    s.eng_rate_i = eng;
-    s.rac_rate_i = rac;
-    s.bat_stor_i = bat;
-    s.arm_mass_i = arm;
-    s.jet_time_i = jet;
+    bh::fit_out(a, weapons, eng, rac, bat, arm, jet);
     set_ataw_geo(a, type);
 }
 

@@ -165,12 +165,9 @@ TEST(QuickArmPlayer, QuickGameChoicesOutlastTheTitleBattleTheBattleKeysAndAResta
 {
     WalkFolder folder("quick_choice");
     ASSERT_TRUE(folder.ok());
-    EXPECT_EQ(play_game(first_run), 0);
-    EXPECT_EQ(walk.step, 17) << "the first run stopped early";
-    walk.report();
+    play_walk(walk, first_run, 17);
 
     walk = Walk();
-    EXPECT_EQ(play_game(second_run), 0);
+    play_walk(walk, second_run);
     EXPECT_EQ(second_run_checked, 1) << "the second run stopped early";
-    walk.report();
 }

@@ -108,6 +108,8 @@ TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide)
 TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
 {
     sta2.game_type = 3;
+    // the lobby's planet, from the game's own planets (read, not changed)
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     C_to_C("proving_grounds", sta1.pla_name);
     ata2[0].type = 8;
     set_ataw_geo(0, 8);

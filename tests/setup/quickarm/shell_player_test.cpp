@@ -58,14 +58,11 @@ TEST(ShellPlayer, HardwareAndJoystickPagesAndASettingKeptOverQuit)
 {
     WalkFolder folder("shell_player");
     ASSERT_TRUE(folder.ok());
-    EXPECT_EQ(play_game(first_run), 0);
-    EXPECT_EQ(walk.step, 7) << "the walk-through stopped early";
-    walk.report();
+    play_walk(walk, first_run, 7);
     ASSERT_GE(tres_before, 0);
     EXPECT_EQ(tres_chosen, tres_before == 0 ? 5 : tres_before - 1) << "the click lowers the texture resolution";
 
     walk.problems.clear();
-    EXPECT_EQ(play_game(second_run), 0);
-    walk.report();
+    play_walk(walk, second_run);
     EXPECT_EQ(tres_after_restart, tres_chosen) << "the texture resolution survives Quit and a new start";
 }
