@@ -23,6 +23,7 @@ protected:
         cam_view = 0;
         con.view_type = 0;
         con.zoom = 1;
+        con.view_psi = con.view_the = con.view_phi = 0;  // facing north, level (a battle run earlier turned it)
         set.rad_range = 2000;
         set.lit_en = 0;
         msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;

@@ -18,6 +18,7 @@
 #include "render/kv_map_tex.h"
 #include "render/kv_view_cone.h"
 #include "render/render_services.h"
+#include "render/view_frustum.h"
 #include "setup/init_ataw.h"
 #include "shell/kv_types.h"
 #include "shell/qrt_main.h"
@@ -142,6 +143,7 @@ protected:
         filtered_light_r = filtered_light_g = filtered_light_b = 1;
         std::memset(wpn, 0, sizeof wpn);
         std::memset(hit, 0, sizeof hit);
+        view_frustum_clear();  // outside a frame's 3-D layers no clip volume culls (a test may have set one)
     }
     void TearDown() override {
         glDisable(GL_CULL_FACE);

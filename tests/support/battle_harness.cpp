@@ -139,6 +139,7 @@ void begin(const options& o) {
     mnw.sound_avail = mnw.sound_on = 0;
     mnw.voice_avail = mnw.voice_on = 0;
     mnw.cntr = 0;
+    gdone = 0;  // a game run earlier in this process ended with it set: the turn would stop at its first battle
     con.view_type = 0;
     con.zoom = con.zoom_req = 1;
 
