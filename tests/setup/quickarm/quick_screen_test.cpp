@@ -40,9 +40,11 @@ protected:
         root = mkdtemp(tmpl);
         root += "/";
         C_to_C(root.c_str(), pla_path);
+        world_forget_planet();  // no world built yet: a failed load has none to fall back on
     }
     void TearDown() override
     {
+        world_forget_planet();  // the world came from the folder that goes now
         C_to_C(saved_pla_path, pla_path);
         std::string cmd = "rm -rf '" + root + "'";
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
