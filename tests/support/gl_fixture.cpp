@@ -7,6 +7,7 @@
 
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
+#include "setup/init_mission.h"
 
 namespace {
 int g_context = 0;  // contexts made here; the one open is current while plat_window() is there
@@ -27,6 +28,9 @@ bool gl_fixture_open(int width, int height) {
         plat_msg m;
         while (plat_peek_message(&m)) {
         }
+        // The world built under an earlier context has no land textures in this one: the next
+        // load builds it again instead of keeping it as loaded.
+        if (g_context > 0) world_forget_planet();
         g_context++;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

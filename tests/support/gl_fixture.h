@@ -4,7 +4,8 @@
 
 // Opens a 1280 x 1024 context once per test program; later calls reuse it and set the viewport
 // to width x height.  A test that ran the game's own start-up and shutdown in this process took the
-// window and its context with it: the next call opens a new one, without the textures of the old.
+// window and its context with it: the next call opens a new one, without the textures of the old
+// (the world built before is forgotten, so that its next load brings its land textures again).
 // Returns false when no context can be had.
 bool gl_fixture_open(int width = 1024, int height = 768);
 
