@@ -1,28 +1,23 @@
 #!/usr/bin/env bash
 # Short fuzzing runs of the readers of outside files: every libFuzzer target of tests/fuzz, built
-# by CMake in its own clang build with the sanitizers (build/fuzz-build), each run for
-# QUARRANT_FUZZ_SECONDS seconds (20 by default).  Seeds come partly from the generated resources
-# of the normal build.  Run by scripts/test.sh.
+# in the sanitizer build (build/asan-build, scripts/sanitizer_build.sh: clang, the address and
+# undefined-behaviour sanitizers, libFuzzer's coverage), each run for QUARRANT_FUZZ_SECONDS
+# seconds (20 by default).  Seeds come partly from the generated resources of the normal build.
+# Run by scripts/test.sh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUARRANT_BUILD_DIR:-$here/build}"
 seconds="${QUARRANT_FUZZ_SECONDS:-20}"
-fuzz_build="$build/fuzz-build"
+fuzz_build="$build/asan-build"
 work="$build/fuzz"
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh test installs it)"; exit 1; }
-mkdir -p "$fuzz_build"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz_build" -DQR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "${launcher[@]}" > "$fuzz_build/configure.log" 2>&1 || { cat "$fuzz_build/configure.log"; exit 1; }
 # The targets named on the command line, else every one.
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for s in "$here"/tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$s" .cpp)"); done
 fi
-cmake --build "$fuzz_build" -j"$(nproc)" --target "${targets[@]}" > "$fuzz_build/build.log" 2>&1 \
-  || { tail -40 "$fuzz_build/build.log"; exit 1; }
+bash "$here/scripts/sanitizer_build.sh" "${targets[@]}"
 
 res="$build/bin/Quarrant Resources"
 bmp4() {  # 4 x 2, 24-bit

@@ -9,7 +9,7 @@ build="${QUARRANT_BUILD_DIR:-$here/build}"
 what="${1:-test}"
 case "$what" in play|test) ;; *) echo "usage: setup.sh [play|test]" >&2; exit 2 ;; esac
 
-packages=(build-essential cmake pkg-config
+packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
           libespeak-ng-dev espeak-ng-data libfreetype-dev fonts-dejavu-core fonts-nanum)
 if [ "$what" = test ]; then
@@ -56,7 +56,11 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 read -r -a extra <<< "${QUARRANT_CMAKE_OPTIONS:-}"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQR_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
+# A new build folder is made for Ninja, which schedules the whole build at once; one configured
+# earlier keeps its generator.
+generator=()
+[ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQR_TESTS=$tests "${launcher[@]}" "${extra[@]}" \
   > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
 if [ "$what" = play ]; then

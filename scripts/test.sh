@@ -2,10 +2,13 @@
 # Builds everything (installing what is missing) and runs the whole test suite headless, three ways:
 #   1. the normal build (what players get, warnings as errors) and its test suite, every test in
 #      its own process; then the test programs whose tests hold in one process (held_programs
-#      below) once whole (all their tests in declared order) and once shuffled;
-#   2. the same sources and tests built with the address and undefined-behaviour sanitizers
-#      (build/asan-build), where any memory fault or undefined behaviour fails its test;
-#   3. short fuzzing runs of the readers of outside files (scripts/fuzz.sh).
+#      below) once shuffled;
+#   2. the same sources and tests built by clang with the address and undefined-behaviour
+#      sanitizers (build/asan-build, scripts/sanitizer_build.sh), where any memory fault or
+#      undefined behaviour fails its test: the held programs once whole (all their tests in
+#      declared order, one process each), every other test in its own process;
+#   3. short fuzzing runs of the readers of outside files (scripts/fuzz.sh), built in the
+#      sanitizer build.
 # The shuffled runs take one seed drawn per run and printed; QUARRANT_TEST_SEED=N repeats it.
 # No test is run again after a failure.  Every part runs even when an earlier one failed and
 # prints its time at its end; the exit status is the failure of any.
@@ -48,30 +51,40 @@ part_end "Build (normal)"
 
 part "Test suite (normal build)"
 (cd "$build" && ctest --output-on-failure -j"$jobs") || status=1
-run_programs "$build" "$build/test-logs" whole shuffled
+run_programs "$build" "$build/test-logs" shuffled
 part_end "Test suite (normal build)"
 
-part "Test suite (sanitizer build)"
-. "$here/scripts/sanitizer_env.sh"
+part "Build (sanitizer)"
 asan="$build/asan-build"
-mkdir -p "$asan"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-if ! cmake -S "$here" -B "$asan" -DQR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-       > "$asan/configure.log" 2>&1; then
-  cat "$asan/configure.log"; status=1
-elif ! cmake --build "$asan" -j"$jobs" > "$asan/build.log" 2>&1; then
-  grep -E "error|Error" "$asan/build.log" | head -40; status=1
-else
-  # Every test, the as-a-player runs among them; a sanitizer report ends its test and fails it.
+asan_built=1
+bash "$here/scripts/sanitizer_build.sh" || { status=1; asan_built=0; }
+part_end "Build (sanitizer)"
+
+part "Test suite (sanitizer build)"
+if [ $asan_built = 1 ]; then
+  # The sanitizers' settings hold for this part only (the fuzz targets keep leak checking).
+  saved_asan="${ASAN_OPTIONS-}" saved_ubsan="${UBSAN_OPTIONS-}"
+  . "$here/scripts/sanitizer_env.sh"
+  # Every test once, the as-a-player runs among them; a sanitizer report ends its test and fails
+  # it.  The held programs run whole, one process each (their per-test runs are the normal
+  # build's); the others every test in its own process.
   exclude=()
   [ -n "$sanitizer_exclude" ] && exclude=(-E "$sanitizer_exclude")
+  held_labels="$(IFS='|'; echo "${held_programs[*]}")"
+  [ -n "$held_labels" ] && exclude+=(-LE "^($held_labels)\$")
   (cd "$asan" && ctest --output-on-failure -j"$jobs" "${exclude[@]}") > "$asan/ctest.log" 2>&1 || status=1
   tail -n 25 "$asan/ctest.log"
-  if grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$asan/ctest.log"; then
-    echo "Sanitizer reports:"; grep -E -A12 "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" "$asan/ctest.log" | head -80
+  run_programs "$asan" "$asan/test-logs" whole
+  if cat "$asan/ctest.log" "$asan"/test-logs/*.log 2>/dev/null \
+       | grep -qE "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer"; then
+    echo "Sanitizer reports:"
+    cat "$asan/ctest.log" "$asan"/test-logs/*.log 2>/dev/null \
+      | grep -E -A12 "ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer" | head -80
     status=1
   fi
+  export ASAN_OPTIONS="$saved_asan" UBSAN_OPTIONS="$saved_ubsan"
+  [ -z "$saved_asan" ] && unset ASAN_OPTIONS
+  [ -z "$saved_ubsan" ] && unset UBSAN_OPTIONS
 fi
 part_end "Test suite (sanitizer build)"
 
