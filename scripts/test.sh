@@ -49,16 +49,26 @@ part "Build (normal)"
 QUARRANT_CMAKE_OPTIONS="-DQR_WERROR=ON ${QUARRANT_CMAKE_OPTIONS:-}" "$here/scripts/setup.sh" test || status=1
 part_end "Build (normal)"
 
+# The sanitizer build is made beside the normal build's suite, at the lowest priority: it takes
+# only the processor time the tests leave (those that run alone, copies of the game waiting on
+# each other) and hardly slows them.
+asan="$build/asan-build"
+asan_start=$SECONDS
+mkdir -p "$build"
+nice -n 19 bash "$here/scripts/sanitizer_build.sh" > "$build/sanitizer-build.out" 2>&1 &
+asan_pid=$!
+
 part "Test suite (normal build)"
 (cd "$build" && ctest --output-on-failure -j"$jobs") || status=1
 run_programs "$build" "$build/test-logs" shuffled
 part_end "Test suite (normal build)"
 
 part "Build (sanitizer)"
-asan="$build/asan-build"
 asan_built=1
-bash "$here/scripts/sanitizer_build.sh" || { status=1; asan_built=0; }
-part_end "Build (sanitizer)"
+wait $asan_pid || { status=1; asan_built=0; }
+cat "$build/sanitizer-build.out"
+echo "== Build (sanitizer) took $(( SECONDS - asan_start )) s from its start beside the normal suite"
+part_end "Build (sanitizer), after the normal suite,"
 
 part "Test suite (sanitizer build)"
 if [ $asan_built = 1 ]; then
