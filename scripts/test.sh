@@ -44,6 +44,17 @@ run_programs() {
     || status=1
 }
 
+# held_test_names BUILD_DIR: the ctest names of the held programs' tests, as one regular
+# expression's alternatives (Suite\.Test|...), from the programs' own lists (test names hold
+# letters, digits, _ and /, so only the dots need a backslash).
+held_test_names() {
+  local p
+  for p in "${held_programs[@]}"; do
+    [ -x "$1/bin/$p" ] && (cd "$1" && "./bin/$p" --gtest_list_tests)
+  done | awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' \
+       | sed -e 's/^DISABLED_//' -e 's/\.DISABLED_/./' -e 's/\./\\./g' | paste -sd '|'
+}
+
 part "Build (normal)"
 # Any compiler warning fails the build here.
 QUARRANT_CMAKE_OPTIONS="-DQR_WERROR=ON ${QUARRANT_CMAKE_OPTIONS:-}" "$here/scripts/setup.sh" test || status=1
@@ -78,10 +89,11 @@ if [ $asan_built = 1 ]; then
   # Every test once, the as-a-player runs among them; a sanitizer report ends its test and fails
   # it.  The held programs run whole, one process each (their per-test runs are the normal
   # build's); the others every test in its own process.
+  held_tests="$(held_test_names "$asan")"
+  exclude_re="$sanitizer_exclude"
+  [ -n "$held_tests" ] && exclude_re="${exclude_re:+$exclude_re|}^($held_tests)\$"
   exclude=()
-  [ -n "$sanitizer_exclude" ] && exclude=(-E "$sanitizer_exclude")
-  held_labels="$(IFS='|'; echo "${held_programs[*]}")"
-  [ -n "$held_labels" ] && exclude+=(-LE "^($held_labels)\$")
+  [ -n "$exclude_re" ] && exclude=(-E "$exclude_re")
   (cd "$asan" && ctest --output-on-failure -j"$jobs" "${exclude[@]}") > "$asan/ctest.log" 2>&1 || status=1
   tail -n 25 "$asan/ctest.log"
   run_programs "$asan" "$asan/test-logs" whole
