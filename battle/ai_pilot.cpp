@@ -57,7 +57,7 @@ float minimum_range(int k) { return (k == 7 || k == 17 || k == 24 || k == 25) ? 
 
 bool usable_weapon(const ata2_struct& s, int w) {
     const int k = s.wpn_opt[w];
-    return k != 0 && k != 9 && k != 15 && s.integrity_wpn[w] > 0 && s.wpn_ammo[w] > 0;
+    return mount_fires(k) && s.integrity_wpn[w] > 0 && s.wpn_ammo[w] > 0;
 }
 
 struct pilot_run {
@@ -79,7 +79,7 @@ void choose_weapon(int a, float d, float t, pilot_run& r) {
     float ideal = 0, ready = 0;
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
         const int k = s.wpn_opt[w];
-        if (k == 9 || k == 15 || k < 0 || k >= NUM_WPN_TYPES) continue;
+        if (!mount_fires(k)) continue;
         if (!(s.integrity_wpn[w] > 0 && s.wpn_ammo[w] > 0)) continue;
         const float min_ran = minimum_range(k);
         const float score = choice_multiplier(k, msv.power_rat[a]) * wpn_dam[k];

@@ -51,7 +51,7 @@ void wingman_text(int ao, const char* what, char* out, size_t size) {
 // human fleet tables, which hold the human slots 0..9 only; a death the victim brought on itself
 // (landing, water, collision) promotes nobody.
 void promote_killer(int f, int ao) {
-    if (sta2.game_type == 1) {
+    if (sta2.game_type == GAME_STRATEGIC) {
         if (f == ao || !in_slot(f) || f >= 10) return;
         const int dep = sta2.crnt_dep, des = sta2.crnt_des;
         if (dep < 0 || dep >= PLA_MAX) return;
@@ -107,7 +107,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     ata2_struct& v = ata2[ao];
 
     // 3. the campaign: the side that has been winning takes more, difficulty favours the aliens
-    if (wpn_type != 26 && sta1.difficulty != 0 && sta2.game_type == 1) {
+    if (wpn_type != WPN_COLLISION && sta1.difficulty != 0 && sta2.game_type == GAME_STRATEGIC) {
         const float vh = sta2.vic_human, va = sta2.vic_alien, dif = float(sta1.difficulty);
         if (v.type >= 0 && v.type <= 9)
             damage *= std::sqrt((vh + 10) / (va + 10)) * interp(1, 0.25f, 5, 1.75f, dif, 0);
@@ -135,9 +135,9 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (wpn_type == 3 || wpn_type == 27 || wpn_type == 28) k = 0;
     if (wpn_type == 7 || wpn_type == 17 || wpn_type == 24 || wpn_type == 25) k = 4;
     if (v.shield_on) k = 0;
-    if (wpn_type == 26) k = 100;
+    if (wpn_type == WPN_COLLISION) k = 100;
     const bool passes = !v.shield_on || v1.shield_left < 0;
-    if (passes || wpn_type == 26) {
+    if (passes || wpn_type == WPN_COLLISION) {
         const float d = (psi - v1.psi) * con.degtorad;
         v.faxil -= 150 * damage * k * std::cos(d);
         v.fside += 150 * damage * k * std::sin(d);
@@ -145,7 +145,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (!passes) return;
 
     // 10. windscreen cracks of the player's cockpit
-    if (ao == sta1.a && wpn_type != 9 && wpn_type != 15 && fltrand(0, 1) < 0.5f && scn.windamNEXT >= 0 &&
+    if (ao == sta1.a && wpn_type != WPN_SHIELD && wpn_type != WPN_CLOAK && fltrand(0, 1) < 0.5f && scn.windamNEXT >= 0 &&
         scn.windamNEXT < 10) {
         const int n = scn.windamNEXT;
         scn.windamx[n] = fltrand(0, 1024);
@@ -176,7 +176,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
             speakstring(text);
         }
         const int g = sta2.game_type;
-        if (mnw.win_mode == 0 && ((g == 2 && ao >= 10) || (g == 3 && ao >= 1))) {
+        if (mnw.win_mode == SCR_BATTLE && ((g == GAME_TWO_MACHINE && ao >= 10) || (g == GAME_ONLINE && ao >= 1))) {
             ata1_ata2(&ata1[ao], &ata2[ao], 1);
             net_send("ATA1", ao, &ata1[ao], int(sizeof(ata1_struct)), 1);
         }

@@ -4,9 +4,12 @@
 #include "battle/battle_services.h"
 #include "shell/kv_types.h"
 
-float ret_xm(float i) { return i * (1.0f / 512.0f) * 25600.0f; }
+// The grid spans GRID_N cells of GRID_STEP metres east and north of the origin.
+constexpr float GRID_CELL = 1.0f / float(GRID_N), GRID_SPAN = float(GRID_N) * GRID_STEP;
 
-float ret_zm(float j) { return -(j * (1.0f / 512.0f)) * 25600.0f; }
+float ret_xm(float i) { return i * GRID_CELL * GRID_SPAN; }
+
+float ret_zm(float j) { return -(j * GRID_CELL) * GRID_SPAN; }
 
 void init_quaternion(float the, float psi, float phi, float* q) {
     const float h = con.degtorad * 0.5f;

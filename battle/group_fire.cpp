@@ -59,8 +59,6 @@ const fire_row fire_table[NUM_WPN_TYPES] = {
     {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
 };
 
-bool fires_at_all(int typ) { return typ >= 1 && typ < NUM_WPN_TYPES && typ != 9 && typ != 15; }
-
 bool is_gun(int typ) { return typ == 1 || typ == 6 || typ == 14; }
 
 int wpn_cursor = 0;  // the projectile record taken last; never reset
@@ -225,7 +223,7 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
         const int typ = s.wpn_opt[w];
         // A replayed code names mounts without any check, except that a mount that holds nothing
         // that fires (none, shield, cloak) launches nothing.
-        if (!fires_at_all(typ)) continue;
+        if (!mount_fires(typ)) continue;
         bool fires;
         if (rest == 0 && flag[w]) {
             fires = true;
@@ -241,9 +239,9 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
 
     // 12. the other machine repeats the shot of an ATAW this machine drives
     const int g = sta2.game_type;
-    if ((g == 2 && a_fire < 5) || (g == 3 && a_fire == 0)) {
+    if ((g == GAME_TWO_MACHINE && a_fire < 5) || (g == GAME_ONLINE && a_fire == 0)) {
         std::memset(&net_fire_snd, 0, sizeof net_fire_snd);
-        if (g == 2) {
+        if (g == GAME_TWO_MACHINE) {
             char t[12];
             int_to_str(a_fire, t, 1);
             std::snprintf(net_fire_snd.ip_add_fire, sizeof net_fire_snd.ip_add_fire, "%s", t);

@@ -80,7 +80,7 @@ void slot_upkeep(int a) {
     msv.has_working_shield[a] = ata1[a].shield_left > 0;
     int cloak = 0;
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w)
-        if (s.wpn_opt[w] == 15 && s.integrity_wpn[w] > 0) cloak = 1;
+        if (s.wpn_opt[w] == WPN_CLOAK && s.integrity_wpn[w] > 0) cloak = 1;
     msv.has_working_cloak[a] = cloak;
     msv.is_invisible[a] = 1;
     if (!msv.has_working_cloak[a]) s.cloak_on = 0;
@@ -122,8 +122,8 @@ void firing_range_announcement() {
 
 int locally_driven_slots() {
     switch (sta2.game_type) {
-        case 2: return 5;
-        case 3: return 1;
+        case GAME_TWO_MACHINE: return 5;
+        case GAME_ONLINE: return 1;
         default: return ATAW_SLOTS;
     }
 }
@@ -155,7 +155,7 @@ bool choose_target(int a, float* dist) {
     if (!runs) return false;
     int lo = a < 10 ? 10 : 0, hi = a < 10 ? 19 : 9;
     if (s.attack_mode == 6) lo = hi = s.targ_a;
-    if (sta2.game_type == 3) {
+    if (sta2.game_type == GAME_ONLINE) {
         lo = 1;
         hi = 19;
     }
@@ -230,7 +230,7 @@ void two_machine_fix() {
     static bool taken = false;
     if (msc.init_time < last_clock) taken = false;  // the battle clock starts again with each battle
     last_clock = msc.init_time;
-    if (sta2.game_type != 2 || taken) return;
+    if (sta2.game_type != GAME_TWO_MACHINE || taken) return;
     int t = sta1.a_them;
     if (!is_slot(t) || t < 10 || !occupied(t)) {
         t = -1;
@@ -279,7 +279,7 @@ void handle_mission_step() {
     const int p = sta1.a;
     two_machine_fix();
 
-    if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == 0) motion_platform();
+    if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == SCR_BATTLE) motion_platform();
     if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);
     maintain_sounds();
     weapon_sound_tails();
@@ -300,8 +300,8 @@ void handle_mission_step() {
 
     mission_wrecks_and_victory();
 
-    if (ata1[p].integrity < 0 && con.view_type != 11) {
-        con.view_type = 8;
+    if (ata1[p].integrity < 0 && con.view_type != VIEW_TITLE_FEED) {
+        con.view_type = VIEW_ORBIT;
         con.zoom = con.zoom_req = 1;
     }
 

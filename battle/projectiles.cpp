@@ -55,8 +55,6 @@ const flight_row flight_table[NUM_WPN_TYPES] = {
     {S_CONST, true, false, true, 0, false, 0, false},
 };
 
-bool launched_kind(int t) { return t >= 1 && t < NUM_WPN_TYPES && t != 9 && t != 15; }
-
 bool in_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
 
 // Candidate objects: one buffer for the path of a projectile and one for a blast, which an impact
@@ -176,7 +174,7 @@ void sub_weapon_update(int w) {
     if (w < 0 || w >= WPN_SLOTS) return;
     wpn_struct& p = wpn[w];
     if (p.type == 0) return;
-    if (!launched_kind(p.type)) {  // nothing that fires flies as these
+    if (!mount_fires(p.type)) {  // nothing that fires flies as these
         p.type = 0;
         return;
     }

@@ -18,17 +18,17 @@ int valid_slot(int w) {
     const ata2_struct& s = ata2[sta1.a];
     if (w < 0 || w >= s.wpnDIM || w >= ATAW_MOUNTS) return 0;
     const int t = s.wpn_opt[w];
-    if (t == 0 || t == 9 || t == 15) return 0;
+    if (!mount_fires(t)) return 0;
     return (s.wpn_ammo[w] > 0 && s.integrity_wpn[w] > 0) ? 1 : 0;
 }
 
 void set_rank(int* rank, int type) {
     const int g = sta2.game_type;
     if (type != 1 && type != -1) return;
-    if (g == 0 || g == 1) {
-        if (type == -1 && g == 1) *rank = 5;
+    if (g == GAME_QUICK || g == GAME_STRATEGIC) {
+        if (type == -1 && g == GAME_STRATEGIC) *rank = 5;
         else *rank = intlim(*rank + type, 5, 15);
-    } else if (g == 2 || g == 3) {
+    } else if (g == GAME_TWO_MACHINE || g == GAME_ONLINE) {
         *rank = intlim(*rank + type, 0, 15);
     }
 }

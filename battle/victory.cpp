@@ -5,6 +5,7 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "setup/ataw_records.h"
+#include "setup/catalogue.h"
 #include "setup/init_ataw.h"
 #include "setup/world_records.h"
 #include "shell/game_records.h"
@@ -37,7 +38,7 @@ void wreck_and_smoke(int a, float t) {
             hit_start_draw(-1, -1, s1.x + x, s1.y + y, s1.z + z, 33);
         }
         for (int w = 0; w < s2.wpnDIM && w < ATAW_MOUNTS; ++w) {
-            if (s2.wpn_opt[w] == 0 || s2.integrity_wpn[w] >= 0) continue;
+            if (s2.wpn_opt[w] == WPN_NONE || s2.integrity_wpn[w] >= 0) continue;
             float x, y, z;
             wpn_lcl_to_wrl(s2.xyzwpn_mount[w][0], s2.xyzwpn_mount[w][1], s2.xyzwpn_mount[w][2], &x, &y, &z, a);
             hit_start_draw(-1, -1, x, y, z, 33);
@@ -85,16 +86,16 @@ void mission_wrecks_and_victory() {
                 hit_start_draw(-1, -1, obj_xyzpa[o][0], obj_xyzpa[o][1] + 0.7f * obj_dxyz[o][3], obj_xyzpa[o][2], 34);
 
     const int p = sta1.a;
-    if (sta2.game_type == 0 || sta2.game_type == 1) {
+    if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
         sta2.success = 1;
         for (int a = 0; a < ATAW_SLOTS; ++a)
             if (occupied_slot(a) && !is_our_team(a) && ata1[a].integrity > 0) sta2.success = 0;
-    } else if (sta2.game_type == 2) {
+    } else if (sta2.game_type == GAME_TWO_MACHINE) {
         const int them = sta1.a_them;
         sta2.success = (msc.init_time > 10 && them >= 0 && them < ATAW_SLOTS && ata1[them].integrity < 0) ? 1 : 0;
     }
-    if (sta2.game_type == 1 && mnw.win_mode != 10 && ata1[p].integrity < 0 && !sta2.alldone) auto_resolve();
-    if (sta2.game_type == 3)
+    if (sta2.game_type == GAME_STRATEGIC && mnw.win_mode != SCR_INTRO && ata1[p].integrity < 0 && !sta2.alldone) auto_resolve();
+    if (sta2.game_type == GAME_ONLINE)
         for (int a = 1; a < ATAW_SLOTS; ++a)
             if (occupied_slot(a) && ata2[a].net_receive_time + 30 < t) set_ataw_geo(a, -1);
 
@@ -109,9 +110,9 @@ void mission_wrecks_and_victory() {
     }
     if (sta2.alldone && t > donetime) {
         int screen = 4;   // the quick-game screen, which also serves the network games
-        if (sta2.game_type == 1) {
+        if (sta2.game_type == GAME_STRATEGIC) {
             screen = 9;
-        } else if (mnw.win_mode == 10) {
+        } else if (mnw.win_mode == SCR_INTRO) {
             sta2.tickle_new_planet = 1;
             screen = 10;
         }

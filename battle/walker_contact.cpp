@@ -18,8 +18,8 @@ void face_centre(const float* box, int c, float* p) {
     p[c / 2] = box[c];
 }
 
-int grid_index_x(float x) { return intlim(int(interp(ret_xm(0), 0, ret_xm(511), 511, x, 1)), 0, GRID_N - 1); }
-int grid_index_z(float z) { return intlim(int(interp(ret_zm(0), 0, ret_zm(511), 511, z, 1)), 0, GRID_N - 1); }
+int grid_index_x(float x) { return intlim(int(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, x, 1)), 0, GRID_N - 1); }
+int grid_index_z(float z) { return intlim(int(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, z, 1)), 0, GRID_N - 1); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void walker_contact_stage(int a, const gait_drive& g) {
         const bool foot = p == 18 || p == 19;
         const bool mount = p >= PART_MOUNT0;
         if (!foot && p != PART_BODY && p != PART_TURRET && !mount) continue;
-        if (mount && s.wpn_opt[p - PART_MOUNT0] == 0) continue;
+        if (mount && s.wpn_opt[p - PART_MOUNT0] == WPN_NONE) continue;
 
         float spr_con = 20, spr_dmp = 10;
         if (foot && std::fabs(d.the) < 30 && std::fabs(d.phi) < 30) {

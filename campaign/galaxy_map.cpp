@@ -342,7 +342,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
 
     // 4.-6. light in view space, then the camera, and the fog
     const float amb[4] = {0.1f, 0.1f, 0.1f, 1}, dif[4] = {0.6f, 0.6f, 0.6f, 1}, dir[4] = {-0.8f, 0.6f, 0.6f, 0};
-    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    OGL_setstate(STATE_SCENE_LIT);
     OGL_map_scene(amb, dif, dir, map_dis - 100, map_dis + 300);
     Mat cam;
     if (full) {
@@ -400,21 +400,21 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     }
 
     // 9. backdrop, seen from inside
-    OGL_setstate(3, 1, 5, 7, 9, 11, 12);
+    OGL_setstate(FOG_OFF, 1, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_OFF, DEPTH_WRITE_ON);
     OGL_setcolorRGBA(0.5f, 0.5f, 0.5f, 1, 0);
     OGL_front_face(1);
     display_sphere(TEX_BACKDROP, 0, 0, 1, 1, 0, 0, 0, back_size, 0);
     OGL_front_face(0);
 
     // 10. stars in twenty groups of rising brightness
-    OGL_setstate(2, 0, 5, 7, 8, 10, 12);
+    OGL_setstate(STATE_SCENE_BLEND);
     for (int g = 0; g < GAL_STARS / 200; ++g) {
         OGL_setcolorRGBA(1, 1, 1, float(g * 200) * 0.00025f, 1);
         OGL_points_3d(&starxyz_gal[g * 200][0], 200);
     }
 
     // 11. planets
-    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    OGL_setstate(STATE_SCENE_LIT);
     for (int p = 0; p < n; ++p) {
         if (pla[p].type == PLA_BLACKHOLE || (!full && p != sel)) continue;
         float s1, t1, s2, t2;
@@ -424,7 +424,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
 
     // 12. tubes
     if (sel >= 0) {
-        OGL_setstate(2, 1, 4, 7, 8, 10, 13);
+        OGL_setstate(FOG_ON, 1, LIT_ON, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
         OGL_bindtex(TEX_MARKERS, 1);
         if (full) {
             static unsigned char link[PLA_MAX][PLA_MAX];
@@ -458,7 +458,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     }
 
     // 14. veils and pointers
-    OGL_setstate(2, 1, 5, 7, 8, 10, 13);
+    OGL_setstate(STATE_SCENE_GLOW);
     OGL_bindtex(TEX_MARKERS, 1);
     const Mat face = full ? mat_mul(mat_rotate(map_psi, 1), mat_rotate(-map_the, 0)) : mat_identity();
     for (int k = 0; k < n; ++k) {
@@ -493,7 +493,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
 
     // 15.-16. back to the interface, and the hovered planet's name
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    OGL_setstate(STATE_2D_BLEND);
     if (full && mouse_in) {
         const int named = hovered >= 0 ? hovered : sel;
         if (named >= 0) {

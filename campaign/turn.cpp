@@ -121,7 +121,7 @@ void fight() {
     }
 }
 
-bool campaign_left() { return mnw.win_mode == SCR_INTRO || sta2.game_type != 1; }
+bool campaign_left() { return mnw.win_mode == SCR_INTRO || sta2.game_type != GAME_STRATEGIC; }
 
 enum class pair_result { went_on, stop };
 
@@ -293,7 +293,7 @@ void campaign_abandon_turn() {
 }
 
 void process_strat_turn() {
-    if (sta2.game_type != 1 || !sta2.turn_in_progress) return;
+    if (sta2.game_type != GAME_STRATEGIC || !sta2.turn_in_progress) return;
     if (resolving) return;  // never re-entered from inside its own battles
     resolving = true;
     resolve();

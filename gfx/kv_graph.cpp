@@ -229,7 +229,7 @@ void BUF_point(int x, int y) {
 
 void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2) {
     x1 += mnw.win_x, x2 += mnw.win_x, y1 += mnw.win_y, y2 += mnw.win_y;
-    OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
+    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, alpha < 0.99f ? BLEND_ON : BLEND_OFF, DEPTH_TEST_OFF, DEPTH_WRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     if (to_array) {
         float dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
@@ -249,7 +249,7 @@ void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2) {
 
 void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy) {
     x += mnw.win_x, y += mnw.win_y;
-    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    OGL_setstate(STATE_2D_BLEND);
     OGL_setcolorINDEX(color, alpha);
     if (to_array) {
         int sx0 = int(round_away(x)), sx1 = int(round_away(x + dx));
@@ -268,7 +268,7 @@ void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy) 
 
 void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy) {
     x += mnw.win_x + 0.5f, y += mnw.win_y + 0.5f;
-    OGL_setstate(3, 0, 5, 7, alpha < 0.99f ? 8 : 9, 11, 13);
+    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, alpha < 0.99f ? BLEND_ON : BLEND_OFF, DEPTH_TEST_OFF, DEPTH_WRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     glBegin(GL_LINE_STRIP);
     glVertex2f(x, y);
@@ -281,7 +281,7 @@ void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 
 void OGL_framecircle(int color, float x, float y, float r) {
     x += mnw.win_x, y += mnw.win_y;
-    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    OGL_setstate(STATE_2D);
     OGL_setcolorINDEX(color, 1);
     glBegin(GL_LINE_STRIP);
     for (int a = 0; a <= 360; a += 5) glVertex2f(x + r * lookup_sin[a] + 0.5f, y + r * lookup_cos[a] + 0.5f);
@@ -290,7 +290,7 @@ void OGL_framecircle(int color, float x, float y, float r) {
 
 void OGL_grayrect(float x1, float y1, float x2, float y2, float rat) {
     x1 += mnw.win_x, x2 += mnw.win_x, y1 += mnw.win_y, y2 += mnw.win_y;
-    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    OGL_setstate(STATE_2D_BLEND);
     OGL_setcolorINDEX(24, rat);
     glBegin(GL_QUADS);
     glVertex2f(x1, y1);
@@ -304,7 +304,7 @@ void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float
                 float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4,
                 float t4, int num_tex, int alT, int alB) {
     float ox = mnw.win_x, oy = mnw.win_y;
-    OGL_setstate(3, num_tex, 5, alT, alB, 11, 13);
+    OGL_setstate(FOG_OFF, num_tex, LIT_OFF, alT, alB, DEPTH_TEST_OFF, DEPTH_WRITE_OFF);
     if (tex > 0) OGL_bindtex(tex, 1);
     OGL_setcolorINDEX(col, alp);
     glBegin(GL_QUADS);
@@ -380,7 +380,7 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
     glRotatef(view_the_pre_cockpit_rot, -1, 0, 0);
     glRotatef(view_psi_pre_cockpit_rot, 0, 1, 0);
 
-    OGL_setstate(3, 0, 5, 7, 9, 10, 12);
+    OGL_setstate(STATE_3D_PLAIN);
     glDepthFunc(GL_ALWAYS);
     float v[15][2][3];
     OGL_dome_sheet(dome_rad, v);
@@ -460,7 +460,7 @@ void OGL_sbuf() {
 void OGL_plot_background() {
     bool margins = mnw.xoff > 0.5f || mnw.yoff > 0.5f;
     if (margins && (mnw.top_win != 0 || mnw.win_mode != SCR_BATTLE)) {
-        OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+        OGL_setstate(STATE_2D);
         OGL_setcolorRGBA(r_back / 255, g_back / 255, b_back / 255, 1, 0);
         glBegin(GL_QUADS);
         const float below = OGL_bottom_margin(), top = 768 + mnw.yoff - below;
@@ -470,7 +470,7 @@ void OGL_plot_background() {
         glVertex2f(1024 + mnw.xoff, -below);
         glEnd();
     }
-    OGL_setstate(3, 1, 5, 6, 9, 11, 13);
+    OGL_setstate(STATE_2D_KEYED);
     OGL_setcolorINDEX(0, 1);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j) {

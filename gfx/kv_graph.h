@@ -4,6 +4,7 @@
 // polygon offset, buffer swap, the sky band with scene light and fog, billboard trees,
 // range-mapped 3-D quads and the tiled interface background; and the bitmap-font text.
 #pragma once
+#include "records/draw_states.h"
 
 constexpr int PALETTE_SIZE = 114;
 
@@ -15,8 +16,10 @@ extern int num_texes;                   // active texture units 0..4 (1 at start
 extern float view_phi_pre_cockpit_rot, view_the_pre_cockpit_rot, view_psi_pre_cockpit_rot;
 
 // ---- state, projection, binding --------------------------------------------------------------
-// Codes: fog 2 on (else off), tex units 0..4, lit 4 on, alT 6 on, alB 8 on, deR 10 on, deW 12 on.
+// Codes (records/draw_states.h): fog FOG_ON/FOG_OFF, tex units 0..4, lit LIT_ON/LIT_OFF, alT
+// ALPHA_TEST_ON/OFF, alB BLEND_ON/OFF, deR DEPTH_TEST_ON/OFF, deW DEPTH_WRITE_ON/OFF.
 void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW);
+inline void OGL_setstate(const draw_state& s) { OGL_setstate(s.fog, s.tex, s.lit, s.alT, s.alB, s.deR, s.deW); }
 // dims 2: the interface projection; dims 3: a perspective view in a box given in logical units.
 // The logical 1024 x 768 interface stands in the middle of a larger window: the extra height
 // mnw.yoff is shared equally above and below it (the extra width mnw.xoff lies on each side).
@@ -80,8 +83,6 @@ void OGL_plot_background();
 void OGL_char(float x, float y, int n, int charset);
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset);
 void OGL_number(int color, float x, float y, float input, int dig, int dec, int sign, int charset);
-int near_tex();
-int lin_tex();
 // The glyph cell that character code n takes in a charset's map (charset 102: n itself).
 int OGL_char_cell(int n, int charset);
 // Texture and advance of a charset; 0 for charsets outside 100..117.

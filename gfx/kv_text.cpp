@@ -75,7 +75,7 @@ float round_away(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v
 
 // Text preset, colour, the charset's texture; the caller then opens its quad batch.
 const Charset* begin_text(int color, int charset) {
-    OGL_setstate(3, 1, 5, 6, 9, 11, 13);
+    OGL_setstate(STATE_2D_KEYED);
     OGL_setcolorINDEX(color, 1);
     const Charset* cs = charset_of(charset);
     if (cs) OGL_bindtex(cs->texture, 1);
@@ -83,9 +83,6 @@ const Charset* begin_text(int color, int charset) {
 }
 
 }  // namespace
-
-int near_tex() { return 302; }
-int lin_tex() { return 304; }
 
 int OGL_charset_texture(int charset) {
     const Charset* cs = charset_of(charset);

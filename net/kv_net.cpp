@@ -157,7 +157,7 @@ void handle_settings(const unsigned char* payload, int index) {
     // The settings index the battle's tables and slots: only a record that makes sense is taken.
     bool ok = std::isfinite(r.max_flt_ton) && r.time_of_day >= 0 && r.time_of_day <= 3 && r.difficulty >= 1 &&
               r.difficulty <= 5 && r.a >= 0 && r.a <= 9;
-    if (sta2.game_type == 3) ok = ok && index >= 0 && index <= 1;
+    if (sta2.game_type == GAME_ONLINE) ok = ok && index >= 0 && index <= 1;
     if (!ok) {
         net_log_bad("a settings record (STA1) with values out of range", payload, 0);
         return;
@@ -168,7 +168,7 @@ void handle_settings(const unsigned char* payload, int index) {
     sta1.max_flt_ton = std::fmin(std::fmax(sta1.max_flt_ton, max_mass[1]), 5 * max_mass[9]);
     sta1.a_them = peer_a + 10;
     sta1.a = own_a;
-    if (sta2.game_type == 3) {
+    if (sta2.game_type == GAME_ONLINE) {
         net.con_result = 2;
         ata2[0].team = index;
         ata1_ata2(&ata1[0], &ata2[0], 1);
@@ -203,7 +203,7 @@ void take_datagram(int b) {
     }
     // Outside the two network games nothing that arrives has a meaning: a stranger's settings
     // record must not change the quick game or the preferences.
-    if (sta2.game_type != 2 && sta2.game_type != 3) {
+    if (sta2.game_type != GAME_TWO_MACHINE && sta2.game_type != GAME_ONLINE) {
         if (!outside_logged) net_log_bad("datagrams that arrive outside the two network games", buf, size);
         outside_logged = true;
         return;
@@ -321,7 +321,7 @@ void net_re_init_IPs() {
         if (!set_up) return;
     }
     net_resolve_slots();
-    if (sta2.game_type == 3) {
+    if (sta2.game_type == GAME_ONLINE) {
         ata1[0].x = ata1[0].y = ata1[0].z = 0;
         memset(ata1[0].ip_add, 0, sizeof ata1[0].ip_add);
         memcpy(ata1[0].ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof ata1[0].ip_add - 1));

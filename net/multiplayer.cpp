@@ -77,7 +77,7 @@ void handle_multiplayer() {
 
     if (BTN_float_range(GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, max_mass[1], 5 * max_mass[9], "max tonnage|kg",
                         "This is the maximum allowable tonnage of the entire combined fleet.") &&
-        sta2.game_type == 2)
+        sta2.game_type == GAME_TWO_MACHINE)
         net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
 
     text(GREEN, 297, 403, "The weight you enter to the left can be distributed among as few or as many ATAWs as you like.");
@@ -98,6 +98,6 @@ void handle_multiplayer() {
              fleet_count(1));
     text(GREEN, 297, 313, line);
 
-    BTN_util_switch_screen(732, 14, 10);
-    BTN_util_switch_screen(862, 14, 4);
+    BTN_util_switch_screen(732, 14, SCR_INTRO);
+    BTN_util_switch_screen(862, 14, SCR_QUICKPREFS);
 }

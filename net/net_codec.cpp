@@ -100,8 +100,8 @@ void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff) {
 }
 
 void send_flit(int a) {
-    if (!mnw.puff10 || a < 0 || a >= ATAW_SLOTS || ata2[a].type == -1 || mnw.win_mode != 0) return;
-    const bool ours = (sta2.game_type == 2 && a < 5) || (sta2.game_type == 3 && a == 0);
+    if (!mnw.puff10 || a < 0 || a >= ATAW_SLOTS || ata2[a].type == -1 || mnw.win_mode != SCR_BATTLE) return;
+    const bool ours = (sta2.game_type == GAME_TWO_MACHINE && a < 5) || (sta2.game_type == GAME_ONLINE && a == 0);
     if (!ours) return;
     ata1_struct& r = ata1[a];
     const ata2_struct& s = ata2[a];
@@ -126,9 +126,9 @@ void send_flit(int a) {
 // for a player on the set-up screens), a heartbeat to the other machine.
 void net_keep_alive() {
     if (!mnw.puff1) return;
-    if (sta2.game_type == 2) {
+    if (sta2.game_type == GAME_TWO_MACHINE) {
         net_send("HVLX", 0, net.con_result > 0 ? "I am receiving!" : "No response!   ", 15, 1);
-    } else if (sta2.game_type == 3) {
+    } else if (sta2.game_type == GAME_ONLINE) {
         if (mnw.win_mode != SCR_BATTLE) {
             net_re_init_IPs();
             return;

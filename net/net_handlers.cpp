@@ -57,7 +57,7 @@ void address_text(const char* src, char out[17]) {
 
 // Whether a record about slot i speaks of an ATAW this machine simulates itself: online the own
 // ATAW in slot 0, between two machines the own fleet in 0..9.
-bool own_slot(int i) { return sta2.game_type == 3 ? i == 0 : sta2.game_type == 2 && i < 10; }
+bool own_slot(int i) { return sta2.game_type == GAME_ONLINE ? i == 0 : sta2.game_type == GAME_TWO_MACHINE && i < 10; }
 
 // A record about one of our own ATAWs may only tell that the other machine destroyed it, in
 // battle: it never rewrites the class, the fit-out, the place or the attitude of a slot this
@@ -66,7 +66,7 @@ bool own_slot(int i) { return sta2.game_type == 3 ? i == 0 : sta2.game_type == 2
 void take_own_slot_record(int i, const ata1_struct& r) {
     ata1_struct& l = ata1[i];
     ata2_struct& s = ata2[i];
-    if (sta2.game_type != 2 || mnw.win_mode != SCR_BATTLE || s.type == -1 || !(r.integrity < 0)) {
+    if (sta2.game_type != GAME_TWO_MACHINE || mnw.win_mode != SCR_BATTLE || s.type == -1 || !(r.integrity < 0)) {
         net_log_bad("an ATAW record (ATA1) about one of this machine's own ATAWs", r.ip_add, 16);
         return;
     }
@@ -87,7 +87,7 @@ void net_handlers_reset() { last_echo_time = -1e9f; }
 
 int return_local_index(int index, const char* ip) {
     if (index < 0 || index >= ATAW_SLOTS) return -1;
-    if (sta2.game_type == 3) {
+    if (sta2.game_type == GAME_ONLINE) {
         char want[17];
         address_text(ip, want);
         if (!want[0]) return -1;  // a record without an address belongs to nobody
@@ -100,7 +100,7 @@ int return_local_index(int index, const char* ip) {
             }
         return -1;  // every remote slot is taken: the own ATAW is never written over
     }
-    if (sta2.game_type == 2) return index < 10 ? index + 10 : index - 10;
+    if (sta2.game_type == GAME_TWO_MACHINE) return index < 10 ? index + 10 : index - 10;
     return 0;
 }
 
@@ -116,12 +116,12 @@ void handle_ATA1(int index) {
         return;
     }
     // Online, an ATAW still on the set-up screens sends its place as 0, 0, 0 and is no battle record.
-    if (sta2.game_type == 3 && std::fabs(r.x) < 1 && std::fabs(r.z) < 1) {
+    if (sta2.game_type == GAME_ONLINE && std::fabs(r.x) < 1 && std::fabs(r.z) < 1) {
         net_log_bad("an ATAW that is in the editing screen", r.ip_add, 16);
         return;
     }
     // Online the own address names the own ATAW, whichever slot a copy of it might have claimed.
-    if (sta2.game_type == 3 && strncmp(r.ip_add, net.str_ipad_us, 16) == 0) {
+    if (sta2.game_type == GAME_ONLINE && strncmp(r.ip_add, net.str_ipad_us, 16) == 0) {
         take_own_slot_record(0, r);
         return;
     }
@@ -182,7 +182,7 @@ void handle_ATA1(int index) {
     ata1_ata2(&r, &s, 0);
     init_quaternion(l.the, l.psi, l.phi, s.q);
     s.net_receive_time = mnw.elapsed_time;
-    if (sta2.game_type == 2) s.team = 0;  // the other machine's fleet, slots 10..19
+    if (sta2.game_type == GAME_TWO_MACHINE) s.team = 0;  // the other machine's fleet, slots 10..19
 }
 
 void handle_FIRE() {
@@ -191,7 +191,7 @@ void handle_FIRE() {
     address_text(r.ip_add_fire, fire_text);
     address_text(r.ip_add_targ, targ_text);
     int f = -1, t = -1;
-    if (sta2.game_type == 3) {
+    if (sta2.game_type == GAME_ONLINE) {
         f = return_local_index(0, fire_text);
         t = return_local_index(0, targ_text);
     } else {
@@ -205,7 +205,7 @@ void handle_FIRE() {
         net_log_bad("a fire record (FIRE) outside the battle", fire_text, 16);
         return;
     }
-    const bool remote = sta2.game_type == 3 ? (f >= 1 && f < ATAW_SLOTS) : (f >= 10 && f < ATAW_SLOTS);
+    const bool remote = sta2.game_type == GAME_ONLINE ? (f >= 1 && f < ATAW_SLOTS) : (f >= 10 && f < ATAW_SLOTS);
     if (!remote || ata2[f].type == -1 || t < 0 || t >= ATAW_SLOTS || r.fire_code < 0 || r.fire_code > 63) {
         net_log_bad("a fire record (FIRE) for a slot that is not a remote ATAW, or a bad target", fire_text, 16);
         return;
@@ -235,7 +235,7 @@ void handle_NLAG() {
     if (strcmp(from, us) == 0) {
         if (!std::isfinite(sent)) return;
         net.lag = fltlim((mnw.elapsed_time - sent) * 0.5f, 0, 1);
-        if (sta2.game_type == 3) net.lag += 0.1f;
+        if (sta2.game_type == GAME_ONLINE) net.lag += 0.1f;
         return;
     }
     // Only the other machine's own pings are echoed, and not more often than twice a second: a

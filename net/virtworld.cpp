@@ -34,7 +34,7 @@ bool virtworld_fit_can_fight(int a) {
     bool armed = false;
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
         const int t = s.wpn_opt[w];
-        armed = armed || (t != 0 && t != 9 && t != 15);
+        armed = armed || mount_fires(t);
     }
     return armed && arm_power_budget(s.type, s.wpn_opt, s.rac_rate_i, s.eng_rate_i, s.bat_stor_i).reserve > 0;
 }
@@ -101,6 +101,6 @@ void handle_virtworld() {
         OGL_string(WARN, 46, 55, "I am NOT recieving transmissions from the server! Check your net connection!", 9999,
                    104);
 
-    BTN_util_switch_screen(732, 14, 10);
-    BTN_util_switch_screen(862, 14, 4);
+    BTN_util_switch_screen(732, 14, SCR_INTRO);
+    BTN_util_switch_screen(862, 14, SCR_QUICKPREFS);
 }

@@ -140,8 +140,6 @@ void speech_close() {
     g_worker = nullptr;
 }
 
-int speech_is_open() { return g_worker ? 1 : 0; }
-
 int speech_set_volume(int volume) {
     if (!g_worker || volume < 0 || volume > 100) return 1;
     g_volume = volume;

@@ -10,7 +10,6 @@ namespace plat {
 
 int speech_open();   // 1 when the synthesiser is ready
 void speech_close();
-int speech_is_open();
 
 // Settings on the scale the game uses: volume 0..100 (100 the highest), rate -10..10 (0 normal),
 // voice by name (nullptr or "" for the default voice).  Each returns 0 on success.

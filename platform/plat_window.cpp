@@ -310,9 +310,6 @@ void plat_swap_buffers() {
     last = now;
 }
 
-int plat_frame_cap_on() { return g_frame_cap ? 1 : 0; }
-double plat_frame_period() { return g_frame_period; }
-
 void* plat_gl_proc(const char* name) { return g_video ? SDL_GL_GetProcAddress(name) : nullptr; }
 
 void plat_shutdown() {
@@ -348,35 +345,6 @@ int plat_peek_message(plat_msg* m) {
 }
 
 void plat_post_message(unsigned msg, unsigned wparam, long lparam) { g_queue.push_back({msg, wparam, lparam}); }
-
-short plat_key_state(int vk) {
-    if (!g_video) return 0;
-    SDL_Keymod mod = SDL_GetModState();
-    const Uint8* ks = SDL_GetKeyboardState(nullptr);
-    bool down = false;
-    bool toggled = false;
-    switch (vk) {
-        case 16: down = (mod & KMOD_SHIFT) != 0; break;
-        case 17: down = (mod & KMOD_CTRL) != 0; break;
-        case 18: down = (mod & KMOD_ALT) != 0; break;
-        case 20:
-            down = ks[SDL_SCANCODE_CAPSLOCK] != 0;
-            toggled = (mod & KMOD_CAPS) != 0;
-            break;
-        default: {
-            // Search the scan codes whose key carries this virtual-key code.
-            for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
-                if (!ks[sc]) continue;
-                SDL_Keycode sym = SDL_GetKeyFromScancode(SDL_Scancode(sc));
-                if (int(plat_vk_of_sym(sym, sc)) == vk) {
-                    down = true;
-                    break;
-                }
-            }
-        }
-    }
-    return short((down ? 0x8000 : 0) | (toggled ? 1 : 0));
-}
 
 void plat_watch_socket(int fd) {
     g_socket_fd = fd;

@@ -120,9 +120,6 @@ int plat_peek_message(plat_msg* m);
 // Puts a message at the end of the queue (also used to synthesise messages in tests).
 void plat_post_message(unsigned msg, unsigned wparam, long lparam);
 
-// Key state like the system's: bit 0x8000 set while the key is down, bit 1 the toggle state
-// (Caps Lock).  vk is a virtual-key code (16 Shift, 17 Ctrl, 20 Caps Lock, 'A'.., 37 Left ...).
-short plat_key_state(int vk);
 // The virtual-key code of an SDL key symbol (0 when it has none); exposed for tests.
 unsigned plat_vk_of_sym(int sym, int scancode);
 

@@ -43,8 +43,8 @@ void mult(part_xform& t, const float* r) {  // t = t x r, both column-major
 void cloak_colour(float cloak_rat) { OGL_setcolorRGBA(0.5f, 0.5f, 0.5f, fltlim(1 - cloak_rat, 0, 1), 0); }
 
 void model_state(int cloaked, int units) {
-    if (cloaked) OGL_setstate(2, units, 5, 7, 8, 10, 13);
-    else OGL_setstate(2, units, 4, 7, 9, 10, 12);
+    if (cloaked) OGL_setstate(FOG_ON, units, LIT_OFF, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
+    else OGL_setstate(FOG_ON, units, LIT_ON, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_ON);
 }
 
 // The normal n of a part's vertex turned by the part's rotation (the frames hold no scale).
@@ -129,7 +129,7 @@ void draw_shield(int a, float ir_rat) {
     ata2_struct& s = ata2[a];
     if (!(s1.shield_left > 0 && s.shield_rat > 0.001f) || !(s.shield_rad > 0)) return;
 
-    OGL_setstate(2, 0, 5, 7, 8, 10, 13);
+    OGL_setstate(FOG_ON, 0, LIT_OFF, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
     glDisable(GL_CULL_FACE);
     const float vx = con.view_xyz[0], vy = con.view_xyz[1], vz = con.view_xyz[2];
     const float dis_ref = pythag(s1.x - vx, vz - s1.z);
@@ -181,7 +181,7 @@ void draw_jet_flame(int a) {
     if (s.jet_mode <= 0) return;
     const float size = std::sqrt(fltmax2(s.config_mass, 0) * 0.00025f);
     const float alpha = fltrand(0.5f, 1);
-    OGL_setstate(2, 1, 5, 7, 8, 10, 13);
+    OGL_setstate(STATE_SCENE_GLOW);
     OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, alpha, 1);
     OGL_bindtex(kJetTex, 1);
     glPushMatrix();
@@ -315,7 +315,7 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
     // 1-2. cloak and infra-red
     const int cloaked = ataw_cloak_step(a, mnw.prd);
     const int vt = con.view_type;
-    const float ir_rat = (set.inf_red && vt != 8 && vt != 9 && vt != 10 && vt != 11) ? 1.0f : 0.0f;
+    const float ir_rat = (set.inf_red && vt != VIEW_ORBIT && vt != VIEW_SPOT && vt != VIEW_PREVIEW && vt != VIEW_TITLE_FEED) ? 1.0f : 0.0f;
 
     // 3-5. state, light, skin
     int units = 1;

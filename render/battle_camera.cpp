@@ -18,8 +18,8 @@ int cam_view = 0;
 
 int plot_uses_hull_camera(int type, int view_type) {
     switch (type) {
-    case 0: case 2: case 3: case 5: return view_type >= 5 && view_type <= 7;
-    case 4: case 6: case 7: case 8: return view_type >= 3 && view_type <= 7;
+    case 0: case 2: case 3: case 5: return view_type >= VIEW_LEFT135 && view_type <= VIEW_AFT;
+    case 4: case 6: case 7: case 8: return view_type >= VIEW_LEFT90 && view_type <= VIEW_AFT;
     default: return 0;
     }
 }
@@ -33,7 +33,7 @@ void plot_camera() {
     cam_view = plot_uses_hull_camera(p2.type, vt);
     con.cock_the = 0, con.cock_psi = 0;
 
-    if (vt >= 0 && vt <= 7) {
+    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT) {
         static const float kLook[8] = {0, -45, 45, -90, 90, -135, 135, 180};
         con.cock_the = cam_view ? 0 : p2.the_tur;
         con.cock_psi = p2.psi_tur + kLook[vt];
@@ -50,7 +50,7 @@ void plot_camera() {
         con.view_xyz[0] = wx + p1.x, con.view_xyz[1] = wy + p1.y, con.view_xyz[2] = wz + p1.z;
         con.view_the = p1.the, con.view_phi = p1.phi, con.view_psi = p1.psi;
     }
-    if (vt == 8) {  // orbit: eased toward a point on a sphere round the ATAW, leading its motion
+    if (vt == VIEW_ORBIT) {  // orbit: eased toward a point on a sphere round the ATAW, leading its motion
         const ata1_struct& v1 = ata1[V];
         const ata2_struct& v2 = ata2[V];
         const float lead = 1 - mnw.prd;
@@ -62,8 +62,8 @@ void plot_camera() {
         };
         for (int k = 0; k < 3; ++k) con.view_xyz[k] = closer_assymp(con.view_xyz[k], target[k], mnw.prd);
     }
-    if (vt == 9) con.view_xyz[0] = con.spot_x, con.view_xyz[1] = con.spot_y, con.view_xyz[2] = con.spot_z;
-    if (vt == 8 || vt == 9 || vt == 11) {
+    if (vt == VIEW_SPOT) con.view_xyz[0] = con.spot_x, con.view_xyz[1] = con.spot_y, con.view_xyz[2] = con.spot_z;
+    if (vt == VIEW_ORBIT || vt == VIEW_SPOT || vt == VIEW_TITLE_FEED) {
         const float y_min = find_local_y(-1, con.view_xyz[0], con.view_xyz[2], "general min view y") + 2;
         if (con.view_xyz[1] < y_min) con.view_xyz[1] = y_min;
         const float dx = con.view_xyz[0] - ata1[V].x, dy = con.view_xyz[1] - ata1[V].y,
@@ -87,8 +87,8 @@ void plot_display_decay() {
 }
 
 void plot_view_rect(int view_type, float* x1, float* y1, float* dx, float* dy) {
-    if (view_type == 10) *x1 = 48, *y1 = 58, *dx = 640, *dy = 350;
-    else if (view_type == 11) *x1 = 180, *y1 = 228, *dx = 796, *dy = 464;
+    if (view_type == VIEW_PREVIEW) *x1 = 48, *y1 = 58, *dx = 640, *dy = 350;
+    else if (view_type == VIEW_TITLE_FEED) *x1 = 180, *y1 = 228, *dx = 796, *dy = 464;
     else *x1 = -mnw.xoff, *y1 = -OGL_bottom_margin(), *dx = 1024 + 2 * mnw.xoff, *dy = 768 + mnw.yoff;
 }
 

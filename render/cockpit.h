@@ -12,7 +12,6 @@ void ret_xyHUD(float x, float y, float z, float* px, float* py, float* dis);
 // Horizontal tape centred at x = yctr, ticks on y = x2, numbers on y = x1.
 void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, float input, float modline,
                      float modnum, float pixrat);
-void plot_statbar(float x, float y, int col, const char* name, float rat);
 // Colour of weapon slot w of slot a in the weapon list.
 int hud_weapon_colour(int a, int w);
 // The coolant purge: schedules and sounds it (once per purge); the result holds PURGE_SHOWN while

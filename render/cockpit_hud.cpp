@@ -32,7 +32,7 @@ void plot_camera_label() {
     static const char* const kLabels[8] = {"", "", "", "   CAMERA LEFT  ", "  CAMERA RIGHT  ", " CAMERA LEFT-AFT",
                                            "CAMERA RIGHT-AFT", "   CAMERA AFT   "};
     const int vt = con.view_type;
-    if (vt >= 3 && vt <= 7) text(hudcol_flash2, 464, 60, kLabels[vt]);
+    if (vt >= VIEW_LEFT90 && vt <= VIEW_AFT) text(hudcol_flash2, 464, 60, kLabels[vt]);
 }
 
 void plot_target_brackets(int P) {
@@ -61,7 +61,7 @@ void plot_weapon_list(int P) {
     const int sel = intlim(s.wpn_sel, 0, ATAW_MOUNTS - 1);
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
         const int type = s.wpn_opt[w];
-        if (type <= 0 || type == 9 || type == 15 || type >= NUM_WPN_TYPES) continue;
+        if (!mount_fires(type)) continue;
         const float x = (w % 2 == 0) ? 735.0f : 880.0f, y = 600.0f - float(w / 2) * 20;
         const int col = hud_weapon_colour(P, w);
         text(col, x, y, wpn_name[type]);
@@ -72,7 +72,7 @@ void plot_weapon_list(int P) {
     // runs a pixel clear of its own line's text and of every other line's
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
         const int type = s.wpn_opt[w];
-        if (type <= 0 || type == 9 || type == 15 || type >= NUM_WPN_TYPES) continue;
+        if (!mount_fires(type)) continue;
         const float x = (w % 2 == 0) ? 735.0f : 880.0f, y = 600.0f - float(w / 2) * 20;
         if (w == sel) OGL_framerect(hudcol, 1, x - 3, y - 3, 138, 12);
         else if (equiv_wpn(P, w, s.wpn_opt[sel])) OGL_framerect(hudcol_dark, 1, x - 3, y - 3, 138, 12);
@@ -208,10 +208,6 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
     OGL_scissors_end();
 }
 
-void plot_statbar(float x, float y, int col, const char* name, float rat) {
-    for (int part = 0; part < 3; ++part) statbar_part(part, x, y, col, name, rat);
-}
-
 int hud_weapon_colour(int a, int w) {
     const ata2_struct& s = ata2[a];
     if (s.wpn_ammo[w] <= 0) return 65;
@@ -243,13 +239,13 @@ void plot_hud() {
         plot_camera_label();
         return;
     }
-    if (vt < 0 || vt > 7 || !hud_showing) return;
+    if (vt < VIEW_FORWARD || vt > VIEW_AFT || !hud_showing) return;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     const ata2_struct& s = ata2[P];
 
     plot_target_brackets(P);
     if (rad_showing) plot_tactical_radar();
-    if (sta2.game_type == 3) {
+    if (sta2.game_type == GAME_ONLINE) {
         if (s.team == 0) text(hudcol, 10, 415, "You are team Jade, based in the West.");
         if (s.team == 1) text(hudcol, 10, 415, "You are team Wolf, based in the East.");
     }

@@ -12,9 +12,9 @@
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
-int PLOT_planetex[512][512];
-int BORD_planetex[512][512][4];
-int BORD_alphatex[512][512][4];
+int PLOT_planetex[GRID_N][GRID_N];
+int BORD_planetex[GRID_N][GRID_N][4];
+int BORD_alphatex[GRID_N][GRID_N][4];
 int land_tex_dx, land_tex_dy;
 int alph_tex_semi_dx, alph_tex_semi_dy;
 

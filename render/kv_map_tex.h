@@ -1,13 +1,14 @@
 // Land-use texturing: the texture slot of each cell, border cells with their overlay textures and
 // alpha masks, the terrain normals, and the land textures with the masks cut from four sheets.
 #pragma once
+#include "setup/world_records.h"
 
 constexpr int BORDER_CELL = 4000;   // PLOT_planetex of a border cell; also the first mask id
 constexpr int NO_TEX = 9999;
 
-extern int PLOT_planetex[512][512];
-extern int BORD_planetex[512][512][4];
-extern int BORD_alphatex[512][512][4];
+extern int PLOT_planetex[GRID_N][GRID_N];
+extern int BORD_planetex[GRID_N][GRID_N][4];
+extern int BORD_alphatex[GRID_N][GRID_N][4];
 extern int land_tex_dx, land_tex_dy;
 extern int alph_tex_semi_dx, alph_tex_semi_dy;
 

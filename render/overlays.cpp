@@ -147,20 +147,20 @@ void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, flo
 
 void plot_camera_feed() {
     const int vt = con.view_type;
-    if (vt == 11) plot_title_feed(vew_x1, vew_y1, vew_dx, vew_dy);
-    if (!(cam_view || vt == 10 || vt == 11)) return;
+    if (vt == VIEW_TITLE_FEED) plot_title_feed(vew_x1, vew_y1, vew_dx, vew_dy);
+    if (!(cam_view || vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED)) return;
     const float base = (sky_sum() + lgt_enh_rat) * 0.33f;
-    if (vt == 10 || vt == 11) plot_static(vew_x1, vew_y1, vew_dx, vew_dy, base);
+    if (vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED) plot_static(vew_x1, vew_y1, vew_dx, vew_dy, base);
     else plot_static(-mnw.xoff, -OGL_bottom_margin(), mnw.xres, mnw.yres, base);
 }
 
 void plot_reticle() {
     const int vt = con.view_type;
-    if (vt < 0 || vt > 9) return;
+    if (vt < VIEW_FORWARD || vt > VIEW_SPOT) return;
     int retcol = sky_sum() < 1.5f ? 0 : 24;
     const float c = 384;  // the middle of the screen
     if (mnw.mouse_is_joy) OGL_framerect(retcol, 1, 412, c - 100, 200, 200);
-    if (vt != 0) return;
+    if (vt != VIEW_FORWARD) return;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     if (retcol == 0 && ata2[P].cloak_rat > 0.01f) retcol = 72;
     else if (retcol == 0 && lgt_enh_rat > 0.01f) retcol = 66;
@@ -194,8 +194,8 @@ void ret_vect_str(float des_x, float des_z, char* vec_str) {
 void plot_text_panels() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    if (vt < 0 || vt > 9 || !(ata1[P].integrity > 0)) return;
-    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    if (vt < VIEW_FORWARD || vt > VIEW_SPOT || !(ata1[P].integrity > 0)) return;
+    OGL_setstate(STATE_2D_BLEND);
     const float x2 = 322, x3 = 332;
 
     panel_rate(&rat_brie, set.brief_up);
@@ -214,12 +214,12 @@ void plot_text_panels() {
     char vec[500];
     if (set.brief_up) {
         text(hudcol_flash1, x2, 690, "'B' to toggle mission briefing.");
-        text(hudcol, x2, 680, sta2.game_type == 2 ? "MISSION: Destroy enemy Command ATAW!" : "MISSION: Destroy ALL ENEMY ATAWs!");
+        text(hudcol, x2, 680, sta2.game_type == GAME_TWO_MACHINE ? "MISSION: Destroy enemy Command ATAW!" : "MISSION: Destroy ALL ENEMY ATAWs!");
         if (sta2.success) {
             text(hudcol, x2, 660, "Mission successful. Return to dropoff fix.");
             ret_vect_str(sta2.fix_xyz[0][0], sta2.fix_xyz[0][2], vec);
             text(hudcol, x3, 650, vec);
-        } else if (sta2.game_type == 3) {
+        } else if (sta2.game_type == GAME_ONLINE) {
             text(hudcol, x2, 660, "Destroy all enemy ATAWs. (ones that you can target with \\ key).");
         } else {
             text(hudcol, x2, 660, "Mission not yet completed. Proceed to target fix.");

@@ -66,7 +66,7 @@ void arrays_off() {
 }
 
 void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
-    OGL_setstate(3, 1, 5, 7, 8, 10, 13);
+    OGL_setstate(STATE_GLOW);
     OGL_bindtex(133, 1);
     glDisable(GL_CULL_FACE);
     const float vx = con.view_xyz[0], vz = con.view_xyz[2];
@@ -115,7 +115,7 @@ void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
 }
 
 void bolt() {
-    OGL_setstate(3, 0, 5, 7, 9, 10, 12);
+    OGL_setstate(STATE_3D_PLAIN);
     OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, 1, 1);
     int n = 0;
     for (int b = 0; b < 4; ++b)
@@ -172,7 +172,7 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
             }
         }
     if (n == 0) return;
-    OGL_setstate(3, 1, 5, 7, 8, 10, 13);
+    OGL_setstate(STATE_GLOW);
     OGL_bindtex(134, 1);
     colour_arrays(cloud_buf, true);
     skip_clear_on();

@@ -2,6 +2,7 @@
 // light amplification), the frame's HUD colours, view rectangle, lights and fog, and the steps of
 // the frame that other drawing files provide.
 #pragma once
+#include "setup/world_records.h"
 
 // ---- cockpit display state (lives for the whole run) ------------------------------------------------
 extern int hud_showing, rad_showing, cam_showing;
@@ -69,7 +70,7 @@ void LAN_foil(float x, float z, float cr, float ct, float tcn, float dx, float d
 void plot_clouds(float fog_far);
 // The lattice window of the clouds for a step of 4 or 8 cells.
 void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2);
-void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int iview, int jview,
+void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview,
                         int dimensions, float conedis, int do_borders);
 // Water texture coordinates of a ground point (drifting and turned with the wind).
 void ret_water_st(float x, float z, float* st);

@@ -452,7 +452,7 @@ void draw_colour_buffer(GLenum mode) {
 
 void plot_trees() {
     if (!sta2.has_trees || tree_v.empty()) return;
-    OGL_setstate(2, 1, 5, 6, 9, 10, 12);
+    OGL_setstate(FOG_ON, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_ON);
     OGL_setcolorINDEX(5, 1);
     OGL_bindtex(197, 1);
     // The tree sheet's alpha is its brightness: the dim fringe of a crown is not drawn, so no dark
@@ -480,7 +480,7 @@ void plot_trees() {
 
 void plot_lines(int n_obj) {
     if (line_base.empty()) return;
-    OGL_setstate(2, 0, 5, 7, 9, 10, 12);
+    OGL_setstate(FOG_ON, 0, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_ON);
     frame_buf.clear();
     for (int o = 0; o < n_obj; ++o) {
         if (!obj_in_view[o] || !obj_line_n[o]) continue;
@@ -510,7 +510,7 @@ FacingFrame frame_facing() {
 
 void plot_strips() {
     if (strip_v.empty()) return;
-    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    OGL_setstate(STATE_SCENE_LIT);
     for (auto& ix : bucket_ix) ix.clear();
     // Quads that surely face away are left out: the rasteriser would light and transform their
     // corners only to cull them.
@@ -549,7 +549,7 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
 
     // lights: each object's twinkle out of phase with its neighbours
     if (!point_base.empty()) {
-        OGL_setstate(2, 0, 5, 7, 8, 10, 12);
+        OGL_setstate(STATE_SCENE_BLEND);
         glPointSize(2);
         frame_buf.clear();
         for (int o = 0; o < n_obj; ++o) {
@@ -569,7 +569,7 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
     if (!night_v.empty()) {
         for (auto& f : night_frame) f.clear();
         for (auto& f : night_frame_obj) f.clear();
-        OGL_setstate(2, 1, 5, 7, 8, 10, 12);
+        OGL_setstate(FOG_ON, 1, LIT_OFF, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_ON);
         // as with the walls, windows on the far sides are left out (each judged where it is drawn)
         const FacingFrame facing = frame_facing();
         for (int o = 0; o < n_obj; ++o) {
@@ -614,9 +614,9 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
 }
 
 void plot_landers() {
-    if (sta2.game_type != 0 && sta2.game_type != 1) return;
-    if (con.view_type == 10) return;
-    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    if (sta2.game_type != GAME_QUICK && sta2.game_type != GAME_STRATEGIC) return;
+    if (con.view_type == VIEW_PREVIEW) return;
+    OGL_setstate(STATE_SCENE_LIT);
     set_cone(100);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (ata2[a].type == -1 || !is_our_team(a)) continue;
@@ -640,7 +640,7 @@ void plot_objects_draw_ids() {
     glLoadMatrixf(plot_world_projection);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(plot_world_modelview);
-    OGL_setstate(3, 0, 5, 7, 9, 10, 13);
+    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
     glDisable(GL_DITHER);
     glDepthFunc(GL_LEQUAL);
     std::vector<IdColour> colour;
@@ -668,7 +668,7 @@ void plot_objects_draw_ids() {
         for (int o = 0; o < intlim(obj_max_use, 0, OBJ_MAX); ++o)
             if (obj_tree_first[o] >= 0)
                 for (int k = 0; k < 8; ++k) colour[size_t(obj_tree_first[o] + k)] = id_colour(o);
-        OGL_setstate(3, 1, 5, 6, 9, 10, 13);
+        OGL_setstate(FOG_OFF, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
         OGL_bindtex(197, 1);
         glAlphaFunc(GL_GREATER, 0.25f);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -686,7 +686,7 @@ void plot_objects_draw_ids() {
         glEnable(GL_CULL_FACE);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glAlphaFunc(GL_GREATER, 0);
-        OGL_setstate(3, 0, 5, 7, 9, 10, 13);
+        OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
     }
 
     // lit windows: the whole quad, as the frame wrote its depth

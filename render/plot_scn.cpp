@@ -58,7 +58,7 @@ void draw_stars() {
     const float star_brite = (1 - sta2.density) * (1 - base_brite);
     if (!(star_brite > 0.5f && (star_brite > base[0] || star_brite > base[1] || star_brite > base[2]))) return;
     glTranslatef(con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]);
-    OGL_setstate(3, 0, 5, 7, 8, 11, 13);
+    OGL_setstate(STATE_2D_BLEND);
     // 20 bands of 200 stars, each band brighter than the one before, in one draw
     static float colour[SKY_STARS][4];
     for (int s = 0; s < SKY_STARS; ++s) {
@@ -91,7 +91,7 @@ void draw_snow() {
 
     glTranslatef(0, h, 0);
     OGL_bindtex(140, 1);
-    OGL_setstate(2, 1, 4, 7, 8, 10, 12);
+    OGL_setstate(FOG_ON, 1, LIT_ON, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_ON);
     OGL_poly_offset(1);
     set_cone(250);
     v.clear();
@@ -181,7 +181,7 @@ void plot_frame_colours() {
         for (int k = 0; k < 3; ++k) con.rgb_sky[c][k] = con.raw_sky_color[typ_use][c][k] + flash_sky;
     filtered_light_r = filtered_light_g = filtered_light_b = 1;
 
-    if (vt >= 0 && vt <= 7 && lgt_enh_rat > 0.01f) {  // light amplification: everything turns green
+    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && lgt_enh_rat > 0.01f) {  // light amplification: everything turns green
         const float k = lgt_enh_rat;
         filtered_light_r += (0 - filtered_light_r) * k;
         filtered_light_g += (1 - filtered_light_g) * k;
@@ -192,7 +192,7 @@ void plot_frame_colours() {
         for (auto& band : con.rgb_sky) tint(band, k, 0, g, 0);
     }
     const float cloak = ata2[P].cloak_rat;
-    if (vt >= 0 && vt <= 7 && cloak > 0.01f) {  // the cloak's red
+    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && cloak > 0.01f) {  // the cloak's red
         hudcol = 73, hudcol_dark = 74, hudcol_flash1 = 56, hudcol_flash2 = 57;
         const float k = cloak;
         filtered_light_r = 1, filtered_light_g = 1 - k, filtered_light_b = 1 - k;
@@ -235,7 +235,7 @@ void plot_scn() {
     plot_camera();
     plot_display_decay();
     plot_view_rect(vt, &vew_x1, &vew_y1, &vew_dx, &vew_dy);
-    if (vt == 10 || vt == 11) {
+    if (vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED) {
         OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
         BTN_frame2(5, vew_x1 - 10, vew_y1 - 10, vew_dx + 20, vew_dy + 20, "");
     }
@@ -268,8 +268,8 @@ void plot_scn() {
     send_flit(1);
 
     // terrain, from the eye's grid vertex
-    mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(511), 511, con.view_xyz[0], 0), 0, 511));
-    mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(511), 511, con.view_xyz[2], 0), 0, 511));
+    mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, con.view_xyz[0], 0), 0, GRID_LAST));
+    mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, con.view_xyz[2], 0), 0, GRID_LAST));
     terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, 200, 1);
     probe(1);
 
@@ -283,7 +283,7 @@ void plot_scn() {
 
     set_cone(100);
     OGL_setspec(1);
-    if (vt != 10)
+    if (vt != VIEW_PREVIEW)
         for (int a = 0; a < ATAW_SLOTS; ++a)
             if (ata2[a].type != -1 && in_cone(ata1[a].x, ata1[a].z)) plot_ataw(a, rgb_amb, rgb_dir);
     OGL_setspec(0);
@@ -292,7 +292,7 @@ void plot_scn() {
     if (sta2.has_snow) draw_snow();
     plot_weapons();
     probe(5);
-    if (vt >= 0 && vt <= 7 && set.radhud_up && hud_showing) plot_terrain_radar();
+    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && set.radhud_up && hud_showing) plot_terrain_radar();
     view_frustum_clear();
     plot_sky_sheet_radius = 0;
     probe(6);
@@ -300,14 +300,14 @@ void plot_scn() {
 
     // the 2-D layers
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    if (vt == 0) plot_windscreen();
-    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    if (vt == VIEW_FORWARD) plot_windscreen();
+    OGL_setstate(STATE_2D);
     OGL_viewport(2, hud_x1_os, hud_y1_os, hud_x2_os, hud_y2_os, 0, 0, 0, 0, 0, 0, 1);
     plot_hud();
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    if (cam_view || vt == 10 || vt == 11) plot_camera_feed();
-    if (vt >= 0 && vt <= 9) plot_reticle();
-    if (vt >= 0 && vt <= 9 && ata1[P].integrity > 0) plot_text_panels();
+    if (cam_view || vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED) plot_camera_feed();
+    if (vt >= VIEW_FORWARD && vt <= VIEW_SPOT) plot_reticle();
+    if (vt >= VIEW_FORWARD && vt <= VIEW_SPOT && ata1[P].integrity > 0) plot_text_panels();
 
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     probe(7);

@@ -271,20 +271,6 @@ void missile_body(float t1, float t2, float len, float rad, const float* xyz, fl
 
 }  // namespace
 
-void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
-                 float psi, float phi) {
-    SprVtx q[4];
-    sprite_corners(dx, dy, dz, s1, t1, s2, t2, xyz, the, psi, phi, q);
-    glBegin(GL_QUADS);
-    for (const SprVtx& v : q) glTexCoord2fv(v.st), glVertex3fv(v.xyz);
-    glEnd();
-}
-
-void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, float the, float psi, float phi) {
-    missile_body(t1, t2, len, rad, xyz, the, psi, phi);
-    bodies.flush();
-}
-
 int bolt_steps(float dist) { return int(fltlim(dist * 0.04f, 1, 999)); }
 
 void bolt_joint(const float* m, const float* p, int step, int stepmax, float* out) {
@@ -336,7 +322,7 @@ void effect_colour(int type, float time1, float time2, float now, float* rgba) {
 void plot_weapons() {
     // 1. missile bodies
     set_cone(100);
-    OGL_setstate(2, 1, 4, 7, 9, 10, 12);
+    OGL_setstate(STATE_SCENE_LIT);
     OGL_bindtex(kSolidTex, 1);
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
@@ -350,7 +336,7 @@ void plot_weapons() {
 
     // 2. shot sprites, beams, flames and bolts
     set_cone(100);
-    OGL_setstate(2, 1, 5, 7, 8, 10, 13);
+    OGL_setstate(STATE_SCENE_GLOW);
     OGL_bindtex(kAlphaTex, 1);
     glDisable(GL_CULL_FACE);
     // the whole pass is one draw; each sprite's colour goes with its corners

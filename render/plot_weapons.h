@@ -5,11 +5,6 @@
 
 // Draws every projectile and effect of the frame (three passes).
 void plot_weapons();
-// A missile body of radius rad and signed length len at xyz with the attitude given.
-void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, float the, float psi, float phi);
-// One textured quad centred on xyz in the frame of the attitude given.
-void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
-                 float psi, float phi);
 
 // Segments of a lightning bolt spanning dist metres: one per 25 m, 1..999.
 int bolt_steps(float dist);

@@ -70,7 +70,7 @@ void plot_tactical_radar() {
     // scenery, turned by the hull heading
     glPushMatrix();
     glRotatef(ata1[P].psi, 0, 0, 1);
-    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    OGL_setstate(STATE_2D);
     OGL_setcolorINDEX(hudcol, 1);
     glBegin(GL_POINTS);
     for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
@@ -86,7 +86,7 @@ void plot_tactical_radar() {
         radar_blip(a, &px, &py);
         plot_ATAW_radar(a, is_our_team(a), px, py, hudcol);
     }
-    if (sta2.game_type == 3)
+    if (sta2.game_type == GAME_ONLINE)
         for (int b = 0; b < 20; ++b) {
             if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
             float px, py;
@@ -114,7 +114,7 @@ void plot_overview_map() {
         map_blip(ata1[a].x, ata1[a].z, &px, &py);
         plot_ATAW_radar(a, is_our_team(a), px, py, hudcol);
     }
-    if (sta2.game_type == 3)
+    if (sta2.game_type == GAME_ONLINE)
         for (int b = 0; b < 20; ++b) {
             if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
             float px, py;
@@ -309,7 +309,7 @@ void plot_terrain_radar() {
     glRotatef(ter_off_the, -1, 0, 0);
     glRotatef(ter_off_psi, 0, 1, 0);
     glTranslatef(-e[0], -e[1], -e[2]);
-    OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+    OGL_setstate(STATE_2D);
     OGL_setcolorINDEX(hudcol_dark, 1);
     grid_pairs(mnw.ic_plot, mnw.jc_plot);
     grid_points.clear();

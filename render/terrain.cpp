@@ -22,7 +22,7 @@
 
 namespace {
 
-char ter_inrange[512][512];
+char ter_inrange[GRID_N][GRID_N];
 int map_dimensions = 3;
 float wave_dx = 0, wave_dz = 0;
 float sinwindpsi_ppm = 0, coswindpsi_ppm = 0.02f;
@@ -75,13 +75,13 @@ struct TerrainCache {
     std::vector<size_t> border_runs;
 };
 TerrainCache cache;
-char visible_cell[512 * 512];
+char visible_cell[GRID_N * GRID_N];
 
 void water_coords(const float* p, float* st) {
     ret_water_st(p[0], map_dimensions == 2 ? p[1] : p[2], st);
 }
 
-PlainVertex grid_vertex(float (*xyz)[512][3], int i, int j, float s, float t) {
+PlainVertex grid_vertex(float (*xyz)[GRID_N][3], int i, int j, float s, float t) {
     PlainVertex v;
     const float* p = xyz[i][j];
     const float* n = planenrml[i][j];
@@ -100,7 +100,7 @@ int plain_tex_of(int i, int j) {
     return -1;
 }
 
-void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
+void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
     TerrainCache& c = cache;
     const int ntex = std::min(con.num_land_texes, 49);
     c.layers.assign(size_t(std::max(ntex, 0)), TexLayer{});
@@ -121,7 +121,7 @@ void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
             TexLayer& L = c.layers[size_t(t)];
             const float tiles = con.tex_tiles[t] > 0 ? con.tex_tiles[t] : 1;
             const float s_rep_rat = 1 / tiles;
-            const int i_offset = int_seedrand(0, int(tiles), j % 512);
+            const int i_offset = int_seedrand(0, int(tiles), j % GRID_N);
             if (run_tex != t) {
                 const float s = float(i + i_offset) * s_rep_rat;
                 L.v.push_back(grid_vertex(xyz, i, j, s, 0));
@@ -180,7 +180,7 @@ void build_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2) {
 // Makes sure the cache holds the window.  It is laid out for a region a little larger than the
 // window, so the small moves of a walk or a turn find it still good; it is remade when the window
 // leaves that region, when the textures' tiling changes, or after terrain_forget (a new world).
-void refresh_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int dims) {
+void refresh_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int dims) {
     constexpr int kPad = 12;
     TerrainCache& c = cache;
     // inside the region, and the region not much larger than the window wants (after a wide view)
@@ -191,7 +191,7 @@ void refresh_cache(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int dim
         same = c.tiles[t] == con.tex_tiles[t] && c.wet[t] == char(con.tex_is_water[t] != 0);
     if (same) return;
     c.i1 = std::max(i1 - kPad, 0), c.j1 = std::max(j1 - kPad, 0);
-    c.i2 = std::min(i2 + kPad, 511), c.j2 = std::min(j2 + kPad, 511);
+    c.i2 = std::min(i2 + kPad, GRID_LAST), c.j2 = std::min(j2 + kPad, GRID_LAST);
     c.grid = xyz, c.dims = dims, c.num_texes = con.num_land_texes;
     for (int t = 0; t < 49; ++t) c.tiles[t] = con.tex_tiles[t], c.wet[t] = char(con.tex_is_water[t] != 0);
     build_cache(xyz, c.i1, c.j1, c.i2, c.j2);
@@ -222,12 +222,12 @@ void ret_water_st(float x, float z, float* st) {
 
 void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, int deR, int deW) {
     if (is_water) {
-        OGL_setstate(fog, tex, 5, 7, 9, deR, deW);
+        OGL_setstate(fog, tex, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, deR, deW);
         if (map_dimensions == 2) OGL_setcolorRGBA(45 / 255.0f, 65 / 255.0f, 75 / 255.0f, 1, 1);
         else OGL_setcolorRGBA(con.rgb_water[0], con.rgb_water[1], con.rgb_water[2], 1, 1);
         return;
     }
-    OGL_setstate(fog, tex, 4, 7, is_clear ? 8 : 9, deR, deW);
+    OGL_setstate(fog, tex, LIT_ON, ALPHA_TEST_OFF, is_clear ? BLEND_ON : BLEND_OFF, deR, deW);
     OGL_setcolorRGBA(1, 1, 1, 1, 1);
 }
 
@@ -237,9 +237,9 @@ float terrain_water_phase() { return water_phase; }
 void terrain_set_water(float phase, float dx, float dz) { water_phase = phase, wave_dx = dx, wave_dz = dz; }
 void terrain_wave_offsets(float* dx, float* dz) { *dx = wave_dx, *dz = wave_dz; }
 
-void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, int iview, int jview,
+void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview,
                         int dimensions, float conedis, int do_borders) {
-    i1 = intlim(i1, 0, 511), i2 = intlim(i2, 0, 511), j1 = intlim(j1, 0, 511), j2 = intlim(j2, 0, 511);
+    i1 = intlim(i1, 0, GRID_LAST), i2 = intlim(i2, 0, GRID_LAST), j1 = intlim(j1, 0, GRID_LAST), j2 = intlim(j2, 0, GRID_LAST);
     i2 = std::max(i2, i1), j2 = std::max(j2, j1);  // an empty window holds no cells either way
     map_dimensions = dimensions;
     const int fog = dimensions == 3 ? 2 : 3, deR = dimensions == 3 ? 10 : 11, deW = dimensions == 3 ? 12 : 13;
@@ -290,7 +290,7 @@ void terrain_grid_2d_3d(float (*xyz)[512][3], int i1, int j1, int i2, int j2, in
             if (i >= iview - 1 && i <= iview + 2 && j >= jview - 1 && j <= jview + 2) {
                 const float tiles = con.tex_tiles[t] > 0 ? con.tex_tiles[t] : 1;
                 const float s_rep_rat = 1 / tiles;
-                const int i_offset = int_seedrand(0, int(tiles), j % 512);
+                const int i_offset = int_seedrand(0, int(tiles), j % GRID_N);
                 float slo = float(i + i_offset) * s_rep_rat;
                 while (slo > 1) slo -= 1;
                 const float shi = slo + s_rep_rat;

@@ -55,7 +55,7 @@ bool view_frustum_sphere(float x, float y, float z, float r) {
     return true;
 }
 
-void view_cell_box(const float (*xyz)[512][3], int i, int j, float lift, float* lo, float* hi) {
+void view_cell_box(const float (*xyz)[GRID_N][3], int i, int j, float lift, float* lo, float* hi) {
     for (int k = 0; k < 3; ++k) lo[k] = 1e30f, hi[k] = -1e30f;
     for (int di = 0; di <= 1; ++di)
         for (int dj = 0; dj <= 1; ++dj)

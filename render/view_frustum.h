@@ -3,6 +3,7 @@
 // window at all, so a test against it never changes a pixel.  Outside the 3-D layers of the frame
 // no volume is set and every test passes.
 #pragma once
+#include "setup/world_records.h"
 
 // clip = projection x modelview, all three column-major (as glGetFloatv gives them).
 void view_clip_matrix(const float* modelview, const float* projection, float* clip);
@@ -15,9 +16,9 @@ bool view_frustum_active();
 bool view_frustum_sphere(float x, float y, float z, float r);
 // False only when the box (corners lo and hi, axis-aligned in the world) lies wholly outside.
 bool view_frustum_box(const float* lo, const float* hi);
-// The box of lattice cell (i, j) of a 512 x 512 grid, raised by lift, a metre larger all round so
+// The box of lattice cell (i, j) of the terrain grid, raised by lift, a metre larger all round so
 // that rounding never loses an edge.
-void view_cell_box(const float (*xyz)[512][3], int i, int j, float lift, float* lo, float* hi);
+void view_cell_box(const float (*xyz)[GRID_N][3], int i, int j, float lift, float* lo, float* hi);
 // The span of the box's corners across the window in normalised device units (2 the whole width
 // or height); false when no volume is set or a corner lies at or behind the eye.
 bool view_box_extent(const float* lo, const float* hi, float* dx, float* dy);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "setup/catalogue.h"
+#include "shell/game_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
@@ -89,7 +90,7 @@ int arm_mass_colour(float config_mass, int cls)
 
 int arm_fleet_colour(int game_type, float fleet_mass, float cap)
 {
-    return (game_type == 2 && fleet_mass > cap) ? 72 : 85;
+    return (game_type == GAME_TWO_MACHINE && fleet_mass > cap) ? 72 : 85;
 }
 
 void arm_weapon_factors(int w, float* kd, float* ke)

@@ -27,7 +27,7 @@ int desc_ataw = -1;
 // same on both.
 void arm_network_tech()
 {
-    if (sta2.game_type == 2 || sta2.game_type == 3) ast[0].tech_wpn = 17;
+    if (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE) ast[0].tech_wpn = 17;
 }
 
 void start_armataw()
@@ -43,10 +43,10 @@ void start_armataw()
     strength *= arm_opposing_factor(sta1.difficulty);
 
     const int game_type = sta2.game_type;
-    if (game_type == 0 || game_type == 2) {
+    if (game_type == GAME_QUICK || game_type == GAME_TWO_MACHINE) {
         for (int a = 0; a < 20; a++) {
             if (is_our_team(a)) continue;
-            if (game_type == 0 && a >= 10 && a <= 9 + n) {
+            if (game_type == GAME_QUICK && a >= 10 && a <= 9 + n) {
                 const float share = strength / (float)n * fltrand(0.75f, 1.25f);
                 set_ataw_geo(a, arm_alien_class(share));
             } else {
@@ -54,11 +54,11 @@ void start_armataw()
             }
         }
     }
-    if (game_type == 3) {
+    if (game_type == GAME_ONLINE) {
         for (int a = 1; a < 20; a++) set_ataw_geo(a, -1);
     }
     arm_network_tech();
-    if (game_type == 0) {
+    if (game_type == GAME_QUICK) {
         int best = 0;
         for (int a = 0; a < 20; a++) {
             const int c = ata2[a].type;
@@ -223,7 +223,7 @@ static void draw_masses(const ata2_struct& me)
     OGL_number(col_a, 806, 303, max_mass[cls], 6, 0, 0, 104);
     OGL_string(col_b, 705, 293, "FLEET MASS    :         kg", 9999, 104);
     OGL_number(col_b, 800, 293, fleet, 7, 0, 0, 104);
-    if (sta2.game_type == 2) {
+    if (sta2.game_type == GAME_TWO_MACHINE) {
         OGL_string(col_b, 705, 283, "MAX FLEET MASS:         kg", 9999, 104);
         OGL_number(col_b, 800, 283, sta1.max_flt_ton, 7, 0, 0, 104);
     }
@@ -262,7 +262,7 @@ void handle_armataw()
 
     const float speed = arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass);
     draw_description(me, speed);
-    if (sta2.game_type == 2) {
+    if (sta2.game_type == GAME_TWO_MACHINE) {
         static int chat_field = 1;
         chat_field = 1;  // the chat is always the active entry field here
         BTN_chat_lines(44, 67, 71, 1, &chat_field);
@@ -272,9 +272,9 @@ void handle_armataw()
     display_ataw(sta1.a, 699, 48, 287, 15);
     draw_masses(me);
     draw_power_budget(me);
-    if (sta2.game_type == 0) quick_choice_keep();
+    if (sta2.game_type == GAME_QUICK) quick_choice_keep();
 
-    BTN_util_switch_screen(732, 14, sta2.game_type == 1 ? SCR_BRIEFING : SCR_QUICKPREFS);
+    BTN_util_switch_screen(732, 14, sta2.game_type == GAME_STRATEGIC ? SCR_BRIEFING : SCR_QUICKPREFS);
     BTN_util_switch_screen(862, 14, SCR_BATTLE);
     if (BTN_bool_action(144, 14, 0, 1, "Copy Config to others of same type.")) arm_copy_config(sta1.a);
 }

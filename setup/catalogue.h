@@ -4,6 +4,7 @@
 // reactor, battery and engine mass), so the values are complete before any code runs and nothing
 // can write them afterwards.  Masses in kg, lengths in m, times in s, power in MW, energy in MW-sec.
 #pragma once
+#include "setup/world_records.h"
 #include <cstdint>
 
 constexpr int NUM_CLASSES = 16;   // 0..9 human, 10..15 alien
@@ -29,6 +30,20 @@ inline constexpr float ata_step[NUM_CLASSES] = {4.0f, 4.5f, 6.0f, 7.0f,  6.0f,  
                                                 7.5f, 7.0f, 6.0f, 8.0f, 10.0f, 10.0f, 12.0f, 14.0f};
 
 // ---- weapons and equipment -----------------------------------------------------------------
+// Weapon and equipment types, as held in a mount (ata2.wpn_opt) and in a projectile (wpn.type).
+enum {
+    WPN_NONE = 0, WPN_VULCAN = 1, WPN_STINGER = 2, WPN_FLAME = 3, WPN_PULSE = 4, WPN_PULSE2 = 5,
+    WPN_QUAD_VULCAN = 6, WPN_ION_MORTAR = 7, WPN_SEEKER = 8, WPN_SHIELD = 9, WPN_GATLING = 10,
+    WPN_HICAP = 11, WPN_HICAP2 = 12, WPN_GUIDED_ION = 13, WPN_GUIDED_MG = 14, WPN_CLOAK = 15,
+    WPN_LIGHTNING = 16, WPN_TORPEDO = 17, WPN_ALIEN_LASER1 = 18, WPN_ALIEN_LASER6 = 23,
+    WPN_ALIEN_MORTAR1 = 24, WPN_ALIEN_MORTAR2 = 25,
+    // not a weapon: the damage type of a collision (ATAW with ATAW or with a building)
+    WPN_COLLISION = 26
+};
+// A mount fires when it holds a weapon: neither empty nor the Shield Generator or the Cloaking Pod.
+constexpr bool mount_fires(int type) {
+    return type > WPN_NONE && type < NUM_WPN_TYPES && type != WPN_SHIELD && type != WPN_CLOAK;
+}
 inline constexpr char wpn_name[NUM_WPN_TYPES][CAT_STR_LEN] = {
     "none",               "Vulcan Autocannon", "Stinger 300-pack",  "Flame Thrower",
     "Pulse Laser",        "Pulse Laser 2-pack", "Quad-Vulcan Cannon", "Ion Mortar",
@@ -100,10 +115,10 @@ inline constexpr float jet_time[NUM_JETS] = {0, 5, 10, 20};
 inline constexpr float jet_mass[NUM_JETS] = {0, 0.01f, 0.02f, 0.04f};  // fraction of emp_mass
 
 // ---- terrain grid dimensions, by planet format mnw.planet (always 0) -----------------------
-inline constexpr int32_t regn_imax[2] = {511, 511};
-inline constexpr int32_t regn_jmax[2] = {511, 511};
-inline constexpr int32_t file_imax[2] = {511, 511};
-inline constexpr int32_t file_jmax[2] = {511, 511};
+inline constexpr int32_t regn_imax[2] = {GRID_LAST, GRID_LAST};
+inline constexpr int32_t regn_jmax[2] = {GRID_LAST, GRID_LAST};
+inline constexpr int32_t file_imax[2] = {GRID_LAST, GRID_LAST};
+inline constexpr int32_t file_jmax[2] = {GRID_LAST, GRID_LAST};
 inline constexpr int32_t lat_secs[2] = {1, 1};
 inline constexpr int32_t lon_secs[2] = {1, 1};
 inline constexpr float lat_secs_os[2] = {0.5f, 0.5f};

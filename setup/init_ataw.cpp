@@ -191,7 +191,7 @@ void set_ataw_geo(int a, int type) {
     }
 
     // sides: 0..9 one side, 10..19 the other; the online world keeps the server's team
-    if (sta2.game_type >= 0 && sta2.game_type <= 2) s.team = (a < 10) ? 1 : 0;
+    if (sta2.game_type >= GAME_QUICK && sta2.game_type <= GAME_TWO_MACHINE) s.team = (a < 10) ? 1 : 0;
 
     // the own address travels in slot 0's record
     if (a == 0) {
@@ -208,7 +208,7 @@ void set_ataw_geo(int a, int type) {
 
     // each Shield Generator adds to the shield
     for (int k = 0; k < s.wpnDIM; k++)
-        if (s.wpn_opt[k] == 9) s1.shield_left += 10000;
+        if (s.wpn_opt[k] == WPN_SHIELD) s1.shield_left += 10000;
 
     // full battery and jet fuel
     s.bat_stor = bat_stor[s.bat_stor_i];

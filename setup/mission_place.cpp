@@ -22,8 +22,8 @@ constexpr float kDeg = 3.14159265358979f / 180.0f;
 
 bool occupied(int a) { return ata2[a].type != -1; }
 
-int grid_i(float x) { return int(interp(ret_xm(0), 0, ret_xm(511), 511, x, 1)); }
-int grid_j(float z) { return int(interp(ret_zm(0), 0, ret_zm(511), 511, z, 1)); }
+int grid_i(float x) { return int(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, x, 1)); }
+int grid_j(float z) { return int(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, z, 1)); }
 bool on_grid(int i, int j) { return i >= 0 && i < GRID_N && j >= 0 && j < GRID_N; }
 
 float drop_score(int fi, int fj) {
@@ -129,13 +129,13 @@ void world_place_sides() {
             if (occupied(a)) set_ataw_geo(a, -1);
     }
     if (mnw.win_mode == SCR_BATTLE) {
-        if (sta2.game_type == 2) {
+        if (sta2.game_type == GAME_TWO_MACHINE) {
             jlo = 0.4f; jhi = 0.6f;
             const int us = world_address_checksum(net.str_ipad_us);
             const int them = world_address_checksum(net.str_ipad_them[1]);
             if (us < them) { ilo = 0.4f; ihi = 0.475f; peer_half = true; peer_i = 0.5625f; }
             else if (us > them) { ilo = 0.525f; ihi = 0.6f; peer_half = true; peer_i = 0.4375f; }
-        } else if (sta2.game_type == 3) {
+        } else if (sta2.game_type == GAME_ONLINE) {
             const char* l2 = "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are still not immune to you unguided weapons!";
             const char* l3 = "Be sure to only fire at ATAWS you can TARGET! ('/' key).";
             const char* l4 = "This will keep you from destroying your own team-mates.";
@@ -153,8 +153,8 @@ void world_place_sides() {
     // or water near it (as on a city planet).
     float best = FLT_MAX;
     for (int c = 0; c < 10; ++c) {
-        const int fi = intrand(int(512 * ilo), int(512 * ihi));
-        const int fj = intrand(int(512 * jlo), int(512 * jhi));
+        const int fi = intrand(int(GRID_N * ilo), int(GRID_N * ihi));
+        const int fj = intrand(int(GRID_N * jlo), int(GRID_N * jhi));
         const float score = drop_score(fi, fj);
         if (score < best) {
             best = score;
@@ -173,11 +173,11 @@ void world_place_sides() {
         if (on_grid(i, j) && landuse[i][j] != LU_WATER) break;
     }
     if (peer_half) {
-        sta2.fix_xyz[1][0] = ret_xm(511 * peer_i);
-        sta2.fix_xyz[1][2] = ret_zm(511 * 0.5f);
+        sta2.fix_xyz[1][0] = ret_xm(GRID_LAST * peer_i);
+        sta2.fix_xyz[1][2] = ret_zm(GRID_LAST * 0.5f);
     }
-    sta2.fix_xyz[1][0] = fltlim(sta2.fix_xyz[1][0], ret_xm(0), ret_xm(511));
-    sta2.fix_xyz[1][2] = fltlim(sta2.fix_xyz[1][2], ret_zm(511), ret_zm(0));
+    sta2.fix_xyz[1][0] = fltlim(sta2.fix_xyz[1][0], ret_xm(0), ret_xm(GRID_LAST));
+    sta2.fix_xyz[1][2] = fltlim(sta2.fix_xyz[1][2], ret_zm(GRID_LAST), ret_zm(0));
     const float x1 = sta2.fix_xyz[1][0], z1 = sta2.fix_xyz[1][2];
 
     const float psi = fltwrap(atan2f(x1 - x0, z0 - z1) / kDeg, 0, 360);
@@ -195,7 +195,7 @@ void world_place_sides() {
         msc.lan_psi[a] = psi + 180;
     }
 
-    if (sta2.game_type == 0 || sta2.game_type == 1) {
+    if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
         for (int a = 10; a < 20; ++a)
             if (occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
         for (int a = 10; a < 20; ++a)
@@ -209,7 +209,7 @@ void world_place_sides() {
     }
 
     bool standing[20] = {};
-    const int last = sta2.game_type == 0 || sta2.game_type == 1 ? 19 : 4;
+    const int last = sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC ? 19 : 4;
     for (int a = 0; a <= last; ++a) {
         if (!occupied(a) || (a > 4 && a < 10)) continue;
         move_off_buildings(a, standing);
@@ -232,7 +232,7 @@ void world_place_sides() {
     }
 
     const int p = sta1.a >= 0 && sta1.a < 20 ? sta1.a : 0;
-    con.view_type = 0;
+    con.view_type = VIEW_FORWARD;
     con.circ_psi_rad = ata1[p].psi * kDeg + 3.14159265358979f;
     con.circ_the_rad = -0.2f * 3.14159265358979f;
     con.circ_dist = 40;

@@ -43,7 +43,7 @@ void quick_tour_step(quick_tour_t* tour, float prd)
     con.view_the = 0.0f;
     con.view_psi = tour->psi;
     con.view_phi = closer_assymp(con.view_phi, 0.2f * d, prd);  // bank into the turn
-    con.view_type = 10;
+    con.view_type = VIEW_PREVIEW;
 }
 
 int quick_planet_entry(int count, int* index)

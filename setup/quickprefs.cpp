@@ -26,7 +26,7 @@ void start_quickprefs()
     sta2.drop_dis = fltrand(2000.0f, 3000.0f);
     arm_network_tech();
     // The title screen's battle has had the slots: the player's own quick game comes back.
-    if (sta2.game_type == 0) quick_choice_restore();
+    if (sta2.game_type == GAME_QUICK) quick_choice_restore();
 }
 
 static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
@@ -35,8 +35,8 @@ static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olym
 static void draw_fleet_rows(int game_type)
 {
     const char* const help = "Select this type as your wingman.";
-    const int rows = game_type == 3 ? 1 : 5;
-    const int classes = game_type == 3 ? 9 : 10;  // no Titanic in the online world
+    const int rows = game_type == GAME_ONLINE ? 1 : 5;
+    const int classes = game_type == GAME_ONLINE ? 9 : 10;  // no Titanic in the online world
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
         OGL_string(0, x - 8.0f, 695, "WING  : ", 9999, 103);
@@ -48,14 +48,14 @@ static void draw_fleet_rows(int game_type)
             sta1.a = i;
             // An emptied row never built keeps the side it had (none yet at start-up); it is on the
             // player's side all the same, or the team tests would take the aliens for the player's.
-            if (game_type >= 0 && game_type <= 2) ata2[i].team = 1;
+            if (game_type >= GAME_QUICK && game_type <= GAME_TWO_MACHINE) ata2[i].team = 1;
         }
     }
 }
 
 static void draw_settings(int game_type)
 {
-    if (game_type == 0 || game_type == 1) {
+    if (game_type == GAME_QUICK || game_type == GAME_STRATEGIC) {
         const char* const help = "This is the simulation difficulty.";
         BTN_is_int(775, 420, &sta1.difficulty, 1, "vantle:|playdough", help);
         BTN_is_int(775, 400, &sta1.difficulty, 2, "        |rubber", help);
@@ -63,7 +63,7 @@ static void draw_settings(int game_type)
         BTN_is_int(775, 360, &sta1.difficulty, 4, "        |steel", help);
         BTN_is_int(775, 340, &sta1.difficulty, 5, "        |diamond", help);
     }
-    if (game_type != 3) {
+    if (game_type != GAME_ONLINE) {
         const char* const help = "This is the simulation time.";
         const int before = sta1.time_of_day;
         BTN_is_int(920, 420, &sta1.time_of_day, 0, "time:|day", help);
@@ -73,9 +73,9 @@ static void draw_settings(int game_type)
         // Either machine may choose the time: a new choice goes to the other machine at once, as a
         // new planet does, before that machine's once-a-second settings could bring the old one
         // back.
-        if (game_type == 2 && sta1.time_of_day != before) net_send("STA1", 0, &sta1, 172, 1);
+        if (game_type == GAME_TWO_MACHINE && sta1.time_of_day != before) net_send("STA1", 0, &sta1, 172, 1);
     }
-    if (game_type == 2) {
+    if (game_type == GAME_TWO_MACHINE) {
         static int chat_field = 1;
         chat_field = 1;  // the chat is always the active entry field here
         BTN_chat_lines(44, 432, 100, 1, &chat_field);
@@ -118,14 +118,14 @@ void handle_quickprefs()
 
     draw_fleet_rows(game_type);
     draw_settings(game_type);
-    if (game_type != 3) draw_planet_list();
+    if (game_type != GAME_ONLINE) draw_planet_list();
 
     // A newly chosen planet is loaded at once and the camera starts over the middle of it.
     const int have_planet = sta1.pla_name[0] != 0;
     if (have_planet && std::strcmp(sta1.pla_name, pla_str) != 0) {
         char before[150];
         snprintf(before, sizeof before, "%s", world_built_planet());
-        if (game_type == 2) net_send("STA1", 0, &sta1, 172, 1);
+        if (game_type == GAME_TWO_MACHINE) net_send("STA1", 0, &sta1, 172, 1);
         if (!load_mission()) {
             // A damaged planet folder: the player is told why, and the game goes on with the world
             // shown before (the list goes back to its planet).
@@ -133,7 +133,7 @@ void handle_quickprefs()
             if (c.count) util_alert(0, c.line[0], c.line[1], c.line[2], c.line[3], 15);
             if (before[0]) {
                 C_to_C(before, sta1.pla_name);
-                if (game_type == 2) net_send("STA1", 0, &sta1, 172, 1);
+                if (game_type == GAME_TWO_MACHINE) net_send("STA1", 0, &sta1, 172, 1);
                 load_mission();
             }
         }
@@ -148,12 +148,12 @@ void handle_quickprefs()
         OGL_string(66, 60, 390, sta2.mis_string, 434, 104);
     }
 
-    if (game_type == 2) draw_fleet_mass();
-    if (game_type == 0) quick_choice_keep();
+    if (game_type == GAME_TWO_MACHINE) draw_fleet_mass();
+    if (game_type == GAME_QUICK) quick_choice_keep();
 
     if (intrange(sta1.a, 0, 19) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
 
-    const int back = game_type == 2 ? SCR_MULTIPLAYER : game_type == 3 ? SCR_VIRTWORLD : SCR_INTRO;
+    const int back = game_type == GAME_TWO_MACHINE ? SCR_MULTIPLAYER : game_type == GAME_ONLINE ? SCR_VIRTWORLD : SCR_INTRO;
     BTN_util_switch_screen(732, 14, back);
     BTN_util_switch_screen(862, 14, SCR_ARMATAW);
 }

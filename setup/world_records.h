@@ -4,6 +4,7 @@
 #pragma once
 
 constexpr int GRID_N = 512;            // vertices along each side of the terrain grid
+constexpr int GRID_LAST = GRID_N - 1;  // index of the last vertex along a side
 constexpr float GRID_STEP = 50.0f;     // metres between vertices
 constexpr int OBJ_MAX = 15000;         // scenery objects in one world
 constexpr int OBJ_SECTIONS = 100;      // geometry sections per object

@@ -127,7 +127,7 @@ void APPLICATION_update() {
     // else would be announced back every pass and never left).
     int peer = sta2.mode_other_guy_waiting_for;
     if (gt == 2 && mnw.win_mode == SCR_BATTLE && peer > 0 && peer <= 10) BTN_util_switch_screen(-1, -1, peer);
-    if (mnw.puff01 && (sta2.game_type == 2 || sta2.game_type == 3)) {
+    if (mnw.puff01 && (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE)) {
         memset(&net_nlag_snd, 0, sizeof(net_nlag_snd));
         memcpy(net_nlag_snd.ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof(net_nlag_snd.ip_add) - 1));
         net_nlag_snd.elapsed_time = mnw.elapsed_time;

@@ -18,6 +18,9 @@ struct sta1_struct {
     int32_t a_them;      // slot the peer pilots, as seen here (peer's a + 10)
 };
 
+// Game types, as held in sta2.game_type (the title screen's background battle is a quick game).
+enum { GAME_QUICK = 0, GAME_STRATEGIC = 1, GAME_TWO_MACHINE = 2, GAME_ONLINE = 3 };
+
 struct sta2_struct {
     int32_t game_type;   // 0 quick game / title, 1 strategic, 2 two-machine, 3 online world
     int32_t turn_in_progress;

@@ -22,7 +22,7 @@ int num_ataws = 1;
 
 namespace {
 
-constexpr float GRID_EDGE = 50.0f * 511;  // the last vertex of the 512 x 512 terrain grid, m
+constexpr float GRID_EDGE = GRID_STEP * GRID_LAST;  // the last vertex of the terrain grid, m
 
 struct fit_out {
     int wpn_opt[ATAW_MOUNTS];
@@ -134,7 +134,7 @@ int intro_fit_out(int a, int cls) {
 }
 
 void start_intro() {
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta2.drop_dis = fltrand(2000, 2500);
     ast[0].tech_wpn = 17;
     ast[1].tech_wpn = 17;
@@ -165,7 +165,7 @@ void start_intro() {
         skip_planet(sta1.pla_name);
         fresh = true;
     }
-    con.view_type = 11;
+    con.view_type = VIEW_TITLE_FEED;
     msc.otto = 1;
 }
 

@@ -27,7 +27,7 @@ const char* const button_text[11] = {
     "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
     "Mission Briefing ", "Galactic Planning", "     Intro       "};
 
-bool linked_two_machines() { return sta2.game_type == 2 && net.con_result == 2; }
+bool linked_two_machines() { return sta2.game_type == GAME_TWO_MACHINE && net.con_result == 2; }
 
 void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1); }
 
@@ -36,7 +36,7 @@ void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1
 bool armed(int a) {
     for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w) {
         int t = ata2[a].wpn_opt[w];
-        if (t != 0 && t != 9 && t != 15) return true;
+        if (mount_fires(t)) return true;
     }
     return false;
 }
@@ -80,7 +80,7 @@ bool change_allowed(int from, int to) {
                          "Put at least ONE weapon on each ATAW.", "", 15);
             return false;
         }
-        if (sta2.game_type == 2 && total > sta1.max_flt_ton) {
+        if (sta2.game_type == GAME_TWO_MACHINE && total > sta1.max_flt_ton) {
             MACIBM_alert(0, "The total fleet weight is above the maximum allowable fleet weight!",
                          "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
                          "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
@@ -156,7 +156,7 @@ void BTN_util_switch_screen(float x, float y, int button_screen) {
     if (button_screen == SCR_JOYAXIS) JOY_assign_axis();
     else MACIBM_startwind(0, "BTN_util_switch_screen");
     net.typing_message = 0;
-    if (button_screen == SCR_VIRTWORLD) sta2.game_type = 3;
-    if (button_screen == SCR_MULTIPLAYER) sta2.game_type = 2;
-    if (button_screen == SCR_STRATPREFS) sta2.game_type = 1;
+    if (button_screen == SCR_VIRTWORLD) sta2.game_type = GAME_ONLINE;
+    if (button_screen == SCR_MULTIPLAYER) sta2.game_type = GAME_TWO_MACHINE;
+    if (button_screen == SCR_STRATPREFS) sta2.game_type = GAME_STRATEGIC;
 }

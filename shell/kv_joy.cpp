@@ -156,7 +156,6 @@ void JOY_release_always(int use) { (void)use; }
 void JOY_close() {}
 
 int JOY_slot_pressed(int slot) { return slot >= 0 && slot < JOY_SLOTS ? n_button_pressed[slot] : 0; }
-int JOY_slot_was_pressed(int slot) { return slot >= 0 && slot < JOY_SLOTS ? o_button_pressed[slot] : 0; }
 
 // ---- Set Joystick page --------------------------------------------------------------------------
 

@@ -16,9 +16,8 @@ void JOY_press_always(int use);
 void JOY_release_always(int use);
 void JOY_close();
 
-// Button slots pressed in the latest and the previous JOY_get.
+// Button slots pressed in the latest JOY_get.
 int JOY_slot_pressed(int slot);
-int JOY_slot_was_pressed(int slot);
 
 // Set Joystick page.
 void start_joyaxis();

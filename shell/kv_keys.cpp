@@ -169,11 +169,11 @@ void camera_key(char c) {
         static const int next[8] = {2, 0, 4, 1, 6, 3, 7, 5};
         con.view_type = (v >= 0 && v <= 7) ? next[v] : 2;
     } else if (c == 'w') {
-        con.view_type = 0;
+        con.view_type = VIEW_FORWARD;
     } else if (c == '|') {
-        con.view_type = 8;
+        con.view_type = VIEW_ORBIT;
     } else {
-        con.view_type = 9;
+        con.view_type = VIEW_SPOT;
         place_ground_spot();
     }
 }
@@ -200,13 +200,13 @@ void battle_key(char key) {
     case 27:
         // Escape leaves the battle for the screen the battle's end leads to (the title screen's
         // background battle is not the player's to leave).
-        if (mnw.win_mode == SCR_BATTLE) BTN_util_switch_screen(-1, -1, sta2.game_type == 1 ? SCR_GALAXY : SCR_QUICKPREFS);
+        if (mnw.win_mode == SCR_BATTLE) BTN_util_switch_screen(-1, -1, sta2.game_type == GAME_STRATEGIC ? SCR_GALAXY : SCR_QUICKPREFS);
         return;
     case 'b': set.brief_up = !set.brief_up; return;
     case 'v': set.drive_help_up = !set.drive_help_up; return;
     case 'p':
         mnw.paused = !mnw.paused;
-        if (sta2.game_type == 2 || sta2.game_type == 3) mnw.paused = 0;
+        if (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE) mnw.paused = 0;
         return;
     case 'r': set.radhud_up = !set.radhud_up; return;
     case 'l': set.lit_en = !set.lit_en; set.inf_red = 0; return;
@@ -223,11 +223,11 @@ void battle_key(char key) {
         return;
     case 'q': case 'e': case 'w': case '|': case '@': camera_key(c); return;
     case '=':
-        if (con.view_type == 8) con.circ_dist = fltlim(con.circ_dist * 0.9f, 5, 1000);
+        if (con.view_type == VIEW_ORBIT) con.circ_dist = fltlim(con.circ_dist * 0.9f, 5, 1000);
         else con.zoom_req = fltlim(con.zoom_req * 2, 1, 64);
         return;
     case '-':
-        if (con.view_type == 8) con.circ_dist = fltlim(con.circ_dist * 1.1f, 5, 1000);
+        if (con.view_type == VIEW_ORBIT) con.circ_dist = fltlim(con.circ_dist * 1.1f, 5, 1000);
         else con.zoom_req = fltlim(con.zoom_req * 0.5f, 1, 64);
         return;
     case '+': set.rad_range = fltlim(set.rad_range * 2.0f / 3.0f, 200, 20000); return;
@@ -404,7 +404,7 @@ void function_key(int key) {
     } else {
         sta2.destruct_consider = 0;
     }
-    if (key == 61 && (sta2.game_type == 2 || (sta2.game_type == 3 && mnw.win_mode == SCR_BATTLE))) {
+    if (key == 61 && (sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && mnw.win_mode == SCR_BATTLE))) {
         net.typing_message = !net.typing_message;
         memset(net.str_mess_snd, 0, sizeof(net.str_mess_snd));
         memset(g_cs_input, 0, sizeof(g_cs_input));
@@ -429,7 +429,7 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             if (int_key == KEY_DOWN || int_key == KEY_SHIFT_DOWN) msc.map_the += step;
             msc.map_psi = fltwrap(msc.map_psi, 0, 360);
             msc.map_the = fltwrap(msc.map_the, 0, 360);
-        } else if (screen == SCR_BATTLE && con.view_type == 8) {
+        } else if (screen == SCR_BATTLE && con.view_type == VIEW_ORBIT) {
             float step = (int_key >= KEY_SHIFT_UP && int_key <= KEY_SHIFT_RIGHT ? 10.0f : 2.0f) * mnw.prd;
             if (int_key == KEY_LEFT || int_key == KEY_SHIFT_LEFT) con.circ_psi_rad += step;
             if (int_key == KEY_RIGHT || int_key == KEY_SHIFT_RIGHT) con.circ_psi_rad -= step;
@@ -441,7 +441,7 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             select_weapon(int_key);
         }
     }
-    bool chat_game = sta2.game_type == 2 || (sta2.game_type == 3 && screen == SCR_BATTLE);
+    bool chat_game = sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && screen == SCR_BATTLE);
     if (use_code != 1 && c == 13) {
         if (chat_game && net.typing_message) {
             net.typing_message = 0;
@@ -453,7 +453,7 @@ void APPLICATION_handlekey(int use_code, int int_key) {
         } else if (screen == SCR_BATTLE) {
             set.strat_up = !set.strat_up;
             msc.wing_command = -1;
-            if (sta2.game_type == 3) set.strat_up = 0;
+            if (sta2.game_type == GAME_ONLINE) set.strat_up = 0;
         }
     }
     if (net.typing_message) return;

@@ -195,8 +195,6 @@ void MACIBM_clock_pass() {
 
 int MACIBM_close_requested() { return close_in_dialog; }
 
-int MACIBM_ending_on_signal() { return ending_on_signal; }
-
 // A termination signal (the system shutting down, kill, Ctrl-C in the terminal) ends the game
 // from wherever the pass was called: no save prompt and no alert waits for an answer, the settings
 // are written as Quit writes them, and no saved game is touched.  The general preferences are
@@ -543,7 +541,7 @@ void MACIBM_showinit(const char* init_string) {
     if (mnw.top_win == -1) {
         OGL_plot_background();
     } else {
-        OGL_setstate(3, 0, 5, 7, 9, 11, 13);
+        OGL_setstate(STATE_2D);
         OGL_clear_color(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f);
     }
     float ox = -mnw.win_x, oy = -mnw.win_y;

@@ -42,7 +42,6 @@ int MACIBM_set_main_loop(int on);
 // preferences are written (once start-up has read them), the shutdown runs and the process ends
 // with status 0; no save prompt or alert waits for an answer, their lines only go to the log.
 void MACIBM_end_on_signal(int sig);
-int MACIBM_ending_on_signal();  // 1 while a termination signal is answered
 // Marks the shutdown as under way (a fatal alert raised then ends the process at once).
 void MACIBM_mark_finishup(int on);
 

@@ -123,16 +123,16 @@ void grid_check(bool ok, const char* number) {
 }
 
 void check_grid_tables() {
-    grid_check(intmax2(file_imax[0], file_imax[1]) == 511, " 5");
-    grid_check(intmax2(file_jmax[0], file_jmax[1]) == 511, " 6");
+    grid_check(intmax2(file_imax[0], file_imax[1]) == GRID_LAST, " 5");
+    grid_check(intmax2(file_jmax[0], file_jmax[1]) == GRID_LAST, " 6");
     grid_check(intmax2(lat_secs[0], lat_secs[1]) == 1, " 7");
     grid_check(intmax2(lon_secs[0], lon_secs[1]) == 1, " 8");
-    grid_check(intmax2(regn_imax[0], regn_imax[1]) + 1 == 512, " 9");
-    grid_check(intmax2(regn_jmax[0], regn_jmax[1]) + 1 == 512, "10");
-    grid_check(file_imax[0] * lon_secs[0] < 512, "11");
-    grid_check(file_jmax[0] * lat_secs[0] < 512, "12");
-    grid_check(file_imax[1] * lon_secs[1] < 512, "11");
-    grid_check(file_jmax[1] * lat_secs[1] < 512, "12");
+    grid_check(intmax2(regn_imax[0], regn_imax[1]) + 1 == GRID_N, " 9");
+    grid_check(intmax2(regn_jmax[0], regn_jmax[1]) + 1 == GRID_N, "10");
+    grid_check(file_imax[0] * lon_secs[0] < GRID_N, "11");
+    grid_check(file_jmax[0] * lat_secs[0] < GRID_N, "12");
+    grid_check(file_imax[1] * lon_secs[1] < GRID_N, "11");
+    grid_check(file_jmax[1] * lat_secs[1] < GRID_N, "12");
 }
 
 void graphics_failure() {

@@ -81,7 +81,7 @@ bool image_sound(const unsigned char* img, char* why) {
     static msc_struct ms;
     memcpy(&ms, p, sizeof(ms));
 
-    if (s2.game_type != 1) { C_to_C("The file does not hold a strategic game.", why); return false; }
+    if (s2.game_type != GAME_STRATEGIC) { C_to_C("The file does not hold a strategic game.", why); return false; }
     // A galaxy of size s always holds 9 + 11 (s - 1) planets.
     if (s2.size < 1 || s2.size > 7 || s2.num_pla != 9 + 11 * (s2.size - 1)) {
         C_to_C("The galaxy in the file has a bad planet count.", why);
@@ -150,7 +150,7 @@ bool image_sound(const unsigned char* img, char* why) {
 // nothing can be saved, so the prompt also offers to stay; a Save there only tells why it cannot
 // be done and asks again, so the command ends in going on or in staying, by the player's choice.
 bool offer_save() {
-    if (sta2.game_type != 1 || !msc.game_dirty) return true;
+    if (sta2.game_type != GAME_STRATEGIC || !msc.game_dirty) return true;
     for (;;) {
         const bool between_turns = mnw.win_mode == SCR_GALAXY;
         int answer = saved_game_prompt("the current game", between_turns ? 0 : 1);

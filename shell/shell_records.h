@@ -82,6 +82,15 @@ struct menu_struct {
     char custom_scene_path[STR_LEN];
 };
 
+// The view types, as held in con.view_type: 0..7 from the cockpit (forward, 45, 90 and 135 degrees
+// to the left and the right, aft), 8 the orbit round the ATAW on camera, 9 the fixed ground spot,
+// 10 the quick-game screen's preview window, 11 the title screen's camera feed.
+enum {
+    VIEW_FORWARD = 0, VIEW_LEFT45 = 1, VIEW_RIGHT45 = 2, VIEW_LEFT90 = 3, VIEW_RIGHT90 = 4,
+    VIEW_LEFT135 = 5, VIEW_RIGHT135 = 6, VIEW_AFT = 7, VIEW_ORBIT = 8, VIEW_SPOT = 9,
+    VIEW_PREVIEW = 10, VIEW_TITLE_FEED = 11
+};
+
 struct cons_struct {
     // constants
     float planet_mu[2], planet_rad[2];

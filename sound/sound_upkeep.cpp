@@ -50,7 +50,7 @@ void maintain_sounds() {
     const float rate = (dis - o_dis) / mnw.prd;
     o_dis = dis;
     float k = 1;
-    if (con.view_type == 9) k = 1 - fltlim(rate * 0.00333333333f, -0.999f, 0.999f);
+    if (con.view_type == VIEW_SPOT) k = 1 - fltlim(rate * 0.00333333333f, -0.999f, 0.999f);
 
     const float thro = fastfabs(ata2[a].thro_act);
     set_frq_vol(thro * k, 0.9f * thro + 0.1f, SOUND_ENGINE);
