@@ -9,10 +9,11 @@
 #include "battle/ai.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
-#include "setup/ataw_records.h"
-#include "setup/catalogue.h"
-#include "setup/world_records.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 #include "util/kv_math.h"
 
 namespace {

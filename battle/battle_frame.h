@@ -3,7 +3,7 @@
 // half of the frame on its own (everything after the scene is drawn, so a harness can run battles
 // without a window), and the battle steps that live in their own files.
 #pragma once
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 
 // Per-slot working values, recomputed for every occupied slot in every unpaused frame.
 struct mission_slot_values {

@@ -8,10 +8,10 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "setup/ataw_records.h"
-#include "setup/catalogue.h"
-#include "setup/world_records.h"
-#include "shell/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
+#include "records/game_records.h"
 #include "util/kv_math.h"
 
 namespace {

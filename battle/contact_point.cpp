@@ -5,7 +5,9 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 

@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "battle/battle_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/world_records.h"
 
 // The grid spans GRID_N cells of GRID_STEP metres east and north of the origin.
 constexpr float GRID_CELL = 1.0f / float(GRID_N), GRID_SPAN = float(GRID_N) * GRID_STEP;

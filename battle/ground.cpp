@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "battle/battle_services.h"
-#include "shell/kv_types.h"
+#include "records/game_records.h"
+#include "records/world_records.h"
 #include "util/kv_math.h"
 
 float find_local_y(int w, float x, float z, const char* message) {

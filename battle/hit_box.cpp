@@ -8,7 +8,9 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "gfx/kv_graph.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
 
 void xfrm_phi(float xi, float yi, float zi, float* xo, float* yo, float* zo, float s, float c) {
     *xo = xi * c + yi * s;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "battle/walker.h"
-#include "setup/ataw_records.h"
-#include "setup/catalogue.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "battle/weapons.h"
-#include "setup/world_records.h"
+#include "records/world_records.h"
 
 namespace {
 

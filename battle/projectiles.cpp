@@ -7,7 +7,12 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
+#include "records/battle_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -1,7 +1,8 @@
 // Small slot predicates of the battle: sides, selectable mounts and rank steps.
 #include "battle/battle_services.h"
-#include "setup/ataw_records.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
+#include "records/game_records.h"
+#include "records/catalogue.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "battle/ai.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "setup/ataw_records.h"
-#include "setup/world_records.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
+#include "records/game_records.h"
 #include "util/kv_math.h"
 
 int scenery_use_obj_index = 1;

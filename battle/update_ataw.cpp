@@ -3,8 +3,8 @@
 
 #include "battle/battle_services.h"
 #include "battle/walker.h"
-#include "setup/ataw_records.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
+#include "records/shell_records.h"
 
 void update_ataw(int a, int fullmotion) {
     if (a < 0 || a >= ATAW_SLOTS) return;

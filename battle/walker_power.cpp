@@ -6,7 +6,10 @@
 
 #include "battle/battle_services.h"
 #include "battle/walker.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "setup/init_ataw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/campaign_records.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "util/kv_dir.h"
 
 namespace {

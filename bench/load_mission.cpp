@@ -11,7 +11,10 @@
 #include "bench_setup.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
 #include "util/kv_string.h"
 
 namespace {

@@ -13,7 +13,11 @@
 #include "battle/weapons.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
+#include "records/battle_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

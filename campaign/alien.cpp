@@ -6,8 +6,9 @@
 
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
-#include "setup/catalogue.h"
-#include "shell/kv_types.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
+#include "records/campaign_records.h"
 #include "util/kv_math.h"
 
 float ton_this_pla_human[PLA_MAX];

@@ -2,7 +2,7 @@
 // fleet costs, black-hole paths and the fleet operations, the planning screen's logic and the
 // galaxy map.  The records themselves are in campaign_records.h.
 #pragma once
-#include "campaign/campaign_records.h"
+#include "records/campaign_records.h"
 #include "campaign/campaign_services.h"
 
 // ---- vocabulary ---------------------------------------------------------------------------------

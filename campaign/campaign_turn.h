@@ -5,7 +5,7 @@
 // once per turn (right after that frame's economy), and economy_settle_turn when the player ends
 // the turn; the main loop then calls process_strat_turn (campaign_services.h).
 #pragma once
-#include "campaign/campaign_records.h"
+#include "records/campaign_records.h"
 
 // ---- economy and research --------------------------------------------------------------------
 

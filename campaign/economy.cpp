@@ -4,7 +4,8 @@
 
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
-#include "shell/kv_types.h"
+#include "records/game_records.h"
+#include "records/campaign_records.h"
 #include "util/kv_math.h"
 
 namespace {

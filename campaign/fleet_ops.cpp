@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "campaign/campaign.h"
-#include "setup/catalogue.h"
-#include "shell/game_records.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "campaign/campaign.h"
-#include "shell/game_records.h"
+#include "records/game_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -13,9 +13,9 @@
 #include "gfx/kv_btn.h"
 #include "gfx/kv_gal3d.h"
 #include "gfx/kv_graph.h"
-#include "setup/catalogue.h"
-#include "shell/game_records.h"
-#include "shell/shell_records.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -2,8 +2,8 @@
 // order, selecting ATAWs, move orders by dragging, the build box's figures and the end of the
 // campaign.
 #include "campaign/campaign.h"
-#include "setup/catalogue.h"
-#include "shell/game_records.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 

@@ -4,7 +4,7 @@
 
 #include "campaign/campaign_services.h"
 #include "gfx/kv_graph.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -2,8 +2,8 @@
 // the preview, and the way on to the galactic planning screen.
 #include "campaign/campaign.h"
 #include "gfx/kv_btn.h"
-#include "shell/game_records.h"
-#include "shell/shell_records.h"
+#include "records/game_records.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 
 namespace {

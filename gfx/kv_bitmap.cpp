@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "util/kv_alert.h"
 #include "gfx/display_state.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -6,8 +6,8 @@
 
 #include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
-#include "shell/game_records.h"
-#include "shell/shell_records.h"
+#include "records/game_records.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

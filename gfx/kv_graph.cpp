@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "gfx/display_state.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 
 float col_rgb[PALETTE_SIZE][3];

@@ -7,7 +7,7 @@
 
 #include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 
 namespace {
 

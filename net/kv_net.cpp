@@ -12,21 +12,16 @@
 #include <cstring>
 
 #include "net/net_internal.h"
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "platform/plat_net.h"
 #include "platform/platform.h"
 #include "util/kv_alert.h"
-#include "shell/kv_types.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "sound/kv_sound.h"
 #include "util/kv_string.h"
-
-ata1_struct net_ata1_rcv;
-fire_struct net_fire_rcv;
-ata3_struct net_ata3_rcv;
-nlag_struct net_nlag_rcv;
-fire_struct net_fire_snd;
-nlag_struct net_nlag_snd;
 
 const net_call_tap* net_tap = nullptr;
 net_wire_fn net_wire_tap = nullptr;

@@ -9,7 +9,10 @@
 #include "gfx/kv_graph.h"
 #include "net/net_internal.h"
 #include "net/net_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "net/net_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_math.h"
 
 namespace {

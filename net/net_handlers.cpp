@@ -8,10 +8,12 @@
 
 #include "battle/battle_services.h"
 #include "net/net_internal.h"
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -7,7 +7,9 @@
 
 #include "gfx/kv_graph.h"
 #include "render/render_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_math.h"
 
 namespace {

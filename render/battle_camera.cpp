@@ -6,7 +6,9 @@
 #include "battle/battle_services.h"
 #include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_math.h"
 
 int hud_showing = 1, rad_showing = 1, cam_showing = 1;

@@ -8,7 +8,10 @@
 #include "gfx/kv_graph.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 

@@ -1,7 +1,7 @@
 // Land-use texturing: the texture slot of each cell, border cells with their overlay textures and
 // alpha masks, the terrain normals, and the land textures with the masks cut from four sheets.
 #pragma once
-#include "setup/world_records.h"
+#include "records/world_records.h"
 
 constexpr int BORDER_CELL = 4000;   // PLOT_planetex of a border cell; also the first mask id
 constexpr int NO_TEX = 9999;

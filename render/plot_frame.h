@@ -2,7 +2,7 @@
 // light amplification), the frame's HUD colours, view rectangle, lights and fog, and the steps of
 // the frame that other drawing files provide.
 #pragma once
-#include "setup/world_records.h"
+#include "records/world_records.h"
 
 // ---- cockpit display state (lives for the whole run) ------------------------------------------------
 extern int hud_showing, rad_showing, cam_showing;

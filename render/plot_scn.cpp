@@ -15,7 +15,10 @@
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
 #include "render/render_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
 #include "gfx/display_state.h"
 #include "util/kv_math.h"
 

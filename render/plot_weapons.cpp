@@ -11,7 +11,10 @@
 #include "render/ataw_model.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/battle_records.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -14,7 +14,11 @@
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
+#include "records/battle_records.h"
 #include "util/kv_math.h"
 
 namespace {

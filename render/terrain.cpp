@@ -17,7 +17,9 @@
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/world_records.h"
 #include "util/kv_math.h"
 
 namespace {

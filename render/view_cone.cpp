@@ -7,7 +7,8 @@
 #include <cmath>
 
 #include "gfx/kv_graph.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/catalogue.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 

@@ -3,7 +3,7 @@
 // window at all, so a test against it never changes a pixel.  Outside the 3-D layers of the frame
 // no volume is set and every test passes.
 #pragma once
-#include "setup/world_records.h"
+#include "records/world_records.h"
 
 // clip = projection x modelview, all three column-major (as glGetFloatv gives them).
 void view_clip_matrix(const float* modelview, const float* projection, float* clip);

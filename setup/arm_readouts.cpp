@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "setup/catalogue.h"
-#include "shell/game_records.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

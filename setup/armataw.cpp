@@ -11,7 +11,11 @@
 #include "setup/init_ataw.h"
 #include "setup/quick_choice.h"
 #include "util/kv_alert.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/campaign_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "setup/ataw_geometry.h"
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "battle/battle_services.h"
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+#include "records/world_records.h"
 #include "util/kv_math.h"
 
 void add_object(const char* name, float i, float j, float psi, float h) {

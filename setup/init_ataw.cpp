@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 #include "setup/ataw_shapes.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 #include "util/kv_alert.h"
-#include "shell/kv_types.h"
+#include "records/game_records.h"
+#include "records/battle_records.h"
+#include "records/campaign_records.h"
 #include "util/kv_math.h"
 
 namespace {

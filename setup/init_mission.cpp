@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "battle/battle_records.h"
+#include "records/battle_records.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "gfx/kv_gl.h"
@@ -21,7 +21,9 @@
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "util/kv_alert.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/world_records.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
 #include "util/kv_host.h"

@@ -15,7 +15,8 @@
 #include "gfx/kv_bitmap.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/world_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -6,7 +6,10 @@
 #include "battle/battle_services.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/world_records.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "setup/ataw_records.h"
-#include "setup/catalogue.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"

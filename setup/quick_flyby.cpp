@@ -4,7 +4,10 @@
 
 #include "battle/battle_services.h"
 #include "setup/quickprefs.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"
 

@@ -14,7 +14,10 @@
 #include "shell/kv_hardware.h"
 #include "shell/kv_joy.h"
 #include "shell/kv_mnw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "util/kv_math.h"
 
 namespace {

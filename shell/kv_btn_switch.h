@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gfx/kv_btn.h"            // BTN_util_switch_screen, the screens' way to it
-#include "shell/shell_records.h"  // the screen numbers SCR_*
+#include "records/shell_records.h"  // the screen numbers SCR_*
 
 // The label of a screen's button (17 characters), "" for an unknown screen.
 const char* BTN_screen_button_text(int screen);

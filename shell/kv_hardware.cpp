@@ -9,7 +9,9 @@
 #include "platform/platform.h"
 #include "render/render_services.h"
 #include "shell/kv_btn_switch.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "util/kv_math.h"
 

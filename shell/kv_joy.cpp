@@ -11,7 +11,7 @@
 #include "shell/kv_hardware.h"
 #include "shell/kv_keys.h"
 #include "shell/kv_mnw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -9,7 +9,9 @@
 #include "platform/plat_keys.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_menus.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 

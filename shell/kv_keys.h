@@ -2,7 +2,7 @@
 // function keys of the battle (wingman orders, team self-destruct, chat line) and the game's key
 // commands (cameras, weapons, throttle, turret, jets, targeting, display switches, pause).
 #pragma once
-#include "shell/shell_records.h"  // the one-pass key flags
+#include "records/shell_records.h"  // the one-pass key flags
 #include "util/kv_host.h"          // APPLICATION_handlekey
 
 // The program key codes (KEY_LEFT ...) are with APPLICATION_handlekey in util/kv_host.h.

@@ -6,7 +6,7 @@
 #include "platform/plat_speech.h"
 #include "platform/platform.h"
 #include "util/kv_alert.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "sound/wav_reader.h"
 #include "util/kv_file.h"
 #include "util/kv_math.h"

@@ -3,7 +3,9 @@
 
 #include "platform/plat_speech.h"
 #include "util/kv_alert.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

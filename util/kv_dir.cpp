@@ -10,7 +10,7 @@
 #include "util/kv_file.h"
 #include "util/kv_host.h"
 #include "util/kv_string.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 
 char g_name[DIR_MAX_ITEMS][DIR_NAME_LEN];
 char g_path[DIR_MAX_ITEMS][500];

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "util/kv_string.h"
 
 std::ifstream inf[2];

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 #include "util/kv_file.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"

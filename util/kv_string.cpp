@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 
 namespace {
 

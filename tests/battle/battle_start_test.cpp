@@ -8,14 +8,16 @@
 #include <string>
 
 #include "battle/battle_services.h"
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "setup/init_ataw.h"
-#include "setup/world_records.h"
-#include "shell/kv_types.h"
+#include "records/world_records.h"
 #include "support/battle_harness.h"
 #include "support/net_tap.h"
 #include "util/kv_string.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "weapons_fixture.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
+#include "records/campaign_records.h"
 
 namespace {
 

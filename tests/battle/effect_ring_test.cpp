@@ -1,5 +1,8 @@
 // The effect ring: which record an effect takes, and what each type stamps into it.
 #include "weapons_fixture.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/battle_records.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // leave from, the projectile ring and the "FIRE" record.
 #include <vector>
 
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "weapons_fixture.h"

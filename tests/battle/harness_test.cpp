@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
 #include "support/battle_harness.h"
 
 namespace {

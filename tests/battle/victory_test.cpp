@@ -7,12 +7,12 @@
 
 #include "battle/ai.h"
 #include "battle/battle_frame.h"
-#include "battle/battle_records.h"
+#include "records/battle_records.h"
 #include "battle/weapons.h"
-#include "setup/ataw_records.h"
-#include "setup/world_records.h"
-#include "shell/game_records.h"
-#include "shell/shell_records.h"
+#include "records/ataw_records.h"
+#include "records/world_records.h"
+#include "records/game_records.h"
+#include "records/shell_records.h"
 #include "support/battle_harness.h"
 #include "util/kv_math.h"
 

@@ -5,7 +5,11 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
 #include "battle/walker.h"
 #include "support/battle_harness.h"
 #include "util/kv_math.h"

@@ -3,8 +3,9 @@
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
 #include "campaign_fixture.h"
-#include "setup/catalogue.h"
-#include "shell/kv_types.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
+#include "records/campaign_records.h"
 #include "support/battle_harness.h"
 
 namespace {

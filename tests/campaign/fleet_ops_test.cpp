@@ -7,7 +7,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign_fixture.h"
-#include "shell/game_records.h"
+#include "records/game_records.h"
 #include "util/kv_alert.h"
 
 namespace {

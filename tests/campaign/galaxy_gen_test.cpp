@@ -8,7 +8,7 @@
 #include <string>
 
 #include "campaign/campaign.h"
-#include "shell/game_records.h"
+#include "records/game_records.h"
 #include "shell/saved_game.h"
 #include "util/kv_math.h"
 

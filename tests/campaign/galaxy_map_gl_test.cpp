@@ -7,7 +7,7 @@
 
 #include "campaign/campaign.h"
 #include "gfx/gfx_fixture.h"
-#include "shell/game_records.h"
+#include "records/game_records.h"
 #include "util/kv_math.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "campaign/campaign.h"
-#include "shell/game_records.h"
+#include "records/game_records.h"
 
 namespace {
 

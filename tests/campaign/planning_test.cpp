@@ -8,8 +8,8 @@
 
 #include "campaign/campaign.h"
 #include "campaign_fixture.h"
-#include "setup/catalogue.h"
-#include "shell/game_records.h"
+#include "records/catalogue.h"
+#include "records/game_records.h"
 #include "util/kv_alert.h"
 
 namespace {

@@ -8,8 +8,11 @@
 #include "campaign/campaign_turn.h"
 #include "campaign_fixture.h"
 #include "setup/ataw_shapes.h"
-#include "setup/catalogue.h"
-#include "shell/kv_types.h"
+#include "records/catalogue.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/campaign_records.h"
 #include "support/battle_harness.h"
 
 namespace {

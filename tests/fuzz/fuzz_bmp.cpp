@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gfx/kv_bitmap.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"
 

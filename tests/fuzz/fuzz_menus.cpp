@@ -8,7 +8,7 @@
 
 #include "fuzz_support.h"
 #include "shell/kv_menus.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "util/kv_string.h"
 
 namespace {

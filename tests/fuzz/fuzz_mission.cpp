@@ -9,8 +9,10 @@
 
 #include "fuzz_support.h"
 #include "setup/init_mission.h"
-#include "setup/world_records.h"
-#include "shell/kv_types.h"
+#include "records/world_records.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "util/kv_string.h"
 

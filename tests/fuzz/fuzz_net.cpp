@@ -20,11 +20,14 @@
 #include <cstring>
 
 #include "net/net_internal.h"
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "platform/plat_net.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "shell/qrt_main.h"
 #include "util/kv_alert.h"
 

@@ -8,8 +8,7 @@
 
 #include "fuzz_support.h"
 #include "setup/init_mission.h"
-#include "setup/world_records.h"
-#include "shell/kv_types.h"
+#include "records/world_records.h"
 #include "util/kv_string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

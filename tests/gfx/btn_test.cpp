@@ -6,7 +6,7 @@
 
 #include "gfx/kv_btn.h"
 #include "gfx_fixture.h"
-#include "shell/game_records.h"
+#include "records/game_records.h"
 #include "shell/kv_keys.h"
 #include "gfx/atlas_layout.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"
 

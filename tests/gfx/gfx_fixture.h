@@ -17,7 +17,7 @@
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
 #include "shell/qrt_main.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "support/gl_fixture.h"
 #include "util/kv_string.h"
 

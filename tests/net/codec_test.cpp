@@ -6,7 +6,9 @@
 
 #include "net/net_services.h"
 #include "net_fixture.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 
 using namespace nettest;
 

@@ -7,10 +7,12 @@
 #include <limits>
 
 #include "battle/battle_services.h"
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "net_fixture.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 
 using namespace nettest;
 

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "net/net_internal.h"
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "net_fixture.h"
 #include "platform/plat_net.h"
-#include "shell/kv_types.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 
 using namespace nettest;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 
 namespace nettest {
 

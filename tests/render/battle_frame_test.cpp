@@ -8,7 +8,7 @@
 
 #include "battle/battle_services.h"
 #include "render/kv_map_tex.h"
-#include "setup/world_records.h"
+#include "records/world_records.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "setup/init_ataw.h"

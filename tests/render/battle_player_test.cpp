@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_records.h"
+#include "records/battle_records.h"
 #include "gfx/kv_graph.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
@@ -29,10 +29,12 @@
 #include "support/player_walk.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 #include "setup/init_mission.h"
 #include "shell/kv_btn_switch.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "support/player_pixels.h"
 

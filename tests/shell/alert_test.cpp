@@ -9,7 +9,7 @@
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "shell/qrt_main.h"
 #include "support/shell_fixture.h"
 #include "support/gl_fixture.h"

@@ -7,7 +7,8 @@
 
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 #include "support/shell_fixture.h"
 #include "util/kv_math.h"
 

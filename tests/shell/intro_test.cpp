@@ -9,7 +9,7 @@
 
 #include "battle/battle_services.h"
 #include "drawn_texts.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/intro.h"

@@ -1,5 +1,5 @@
 // Screen switch control: the refusals, the entry bookkeeping and the two-machine agreement.
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 #include "shell/kv_btn_switch.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"

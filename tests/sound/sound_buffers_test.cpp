@@ -1,7 +1,7 @@
 // The sound buffers on OpenAL's loopback device: what is heard at each frequency and volume,
 // stop and replay, the rules of play and stop, the alerts of fill_buffer, and every generated WAV.
 #include "platform/plat_audio.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "sound/kv_sound.h"
 #include "sound/wav_reader.h"
 #include "util/kv_alert.h"

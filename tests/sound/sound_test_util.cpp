@@ -1,6 +1,6 @@
 #include "sound_test_util.h"
 
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
 #include "util/kv_string.h"
 
 #include <cmath>

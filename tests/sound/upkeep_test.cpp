@@ -1,7 +1,9 @@
 // Sound upkeep of the battle frame and the spoken, recorded game messages.
 #include "platform/plat_audio.h"
 #include "platform/plat_speech.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "sound/kv_sound.h"
 #include "sound_test_util.h"
 

@@ -10,8 +10,14 @@
 #include "campaign/campaign.h"
 #include "campaign/campaign_services.h"
 #include "campaign/campaign_turn.h"
-#include "setup/catalogue.h"
-#include "shell/kv_types.h"
+// The fixture's tests see every global record, as they did through the one shared header.
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
+#include "records/battle_records.h"
+#include "records/campaign_records.h"
 
 namespace campaign_checks {
 

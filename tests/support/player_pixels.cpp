@@ -6,7 +6,7 @@
 #include <string>
 
 #include "render/plot_frame.h"
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 #include "support/png_shot.h"
 
 namespace quicktest {

@@ -12,7 +12,8 @@
 
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 #include "support/gl_fixture.h"
 
 std::string program_folder() {

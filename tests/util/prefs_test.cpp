@@ -9,7 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 #include "util/kv_alert.h"
 #include "support/prefs_defaults.h"
 #include "util/kv_file.h"

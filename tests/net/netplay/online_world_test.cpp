@@ -17,8 +17,7 @@
 #include "net/net_services.h"
 #include "online_server.h"
 #include "platform/plat_net.h"
-#include "setup/ataw_records.h"
-#include "shell/kv_types.h"
+#include "records/ataw_records.h"
 
 using namespace netplay;
 

@@ -7,7 +7,14 @@
 #include <initializer_list>
 
 #include "setup/init_ataw.h"
-#include "shell/kv_types.h"
+// The fixture's tests see every global record, as they did through the one shared header.
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
+#include "records/battle_records.h"
+#include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "support/battle_harness.h"
 

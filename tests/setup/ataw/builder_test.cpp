@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "ataw_fixture.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 
 namespace {
 

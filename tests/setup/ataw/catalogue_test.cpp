@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 
 // The derived columns must be exact before any code runs: they are compile-time constants.
 static_assert(wpn_ran[1] == 600.0f, "Vulcan range");

@@ -7,7 +7,7 @@
 
 #include "ataw_fixture.h"
 #include "setup/ataw_geometry.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 
 namespace {
 

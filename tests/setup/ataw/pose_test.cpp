@@ -4,7 +4,7 @@
 
 #include "ataw_fixture.h"
 #include "battle/battle_services.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 
 using Pose = AtawTest;
 

@@ -9,7 +9,9 @@
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/quickprefs.h"
-#include "shell/kv_types.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/campaign_records.h"
 #include "support/screen_fixture.h"
 
 namespace {

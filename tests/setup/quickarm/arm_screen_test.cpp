@@ -10,7 +10,11 @@
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "shell/kv_mnw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/campaign_records.h"
 #include "util/kv_math.h"
 
 using namespace quicktest;

@@ -10,7 +10,7 @@
 #include "battle/battle_services.h"
 #include "setup/armataw.h"
 #include "support/player_walk.h"
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 #include "shell/kv_btn_switch.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"

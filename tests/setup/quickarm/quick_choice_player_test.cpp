@@ -8,7 +8,9 @@
 #include <string>
 
 #include "support/player_walk.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"
 

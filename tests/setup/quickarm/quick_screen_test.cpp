@@ -19,7 +19,10 @@
 #include "setup/init_mission.h"
 #include "platform/platform.h"
 #include "setup/quickprefs.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"
 

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "setup/catalogue.h"
+#include "records/catalogue.h"
 #include "setup/quickprefs.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/world_records.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"
 

@@ -5,7 +5,14 @@
 #include <vector>
 
 #include "setup/init_mission.h"
-#include "shell/kv_types.h"
+// The fixture's tests see every global record, as they did through the one shared header.
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "records/world_records.h"
+#include "records/battle_records.h"
+#include "records/campaign_records.h"
 
 struct AlertLog {
     struct Entry { std::string l1, l2, l3, l4; int type; };

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
 
 TEST(Records, ShellRecordsExistAndStartZeroed) {
     EXPECT_EQ(gdone, 0);

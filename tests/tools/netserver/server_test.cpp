@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "net/net_records.h"
+#include "records/net_records.h"
 #include "net/net_services.h"
 #include "online_server.h"
-#include "setup/ataw_records.h"
-#include "shell/game_records.h"
+#include "records/ataw_records.h"
+#include "records/game_records.h"
 
 using namespace qserver;
 

@@ -1,4 +1,4 @@
-#include "campaign/campaign_records.h"
+#include "records/campaign_records.h"
 
 ast_struct ast[2];
 pla_struct pla[PLA_MAX];

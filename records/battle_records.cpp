@@ -1,5 +1,5 @@
 // The projectile and effect tables, defined once.
-#include "battle/battle_records.h"
+#include "records/battle_records.h"
 
 wpn_struct wpn[WPN_SLOTS];
 hit_struct hit[HIT_SLOTS];

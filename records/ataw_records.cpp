@@ -1,5 +1,5 @@
 // The two slot arrays, defined once and zeroed at start-up.
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 
 ata1_struct ata1[ATAW_SLOTS];
 ata2_struct ata2[ATAW_SLOTS];

@@ -1,4 +1,4 @@
-#include "setup/world_records.h"
+#include "records/world_records.h"
 
 float planexyz[GRID_N][GRID_N][3];
 float planenrml[GRID_N][GRID_N][3];

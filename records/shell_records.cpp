@@ -1,4 +1,4 @@
-#include "shell/shell_records.h"
+#include "records/shell_records.h"
 
 menu_struct mnw;
 cons_struct con;

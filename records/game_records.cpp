@@ -1,8 +1,8 @@
-#include "shell/game_records.h"
+#include "records/game_records.h"
 
 #include <cstring>
 
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 
 sta1_struct sta1;
 sta2_struct sta2;

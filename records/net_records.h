@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "setup/ataw_records.h"
+#include "records/ataw_records.h"
 
 struct fire_struct {
     char ip_add_fire[16];  // two machines: the firing slot as decimal text; online: the firing machine's address

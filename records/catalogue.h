@@ -4,7 +4,7 @@
 // reactor, battery and engine mass), so the values are complete before any code runs and nothing
 // can write them afterwards.  Masses in kg, lengths in m, times in s, power in MW, energy in MW-sec.
 #pragma once
-#include "setup/world_records.h"
+#include "records/world_records.h"
 #include <cstdint>
 
 constexpr int NUM_CLASSES = 16;   // 0..9 human, 10..15 alien
