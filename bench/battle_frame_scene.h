@@ -15,7 +15,11 @@
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_types.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/battle_records.h"
+#include "records/campaign_records.h"
 #include "util/kv_math.h"
 
 namespace battle_frame_scene {
