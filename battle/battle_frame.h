@@ -26,7 +26,8 @@ extern int battle_pilots_off;
 // it would switch to instead of switching.
 extern void (*battle_switch_hook)(int screen);
 
-// The simulation half of handle_mission: everything after plot_scn, pause included.
+// The battle's simulation step, pause included; the shell's battle frame (handle_mission) runs it
+// after the drawing.
 void handle_mission_step();
 
 // Module state that lives for the whole run (the jet sound's previous mode, the contact model's

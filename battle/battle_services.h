@@ -1,7 +1,6 @@
 // What the shell, the set-up screens and the world loader call in the battle simulation.
 #pragma once
 
-void handle_mission();                                  // per-frame routine of screen 0
 void update_ataw(int a, int fullmotion);                // 0: leg pose only
 float find_local_y(int w, float x, float z, const char* label);
 float ret_xm(float i);
@@ -9,6 +8,10 @@ float ret_zm(float j);
 void init_quaternion(float the, float psi, float phi, float* q);
 int is_our_team(int a);
 int valid_slot(int w);
+// Steps the player's selected weapon mount to the nearest mount in that direction that can fire
+// (the arrow keys in battle; the first choice when a battle starts).
+enum { MOUNT_LEFT, MOUNT_RIGHT, MOUNT_UP, MOUNT_DOWN };
+void step_weapon_mount(int dir);
 void set_rank(int* rank, int type);
 void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi, float damage);
 

@@ -7,7 +7,8 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "net/net_services.h"
+#include "net/net_services.h"  // ata1_ata2: the record of a wreck goes out packed
+#include "records/net_records.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -183,7 +184,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         const int g = sta2.game_type;
         if (mnw.win_mode == SCR_BATTLE && ((g == GAME_TWO_MACHINE && ao >= 10) || (g == GAME_ONLINE && ao >= 1))) {
             ata1_ata2(&ata1[ao], &ata2[ao], 1);
-            net_send("ATA1", ao, &ata1[ao], int(sizeof(ata1_struct)), 1);
+            link_send("ATA1", ao, &ata1[ao], int(sizeof(ata1_struct)), 1);
         }
     }
 

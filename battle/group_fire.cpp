@@ -9,7 +9,6 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "records/net_records.h"
-#include "net/net_services.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -258,7 +257,7 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
             net_fire_snd.ip_add_targ[15] = 0;
         }
         net_fire_snd.fire_code = code_out;
-        net_send("FIRE", 0, &net_fire_snd, int(sizeof net_fire_snd), 1);
+        link_send("FIRE", 0, &net_fire_snd, int(sizeof net_fire_snd), 1);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "gfx/kv_graph.h"
-#include "render/render_services.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -264,11 +263,6 @@ void battle_reset_run_state() {
     ai_reset_run_state();
     group_fire_reset_run_state();
     effect_ring_reset_run_state();
-}
-
-void handle_mission() {
-    plot_scn();
-    handle_mission_step();
 }
 
 void handle_mission_step() {

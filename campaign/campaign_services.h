@@ -9,4 +9,3 @@ void handle_briefing();
 void start_galaxy();
 void handle_galaxy();
 void set_planet_names();
-void ratio_bar(float x, float y, float w, float h, float* rat, int col, float pwr, const char* help);

@@ -43,3 +43,6 @@ void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ)
 // it every frame with a position; code that must change the screen calls it with (-1, -1, screen).
 // Screen numbers: SCR_* of the shell records.
 void BTN_util_switch_screen(float x, float y, int button_screen);
+
+// The gauge bar of the planning and Arm ATAW screens.
+void ratio_bar(float x, float y, float w, float h, float* rat, int col, float pwr, const char* help);

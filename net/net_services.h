@@ -1,6 +1,6 @@
 // What the shell, the set-up screens and the battle call in networking: the UDP link (one socket,
-// one datagram format, the receive ring), the ATAW record codec and sender, and the two network
-// screens.
+// one datagram format, the receive ring), the ATAW record codec and sender (the two network
+// screens are in lobby/).
 #pragma once
 
 struct ata1_struct;
@@ -31,7 +31,7 @@ constexpr int NET_KERNEL_BUFFER = 262144;  // socket buffers in the kernel: a bu
 // stuff 1 packs the configuration, weapons, flags and convergence angles of *a2 into *a1; 0
 // unpacks them (leaving only the jet mode in a1->FLIT_ints).
 void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff);
-// Called by the battle drawing for slots 0..4 each frame: sends the slot's record ten times a
+// Called by the battle drawing (its frame sender) for slots 0..4 each frame: sends the slot's record ten times a
 // second in network games, carried forward over the measured lag.
 void send_flit(int a);
 // The link kept alive while a dialog runs its own loop (once a second; nothing else changes).
@@ -52,14 +52,6 @@ void handle_MMLO();
 void handle_NEED();
 void handle_TEXT();
 
-// ---- screens ----------------------------------------------------------------------------------
-void start_virtworld();
-void handle_virtworld();
-void start_multiplayer();
-void handle_multiplayer();
-// The entry field of the two-machine screen that has the keyboard (0 the address, 1 the chat line,
-// -999 none).
-int multiplayer_edit_field();
 
 // ---- test seam ----------------------------------------------------------------------------------
 // While set, net_send and net_re_init_IPs hand every call to these instead of the link, so the

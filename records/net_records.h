@@ -33,3 +33,12 @@ extern ata3_struct net_ata3_rcv;
 extern nlag_struct net_nlag_rcv;
 extern fire_struct net_fire_snd;   // filled by group firing
 extern nlag_struct net_nlag_snd;   // filled by the shell's lag ping
+
+// The link's send (net_send), for the floors below the network: the battle's FIRE and ATA1 records
+// and the Quick Game screen's STA1.  The network layer sets it when the program starts
+// (net/kv_net.cpp); while it is not set nothing goes out.
+using link_send_fn = void (*)(const char* tag, int index, const void* data, int length, int slot);
+extern link_send_fn link_send_hook;
+inline void link_send(const char* tag, int index, const void* data, int length, int slot) {
+    if (link_send_hook) link_send_hook(tag, index, data, length, slot);
+}

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "gfx/kv_bitmap.h"
+#include "platform/platform.h"
 #include "render/render_services.h"
-#include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/world_records.h"
 #include "util/kv_math.h"
@@ -197,4 +197,26 @@ void prep_border_texes() {
         make_border_texture(base + 13, h, 0);
     }
     map_tex_classify();
+}
+
+double world_texture_seconds = 0;
+
+int world_textures_off = 0;
+
+int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy) {
+    // Without textures only the bitmaps whose texels the world is built from are read (the sky
+    // colours, the elevation and the camouflage); of the others only their presence counts.
+    if (world_textures_off) {
+        if (type == -101 || index == 50 || index == 51) return BMP_read_texels(type, index, filter_type, path, dx, dy);
+        char full[500], native[500];
+        C_plus_C(bmp_path, path, full);
+        if (strncmp(path, app_path, strlen(app_path)) == 0) C_to_C(path, full);
+        app_C(full, ".BMP");
+        *dx = *dy = 16;
+        return plat_resolve_path(full, native, sizeof native) ? 1 : 0;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const int found = OGL_texbmp(type, index, filter_type, path, dx, dy);
+    world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return found;
 }

@@ -26,3 +26,12 @@ void map_tex_classify();
 // The battle terrain keeps its geometry from frame to frame; after the grid, its normals or its
 // cells' textures change it must be told (the two above do so themselves).
 void terrain_forget();
+
+// ---- the world's texture loader ----
+// Every bitmap the loader reads goes through here; the time spent (reading and uploading) is
+// summed in world_texture_seconds, which load_mission resets (the load benchmark reads it).
+// While set, the loader builds the world's data without any texture: bitmaps whose texels the world
+// is built from are read without OpenGL, the others only looked for.  For a harness without a window.
+extern int world_textures_off;
+int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy);
+extern double world_texture_seconds;

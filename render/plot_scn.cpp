@@ -10,7 +10,6 @@
 #include "battle/battle_services.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
-#include "net/net_services.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
@@ -227,12 +226,20 @@ bool plot_world_to_window(float x, float y, float z, float* px, float* py) {
     return true;
 }
 
+frame_sender_fn plot_scn_sender = nullptr;
+
+namespace {
+void frame_send(int a) {
+    if (plot_scn_sender) plot_scn_sender(a);
+}
+}  // namespace
+
 void plot_scn() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
 
     probe(-1);
-    send_flit(0);
+    frame_send(0);
 
     // camera and cockpit display state, the view rectangle and the frame round a window view
     plot_camera();
@@ -268,7 +275,7 @@ void plot_scn() {
     if (flash_rgb > 0) flash_light();
     draw_stars();
     probe(0);
-    send_flit(1);
+    frame_send(1);
 
     // terrain, from the eye's grid vertex
     mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, con.view_xyz[0], 0), 0, GRID_LAST));
@@ -282,7 +289,7 @@ void plot_scn() {
     probe(2);
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
     probe(3);
-    send_flit(2);
+    frame_send(2);
 
     set_cone(100);
     OGL_setspec(1);
@@ -299,7 +306,7 @@ void plot_scn() {
     view_frustum_clear();
     plot_sky_sheet_radius = 0;
     probe(6);
-    send_flit(3);
+    frame_send(3);
 
     // the 2-D layers
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
@@ -314,6 +321,6 @@ void plot_scn() {
 
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     probe(7);
-    send_flit(4);
+    frame_send(4);
     glDisable(GL_LIGHT1);
 }

@@ -3,7 +3,6 @@
 
 
 #include "battle/battle_services.h"
-#include "campaign/campaign_services.h"
 #include "gfx/kv_gl.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"

@@ -31,27 +31,6 @@
 #include "util/kv_string.h"
 
 
-double world_texture_seconds = 0;
-
-int world_textures_off = 0;
-
-int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy) {
-    // Without textures only the bitmaps whose texels the world is built from are read (the sky
-    // colours, the elevation and the camouflage); of the others only their presence counts.
-    if (world_textures_off) {
-        if (type == -101 || index == 50 || index == 51) return BMP_read_texels(type, index, filter_type, path, dx, dy);
-        char full[500], native[500];
-        C_plus_C(bmp_path, path, full);
-        if (strncmp(path, app_path, strlen(app_path)) == 0) C_to_C(path, full);
-        app_C(full, ".BMP");
-        *dx = *dy = 16;
-        return plat_resolve_path(full, native, sizeof native) ? 1 : 0;
-    }
-    const auto t0 = std::chrono::steady_clock::now();
-    const int found = OGL_texbmp(type, index, filter_type, path, dx, dy);
-    world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return found;
-}
 
 namespace {
 
@@ -464,6 +443,6 @@ int load_mission() {
 
 void start_mission() {
     load_mission();
-    APPLICATION_handlekey(1, KEY_RIGHT);
+    if (!mnw.paused) step_weapon_mount(MOUNT_RIGHT);  // the first mount that fires
     speakstring("All systems nominal.");
 }

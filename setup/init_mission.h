@@ -1,6 +1,7 @@
 // The battle-world loader: mission file, terrain, land use, sky colours, the automatic city and its
 // monorail, scenery objects, forests, camouflage, and the placement of both sides.
 #pragma once
+#include "render/kv_map_tex.h"  // the world's texture loader
 #include <cstddef>
 
 // Builds the world of the planet named in sta1.pla_name (rebuilt only when it differs from the
@@ -60,11 +61,4 @@ void world_place_sides();
 // The address checksum that decides the halves of a two-machine game.
 int world_address_checksum(const char* text);
 
-// Every bitmap the loader reads goes through here; the time spent (reading and uploading) is
-// summed in world_texture_seconds, which load_mission resets (the load benchmark reads it).
-// While set, the loader builds the world's data without any texture: bitmaps whose texels the world
-// is built from are read without OpenGL, the others only looked for.  For a harness without a window.
-extern int world_textures_off;
-int world_texbmp(int type, int index, int filter_type, const char* path, int* dx, int* dy);
-extern double world_texture_seconds;
 

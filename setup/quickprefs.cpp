@@ -7,7 +7,7 @@
 #include "battle/battle_services.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
-#include "net/net_services.h"
+#include "records/net_records.h"
 #include "render/render_services.h"
 #include "setup/armataw.h"
 #include "setup/init_mission.h"
@@ -75,7 +75,7 @@ static void draw_settings(int game_type)
         // Either machine may choose the time: a new choice goes to the other machine at once, as a
         // new planet does, before that machine's once-a-second settings could bring the old one
         // back.
-        if (game_type == GAME_TWO_MACHINE && sta1.time_of_day != before) net_send("STA1", 0, &sta1, 172, 1);
+        if (game_type == GAME_TWO_MACHINE && sta1.time_of_day != before) link_send("STA1", 0, &sta1, 172, 1);
     }
     if (game_type == GAME_TWO_MACHINE) {
         static int chat_field = 1;
@@ -127,7 +127,7 @@ void handle_quickprefs()
     if (have_planet && std::strcmp(sta1.pla_name, pla_str) != 0) {
         char before[150];
         snprintf(before, sizeof before, "%s", world_built_planet());
-        if (game_type == GAME_TWO_MACHINE) net_send("STA1", 0, &sta1, 172, 1);
+        if (game_type == GAME_TWO_MACHINE) link_send("STA1", 0, &sta1, 172, 1);
         if (!load_mission()) {
             // A damaged planet folder: the player is told why, and the game goes on with the world
             // shown before (the list goes back to its planet).
@@ -135,7 +135,7 @@ void handle_quickprefs()
             if (c.count) util_alert(0, c.line[0], c.line[1], c.line[2], c.line[3], 15);
             if (before[0]) {
                 C_to_C(before, sta1.pla_name);
-                if (game_type == GAME_TWO_MACHINE) net_send("STA1", 0, &sta1, 172, 1);
+                if (game_type == GAME_TWO_MACHINE) link_send("STA1", 0, &sta1, 172, 1);
                 load_mission();
             }
         }

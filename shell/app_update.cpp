@@ -5,14 +5,17 @@
 
 #include <cstring>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "campaign/campaign_services.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "records/net_records.h"
+#include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
+#include "render/render_services.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/quickprefs.h"
@@ -35,6 +38,11 @@ app_handler_fn app_handler[11] = {handle_mission,   handle_virtworld, handle_mul
 const int app_dispatch_order[11] = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10};
 
 app_music_t app_music = {1, 0, -999, "", 0, ""};
+
+void handle_mission() {
+    plot_scn();
+    handle_mission_step();
+}
 
 namespace {
 

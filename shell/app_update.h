@@ -19,3 +19,7 @@ struct app_music_t {
 extern app_music_t app_music;
 // One pass of the music upkeep on the current screen.
 void APP_music_step();
+
+// The battle screen's frame (screen 0, and the title screen's background battle): the scene is
+// drawn (plot_scn), then the battle steps once (handle_mission_step).
+void handle_mission();

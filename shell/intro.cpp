@@ -1,5 +1,6 @@
 // Title screen.
 #include "shell/intro.h"
+#include "shell/app_update.h"
 
 #include <cmath>
 #include <cstdio>

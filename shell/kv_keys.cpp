@@ -98,29 +98,6 @@ void typed_line_to_chat() {
     net.str_mess_snd[n] = 0;
 }
 
-void select_weapon(int key) {
-    ata2_struct& A = ata2[player()];
-    int w = A.wpn_sel;
-    int cand[6];
-    int n = 0;
-    bool odd = (w % 2) != 0;
-    if (key == KEY_LEFT && odd) {
-        int c[6] = {w - 1, w + 1, w - 3, w + 3, w - 5, w + 5};
-        memcpy(cand, c, sizeof(c)); n = 6;
-    } else if (key == KEY_RIGHT && !odd) {
-        int c[6] = {w + 1, w - 1, w + 3, w - 3, w + 5, w - 5};
-        memcpy(cand, c, sizeof(c)); n = 6;
-    } else if (key == KEY_UP && w >= 2) {
-        int c[4] = {w - 2, w - 4, odd ? w - 3 : w - 1, odd ? w - 5 : w - 3};
-        memcpy(cand, c, sizeof(c)); n = 4;
-    } else if (key == KEY_DOWN && w < A.wpnDIM - 2) {
-        int c[4] = {w + 2, w + 4, odd ? w + 1 : w + 3, odd ? w + 3 : w + 5};
-        memcpy(cand, c, sizeof(c)); n = 4;
-    }
-    for (int k = 0; k < n; ++k)
-        if (valid_slot(cand[k])) { A.wpn_sel = cand[k]; return; }
-}
-
 void step_target(int dir) {
     ata2_struct& A = ata2[player()];
     for (int k = 0; k < ATAW_SLOTS; ++k) {
@@ -440,7 +417,10 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             con.circ_psi_rad = fltwrap(con.circ_psi_rad, 0, 2 * con.pi);
             con.circ_the_rad = fltlim(con.circ_the_rad, -con.pi / 2, con.pi / 2);
         } else if (screen == SCR_BATTLE) {
-            select_weapon(int_key);
+            if (int_key == KEY_LEFT) step_weapon_mount(MOUNT_LEFT);
+            if (int_key == KEY_RIGHT) step_weapon_mount(MOUNT_RIGHT);
+            if (int_key == KEY_UP) step_weapon_mount(MOUNT_UP);
+            if (int_key == KEY_DOWN) step_weapon_mount(MOUNT_DOWN);
         }
     }
     bool chat_game = sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && screen == SCR_BATTLE);

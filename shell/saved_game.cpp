@@ -17,6 +17,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
+#include "shell/file_browser.h"
 #include "util/kv_dir.h"
 #include "util/kv_file.h"
 #include "util/kv_prefs.h"

@@ -1,4 +1,4 @@
-// Folder listing into the shared listing arrays, and the in-game open/save browser.
+// Folder listing into the shared listing arrays (the shell's file browser shows them).
 #pragma once
 
 constexpr int DIR_MAX_ITEMS = 1000;
@@ -21,12 +21,3 @@ int GetDirItems(int file_type);
 // The full name of listed entry k (the name slot may hold it cut to 39 characters) into out of
 // cap bytes; false, with out empty, when it does not fit.
 bool dir_item_name(int k, char* out, int cap);
-
-
-// The modal open (998) or save (999) browser over wrk_path's listing of file_type; file holds the
-// name to offer.  Returns 1 with file and path set to the choice, 0 on cancel (both unchanged).
-int MACIBM_opensave(int open_save, int file_type, char* file, char* path);
-// One pass of the browser with its state kept by the caller: -1 while it stays open, else the
-// result MACIBM_opensave would return.
-int MACIBM_opensave_pass(int open_save, int file_type, int shortest, int* file_selected, char* file, char* path,
-                         int return_win);

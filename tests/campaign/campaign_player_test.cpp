@@ -21,6 +21,7 @@
 #include "support/player_walk.h"
 #include "support/screen_fixture.h"
 #include "shell/kv_mnw.h"
+#include "shell/file_browser.h"
 #include "util/kv_dir.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "campaign/campaign_services.h"
+#include "gfx/kv_btn.h"
 #include "gfx/gfx_fixture.h"
 
 namespace {

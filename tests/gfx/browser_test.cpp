@@ -6,6 +6,7 @@
 
 #include "gfx_fixture.h"
 #include "shell/kv_mnw.h"
+#include "shell/file_browser.h"
 #include "util/kv_dir.h"
 
 using namespace gfxtest;

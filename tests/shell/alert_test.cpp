@@ -13,6 +13,7 @@
 #include "shell/qrt_main.h"
 #include "support/shell_fixture.h"
 #include "support/gl_fixture.h"
+#include "shell/file_browser.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"

@@ -28,6 +28,7 @@
 
 #include "battle/battle_services.h"
 #include "records/net_records.h"
+#include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "render/cockpit.h"

@@ -8,6 +8,7 @@
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "net/net_internal.h"
+#include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "campaign/campaign_services.h"
+#include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "records/shell_records.h"
 #include "util/kv_math.h"

@@ -4,6 +4,7 @@
 
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
+#include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
