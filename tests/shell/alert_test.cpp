@@ -39,7 +39,26 @@ std::string log_text() {
     return read_file(log_path);
 }
 
+// The alert tests raise the game window's flags (the window is up, dialogs press themselves or
+// wait for posted input); each test gives back the ones it found, so that a test run after them
+// in the same process sees no box waiting for a click that never comes.
+struct WindowFlags : ::testing::Test {
+    int ogl_ready_was = 0, quit_after_frames_was = 0;
+    void SetUp() override {
+        ogl_ready_was = ogl_ready;
+        quit_after_frames_was = g_test_quit_after_frames;
+    }
+    void TearDown() override {
+        ogl_ready = ogl_ready_was;
+        g_test_quit_after_frames = quit_after_frames_was;
+    }
+};
+
 }  // namespace
+
+struct Alerts : WindowFlags {};
+struct HelpTip : WindowFlags {};
+struct Splash : WindowFlags {};
 
 struct alert_case {
     int type;
@@ -48,7 +67,7 @@ struct alert_case {
     const char* logged;  // what the log holds afterwards
 };
 
-TEST(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
+TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
     const alert_case cases[] = {
         {15, "Notice one", "third line", "Notice one\n\nthird line\n\n"},
         {15, "", "", "\n\n\n\n"},              // four empty lines still log four empty lines
@@ -70,7 +89,7 @@ TEST(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
     }
 }
 
-TEST(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {
+TEST_F(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {
     window_up();
     MACIBM_startwind(998, "a browser");
     EXPECT_EQ(MACIBM_nuke_alert("the current game", 0), 1);
@@ -78,7 +97,7 @@ TEST(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {
     EXPECT_EQ(log_text(), "");
 }
 
-TEST(Alerts, EnterClosesANoticeButNotTheSavePrompt) {
+TEST_F(Alerts, EnterClosesANoticeButNotTheSavePrompt) {
     window_up();
     g_test_quit_after_frames = 0;  // only the posted input answers
     plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
@@ -106,7 +125,7 @@ struct tip_case {
     float x, y, h;
 };
 
-TEST(HelpTip, SitsLeftOfThePointerInsideTheScreen) {
+TEST_F(HelpTip, SitsLeftOfThePointerInsideTheScreen) {
     const tip_case cases[] = {
         {"short text, tall enough to read", 49, 800, 300, 0, 2, 1, 400, 300, 60},
         {"long text", 450, 800, 300, 0, 2, 1, 400, 300, 110},
@@ -146,7 +165,7 @@ struct SplashClock {
     ~SplashClock() { time_sec_override(nullptr); }
 };
 
-TEST(Splash, DrawsOnlyOnceALogicalWindowExists) {
+TEST_F(Splash, DrawsOnlyOnceALogicalWindowExists) {
     window_up();
     SplashClock clock;
     plot_init_lights = 0;
@@ -184,7 +203,7 @@ void load_interface_atlas() {
 
 }  // namespace
 
-TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
+TEST_F(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
     window_up();
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     OGL_init_palette();
@@ -225,7 +244,7 @@ TEST(Splash, BackToBackCallsStepTheLitCellAndAPauseStartsAgain) {
 
 // Calls within 50 ms of the last splash shown leave the window as it is, yet move the lit cell
 // on: the next one shown lights the cell of its call.
-TEST(Splash, CallsWithin50MillisecondsOfTheLastOneShownAreNotDrawn) {
+TEST_F(Splash, CallsWithin50MillisecondsOfTheLastOneShownAreNotDrawn) {
     window_up();
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     OGL_init_palette();
@@ -254,7 +273,7 @@ TEST(Splash, CallsWithin50MillisecondsOfTheLastOneShownAreNotDrawn) {
 
 // The Enter that picked a bad file in the browser is that pass's key press: the alert it raises
 // stays up for the player to read instead of taking the same key press as its answer.
-TEST(Alerts, TheEnterThatRaisedAnAlertDoesNotCloseIt) {
+TEST_F(Alerts, TheEnterThatRaisedAnAlertDoesNotCloseIt) {
     window_up();
     mnw.fire_key_is_down = 1;
     plat_post_message(PLAT_WM_KEYUP, 13, 0);  // taken in by the first pass the alert runs
@@ -266,7 +285,7 @@ TEST(Alerts, TheEnterThatRaisedAnAlertDoesNotCloseIt) {
 
 // Closing the window while a dialog is up answers the dialog (OK, Cancel) instead of waiting
 // for it, and then quits as the close box does.
-TEST(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
+TEST_F(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
     window_up();
     g_test_quit_after_frames = 0;  // only the close request answers
     const std::string prefs = make_temp_dir("close_prefs");
@@ -293,7 +312,7 @@ TEST(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
 
 // The long notice of a settings folder that cannot be written keeps all its rows inside the box:
 // below the title band and above the OK button.
-TEST(Alerts, TheUnwritableFileNoticeFitsItsBox) {
+TEST_F(Alerts, TheUnwritableFileNoticeFitsItsBox) {
     window_up();
     MACIBM_startwind(996, "test");
     char line[4][500];
@@ -318,7 +337,7 @@ TEST(Alerts, TheUnwritableFileNoticeFitsItsBox) {
 
 // The close box pressed while a start-up notice waits (the main loop not yet running) answers the
 // notice at once, and the request is still there for start-up to quit on once the settings are in.
-TEST(Alerts, ACloseRequestDuringStartUpAnswersTheNotice) {
+TEST_F(Alerts, ACloseRequestDuringStartUpAnswersTheNotice) {
     window_up();
     g_test_quit_after_frames = 0;  // only the close request answers
     MACIBM_set_main_loop(0);
