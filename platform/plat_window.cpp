@@ -372,6 +372,10 @@ void plat_catch_termination() {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no restart: a wait in progress returns at once
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+    // A limit on the size of files is a disk that refuses, not an order to end: the write that
+    // passes it fails (EFBIG) and the game says so, as it does for a full disk, instead of dying
+    // without a word.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 int plat_termination_signal() { return int(g_term_signal); }

@@ -59,7 +59,8 @@ extern long plat_test_write_room;
 // ---- termination signals ----------------------------------------------------------------------
 // From this call on SIGTERM, SIGINT and SIGHUP are only noted (and cut a wait short), and the
 // game answers them at its next event pass; a second one while the first is unanswered ends the
-// process at once.  The video system installs no handlers of its own then.
+// process at once.  The video system installs no handlers of its own then.  SIGXFSZ is ignored:
+// a write beyond the file-size limit fails as on a full disk instead of ending the game.
 void plat_catch_termination();
 int plat_termination_signal();  // the signal noted, 0 while none came
 // Waits until a system event arrives, a termination signal is noted or `ms` milliseconds have

@@ -11,6 +11,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "util/kv_alert.h"
+#include "util/kv_file.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
@@ -131,20 +132,13 @@ int quick_choice_write(const char* path) {
     p += sizeof kept.pla_name;
     if (size_t(p - img) != QUICK_CHOICE_BYTES) return 0;
 
-    // The old file is replaced only once the whole new one is on disk.
-    char tmp[520], file[500], native_tmp[520];
-    snprintf(tmp, sizeof tmp, "%s.tmp", path);
-    FILE* f = plat_fopen(tmp, "wb");
-    if (!f) return 0;
-    bool ok = fwrite(img, 1, sizeof img, f) == sizeof img;
-    ok = fclose(f) == 0 && ok;
-    plat_native_path(path, file, sizeof file);
-    plat_native_path(tmp, native_tmp, sizeof native_tmp);
-    if (!ok || rename(native_tmp, file) != 0) {
-        remove(native_tmp);
-        return 0;
-    }
-    return 1;
+    // Written as every settings file is: whole into a temporary file, checked, then put in place;
+    // a link or anything but a file in its place is left alone, and a refusal is noted in the log
+    // (a folder that refuses the general settings written just before tells the player already).
+    char file[STR_LEN];
+    if (strlen(path) + 4 >= size_t(STR_LEN)) return 0;  // no room for the temporary file's name
+    snprintf(file, sizeof file, "%s", path);
+    return ouf_replace(file, img, sizeof img, 0);
 }
 
 int quick_choice_read(const char* path) {

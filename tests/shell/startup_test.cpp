@@ -1,6 +1,8 @@
 // Start-up to the title screen and back out, the graphics-failure reset, and the fatal alert.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -522,4 +524,34 @@ TEST(Startup, UnwritableSettingsAreToldOnceAtQuit) {
     EXPECT_EQ(told, 1u) << log;
     for (const char* name : {"Quarrant1.prf (", "Quarrant Resolution.prf ("})
         EXPECT_NE(log.find("Could not write " + prefs + name), std::string::npos) << log;
+}
+
+// A limit on the size of the files the game may write (ulimit -f) is a disk that refuses, not a
+// kill: the game runs to its end and exits as usual, the log stops at the limit, the settings
+// file too large for it keeps what it held, the smaller one is written, and no temporary file stays.
+TEST(Startup, AFileSizeLimitRefusesWritesWithoutEndingTheGame) {
+    std::string dir = make_temp_dir("file_size_limit");
+    std::string prefs = dir + "settings/";
+    ASSERT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0);
+    const std::string gen_before = read_file(prefs + "Quarrant1.prf");
+    ASSERT_EQ(gen_before.size(), 549u);
+    remove((prefs + "Quarrant Resolution.prf").c_str());
+    // The limit is inherited by the game: set for the start only, then put back for this process.
+    constexpr rlim_t LIMIT = 500;
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit lim = old;
+    lim.rlim_cur = LIMIT;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    const pid_t pid = start_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_end(pid, 120), 0) << "the game did not end by itself (-2: a signal ended it)";
+    const std::string log = read_file(dir + "Error.out");
+    EXPECT_LE(log.size(), size_t(LIMIT));
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(read_file(prefs + "Quarrant1.prf"), gen_before);
+    EXPECT_EQ(read_file(prefs + "Quarrant Resolution.prf").size(), 25u);
+    struct stat st;
+    EXPECT_NE(stat((prefs + "Quarrant1.prf.tmp").c_str(), &st), 0) << "a temporary file is left";
 }
