@@ -127,8 +127,10 @@ int main(int argc, char** argv) {
         server.tick(now, out);
         for (const qserver::outgoing& o : out) plat_udp_send(sock, o.bytes.data(), int(o.bytes.size()), o.addr, o.port);
         out.clear();
+        // Taken every pass, also when it is not printed, so that it never piles up.
+        const std::vector<std::string> lines = server.take_log();
         if (!quiet)
-            for (const std::string& line : server.take_log()) printf("quarrant_server: %s\n", line.c_str());
+            for (const std::string& line : lines) printf("quarrant_server: %s\n", line.c_str());
         fflush(stdout);
     }
     plat_udp_close(sock);

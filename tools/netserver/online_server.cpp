@@ -17,6 +17,9 @@ constexpr int ATA1_X = 44, ATA1_Z = 52;  // floats: place east and south, m
 constexpr int ADDRESS_TEXT = 16;         // the owner's address text leads ATA1 and FIRE
 constexpr float WORLD = 25600.0f;        // the battle world spans x 0..25600 and z -25600..0, m
 const char DENIES[] = "Server denies! ";
+constexpr size_t LOG_KEPT = 1000;      // log lines kept until they are taken
+constexpr double DENIAL_PERIOD = 10;   // s: a denied address is named once in this time
+constexpr size_t DENIED_TOLD = 64;     // addresses named in one period; the rest are counted
 
 void address_text(uint32_t addr, char out[16]) {
     memset(out, 0, 16);
@@ -145,11 +148,7 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             // One address holds at most a few places, so that one host cannot fill the table.
             const bool full = int(players_.size()) >= opt_.max_players;
             if (full || places_of(addr) >= opt_.per_address) {
-                player stranger{addr, port, {}, 0, false, 0, 0, now};
-                address_text(addr, stranger.text);
-                send(stranger, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
-                log_.push_back(std::string(full ? "full: denied " : "places of the address taken: denied ") +
-                               std::string(stranger.text, strnlen(stranger.text, 16)));
+                deny(addr, port, full, out);
                 return;
             }
             player np{addr, port, {}, side_for_newcomer(), false, 0, 0, now};
@@ -159,7 +158,7 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             char line[80];
             snprintf(line, sizeof line, "joined: %.16s on side %d (%d playing)", p->text, p->side,
                      int(players_.size()));
-            log_.push_back(line);
+            note(line);
         }
         p->last_heard = now;
         if (std::fabs(x) < 1 && std::fabs(z) < 1) {
@@ -215,11 +214,19 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
 void online_server::tick(double now, std::vector<outgoing>& out) {
     for (size_t k = 0; k < players_.size();) {
         if (now - players_[k].last_heard > opt_.timeout) {
-            log_.push_back(std::string("left: ") + std::string(players_[k].text, strnlen(players_[k].text, 16)));
+            note(std::string("left: ") + std::string(players_[k].text, strnlen(players_[k].text, 16)));
             players_.erase(players_.begin() + long(k));
         } else {
             ++k;
         }
+    }
+    if (now - denial_period_start_ >= DENIAL_PERIOD) {
+        if (denials_counted_ > 0)
+            note("denied " + std::to_string(denials_counted_) + " more datagrams of the addresses above in the last " +
+                 std::to_string(int(DENIAL_PERIOD)) + " s");
+        denials_counted_ = 0;
+        denied_told_.clear();
+        denial_period_start_ = now;
     }
     if (now < next_radar_) return;
     next_radar_ = now + opt_.radar_period;
@@ -233,6 +240,27 @@ void online_server::tick(double now, std::vector<outgoing>& out) {
         memcpy(r, loc, ATA3_SIZE);
         send(to, "ATA3", 0, '0', r, ATA3_SIZE, out);
     }
+}
+
+void online_server::note(std::string line) {
+    if (log_.size() < LOG_KEPT) log_.push_back(std::move(line));
+    else if (log_.size() == LOG_KEPT) log_.push_back("the log is full until it is taken: further lines are left out");
+}
+
+void online_server::deny(uint32_t addr, int port, bool full, std::vector<outgoing>& out) {
+    player stranger{addr, port, {}, 0, false, 0, 0, 0};
+    address_text(addr, stranger.text);
+    send(stranger, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
+    // Each address is named once a period; a host knocking from many ports, or many hosts at
+    // once, are counted after that.
+    const bool told = std::find(denied_told_.begin(), denied_told_.end(), addr) != denied_told_.end();
+    if (told || denied_told_.size() >= DENIED_TOLD) {
+        ++denials_counted_;
+        return;
+    }
+    denied_told_.push_back(addr);
+    note(std::string(full ? "full: denied " : "places of the address taken: denied ") +
+         std::string(stranger.text, strnlen(stranger.text, 16)));
 }
 
 std::vector<std::string> online_server::take_log() {

@@ -13,6 +13,9 @@
 //  - "NLAG" lag pings are echoed to their sender;
 //  - twice a second every player in battle gets the far-radar list "ATA3" of the others;
 //  - a player silent for a few seconds loses its place.
+// Its log says who joins and leaves; a denied address is named once in ten seconds and its
+// further denials counted, and lines that nobody takes stop at a thousand, so a flood of
+// newcomers fills neither the output nor the memory.
 // Datagrams use the game's framing: tag, index byte, packaging character ('0' little-endian, '1'
 // big-endian), payload, the packaging character again, the 16-byte destination address text.
 // Everything that arrives is checked (length, framing, tag, record size, finite numbers) and what
@@ -81,7 +84,13 @@ private:
 
     options opt_;
     std::vector<player> players_;
+    void note(std::string line);  // one log line, while the untaken log has room
+    void deny(uint32_t addr, int port, bool full, std::vector<outgoing>& out);
+
     std::vector<std::string> log_;
+    std::vector<uint32_t> denied_told_;  // addresses whose denial the log named in this period
+    long denials_counted_ = 0;           // further denials in this period
+    double denial_period_start_ = -1e300;
     double next_radar_ = 0;
     int dropped_ = 0;
 };

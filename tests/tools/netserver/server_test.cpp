@@ -238,6 +238,75 @@ TEST(ServerPlaces, OneAddressHoldsAFewPlacesAndIdlePlacesExpire) {
     }
 }
 
+// A flood of newcomers the server turns away fills neither its output nor its memory: each
+// denied address is named once in ten seconds and the rest counted, and a log nobody takes (the
+// program run quietly) stops at a thousand lines.
+TEST(ServerLog, DenialsAreNamedOnceAPeriodAndTheUntakenLogIsBounded) {
+    auto lines_with = [](const std::vector<std::string>& log, const std::string& part) {
+        size_t n = 0;
+        for (const std::string& l : log) n += l.find(part) != std::string::npos;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        int max_players;
+        int hosts;          // flooding addresses .10, .11, ...
+        int ports;          // source ports of each
+        size_t named;       // denial lines in the first period
+        const char* kind;   // the denial's words
+    };
+    const Case cases[] = {
+        {"one host from 20 ports, 4 rounds", 20, 1, 20, 1, "places of the address taken: denied 127.0.0.10"},
+        {"a full server, 100 hosts", 1, 100, 2, 64, "full: denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options o;
+        o.max_players = c.max_players;
+        online_server s(o);
+        std::vector<outgoing> out;
+        s.receive(ata1_datagram(0, 0).data(), 107, addr(1), PORT, 1, out);  // a player holds a place
+        s.tick(1, out);
+        s.take_log();
+        int sent = 0, denied = 0;
+        for (int round = 0; round < 4; ++round)
+            for (int h = 0; h < c.hosts; ++h)
+                for (int port = 40000; port < 40000 + c.ports; ++port) {
+                    out.clear();
+                    s.receive(ata1_datagram(0, 0).data(), 107, addr(10 + h), port, 2 + 0.1 * round, out);
+                    ++sent;
+                    denied += !out.empty() && memcmp(out[0].bytes.data() + 6, "Server denies! ", 15) == 0;
+                }
+        // every datagram of a newcomer beyond the places is told so; the host's one place is answered
+        EXPECT_EQ(denied, sent - (c.max_players > 1 ? 4 : 0));
+        s.tick(5, out);
+        std::vector<std::string> log = s.take_log();
+        EXPECT_EQ(lines_with(log, "denied"), c.named);
+        EXPECT_EQ(lines_with(log, c.kind), c.max_players > 1 ? 1u : c.named);
+        // the places' holders go on speaking; the period's end counts the rest
+        s.receive(ata1_datagram(0, 0).data(), 107, addr(1), PORT, 11, out);
+        if (c.max_players > 1) s.receive(ata1_datagram(0, 0).data(), 107, addr(10), 40000, 11, out);
+        s.tick(12, out);
+        log = s.take_log();
+        EXPECT_EQ(lines_with(log, "denied"), 1u);
+        EXPECT_EQ(lines_with(log, "denied " + std::to_string(denied - int(c.named)) + " more datagrams"), 1u);
+        // in the next period the address is named again
+        s.receive(ata1_datagram(0, 0).data(), 107, addr(10), 40000 + c.ports, 13, out);
+        EXPECT_EQ(lines_with(s.take_log(), "denied 127.0.0.10"), 1u);
+    }
+    // Never taken, across many periods, the log stays bounded.
+    options o;
+    o.max_players = 1;
+    online_server s(o);
+    std::vector<outgoing> out;
+    for (int k = 0; k < 20000; ++k) {
+        out.clear();
+        s.receive(ata1_datagram(0, 0).data(), 107, addr(10 + k % 200), 40000, 1 + k, out);
+        s.tick(1 + k, out);
+    }
+    EXPECT_LE(s.take_log().size(), 1001u);
+}
+
 TEST_F(ServerTest, MalformedDatagramsAreDropped) {
     from(1, ata1_datagram(0, 0));
     const int before = s.dropped();
