@@ -4,6 +4,8 @@
 // battle only with its records of the battle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -137,3 +139,58 @@ TEST(BattleStart, TheOtherMachinesAtawEntersWithItsRecordsOfTheBattle) {
 }
 
 }  // namespace
+
+namespace {
+// Where a machine of a two-machine game sets its command ATAW down on a planet, as the address
+// texts choose its half.
+void set_down(const char* planet, const char* us, const char* them, float& x, float& z) {
+    bh::options o;
+    o.game_type = 2;
+    o.check = false;
+    bh::begin(o);
+    C_to_C(us, net.str_ipad_us);
+    C_to_C(them, net.str_ipad_them[1]);
+    bh::build(0, 1, 0, {1, 1}, 2, 1, 1);
+    bh::load_planet(planet);
+    x = ata1[0].x;
+    z = ata1[0].z;
+    bh::end();
+}
+}  // namespace
+
+// Two machines on a ruined city: the player switches the autopilot on as the battle starts, and
+// it walks toward the other machine's command ATAW, set down where that machine set it, among the
+// rubble that it steers round.  At the frame rate of a busy machine it must keep walking, not
+// creep along the edge of a ruin at half throttle.
+TEST(BattleStart, TheAutopilotCrossesARuinedCityToTheOtherMachine) {
+    for (const char* planet : {"ter_d_ruin", "ter_d_ashfall"})
+        for (int half = 0; half < 2; ++half) {
+            const char* us = half ? "10.0.0.2" : "10.0.0.1";
+            const char* them = half ? "10.0.0.1" : "10.0.0.2";
+            SCOPED_TRACE(std::string(planet) + (half ? ", east" : ", west"));
+            float bx = 0, bz = 0;
+            set_down(planet, them, us, bx, bz);
+            bh::options o;
+            o.game_type = 2;
+            o.prd = 0.05f;
+            o.check = false;
+            o.pilots = true;
+            bh::begin(o);
+            C_to_C(us, net.str_ipad_us);
+            C_to_C(them, net.str_ipad_them[1]);
+            bh::build(0, 1, 0, {1, 1}, 2, 1, 1);
+            bh::build(10, 1, 1, {1, 1}, 2, 1, 1);
+            ASSERT_TRUE(bh::load_planet(planet));
+            bh::place(10, bx, bz, 0);  // as its first record of the battle puts it
+            msc.otto = 1;
+            const float d0 = std::hypot(ata1[0].x - bx, ata1[0].z - bz);
+            ASSERT_GT(d0, 1500);
+            bh::step(int(60 / o.prd));
+            const float d1 = std::hypot(ata1[0].x - bx, ata1[0].z - bz);
+            printf("%s %s: %.0f m closer in 60 s\n", planet, half ? "east" : "west", d0 - d1);
+            // the machine walks some 50 km/h on open ground: well over half of that among the ruins
+            EXPECT_GT(d0 - d1, 60 * 8.0f) << "from " << d0 << " m to " << d1 << " m";
+            EXPECT_GT(ata1[0].integrity, 0);
+            bh::end();
+        }
+}
