@@ -1,12 +1,18 @@
 // Loading the battle world of the largest generated city planet: the whole load_mission, with the
 // share spent reading bitmaps and uploading textures reported apart from the data work (terrain,
-// land use, city, object files, forests, placement).  Aim: the whole world in 50 ms.
+// land use, city, object files, forests, placement).  Aim: the whole world in 50 ms.  After the
+// runs it prints the median load of the largest city planet beside the aim, with its processor
+// time (the machine may be shared).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "bench_setup.h"
 #include "platform/platform.h"
@@ -18,6 +24,15 @@
 #include "util/kv_string.h"
 
 namespace {
+
+// The largest city planet's loads, wall clock and processor time of this thread, in seconds.
+std::vector<double> harbour_wall, harbour_cpu;
+
+double thread_cpu() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 bool ready() {
     static int ok = -1;
@@ -53,8 +68,14 @@ void load(benchmark::State& state, const char* planet) {
         C_to_C(planet, sta1.pla_name);
         mnw.prd = 0.1f;
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = thread_cpu();
         load_mission();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        total += wall;
+        if (std::strcmp(planet, "ter_c_harbour") == 0) {
+            harbour_wall.push_back(wall);
+            harbour_cpu.push_back(thread_cpu() - c0);
+        }
         tex += world_texture_seconds;
         objects = obj_max_use;
     }
@@ -75,4 +96,15 @@ BENCHMARK(BM_LoadCityHarbour)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadCityMeridian)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadHills)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (harbour_wall.empty()) return 0;
+    const double ms = 1e3 * bench_median(harbour_wall);
+    std::printf("load_mission of the largest city planet (ter_c_harbour): %.1f ms (median of %zu), processor %.1f ms; "
+                "aim at most 50 ms: %s\n",
+                ms, harbour_wall.size(), 1e3 * bench_median(harbour_cpu), ms <= 50 ? "met" : "NOT MET");
+    return 0;
+}

@@ -20,20 +20,44 @@
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
+namespace {
+
+// How far into the object store and the geometry lists anything may have been written since the
+// program started: beyond these rows everything is still zero.  A list's extent reaches one row
+// past its count, where a section that failed to read was begun.  A new world clears only these
+// rows: clearing all of the 30 MB at every load cost a fifth of a second at start-up, where the
+// first touch of each page is what costs.
+int obj_extent = 0, point_extent = 0, line_extent = 0, strip_extent = 0;
+
+void note_extents() {
+    obj_extent = intlim(intmax2(obj_extent, obj_max_use), 0, OBJ_MAX);
+    point_extent = intlim(intmax2(point_extent, point_max_use + 1), 0, GEO_MAX);
+    line_extent = intlim(intmax2(line_extent, line_max_use + 1), 0, GEO_MAX);
+    strip_extent = intlim(intmax2(strip_extent, strip_max_use + 1), 0, GEO_MAX);
+}
+
+template <class T>
+void clear_rows(T* rows, int n) {
+    memset(rows, 0, sizeof rows[0] * size_t(n));
+}
+
+}  // namespace
+
 void world_clear_objects() {
+    note_extents();
     obj_max_use = 0;
-    memset(obj_vis, 0, sizeof obj_vis);
-    memset(obj_xyzpa, 0, sizeof obj_xyzpa);
-    memset(obj_dxyz, 0, sizeof obj_dxyz);
-    memset(obj_sections, 0, sizeof obj_sections);
-    memset(obj_sectype, 0, sizeof obj_sectype);
-    memset(obj_geo_index, 0, sizeof obj_geo_index);
-    memset(point_xyz_rgb, 0, sizeof point_xyz_rgb);
-    memset(line__xyz_rgb, 0, sizeof line__xyz_rgb);
-    memset(strip_xyz, 0, sizeof strip_xyz);
-    memset(strip_nrm_st, 0, sizeof strip_nrm_st);
-    memset(strip_tex, 0, sizeof strip_tex);
-    memset(strip_TBL, 0, sizeof strip_TBL);
+    clear_rows(obj_vis, obj_extent);
+    clear_rows(obj_xyzpa, obj_extent);
+    clear_rows(obj_dxyz, obj_extent);
+    clear_rows(obj_sections, obj_extent);
+    clear_rows(obj_sectype, obj_extent);
+    clear_rows(obj_geo_index, obj_extent);
+    clear_rows(point_xyz_rgb, point_extent);
+    clear_rows(line__xyz_rgb, line_extent);
+    clear_rows(strip_xyz, strip_extent);
+    clear_rows(strip_nrm_st, strip_extent);
+    clear_rows(strip_tex, strip_extent);
+    clear_rows(strip_TBL, strip_extent);
     point_max_use = line_max_use = strip_max_use = 0;
     // Marks of the previous world go with it; this world's objects mark their own cells.
     memset(city_here, 0, sizeof city_here);
@@ -341,6 +365,7 @@ void world_read_object_files() {
     objtex_count = 0;
     memset(objtex_name, 0, sizeof objtex_name);
     memset(objtex_numb, 0, sizeof objtex_numb);
+    note_extents();
     point_max_use = line_max_use = strip_max_use = 0;
     // One read per file name: a city places the same few buildings many times.
     struct Cached { std::string name, text; bool ok; bool read; ObjectValues values; };
