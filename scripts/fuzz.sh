@@ -136,11 +136,23 @@ seeds_fuzz_mission() {
     printf -- '-1\n'; } > "$1/flood_off_grid.MIS"
 }
 max_len_fuzz_mission=16384
-# The first byte chooses the file: 0 the general preferences, 1 the display preferences.
+# The first byte chooses the file: 0 the general preferences, 1 the display preferences, 2 the
+# Quick Game choices (one Agamemnon and four empty rows; then the same with a path for a planet).
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+quick_choices() {  # PLANET
+  local r v
+  printf '\x02i'; le32 1
+  for v in 4 3 0 0 0 0 0 1 1 2 3 1; do le32 "$v"; done
+  for r in 1 2 3 4; do le32 -1; for v in 0 0 0 0 0 0 0 0 0 0 0; do le32 "$v"; done; done
+  le32 0; le32 2
+  { printf '%s' "$1"; head -c 150 /dev/zero; } | head -c 150
+}
 seeds_fuzz_prefs() {
   { printf '\x00i\x80\x02\x00\x00'; head -c 544 /dev/zero; } > "$1/general"
   printf '\x01i\x03\x00\x00\x00\x00\x00\xa0\x44\x00\x00\x80\x44\x00\x00\x00\x42\x01\x00\x00\x00\x02\x00\x00\x00' \
     > "$1/display_1280x1024"
+  quick_choices ter_h_highland > "$1/quick_choices"
+  quick_choices ../planets/ter_h_highland > "$1/quick_choices_path"
 }
 max_len_fuzz_prefs=1024
 # A saved game of a newly generated galaxy, written by the game's own writer.
