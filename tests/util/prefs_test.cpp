@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -354,13 +357,42 @@ TEST_F(Prefs, RefusedWritesKeepTheOldFileAndAreToldOnce) {
     EXPECT_TRUE(alerts_seen().empty());
 }
 
-// A folder the game may not write in (not for the administrator, whom no permission stops).
+// A folder the game may not write in.  No permission stops the administrator: for it the folder
+// is a read-only file system, mounted in a child process's own mount namespace (gone with it).
 TEST_F(Prefs, AReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the administrator";
-    put_file(GEN, "the old settings");
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-    EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path(GEN)), 0);
-    chmod(dir.c_str(), 0755);
-    EXPECT_EQ(file_bytes(GEN), "the old settings");
-    EXPECT_EQ(alerts_seen().size(), 1u);
+    if (geteuid() != 0) {
+        put_file(GEN, "the old settings");
+        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+        EXPECT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path(GEN)), 0);
+        chmod(dir.c_str(), 0755);
+        EXPECT_EQ(file_bytes(GEN), "the old settings");
+        EXPECT_EQ(alerts_seen().size(), 1u);
+        return;
+    }
+    const std::string ro = dir + "read-only/";
+    ASSERT_EQ(mkdir(ro.c_str(), 0755), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // 10: no namespace or mount for this run; 1..: the check that failed; 0: all held
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", ro.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(10);
+        std::ofstream(ro + GEN, std::ios::binary) << "the old settings";
+        if (mount("tmpfs", ro.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(10);
+        alerts_seen().clear();
+        char gen[500];
+        snprintf(gen, sizeof gen, "%s%s", ro.c_str(), GEN);
+        if (handle_prefs(PREFS_GENERAL, PREFS_WRITE, gen) != 0) _exit(1);
+        std::ifstream f(ro + GEN, std::ios::binary);
+        if (std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()) != "the old settings")
+            _exit(2);
+        if (alerts_seen().size() != 1u) _exit(3);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no mount namespace for a read-only file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write was not refused, 2: the old file changed, 3: not told once";
 }
