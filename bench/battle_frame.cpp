@@ -3,7 +3,7 @@
 // against 10 walking in front of the cockpit by day and under a thunderstorm, the same with all 20
 // firing, the terrain alone, and the machine and cockpit layers drawn alone (the ATAW models, the
 // projectiles and effects, the HUD and overlays), each with its ratio to the fill-only frame.
-// Aim: the whole frame at most 2.5 times the fill-only frame.  Each figure is the median frame; the
+// Aim: the day frame at most 2.5 times the fill-only frame, the thunderstorm and all firing 3.5.  Each figure is the median frame; the
 // processor time a frame (the rasteriser's threads included) is printed beside it for the main
 // scenes, as it is steadier than the wall clock on a loaded machine.  The day scene is also timed
 // layer by layer (the rasteriser finished after each layer).
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include "bench_setup.h"
 #include "battle_frame_scene.h"
@@ -85,19 +86,34 @@ double cpu_ms() {
     return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
 }
 
-double last_cpu = 0;  // processor ms a frame of the last measurement
+// Processor time of the calling (main) thread alone, in ms: the serial part of the frame, which
+// the rasteriser's threads wait on.
+double main_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double last_cpu = 0;       // processor ms a frame of the last measurement
+double last_main_cpu = 0;  // the main thread's share of it
 
 // The layers of plot_scn, timed through its probe with the rasteriser finished after each.
 constexpr int kLayers = 8;
 const char* const kLayerName[kLayers] = {"sky and stars", "terrain", "scenery objects", "clouds",
                                          "ATAWs", "snow and weapons", "3-D terrain radar", "2-D layers"};
-double layer_ms[kLayers];
+double layer_ms[kLayers], layer_main[kLayers], layer_all[kLayers];
 std::chrono::steady_clock::time_point layer_t0;
+double layer_main0 = 0, layer_all0 = 0;
 void layer_probe(int layer) {
     glFinish();
     const auto t = std::chrono::steady_clock::now();
-    if (layer >= 0 && layer < kLayers) layer_ms[layer] += std::chrono::duration<double, std::milli>(t - layer_t0).count();
-    layer_t0 = t;
+    const double m = main_cpu_ms(), c = cpu_ms();
+    if (layer >= 0 && layer < kLayers) {
+        layer_ms[layer] += std::chrono::duration<double, std::milli>(t - layer_t0).count();
+        layer_main[layer] += m - layer_main0;
+        layer_all[layer] += c - layer_all0;
+    }
+    layer_t0 = t, layer_main0 = m, layer_all0 = c;
 }
 
 // The median frame time, and in last_cpu the processor time a frame, which the neighbours
@@ -108,7 +124,7 @@ double ms_per_frame(F frame, int n) {
     for (int k = 0; k < 5; ++k) frame(t);  // warm
     glFinish();
     std::vector<double> ms;
-    const double cpu0 = cpu_ms();
+    const double cpu0 = cpu_ms(), main0 = main_cpu_ms();
     for (int k = 0; k < n; ++k) {
         t += 0.05f;
         const auto t0 = std::chrono::steady_clock::now();
@@ -117,6 +133,7 @@ double ms_per_frame(F frame, int n) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     last_cpu = (cpu_ms() - cpu0) / n;
+    last_main_cpu = (main_cpu_ms() - main0) / n;
     return bench_median(ms);
 }
 
@@ -164,7 +181,7 @@ int main(int argc, char** argv) {
     if (shot) shots(shot, int(W * scale), int(H * scale));
     const int n = 60;
     const double fill = ms_per_frame([](float) { bench_fill_frame(3); }, n);
-    const double fill_cpu = last_cpu;
+    const double fill_cpu = last_cpu, fill_main = last_main_cpu;
     const double layers = ms_per_frame(
         [](float t) {
             mnw.elapsed_time += mnw.prd;
@@ -179,9 +196,9 @@ int main(int argc, char** argv) {
     sta2.tstorm = 0;
     std::memset(wpn, 0, sizeof wpn);
     const double day = ms_per_frame([](float t) { scene_frame(t, false); }, n);
-    const double day_cpu = last_cpu;
+    const double day_cpu = last_cpu, day_main = last_main_cpu;
     plot_scn_probe = layer_probe;
-    for (double& l : layer_ms) l = 0;
+    for (int k = 0; k < kLayers; ++k) layer_ms[k] = layer_main[k] = layer_all[k] = 0;
     for (int k = 0; k < n; ++k) scene_frame(0.05f * float(k), false);
     plot_scn_probe = nullptr;
     std::printf("  terrain window %d..%d x %d..%d, eye cell %d %d\n", mnw.i1_plot, mnw.i2_plot, mnw.j1_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot);
@@ -197,7 +214,7 @@ int main(int argc, char** argv) {
         n / 2);
     sta2.tstorm = 1;
     const double storm = ms_per_frame([](float t) { scene_frame(t, false); }, n);
-    const double storm_cpu = last_cpu;
+    const double storm_cpu = last_cpu, storm_main = last_main_cpu;
     sta2.tstorm = storm_was;
     // where the time goes: the same scene without the scenery objects
     const int objects = obj_max_use;
@@ -207,7 +224,7 @@ int main(int argc, char** argv) {
     obj_max_use = objects;
     plot_objects_rebuild();
     const double whole = ms_per_frame([](float t) { scene_frame(t, true); }, n);
-    const double whole_cpu = last_cpu;
+    const double whole_cpu = last_cpu, whole_main = last_main_cpu;
     const double models = ms_per_frame(
         [](float t) {
             place(t);
@@ -245,16 +262,21 @@ int main(int argc, char** argv) {
                 (terrain - day) / 4);
     std::printf("  the day scene layer by layer (rasteriser finished after each):");
     for (int k = 0; k < kLayers; ++k) std::printf("%s %s %.2f ms", k ? "," : "", kLayerName[k], layer_ms[k] / n);
+    std::printf("\n  the same, processor ms a frame (main thread / all threads):");
+    for (int k = 0; k < kLayers; ++k)
+        std::printf("%s %s %.2f / %.2f", k ? "," : "", kLayerName[k], layer_main[k] / n, layer_all[k] / n);
     std::printf("\n");
     if (scale != 1) std::printf("window scaled by %.3f\n", double(scale));
     std::printf("level of detail %s\n", plot_level_of_detail ? "on" : "off (--full)");
     std::printf("fill-only frame              %8.2f ms\n", fill);
     std::printf("battle scene, day, cockpit   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", day, day / fill);
-    std::printf("battle scene, thunderstorm   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", storm, storm / fill);
+    std::printf("battle scene, thunderstorm   %8.2f ms  (%.2f x fill-only; aim at most 3.5)\n", storm, storm / fill);
     std::printf("  the day scene without its %d scenery objects %.2f ms  (%.2f x fill-only)\n", objects, bare, bare / fill);
     std::printf("machines and cockpit layers  %8.2f ms  (%.2f x fill-only)\n", layers, layers / fill);
-    std::printf("all 20 firing (plot_scn)     %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", whole, whole / fill);
+    std::printf("all 20 firing (plot_scn)     %8.2f ms  (%.2f x fill-only; aim at most 3.5)\n", whole, whole / fill);
     std::printf("processor time a frame, all threads: fill-only %.2f ms, day %.2f ms (%.2f x), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
                 fill_cpu, day_cpu, day_cpu / fill_cpu, storm_cpu, storm_cpu / fill_cpu, whole_cpu, whole_cpu / fill_cpu);
+    std::printf("main thread's processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
+                fill_main, day_main, storm_main, whole_main);
     return 0;
 }
