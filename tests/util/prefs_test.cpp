@@ -360,6 +360,7 @@ TEST_F(Prefs, RefusedWritesKeepTheOldFileAndAreToldOnce) {
 // A folder the game may not write in.  No permission stops the administrator: for it the folder
 // is a read-only file system, mounted in a child process's own mount namespace (gone with it).
 TEST_F(Prefs, AReadOnlyFolderKeepsTheOldFile) {
+    prefs_new_run();  // a refusal earlier in this process was told already
     if (geteuid() != 0) {
         put_file(GEN, "the old settings");
         ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
