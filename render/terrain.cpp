@@ -110,7 +110,23 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
     c.cells.assign(size_t(ni) * size_t(nj), CellRef{-1, 0});
     c.boxes.assign(size_t(ni) * size_t(nj) * 6, 0);
 
-    // the plain pass: per texture, per column, a vertex pair at every i of a run and one after it
+    // the plain pass: per texture, per column, a vertex pair at every i of a run and one after it;
+    // counted first, so that each texture's array is allocated once at its size (grown by
+    // doubling, the copies and fresh pages of a wide window cost a tenth of a second at start-up)
+    std::vector<size_t> count(c.layers.size(), 0);
+    for (int j = j1; j < j2; ++j) {
+        int run_tex = -1;
+        for (int i = i1; i < i2; ++i) {
+            const int t = plain_tex_of(i, j);
+            if (t < 0 || t >= ntex) {
+                run_tex = -1;
+                continue;
+            }
+            count[size_t(t)] += run_tex != t ? 4 : 2;
+            run_tex = t;
+        }
+    }
+    for (size_t t = 0; t < count.size(); ++t) c.layers[t].v.reserve(count[t]);
     for (int j = j1; j < j2; ++j) {
         int run_tex = -1;  // the texture of the cell before, whose pair at i is already laid out
         for (int i = i1; i < i2; ++i) {
@@ -160,6 +176,7 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
         }
     std::stable_sort(c.overlays.begin(), c.overlays.end(), [](const Overlay& a, const Overlay& b) { return a.key < b.key; });
     c.border_v.clear();
+    c.border_v.reserve(4 * c.overlays.size());
     for (const Overlay& o : c.overlays) {
         const int slot = BORD_planetex[o.i][o.j][o.k];
         const float s_hi = 1 / (con.tex_tiles[slot] > 0 ? con.tex_tiles[slot] : 1);

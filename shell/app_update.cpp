@@ -39,6 +39,25 @@ const int app_dispatch_order[11] = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10};
 
 app_music_t app_music = {1, 0, -999, "", 0, ""};
 
+namespace {
+
+bool music_held = false;
+bool tune_waiting = false;  // chosen while held, not yet read and played
+
+void start_tune() {
+    fill_buffer(SOUND_MUSIC, app_music.tune);
+    play_buffer(SOUND_MUSIC, 1, 1, app_music.vol);
+}
+
+}  // namespace
+
+void APP_music_hold(bool on) {
+    music_held = on;
+    if (on || !tune_waiting) return;
+    tune_waiting = false;
+    if (app_music.playing) start_tune();
+}
+
 void handle_mission() {
     plot_scn();
     handle_mission_step();
@@ -95,23 +114,24 @@ void APP_music_step() {
     M.o_plan[n] = 0;
 
     if (M.vol_dir == 1 && M.vol < 0.01f) {
-        if (M.playing) stop_buffer(SOUND_MUSIC);
+        if (M.playing && !tune_waiting) stop_buffer(SOUND_MUSIC);
         M.playing = 0;
+        tune_waiting = false;
         if (screen == SCR_INTRO || screen == SCR_STRATPREFS) {
             char tune[STR_LEN];
             bool have = screen == SCR_INTRO ? draw_title_tune(tune) : setup_tune(tune);
             if (have) {
-                fill_buffer(SOUND_MUSIC, tune);
-                play_buffer(SOUND_MUSIC, 1, 1, M.vol);
                 M.playing = 1;
                 C_to_C(tune, M.tune);
+                tune_waiting = music_held;
+                if (!music_held) start_tune();
             } else {
                 M.tune[0] = 0;
             }
             // With no tune the cycle holds silent until the next trigger.
             M.vol_dir = 0;
         }
-    } else if (mnw.puff10 && M.playing) {
+    } else if (mnw.puff10 && M.playing && !tune_waiting) {
         set_frq_vol(1, M.vol, SOUND_MUSIC);
     }
 }

@@ -19,6 +19,10 @@ struct app_music_t {
 extern app_music_t app_music;
 // One pass of the music upkeep on the current screen.
 void APP_music_step();
+// While held, a tune the upkeep starts is chosen as always but its file is read and played only
+// when the hold is let go: start-up holds it over the title screen's first frame, so that reading
+// the tune does not delay that frame.
+void APP_music_hold(bool on);
 
 // The battle screen's frame (screen 0, and the title screen's background battle): the scene is
 // drawn (plot_scn), then the battle steps once (handle_mission_step).

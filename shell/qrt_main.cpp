@@ -17,6 +17,7 @@
 #include "records/world_records.h"
 #include "records/catalogue.h"
 #include "setup/quick_choice.h"
+#include "shell/app_update.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_hardware.h"
 #include "shell/kv_joy.h"
@@ -394,6 +395,7 @@ int qrt_main(int argc, char** argv) {
 
     // A close request made while start-up ran is answered now that the settings are in.
     if (MACIBM_set_main_loop(1) && !gdone) APPLICATION_handlemenu(CMD_QUIT);
+    APP_music_hold(true);  // the title tune starts once the first frame is up
     int frames = 0;
     while (gdone == 0) {
         MACIBM_event_proc();
@@ -404,6 +406,7 @@ int qrt_main(int argc, char** argv) {
             // behind the title screen: no splash over it (a bad file still gets its alert)
             const int splash = plot_init_lights;
             plot_init_lights = 0;
+            APP_music_hold(false);
             if (!water_loaded) load_water_texes();
             load_galaxy_texes();
             plot_init_lights = splash;
@@ -412,6 +415,7 @@ int qrt_main(int argc, char** argv) {
             APPLICATION_handlemenu(CMD_QUIT);
     }
 
+    APP_music_hold(false);  // a run that ended before its first frame leaves no hold behind
     MACIBM_set_main_loop(0);
     MACIBM_finishup();
     return 0;

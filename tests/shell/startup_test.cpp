@@ -16,12 +16,14 @@
 #include "render/kv_map_tex.h"
 #include "records/world_records.h"
 #include "setup/quick_choice.h"
+#include "shell/app_update.h"
 #include "shell/kv_mnw.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "sound/kv_sound.h"
 #include "support/gl_fixture.h"
 #include "support/shell_fixture.h"
 
@@ -56,6 +58,7 @@ namespace {
 
 struct PicturesSeen {
     bool water_in_world = false, water_at_first = false, water_later = false, galaxy_later = false;
+    bool tune_chosen = false, tune_playing = false;
     int frames = 0;
 } seen_pictures;
 
@@ -78,6 +81,8 @@ void pictures_at_frames(int frame) {
     if (frame == 2) {
         seen_pictures.water_later = all_loaded(170, 185);
         seen_pictures.galaxy_later = all_loaded(221, 223);
+        seen_pictures.tune_chosen = mnw.sound_avail && app_music.playing;
+        seen_pictures.tune_playing = sound_buffer_playing(SOUND_MUSIC) != 0;
         plat_post_message(PLAT_WM_CLOSE, 0, 0);
     }
 }
@@ -85,7 +90,7 @@ void pictures_at_frames(int frame) {
 }  // namespace
 
 // The title screen's first frame comes before the pictures it does not show (the galaxy map's, the
-// sea's on a dry world), and those follow right after it.
+// sea's on a dry world) and before the title tune is read, and those follow right after it.
 TEST(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
     std::string dir = make_temp_dir("startup_pictures");
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -102,6 +107,9 @@ TEST(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
     }
     EXPECT_TRUE(seen_pictures.water_later);
     EXPECT_TRUE(seen_pictures.galaxy_later);
+    if (seen_pictures.tune_chosen) {
+        EXPECT_TRUE(seen_pictures.tune_playing) << "the title tune, held over the first frame";
+    }
 }
 
 TEST(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
