@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
@@ -93,17 +94,22 @@ void reduce_block(int width, int height, int step, int bytes) {
 }
 
 void texel_passes(int index, int filter_type, int type, int dx, int dy, int bytes, int packed_width) {
-    for (int r = 0; r < dy; ++r)
-        for (int c = 0; c < dx; ++c) {
-            unsigned char* p = &scratch_array[(size_t(r) * packed_width + c) * bytes];
-            if (bytes == 4 && (filter_type == -106 || filter_type == -108)) {
+    const bool keyed = bytes == 4 && (filter_type == -106 || filter_type == -108);
+    const bool bright = bytes == 4 && (filter_type == -107 || filter_type == -109);
+    const bool clouds = type == -100 && (index == 133 || index == 134);
+    if (!keyed && !bright && !clouds) return;
+    for (int r = 0; r < dy; ++r) {
+        unsigned char* p = &scratch_array[size_t(r) * packed_width * bytes];
+        for (int c = 0; c < dx; ++c, p += bytes) {
+            if (keyed) {
                 if (is_magenta(p)) p[0] = p[1] = p[2] = 128, p[3] = 0;
                 else p[3] = 255;
             }
-            if (bytes == 4 && (filter_type == -107 || filter_type == -109)) p[3] = (unsigned char)((p[0] + p[1] + p[2]) / 3);
-            if (type == -100 && (index == 133 || index == 134))
+            if (bright) p[3] = (unsigned char)((p[0] + p[1] + p[2]) / 3);
+            if (clouds)
                 for (int k = 0; k < 3; ++k) p[k] = (unsigned char)(p[k] / 4 + 192);
         }
+    }
 }
 
 int max_texture_size() {
@@ -327,14 +333,26 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
     return found;
 }
 
-int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
+namespace {
+
+int read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy, int show) {
     char path[500];
     BmpResult res;
-    const int found = texbmp_read(type, index, filter_type, hard_path, 0, 1024, &res, path);
+    const int found = texbmp_read(type, index, filter_type, hard_path, show, 1024, &res, path);
     if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
     return type == -101 ? 1 : found;
+}
+
+}  // namespace
+
+int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
+    return read_texels(type, index, filter_type, hard_path, dx, dy, 0);
+}
+
+int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
+    return read_texels(type, index, filter_type, hard_path, dx, dy, 1);
 }
 
 namespace {
@@ -401,20 +419,38 @@ void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int 
 void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width) {
     if (filter_type > -106 || filter_type < -109 || index == 301 || bytes != 4) return;
     const int w = *dx, h = *dy;
+    if (w < 1 || h < 1) return;
+    // Every clear texel takes the mean colour of the opaque ones among its eight neighbours and
+    // itself.  Only clear texels change, and only their colour, so the sums can be taken from the
+    // texels as they were: per row, each column's count and colour sums over the three rows round
+    // it, then three columns of them for each clear texel.
+    static std::vector<int> sums;
+    sums.assign(size_t(w) * 4, 0);
+    int* cn = sums.data();
+    int* c0 = cn + w;
+    int* c1 = c0 + w;
+    int* c2 = c1 + w;
+    auto texel = [&](int r, int c) { return &scratch_array[(size_t(r) * full_width + c) * 4]; };
     for (int r = 0; r < h; ++r) {
+        bool clear = false;
+        for (int c = 0; c < w && !clear; ++c) clear = texel(r, c)[3] == 0;
+        if (!clear) continue;
         const int r_lo = std::max(0, r - 1), r_hi = std::min(h - 1, r + 1);
         for (int c = 0; c < w; ++c) {
-            unsigned char* p = &scratch_array[(size_t(r) * full_width + c) * 4];
+            int n = 0, s0 = 0, s1 = 0, s2 = 0;
+            for (int rr = r_lo; rr <= r_hi; ++rr) {
+                const unsigned char* q = texel(rr, c);
+                if (q[3] == 0) continue;
+                ++n, s0 += q[0], s1 += q[1], s2 += q[2];
+            }
+            cn[c] = n, c0[c] = s0, c1[c] = s1, c2[c] = s2;
+        }
+        for (int c = 0; c < w; ++c) {
+            unsigned char* p = texel(r, c);
             if (p[3] != 0) continue;
-            int n = 0, sum[3] = {0, 0, 0};
             const int c_lo = std::max(0, c - 1), c_hi = std::min(w - 1, c + 1);
-            for (int rr = r_lo; rr <= r_hi; ++rr)
-                for (int cc = c_lo; cc <= c_hi; ++cc) {
-                    const unsigned char* q = &scratch_array[(size_t(rr) * full_width + cc) * 4];
-                    if (q[3] == 0) continue;
-                    ++n;
-                    sum[0] += q[0], sum[1] += q[1], sum[2] += q[2];
-                }
+            int n = 0, sum[3] = {0, 0, 0};
+            for (int cc = c_lo; cc <= c_hi; ++cc) n += cn[cc], sum[0] += c0[cc], sum[1] += c1[cc], sum[2] += c2[cc];
             if (n) p[0] = (unsigned char)(sum[0] / n), p[1] = (unsigned char)(sum[1] / n), p[2] = (unsigned char)(sum[2] / n);
         }
     }
@@ -429,21 +465,37 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
     while (dx > 1 || dy > 1) {
         ++level;
         const int ndx = std::max(1, dx / 2), ndy = std::max(1, dy / 2);
-        for (int i = 0; i < ndy; ++i) {
-            const int r0 = std::min(2 * i, dy - 1), r1 = std::min(2 * i + 1, dy - 1);
-            for (int j = 0; j < ndx; ++j) {
-                const int c0 = std::min(2 * j, dx - 1), c1 = std::min(2 * j + 1, dx - 1);
-                // texel (row, column): (2i, 2j), (2i, 2j + 1), (2i + 1, 2j), (2i + 1, 2j + 1)
-                const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r0) * dx + c1) * bytes],
-                                               &array[(size_t(r1) * dx + c0) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
-                unsigned char texel[4];
-                if (average) {
-                    for (int k = 0; k < bytes; ++k)
-                        texel[k] = (unsigned char)(float(src[0][k] + src[1][k] + src[2][k] + src[3][k]) * 0.25f);
-                } else {
-                    memcpy(texel, src[intrand(0, 3)], size_t(bytes));
+        if (average && dx >= 2 && dy >= 2) {
+            // the common case, each texel the mean of a whole 2 x 2 block (the sum of four bytes
+            // times a quarter, cut to a whole number, is the sum shifted right by two)
+            const size_t row = size_t(dx) * bytes;
+            for (int i = 0; i < ndy; ++i) {
+                const unsigned char* a = &array[2 * size_t(i) * row];
+                const unsigned char* b = a + row;
+                unsigned char* out = &array[size_t(i) * ndx * bytes];
+                for (int j = 0; j < ndx; ++j, a += 2 * bytes, b += 2 * bytes, out += bytes) {
+                    unsigned char texel[4];
+                    for (int k = 0; k < bytes; ++k) texel[k] = (unsigned char)((a[k] + a[bytes + k] + b[k] + b[bytes + k]) >> 2);
+                    memcpy(out, texel, size_t(bytes));
                 }
-                memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
+            }
+        } else {
+            for (int i = 0; i < ndy; ++i) {
+                const int r0 = std::min(2 * i, dy - 1), r1 = std::min(2 * i + 1, dy - 1);
+                for (int j = 0; j < ndx; ++j) {
+                    const int c0 = std::min(2 * j, dx - 1), c1 = std::min(2 * j + 1, dx - 1);
+                    // texel (row, column): (2i, 2j), (2i, 2j + 1), (2i + 1, 2j), (2i + 1, 2j + 1)
+                    const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r0) * dx + c1) * bytes],
+                                                   &array[(size_t(r1) * dx + c0) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
+                    unsigned char texel[4];
+                    if (average) {
+                        for (int k = 0; k < bytes; ++k)
+                            texel[k] = (unsigned char)(float(src[0][k] + src[1][k] + src[2][k] + src[3][k]) * 0.25f);
+                    } else {
+                        memcpy(texel, src[intrand(0, 3)], size_t(bytes));
+                    }
+                    memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
+                }
             }
         }
         dx = ndx, dy = ndy;

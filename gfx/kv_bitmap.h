@@ -36,6 +36,8 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
 // leaves them before its texel passes and upload), no splash line is shown.  For loading a world's
 // data where no window exists.
 int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
+// The same with OGL_texbmp's splash line: for a bitmap read only to be cut into other textures.
+int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
 // Uploads one level of texture `index` (rgb_type GL_ALPHA, GL_RGB or GL_RGBA).
 void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array);
 // The transparent-edge filter over a *dx x *dy image in scratch_array.

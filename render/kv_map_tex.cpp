@@ -86,6 +86,16 @@ void make_border_texture(int tex, int i_os, int j_os) {
     world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+namespace {
+
+void read_mask_sheet(int index, const char* path, int* dx, int* dy) {
+    const auto t0 = std::chrono::steady_clock::now();
+    BMP_read_texels_shown(-100, index, -107, path, dx, dy);
+    world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
 void map_tex_normals() {
     memset(slot_used, 0, sizeof slot_used);
     for (int i = 0; i < GRID_N; ++i)
@@ -176,11 +186,13 @@ void prep_border_texes() {
             return;
         }
         con.tex_tiles[t] = float(land_tex_dx) / float(land_tex_dy);
+        // The mask sheets are read only to be cut into the masks of their quarters (the first of
+        // them under the sheet's own id), so they are not made textures themselves.
         const int base = BORDER_CELL + 14 * t;
         char* sheets[3] = {b3, b2, b1};
         for (int g = 0; g < 3; ++g) {
             int w = 0, h = 0;
-            world_texbmp(-100, base + 4 * g, -107, sheets[g], &w, &h);
+            read_mask_sheet(base + 4 * g, sheets[g], &w, &h);
             const int s = w / 2, hh = h / 2;
             alph_tex_semi_dx = s;
             alph_tex_semi_dy = hh;
@@ -190,7 +202,7 @@ void prep_border_texes() {
             make_border_texture(base + 4 * g + 3, hh, 0);
         }
         int w = 0, h = 0;
-        world_texbmp(-100, base + 12, -107, b4, &w, &h);
+        read_mask_sheet(base + 12, b4, &w, &h);
         alph_tex_semi_dx = w / 2;
         alph_tex_semi_dy = h;
         make_border_texture(base + 12, 0, 0);

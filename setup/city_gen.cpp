@@ -36,17 +36,34 @@ bool all_avail(int i, int j, int step) {
     return true;
 }
 
+// A vertex is flat when every height of the 9 x 9 vertices round it lies within 1 cm of its own.
+// The highest and the lowest of them decide that (the difference of two floats grows with either),
+// so the test takes the window's extremes: per column over the nine rows, then over nine columns.
 void flat_test() {
-    for (int i = 20; i <= 491; ++i)
-        for (int j = 20; j <= 491; ++j) {
-            char ok = 1;
+    constexpr int lo = 20, hi = 491, r = 4;
+    float col_min[GRID_N], col_max[GRID_N];
+    for (int i = lo; i <= hi; ++i) {
+        for (int j = lo - r; j <= hi + r; ++j) {
+            float mn = planexyz[i - r][j][1], mx = mn;
+            for (int si = -r + 1; si <= r; ++si) {
+                const float y = planexyz[i + si][j][1];
+                mn = y < mn ? y : mn;
+                mx = y > mx ? y : mx;
+            }
+            col_min[j] = mn, col_max[j] = mx;
+        }
+        for (int j = lo; j <= hi; ++j) {
+            float mn = col_min[j - r], mx = col_max[j - r];
+            for (int sj = -r + 1; sj <= r; ++sj) {
+                mn = col_min[j + sj] < mn ? col_min[j + sj] : mn;
+                mx = col_max[j + sj] > mx ? col_max[j + sj] : mx;
+            }
             const float y0 = planexyz[i][j][1];
-            for (int si = -4; si <= 4 && ok; ++si)
-                for (int sj = -4; sj <= 4; ++sj)
-                    if (fastfabs(planexyz[i + si][j + sj][1] - y0) > 0.01f) { ok = 0; break; }
+            char ok = !(mx - y0 > 0.01f) && !(y0 - mn > 0.01f);
             if (landuse[i][j] == LU_WATER) ok = 0;
             avail[i][j] = ok;
         }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/kv_bitmap.h"
@@ -368,25 +369,26 @@ void world_read_object_files() {
     note_extents();
     point_max_use = line_max_use = strip_max_use = 0;
     // One read per file name: a city places the same few buildings many times.
-    struct Cached { std::string name, text; bool ok; bool read; ObjectValues values; };
+    struct Cached { std::string path, text; bool ok; bool read; ObjectValues values; };
     std::vector<Cached> cache;
+    std::unordered_map<std::string, size_t> cached;  // file name -> its entry in cache
     for (int o = 0; o < obj_max_use; ++o) {
-        char path[500];
-        C_plus_C(app_path, "Quarrant Resources", path);
-        app_C(path, "\\");
-        app_C(path, "objects");
-        app_C(path, "\\");
-        app_C(path, obj_name[o]);
-        const Cached* file = nullptr;
-        for (const Cached& c : cache)
-            if (c.name == obj_name[o]) { file = &c; break; }
-        if (!file) {
-            Cached c{obj_name[o], std::string(), false, false, {}};
+        auto at = cached.find(obj_name[o]);
+        if (at == cached.end()) {
+            char path[500];
+            C_plus_C(app_path, "Quarrant Resources", path);
+            app_C(path, "\\");
+            app_C(path, "objects");
+            app_C(path, "\\");
+            app_C(path, obj_name[o]);
+            Cached c{path, std::string(), false, false, {}};
             c.ok = plain_name(obj_name[o]) && read_text(path, &c.text);
             c.read = c.ok && !world_objects_read_each && read_values(c.text.c_str(), &c.values);
             cache.push_back(std::move(c));
-            file = &cache.back();
+            at = cached.emplace(obj_name[o], cache.size() - 1).first;
         }
+        const Cached* file = &cache[at->second];
+        const char* path = file->path.c_str();
         if (!file->ok) {
             util_alert(0, "Could not open object file!", path, "", "", 16);
             return;

@@ -28,8 +28,10 @@ void world_terrain_from_rgb(const unsigned char* rgb, double scale) {
 }
 
 void world_smooth_terrain() {
-    for (int j = 0; j < GRID_N; ++j)
-        for (int i = 0; i < GRID_N; ++i) {
+    // In place: each vertex sees its neighbours at i - 1 and j - 1 already smoothed, those at i + 1
+    // and j + 1 not yet, in either order of the loops; j runs inside, along the rows in memory.
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) {
             double s = double(planexyz[i][j][1]) + planexyz[clampi(i - 1)][j][1] + planexyz[clampi(i + 1)][j][1] +
                        planexyz[i][clampi(j - 1)][1] + planexyz[i][clampi(j + 1)][1];
             planexyz[i][j][1] = float(0.2 * s);
