@@ -57,6 +57,14 @@ float course_of(int a) { return flown_psi + ata1[a].psidot_cha_req_RAT * 5; }
 
 bool fired(int a) { return ata2[a].wpn_ready_time[ata2[a].wpn_sel] > mnw.elapsed_time; }
 
+// A block 80 m ahead of slot a (heading north) whose footprint, grown by the machine's shield
+// radius, has its nearer corners at the bearings right and left (degrees).
+void block_ahead(int a, float right, float left) {
+    const float r = ata2[a].shield_rad, D = 80;
+    const float x = ata1[a].x, z = ata1[a].z;
+    bh::building(0, x, z - D - r - 10, -D * std::tan(-left * DEG) + r, D * std::tan(right * DEG) - r, -10, 10, 30);
+}
+
 class Pilot : public testing::Test {
 public:
     void SetUp() override {
@@ -140,6 +148,15 @@ TEST_F(Pilot, RulesFromTheNumbers) {
         {"full battery: full throttle along the course",
          [](Pilot& p) { p.duel({1, 1}, 5000); },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(2 * DEG), 1e-4); }},
+        {"a block across the heading, its nearer edge 5 degrees right: full throttle along that edge",
+         [](Pilot& p) { p.duel({1, 1}, 5000); block_ahead(10, 5, -40); },
+         [] {
+             EXPECT_NEAR(course_of(10), 5, 0.5);
+             EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(course_of(10) * DEG), 1e-3);
+         }},
+        {"... its nearer edge 25 degrees right: half throttle while turning onto it",
+         [](Pilot& p) { p.duel({1, 1}, 5000); block_ahead(10, 25, -50); },
+         [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.5f * std::cos(25 * DEG), 1e-3); }},
         {"a cloaking pod: cloaked while the target is out of reach, the shield then off",
          [](Pilot& p) { p.duel({1, 15}, 1000); },
          [] {
