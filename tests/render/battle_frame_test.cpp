@@ -649,3 +649,29 @@ TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {
     }
     shot("window_view_frame");
 }
+
+TEST_F(FrameTest, TheBattleViewFillsALargerWindowToItsEdges) {
+    // At 1280 x 1024 the interface keeps its 1024 x 768 in the middle, but the battle's own
+    // picture runs out to every edge of the window: sky above the horizon and ground below it
+    // right to the left and right edges, with no band of the bare window anywhere.
+    con.num_land_texes = 0;
+    sta2.has_snow = sta2.has_cumulus = sta2.has_cirrus = 0;
+    sta2.density = 0.3f;
+    sta2.tstorm = 0, sta1.time_of_day = 0;
+    for (auto& band : con.raw_sky_color[0]) band[0] = 0.4f, band[1] = 0.6f, band[2] = 0.9f;
+    const float xres = mnw.xres, yres = mnw.yres, xoff = mnw.xoff, yoff = mnw.yoff;
+    mnw.xres = 1280, mnw.yres = 1024, mnw.xoff = 128, mnw.yoff = 256;
+    gl_fixture_clear(0, 0, 0);
+    con.view_type = VIEW_FORWARD;
+    con.view_xyz[0] = 5000, con.view_xyz[1] = 150, con.view_xyz[2] = -5000;
+    con.view_psi = 0, con.view_the = 0, con.zoom = 1;
+    plot_scn();
+    const unsigned char black[3] = {0, 0, 0};
+    const int w = 1280, h = 1024, edge = 8;
+    EXPECT_EQ(differing(0, 0, edge, h, black), edge * h) << "the left edge";
+    EXPECT_EQ(differing(w - edge, 0, edge, h, black), edge * h) << "the right edge";
+    EXPECT_EQ(differing(0, h - edge, w, edge, black), edge * w) << "the top edge";
+    EXPECT_EQ(differing(0, 0, w, edge, black), edge * w) << "the bottom edge";
+    shot("battle_view_1280x1024");
+    mnw.xres = xres, mnw.yres = yres, mnw.xoff = xoff, mnw.yoff = yoff;
+}
