@@ -333,19 +333,11 @@ void ai_pilot(int a, int has_target, float targ_dist) {
         }
     }
 
-    // 15: throttle, by the distance it takes to stop.  Half throttle while it turns onto a course
-    // round an obstacle; once its heading lies within 10 degrees of that course it walks on at full
-    // throttle.  Running along a building's edge the pilot is blocked in every other run (the edge
-    // lies across the heading, then just beside it, and the course swings between the edge and the
-    // move point), and at half throttle a walker on a low frame rate hardly moves its feet: among
-    // the rubble of a ruined city two autopilots crept at a few km/h for minutes.
+    // 15: throttle, by the distance it takes to stop.
     float thr = 0;
     const float s_stop = (1 / std::sqrt(s.shield_rad)) * s.thro_act * s.V * 0.5f;
-    if (r.course.dis_to_move > 1.5f * s_stop + 10) {
-        const float off = wrap(r.course.vec_to_move - psi);
-        const bool turning_round = r.course.blocked && std::fabs(off) >= 10;
-        thr = fltlim(std::cos(off * DEG), 0, 1) * (turning_round ? 0.5f : 1.25f);
-    }
+    if (r.course.dis_to_move > 1.5f * s_stop + 10)
+        thr = fltlim(std::cos((r.course.vec_to_move - psi) * DEG), 0, 1) * (r.course.blocked ? 0.5f : 1.25f);
 
     // 16: jets.
     if (s.jetsec > mnw.prd) jets(a, r);

@@ -148,11 +148,11 @@ TEST_F(Pilot, RulesFromTheNumbers) {
         {"full battery: full throttle along the course",
          [](Pilot& p) { p.duel({1, 1}, 5000); },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(2 * DEG), 1e-4); }},
-        {"a block across the heading, its nearer edge 5 degrees right: full throttle along that edge",
+        {"a block across the heading, its nearer edge 5 degrees right: half throttle along that edge",
          [](Pilot& p) { p.duel({1, 1}, 5000); block_ahead(10, 5, -40); },
          [] {
              EXPECT_NEAR(course_of(10), 5, 0.5);
-             EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(course_of(10) * DEG), 1e-3);
+             EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.5f * std::cos(course_of(10) * DEG), 1e-3);
          }},
         {"... its nearer edge 25 degrees right: half throttle while turning onto it",
          [](Pilot& p) { p.duel({1, 1}, 5000); block_ahead(10, 25, -50); },

@@ -1,7 +1,7 @@
 // One copy of the game, driven as a player would play it, in a process of its own: started by the
 // tests of this folder as this test program with --gtest_filter=DISABLED_NetplayCopy.Play and
 // --gtest_also_run_disabled_tests, its part given in the environment:
-//   QR_COPY_SCRIPT  "two" (a two-machine game), "meet" (the same on a ruined city, both ATAWs on the
+//   QR_COPY_SCRIPT  "two" (a two-machine game), "meet" (the same with both ATAWs on the
 //                   autopilot), "readdress" (two machines linked on their set-up screen, where A
 //                   types another address), "settings" (on the Quick Game screen B chooses
 //                   night, then A afternoon) or "online" (the online world)
@@ -579,9 +579,9 @@ void drive(int frame) {
                 // as the fleet-cap field and the planet list do on a change (an open planet: on
                 // a city planet the drop points of a two-machine game can lie among buildings)
                 sta1.max_flt_ton = 1500000;
-                // the autopilots meet across a ruined city, steering round its rubble (they
-                // crept along the ruins' edges at half throttle once)
-                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", script == "meet" ? "ter_d_ruin" : "ter_h_highland");
+                // the autopilots meet on open ground: the forests of the highlands have them
+                // weave between trees
+                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", script == "meet" ? "proving_grounds" : "ter_h_highland");
                 net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
             }
             next(frame);

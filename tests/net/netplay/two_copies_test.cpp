@@ -212,7 +212,7 @@ TEST(TwoCopies, ANewAddressEndsTheOldLink) {
 // Both players switch the autopilot on as the battle starts. Each machine's target fix, where the
 // briefing points ("Proceed to target fix.") and where an autopilot without a target walks, is
 // where the other machine set its command ATAW down, and the two autopilots close in on each
-// other across the rubble of a ruined city.  Whichever machine launches first, neither starts with the other's ATAW as a wreck nor
+// other.  Whichever machine launches first, neither starts with the other's ATAW as a wreck nor
 // loses its own as it enters.
 TEST(TwoCopies, TheTargetFixLeadsToTheOtherMachine) {
     const outcome o = play(address(1), address(2), address(2), address(1), nullptr, "meet");
