@@ -251,6 +251,9 @@ void build() {
                 grow_bounds(o, night_v[size_t(v)].x, night_v[size_t(v)].y, night_v[size_t(v)].z);
         }
     }
+    size_t quads = 0;  // laid out at their size at once: grown by doubling, a city's copies cost the first frame
+    for (const QuadSink::Pending& l : sink.lists) quads += l.obj.size();
+    strip_v.reserve(4 * quads), strip_plane.reserve(quads);
     for (QuadSink::Pending& l : sink.lists) {
         for (size_t q = 0; q < l.v.size(); ++q) grow_bounds(l.obj[q / 4], l.v[q].x, l.v[q].y, l.v[q].z);
         Bucket b{l.tex, l.flat, {}};

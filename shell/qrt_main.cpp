@@ -173,6 +173,16 @@ void load_water_texes() {
     water_loaded = true;
 }
 
+// Sound and speech: the title screen plays nothing but its tune and the clicks of its buttons,
+// so they are opened right after its first frame, before the tune is read.
+void start_sound() {
+    mnw.sound_avail = init_sound();
+    mnw.sound_on = mnw.sound_avail;
+    for (const auto& s : k_sound_files) fill_buffer(s.en, s.name);
+    mnw.voice_avail = initspeechsynth();
+    mnw.voice_on = 1;
+}
+
 // Whether the world just built has water anywhere on it.
 bool world_has_water() {
     for (int i = 0; i < GRID_N; ++i)
@@ -332,10 +342,6 @@ int qrt_main(int argc, char** argv) {
     MACIBM_init();
     SAVED_remove_stale_temporaries(gam_path);
 
-    mnw.sound_avail = init_sound();
-    mnw.sound_on = mnw.sound_avail;
-    for (const auto& s : k_sound_files) fill_buffer(s.en, s.name);
-
     for (int i = 0; i < SKY_STARS; i++) {
         float lat = signsqr(fltrand(-30, 90) / 90.0f) * 90.0f * con.degtorad;
         float lon = fltrand(0, 360) * con.degtorad;
@@ -366,9 +372,6 @@ int qrt_main(int argc, char** argv) {
     net.str_mess_snd[0] = 0;
     net.str_mess_rcv[0] = 0;
 
-    mnw.voice_avail = initspeechsynth();
-    mnw.voice_on = 1;
-
     net.con_result = 0;
     net.listen_error = 0;
     sta2.tickle_new_planet = 1;
@@ -387,7 +390,8 @@ int qrt_main(int argc, char** argv) {
 
     init_hardware_out();
     // What the title screen shows comes before its first frame: the battle's pictures, its world
-    // and, when that world has water, the sea's; the rest once the frame is up.
+    // and, when that world has water, the sea's; the rest (sound and speech, the title tune, the
+    // galaxy map's pictures) once the frame is up.
     load_battle_texes();
     BTN_util_switch_screen(-1, -1, SCR_INTRO);
     if (!water_loaded && world_has_water()) load_water_texes();
@@ -406,6 +410,7 @@ int qrt_main(int argc, char** argv) {
             // behind the title screen: no splash over it (a bad file still gets its alert)
             const int splash = plot_init_lights;
             plot_init_lights = 0;
+            start_sound();
             APP_music_hold(false);
             if (!water_loaded) load_water_texes();
             load_galaxy_texes();
