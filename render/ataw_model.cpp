@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "gfx/kv_graph.h"
-#include "render/plot_objects.h"
 #include "render/render_services.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -58,8 +57,7 @@ void rotate_normal(const part_xform& t, const float* n, float* out) {
 // One machine's mesh in the ATAW frame: vertices with their normals and the texture coordinates
 // of both units, and the quad strips of the model as indexed triangles.  The strips gathered since
 // the last flush go out in one draw; a flush comes only where the skin, the insignia or the
-// texture change.  Triangles that surely face away from the eye are left out of the draw: the
-// rasteriser would transform, light and set up their corners only to cull them.
+// texture change.
 struct MeshVtx {
     float xyz[3];
     float nrm[3];
@@ -74,30 +72,10 @@ struct MeshBatch {
     static GLushort idx[kMaxIdx];
     int nv = 0, strip0 = 0, ni = 0, drawn = 0;  // vertices, start of the open strip, indices, drawn
     int rank = 0;
-    FacingFrame facing{{0, 0, 0}, 0};  // the eye in the ATAW frame (k = 0: keep every triangle)
-    float reach = 0;                    // the eye's distance from the machine and its size
 
-    // After the ATAW frame is on the modelview.
     void begin(int a) {
         rank = ata2[a].rank;
         nv = strip0 = ni = drawn = 0;
-        facing = plot_facing_now();
-        const float* e = facing.eye;
-        reach = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) + 50;
-    }
-    bool faces_away(GLushort i0, GLushort i1, GLushort i2) const {
-        if (facing.k == 0) return false;
-        const float* p0 = vtx[i0].xyz;
-        const float* p1 = vtx[i1].xyz;
-        const float* p2 = vtx[i2].xyz;
-        const float a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-        const float b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-        float n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (!(len > 1e-12f)) return false;  // a sliver: left to the rasteriser
-        for (float& c : n) c /= len;
-        const float plane[4] = {n[0], n[1], n[2], n[0] * p0[0] + n[1] * p0[1] + n[2] * p0[2]};
-        return plot_objects_faces_away(plane, facing, reach);
     }
     void vertex(const part_xform& t, const float* p, const float* n, const float* st) {
         if (nv >= kMaxVtx) return;
@@ -114,10 +92,7 @@ struct MeshBatch {
         for (int k = strip0; k + 3 < nv && ni + 6 <= kMaxIdx; k += 2) {
             const GLushort q[6] = {GLushort(k + 2), GLushort(k), GLushort(k + 3),
                                    GLushort(k), GLushort(k + 1), GLushort(k + 3)};
-            for (int t = 0; t < 6; t += 3) {
-                if (faces_away(q[t], q[t + 1], q[t + 2])) continue;
-                for (int c = 0; c < 3; ++c) idx[ni++] = q[t + c];
-            }
+            for (GLushort v : q) idx[ni++] = v;
         }
         strip0 = nv;
     }

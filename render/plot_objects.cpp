@@ -499,13 +499,28 @@ void plot_lines(int n_obj) {
     draw_colour_buffer(GL_LINES);
 }
 
+// The facing of this frame's quads under the current matrices, or none (k = 0) when the
+// rasteriser would not cull back faces anyway.
+FacingFrame frame_facing() {
+    FacingFrame none{{0, 0, 0}, 0};
+    GLint cull_mode = GL_BACK, front = GL_CW;
+    if (!glIsEnabled(GL_CULL_FACE)) return none;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
+    if (cull_mode != GL_BACK) return none;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    float m[16], p[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    return plot_objects_facing(m, p, front == GL_CCW);
+}
+
 void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(STATE_SCENE_LIT);
     for (auto& ix : bucket_ix) ix.clear();
     // Quads that surely face away are left out: the rasteriser would light and transform their
     // corners only to cull them.
-    const FacingFrame facing = plot_facing_now();
+    const FacingFrame facing = frame_facing();
     for (const auto& e : near_first) {
         const int o = e.second;
         const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
@@ -562,7 +577,7 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
         for (auto& f : night_frame_obj) f.clear();
         OGL_setstate(FOG_ON, 1, LIT_OFF, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_ON);
         // as with the walls, windows on the far sides are left out (each judged where it is drawn)
-        const FacingFrame facing = plot_facing_now();
+        const FacingFrame facing = frame_facing();
         for (int o = 0; o < n_obj; ++o) {
             if (!obj_drawn[o] || !obj_night_n[o]) continue;
             const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
@@ -756,18 +771,6 @@ FacingFrame plot_objects_facing(const float* m, const float* p, bool front_is_cc
     return f;
 }
 
-FacingFrame plot_facing_now() {
-    FacingFrame none{{0, 0, 0}, 0};
-    GLint cull_mode = GL_BACK, front = GL_CW;
-    if (!glIsEnabled(GL_CULL_FACE)) return none;
-    glGetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
-    if (cull_mode != GL_BACK) return none;
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    float m[16], p[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    glGetFloatv(GL_PROJECTION_MATRIX, p);
-    return plot_objects_facing(m, p, front == GL_CCW);
-}
 
 bool plot_objects_is_night() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + con.rgb_sky[9][2] < 1.75f; }
 
@@ -780,7 +783,7 @@ void plot_objects(float fog_ner, float fog_far) {
 
     if (dirty || !(current_signature() == built_for)) build();
     sort_near_first(n_obj);
-    cull_hidden(plot_facing_now());
+    cull_hidden(frame_facing());
 
     // every textured pass here modulates the texture by the colour or the light
     GLint env = GL_MODULATE;

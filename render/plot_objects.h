@@ -16,9 +16,6 @@ bool plot_objects_quad_plane(const float corner[4][3], float plane[4]);
 // skipped) when the matrices are not a plain camera and perspective.
 struct FacingFrame { float eye[3]; float k; };
 FacingFrame plot_objects_facing(const float* modelview, const float* projection, bool front_is_ccw);
-// The facing under the current matrices and culling state, or none (k = 0) when the rasteriser
-// would not cull back faces anyway.
-FacingFrame plot_facing_now();
 
 // True only when the quad surely faces away from the eye: the eye lies behind its plane by more
 // than a small share of the distance, so quads seen nearly edge-on are left to the rasteriser.
