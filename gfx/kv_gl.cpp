@@ -65,10 +65,9 @@ void OGL_clear_color(float r, float g, float b) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void OGL_replace_rgb_tex(int tex, int dx, int dy, const unsigned char* rgb) {
-    OGL_bindtex(tex, 1);
+void OGL_new_rgb_tex(const char* path, int tex, int dx, int dy, unsigned char* rgb) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, dx, dy, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    OGL_load_tex(path, tex, 0, GL_RGB, dx, dy, rgb);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }

@@ -21,9 +21,9 @@ void OGL_back_texes(unsigned char r, unsigned char g, unsigned char b);
 // Clears the colour buffer to r, g, b (0..1).
 void OGL_clear_color(float r, float g, float b);
 
-// Replaces the image of texture `tex` by dx x dy RGB texels with linear filtering, keeping its
-// wrap mode and its place in the video-memory ledger.
-void OGL_replace_rgb_tex(int tex, int dx, int dy, const unsigned char* rgb);
+// Makes texture `tex` anew from dx x dy RGB texels (rows packed without padding) with linear
+// filtering, entered in the video-memory ledger and wrapped as OGL_load_tex does.
+void OGL_new_rgb_tex(const char* path, int tex, int dx, int dy, unsigned char* rgb);
 
 // A lit 3-D scene over what is on the screen: clears the depth buffer (depth writes on), sets
 // light 0 (ambient, diffuse, and a position taken through the current model view) and black

@@ -173,14 +173,17 @@ void camouflage(const char* name) {
                                           "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
                                           "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
                                           "t_ataws:10-titanic"};
+    // Each skin is read, painted and then made a texture, in one upload.
     for (int k = 0; k < 10; ++k) {
         const int t = 205 + k;
         char skin[500];
         C_to_C(skins[k], skin);
-        world_texbmp(-100, t, -104, skin, &dx, &dy);
+        auto t0 = std::chrono::steady_clock::now();
+        BMP_read_texels_shown(-100, t, -104, skin, &dx, &dy);
+        world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         world_camo_paint_skin(scratch_array, dx, dy);
-        const auto t0 = std::chrono::steady_clock::now();
-        OGL_replace_rgb_tex(t, dx, dy, scratch_array);
+        t0 = std::chrono::steady_clock::now();
+        OGL_new_rgb_tex(skin, t, dx, dy, scratch_array);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 }
