@@ -434,16 +434,17 @@ TEST(FrameFlash, FlashSumsItsSourcesAndStaysFullRightUnderAStrike) {
 
 namespace {
 
-// Puts a size x size image under texture id with linear filtering and the given wrap, out of
-// the bind cache's sight.
+// Puts a size x size image under texture id with linear filtering and the given wrap, bound on
+// unit 1 through the game's bind cache as its loaders bind (a bind past the cache would leave it
+// naming a texture unit 1 no longer holds, and a later draw would show this image instead).
 void upload(int id, GLenum format, int size, const unsigned char* px, GLint wrap) {
-    glBindTexture(GL_TEXTURE_2D, GLuint(id));
+    OGL_bindtex_forget(id);
+    OGL_bindtex(id, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), size, size, 0, format, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    OGL_bindtex_forget(id);
 }
 
 // A solid texture (land, ids below 49) or an alpha ramp along s (a mask).

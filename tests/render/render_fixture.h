@@ -17,6 +17,7 @@
 #include "gfx/kv_graph.h"
 #include "render/kv_map_tex.h"
 #include "render/kv_view_cone.h"
+#include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "render/view_frustum.h"
 #include "setup/init_ataw.h"
@@ -83,6 +84,10 @@ inline void camera(const float* eye, float psi, float the = 0, float zoom = 1, f
     glRotatef(the, -1, 0, 0);
     glRotatef(psi, 0, 1, 0);
     glTranslatef(-eye[0], -eye[1], -eye[2]);
+    // and the object drawers judge what is hidden in this camera's window, as the frame records it
+    glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
+    glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
     const float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1}, dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
     const float pos[4] = {0.3f, 1, 0.5f, 0};
     glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
@@ -151,6 +156,11 @@ protected:
         std::memset(wpn, 0, sizeof wpn);
         std::memset(hit, 0, sizeof hit);
         view_frustum_clear();  // outside a frame's 3-D layers no clip volume culls (a test may have set one)
+        // nor does the window of an earlier test's camera hide objects (camera() records its own)
+        std::memset(plot_world_modelview, 0, sizeof plot_world_modelview);
+        std::memset(plot_world_projection, 0, sizeof plot_world_projection);
+        std::memset(plot_world_viewport, 0, sizeof plot_world_viewport);
+        plot_sky_sheet_radius = 0;
     }
     void TearDown() override {
         glDisable(GL_CULL_FACE);
