@@ -119,6 +119,7 @@ void map_tex_classify() {
     for (int i = 0; i <= 510; ++i)
         for (int j = 0; j <= 510; ++j) {
             const int lu[4] = {landuse[i][j], landuse[i][j + 1], landuse[i + 1][j + 1], landuse[i + 1][j]};
+            if (lu[0] == lu[1] && lu[1] == lu[2] && lu[2] == lu[3]) continue;  // one texture, no border
             int tc[4];
             bool fixed = false;
             for (int k = 0; k < 4; ++k) {

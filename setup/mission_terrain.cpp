@@ -12,8 +12,8 @@ int clampi(int v) { return v < 0 ? 0 : (v > GRID_N - 1 ? GRID_N - 1 : v); }
 }  // namespace
 
 void world_terrain_from_rgb(const unsigned char* rgb, double scale) {
-    for (int j = 0; j < GRID_N; ++j)
-        for (int i = 0; i < GRID_N; ++i) {
+    for (int i = 0; i < GRID_N; ++i)  // each vertex on its own: j inside, along the rows in memory
+        for (int j = 0; j < GRID_N; ++j) {
             const unsigned char* p = rgb + (size_t(j) * GRID_N + i) * 3;
             landuse[i][j] = LU_FLAT;
             planexyz[i][j][0] = float(50.0 * i);
