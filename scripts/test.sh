@@ -18,12 +18,9 @@ build="${QUARRANT_BUILD_DIR:-$here/build}"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUARRANT_TEST=1
 jobs="$(nproc)"
 status=0
-# The test programs run whole and shuffled besides their per-test runs; those left out run only a
-# test per process: test_netplay (its tests start copies of the game) and test_render (one order
-# in eight still leaves the tree of Scenery.TreeIsCutOutByItsBrightness undrawn, seed 8191) and
-# test_shell (seed 24894 fails three JoyPageTest cases, and after the Startup tests a child game
-# finds its working folder gone, seed 62823).
-held_programs=(${QUARRANT_HELD_PROGRAMS:-test_util test_gfx test_platform test_records test_netserver test_net test_sound test_ataw test_world test_battle test_quickarm test_campaign})
+# The test programs run whole and shuffled besides their per-test runs; the one left out runs only
+# a test per process: test_netplay (its tests start copies of the game, several minutes of them).
+held_programs=(${QUARRANT_HELD_PROGRAMS:-test_util test_gfx test_platform test_records test_netserver test_net test_sound test_ataw test_world test_battle test_quickarm test_campaign test_render test_frame_detail test_shell})
 # Tests the sanitizer build leaves out (a ctest -E expression), kept here in one place: none.
 sanitizer_exclude=""
 seed="${QUARRANT_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 100000 + 1 ))}"

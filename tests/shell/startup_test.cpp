@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -54,6 +55,30 @@ std::string display_prefs(float x, float y, float c, int setres, int lang) {
 
 }  // namespace
 
+// The start-up tests run the game in this process from a folder of their own, as a player starts
+// it from where it lies: each gives back the working folder and the environment it found, so that
+// a test after it neither writes its log into that folder nor finds the folder gone when the
+// program's temporary folders are removed.
+struct Startup : ::testing::Test {
+    char cwd[4096] = {};
+    std::vector<std::pair<const char*, std::string>> env;  // the variable and its value; "\1": unset
+    void SetUp() override {
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        for (const char* name : {"QUARRANT_PREFS_DIR", "QUARRANT_TEST_FRAMES"}) {
+            const char* v = getenv(name);
+            env.push_back({name, v ? v : "\1"});
+        }
+    }
+    void TearDown() override {
+        g_test_frame_hook = nullptr;
+        EXPECT_EQ(chdir(cwd), 0) << cwd;
+        for (const auto& e : env) {
+            if (e.second == "\1") unsetenv(e.first);
+            else setenv(e.first, e.second.c_str(), 1);
+        }
+    }
+};
+
 namespace {
 
 struct PicturesSeen {
@@ -91,7 +116,7 @@ void pictures_at_frames(int frame) {
 
 // The title screen's first frame comes before the pictures it does not show (the galaxy map's, the
 // sea's on a dry world) and before the title tune is read, and those follow right after it.
-TEST(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
+TEST_F(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
     std::string dir = make_temp_dir("startup_pictures");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     setenv("QUARRANT_PREFS_DIR", (dir + "settings/").c_str(), 1);
@@ -112,7 +137,7 @@ TEST(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
     }
 }
 
-TEST(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
+TEST_F(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     std::string dir = make_temp_dir("startup");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     std::string prefs = dir + "settings/";  // missing: start-up makes it
@@ -199,7 +224,7 @@ TEST(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     EXPECT_EQ(le_int(res, 21), 0);
 }
 
-TEST(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
+TEST_F(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
     std::string dir = make_temp_dir("early_close");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     std::string prefs = dir + "settings/";
@@ -227,7 +252,7 @@ TEST(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
     EXPECT_EQ(le_int(read_file(prefs + "Quarrant1.prf"), 33), 5);
 }
 
-TEST(Startup, FailedDisplayModeResetSurvivesTheRestart) {
+TEST_F(Startup, FailedDisplayModeResetSurvivesTheRestart) {
     std::string dir = make_temp_dir("mode");
     std::string prefs = dir + "settings/";
     ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
@@ -259,7 +284,7 @@ TEST(Startup, FailedDisplayModeResetSurvivesTheRestart) {
 
 // The colour depth is taken from the display file as stored; one that is no depth at all (a
 // damaged file) must not reach the display set-up as a whole number it cannot be.
-TEST(Startup, AColourDepthThatIsNoNumberStartsAtTheStandardDepth) {
+TEST_F(Startup, AColourDepthThatIsNoNumberStartsAtTheStandardDepth) {
     for (float depth : {std::nanf(""), 1e30f, -1e30f}) {
         SCOPED_TRACE(depth);
         std::string dir = make_temp_dir("depth");
@@ -272,7 +297,7 @@ TEST(Startup, AColourDepthThatIsNoNumberStartsAtTheStandardDepth) {
 
 // A window larger than any mode of the display could not be shown whole: the graphics failure,
 // and the next start runs at the defaults.
-TEST(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
+TEST_F(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
     std::string dir = make_temp_dir("toolarge");
     std::string prefs = dir + "settings/";
     ASSERT_EQ(system(("mkdir -p '" + prefs + "'").c_str()), 0);
@@ -289,7 +314,7 @@ TEST(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
 // A negative stored language, --choose-language on the program, or the switch in the environment
 // makes the start ask once; the chooser offers the stored language (English for a negative one)
 // and the choice is kept.
-TEST(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
+TEST_F(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
     struct Case { const char* what; int stored; bool choose; int kept; std::vector<std::string> args; } cases[] = {
         {"negative stored language", -1, false, 0, {}},
         {"switch over Italian", 3, true, 3, {}},
@@ -365,7 +390,7 @@ TEST(FatalAlert, RaisedDuringShutdownEndsAtOnce) {
     EXPECT_EXIT(run(), testing::ExitedWithCode(1), "during shutdown");
 }
 
-TEST(Startup, DriverTextsGiveTheFlagsTheNoticeAndTheOwnPointer) {
+TEST_F(Startup, DriverTextsGiveTheFlagsTheNoticeAndTheOwnPointer) {
     const char* all_ext =
         "GL_ARB_multitexture GL_SGIS_texture_edge_clamp GL_ARB_texture_edge_clamp GL_EXT_texture_env_add";
     struct {
@@ -519,7 +544,7 @@ TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
 
 // A settings folder where neither preferences file can be written (folders stand in their
 // place): Quit and shutdown both refuse, the player is told once, the log says why for each.
-TEST(Startup, UnwritableSettingsAreToldOnceAtQuit) {
+TEST_F(Startup, UnwritableSettingsAreToldOnceAtQuit) {
     std::string dir = make_temp_dir("unwritable");
     std::string prefs = dir + "settings/";
     ASSERT_EQ(system(("mkdir -p '" + prefs + "Quarrant1.prf' '" + prefs + "Quarrant Resolution.prf'").c_str()), 0);
@@ -537,7 +562,7 @@ TEST(Startup, UnwritableSettingsAreToldOnceAtQuit) {
 // A limit on the size of the files the game may write (ulimit -f) is a disk that refuses, not a
 // kill: the game runs to its end and exits as usual, the log stops at the limit, the settings
 // file too large for it keeps what it held, the smaller one is written, and no temporary file stays.
-TEST(Startup, AFileSizeLimitRefusesWritesWithoutEndingTheGame) {
+TEST_F(Startup, AFileSizeLimitRefusesWritesWithoutEndingTheGame) {
     std::string dir = make_temp_dir("file_size_limit");
     std::string prefs = dir + "settings/";
     ASSERT_EQ(run_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}}), 0);

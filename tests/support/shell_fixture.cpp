@@ -82,6 +82,9 @@ void ShellTest::SetUp() {
     setenv("QUARRANT_PREFS_DIR", dir.c_str(), 1);
     reset_game_records();
     memset(&net, 0, sizeof(net));
+    // The window record as a fresh process has it (an earlier test may have left the interface
+    // centred with margins, or a mouse mode, that moves every button this test clicks).
+    memset(&mnw, 0, sizeof mnw);
     mnw.top_win = 0;
     mnw.menu_up = -1;
     mnw.lang = 0;
