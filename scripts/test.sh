@@ -18,9 +18,10 @@ build="${QUARRANT_BUILD_DIR:-$here/build}"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUARRANT_TEST=1
 jobs="$(nproc)"
 status=0
-# The test programs run whole and shuffled besides their per-test runs; the one left out runs only
-# a test per process: test_netplay (its tests start copies of the game, several minutes of them).
-held_programs=(${QUARRANT_HELD_PROGRAMS:-test_util test_gfx test_platform test_records test_netserver test_net test_sound test_ataw test_world test_battle test_quickarm test_campaign test_render test_frame_detail test_shell})
+# Every test program runs whole and shuffled besides its per-test runs.  test_netplay's whole run
+# is the longest (its tests start copies of the game: about four minutes here, two or three times
+# that in the sanitizer build).
+held_programs=(${QUARRANT_HELD_PROGRAMS:-test_util test_gfx test_platform test_records test_netserver test_net test_sound test_ataw test_world test_battle test_quickarm test_campaign test_render test_frame_detail test_shell test_netplay})
 # Tests the sanitizer build leaves out (a ctest -E expression), kept here in one place: none.
 sanitizer_exclude=""
 seed="${QUARRANT_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 100000 + 1 ))}"
