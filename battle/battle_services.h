@@ -37,3 +37,22 @@ void group_fire(int a_fire, int a_targ, int fire_code_in);
 void weapon_update();
 void hit_start_draw(int a, int w, float x, float y, float z, int type);
 void grow_flame(int w, float age_rat);
+
+// ---- the stick ------------------------------------------------------------------------------------
+// The joystick reading of the player's controls (the mouse flying in its place, the button
+// commands): the shell's JOY_get, which the shell sets when the program starts (shell/kv_mnw.cpp).
+// While it is not set the controls stay as the keys set them.
+using battle_stick_fn = void (*)(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
+                                 float* joy_coll, float* joy_lbrk, float* joy_rbrk, float* joy_prop,
+                                 float* joy_mixt, float* joy_heat, float* joy_vect, float* joy_swee,
+                                 float* raw_dat, int full_dat);
+extern battle_stick_fn battle_stick_hook;
+
+// ---- motion platform (motion_platform.cpp) ------------------------------------------------------
+// One "MOTI" (28 bytes) or, with mnw.verrant set, "VRNT" (56 bytes) record to link slot 12; the
+// battle calls it on the 20 Hz pulse.  Nothing is built or sent while slot 12 is switched off,
+// off the battle screen or while the battle is paused.
+void motion_platform();
+// The records as last sent (7 and 14 floats).
+const float* motion_moti_record();
+const float* motion_vrnt_record();

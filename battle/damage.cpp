@@ -7,7 +7,6 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "net/net_services.h"  // ata1_ata2: the record of a wreck goes out packed
 #include "records/net_records.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

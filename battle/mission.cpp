@@ -11,12 +11,12 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "sound/kv_sound.h"
-#include "util/kv_host.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
 mission_slot_values msv;
 int battle_headless = 0;
+battle_stick_fn battle_stick_hook = nullptr;
 int battle_pilots_off = 0;
 
 namespace {
@@ -195,7 +195,8 @@ void player_controls(int a) {
     float thro = d.thrott_cha_req_RAT * 0.8f;
     float coll = 0, lbrk = 0, rbrk = 0, prop = 0, mixt = 0, heat = 0, vect = 0, swee = 0;
     float raw[JOY_AXES] = {};
-    JOY_get(&ptch, &turn, &hdng, &thro, &coll, &lbrk, &rbrk, &prop, &mixt, &heat, &vect, &swee, raw, 1);
+    if (battle_stick_hook)
+        battle_stick_hook(&ptch, &turn, &hdng, &thro, &coll, &lbrk, &rbrk, &prop, &mixt, &heat, &vect, &swee, raw, 1);
     if (s.type != 0 && s.type != 3) d.psipos_tur_req_DEG = hdng * 90;
     d.thrott_cha_req_RAT = thro * 1.25f;
     if (s.pull_up) ptch += 0.25f;

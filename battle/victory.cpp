@@ -6,7 +6,6 @@
 #include "battle/weapons.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "setup/init_ataw.h"
 #include "records/world_records.h"
 #include "records/game_records.h"
 #include "gfx/kv_btn.h"
@@ -97,7 +96,8 @@ void mission_wrecks_and_victory() {
     if (sta2.game_type == GAME_STRATEGIC && mnw.win_mode != SCR_INTRO && ata1[p].integrity < 0 && !sta2.alldone) auto_resolve();
     if (sta2.game_type == GAME_ONLINE)
         for (int a = 1; a < ATAW_SLOTS; ++a)
-            if (occupied_slot(a) && ata2[a].net_receive_time + 30 < t) set_ataw_geo(a, -1);
+            if (occupied_slot(a) && ata2[a].net_receive_time + 30 < t && !ataw_empty_slot(a))
+                util_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
 
     if (sta2.success) {
         set.brief_up = 1;

@@ -17,7 +17,6 @@
 
 #include "bench_setup.h"
 #include "shell/qrt_main.h"
-#include "util/kv_host.h"
 
 namespace {
 

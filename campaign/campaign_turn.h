@@ -51,6 +51,11 @@ void alien_reset_run_state();
 // leave sta1/ata1 integrities and sta2.success as a fought battle does.  With no hook (the game)
 // the briefing, Arm ATAW and battle screens run in a nested event loop; tests decide it here.
 extern void (*strat_battle_hook)();
+// One event pass of a turn's battle loop (the briefing, Arm ATAW and battle screens run inside
+// process_strat_turn): the shell's MACIBM_event_proc and, after it, the test harnesses' frame hook,
+// as the main loop runs them.  The shell sets it when the program starts (shell/kv_mnw.cpp); while
+// it is not set a turn's battle is not fought.
+extern void (*strat_event_pass_hook)();
 // Puts every ATAW still in transit back on its departure planet and clears the turn in progress:
 // what leaving the campaign in the middle of a turn does.
 void campaign_abandon_turn();

@@ -15,10 +15,10 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_host.h"
 #include "util/kv_math.h"
 
 void (*strat_battle_hook)() = nullptr;
+void (*strat_event_pass_hook)() = nullptr;
 
 namespace {
 
@@ -118,10 +118,9 @@ void fight() {
         return;
     }
     BTN_util_switch_screen(-1, -1, SCR_BRIEFING);
-    while ((mnw.win_mode == SCR_BRIEFING || mnw.win_mode == SCR_ARMATAW || mnw.win_mode == SCR_BATTLE) && !gdone) {
-        MACIBM_event_proc();
-        if (g_test_frame_hook) g_test_frame_hook(mnw.cntr);  // as the main loop does after each pass
-    }
+    if (!strat_event_pass_hook) return;
+    while ((mnw.win_mode == SCR_BRIEFING || mnw.win_mode == SCR_ARMATAW || mnw.win_mode == SCR_BATTLE) && !gdone)
+        strat_event_pass_hook();
 }
 
 bool campaign_left() { return mnw.win_mode == SCR_INTRO || sta2.game_type != GAME_STRATEGIC; }

@@ -482,3 +482,9 @@ void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ)
     OGL_string(66, x, y, received, 9999, 104);
     net.typing_message = *current_targ == this_targ ? 1 : 0;
 }
+
+btn_switch_screen_fn btn_switch_screen_hook = nullptr;
+
+void BTN_util_switch_screen(float x, float y, int button_screen) {
+    if (btn_switch_screen_hook) btn_switch_screen_hook(x, y, button_screen);
+}

@@ -43,6 +43,11 @@ void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ)
 // it every frame with a position; code that must change the screen calls it with (-1, -1, screen).
 // Screen numbers: SCR_* of the shell records.
 void BTN_util_switch_screen(float x, float y, int button_screen);
+// The screen switch control behind BTN_util_switch_screen is the shell's (it starts the screens
+// above this floor); the shell sets it when the program starts (shell/kv_mnw.cpp).  While it is not
+// set no button is drawn and the screen stays.
+using btn_switch_screen_fn = void (*)(float x, float y, int button_screen);
+extern btn_switch_screen_fn btn_switch_screen_hook;
 
 // The gauge bar of the planning and Arm ATAW screens.
 void ratio_bar(float x, float y, float w, float h, float* rat, int col, float pwr, const char* help);

@@ -2,8 +2,22 @@
 
 #include <GL/gl.h>
 
+#include "gfx/display_state.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
+
+// What start-up learns of the display and the driver (display_state.h); the shell sets it.
+float r_manual_lighting, g_manual_lighting, b_manual_lighting;
+float r_back, g_back, b_back;
+int tex_clamp_avail = 0;
+int is_3dfx = 0;
+int num_tex_units = 0;
+
+namespace arb {
+MultiTexCoord2f glMultiTexCoord2fARB = nullptr;
+MultiTexCoord2fv glMultiTexCoord2fvARB = nullptr;
+ActiveTexture glActiveTextureARB = nullptr;
+}  // namespace arb
 
 const char* OGL_driver_text(int which) {
     static const GLenum names[4] = {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_EXTENSIONS};

@@ -1,5 +1,5 @@
-// The compact ATAW record: packing of the configuration, weapons, failure flags and convergence
-// angles into its integers and back, and the periodic sender of the locally driven ATAWs.
+// The periodic sender of the locally driven ATAWs and the keep-alive of the link (the compact
+// ATAW record's packing is records/ataw_codec.cpp).
 #include <cmath>
 #include <cstdint>
 
@@ -8,98 +8,6 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "util/kv_math.h"
-
-namespace {
-
-// ATA1_ints digit weights: team, class, rank, reactor, battery, engine, armour (jets are units).
-constexpr int32_t W_TEAM = 3604480, W_TYPE = 360448, W_RANK = 22528, W_RAC = 2816, W_BAT = 352, W_ENG = 44,
-                  W_ARM = 4;
-// ATA2_ints: mount 0 is the most significant base-18 digit.
-constexpr int32_t W_WPN[5] = {1889568, 104976, 5832, 324, 18};
-
-// FLIT_ints bits 22 down to 3, the flags they carry; bits 2..0 hold the jet mode.
-int32_t* flag_of_bit(ata2_struct* s, int bit) {
-    switch (bit) {
-        case 22: return &s->fail_leg_tot[0];
-        case 21: return &s->fail_leg_tot[1];
-        case 20: return &s->pull_left;
-        case 19: return &s->pull_right;
-        case 18: return &s->pull_up;
-        case 17: return &s->pull_down;
-        case 16: return &s->fail_turret;
-        case 15: return &s->fail_jet_rec;
-        case 14: return &s->fail_jet;
-        case 13: return &s->fail_gyro1;
-        case 12: return &s->fail_gyro2;
-        case 11: return &s->fail_rac_50;
-        case 10: return &s->fail_bat_50;
-        case 9: return &s->fail_leg_syn[0];
-        case 8: return &s->fail_leg_syn[1];
-        case 7: return &s->fail_leg_50[0];
-        case 6: return &s->fail_leg_50[1];
-        case 5: return &s->cloak_on;
-        case 4: return &s->shield_on;
-        default: return &s->reverse;  // 3
-    }
-}
-
-// Convergence angle in thousandths of a degree, cut toward zero (kept within +-9.999 degrees).
-int32_t milli(float deg) {
-    if (!std::isfinite(deg)) return 0;
-    return int32_t(std::trunc(double(fltlim(deg, -9.999f, 9.999f)) * 1000.0));
-}
-
-}  // namespace
-
-void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff) {
-    if (stuff == 1) {
-        int64_t c = int64_t(a2->team) * W_TEAM + int64_t(a2->type) * W_TYPE + int64_t(a2->rank) * W_RANK +
-                    int64_t(a2->rac_rate_i) * W_RAC + int64_t(a2->bat_stor_i) * W_BAT +
-                    int64_t(a2->eng_rate_i) * W_ENG + int64_t(a2->arm_mass_i) * W_ARM + a2->jet_time_i;
-        a1->ATA1_ints = int32_t(c);
-        int64_t w = 0;
-        for (int k = 0; k < 5; ++k) w += int64_t(a2->wpn_opt[k]) * W_WPN[k];
-        w += a2->wpn_opt[5];
-        a1->ATA2_ints = int32_t(w);
-        int32_t f = 0;
-        for (int bit = 22; bit >= 3; --bit)
-            if (*flag_of_bit(a2, bit)) f |= int32_t(1) << bit;
-        f |= a2->jet_mode & 7;
-        a1->FLIT_ints = f;
-        a1->convpsi_convthe = milli(a2->conv_psi) * 10000 + milli(a2->conv_the);
-        return;
-    }
-    int32_t v = a1->ATA1_ints;
-    int32_t* digits[7] = {&a2->team, &a2->type, &a2->rank, &a2->rac_rate_i, &a2->bat_stor_i, &a2->eng_rate_i,
-                          &a2->arm_mass_i};
-    const int32_t weights[7] = {W_TEAM, W_TYPE, W_RANK, W_RAC, W_BAT, W_ENG, W_ARM};
-    for (int k = 0; k < 7; ++k) {
-        *digits[k] = v / weights[k];
-        v -= *digits[k] * weights[k];
-    }
-    a2->jet_time_i = v;
-    v = a1->ATA2_ints;
-    for (int k = 0; k < 5; ++k) {
-        a2->wpn_opt[k] = v / W_WPN[k];
-        v -= a2->wpn_opt[k] * W_WPN[k];
-    }
-    a2->wpn_opt[5] = v;
-    for (int bit = 22; bit >= 3; --bit) {
-        int32_t* flag = flag_of_bit(a2, bit);
-        *flag = 0;
-        const int32_t weight = int32_t(1) << bit;
-        if (a1->FLIT_ints >= weight) {
-            a1->FLIT_ints -= weight;
-            *flag = 1;
-        }
-    }
-    a2->jet_mode = a1->FLIT_ints;
-    if (a2->jet_mode != 0) a2->jet_timeout = mnw.elapsed_time + 0.1f;
-    const int32_t c = a1->convpsi_convthe;
-    const int32_t hi = c / 10000;
-    a2->conv_psi = float(hi) / 1000.0f;
-    a2->conv_the = float(c - hi * 10000) / 1000.0f;
-}
 
 void send_flit(int a) {
     if (!mnw.puff10 || a < 0 || a >= ATAW_SLOTS || ata2[a].type == -1 || mnw.win_mode != SCR_BATTLE) return;

@@ -28,9 +28,7 @@ constexpr int NET_RING = 100;
 constexpr int NET_KERNEL_BUFFER = 262144;  // socket buffers in the kernel: a burst of datagrams
 
 // ---- records and sender ---------------------------------------------------------------------
-// stuff 1 packs the configuration, weapons, flags and convergence angles of *a2 into *a1; 0
-// unpacks them (leaving only the jet mode in a1->FLIT_ints).
-void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff);
+// The ATAW record's packing, ata1_ata2, is with the record (records/ataw_records.h).
 // Called by the battle drawing (its frame sender) for slots 0..4 each frame: sends the slot's record ten times a
 // second in network games, carried forward over the measured lag.
 void send_flit(int a);

@@ -160,3 +160,24 @@ static_assert(sizeof(ata2_struct) % 4 == 0, "no padding beyond 4-byte fields");
 
 extern ata1_struct ata1[ATAW_SLOTS];
 extern ata2_struct ata2[ATAW_SLOTS];
+
+// Clearing a slot (the builder's first and last steps, and the online world's silent player).
+// The slot's configuration (team, rank, mounts, engine, reactor, battery, armour, jets) and the
+// type are checked: every index within the catalogue.
+bool ataw_config_in_range(int a, int type);
+// Zeroes both records of slot a except the configuration group, which survives every build, and
+// sets the type.  The quad store is the bulk of the record and every quad below the new count is
+// written whole by a build, so it is left alone here: ataw_clear_quads(s, s.geo_max, returned)
+// clears what lies beyond the new count once the build is done, and the store stays all zero
+// above geo_max, as after a full clear.  Returns the count of quads the slot held before.
+int ataw_keep_config_and_clear(int a, int type);
+// Zeroes the quads from..to-1 of the slot's store.
+void ataw_clear_quads(ata2_struct& s, int from, int to);
+// Empties slot a (type -1) as a build of type -1 does; false (and nothing done) when the slot's
+// configuration is out of range.
+bool ataw_empty_slot(int a);
+
+// The compact record's packing (ataw_codec.cpp): stuff 1 packs the configuration, weapons, flags
+// and convergence angles of *a2 into *a1; 0 unpacks them (leaving only the jet mode in
+// a1->FLIT_ints).
+void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff);

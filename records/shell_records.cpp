@@ -19,3 +19,4 @@ unsigned char scratch_array[4194304];
 float lookup_sin[361], lookup_cos[361];
 float starxyz_sky[SKY_STARS][3];
 char g_cs_input[STR_LEN];
+int return_hit = 0, arrow_up_hit = 0, arrow_dn_hit = 0;

@@ -17,6 +17,9 @@ enum {
     SCR_HARDWARE = 5, SCR_JOYAXIS = 6, SCR_ARMATAW = 7, SCR_BRIEFING = 8, SCR_GALAXY = 9, SCR_INTRO = 10
 };
 
+// Joystick axes: six of each of two sticks and their spares, as the calibration keeps them.
+constexpr int JOY_AXES = 15;
+
 struct menu_struct {
     // window and logical window
     void* wind;              // the game's one window (platform handle)
@@ -68,8 +71,8 @@ struct menu_struct {
     // joystick
     int has_joy, mouse_is_joy;
     float joy_null_rat[3], joy_sens_rat[3];
-    int joy_AXIS_use[15], joy_BUTN_use[64], joy_rev_axis[15];
-    float lo_raw_dat[15], hi_raw_dat[15];
+    int joy_AXIS_use[JOY_AXES], joy_BUTN_use[64], joy_rev_axis[JOY_AXES];
+    float lo_raw_dat[JOY_AXES], hi_raw_dat[JOY_AXES];
     int eq_ped_nobrk, eq_ped_wibrk;
     int eq_goflight, eq_cirrusII_fun, eq_cirrusII_app;
 

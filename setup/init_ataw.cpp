@@ -19,70 +19,6 @@
 
 namespace {
 
-bool config_in_range(int a, int type) {
-    if (!intrange(a, 0, ATAW_SLOTS - 1)) return false;
-    if (!intrange(type, -1, NUM_CLASSES - 1)) return false;
-    const ata2_struct& s = ata2[a];
-    if (!intrange(s.team, 0, 1)) return false;
-    if (!intrange(s.rank, 0, 15)) return false;
-    for (int k = 0; k < ATAW_MOUNTS; k++)
-        if (!intrange(s.wpn_opt[k], 0, NUM_WPN_TYPES - 1)) return false;
-    return intrange(s.eng_rate_i, 0, NUM_PLANTS - 1) && intrange(s.rac_rate_i, 0, NUM_PLANTS - 1) &&
-           intrange(s.bat_stor_i, 0, NUM_PLANTS - 1) && intrange(s.arm_mass_i, 0, NUM_ARMOUR - 1) &&
-           intrange(s.jet_time_i, 0, NUM_JETS - 1);
-}
-
-// Zeroes the quads from..to-1 of the slot's store.
-void clear_quads(ata2_struct& s, int from, int to) {
-    from = intlim(from, 0, ATAW_GEO_MAX);
-    to = intlim(to, 0, ATAW_GEO_MAX);
-    if (to <= from) return;
-    const size_t n = static_cast<size_t>(to - from);
-    std::memset(&s.is_bod_start[from], 0, n * sizeof s.is_bod_start[0]);
-    std::memset(&s.is_str_start[from], 0, n * sizeof s.is_str_start[0]);
-    std::memset(&s.is_str_finis[from], 0, n * sizeof s.is_str_finis[0]);
-    std::memset(&s.body[from], 0, n * sizeof s.body[0]);
-    std::memset(&s.has_rank[from], 0, n * sizeof s.has_rank[0]);
-    std::memset(&s.st[from], 0, n * sizeof s.st[0]);
-    std::memset(&s.xyzG[from], 0, n * sizeof s.xyzG[0]);
-    std::memset(&s.xyzN[from], 0, n * sizeof s.xyzN[0]);
-}
-
-// Zeroes both records of the slot except the configuration group, which survives every build.
-// The quad store is the bulk of the record and every quad below the new count is written whole
-// by the build, so only the quads beyond the new count are cleared, once the build is done
-// (finish_clear): the store stays all zero above geo_max, as after a full clear.  Returns the
-// count of quads the slot held before.
-int keep_and_clear(int a, int type) {
-    ata2_struct& s = ata2[a];
-    const int32_t team = s.team, rank = s.rank;
-    int32_t wpn[ATAW_MOUNTS];
-    std::memcpy(wpn, s.wpn_opt, sizeof wpn);
-    const int32_t eng = s.eng_rate_i, rac = s.rac_rate_i, bat = s.bat_stor_i, arm = s.arm_mass_i,
-                  jet = s.jet_time_i;
-    const int old_quads = s.geo_max;
-
-    std::memset(&ata1[a], 0, sizeof(ata1_struct));
-    char* const rec = reinterpret_cast<char*>(&s);
-    const size_t mesh_from = offsetof(ata2_struct, is_bod_start);
-    const size_t mesh_to = offsetof(ata2_struct, bnd_box);
-    std::memset(rec, 0, mesh_from);
-    std::memset(rec + mesh_to, 0, sizeof(ata2_struct) - mesh_to);
-
-    s.type = type;
-    s.team = team;
-    s.rank = rank;
-    std::memcpy(s.wpn_opt, wpn, sizeof wpn);
-    s.eng_rate_i = eng;
-    s.rac_rate_i = rac;
-    s.bat_stor_i = bat;
-    s.arm_mass_i = arm;
-    s.jet_time_i = jet;
-    return old_quads < 0 || old_quads > ATAW_GEO_MAX ? ATAW_GEO_MAX : old_quads;
-}
-
-void finish_clear(ata2_struct& s, int old_quads) { clear_quads(s, s.geo_max, old_quads); }
-
 void apply_fit_out_rules(int a) {
     ata2_struct& s = ata2[a];
     const int type = s.type;
@@ -178,17 +114,17 @@ void whole_box_and_shield(int a) {
 
 void set_ataw_geo(int a, int type) {
     // arguments and stored indices
-    if (!config_in_range(a, type)) {
+    if (!ataw_config_in_range(a, type)) {
         util_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
         return;  // a fatal alert ends the run; never build from bad indices
     }
 
     // keep the configuration, clear the rest
-    const int old_quads = keep_and_clear(a, type);
+    const int old_quads = ataw_keep_config_and_clear(a, type);
     ata1_struct& s1 = ata1[a];
     ata2_struct& s = ata2[a];
     if (type == -1) {
-        finish_clear(s, old_quads);
+        ataw_clear_quads(s, s.geo_max, old_quads);
         return;
     }
 
@@ -206,7 +142,7 @@ void set_ataw_geo(int a, int type) {
     apply_fit_out_rules(a);
     build_weapon_shapes(a);
     if (s.geo_max > 0) s.is_str_finis[s.geo_max - 1] = 1;
-    finish_clear(s, old_quads);
+    ataw_clear_quads(s, s.geo_max, old_quads);
 
     // each Shield Generator adds to the shield
     for (int k = 0; k < s.wpnDIM; k++)

@@ -26,7 +26,6 @@
 #include "records/world_records.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
-#include "util/kv_host.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 

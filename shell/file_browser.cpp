@@ -6,9 +6,9 @@
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
 #include "records/shell_records.h"
+#include "shell/kv_mnw.h"
 #include "util/kv_dir.h"
 #include "util/kv_file.h"
-#include "util/kv_host.h"
 #include "util/kv_string.h"
 
 namespace {

@@ -120,7 +120,7 @@ const char* BTN_screen_button_text(int screen) {
 
 int BTN_screen_we_are_waiting_for() { return screen_we_are_waiting_for; }
 
-void BTN_util_switch_screen(float x, float y, int button_screen) {
+void switch_screen_control(float x, float y, int button_screen) {
     bool we_are_waiting = screen_we_are_waiting_for == button_screen;
     bool other_guy_is_waiting = sta2.mode_other_guy_waiting_for == button_screen;
     bool drawing = x > 0 && y > 0;

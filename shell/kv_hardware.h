@@ -1,16 +1,11 @@
-// Set Hardware screen (screen 5) and the motion-platform output.
+// Set Hardware screen (screen 5); the motion-platform output is the battle's (battle_services.h).
 #pragma once
-#include "util/kv_host.h"  // motion_platform
 
 void start_hardware();
 void handle_hardware();
 
 // Megabytes of video memory the current display and the booked textures need.
 float return_vram();
-
-// The records as last sent (7 and 14 floats).
-const float* motion_moti_record();
-const float* motion_vrnt_record();
 
 // Hooks for outside hardware; they do nothing in this game.
 void init_hardware_out();

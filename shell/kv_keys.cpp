@@ -15,7 +15,6 @@
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 
-int arrow_up_hit, arrow_dn_hit;
 
 namespace {
 

@@ -3,9 +3,15 @@
 // commands (cameras, weapons, throttle, turret, jets, targeting, display switches, pause).
 #pragma once
 #include "records/shell_records.h"  // the one-pass key flags
-#include "util/kv_host.h"          // APPLICATION_handlekey
 
-// The program key codes (KEY_LEFT ...) are with APPLICATION_handlekey in util/kv_host.h.
+// Program key codes.
+constexpr int KEY_LEFT = 0x7b00, KEY_RIGHT = 0x7c00, KEY_DOWN = 0x7d00, KEY_UP = 0x7e00;
+constexpr int KEY_SHIFT_UP = 50000, KEY_SHIFT_LEFT = 50001, KEY_SHIFT_DOWN = 50002, KEY_SHIFT_RIGHT = 50003;
+constexpr int KEY_ENTER = 0x2400, KEY_TAB = 0x3000, KEY_DELETE = 0x752f, KEY_SHIFT = -999, KEY_NONE = -9999;
+
+// One game key command (cameras, weapons, throttle, turret, jets, targeting, display switches,
+// pause); with use_code 1 int_key is a program key code, else a character.
+void APPLICATION_handlekey(int use_code, int int_key);
 
 
 // The key code and character of one key press (virtual-key code vk), as key translation makes them.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "battle/battle_services.h"
+#include "campaign/campaign_turn.h"
 #include "gfx/kv_gl.h"
 #include "gfx/kv_btn.h"
 #include "gfx/atlas_layout.h"
@@ -16,6 +18,8 @@
 #include "gfx/kv_bitmap.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
+#include "shell/kv_btn_switch.h"
+#include "shell/kv_joy.h"
 #include "shell/kv_keys.h"
 #include "shell/kv_menus.h"
 #include "records/shell_records.h"
@@ -29,7 +33,6 @@
 
 int ogl_ready = 0;
 int plot_init_lights = 0;
-int return_hit = 0;
 int have_created_ibm_win = 0;
 int g_test_quit_after_frames = 0;
 
@@ -347,12 +350,29 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
     return 0;
 }
 
-// ---- alerts -----------------------------------------------------------------------------------
+// ---- the hooks of the floors below ------------------------------------------------------------
+// What the floors below reach of the shell, set when the program starts: this unit holds the event
+// pass, so every program that runs the shell has them.
 
 // Every util_alert goes to the alert box unless a test hook takes it.
 [[maybe_unused]] const bool alert_routed = (util_alert_route(MACIBM_alert), true);
 // The start-up tasks of the modules below the shell show on the splash.
 [[maybe_unused]] const bool progress_routed = (util_progress_route(MACIBM_showinit), true);
+// The screens' navigation buttons and every change of screen.
+[[maybe_unused]] const bool switch_routed = (btn_switch_screen_hook = switch_screen_control, true);
+// The stick of the battle's player controls.
+[[maybe_unused]] const bool stick_routed = (battle_stick_hook = JOY_get, true);
+
+namespace {
+// A campaign turn's battle loop: one event pass and the frame hook, as the main loop runs them.
+void strat_event_pass() {
+    MACIBM_event_proc();
+    if (g_test_frame_hook) g_test_frame_hook(mnw.cntr);
+}
+}  // namespace
+[[maybe_unused]] const bool strat_pass_routed = (strat_event_pass_hook = strat_event_pass, true);
+
+// ---- alerts -----------------------------------------------------------------------------------
 
 // The alert's text inside its frame: below the 40-unit title band, clear of the 30-unit side
 // borders, and above the button.  The four lines keep their 40-unit steps while each fits in

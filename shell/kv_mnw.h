@@ -3,7 +3,19 @@
 // splash and the log "Error.out".
 #pragma once
 #include "util/kv_alert.h"  // the log xer: "Error.out", where every alert but the about box goes
-#include "util/kv_host.h"   // the logical windows and the event pass that modules below use
+
+// ---- logical windows and the event pass -------------------------------------------------------
+// A close request came in while a dialog was up: the dialog closes as by its Cancel (an alert as by
+// its OK) and the Quit path follows at the next event pass.
+int MACIBM_close_requested();
+void MACIBM_startwind(int new_topwin, const char* from_str);
+void MACIBM_event_proc();
+
+// Test hook: called after every pass of the main loop with the pass count, and after every pass
+// of a campaign turn's battle loop with mnw.cntr (null for players).
+extern void (*g_test_frame_hook)(int frame);
+// Test hook: called at every pass of a dialog's own loop (an alert, the save prompt, a browser).
+extern void (*g_test_dialog_hook)();
 
 // ---- alerts, save prompt, splash --------------------------------------------------------------
 // The alert box behind util_alert: up to four lines and one button.

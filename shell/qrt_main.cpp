@@ -34,20 +34,9 @@
 #include "util/kv_string.h"
 
 int active_windstyle = 1;
-float r_manual_lighting, g_manual_lighting, b_manual_lighting;
-float r_back, g_back, b_back;
-int tex_clamp_avail = 0;
-int is_3dfx = 0;
-int num_tex_units = 0;
 int display_prefs_reset = 0;
 void (*g_test_frame_hook)(int frame) = nullptr;
 void (*g_test_dialog_hook)() = nullptr;
-
-namespace arb {
-MultiTexCoord2f glMultiTexCoord2fARB = nullptr;
-MultiTexCoord2fv glMultiTexCoord2fvARB = nullptr;
-ActiveTexture glActiveTextureARB = nullptr;
-}  // namespace arb
 
 driver_flags MACIBM_driver_flags(const char* render, const char* version, const char* ext) {
     driver_flags f;

@@ -1,6 +1,7 @@
 // Set Hardware's memory estimate and the motion-platform records.
 #include <GL/gl.h>
 
+#include "battle/battle_services.h"
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "drawn_texts.h"
