@@ -38,7 +38,9 @@ bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
 
 bool directly_fired(int k) {
     switch (k) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 12: case 16: return true;
+        case WPN_VULCAN: case WPN_STINGER: case WPN_FLAME: case WPN_PULSE: case WPN_PULSE2:
+        case WPN_QUAD_VULCAN: case WPN_GATLING: case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING:
+            return true;
         default: return false;
     }
 }
@@ -47,14 +49,17 @@ bool directly_fired(int k) {
 // weapons lose their worth as the battery drains.
 float choice_multiplier(int k, float power_rat) {
     switch (k) {
-        case 3: case 8: case 14: case 17: return 4;
-        case 4: case 5: case 10: case 11: case 12: case 16: return power_rat - 0.2f;
-        case 13: return power_rat - 0.75f;
+        case WPN_FLAME: case WPN_SEEKER: case WPN_GUIDED_MG: case WPN_TORPEDO: return 4;
+        case WPN_PULSE: case WPN_PULSE2: case WPN_GATLING: case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING:
+            return power_rat - 0.2f;
+        case WPN_GUIDED_ION: return power_rat - 0.75f;
         default: return 1;
     }
 }
 
-float minimum_range(int k) { return (k == 7 || k == 17 || k == 24 || k == 25) ? 500.0f : 0.0f; }
+float minimum_range(int k) {
+    return (k == WPN_ION_MORTAR || k == WPN_TORPEDO || k == WPN_ALIEN_MORTAR1 || k == WPN_ALIEN_MORTAR2) ? 500.0f : 0.0f;
+}
 
 bool usable_weapon(const ata2_struct& s, int w) {
     const int k = s.wpn_opt[w];
@@ -147,10 +152,10 @@ void role(int a, int has_target, pilot_run& r) {
 // Step 10: how high above the target each weapon aims.
 void aim_height(int typ, float d, pilot_run& r) {
     switch (typ) {
-        case 1: case 6: r.targY -= 0.01f * d; break;
-        case 2: r.targY += interp(0, 0, 750, 0.03f, d, 1) * d; break;
-        case 7: r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, 0.04f, 1500, 0.07f, d, 1) * d; break;
-        case 24: case 25:
+        case WPN_VULCAN: case WPN_QUAD_VULCAN: r.targY -= 0.01f * d; break;
+        case WPN_STINGER: r.targY += interp(0, 0, 750, 0.03f, d, 1) * d; break;
+        case WPN_ION_MORTAR: r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, 0.04f, 1500, 0.07f, d, 1) * d; break;
+        case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2:
             r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, 0.07f, 1500, 0.14f, d, 1) * d;
             break;
         default: break;
@@ -236,18 +241,21 @@ float ai_lead_time(int type, float D) {
 
 float ai_fire_width(int type) {
     switch (type) {
-        case 1: case 6: return 1.5f;
-        case 2: return 1.0f;
-        case 3: return 5.0f;
-        case 10: return 0.5f;
-        case 8: case 13: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: return 20;
+        case WPN_VULCAN: case WPN_QUAD_VULCAN: return 1.5f;
+        case WPN_STINGER: return 1.0f;
+        case WPN_FLAME: return 5.0f;
+        case WPN_GATLING: return 0.5f;
+        case WPN_SEEKER: case WPN_GUIDED_ION: case WPN_GUIDED_MG: case WPN_LIGHTNING: case WPN_TORPEDO:
+        case WPN_ALIEN_LASER1: case WPN_ALIEN_LASER2: case WPN_ALIEN_LASER3: case WPN_ALIEN_LASER4:
+        case WPN_ALIEN_LASER5: case WPN_ALIEN_LASER6:
+            return 20;
         default: return 0.4f;
     }
 }
 
 float ai_fire_rate_factor(int type) {
-    if (type == 7) return 1;
-    if (type == 17) return 2;
+    if (type == WPN_ION_MORTAR) return 1;
+    if (type == WPN_TORPEDO) return 2;
     return 0;
 }
 

@@ -31,15 +31,17 @@ bool in_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
 
 int impact_sound(int wpn_type) {
     switch (wpn_type) {
-        case 1: case 6: case 14: return 18;
-        case 2: case 8: return 19;
-        case 4: case 5: case 18: return 20;
-        case 10: return 21;
-        case 11: case 12: case 16: case 19: case 20: case 21: case 22: case 23: case 26: return 22;
-        case 7: case 17: case 24: case 25: return 23;
-        case 13: return 24;
-        case 27: return 5;
-        case 28: return 7;
+        case WPN_VULCAN: case WPN_QUAD_VULCAN: case WPN_GUIDED_MG: return 18;
+        case WPN_STINGER: case WPN_SEEKER: return 19;
+        case WPN_PULSE: case WPN_PULSE2: case WPN_ALIEN_LASER1: return 20;
+        case WPN_GATLING: return 21;
+        case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING: case WPN_ALIEN_LASER2: case WPN_ALIEN_LASER3:
+        case WPN_ALIEN_LASER4: case WPN_ALIEN_LASER5: case WPN_ALIEN_LASER6: case WPN_COLLISION:
+            return 22;
+        case WPN_ION_MORTAR: case WPN_TORPEDO: case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2: return 23;
+        case WPN_GUIDED_ION: return 24;
+        case WPN_LANDING: return 5;
+        case WPN_WATER: return 7;
         default: return -1;
     }
 }
@@ -93,7 +95,7 @@ void fail_a_system(int* sys_failed, int ao, const char* string) {
 
 void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi, float damage) {
     // 1. a flame's blows come every step: scaled by the step
-    if (wpn_type == 3) damage *= 5 * mnw.prd;
+    if (wpn_type == WPN_FLAME) damage *= 5 * mnw.prd;
 
     // 2. scenery object
     if (targ_type == 1) {
@@ -137,8 +139,10 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
 
     // 6.-8. push
     float k = 1;
-    if (wpn_type == 3 || wpn_type == 27 || wpn_type == 28) k = 0;
-    if (wpn_type == 7 || wpn_type == 17 || wpn_type == 24 || wpn_type == 25) k = 4;
+    if (wpn_type == WPN_FLAME || wpn_type == WPN_LANDING || wpn_type == WPN_WATER) k = 0;
+    if (wpn_type == WPN_ION_MORTAR || wpn_type == WPN_TORPEDO || wpn_type == WPN_ALIEN_MORTAR1 ||
+        wpn_type == WPN_ALIEN_MORTAR2)
+        k = 4;
     if (v.shield_on) k = 0;
     if (wpn_type == WPN_COLLISION) k = 100;
     const bool passes = !v.shield_on || v1.shield_left < 0;

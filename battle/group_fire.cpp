@@ -62,7 +62,7 @@ const fire_row fire_table[NUM_WPN_TYPES] = {
     {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
 };
 
-bool is_gun(int typ) { return typ == 1 || typ == 6 || typ == 14; }
+bool is_gun(int typ) { return typ == WPN_VULCAN || typ == WPN_QUAD_VULCAN || typ == WPN_GUIDED_MG; }
 
 int wpn_cursor = 0;  // the projectile record taken last; never reset
 
@@ -70,7 +70,7 @@ int take_projectile_slot() {
     const int start = wpn_cursor;
     for (;;) {
         wpn_cursor = intwrap(wpn_cursor + 1, 0, WPN_SLOTS - 1);
-        if (wpn[wpn_cursor].type == 0) return wpn_cursor;
+        if (wpn[wpn_cursor].type == WPN_NONE) return wpn_cursor;
         if (wpn_cursor == start) {
             wpn_cursor = intwrap(start + 1, 0, WPN_SLOTS - 1);
             return wpn_cursor;

@@ -103,14 +103,17 @@ bool path_may_reach(int o, const float* p, float dx, float dy, float dz) {
 }  // namespace
 
 int is_blast_weapon(int type) {
-    return (type == 2 || type == 3 || type == 7 || type == 8 || type == 17 || type == 24 || type == 25) ? 1 : 0;
+    return (type == WPN_STINGER || type == WPN_FLAME || type == WPN_ION_MORTAR || type == WPN_SEEKER ||
+            type == WPN_TORPEDO || type == WPN_ALIEN_MORTAR1 || type == WPN_ALIEN_MORTAR2)
+               ? 1
+               : 0;
 }
 
 float blast_radius(int w) {
     switch (wpn[w].type) {
-        case 2: case 8: return 20;
-        case 3: return 1.5f * wpn[w].flame_size + 4;
-        case 7: case 17: case 24: case 25: return 650;
+        case WPN_STINGER: case WPN_SEEKER: return 20;
+        case WPN_FLAME: return 1.5f * wpn[w].flame_size + 4;
+        case WPN_ION_MORTAR: case WPN_TORPEDO: case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2: return 650;
         default: return 0;
     }
 }
@@ -136,8 +139,8 @@ void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_typ
     if (w < 0 || w >= WPN_SLOTS) return;
     wpn_struct& p = wpn[w];
     const int type = p.type;
-    if (type == 0) return;
-    const bool flame = type == 3;
+    if (type == WPN_NONE) return;
+    const bool flame = type == WPN_FLAME;
 
     if (!flame) hit_start_draw(-1, w, x, y, z, type);
 
@@ -178,7 +181,7 @@ void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_typ
 void sub_weapon_update(int w) {
     if (w < 0 || w >= WPN_SLOTS) return;
     wpn_struct& p = wpn[w];
-    if (p.type == 0) return;
+    if (p.type == WPN_NONE) return;
     if (!mount_fires(p.type)) {  // nothing that fires flies as these
         p.type = 0;
         return;
@@ -205,7 +208,7 @@ void sub_weapon_update(int w) {
             }
         }
     }
-    if (p.type == 0) return;
+    if (p.type == WPN_NONE) return;
 
     // 2. scenery objects within 750 m, lowest index first
     {
@@ -244,7 +247,7 @@ void sub_weapon_update(int w) {
             }
         }
     }
-    if (p.type == 0) return;
+    if (p.type == WPN_NONE) return;
 
     // 3. battle area
     if (!fltbox(p.xyz[0], p.xyz[2], BATTLE_X_LO, BATTLE_Z_LO, BATTLE_X_HI, BATTLE_Z_HI)) {
@@ -269,7 +272,7 @@ void sub_weapon_update(int w) {
 
     // 7. ground
     {
-        const bool flame = type == 3;
+        const bool flame = type == WPN_FLAME;
         float h1 = p.xyz[1] - find_local_y(-1, p.xyz[0], p.xyz[2], "weapon height 1");
         float h2 = (p.xyz[1] + dy) - find_local_y(-1, p.xyz[0] + dx, p.xyz[2] + dz, "weapon height 2");
         if (flame) {
@@ -296,14 +299,14 @@ void sub_weapon_update(int w) {
     const bool has_target = p.targ_a != p.fire_a && in_slot(p.targ_a);
 
     // 8. proximity fuse: bursts on the first step after the closest approach within the radius
-    if ((type == 2 || type == 3 || type == 8 || type == 17) && has_target) {
+    if ((type == WPN_STINGER || type == WPN_FLAME || type == WPN_SEEKER || type == WPN_TORPEDO) && has_target) {
         float D2 = 400;
-        if (type == 3) D2 = sqr(1.5f * p.flame_size + 4);
-        if (type == 17) D2 = 100000;
+        if (type == WPN_FLAME) D2 = sqr(1.5f * p.flame_size + 4);
+        if (type == WPN_TORPEDO) D2 = 100000;
         const float d2 = wpn_dis_to_targ_sqr(0, p.targ_a, w);
         if (d2 < D2 && d2 > p.targ_dis_sqr) {
             weapon_impact(w, -1, intrand(2, 3), p.xyz[0], p.xyz[1], p.xyz[2], -1);
-            if (p.type == 0) return;
+            if (p.type == WPN_NONE) return;
         }
         p.targ_dis_sqr = d2;
     }
@@ -334,7 +337,7 @@ void sub_weapon_update(int w) {
     }
 
     // 11. flame drift, calming as the flame ages
-    if (type == 3) {
+    if (type == WPN_FLAME) {
         const float age_rat = interp(p.time - wpn_dur[3], 0, p.time, 1, now, 0);
         p.phi = fltwrap(p.phi + (1 - age_rat) * fltrand(250, 300) * prd * s, 0, 360);
         p.the += fltrand(5, 10) * prd * std::cos(p.phi * dg);
@@ -355,15 +358,15 @@ void sub_weapon_update(int w) {
 
     // 14. move; a flame also drifts with the wind and leaves flame puffs
     for (int i = 0; i < 3; i++) p.xyz[i] += prd * p.vxyz[i];
-    if (type == 3) {
+    if (type == WPN_FLAME) {
         for (int i = 0; i < 3; i++) p.xyz[i] += prd * sta2.wnd_xyz[i];
         if (fltrand(0, 3) < prd) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_FLAME);
     }
 
     // 15. trails
     if (mnw.puff20) {
-        if (type == 2) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_STINGER_TRAIL);
-        if (type == 8 || type == 17) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_MISSILE_TRAIL);
+        if (type == WPN_STINGER) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_STINGER_TRAIL);
+        if (type == WPN_SEEKER || type == WPN_TORPEDO) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_MISSILE_TRAIL);
     }
 }
 

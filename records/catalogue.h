@@ -35,10 +35,12 @@ enum {
     WPN_NONE = 0, WPN_VULCAN = 1, WPN_STINGER = 2, WPN_FLAME = 3, WPN_PULSE = 4, WPN_PULSE2 = 5,
     WPN_QUAD_VULCAN = 6, WPN_ION_MORTAR = 7, WPN_SEEKER = 8, WPN_SHIELD = 9, WPN_GATLING = 10,
     WPN_HICAP = 11, WPN_HICAP2 = 12, WPN_GUIDED_ION = 13, WPN_GUIDED_MG = 14, WPN_CLOAK = 15,
-    WPN_LIGHTNING = 16, WPN_TORPEDO = 17, WPN_ALIEN_LASER1 = 18, WPN_ALIEN_LASER6 = 23,
+    WPN_LIGHTNING = 16, WPN_TORPEDO = 17, WPN_ALIEN_LASER1 = 18, WPN_ALIEN_LASER2 = 19,
+    WPN_ALIEN_LASER3 = 20, WPN_ALIEN_LASER4 = 21, WPN_ALIEN_LASER5 = 22, WPN_ALIEN_LASER6 = 23,
     WPN_ALIEN_MORTAR1 = 24, WPN_ALIEN_MORTAR2 = 25,
-    // not a weapon: the damage type of a collision (ATAW with ATAW or with a building)
-    WPN_COLLISION = 26
+    // not weapons: the damage types of a collision (ATAW with ATAW or with a building), of a hard
+    // landing (the legs' load beyond its limit) and of wading in water
+    WPN_COLLISION = 26, WPN_LANDING = 27, WPN_WATER = 28
 };
 // A mount fires when it holds a weapon: neither empty nor the Shield Generator or the Cloaking Pod.
 constexpr bool mount_fires(int type) {

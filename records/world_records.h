@@ -12,7 +12,9 @@ constexpr int GEO_MAX = 40000;         // entries per geometry list
 constexpr int OBJTEX_MAX = 100;        // distinct object texture words per world
 constexpr int OBJTEX_BASE = 350;       // texture id of object texture word 0
 
-// land-use codes
+// land-use codes, one per vertex cell (landuse); each names one of the world's land textures
+// (con.tex_of_use), and codes from LU_TEXTURE up name a texture id of their own
+constexpr int LU_WATER2 = 14;  // counts as water where a border may be a land bridge
 constexpr int LU_WATER = 15;
 constexpr int LU_FLAT = 48;
 constexpr int LU_FLAT2 = 68;
@@ -20,6 +22,7 @@ constexpr int LU_HILL = 49;
 constexpr int LU_CITY = 65;
 constexpr int LU_BLOCK = 66;
 constexpr int LU_TOWER = 67;
+constexpr int LU_TEXTURE = 97;
 
 // terrain grid, indexed [i][j]: i east, j north; vertex (i, j) at x = 50 i, z = -50 j
 extern float planexyz[GRID_N][GRID_N][3];

@@ -26,7 +26,7 @@ unsigned char mask_texels[1024 * 1024];
 }  // namespace
 
 int landuse_to_tex(int poly_landuse) {
-    if (poly_landuse >= 0 && poly_landuse < 97) return con.tex_of_use[poly_landuse];
+    if (poly_landuse >= 0 && poly_landuse < LU_TEXTURE) return con.tex_of_use[poly_landuse];
     return poly_landuse;
 }
 
@@ -63,7 +63,7 @@ bool is_land_bridge(int i, int j, int which_border) {
     float sum = 0;
     for (int si = intmax2(i - 1, 0); si <= intmin2(i + 1, GRID_N - 1); ++si)
         for (int sj = intmax2(j - 1, 0); sj <= intmin2(j + 1, GRID_N - 1); ++sj)
-            if (landuse[si][sj] == 14 || landuse[si][sj] == 15) sum += 1.0f / 9.0f;
+            if (landuse[si][sj] == LU_WATER2 || landuse[si][sj] == LU_WATER) sum += 1.0f / 9.0f;
     return sum > 0.5f;
 }
 
@@ -124,7 +124,7 @@ void map_tex_classify() {
             bool fixed = false;
             for (int k = 0; k < 4; ++k) {
                 tc[k] = landuse_to_tex(lu[k]);
-                if (lu[k] >= 97) fixed = true;
+                if (lu[k] >= LU_TEXTURE) fixed = true;
             }
             if (fixed || (tc[0] == tc[1] && tc[1] == tc[2] && tc[2] == tc[3])) continue;
             PLOT_planetex[i][j] = BORDER_CELL;

@@ -97,11 +97,11 @@ void arm_weapon_factors(int w, float* kd, float* ke)
 {
     float d = 1.0f, e = 1.0f;
     switch (w) {
-    case 1: case 6: d = 5.0f; e = 10.0f; break;    // the two Vulcans
-    case 3: d = 4.0f; e = 1.0f; break;             // Flame Thrower
-    case 14: d = 15.0f; e = 15.0f; break;          // Guided Machine Gun
-    case 5: case 12: d = 2.0f; e = 1.0f; break;    // the two 2-packs
-    case 10: case 16: d = 5.0f; e = 5.0f; break;   // Gatling Laser, Lightning Gun
+    case WPN_VULCAN: case WPN_QUAD_VULCAN: d = 5.0f; e = 10.0f; break;
+    case WPN_FLAME: d = 4.0f; e = 1.0f; break;
+    case WPN_GUIDED_MG: d = 15.0f; e = 15.0f; break;
+    case WPN_PULSE2: case WPN_HICAP2: d = 2.0f; e = 1.0f; break;    // the two 2-packs
+    case WPN_GATLING: case WPN_LIGHTNING: d = 5.0f; e = 5.0f; break;
     default: break;
     }
     *kd = d;

@@ -42,14 +42,14 @@ void apply_fit_out_rules(int a) {
 
 int starting_rounds(int wpn_type) {
     switch (wpn_type) {
-        case 1: return 600;   // Vulcan Autocannon
-        case 6: return 950;   // Quad-Vulcan Cannon
-        case 14: return 600;  // Guided Machine Gun
-        case 2: return 300;   // Stinger 300-pack
-        case 3: return 600;   // Flame Thrower
-        case 7: return 20;    // Ion Mortar
-        case 8: return 80;    // Seeker 80-pack
-        case 17: return 9;    // Torpedo 9-pack
+        case WPN_VULCAN: return 600;
+        case WPN_QUAD_VULCAN: return 950;
+        case WPN_GUIDED_MG: return 600;
+        case WPN_STINGER: return 300;
+        case WPN_FLAME: return 600;
+        case WPN_ION_MORTAR: return 20;
+        case WPN_SEEKER: return 80;
+        case WPN_TORPEDO: return 9;
         default: return 1;
     }
 }
