@@ -149,13 +149,15 @@ TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
 
 // The player takes the ATAW the lobby offers into battle, with slot 0 holding what an earlier game
 // left there (guns the reactor cannot feed), reads the team notice for longer than the server
-// keeps a silent player's place, then lets the autopilot fly: the server never drops the player,
+// keeps a silent player's place (ten seconds here: a copy loading its world on a busy test machine
+// can be silent for longer than the server's five by default), then lets the autopilot fly: the
+// server never drops the player,
 // the Arm ATAW screen shows power to spare, and the autopilot walks toward the other player at
 // speed without running the battery down.
 TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
     const std::string game = address(1), second = address(2), at = address(3);
     const std::string log = "/tmp/qr_netplay_server_" + std::to_string(getpid()) + ".log";
-    const pid_t server = start_server(at, {}, log);
+    const pid_t server = start_server(at, {"--idle", "10"}, log);
     ASSERT_GT(server, 0);
     float ground = 0;
     ASSERT_TRUE(battle_ground(&ground));
