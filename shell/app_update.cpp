@@ -37,7 +37,8 @@ app_handler_fn app_handler[11] = {handle_mission,   handle_virtworld, handle_mul
                                   handle_briefing,  handle_galaxy,    handle_intro};
 const int app_dispatch_order[11] = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10};
 
-app_music_t app_music = {1, 0, -999, "", 0, ""};
+const app_music_t app_music_start = {1, 0, -999, "", 0, ""};
+app_music_t app_music = app_music_start;
 
 namespace {
 
@@ -97,6 +98,12 @@ bool setup_tune(char* path) {
 }
 
 }  // namespace
+
+void APP_music_reset() {
+    app_music = app_music_start;
+    music_held = false;
+    tune_waiting = false;
+}
 
 void APP_music_step() {
     app_music_t& M = app_music;

@@ -23,6 +23,8 @@ void APP_music_step();
 // when the hold is let go: start-up holds it over the title screen's first frame, so that reading
 // the tune does not delay that frame.
 void APP_music_hold(bool on);
+// The upkeep as at program start: nothing playing, the first pass fades in and chooses a tune.
+void APP_music_reset();
 
 // The battle screen's frame (screen 0, and the title screen's background battle): the scene is
 // drawn (plot_scn), then the battle steps once (handle_mission_step).

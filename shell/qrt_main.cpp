@@ -327,6 +327,8 @@ int qrt_main(int argc, char** argv) {
     plat_catch_termination();
 
     reset_game_records();
+    // A run that follows another in one process (the tests) starts its music afresh too.
+    APP_music_reset();
 
     MACIBM_init();
     SAVED_remove_stale_temporaries(gam_path);
