@@ -17,12 +17,17 @@ quick_tour_t quick_tour = {0.0f, 0.0f, 200.0f};
 static const float k_tour_lo = 2500.0f;
 static const float k_tour_hi = 23100.0f;
 
+// Past an edge the new course leads back inward, the later tests overriding the earlier.  In a
+// corner the course drawn for the z edge keeps to the quarter that leads inward across the x edge
+// as well: the z edge's whole half-circle held courses along or out across the x edge, and with
+// the next course drawn only once the turn is done, such a flight could leave the terrain.
 float quick_tour_course(float x, float z, float term)
 {
-    if (x < k_tour_lo) term = fltrand(0.0f, 180.0f);
-    if (x > k_tour_hi) term = fltrand(180.0f, 360.0f);
-    if (z > -k_tour_lo) term = fltrand(270.0f, 450.0f);
-    if (z < -k_tour_hi) term = fltrand(90.0f, 270.0f);
+    const bool west = x < k_tour_lo, east = x > k_tour_hi;
+    if (west) term = fltrand(0.0f, 180.0f);
+    if (east) term = fltrand(180.0f, 360.0f);
+    if (z > -k_tour_lo) term = west ? fltrand(360.0f, 450.0f) : east ? fltrand(270.0f, 360.0f) : fltrand(270.0f, 450.0f);
+    if (z < -k_tour_hi) term = west ? fltrand(90.0f, 180.0f) : east ? fltrand(180.0f, 270.0f) : fltrand(90.0f, 270.0f);
     return term;
 }
 
@@ -37,7 +42,11 @@ void quick_tour_step(quick_tour_t* tour, float prd)
     con.view_xyz[1] = find_local_y(-1, x, z, "planet fly-by") + 10.0f +
                       (1.0f - fltlim(sta2.density, 0.0f, 0.5f)) * 2000.0f * 0.05f;
 
-    if (std::fabs(tour->psi - tour->psi_term) < 1.0f) tour->psi_term = quick_tour_course(x, z, tour->psi_term);
+    // The turn is done when the heading is within a degree of the course, measured the short way
+    // round: a course of 360 approached from just above 0 (or of 0 from just below 360) is never
+    // reached nor crossed, and the camera would fly straight on off the terrain.
+    if (std::fabs(fltwrap(tour->psi_term - tour->psi, -180.0f, 180.0f)) < 1.0f)
+        tour->psi_term = quick_tour_course(x, z, tour->psi_term);
 
     tour->psi_term = fltwrap(tour->psi_term, 0.0f, 360.0f);
     const float d = fltwrap(tour->psi_term - tour->psi, -180.0f, 180.0f);

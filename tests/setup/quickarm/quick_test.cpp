@@ -23,17 +23,18 @@ struct CourseCase {
     float lo, hi;  // the new course is drawn from this range
 };
 
-TEST(QuickFlyBy, EdgeTestsLaterOverridesEarlier)
+TEST(QuickFlyBy, EdgesAndCornersTurnTheCourseInward)
 {
+    // past an edge the course leads back inward; in a corner inward across both edges
     const CourseCase cases[] = {
         {"west edge", 1000, -12800, 0, 180},
         {"east edge", 24000, -12800, 180, 360},
         {"north edge", 12800, -1000, 270, 450},
         {"south edge", 12800, -24000, 90, 270},
-        {"north-west corner: the z test wins", 1000, -1000, 270, 450},
-        {"south-west corner", 1000, -24000, 90, 270},
-        {"north-east corner", 24000, -1000, 270, 450},
-        {"south-east corner", 24000, -24000, 90, 270},
+        {"north-west corner", 1000, -1000, 360, 450},
+        {"south-west corner", 1000, -24000, 90, 180},
+        {"north-east corner", 24000, -1000, 270, 360},
+        {"south-east corner", 24000, -24000, 180, 270},
     };
     for (const CourseCase& c : cases) {
         SCOPED_TRACE(c.where);
@@ -113,6 +114,19 @@ TEST_F(QuickFlyByStep, TurnsTheShortWayAcrossNorth)
     quick_tour_step(&back, 0.1f);
     EXPECT_NEAR(back.psi, 17.0f, 1e-3f);
     EXPECT_NEAR(con.view_phi, -0.6f, 1e-4f);
+
+    // a course of 360 met from just above 0, or of 0 from just below 360, is reached: past the west
+    // edge the next course is drawn
+    const quick_tour_t met[] = {{0.0001f, 360.0f, 200.0f}, {359.9999f, 0.0f, 200.0f}};
+    for (quick_tour_t t : met) {
+        con.view_xyz[0] = 1000.0f;
+        con.view_xyz[2] = -12800.0f;
+        const float course = t.psi_term;
+        quick_tour_step(&t, 0.02f);
+        EXPECT_NE(t.psi_term, course) << "course " << course << " met at " << t.psi;
+        EXPECT_GE(t.psi_term, 0.0f);
+        EXPECT_LE(t.psi_term, 180.0f);
+    }
 }
 
 TEST_F(QuickFlyByStep, HeightAboveGroundByDensity)
@@ -132,21 +146,32 @@ TEST_F(QuickFlyByStep, HeightAboveGroundByDensity)
 
 TEST_F(QuickFlyByStep, StaysOverTheMiddleOfTheTerrain)
 {
-    // a long flight at the slowest and fastest frame steps never leaves the terrain
-    const float steps[] = {0.001f, 0.08f};
-    for (float prd : steps) {
-        quick_tour_t tour = {0.0f, 0.0f, 200.0f};
-        con.view_xyz[0] = 12800.0f;
-        con.view_xyz[2] = -12800.0f;
-        const int frames = (int)(1200.0f / prd);
-        for (int k = 0; k < frames; k++) {
-            quick_tour_step(&tour, prd);
-            ASSERT_GT(con.view_xyz[0], 500.0f) << k;
-            ASSERT_LT(con.view_xyz[0], 25100.0f) << k;
-            ASSERT_LT(con.view_xyz[2], -500.0f) << k;
-            ASSERT_GT(con.view_xyz[2], -25100.0f) << k;
+    // Twenty-minute flights at the slowest and fastest frame steps and one between never leave the
+    // terrain's middle.  The courses are drawn from the generator, whose state is set for each
+    // flight (an earlier test's draws must not decide the outcome); the states are spread over its
+    // range and take in the flights whose corner turns once carried the camera 2 km beyond an
+    // edge, off the terrain, and one whose course of 360 was never taken as reached.
+    const float steps[] = {0.001f, 0.02f, 0.08f};
+    const uint32_t states[] = {1, 131, 423, 530, 584, 773, 1504, 2954};
+    const uint32_t before = rand_state();
+    for (float prd : steps)
+        for (uint32_t state : states) {
+            if (prd < 0.01f && state > 131) continue;  // a million frames a flight: two flights
+            rand_set_state(state * 2654435761u);
+            quick_tour_t tour = {0.0f, 0.0f, 200.0f};
+            con.view_xyz[0] = 12800.0f;
+            con.view_xyz[2] = -12800.0f;
+            float lo_x = 1e9f, hi_x = -1e9f, lo_z = 1e9f, hi_z = -1e9f;
+            for (int k = 0, frames = int(1200.0f / prd); k < frames; k++) {
+                quick_tour_step(&tour, prd);
+                lo_x = std::fmin(lo_x, con.view_xyz[0]), hi_x = std::fmax(hi_x, con.view_xyz[0]);
+                lo_z = std::fmin(lo_z, con.view_xyz[2]), hi_z = std::fmax(hi_z, con.view_xyz[2]);
+            }
+            EXPECT_TRUE(lo_x > 500 && hi_x < 25100 && lo_z > -25100 && hi_z < -500)
+                << "frame step " << prd << ", generator state " << state << ": x " << lo_x << " to " << hi_x << ", z "
+                << lo_z << " to " << hi_z;
         }
-    }
+    rand_set_state(before);
 }
 
 // ---- Planet choice ---------------------------------------------------------------------------
