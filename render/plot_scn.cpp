@@ -34,7 +34,13 @@ bool plot_level_of_detail = true;
 
 namespace {
 
-void probe(int layer) {
+// The end of a layer of the frame (-1: its start).  Each 3-D layer is handed to the renderer as
+// soon as it is sent: a software renderer keeps what it is sent until a flush and only then fills
+// the pixels, on threads of its own.  Handed over layer by layer, it fills the sky and the terrain
+// while this thread sets up the scenery, and so on, instead of waiting for the whole frame.  The
+// picture is the same.
+void layer_done(int layer) {
+    if (layer >= 0 && layer <= 6) glFlush();
     if (plot_scn_probe) plot_scn_probe(layer);
 }
 
@@ -238,7 +244,7 @@ void plot_scn() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
 
-    probe(-1);
+    layer_done(-1);
     frame_send(0);
 
     // camera and cockpit display state, the view rectangle and the frame round a window view
@@ -274,21 +280,21 @@ void plot_scn() {
 
     if (flash_rgb > 0) flash_light();
     draw_stars();
-    probe(0);
+    layer_done(0);
     frame_send(1);
 
     // terrain, from the eye's grid vertex
     mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, con.view_xyz[0], 0), 0, GRID_LAST));
     mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, con.view_xyz[2], 0), 0, GRID_LAST));
     terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, 200, 1);
-    probe(1);
+    layer_done(1);
 
     OGL_setspec(1);
     plot_objects(fog_ner, fog_far);
     OGL_setspec(0);
-    probe(2);
+    layer_done(2);
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
-    probe(3);
+    layer_done(3);
     frame_send(2);
 
     set_cone(100);
@@ -297,15 +303,15 @@ void plot_scn() {
         for (int a = 0; a < ATAW_SLOTS; ++a)
             if (ata2[a].type != -1 && in_cone(ata1[a].x, ata1[a].z)) plot_ataw(a, rgb_amb, rgb_dir);
     OGL_setspec(0);
-    probe(4);
+    layer_done(4);
 
     if (sta2.has_snow) draw_snow();
     plot_weapons();
-    probe(5);
+    layer_done(5);
     if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && set.radhud_up && hud_showing) plot_terrain_radar();
     view_frustum_clear();
     plot_sky_sheet_radius = 0;
-    probe(6);
+    layer_done(6);
     frame_send(3);
 
     // the 2-D layers
@@ -320,7 +326,7 @@ void plot_scn() {
     if (vt >= VIEW_FORWARD && vt <= VIEW_SPOT && ata1[P].integrity > 0) plot_text_panels();
 
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
-    probe(7);
+    layer_done(7);
     frame_send(4);
     glDisable(GL_LIGHT1);
 }
