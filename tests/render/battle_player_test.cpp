@@ -266,9 +266,10 @@ void play(int frame) {
     if (walk.timed_out()) return;
     const int p = sta1.a;
     switch (walk.step) {
-    case 0:  // the title screen, then its Quick Game button
-        if (!walk.shown(SCR_INTRO, frame)) break;
-        walk.check(distinct_colours(redraw("1_title")) > 12, "the title feed shows a scene");
+    case 0:  // the title screen once its feed shows a scene between bursts of static, then its
+             // Quick Game button
+        walk.wait_for("the title feed to show a scene");
+        if (!walk.shown(SCR_INTRO, frame) || !feed_shows_scene(redraw("1_title"))) break;
         click(28 + 72, 320);
         next(frame);
         break;

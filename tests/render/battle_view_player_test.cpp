@@ -662,26 +662,24 @@ void play(int frame) {
     if (walk.timed_out()) return;
     switch (walk.step) {
     case TITLE: {  // the title screen's live feed, once its camera has found its machine
-        walk.wait_for("the title feed's camera on its machine");
+        walk.wait_for("the title feed's camera on its machine and the scene shown");
         if (!walk.shown(SCR_INTRO, frame) || con.view_type != 11) break;
         // a random planet, hour and camera, under static: the machine on camera comes into the picture
         const int v = scn.view_ataw;
         float fx = -1, fy = -1;
         if (!plot_world_to_window(ata1[v].x, ata1[v].y, ata1[v].z, &fx, &fy) || !inside_view(int(fx), int(fy))) break;
-        const Pixels p = redraw("title");
-        walk.check(distinct_colours(p) > 12, "the live feed shows a scene");
+        // and shows the scene between bursts of its static
+        if (!feed_shows_scene(redraw("title"))) break;
         click(28 + 72, 320);  // Quick Game
         go(PREVIEW, frame);
         break;
     }
     case PREVIEW:  // the preview of the chosen planet, then one Galaxy of our own
-        walk.wait_for("the preview over a built world");
+        walk.wait_for("the preview over a built world, showing the planet");
         if (!walk.shown(SCR_QUICKPREFS, frame) || world_built_planet()[0] == 0) break;
-        {
-            const Pixels p = redraw("quick_preview");
-            walk.check(con.view_type == 10, "the preview is view 10");
-            walk.check(distinct_colours(p) > 12, "the preview shows the planet");
-        }
+        // the planet and hour are the title's, a night among them: the preview's static passes
+        if (!feed_shows_scene(redraw("quick_preview"))) break;
+        walk.check(con.view_type == 10, "the preview is view 10");
         for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
         pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
         go(FLEET, frame);
@@ -706,10 +704,11 @@ void play(int frame) {
             break;
         }
         {
-            // the preview flies over the chosen planet
+            // the preview flies over the chosen planet, shown between bursts of its static
+            walk.wait_for(label() + ": the preview to show the planet");
             const Pixels p = redraw((label() + "_preview").c_str());
+            if (sta1.time_of_day != 3 && !feed_shows_scene(p)) break;
             walk.check(con.view_type == 10, label() + ": the preview is view 10");
-            if (sta1.time_of_day != 3) walk.check(distinct_colours(p) > 12, label() + ": the preview shows the planet");
         }
         list_clicks = 0;
         lighten_tries = 0;

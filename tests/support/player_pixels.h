@@ -23,6 +23,12 @@ void view_rect(int* x1, int* y1, int* x2, int* y2);
 // Distinct colours in the view rectangle, counted on a coarse grid: a drawn scene has many.
 int distinct_colours(const Pixels& p);
 
+// A camera feed (the title screen's live feed, the Quick Game preview) shows a scene: more than a
+// dozen colours in its view.  The feed's static darkens the whole picture for a tenth of a second
+// or so now and then, on a night planet down to half a dozen colours; a walk-through waits for a
+// picture that shows the scene instead of judging the first one it draws.
+inline bool feed_shows_scene(const Pixels& p) { return distinct_colours(p) > 12; }
+
 // Mean colour (0..255) of a 7 x 7 block round a window pixel; what lies outside the picture is
 // left out.
 void block_colour(const Pixels& p, int x, int y, float* c);
