@@ -24,6 +24,7 @@
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
+const char* g_test_title_planet = nullptr;
 int num_ataws = 1;
 
 namespace {
@@ -42,13 +43,6 @@ void apply_fit(int a, const fit_out& f) {
     ata2[a].arm_mass_i = f.arm;
     ata2[a].eng_rate_i = f.eng;
     ata2[a].jet_time_i = f.jet;
-}
-
-bool scenery_planet(const char* name) {
-    static const char* const prefixes[5] = {"enrgy_", "metal_", "ter_c_", "ter_d_", "ter_h_"};
-    for (const char* p : prefixes)
-        if (strncmp(name, p, strlen(p)) == 0) return true;
-    return false;
 }
 
 void no_planets() {
@@ -81,7 +75,16 @@ bool take_planet(int k) { return dir_item_name(k, sta1.pla_name, sizeof sta1.pla
 
 bool usable(int k) {
     char name[sizeof sta1.pla_name];
-    return g_is_folder[k] && dir_item_name(k, name, sizeof name) && scenery_planet(name) && !was_skipped(name);
+    return g_is_folder[k] && dir_item_name(k, name, sizeof name) && intro_title_planet(name) && !was_skipped(name);
+}
+
+// The usable listed folder named `name`, or -1.
+int usable_named(int n, const char* name) {
+    for (int k = 0; k < n; ++k) {
+        char item[sizeof sta1.pla_name];
+        if (usable(k) && dir_item_name(k, item, sizeof item) && strcmp(item, name) == 0) return k;
+    }
+    return -1;
 }
 
 // Chooses the title planet; false when no usable planet folder turned up.
@@ -95,7 +98,10 @@ bool choose_planet() {
         take_planet(k);
         sta1.time_of_day = intrand(0, 3);
         if (draw <= r + 1) continue;
-        if (usable(k)) return true;
+        if (usable(k)) {
+            const int pinned = g_test_title_planet ? usable_named(n, g_test_title_planet) : -1;
+            return take_planet(pinned >= 0 ? pinned : k);
+        }
     }
     // Many folders skipped: the first usable one in list order.
     for (int k = 0; k < n; ++k)
@@ -104,6 +110,13 @@ bool choose_planet() {
 }
 
 }  // namespace
+
+bool intro_title_planet(const char* name) {
+    static const char* const prefixes[5] = {"enrgy_", "metal_", "ter_c_", "ter_d_", "ter_h_"};
+    for (const char* p : prefixes)
+        if (strncmp(name, p, strlen(p)) == 0) return true;
+    return false;
+}
 
 float intro_ground_height(float x, float z) {
     return find_local_y(-1, fltlim(x, 1, GRID_EDGE - 1), fltlim(z, -(GRID_EDGE - 1), -1), "intro camera");

@@ -5,6 +5,11 @@
 extern int num_ataws;  // ATAWs on each side of the background battle
 
 void start_intro();
+// Whether a planet folder of this name can be the title screen's world (the scenery planets).
+bool intro_title_planet(const char* name);
+// For the start-up benchmark: when set, the title screen's world is this planet folder (when it is
+// usable) instead of a random one; the random draws are made all the same.
+extern const char* g_test_title_planet;
 void handle_intro();
 
 // Draws of the fit-out of one human ATAW of the background battle before the closest one is kept.
