@@ -105,20 +105,42 @@ Vtx vtx(const float* p, const float* n, float s, float t) {
     return Vtx{p[0], p[1], p[2], n[0], n[1], n[2], s, t};
 }
 
-// Adds one quad (four corners in drawing order) for object o to a list of quads by bucket.
+// Lays the lit quads out in strip_v by bucket (a texture with its shading, in the order of each
+// one's first quad), each bucket's quads in the order they come.  The geometry is passed over
+// twice: once counting each bucket's quads, then writing every quad straight into its place, so
+// that a city's hundreds of thousands of corners are written once into memory sized at the start.
 struct QuadSink {
-    struct Pending { int tex, flat; std::vector<int> obj; std::vector<Vtx> v; };
-    std::vector<Pending> lists;
+    struct List { int tex, flat; size_t first, next; };
+    std::vector<List> lists;
+    std::vector<int> quad_obj;  // the object of each quad of strip_v
+    bool counting = true;
+    size_t last = 0;
+    List& list_of(int tex, int flat) {
+        if (last < lists.size() && lists[last].tex == tex && lists[last].flat == flat) return lists[last];
+        for (last = 0; last < lists.size(); ++last)
+            if (lists[last].tex == tex && lists[last].flat == flat) return lists[last];
+        lists.push_back(List{tex, flat, 0, 0});
+        return lists.back();
+    }
     void add(int tex, int flat, int o, const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
-        Pending* p = nullptr;
-        for (Pending& l : lists)
-            if (l.tex == tex && l.flat == flat) { p = &l; break; }
-        if (!p) {
-            lists.push_back(Pending{tex, flat, {}, {}});
-            p = &lists.back();
+        List& l = list_of(tex, flat);
+        if (counting) {
+            ++l.next;
+            return;
         }
-        p->obj.push_back(o);
-        p->v.push_back(a), p->v.push_back(b), p->v.push_back(c), p->v.push_back(d);
+        const size_t q = l.next++;
+        quad_obj[q] = o;
+        Vtx* v = &strip_v[4 * q];
+        v[0] = a, v[1] = b, v[2] = c, v[3] = d;
+    }
+    // After the counting pass: each bucket's place, and strip_v sized for all of them.
+    void place() {
+        size_t quads = 0;
+        for (List& l : lists) l.first = quads, quads += l.next, l.next = l.first;
+        strip_v.resize(4 * quads);
+        strip_plane.resize(quads);
+        quad_obj.resize(quads);
+        counting = false;
     }
 };
 
@@ -176,8 +198,17 @@ void grow_bounds(int o, float x, float y, float z) {
     for (int k = 0; k < 3; ++k) obj_lo[o][k] = std::min(obj_lo[o][k], p[k]), obj_hi[o][k] = std::max(obj_hi[o][k], p[k]);
 }
 
+// The lit sides and caps of strip g, of kind 4 or 8, for object o.
+void strip_quads(QuadSink& sink, int o, int g, int kind) {
+    strip_sides(g, kind, [&](const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
+        sink.add(strip_tex[g][0], kind == 4, o, a, b, c, d);
+    });
+    strip_caps(sink, o, g, kind);
+}
+
 void build() {
     QuadSink sink;
+    strip_v.clear(), strip_plane.clear(), buckets.clear();
     night_v.clear(), night_runs.clear();
     tree_v.clear();
     line_base.clear(), point_base.clear();
@@ -207,10 +238,7 @@ void build() {
                 line_base.push_back(ColVtx{l[3], l[4], l[5], l[6], l[7], l[8], 1});
                 ++obj_line_n[o];
             } else if (kind == 4 || kind == 8) {
-                strip_sides(g, kind, [&](const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
-                    sink.add(strip_tex[g][0], kind == 4, o, a, b, c, d);
-                });
-                strip_caps(sink, o, g, kind);
+                strip_quads(sink, o, g, kind);
                 if (strip_TBL[g][2]) {
                     const int tex = strip_tex[g][2];
                     const int first = int(night_v.size());
@@ -229,7 +257,14 @@ void build() {
         }
     }
     // the quads by bucket, each bucket's objects in order
-    strip_v.clear(), strip_plane.clear(), buckets.clear();
+    sink.place();
+    for (int o = 0; o < n_obj; ++o) {
+        const int sections = intlim(obj_sections[o], 0, OBJ_SECTIONS);
+        for (int sct = 0; sct < sections; ++sct) {
+            const int kind = obj_sectype[o][sct], g = obj_geo_index[o][sct];
+            if (g >= 0 && g < GEO_MAX && (kind == 4 || kind == 8)) strip_quads(sink, o, g, kind);
+        }
+    }
     for (int o = 0; o < n_obj; ++o) {
         for (int k = 0; k < 3; ++k) obj_lo[o][k] = obj_hi[o][k] = obj_xyzpa[o][k];
         if (obj_tree_first[o] >= 0)
@@ -251,24 +286,18 @@ void build() {
                 grow_bounds(o, night_v[size_t(v)].x, night_v[size_t(v)].y, night_v[size_t(v)].z);
         }
     }
-    size_t quads = 0;  // laid out at their size at once: grown by doubling, a city's copies cost the first frame
-    for (const QuadSink::Pending& l : sink.lists) quads += l.obj.size();
-    strip_v.reserve(4 * quads), strip_plane.reserve(quads);
-    for (QuadSink::Pending& l : sink.lists) {
-        for (size_t q = 0; q < l.v.size(); ++q) grow_bounds(l.obj[q / 4], l.v[q].x, l.v[q].y, l.v[q].z);
+    for (const QuadSink::List& l : sink.lists) {
         Bucket b{l.tex, l.flat, {}};
-        for (size_t q = 0; q < l.obj.size(); ++q) {
-            const int o = l.obj[q];
-            if (b.runs.empty() || b.runs.back().obj != o) b.runs.push_back(Run{o, int(strip_v.size()), 0});
+        for (size_t q = l.first; q < l.next; ++q) {
+            const int o = sink.quad_obj[q];
+            if (b.runs.empty() || b.runs.back().obj != o) b.runs.push_back(Run{o, int(4 * q), 0});
             float c[4][3];
             for (int k = 0; k < 4; ++k) {
-                const Vtx& v = l.v[q * 4 + k];
-                strip_v.push_back(v);
+                const Vtx& v = strip_v[4 * q + size_t(k)];
+                grow_bounds(o, v.x, v.y, v.z);
                 c[k][0] = v.x, c[k][1] = v.y, c[k][2] = v.z;
             }
-            Plane pl{};
-            plot_objects_quad_plane(c, pl.v);
-            strip_plane.push_back(pl);
+            plot_objects_quad_plane(c, strip_plane[q].v);
             b.runs.back().count += 4;
         }
         buckets.push_back(std::move(b));
