@@ -56,6 +56,12 @@ int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why
 // left on the disk (it counts down as they write).
 extern long plat_test_write_room;
 
+// ---- memory -----------------------------------------------------------------------------------
+// Marks the program's fixed arrays and a reserve of the heap for large pages, and keeps freed
+// heap blocks for reuse (first touches of fresh 4 KB pages dominate a start-up on some machines).
+// Called first thing at start-up; later calls do nothing.
+void plat_prefer_large_pages();
+
 // ---- termination signals ----------------------------------------------------------------------
 // From this call on SIGTERM, SIGINT and SIGHUP are only noted (and cut a wait short), and the
 // game answers them at its next event pass; a second one while the first is unanswered ends the

@@ -322,6 +322,7 @@ int qrt_main(int argc, char** argv) {
         if (strcmp(argv[k], "--choose-language") == 0) choose_language = true;
         else fprintf(stderr, "quarrant: unknown option '%s' ignored (the one option is --choose-language)\n", argv[k]);
     }
+    plat_prefer_large_pages();
     read_test_switches();
     // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
     plat_catch_termination();

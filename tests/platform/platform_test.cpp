@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -141,4 +143,38 @@ TEST(PlatformPaths, AFolderIsNoFileToOpen) {
     char out[500];
     EXPECT_EQ(plat_resolve_path((dir + "saved games").c_str(), out, 500), 0);
     EXPECT_EQ(std::string(out), dir + "Saved Games");
+}
+
+namespace {
+// Of this thread alone: other threads of the test program touch their own memory meanwhile.
+long page_faults() {
+    rusage u;
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+}  // namespace
+
+// A large block freed during start-up (a picture read, a working copy) is used again for the next
+// one without the system handing out fresh pages; the system's defaults returned such a block and
+// touched every page of the next one afresh.
+TEST(PlatformMemory, AFreedLargeBlockIsUsedAgainWithoutFreshPages) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer keeps freed blocks aside on purpose";
+#endif
+    plat_prefer_large_pages();
+    plat_prefer_large_pages();  // a second call changes nothing
+    constexpr size_t n = size_t(9) << 20;  // a size no other test here allocates
+    char* a = static_cast<char*>(malloc(n));
+    ASSERT_NE(a, nullptr);
+    memset(a, 1, n);
+    EXPECT_EQ(a[n / 2] + a[n - 1], 2);  // read, so that the writes are made
+    free(a);
+    const long before = page_faults();
+    char* b = static_cast<char*>(malloc(n));
+    ASSERT_NE(b, nullptr);
+    memset(b, 2, n);
+    const long faults = page_faults() - before;
+    EXPECT_EQ(b[n - 1], 2);
+    free(b);
+    EXPECT_LT(faults, long(n / 4096 / 16)) << "of " << n / 4096 << " pages";
 }
