@@ -72,60 +72,106 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
     const float gy = ((x[b] - x[a]) * (iw[c] - iw[a]) - (x[c] - x[a]) * (iw[b] - iw[a])) / det;
     const float iw_lo = std::min({iw[0], iw[1], iw[2], iw[3]});
     auto inv_w_at = [&](float px, float py) { return iw[a] + gx * (px - x[a]) + gy * (py - y[a]); };
-    // a point is inside when it lies on the inner side of all four edges, by a margin
-    auto inside = [&](float px, float py) {
-        for (int k = 0; k < 4; ++k) {
-            const int n = (k + 1) % 4;
-            const float e = s * ((x[n] - x[k]) * (py - y[k]) - (y[n] - y[k]) * (px - x[k]));
-            const float len = std::fabs(x[n] - x[k]) + std::fabs(y[n] - y[k]);
-            if (!(e > 0.01f * len)) return false;
-        }
-        return true;
+    // Edge k (from corner k to the next) as a function of a pixel centre, positive inside: a pixel
+    // centre is inside the quad when it lies on the inner side of all four edges, by a margin.
+    struct Edge { float x, y, dx, dy, margin; };
+    Edge edge[4];
+    for (int k = 0; k < 4; ++k) {
+        const int n = (k + 1) % 4;
+        edge[k] = Edge{x[k], y[k], x[n] - x[k], y[n] - y[k], 0.01f * (std::fabs(x[n] - x[k]) + std::fabs(y[n] - y[k]))};
+    }
+    auto edge_at = [&](const Edge& e, float px, float py) { return s * (e.dx * (py - e.y) - e.dy * (px - e.x)); };
+    // how far the steps through a tile, or a block of tiles, could round edge e at pixel (px, py)
+    auto slack_at = [](const Edge& e, float px, float py) {
+        return 1e-5f * (std::fabs(e.dx) * (std::fabs(py - e.y) + kTile) + std::fabs(e.dy) * (std::fabs(px - e.x) + kTile) + e.margin) + 1e-6f;
     };
+    // the tile t whole under the quad, or the part of it in mask
+    auto cover = [&](size_t t, unsigned long long mask, float px0, float py0) {
+        const float px1 = px0 + kTile - 1, py1 = py0 + kTile - 1;
+        const float far_all = std::max(iw_lo, std::min({inv_w_at(px0, py0), inv_w_at(px1, py0), inv_w_at(px0, py1),
+                                                         inv_w_at(px1, py1)})) * (1 - 1e-4f);
+        mask |= outside_[t];
+        if (mask == ~0ull) {
+            // the farthest point of the quad over the tile, never beyond its farthest corner
+            near_[t] = std::max(near_[t], far_all);
+            return;
+        }
+        // a part of the tile: pooled with the other parts at the farthest of them
+        part_mask_[t] |= mask;
+        part_near_[t] = std::min(part_near_[t], far_all);
+        if (part_mask_[t] == ~0ull) {
+            near_[t] = std::max(near_[t], part_near_[t]);
+            part_mask_[t] = 0, part_near_[t] = 1e30f;
+        }
+    };
+    // one tile: each edge at the tile's corners; all four inside, the edge holds the whole tile.
+    // Otherwise the edge is stepped through pixel by pixel, unless all four corners lie surely
+    // inside or surely outside it, by more than the steps could round to.
+    auto tile = [&](int i, int j) {
+        const size_t t = size_t(j) * size_t(tw_) + size_t(i);
+        // the outermost pixel centres of the tile
+        const float px0 = float(i * kTile) + 0.5f, px1 = px0 + kTile - 1;
+        const float py0 = float(j * kTile) + 0.5f, py1 = py0 + kTile - 1;
+        bool whole = true, cut[4] = {false, false, false, false};
+        for (int k = 0; k < 4; ++k) {
+            const Edge& e = edge[k];
+            const float c[4] = {edge_at(e, px0, py0), edge_at(e, px1, py0), edge_at(e, px0, py1), edge_at(e, px1, py1)};
+            const float lo = std::min({c[0], c[1], c[2], c[3]}) - e.margin;
+            const float hi = std::max({c[0], c[1], c[2], c[3]}) - e.margin;
+            const float slack = slack_at(e, px0, py0);
+            if (!(c[0] > e.margin && c[1] > e.margin && c[2] > e.margin && c[3] > e.margin)) whole = false;
+            if (hi < -slack) return;
+            cut[k] = !(lo > slack);
+        }
+        unsigned long long mask = ~0ull;
+        if (!whole) {
+            for (int k = 0; k < 4 && mask; ++k) {
+                if (!cut[k]) continue;
+                // edge k as a linear function over the tile, stepped pixel by pixel
+                const Edge& g = edge[k];
+                const float ax = -s * g.dy, ay = s * g.dx;
+                const float e0 = edge_at(g, px0, py0) - g.margin;
+                unsigned long long in = 0;
+                for (int r = 0; r < kTile; ++r) {
+                    float e = e0 + ay * float(r);
+                    for (int q = 0; q < kTile; ++q, e += ax)
+                        if (e > 0) in |= 1ull << (r * kTile + q);
+                }
+                mask &= in;
+            }
+            if (!mask) return;
+        }
+        cover(t, mask, px0, py0);
+    };
+    // The tiles in blocks of kBlock x kBlock: a block whose corners lie surely inside every edge
+    // is covered whole, tile by tile, without testing them; one whose corners lie surely outside
+    // one edge is passed over; the others are gone through tile by tile.
+    constexpr int kBlock = 8;
     const int i0 = std::max(0, int(std::floor(x0 / kTile))), i1 = std::min(tw_ - 1, int(std::floor(x1 / kTile)));
     const int j0 = std::max(0, int(std::floor(y0 / kTile))), j1 = std::min(th_ - 1, int(std::floor(y1 / kTile)));
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) {
-            const size_t t = size_t(j) * size_t(tw_) + size_t(i);
-            // the outermost pixel centres of the tile
-            const float px0 = float(i * kTile) + 0.5f, px1 = px0 + kTile - 1;
-            const float py0 = float(j * kTile) + 0.5f, py1 = py0 + kTile - 1;
-            const float far_all = std::max(iw_lo, std::min({inv_w_at(px0, py0), inv_w_at(px1, py0), inv_w_at(px0, py1),
-                                                             inv_w_at(px1, py1)})) * (1 - 1e-4f);
-            unsigned long long mask = 0;
-            if (inside(px0, py0) && inside(px1, py0) && inside(px0, py1) && inside(px1, py1)) {
-                mask = ~0ull;
-            } else {
-                mask = ~0ull;
-                for (int k = 0; k < 4 && mask; ++k) {
-                    // edge k as a linear function over the tile, stepped pixel by pixel
-                    const int n = (k + 1) % 4;
-                    const float ax = -s * (y[n] - y[k]), ay = s * (x[n] - x[k]);
-                    const float margin = 0.01f * (std::fabs(x[n] - x[k]) + std::fabs(y[n] - y[k]));
-                    const float e0 = s * ((x[n] - x[k]) * (py0 - y[k]) - (y[n] - y[k]) * (px0 - x[k])) - margin;
-                    unsigned long long in = 0;
-                    for (int r = 0; r < kTile; ++r) {
-                        float e = e0 + ay * float(r);
-                        for (int q = 0; q < kTile; ++q, e += ax)
-                            if (e > 0) in |= 1ull << (r * kTile + q);
-                    }
-                    mask &= in;
+    for (int bj = j0; bj <= j1; bj += kBlock)
+        for (int bi = i0; bi <= i1; bi += kBlock) {
+            const int bi1 = std::min(bi + kBlock - 1, i1), bj1 = std::min(bj + kBlock - 1, j1);
+            const float qx[2] = {float(bi * kTile) + 0.5f, float(bi1 * kTile) + 0.5f + kTile - 1};
+            const float qy[2] = {float(bj * kTile) + 0.5f, float(bj1 * kTile) + 0.5f + kTile - 1};
+            bool inside_all = true, outside_one = false;
+            for (int k = 0; k < 4 && !outside_one; ++k) {
+                const Edge& e = edge[k];
+                float lo = 1e30f, hi = -1e30f, slack = 0;
+                for (int c = 0; c < 4; ++c) {
+                    const float v = edge_at(e, qx[c & 1], qy[c >> 1]) - e.margin;
+                    lo = std::min(lo, v), hi = std::max(hi, v);
+                    slack = std::max(slack, slack_at(e, qx[c & 1], qy[c >> 1]));
                 }
-                if (!mask) continue;
+                if (!(lo > slack)) inside_all = false;
+                if (hi < -slack) outside_one = true;
             }
-            mask |= outside_[t];
-            if (mask == ~0ull) {
-                // the farthest point of the quad over the tile, never beyond its farthest corner
-                near_[t] = std::max(near_[t], far_all);
-                continue;
-            }
-            // a part of the tile: pooled with the other parts at the farthest of them
-            part_mask_[t] |= mask;
-            part_near_[t] = std::min(part_near_[t], far_all);
-            if (part_mask_[t] == ~0ull) {
-                near_[t] = std::max(near_[t], part_near_[t]);
-                part_mask_[t] = 0, part_near_[t] = 1e30f;
-            }
+            if (outside_one) continue;
+            for (int j = bj; j <= bj1; ++j)
+                for (int i = bi; i <= bi1; ++i) {
+                    if (inside_all) cover(size_t(j) * size_t(tw_) + size_t(i), ~0ull, float(i * kTile) + 0.5f, float(j * kTile) + 0.5f);
+                    else tile(i, j);
+                }
         }
 }
 
