@@ -163,6 +163,7 @@ void shots(const char* prefix, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat_prefer_large_pages();  // the game's heap, as its start-up sets it
     float scale = 1;
     const char* shot = nullptr;
     for (int k = 1; k + 1 < argc; ++k) {
