@@ -27,6 +27,7 @@ namespace {
 
 // The largest city planet's loads, wall clock and processor time of this thread, in seconds.
 std::vector<double> harbour_wall, harbour_cpu;
+bool load_failed = false;
 
 double thread_cpu() {
     timespec t;
@@ -37,6 +38,7 @@ double thread_cpu() {
 bool ready() {
     static int ok = -1;
     if (ok < 0) {
+        plat_prefer_large_pages();  // the heap as the game sets it up at start-up
         ok = bench_gl_window(640, 480);
         bench_resource_paths();
         mnw.tres = 5;
@@ -69,12 +71,17 @@ void load(benchmark::State& state, const char* planet) {
         mnw.prd = 0.1f;
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = thread_cpu();
-        load_mission();
+        const int loaded = load_mission();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         total += wall;
         if (std::strcmp(planet, "ter_c_harbour") == 0) {
             harbour_wall.push_back(wall);
             harbour_cpu.push_back(thread_cpu() - c0);
+        }
+        if (loaded != 1) {
+            state.SkipWithError("the planet did not load (no resources beside the program?)");
+            load_failed = true;
+            return;
         }
         tex += world_texture_seconds;
         objects = obj_max_use;
@@ -101,6 +108,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (load_failed) {
+        std::printf("a planet did not load: no figure\n");
+        return 1;
+    }
     if (harbour_wall.empty()) return 0;
     const double ms = 1e3 * bench_median(harbour_wall);
     std::printf("load_mission of the largest city planet (ter_c_harbour): %.1f ms (median of %zu), processor %.1f ms; "

@@ -98,17 +98,20 @@ void texel_passes(int index, int filter_type, int type, int dx, int dy, int byte
     const bool bright = bytes == 4 && (filter_type == -107 || filter_type == -109);
     const bool clouds = type == -100 && (index == 133 || index == 134);
     if (!keyed && !bright && !clouds) return;
+    // one pass after the other over each row (each touches a texel's own bytes alone)
     for (int r = 0; r < dy; ++r) {
-        unsigned char* p = &scratch_array[size_t(r) * packed_width * bytes];
-        for (int c = 0; c < dx; ++c, p += bytes) {
-            if (keyed) {
+        unsigned char* row = &scratch_array[size_t(r) * packed_width * bytes];
+        if (keyed)
+            for (unsigned char* p = row; p < row + size_t(dx) * 4; p += 4) {
                 if (is_magenta(p)) p[0] = p[1] = p[2] = 128, p[3] = 0;
                 else p[3] = 255;
             }
-            if (bright) p[3] = (unsigned char)((p[0] + p[1] + p[2]) / 3);
-            if (clouds)
+        if (bright)
+            for (unsigned char* p = row; p < row + size_t(dx) * 4; p += 4)
+                p[3] = (unsigned char)((unsigned(p[0]) + p[1] + p[2]) / 3u);
+        if (clouds)
+            for (unsigned char* p = row; p < row + size_t(dx) * bytes; p += bytes)
                 for (int k = 0; k < 3; ++k) p[k] = (unsigned char)(p[k] / 4 + 192);
-        }
     }
 }
 
@@ -159,6 +162,13 @@ void xstream::adopt(FILE* file) {
 void xstream::read(void* buffer, int size) {
     if (!file_) return;
     if (FILE_readbytes(file_, size, buffer) != size) fail_ = 1;
+}
+
+int xstream::read_some(void* buffer, int size) {
+    if (!file_ || size < 0) return 0;
+    const size_t n = fread(buffer, 1, size_t(size), file_);
+    if (n != size_t(size)) fail_ = 1;
+    return int(n);
 }
 
 // ---- the reading core ----------------------------------------------------------------------------
@@ -218,8 +228,8 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
     if (whole) {
         // A file cut short inside its pixels leaves the rest of the block black, not stale.
         const size_t block = size_t(row_bytes) * height;
-        memset(scratch_array, 0, block);
-        in.read(scratch_array, int(block));
+        const size_t got = size_t(in.read_some(scratch_array, int(block)));
+        memset(scratch_array + got, 0, block - got);
         convert_block(width, height, row_bytes, bytes);
         if (scale < 1) reduce_block(width, height, step, bytes);
     } else {
@@ -456,6 +466,28 @@ void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int
     }
 }
 
+namespace {
+
+// One mipmap step in place for texels of B bytes: texel (i, j) of the ndx x ndy result becomes
+// the mean of the 2 x 2 block at (2i, 2j) of the rows dx texels wide.  Each result texel lies at
+// or before the block it comes from, so the block is read whole before the texel is written.
+template <int B>
+void halve_block(unsigned char* array, int dx, int ndx, int ndy) {
+    const size_t row = size_t(dx) * B;
+    for (int i = 0; i < ndy; ++i) {
+        const unsigned char* a = &array[2 * size_t(i) * row];
+        const unsigned char* b = a + row;
+        unsigned char* out = &array[size_t(i) * ndx * B];
+        for (int j = 0; j < ndx; ++j, a += 2 * B, b += 2 * B, out += B) {
+            unsigned char texel[B];
+            for (int k = 0; k < B; ++k) texel[k] = (unsigned char)((a[k] + a[B + k] + b[k] + b[B + k]) >> 2);
+            for (int k = 0; k < B; ++k) out[k] = texel[k];
+        }
+    }
+}
+
+}  // namespace
+
 void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array) {
     if (!check_size_and_index("OGL_mini_me", path, index, dx, dy)) return;
     const int bytes = bytes_of(rgb_type);
@@ -468,17 +500,9 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
         if (average && dx >= 2 && dy >= 2) {
             // the common case, each texel the mean of a whole 2 x 2 block (the sum of four bytes
             // times a quarter, cut to a whole number, is the sum shifted right by two)
-            const size_t row = size_t(dx) * bytes;
-            for (int i = 0; i < ndy; ++i) {
-                const unsigned char* a = &array[2 * size_t(i) * row];
-                const unsigned char* b = a + row;
-                unsigned char* out = &array[size_t(i) * ndx * bytes];
-                for (int j = 0; j < ndx; ++j, a += 2 * bytes, b += 2 * bytes, out += bytes) {
-                    unsigned char texel[4];
-                    for (int k = 0; k < bytes; ++k) texel[k] = (unsigned char)((a[k] + a[bytes + k] + b[k] + b[bytes + k]) >> 2);
-                    memcpy(out, texel, size_t(bytes));
-                }
-            }
+            if (bytes == 4) halve_block<4>(array, dx, ndx, ndy);
+            else if (bytes == 3) halve_block<3>(array, dx, ndx, ndy);
+            else halve_block<1>(array, dx, ndx, ndy);
         } else {
             for (int i = 0; i < ndy; ++i) {
                 const int r0 = std::min(2 * i, dy - 1), r1 = std::min(2 * i + 1, dy - 1);

@@ -18,6 +18,8 @@ public:
     // Reads from a stream the caller opened (the stream then belongs to the xstream).
     void adopt(FILE* file);
     void read(void* buffer, int size);
+    // Reads what there is of `size` bytes and returns the count (fewer sets the failure, as read does).
+    int read_some(void* buffer, int size);
     int fail() const { return fail_; }
     int is_open() const { return file_ != nullptr; }
 
