@@ -299,6 +299,19 @@ void in_battle(int frame) {
 
 // In a two-machine game a screen button works once both choose it: a player waits until the
 // other machine has arrived on this screen (or already asks for the next one) before choosing.
+// The settings A chooses on the link's set-up screen: a larger fleet cap and an open planet (on a
+// city planet the drop points of a two-machine game can lie among buildings; the autopilots meet on
+// open ground, since the forests of the highlands have them weave between trees).
+bool chooses_settings() { return two() && script != "readdress" && role == "A"; }
+const char* chosen_planet() { return script == "meet" ? "proving_grounds" : "ter_h_highland"; }
+bool settings_chosen() { return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0; }
+// Made as the fleet-cap field and the planet list make a change: the record sent at once.
+void choose_settings() {
+    sta1.max_flt_ton = 1500000;
+    snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", chosen_planet());
+    net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
+}
+
 bool peer_with_us(int here, int next_screen) {
     if (!two()) return true;
     const int peer = sta2.mode_other_guy_waiting_for;
@@ -575,18 +588,19 @@ void drive(int frame) {
             }
             note("link 2 %.3f", now);
             note("team %d", ata2[0].team);
-            if (two() && script != "readdress" && role == "A") {
-                // as the fleet-cap field and the planet list do on a change (an open planet: on
-                // a city planet the drop points of a two-machine game can lie among buildings)
-                sta1.max_flt_ton = 1500000;
-                // the autopilots meet on open ground: the forests of the highlands have them
-                // weave between trees
-                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", script == "meet" ? "proving_grounds" : "ter_h_highland");
-                net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
-            }
+            if (chooses_settings()) choose_settings();
             next(frame);
             break;
         case 2:  // a few seconds for the settings to settle, then on to Quick Game
+            // Both machines send their whole settings record every second and take what arrives:
+            // one that B sent before A's choice reached it undoes the choice on A, and then on
+            // both.  A choice undone is made again, as a player makes it again, and settles anew.
+            if (chooses_settings() && !settings_chosen()) {
+                note("settings_again %.3f %s|%.0f", now, sta1.pla_name, sta1.max_flt_ton);
+                choose_settings();
+                step_time = now;
+                break;
+            }
             if (now - step_time < (two() ? 2.5 : 0.5)) break;
             if (choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
             break;

@@ -108,6 +108,8 @@ outcome play(const std::string& a_own, const std::string& a_peer, const std::str
     if (!b_ended) o.why += "copy B did not end\n";
     o.why += "A " + tail_of(A) + "\nB " + tail_of(B);
     o.dirs = {A, B};
+    // a settings record of B's that crossed A's choice undid it, and A chose again
+    if (const size_t again = lines_of(o.a, "settings_again").size()) printf("settings chosen again: %zu\n", again);
     return o;
 }
 
