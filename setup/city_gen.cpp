@@ -38,26 +38,35 @@ bool all_avail(int i, int j, int step) {
 
 // A vertex is flat when every height of the 9 x 9 vertices round it lies within 1 cm of its own.
 // The highest and the lowest of them decide that (the difference of two floats grows with either),
-// so the test takes the window's extremes: per column over the nine rows, then over nine columns.
+// so the test takes the window's extremes: per column over the nine rows, then over nine columns,
+// each step along whole rows of the heights (copied out of the vertex records first).
 void flat_test() {
     constexpr int lo = 20, hi = 491, r = 4;
-    float col_min[GRID_N], col_max[GRID_N];
+    constexpr int j0 = lo - r, n = hi + r - j0 + 1;  // the columns the windows reach
+    static float height[GRID_N][n];
+    for (int i = lo - r; i <= hi + r; ++i)
+        for (int j = 0; j < n; ++j) height[i][j] = planexyz[i][j0 + j][1];
+    float col_min[n], col_max[n], win_min[n], win_max[n];
     for (int i = lo; i <= hi; ++i) {
-        for (int j = lo - r; j <= hi + r; ++j) {
-            float mn = planexyz[i - r][j][1], mx = mn;
-            for (int si = -r + 1; si <= r; ++si) {
-                const float y = planexyz[i + si][j][1];
-                mn = y < mn ? y : mn;
-                mx = y > mx ? y : mx;
+        for (int j = 0; j < n; ++j) col_min[j] = col_max[j] = height[i - r][j];
+        for (int si = -r + 1; si <= r; ++si) {
+            const float* row = height[i + si];
+            for (int j = 0; j < n; ++j) {
+                const float y = row[j];
+                col_min[j] = y < col_min[j] ? y : col_min[j];
+                col_max[j] = y > col_max[j] ? y : col_max[j];
             }
-            col_min[j] = mn, col_max[j] = mx;
         }
-        for (int j = lo; j <= hi; ++j) {
-            float mn = col_min[j - r], mx = col_max[j - r];
-            for (int sj = -r + 1; sj <= r; ++sj) {
-                mn = col_min[j + sj] < mn ? col_min[j + sj] : mn;
-                mx = col_max[j + sj] > mx ? col_max[j + sj] : mx;
+        // window k (vertex j0 + r + k) spans the columns k .. k + 2r
+        constexpr int m = n - 2 * r;
+        for (int k = 0; k < m; ++k) win_min[k] = col_min[k], win_max[k] = col_max[k];
+        for (int s = 1; s <= 2 * r; ++s)
+            for (int k = 0; k < m; ++k) {
+                win_min[k] = col_min[k + s] < win_min[k] ? col_min[k + s] : win_min[k];
+                win_max[k] = col_max[k + s] > win_max[k] ? col_max[k + s] : win_max[k];
             }
+        for (int j = lo; j <= hi; ++j) {
+            const float mn = win_min[j - lo], mx = win_max[j - lo];
             const float y0 = planexyz[i][j][1];
             char ok = !(mx - y0 > 0.01f) && !(y0 - mn > 0.01f);
             if (landuse[i][j] == LU_WATER) ok = 0;
