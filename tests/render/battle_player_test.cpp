@@ -411,6 +411,7 @@ void play(int frame) {
         }
         if (!sta2.alldone) break;  // the rules settle the frame after the last hit
         redraw("8_enemy_destroyed");
+        put_clock_forward(9);  // of the ten seconds the won battle runs on, the last is left
         plat_post_message(PLAT_WM_KEYUP, ' ', 0);
         trigger_held = false;
         walk.check(shots_seen > 0, "shots or their effects were seen in flight");

@@ -243,6 +243,24 @@ inline bool planet_list_click(const char* planet, float* x, float* y)
 // no longer decide them.
 inline void seed_random(uint32_t state = 1) { rand_set_state(state); }
 
+namespace detail {
+inline double clock_ahead = 0, clock_game0 = 0, clock_wall0 = 0;
+inline float clock_put_forward() { return float(clock_game0 + (wall_seconds() - clock_wall0) + clock_ahead); }
+}  // namespace detail
+
+// The game's clock put forward by so many seconds, from where it runs on: a wait of the game's own
+// that a walk-through does not check (the ten seconds a won battle runs on before its screen
+// changes, which the battle's own tests time) passes at once.  The run's end puts it back.
+inline void put_clock_forward(double seconds)
+{
+    if (detail::clock_ahead == 0) {
+        detail::clock_game0 = time_sec();
+        detail::clock_wall0 = wall_seconds();
+        time_sec_override(detail::clock_put_forward);
+    }
+    detail::clock_ahead += seconds;
+}
+
 // One run of the game from start-up to its exit, played by hook; the exit status.
 inline int play_game(void (*hook)(int frame))
 {
@@ -250,6 +268,10 @@ inline int play_game(void (*hook)(int frame))
     g_test_frame_hook = hook;
     const int status = qrt_main(0, nullptr);
     g_test_frame_hook = nullptr;
+    if (detail::clock_ahead != 0) {
+        time_sec_override(nullptr);
+        detail::clock_ahead = 0;
+    }
     return status;
 }
 
