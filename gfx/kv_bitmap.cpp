@@ -93,6 +93,16 @@ void reduce_block(int width, int height, int step, int bytes) {
         }
 }
 
+// A third of a sum of three bytes, cut to a whole number, by a multiplication (the compiler left
+// a division at every texel of a sprite's brightness pass).
+constexpr unsigned third(unsigned s) { return (s * 43691u) >> 17; }
+constexpr bool third_exact() {
+    for (unsigned s = 0; s <= 3 * 255; ++s)
+        if (third(s) != s / 3) return false;
+    return true;
+}
+static_assert(third_exact(), "a third of every sum of three bytes");
+
 void texel_passes(int index, int filter_type, int type, int dx, int dy, int bytes, int packed_width) {
     const bool keyed = bytes == 4 && (filter_type == -106 || filter_type == -108);
     const bool bright = bytes == 4 && (filter_type == -107 || filter_type == -109);
@@ -108,7 +118,7 @@ void texel_passes(int index, int filter_type, int type, int dx, int dy, int byte
             }
         if (bright)
             for (unsigned char* p = row; p < row + size_t(dx) * 4; p += 4)
-                p[3] = (unsigned char)((unsigned(p[0]) + p[1] + p[2]) / 3u);
+                p[3] = (unsigned char)(third(unsigned(p[0]) + p[1] + p[2]));
         if (clouds)
             for (unsigned char* p = row; p < row + size_t(dx) * bytes; p += bytes)
                 for (int k = 0; k < 3; ++k) p[k] = (unsigned char)(p[k] / 4 + 192);
