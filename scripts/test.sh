@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything (installing what is missing) and runs the whole test suite headless, three ways:
-#   1. the normal build (what players get, warnings as errors) and its test suite, every test in
-#      its own process; then the test programs whose tests hold in one process (held_programs
-#      below) once shuffled;
+#   1. the normal build (what players get, warnings as errors) and its test suite: every test in
+#      its own process, except the walk-throughs that run in a real X window (label in_window,
+#      tests/CMakeLists.txt), which run there; then every test program (held_programs below)
+#      once shuffled;
 #   2. the same sources and tests built by clang with the address and undefined-behaviour
 #      sanitizers (build/asan-build, scripts/sanitizer_build.sh), where any memory fault or
-#      undefined behaviour fails its test: the held programs once whole (all their tests in
-#      declared order, one process each), every other test in its own process;
+#      undefined behaviour fails its test: every test program once whole (all its tests in
+#      declared order, one process each), and the tests of no program (the layering check);
 #   3. short fuzzing runs of the readers of outside files (scripts/fuzz.sh), built in the
 #      sanitizer build.
 # The shuffled runs take one seed drawn per run and printed; QUARRANT_TEST_SEED=N repeats it.
@@ -18,12 +19,10 @@ build="${QUARRANT_BUILD_DIR:-$here/build}"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QUARRANT_TEST=1
 jobs="$(nproc)"
 status=0
-# Every test program runs whole and shuffled besides its per-test runs.  test_netplay's whole run
-# is the longest (its tests start copies of the game: about four minutes here, two or three times
-# that in the sanitizer build).
-held_programs=(${QUARRANT_HELD_PROGRAMS:-test_util test_gfx test_platform test_records test_netserver test_net test_sound test_ataw test_world test_battle test_quickarm test_campaign test_render test_frame_detail test_shell test_netplay})
-# Tests the sanitizer build leaves out (a ctest -E expression), kept here in one place: none.
-sanitizer_exclude=""
+# Every test program runs shuffled in the normal build and whole in the sanitizer build, the
+# longest first so that the runs side by side end together: test_netplay's tests start copies of
+# the game (three or four minutes on two processors), then come the walk-throughs' programs.
+held_programs=(${QUARRANT_HELD_PROGRAMS:-test_netplay test_render test_quickarm test_campaign test_shell test_gfx test_battle test_world test_net test_ataw test_sound test_frame_detail test_util test_platform test_netserver test_records})
 seed="${QUARRANT_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 100000 + 1 ))}"
 echo "== Shuffle seed $seed (QUARRANT_TEST_SEED=$seed bash scripts/test.sh runs the same orders)"
 
@@ -45,16 +44,9 @@ run_programs() {
     || status=1
 }
 
-# held_test_names BUILD_DIR: the ctest names of the held programs' tests, as one regular
-# expression's alternatives (Suite\.Test|...), from the programs' own lists (test names hold
-# letters, digits, _ and /, so only the dots need a backslash).
-held_test_names() {
-  local p
-  for p in "${held_programs[@]}"; do
-    [ -x "$1/bin/$p" ] && (cd "$1" && "./bin/$p" --gtest_list_tests)
-  done | awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' \
-       | sed -e 's/^DISABLED_//' -e 's/\.DISABLED_/./' -e 's/\./\\./g' | paste -sd '|'
-}
+# held_labels: the held programs' ctest labels (each test carries its program's name) as one
+# regular expression.
+held_labels() { local IFS='|'; echo "^(${held_programs[*]})\$"; }
 
 part "Build (normal)"
 # Any compiler warning fails the build here.
@@ -71,7 +63,8 @@ nice -n 19 bash "$here/scripts/sanitizer_build.sh" > "$build/sanitizer-build.out
 asan_pid=$!
 
 part "Test suite (normal build)"
-(cd "$build" && ctest --output-on-failure -j"$jobs") || status=1
+# The walk-throughs that run in a real X window (label in_window) run there, not twice.
+(cd "$build" && ctest --output-on-failure -j"$jobs" -LE '^in_window$') || status=1
 run_programs "$build" "$build/test-logs" shuffled
 part_end "Test suite (normal build)"
 
@@ -89,13 +82,9 @@ if [ $asan_built = 1 ]; then
   . "$here/scripts/sanitizer_env.sh"
   # Every test once, the as-a-player runs among them; a sanitizer report ends its test and fails
   # it.  The held programs run whole, one process each (their per-test runs are the normal
-  # build's); the others every test in its own process.
-  held_tests="$(held_test_names "$asan")"
-  exclude_re="$sanitizer_exclude"
-  [ -n "$held_tests" ] && exclude_re="${exclude_re:+$exclude_re|}^($held_tests)\$"
-  exclude=()
-  [ -n "$exclude_re" ] && exclude=(-E "$exclude_re")
-  (cd "$asan" && ctest --output-on-failure -j"$jobs" "${exclude[@]}") > "$asan/ctest.log" 2>&1 || status=1
+  # build's), the tests of any other program each in its own process.  The runs in a real X
+  # window are the normal build's: their tests run here whole, in the offscreen window.
+  (cd "$asan" && ctest --output-on-failure -j"$jobs" -LE "$(held_labels)|^window_run\$") > "$asan/ctest.log" 2>&1 || status=1
   tail -n 25 "$asan/ctest.log"
   run_programs "$asan" "$asan/test-logs" whole
   if cat "$asan/ctest.log" "$asan"/test-logs/*.log 2>/dev/null \
