@@ -275,7 +275,9 @@ int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
     // keep the processor busy drawing frames nobody sees).  The step adaptation follows the
     // resulting frame time.
     g_vsync = SDL_GL_SetSwapInterval(1) == 0;
-    g_frame_cap = !offscreen_driver();
+    // Copies of the game that tests start beside each other (QUARRANT_TEST_FRAME_CAP) keep a
+    // player's frame rate in the offscreen window too, leaving the processor to the other copy.
+    g_frame_cap = !offscreen_driver() || env_set("QUARRANT_TEST_FRAME_CAP");
     g_frame_period = 1.0 / 60;
     SDL_DisplayMode dm;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(g_win), &dm) == 0 && dm.refresh_rate >= 30 &&

@@ -2,8 +2,8 @@
 # Builds everything (installing what is missing) and runs the whole test suite headless, three ways:
 #   1. the normal build (what players get, warnings as errors) and its test suite: every test in
 #      its own process, except the walk-throughs that run in a real X window (label in_window,
-#      tests/CMakeLists.txt), which run there; then every test program (held_programs below)
-#      once shuffled;
+#      tests/CMakeLists.txt), which run there, and the tests of copies_programs below; then every
+#      test program (held_programs below) once shuffled;
 #   2. the same sources and tests built by clang with the address and undefined-behaviour
 #      sanitizers (build/asan-build, scripts/sanitizer_build.sh), where any memory fault or
 #      undefined behaviour fails its test: every test program once whole (all its tests in
@@ -44,6 +44,11 @@ run_programs() {
     || status=1
 }
 
+# The programs whose every test starts copies of the game or its server, each in a process of its
+# own: the test process itself holds next to nothing, so their shuffled run is their run of each
+# test alone too, and they are not run a second time test by test.
+copies_programs=(test_netplay)
+
 # held_labels: the held programs' ctest labels (each test carries its program's name) as one
 # regular expression.
 held_labels() { local IFS='|'; echo "^(${held_programs[*]})\$"; }
@@ -63,8 +68,14 @@ nice -n 19 bash "$here/scripts/sanitizer_build.sh" > "$build/sanitizer-build.out
 asan_pid=$!
 
 part "Test suite (normal build)"
-# The walk-throughs that run in a real X window (label in_window) run there, not twice.
-(cd "$build" && ctest --output-on-failure -j"$jobs" -LE '^in_window$') || status=1
+# The walk-throughs that run in a real X window (label in_window) run there, not twice; the
+# copies' programs run in their shuffled runs.
+once_labels="in_window"
+for p in "${copies_programs[@]}"; do
+  [[ " ${held_programs[*]} " == *" $p "* ]] && once_labels="$once_labels|$p"
+done
+once_labels="^($once_labels)\$"
+(cd "$build" && ctest --output-on-failure -j"$jobs" -LE "$once_labels") || status=1
 run_programs "$build" "$build/test-logs" shuffled
 part_end "Test suite (normal build)"
 

@@ -72,6 +72,7 @@ copy start_copy(const std::string& script, const std::string& role, const std::s
         if (!getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
         if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("LP_NUM_THREADS", "2", 0);  // the software renderer of two copies shares the machine
+        setenv("QUARRANT_TEST_FRAME_CAP", "1", 0);  // and each draws no more frames than a display shows
         // the copy's own output goes to its folder
         freopen((c.dir + "/stdout.txt").c_str(), "w", stdout);
         freopen((c.dir + "/stderr.txt").c_str(), "w", stderr);
