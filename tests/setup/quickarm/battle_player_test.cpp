@@ -133,9 +133,10 @@ void play(int frame) {
         mark();
         walk.next(frame);
         break;
-    case 5:  // it walks forward
-        walk.wait_for("six seconds of battle at full throttle");
-        if (battle_time - mark_time < 6) break;
+    case 5:  // it walks forward: within six seconds of battle at full throttle (the step ends as
+             // soon as the checks hold)
+        walk.wait_for("six seconds of battle at full throttle, or the throttle up and 6 m walked");
+        if (battle_time - mark_time < 6 && !(ata2[0].thro_act > 0.9f && walked_forward() > 6)) break;
         walk.check(ata2[0].thro_act > 0.9f, "the throttle follows the key");
         walk.check(walked_forward() > 6, "the machine walks forward at full throttle (walked " +
                                              std::to_string(walked_forward()) + " m)");
@@ -143,9 +144,11 @@ void play(int frame) {
         mark();
         walk.next(frame);
         break;
-    case 6:  // it stops, then the mouse becomes the stick and pulls right
-        walk.wait_for("four seconds of battle at the stop key");
-        if (battle_time - mark_time < 4) break;
+    case 6:  // it stops within four seconds, then the mouse becomes the stick and pulls right
+        walk.wait_for("four seconds of battle at the stop key, or the throttle taken back and the machine standing");
+        if (battle_time - mark_time < 4 &&
+            !(std::fabs(ata2[0].thro_act) < 0.35f && std::hypot(ata2[0].vx_wrl_ave, ata2[0].vz_wrl_ave) < 1))
+            break;
         walk.check(std::fabs(ata2[0].thro_act) < 0.35f, "the stop key takes the throttle back");
         click(512, 384);
         walk.next(frame);
@@ -157,9 +160,9 @@ void play(int frame) {
         mark();
         walk.next(frame);
         break;
-    case 8:  // it turns right
-        walk.wait_for("four seconds of battle with the stick to the right");
-        if (battle_time - mark_time < 4) break;
+    case 8:  // it turns right, by more than 20 degrees within four seconds
+        walk.wait_for("four seconds of battle with the stick to the right, or 20 degrees turned");
+        if (battle_time - mark_time < 4 && !(fltwrap(ata1[0].psi - mark_psi, -180, 180) > 20)) break;
         {
             const float turned = fltwrap(ata1[0].psi - mark_psi, -180, 180);
             walk.check(turned > 20, "the stick turns the machine right (turned " + std::to_string(turned) + " deg)");
