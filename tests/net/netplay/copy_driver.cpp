@@ -219,10 +219,17 @@ void in_battle(int frame) {
         return;
     }
     if (script == "meet") {
-        // Both players switch the autopilot on as the battle starts and watch the briefing's
-        // target fix and the distance between the two ATAWs, by the battle's clock.
+        // Both players switch the autopilot on once the other's ATAW has come into the battle and
+        // watch the briefing's target fix and the distance between the two ATAWs, by the battle's
+        // clock.  Each machine's fix is the other's ATAW as its first record of the battle shows
+        // it: a machine that entered first waits, so that the later one finds its ATAW where it
+        // was set down (a busy test machine can set the two copies' entries seconds apart).
         const double clock = msc.init_time;
         static double auto_from = -1, next_meet = 0;
+        if (!remote_seen) {
+            if (clock > 60) finish("meet");  // the other machine never came
+            return;
+        }
         if (auto_from < 0) {
             auto_from = clock;
             next_meet = clock + 0.5;
@@ -230,7 +237,7 @@ void in_battle(int frame) {
             plat_post_message(PLAT_WM_KEYDOWN, 'A', 0);
             plat_post_message(PLAT_WM_KEYUP, 'A', 0);
         }
-        if (remote_seen && clock >= next_meet) {
+        if (clock >= next_meet) {
             next_meet = clock + 1;
             char bearing[500] = "";
             ret_vect_str(sta2.fix_xyz[1][0], sta2.fix_xyz[1][2], bearing);
@@ -238,7 +245,9 @@ void in_battle(int frame) {
                  std::hypot(ata1[r].x - ata1[0].x, ata1[r].z - ata1[0].z), sta2.fix_xyz[1][0], sta2.fix_xyz[1][2],
                  bearing);
         }
-        if (clock - auto_from > 25) finish("meet");
+        // the test looks at the approach over 15 s of these samples: the battle ends a little
+        // after they span that
+        if (clock - auto_from > 17.5) finish("meet");
         return;
     }
     if (remote_seen && !reported_damage_own && ata1[0].integrity < start_integrity_own) {

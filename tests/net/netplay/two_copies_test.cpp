@@ -211,7 +211,7 @@ TEST(TwoCopies, ANewAddressEndsTheOldLink) {
     }
 }
 
-// Both players switch the autopilot on as the battle starts. Each machine's target fix, where the
+// Both players switch the autopilot on once the other's ATAW is in the battle. Each machine's target fix, where the
 // briefing points ("Proceed to target fix.") and where an autopilot without a target walks, is
 // where the other machine set its command ATAW down, and the two autopilots close in on each
 // other.  Whichever machine launches first, neither starts with the other's ATAW as a wreck nor
