@@ -160,8 +160,11 @@ void timed_out() {
     // the walk-throughs' limit on the wall clock, whatever the number of frames it takes
     if (quicktest::wall_seconds() - step_wall > quicktest::Walk::kStepLimit) {
         problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + " timed out on screen " +
-                           std::to_string(mnw.win_mode));
+                           std::to_string(mnw.win_mode) + " under window " + std::to_string(mnw.top_win));
         gdone = 1;
+        // a dialog over the screen (an alert the walk did not expect) waits for its answer and
+        // never looks at the quit flag: the close box answers it
+        if (mnw.top_win >= 996 && mnw.top_win <= 999) plat_post_message(PLAT_WM_CLOSE, 0, 0);
     }
 }
 

@@ -31,6 +31,7 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
+#include "shell/kv_mnw.h"
 #include "shell/qrt_main.h"
 #include "support/gl_fixture.h"
 
@@ -92,6 +93,7 @@ struct Walk {
     // Wall-clock seconds the step has lasted; the first call begins the first step's.
     double seconds()
     {
+        current() = this;
         if (step_wall == 0) step_wall = wall_seconds();
         return wall_seconds() - step_wall;
     }
@@ -106,9 +108,21 @@ struct Walk {
     {
         if (this->seconds() <= seconds) return false;
         problems.push_back("step " + std::to_string(step) + " timed out after " + std::to_string(int(seconds)) +
-                           " s on screen " + std::to_string(mnw.win_mode) + (waiting.empty() ? "" : ", waiting for " + waiting));
+                           " s on screen " + std::to_string(mnw.win_mode) +
+                           (mnw.top_win != 0 ? " under window " + std::to_string(mnw.top_win) : "") +
+                           (waiting.empty() ? "" : ", waiting for " + waiting));
         gdone = 1;
+        // a dialog over the screen (an alert the walk-through did not expect) waits for its
+        // answer and never looks at the quit flag: the close box answers it
+        if (mnw.top_win >= 996 && mnw.top_win <= 999) plat_post_message(PLAT_WM_CLOSE, 0, 0);
         return true;
+    }
+    // The walk-through whose step last asked the wall clock (the one the dialogs' watch holds to
+    // its limit).
+    static Walk*& current()
+    {
+        static Walk* w = nullptr;
+        return w;
     }
     // The same once the step has also lasted so many frames: a limit in frames alone would end a
     // step early on a fast machine, so the wall clock's limit holds as well.
@@ -261,12 +275,24 @@ inline void put_clock_forward(double seconds)
     detail::clock_ahead += seconds;
 }
 
+// While a dialog is up the frame hook is not called: the walk-through's limit on the wall clock
+// holds there all the same, so that a dialog nobody answers ends the run instead of hanging it.
+inline void watch_dialogs()
+{
+    if (Walk* w = Walk::current())
+        if (!gdone) w->timed_out();
+}
+
 // One run of the game from start-up to its exit, played by hook; the exit status.
 inline int play_game(void (*hook)(int frame))
 {
     gl_fixture_close();
     g_test_frame_hook = hook;
+    void (*const dialog_hook)() = g_test_dialog_hook;
+    if (!dialog_hook) g_test_dialog_hook = watch_dialogs;
     const int status = qrt_main(0, nullptr);
+    g_test_dialog_hook = dialog_hook;
+    Walk::current() = nullptr;
     g_test_frame_hook = nullptr;
     if (detail::clock_ahead != 0) {
         time_sec_override(nullptr);
