@@ -158,8 +158,12 @@ long page_faults() {
 // one without the system handing out fresh pages; the system's defaults returned such a block and
 // touched every page of the next one afresh.
 TEST(PlatformMemory, AFreedLargeBlockIsUsedAgainWithoutFreshPages) {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__)  // gcc's mark of the address sanitizer
     GTEST_SKIP() << "the address sanitizer keeps freed blocks aside on purpose";
+#elif defined(__has_feature)  // clang's
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer keeps freed blocks aside on purpose";
+#endif
 #endif
     plat_prefer_large_pages();
     plat_prefer_large_pages();  // a second call changes nothing
