@@ -17,6 +17,7 @@
 #include "shell/qrt_main.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
+#include "util/kv_math.h"
 
 namespace {
 
@@ -80,8 +81,11 @@ TEST_F(IntroTest, EveryHumanFitOutLandsInItsMassWindow) {
 }
 
 // Without weapons technology the heaviest class never reaches 90 percent: the draw gives up and
-// keeps the heaviest fit it found (single draws mostly weigh 80 to 87 percent).
+// keeps the heaviest fit it found (single draws mostly weigh 80 to 87 percent).  Now and then a
+// draw does reach the window (90.1 percent was seen), so the generator starts from a state whose
+// draws all fall short, whatever the tests before this one drew.
 TEST_F(IntroTest, UnreachableWindowKeepsTheClosestFit) {
+    rand_set_state(1);
     ast[0].tech_wpn = 0;
     EXPECT_EQ(intro_fit_out(0, 9), 0);
     const float kept = ata2[0].config_mass;

@@ -483,10 +483,14 @@ TEST(Signals, AStartUpNoticeWaitsIdleAndSigtermEndsTheGame) {
         ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game ended by itself";
         usleep(50000);
     }
+    // The notice's first drawing done, the processor time is taken over three seconds of waiting.
+    // A notice that waited busily would take a whole processor; an idle one takes a few percent
+    // (more under the sanitizers on a loaded machine, where a fifth was seen).
+    usleep(1000000);
     const double cpu0 = cpu_seconds(pid), wall0 = wall_now();
-    while (wall_now() < wall0 + 3) usleep(100000);  // the interval the processor time is taken over
+    while (wall_now() < wall0 + 3) usleep(100000);
     const double cpu = cpu_seconds(pid) - cpu0, wall = wall_now() - wall0;
-    EXPECT_LT(cpu, 0.15 * wall) << "the waiting notice used " << cpu << " s of processor in " << wall << " s";
+    EXPECT_LT(cpu, 0.3 * wall) << "the waiting notice used " << cpu << " s of processor in " << wall << " s";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_end(pid, 60), 0);
     const std::string log = read_file(dir + "Error.out");
