@@ -92,7 +92,7 @@ if [ $asan_built = 1 ]; then
   saved_asan="${ASAN_OPTIONS-}" saved_ubsan="${UBSAN_OPTIONS-}"
   . "$here/scripts/sanitizer_env.sh"
   # Every test once, the as-a-player runs among them; a sanitizer report ends its test and fails
-  # it.  The held programs run whole, one process each (their per-test runs are the normal
+  # it.  The held programs run whole, one process each (their other runs are the normal
   # build's), the tests of any other program each in its own process.  The runs in a real X
   # window are the normal build's: their tests run here whole, in the offscreen window.
   (cd "$asan" && ctest --output-on-failure -j"$jobs" -LE "$(held_labels)|^window_run\$") > "$asan/ctest.log" 2>&1 || status=1
