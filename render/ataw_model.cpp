@@ -4,8 +4,10 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
 
 #include "gfx/kv_graph.h"
+#include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -125,6 +127,130 @@ struct MeshBatch {
 
 MeshVtx MeshBatch::vtx[MeshBatch::kMaxVtx];
 GLushort MeshBatch::idx[MeshBatch::kMaxIdx];
+
+// ---- level of detail ------------------------------------------------------------------------
+// Far off, a machine's strips are drawn with what its size in the window can show: round parts
+// with fewer sides, the inner walls of thin barrels and parts under a pixel or so left out, and
+// the strips gathered by texture and insignia so that a machine goes out in at most four draws.
+
+constexpr float kDropPx = 0.75f;  // a part thinner than this is left out
+constexpr float kInnerPx = 4;      // a barrel's inner wall, seen through a muzzle narrower than this
+constexpr float kRingPx = 4;       // a round part narrower than this: half its sides (a third of 18
+                                   // below 6 pixels)
+constexpr float kThinRingPx = 2;   // an 18-sided one narrower than this: three sides
+
+// How the current matrices turn a point of the ATAW frame into window pixels: pixels a metre at
+// a depth of one metre, and the row of the modelview that gives a point's depth ahead of the eye.
+// scale is 0 (draw in full) with the level of detail off or without a perspective.
+struct LodView {
+    float scale = 0;
+    float depth_row[4] = {0, 0, 0, 0};
+};
+
+LodView lod_view_of_current_matrices() {
+    LodView v;
+    if (!plot_level_of_detail) return v;
+    float m[16], p[16];
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    if (p[11] != -1 || p[15] != 0 || p[3] != 0 || p[7] != 0) return v;
+    v.scale = fltmax2(0.5f * float(vp[2]) * std::fabs(p[0]), 0.5f * float(vp[3]) * std::fabs(p[5]));
+    v.depth_row[0] = -m[2], v.depth_row[1] = -m[6], v.depth_row[2] = -m[10], v.depth_row[3] = -m[14];
+    return v;
+}
+
+// Pixels a metre at the nearest point of part `body` placed by `part` (0 when the part may reach
+// the eye's plane: drawn in full).
+float part_pixels_per_metre(const LodView& v, const ata2_struct& s, int body, const part_xform& part) {
+    if (v.scale <= 0) return 0;
+    float r = 0;
+    if (body >= 0 && body < ATAW_PARTS) {
+        const float* b = s.bnd_box[body];
+        if (b[1] >= b[0]) r = std::sqrt(sqr(fltmax2(std::fabs(b[0]), std::fabs(b[1]))) + sqr(fltmax2(std::fabs(b[2]), std::fabs(b[3]))) +
+                                        sqr(fltmax2(std::fabs(b[4]), std::fabs(b[5]))));
+        else r = 1e6f;
+    }
+    const float* d = v.depth_row;
+    const float depth = d[0] * part.m[12] + d[1] * part.m[13] + d[2] * part.m[14] + d[3] - r;
+    return depth > 1 ? v.scale / depth : 0;
+}
+
+// One strip of the store as the vertex pairs the drawing takes from it.
+struct StripPair {
+    const float* p[2];
+    const float* st[2];
+    const float* n;
+};
+StripPair strip_pairs[ATAW_GEO_MAX * 2];
+
+// The strip from quad i up to the next strip or part start: its pairs, and the plan for it at
+// `ppm` pixels a metre: 0 leave it out, else keep every stride-th pair (and the last).
+int strip_of(const ata2_struct& s, int i, int n, int* end, int* pairs) {
+    int np = 0, j = i;
+    for (; j < n; ++j) {
+        if (j > i && (s.is_str_start[j] || s.is_bod_start[j])) break;
+        strip_pairs[np++] = {{s.xyzG[j][0], s.xyzG[j][1]}, {s.st[j][0], s.st[j][1]}, s.xyzN[j]};
+        if (s.is_str_finis[j]) strip_pairs[np++] = {{s.xyzG[j][3], s.xyzG[j][2]}, {s.st[j][3], s.st[j][2]}, s.xyzN[j]};
+    }
+    *end = j;
+    *pairs = np;
+    return np;
+}
+
+int strip_stride(int np, float ppm) {
+    if (ppm <= 0 || np < 2) return 1;
+    float c[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < np; ++k)
+        for (int e = 0; e < 2; ++e)
+            for (int d = 0; d < 3; ++d) {
+                const float x = strip_pairs[k].p[e][d];
+                c[d] += x, lo[d] = fltmin2(lo[d], x), hi[d] = fltmax2(hi[d], x);
+                axis[d] += e ? x : -x;
+            }
+    for (float& x : c) x /= float(2 * np);
+    const StripPair& f = strip_pairs[0];
+    const StripPair& l = strip_pairs[np - 1];
+    float gap = 0;
+    for (int d = 0; d < 3; ++d) gap += std::fabs(f.p[0][d] - l.p[0][d]) + std::fabs(f.p[1][d] - l.p[1][d]);
+    const float alen = std::sqrt(sqr(axis[0]) + sqr(axis[1]) + sqr(axis[2]));
+    const int quads = np - 1;
+    if (gap < 1e-4f && quads >= 4 && alen > 0) {
+        // a closed ring about the axis of its ribs: its width across the axis
+        for (float& x : axis) x /= alen;
+        float rad = 0, facing = 0;
+        for (int k = 0; k < np; ++k) {
+            float q[3];
+            for (int d = 0; d < 3; ++d) q[d] = strip_pairs[k].p[0][d] - c[d];
+            const float along = q[0] * axis[0] + q[1] * axis[1] + q[2] * axis[2];
+            rad = fltmax2(rad, sqr(q[0] - along * axis[0]) + sqr(q[1] - along * axis[1]) + sqr(q[2] - along * axis[2]));
+            if (k < quads) facing += strip_pairs[k].n[0] * q[0] + strip_pairs[k].n[1] * q[1] + strip_pairs[k].n[2] * q[2];
+        }
+        const float px = 2 * std::sqrt(rad) * ppm;
+        if (px < kDropPx) return 0;
+        if (facing < 0 && px < kInnerPx) return 0;  // an inner wall
+        if (quads % 3 == 0 && quads >= 12) return px < kThinRingPx ? quads / 3 : (px < kRingPx + 2 ? 3 : 1);
+        if (quads % 2 == 0 && quads >= 8 && px < kRingPx) return 2;
+        return 1;
+    }
+    // anything else by its middle extent: a flat panel keeps its breadth, a rod its thickness
+    float ext[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
+    if (ext[0] > ext[1]) std::swap(ext[0], ext[1]);
+    if (ext[1] > ext[2]) std::swap(ext[1], ext[2]);
+    if (ext[0] > ext[1]) std::swap(ext[0], ext[1]);
+    return ext[1] * ppm < kDropPx ? 0 : 1;
+}
+
+// The machine's strips by level of detail into one vertex array and an index list for each
+// skin / insignia pairing: 0 skin, 1 skin and insignia, 2 weapon case, 3 case and insignia.
+struct LodBatch {
+    static constexpr int kMaxIdx = ATAW_GEO_MAX * 4 * 3;
+    static GLushort idx[4][kMaxIdx];
+    int ni[4] = {0, 0, 0, 0};
+};
+GLushort LodBatch::idx[4][LodBatch::kMaxIdx];
 
 void draw_shield(int a, float ir_rat) {
     ata1_struct& s1 = ata1[a];
@@ -310,6 +436,199 @@ void ataw_st(int a, float* st) {
     }
 }
 
+namespace {
+
+// The mesh of slot a by level of detail (the machine's frame already on the matrix stack): each
+// strip by its plan, then one draw for each skin / insignia pairing in use.
+void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
+    const ata2_struct& s = ata2[a];
+    MeshVtx* vtx = MeshBatch::vtx;
+    LodBatch lb;
+    int nv = 0, ppm_body = -1, bucket = 0;
+    bool case_tex = false;
+    float ppm = 0;
+    part_xform part = xf_identity();
+    const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
+    for (int i = 0; i < n;) {
+        if (s.is_bod_start[i] || i == 0) {
+            part = ataw_part_frame(a, s.body[i]);
+            if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS) case_tex = true;
+            if (s.body[i] != ppm_body) ppm = part_pixels_per_metre(view, s, s.body[i], part), ppm_body = s.body[i];
+        }
+        bucket = (case_tex ? 2 : 0) + (s.has_rank[i] ? 1 : 0);
+        int end = i, np = 0;
+        strip_of(s, i, n, &end, &np);
+        i = end;
+        const int stride = strip_stride(np, ppm);
+        if (stride == 0 || nv + 2 * np > MeshBatch::kMaxVtx) continue;
+        GLushort* ix = LodBatch::idx[bucket];
+        int& ni = lb.ni[bucket];
+        int prev = -1;
+        for (int k = 0; k < np;) {
+            // the normal of the span up to this pair: the flat colour of the quad it closes
+            float sum[3] = {0, 0, 0};
+            for (int r = (prev < 0 ? k : prev + 1); r <= k; ++r)
+                for (int d = 0; d < 3; ++d) sum[d] += strip_pairs[r].n[d];
+            const float len = std::sqrt(sqr(sum[0]) + sqr(sum[1]) + sqr(sum[2]));
+            if (len > 0) for (float& x : sum) x /= len;
+            float nrm[3];
+            rotate_normal(part, sum, nrm);
+            const StripPair& sp = strip_pairs[k];
+            for (int e = 0; e < 2; ++e) {
+                MeshVtx& v = vtx[nv + e];
+                xf_apply(part, sp.p[e], v.xyz);
+                v.nrm[0] = nrm[0], v.nrm[1] = nrm[1], v.nrm[2] = nrm[2];
+                v.st0[0] = sp.st[e][0], v.st0[1] = sp.st[e][1];
+                if (bucket & 1) ataw_rank_st(s.rank, sp.st[e], v.st1);
+            }
+            if (prev >= 0 && ni + 6 <= LodBatch::kMaxIdx) {
+                const int b = nv - 2;
+                const GLushort q[6] = {GLushort(b + 2), GLushort(b), GLushort(b + 3), GLushort(b), GLushort(b + 1), GLushort(b + 3)};
+                for (GLushort x : q) ix[ni++] = x;
+            }
+            nv += 2;
+            prev = k;
+            if (k == np - 1) break;
+            k = (k + stride < np - 1) ? k + stride : np - 1;
+        }
+    }
+    if (nv == 0) return;
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(MeshVtx), vtx[0].xyz);
+    glNormalPointer(GL_FLOAT, sizeof(MeshVtx), vtx[0].nrm);
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st0);
+    int units = 1, tex = ataw_skin_tex(s.type);
+    for (int b = 0; b < 4; ++b) {
+        if (lb.ni[b] == 0) continue;
+        const int want_units = (b & 1) ? 2 : 1, want_tex = (b & 2) ? kCaseTex : ataw_skin_tex(s.type);
+        if (want_units != units) {
+            units = want_units;
+            if (!ids) model_state(cloaked, units);
+            if (units == 2) {
+                if (!ids) {
+                    OGL_bindtex(kRankTex, 2);
+                    glActiveTexture(GL_TEXTURE1);
+                    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                    glActiveTexture(GL_TEXTURE0);
+                }
+                glClientActiveTexture(GL_TEXTURE1);
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st1);
+                glClientActiveTexture(GL_TEXTURE0);
+            } else {
+                glClientActiveTexture(GL_TEXTURE1);
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                glClientActiveTexture(GL_TEXTURE0);
+            }
+            if (cloaked && !ids) cloak_colour(s.cloak_rat);
+        }
+        if (want_tex != tex) {
+            tex = want_tex;
+            if (!ids) OGL_bindtex(tex, 1);
+        }
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(nv - 1), lb.ni[b], GL_UNSIGNED_SHORT, LodBatch::idx[b]);
+    }
+    if (units == 2) {
+        glClientActiveTexture(GL_TEXTURE1);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glClientActiveTexture(GL_TEXTURE0);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// The mesh of slot a in full, strip by strip and part by part (the machine's frame already on the
+// matrix stack), in the order of the store; ids: in the current colour, with no state changes.
+void draw_mesh_full(int a, int cloaked, bool ids) {
+    const ata2_struct& s = ata2[a];
+    int units = 1;
+    MeshBatch mb;
+    mb.begin(a);
+    int tex = ataw_skin_tex(s.type);
+    part_xform part = xf_identity();
+    const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
+    for (int i = 0; i < n; ++i) {
+        if (s.is_str_start[i] || s.is_bod_start[i]) {
+            mb.end_strip();
+            if (units == 1 && s.has_rank[i]) {
+                mb.flush(units);
+                units = 2;
+                if (!ids) {
+                    model_state(cloaked, units);
+                    OGL_bindtex(kRankTex, 2);
+                    // the insignia darken the skin under them, whatever another drawer left set
+                    glActiveTexture(GL_TEXTURE1);
+                    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                    glActiveTexture(GL_TEXTURE0);
+                    if (cloaked) cloak_colour(s.cloak_rat);
+                }
+            } else if (units == 2 && !s.has_rank[i]) {
+                mb.flush(units);
+                units = 1;
+                if (!ids) {
+                    model_state(cloaked, units);
+                    if (cloaked) cloak_colour(s.cloak_rat);
+                }
+            }
+            if (s.is_bod_start[i]) {
+                part = ataw_part_frame(a, s.body[i]);
+                if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS && tex != kCaseTex) {
+                    mb.flush(units);
+                    tex = kCaseTex;
+                    if (!ids) OGL_bindtex(kCaseTex, 1);
+                }
+            }
+        }
+        float nrm[3];
+        rotate_normal(part, s.xyzN[i], nrm);
+        mb.vertex(part, s.xyzG[i][0], nrm, s.st[i][0]);
+        mb.vertex(part, s.xyzG[i][1], nrm, s.st[i][1]);
+        if (s.is_str_finis[i]) {
+            mb.vertex(part, s.xyzG[i][3], nrm, s.st[i][3]);
+            mb.vertex(part, s.xyzG[i][2], nrm, s.st[i][2]);
+        }
+    }
+    mb.end_strip();
+    mb.flush(units);
+}
+
+// The mesh of slot a, by level of detail when it is on and the view is a perspective.
+void draw_mesh(int a, int cloaked, bool ids) {
+    const LodView view = lod_view_of_current_matrices();
+    if (view.scale > 0) draw_mesh_lod(a, view, cloaked, ids);
+    else draw_mesh_full(a, cloaked, ids);
+}
+
+}  // namespace
+
+void plot_ataw_draw_ids() {
+    glViewport(plot_world_viewport[0], plot_world_viewport[1], plot_world_viewport[2], plot_world_viewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(plot_world_projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(plot_world_modelview);
+    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_LEQUAL);
+    glShadeModel(GL_FLAT);
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (ata2[a].type < 0) continue;
+        glColor4ub(GLubyte(a + 1), 0, 0xa5, 255);
+        const part_xform frame = ataw_frame(a);
+        glPushMatrix();
+        glMultMatrixf(frame.m);
+        draw_mesh(a, 0, true);
+        glPopMatrix();
+    }
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DITHER);
+}
+
 void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
     if (a < 0 || a >= ATAW_SLOTS || ata2[a].type < 0) return;
     ata2_struct& s = ata2[a];
@@ -338,50 +657,7 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
 
     // 7. the mesh, strip by strip and part by part, gathered into arrays and drawn in one call
     // for each run of strips that share the skin, the insignia and the texture
-    MeshBatch mb;
-    mb.begin(a);
-    int tex = ataw_skin_tex(s.type);
-    part_xform part = xf_identity();
-    const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
-    for (int i = 0; i < n; ++i) {
-        if (s.is_str_start[i] || s.is_bod_start[i]) {
-            mb.end_strip();
-            if (units == 1 && s.has_rank[i]) {
-                mb.flush(units);
-                units = 2;
-                model_state(cloaked, units);
-                OGL_bindtex(kRankTex, 2);
-                // the insignia darken the skin under them, whatever another drawer left set
-                glActiveTexture(GL_TEXTURE1);
-                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-                glActiveTexture(GL_TEXTURE0);
-                if (cloaked) cloak_colour(s.cloak_rat);
-            } else if (units == 2 && !s.has_rank[i]) {
-                mb.flush(units);
-                units = 1;
-                model_state(cloaked, units);
-                if (cloaked) cloak_colour(s.cloak_rat);
-            }
-            if (s.is_bod_start[i]) {
-                part = ataw_part_frame(a, s.body[i]);
-                if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS && tex != kCaseTex) {
-                    mb.flush(units);
-                    tex = kCaseTex;
-                    OGL_bindtex(kCaseTex, 1);
-                }
-            }
-        }
-        float nrm[3];
-        rotate_normal(part, s.xyzN[i], nrm);
-        mb.vertex(part, s.xyzG[i][0], nrm, s.st[i][0]);
-        mb.vertex(part, s.xyzG[i][1], nrm, s.st[i][1]);
-        if (s.is_str_finis[i]) {
-            mb.vertex(part, s.xyzG[i][3], nrm, s.st[i][3]);
-            mb.vertex(part, s.xyzG[i][2], nrm, s.st[i][2]);
-        }
-    }
-    mb.end_strip();
-    mb.flush(units);
+    draw_mesh(a, cloaked, false);
 
     // 8. back to the caller's frame and light
     glPopMatrix();

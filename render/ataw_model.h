@@ -43,3 +43,10 @@ void ataw_st(int a, float* st);
 // so that the mesh goes out in a few array draws; lgt_amb and lgt_dif are light 0's colours of
 // the scene (put back after an infra-red draw).
 void plot_ataw(int a, float* lgt_amb, float* lgt_dif);
+
+// Every occupied slot's mesh as the frame drew it (the level of detail as plot_level_of_detail
+// says), slot a in the flat colour (a + 1, 0, 0xa5) under the frame's world matrices, depth
+// tested (less or equal) against the frame's depth and not written: after a frame, with only the
+// colour cleared to black, each machine's colour marks the pixels where it shows.  For the
+// picture test.
+void plot_ataw_draw_ids();

@@ -1,9 +1,10 @@
 // The level of detail of the battle frame changes nothing a player could see: the fixed day and
 // night frames of bench_battle_frame's battle (10 against 10 on the largest city planet, all
 // firing, 1024 x 768) drawn in full and with the level of detail on differ by at most 1 % mean
-// absolute difference over the frame, and every scenery object that shows 20 pixels or more in the
-// full drawing still shows.  Which pixels an object shows comes from a second pass after each
-// frame that draws the scenery in a flat colour per object against the frame's depth.
+// absolute difference over the frame, every scenery object that shows 20 pixels or more in the
+// full drawing still shows, and so does every ATAW, with nearly the pixels it had and their
+// colours.  Which pixels an object or a machine shows comes from passes after each frame that
+// draw the scenery and the machines in a flat colour each against the frame's depth.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "bench/battle_frame_scene.h"
+#include "records/ataw_records.h"
+#include "render/ataw_model.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 
@@ -24,6 +27,8 @@ constexpr int W = 1024, H = 768;
 struct Drawing {
     std::vector<unsigned char> rgb;  // the frame as the window shows it
     std::vector<int> shown;          // pixels of each scenery object
+    std::vector<int> machine;        // per pixel the ATAW slot that shows there, or -1
+    int machine_px[ATAW_SLOTS] = {};
 };
 
 std::vector<unsigned char> read_window() {
@@ -46,7 +51,18 @@ Drawing draw(int k, bool detail) {
     plot_objects_draw_ids();
     glFinish();
     const std::vector<unsigned char> ids = read_window();
+    glClear(GL_COLOR_BUFFER_BIT);
+    plot_ataw_draw_ids();
+    glFinish();
+    const std::vector<unsigned char> machines = read_window();
     glClearColor(clear_was[0], clear_was[1], clear_was[2], clear_was[3]);
+    d.machine.assign(machines.size() / 3, -1);
+    for (size_t p = 0; p < machines.size(); p += 3) {
+        const int a = machines[p] - 1;
+        if (machines[p + 1] != 0 || machines[p + 2] != 0xa5 || a < 0 || a >= ATAW_SLOTS) continue;
+        d.machine[p / 3] = a;
+        ++d.machine_px[a];
+    }
     plot_level_of_detail = true;
     d.shown.assign(size_t(obj_max_use), 0);
     for (size_t p = 0; p < ids.size(); p += 3) {
@@ -114,6 +130,29 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
         EXPECT_GT(large, 20);
         EXPECT_LE(mad, 0.01);
         EXPECT_EQ(kept, large) << "objects that disappeared:" << lost;
+
+        // the machines: each that shows 20 pixels or more in full keeps nearly all of them, in
+        // nearly their colours (the mean absolute difference over the pixels it shows in either)
+        int machines = 0;
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            if (full.machine_px[a] < 20) continue;
+            ++machines;
+            double sum = 0;
+            int px = 0;
+            for (size_t p = 0; p < full.machine.size(); ++p) {
+                if (full.machine[p] != a && lod.machine[p] != a) continue;
+                ++px;
+                for (int c = 0; c < 3; ++c) sum += std::abs(int(full.rgb[3 * p + c]) - int(lod.rgb[3 * p + c]));
+            }
+            const double mad_a = sum / (255.0 * 3 * px);
+            std::printf("  ATAW %2d: %5d px in full, %5d with the level of detail, mean absolute difference %.3f %%\n", a,
+                        full.machine_px[a], lod.machine_px[a], 100 * mad_a);
+            EXPECT_GE(lod.machine_px[a], full.machine_px[a] * 9 / 10) << "ATAW " << a << " lost its pixels";
+            EXPECT_LE(lod.machine_px[a], full.machine_px[a] * 11 / 10 + 2) << "ATAW " << a;
+            EXPECT_LE(mad_a, 0.02) << "ATAW " << a << " changed its colours";
+        }
+        // the pass sees the battle: most of the 20 machines show
+        EXPECT_GE(machines, 15);
     }
 }
 
