@@ -194,3 +194,17 @@ bool OcclusionMap::hidden(const float* lo, const float* hi) const {
             if (!(near_[size_t(j) * size_t(tw_) + size_t(i)] > iw_hi)) return false;
     return true;
 }
+
+bool OcclusionMap::may_cover(const float* lo, const float* hi) const {
+    if (tw_ == 0) return false;
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (int k = 0; k < 8; ++k) {
+        const float p[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
+        float x, y, iw;
+        if (!project(p, &x, &y, &iw)) return true;  // a quad of it could still lie wholly beyond
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    // The box lies beyond the eye's plane, so each quad inside it shows inside the outline of its
+    // corners; a pixel's margin for rounding.
+    return x1 - x0 >= kMinOccluder - 1 && y1 - y0 >= kMinOccluder - 1;
+}

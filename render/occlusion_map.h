@@ -20,6 +20,9 @@ public:
     // True only when the box (axis-aligned corners lo and hi) lies behind the map wherever it
     // could show; false for a box reaching the eye's plane.
     bool hidden(const float* lo, const float* hi) const;
+    // False when no quad within the box could cover a tile (add_quad would pass over each of
+    // them): the box lies in front of the eye's plane and shows too small in the window.
+    bool may_cover(const float* lo, const float* hi) const;
 
 private:
     bool project(const float* p, float* x, float* y, float* inv_w) const;

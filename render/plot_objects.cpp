@@ -409,6 +409,8 @@ void cull_hidden(const FacingFrame& facing) {
             continue;
         }
         near_first[kept++] = e;
+        // an object too small in the window to fill the tiles of the map adds no wall to it
+        if (!occlusion.may_cover(obj_lo[o], obj_hi[o])) continue;
         const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
         for (int k = 0; k < obj_run_n[o]; ++k) {

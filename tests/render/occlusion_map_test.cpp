@@ -153,3 +153,64 @@ TEST(OcclusionMap, CoversExactlyTheTilesAWallFills) {
     }
     EXPECT_GT(covered_total, 10000);
 }
+
+// An object whose box may_cover turns down adds nothing to the map, whatever flat quad inside the
+// box it offers (its face toward the eye, or a slanting cut through it): random boxes of all sizes
+// and depths.  The boxes it accepts include the large near ones, and any reaching the eye's plane.
+TEST(OcclusionMap, TurnsDownOnlyBoxesWhoseWallsCouldCoverNoTile) {
+    const View v;
+    OcclusionMap m;
+    m.begin(v.clip, W, H);
+    struct Case { const char* what; float lo[3], hi[3]; bool may; };
+    const Case cases[] = {
+        {"a house 30 m ahead", {-5, -5, -40}, {5, 5, -30}, true},
+        {"a house 2 km ahead", {-5, -5, -2010}, {5, 5, -2000}, false},
+        {"a tower 2 km ahead, tall but thin", {-2, -200, -2010}, {2, 200, -2000}, false},
+        {"a wall 2 km ahead, wide and tall", {-300, -300, -2010}, {300, 300, -2000}, true},
+        {"a box round the eye", {-1, -1, -1}, {1, 1, 1}, true},
+        {"a small box reaching the eye's plane", {-0.1f, -0.1f, -0.5f}, {0.1f, 0.1f, 0.5f}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(m.may_cover(c.lo, c.hi), c.may) << c.what;
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0, 1);
+    int turned_down = 0, accepted = 0;
+    for (int n = 0; n < 400; ++n) {
+        // a box round a point ahead, 20 to 2000 m away, up to 60 m across
+        const float d = 20 + 1980 * u(rng) * u(rng);
+        float p[3];
+        v.point_at(W * u(rng), H * u(rng), d, p);
+        float lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            const float half = 0.5f + 30 * u(rng) * u(rng);
+            lo[a] = p[a] - half, hi[a] = p[a] + half;
+        }
+        if (m.may_cover(lo, hi)) {
+            ++accepted;
+            continue;
+        }
+        ++turned_down;
+        const float face[4][3] = {{lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], hi[2]}, {lo[0], hi[1], hi[2]}};
+        const float cut[4][3] = {{lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]}};
+        for (const auto* q : {face, cut}) {
+            OcclusionMap one;
+            one.begin(v.clip, W, H);
+            one.add_quad(q);
+            // no tile the quad could reach is covered: a small box far behind each stays in sight
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (int k = 0; k < 4; ++k) {
+                float x, y;
+                v.window(q[k], &x, &y);
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            for (int ty = std::max(0, int(y0) / T); ty <= std::min(H / T - 1, int(y1) / T); ++ty)
+                for (int tx = std::max(0, int(x0) / T); tx <= std::min(W / T - 1, int(x1) / T); ++tx) {
+                    const float x = float(tx * T) + T / 2.0f, y = float(ty * T) + T / 2.0f;
+                    ASSERT_FALSE(box_hidden(one, v, x - 0.5f, y - 0.5f, x + 0.5f, y + 0.5f, 2900, 2900.5f))
+                        << "box " << n << " tile " << tx << " " << ty;
+                }
+        }
+    }
+    EXPECT_GT(turned_down, 50);
+    EXPECT_GT(accepted, 50);
+}
