@@ -2,7 +2,10 @@
 // share spent reading bitmaps and uploading textures reported apart from the data work (terrain,
 // land use, city, object files, forests, placement).  Aim: the whole world in 50 ms.  After the
 // runs it prints the median load of the largest city planet beside the aim, with its processor
-// time (the machine may be shared).
+// time (the machine may be shared).  `--fingerprint` instead loads each planet once from the
+// generator's first state and prints a hash of what the load built (terrain, land use, objects and
+// their geometry, the land-use texturing, the camouflage, the generator's state after it) and of
+// every texture it left, each level read back: two builds of the loader must print the same.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +25,8 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/world_records.h"
+#include "render/kv_map_tex.h"
+#include "util/kv_math.h"
 #include "util/kv_string.h"
 
 namespace {
@@ -93,6 +99,98 @@ void load(benchmark::State& state, const char* planet) {
     state.counters["strips"] = strip_max_use;
 }
 
+// FNV-1a over the bytes of each part.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) { add(&v, sizeof v); }
+};
+
+uint64_t world_hash() {
+    Hash w;
+    w.add(planexyz), w.add(planenrml), w.add(planest), w.add(landuse);
+    w.add(obj_max_use);
+    w.add(obj_name, sizeof obj_name[0] * obj_max_use);
+    w.add(obj_xyzpa, sizeof obj_xyzpa[0] * obj_max_use);
+    w.add(obj_dxyz, sizeof obj_dxyz[0] * obj_max_use);
+    w.add(obj_sections, sizeof obj_sections[0] * obj_max_use);
+    w.add(obj_sectype, sizeof obj_sectype[0] * obj_max_use);
+    w.add(obj_geo_index, sizeof obj_geo_index[0] * obj_max_use);
+    w.add(point_max_use), w.add(line_max_use), w.add(strip_max_use);
+    w.add(point_xyz_rgb, sizeof point_xyz_rgb[0] * point_max_use);
+    w.add(line__xyz_rgb, sizeof line__xyz_rgb[0] * line_max_use);
+    w.add(strip_xyz, sizeof strip_xyz[0] * strip_max_use);
+    w.add(strip_nrm_st, sizeof strip_nrm_st[0] * strip_max_use);
+    w.add(strip_tex, sizeof strip_tex[0] * strip_max_use);
+    w.add(strip_TBL, sizeof strip_TBL[0] * strip_max_use);
+    w.add(objtex_name), w.add(objtex_numb), w.add(objtex_count);
+    w.add(avail), w.add(city_here), w.add(mono_dir), w.add(mono_y), w.add(camo_paint);
+    w.add(PLOT_planetex), w.add(BORD_planetex), w.add(BORD_alphatex);
+    w.add(land_tex_dx), w.add(land_tex_dy), w.add(con.tex_tiles), w.add(ram.vram);
+    w.add(sta2);
+    w.add(rand_state());
+    return w.h;
+}
+
+// Every texture id the game may use, each level as RGBA bytes with its size, format and parameters.
+uint64_t texture_hash(int* count) {
+    Hash t;
+    static std::vector<unsigned char> texels(1024 * 1024 * 4);
+    *count = 0;
+    for (int id = 0; id < VRAM_IDS; ++id) {
+        if (!glIsTexture(GLuint(id))) continue;
+        ++*count;
+        glBindTexture(GL_TEXTURE_2D, GLuint(id));
+        OGL_bindtex_forget(id);
+        t.add(id);
+        GLint p[4];
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, p + 0);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, p + 1);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, p + 2);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, p + 3);
+        t.add(p);
+        for (int level = 0; level < 12; ++level) {
+            GLint w = 0, h = 0, f = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, &f);
+            if (w <= 0 || h <= 0 || w > 1024 || h > 1024) break;
+            t.add(level), t.add(w), t.add(h), t.add(f);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            t.add(texels.data(), size_t(w) * h * 4);
+        }
+    }
+    return t.h;
+}
+
+int fingerprint() {
+    if (!ready()) {
+        std::printf("no OpenGL context\n");
+        return 1;
+    }
+    for (const char* planet : {"ter_c_harbour", "ter_c_meridian", "ter_h_highland"}) {
+        world_forget_planet();
+        C_to_C(planet, sta1.pla_name);
+        mnw.prd = 0.1f;
+        rand_set_state(1);
+        if (load_mission() != 1) {
+            std::printf("%s did not load\n", planet);
+            return 1;
+        }
+        const uint64_t w = world_hash();
+        int n = 0;
+        const uint64_t t = texture_hash(&n);
+        std::printf("%-16s world %016llx  textures %016llx (%d)\n", planet, (unsigned long long)w,
+                    (unsigned long long)t, n);
+    }
+    return 0;
+}
+
 void BM_LoadCityHarbour(benchmark::State& s) { load(s, "ter_c_harbour"); }
 void BM_LoadCityMeridian(benchmark::State& s) { load(s, "ter_c_meridian"); }
 void BM_LoadHills(benchmark::State& s) { load(s, "ter_h_highland"); }
@@ -104,6 +202,8 @@ BENCHMARK(BM_LoadCityMeridian)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadHills)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--fingerprint") == 0) return fingerprint();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

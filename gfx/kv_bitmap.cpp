@@ -5,7 +5,12 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx/kv_graph.h"
@@ -47,28 +52,28 @@ double level_scale(int index, int tres) {
 }
 
 // Whole-block path: the pixel block read at once and converted in place.
-void convert_block(int width, int height, int row_bytes, int bytes) {
+void convert_block(unsigned char* texels, int width, int height, int row_bytes, int bytes) {
     if (bytes == 3) {
         for (int r = 0; r < height; ++r)
             for (int c = 0; c < width; ++c) {
-                const unsigned char* s = &scratch_array[size_t(r) * row_bytes + size_t(c) * 3];
+                const unsigned char* s = &texels[size_t(r) * row_bytes + size_t(c) * 3];
                 unsigned char b = s[0], g = s[1], red = s[2];
-                unsigned char* d = &scratch_array[(size_t(r) * width + c) * 3];
+                unsigned char* d = &texels[(size_t(r) * width + c) * 3];
                 d[0] = red, d[1] = g, d[2] = b;
             }
         return;
     }
     for (int r = height - 1; r >= 0; --r)
         for (int c = width - 1; c >= 0; --c) {
-            const unsigned char* s = &scratch_array[size_t(r) * row_bytes + size_t(c) * 3];
+            const unsigned char* s = &texels[size_t(r) * row_bytes + size_t(c) * 3];
             unsigned char b = s[0], g = s[1], red = s[2];
-            unsigned char* d = &scratch_array[(size_t(r) * width + c) * 4];
+            unsigned char* d = &texels[(size_t(r) * width + c) * 4];
             d[0] = red, d[1] = g, d[2] = b, d[3] = 255;
         }
 }
 
 // Averages blocks of step x step texels, ignoring magenta ones; mostly magenta blocks stay magenta.
-void reduce_block(int width, int height, int step, int bytes) {
+void reduce_block(unsigned char* texels, int width, int height, int step, int bytes) {
     int out_w = width / step, out_h = height / step;
     size_t o = 0;
     for (int bi = 0; bi < out_h; ++bi)
@@ -76,12 +81,12 @@ void reduce_block(int width, int height, int step, int bytes) {
             int count = 0, sum[3] = {0, 0, 0};
             for (int r = bi * step; r < bi * step + step; ++r)
                 for (int c = bj * step; c < bj * step + step; ++c) {
-                    const unsigned char* s = &scratch_array[(size_t(r) * width + c) * bytes];
+                    const unsigned char* s = &texels[(size_t(r) * width + c) * bytes];
                     if (is_magenta(s)) continue;
                     ++count;
                     sum[0] += s[0], sum[1] += s[1], sum[2] += s[2];
                 }
-            unsigned char* d = &scratch_array[o * bytes];
+            unsigned char* d = &texels[o * bytes];
             if (count < (step * step) / 2) {
                 d[0] = 255, d[1] = 0, d[2] = 255;
             } else {
@@ -103,14 +108,15 @@ constexpr bool third_exact() {
 }
 static_assert(third_exact(), "a third of every sum of three bytes");
 
-void texel_passes(int index, int filter_type, int type, int dx, int dy, int bytes, int packed_width) {
+void texel_passes(unsigned char* texels, int index, int filter_type, int type, int dx, int dy, int bytes,
+                  int packed_width) {
     const bool keyed = bytes == 4 && (filter_type == -106 || filter_type == -108);
     const bool bright = bytes == 4 && (filter_type == -107 || filter_type == -109);
     const bool clouds = type == -100 && (index == 133 || index == 134);
     if (!keyed && !bright && !clouds) return;
     // one pass after the other over each row (each touches a texel's own bytes alone)
     for (int r = 0; r < dy; ++r) {
-        unsigned char* row = &scratch_array[size_t(r) * packed_width * bytes];
+        unsigned char* row = &texels[size_t(r) * packed_width * bytes];
         if (keyed)
             for (unsigned char* p = row; p < row + size_t(dx) * 4; p += 4) {
                 if (is_magenta(p)) p[0] = p[1] = p[2] = 128, p[3] = 0;
@@ -183,8 +189,22 @@ int xstream::read_some(void* buffer, int size) {
 
 // ---- the reading core ----------------------------------------------------------------------------
 
-int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
-                  BmpResult* out) {
+namespace {
+
+// Where the core leaves the texels: `cap` bytes at `texels`.  It notes how far into them it wrote
+// (*touched) and whether it read the pixels as one block (the whole-block path writes everything
+// up to *touched; the row path only the texels it places).
+struct CoreTarget {
+    unsigned char* texels;
+    size_t cap;
+    int tres;
+    size_t touched = 0;
+    bool block = false;
+};
+
+int read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
+              CoreTarget& to, BmpResult* out) {
+    unsigned char* const texels = to.texels;
     const bool canvas = type == -101;
     const int off_x = canvas ? index / 10000 : 0, off_y = canvas ? index % 10000 : 0;
     const int bytes = (canvas || filter_type <= -106) ? 4 : 3;
@@ -207,7 +227,7 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
 
     double scale = 1;
     if (!canvas) {
-        scale = level_scale(index, mnw.tres);
+        scale = level_scale(index, to.tres);
         if (index == 50) scale = 1;
         if ((index == 133 || index == 134) && scale < 1) scale *= 2;
         if (index >= 300 && index <= 308) scale = 1;
@@ -238,12 +258,15 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
     if (whole) {
         // A file cut short inside its pixels leaves the rest of the block black, not stale.
         const size_t block = size_t(row_bytes) * height;
-        const size_t got = size_t(in.read_some(scratch_array, int(block)));
-        memset(scratch_array + got, 0, block - got);
-        convert_block(width, height, row_bytes, bytes);
-        if (scale < 1) reduce_block(width, height, step, bytes);
+        to.block = true;
+        to.touched = std::max(block, size_t(width) * height * bytes);
+        if (to.touched > to.cap) return fail_with(out, "OGL_texbmp data out of bounds!", path, "", "");
+        const size_t got = size_t(in.read_some(texels, int(block)));
+        memset(texels + got, 0, block - got);
+        convert_block(texels, width, height, row_bytes, bytes);
+        if (scale < 1) reduce_block(texels, width, height, step, bytes);
     } else {
-        static unsigned char row[1024 * 3 + 4];
+        unsigned char row[1024 * 3 + 4];
         for (int i = 0; i < height; i += step) {
             for (int k = 0; k < step; ++k) {
                 memset(row, 0, size_t(row_bytes));
@@ -256,14 +279,15 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
                 if (canvas && is_magenta(px)) continue;
                 const int dest_col = int(j * scale) + off_x;
                 const long long at = (static_cast<long long>(dest_row) * packed_width + dest_col) * bytes;
-                if (dest_row < 0 || dest_col < 0 || at < 0 || at + bytes > static_cast<long long>(SCRATCH))
+                if (dest_row < 0 || dest_col < 0 || at < 0 || at + bytes > static_cast<long long>(to.cap))
                     return fail_with(out, "OGL_texbmp data out of bounds!", path,
                                      "This may be a custom cockpit with an instrument too far off the edge... "
                                      "fix the panel in Corlin!",
                                      "");
-                unsigned char* d = &scratch_array[at];
+                unsigned char* d = &texels[at];
                 d[0] = px[0], d[1] = px[1], d[2] = px[2];
                 if (bytes == 4) d[3] = 255;
+                to.touched = std::max(to.touched, size_t(at) + bytes);
             }
         }
     }
@@ -273,23 +297,133 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
     out->packed_width = packed_width;
     if (out->dx < 1 || out->dx > 1024 || out->dy < 1 || out->dy > 1024)
         return fail_with(out, SIZE_LINE1, "I cannot do this!", SIZE_LINE3, path);
-    texel_passes(index, filter_type, type, out->dx, out->dy, bytes, packed_width);
+    texel_passes(texels, index, filter_type, type, out->dx, out->dy, bytes, packed_width);
     return 1;
+}
+
+}  // namespace
+
+int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
+                  BmpResult* out) {
+    CoreTarget to{scratch_array, SCRATCH, mnw.tres};
+    return read_core(in, type, index, filter_type, path, max_tex_size, to, out);
 }
 
 // ---- loader ---------------------------------------------------------------------------------------
 
 namespace {
 
-// Everything of OGL_texbmp before the upload: the path, the splash line, the reading into
-// scratch_array (or the checkerboard of a missing texture).  Returns -1 after a fatal report,
-// else whether the file opened; *res the texels' size and layout, path the full file path.
-int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
-                BmpResult* res, char* path) {
+void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int filter_type, int w, int h, int bytes,
+                   int full_width);
+
+// The full file path of a bitmap named as the loaders name it.
+void full_path(const char* hard_path, char* path) {
     const size_t app_len = strlen(app_path);
     if (strncmp(hard_path, app_path, app_len) != 0) C_plus_C(bmp_path, hard_path, path);
     else C_to_C(hard_path, path);
     if (!ends_bmp(path)) app_C(path, ".BMP");
+}
+
+// ---- reading ahead ----
+// A read asked for ahead: what it was asked with (the texture level setting and the driver's
+// largest size as they stood then), and, once a worker has done it, its outcome and texels.
+struct Ahead {
+    int type = 0, index = 0, filter_type = 0, max_size = 0, tres = 0;
+    bool filter = false;  // the transparent-edge filter of level 0 too (a texture's read)
+    std::string path;
+    bool taken = false, begun = false, done = false;
+    int found = 0;  // 1 read, 0 not opened or not read ahead (the caller reads it), -1 a bad file
+    BmpResult res;
+    std::vector<unsigned char> texels;
+    size_t touched = 0;
+};
+
+struct AheadQueue {
+    std::mutex m;
+    std::condition_variable work, finished;
+    std::vector<std::unique_ptr<Ahead>> all;  // in the order asked
+    size_t next = 0;                          // none before it waits to be begun
+    bool closing = false;
+    std::vector<std::thread> workers;
+};
+// Never destroyed: a run that ends while workers read (an exit from an alert) leaves them be.
+AheadQueue& ahead = *new AheadQueue;
+constexpr int AHEAD_WORKERS = 2;
+
+// The worker's read: the same as the caller's own, into texels of the job's own.  Only reads in
+// one block are kept (the row path writes scattered texels, which would leave scratch_array
+// other than a read of the caller's own leaves it).
+void read_ahead(Ahead& a) {
+    FILE* f = plat_fopen(a.path.c_str(), "rb");
+    if (!f) return;
+    unsigned char h[54];
+    const size_t n = fread(h, 1, sizeof h, f);
+    rewind(f);
+    int w = 1, ht = 1;
+    if (n == sizeof h) w = intlim(le32(h + 18), 1, 1024), ht = intlim(le32(h + 22), 1, 1024);
+    a.texels.resize(std::max(size_t((w * 3 + 3) / 4 * 4) * ht, size_t(w) * ht * 4));
+    xstream in;
+    in.adopt(f);
+    CoreTarget to{a.texels.data(), a.texels.size(), a.tres};
+    const int ok = read_core(in, a.type, a.index, a.filter_type, a.path.c_str(), a.max_size, to, &a.res);
+    if (ok && !to.block) return;
+    a.found = ok ? 1 : -1;
+    a.touched = to.touched;
+    if (ok && a.filter) {
+        std::vector<int> sums;
+        filter_texels(a.texels.data(), sums, a.index, a.filter_type, a.res.dx, a.res.dy, a.res.bytes,
+                      a.res.packed_width);
+    }
+}
+
+// Does the read under the lock's protection, the lock let go meanwhile.
+void run_ahead(Ahead& a, std::unique_lock<std::mutex>& lock) {
+    a.begun = true;
+    lock.unlock();
+    read_ahead(a);
+    lock.lock();
+    a.done = true;
+    ahead.finished.notify_all();
+}
+
+void ahead_worker() {
+    std::unique_lock<std::mutex> lock(ahead.m);
+    for (;;) {
+        while (ahead.next < ahead.all.size() && ahead.all[ahead.next]->begun) ++ahead.next;
+        if (ahead.next < ahead.all.size()) {
+            run_ahead(*ahead.all[ahead.next], lock);
+            continue;
+        }
+        if (ahead.closing) return;
+        ahead.work.wait(lock);
+    }
+}
+
+// The read asked for ahead with these values, done or waited for; null when there is none.  One
+// that no worker has begun yet the caller does itself.
+Ahead* take_ahead(int type, int index, int filter_type, const char* path, int max_size, bool filter) {
+    std::unique_lock<std::mutex> lock(ahead.m);
+    for (auto& p : ahead.all) {
+        Ahead& a = *p;
+        if (a.taken || a.type != type || a.index != index || a.filter_type != filter_type || a.max_size != max_size ||
+            a.tres != mnw.tres || a.filter != filter || a.path != path)
+            continue;
+        a.taken = true;
+        if (!a.begun) run_ahead(a, lock);
+        ahead.finished.wait(lock, [&] { return a.done; });
+        return &a;
+    }
+    return nullptr;
+}
+
+// Everything of OGL_texbmp before the upload: the path, the splash line, the reading into
+// scratch_array (or the checkerboard of a missing texture).  Returns -1 after a fatal report,
+// else whether the file opened; *res the texels' size and layout, path the full file path.
+// *filtered: the transparent-edge filter was passed over them already (filter: it is wanted).
+int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
+                BmpResult* res, char* path, bool filter = false, bool* filtered = nullptr) {
+    const size_t app_len = strlen(app_path);
+    full_path(hard_path, path);
 
     if (type == -100 && show) {
         char msg[500];
@@ -301,6 +435,19 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
     if (filter_type < -109 || filter_type > -104) {
         fatal("Bad filter type!", "", "", hard_path);
         return -1;
+    }
+    if (Ahead* a = type == -100 ? take_ahead(type, index, filter_type, path, max_size, filter) : nullptr) {
+        if (a->found != 0) {
+            memcpy(scratch_array, a->texels.data(), a->touched);
+            a->texels = std::vector<unsigned char>();
+            if (a->found < 0) {
+                fatal(a->res.line[0], a->res.line[1], a->res.line[2], a->res.line[3]);
+                return -1;
+            }
+            *res = a->res;
+            if (filtered) *filtered = a->filter;
+            return 1;
+        }
     }
 
     xstream in;
@@ -334,14 +481,16 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
 int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
     char path[500];
     BmpResult res;
-    const int found = texbmp_read(type, index, filter_type, hard_path, 1, max_texture_size(), &res, path);
+    bool filtered = false;
+    const int found = texbmp_read(type, index, filter_type, hard_path, 1, max_texture_size(), &res, path, true,
+                                  &filtered);
     if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
     if (type == -101) return 1;
 
     const int format = res.bytes == 4 ? GL_RGBA : GL_RGB;
-    OGL_filter_tex(index, filter_type, dx, dy, res.bytes, res.packed_width);
+    if (!filtered) OGL_filter_tex(index, filter_type, dx, dy, res.bytes, res.packed_width);
     OGL_load_tex(path, index, 0, format, *dx, *dy, scratch_array);
     if (filter_type == -105 || filter_type == -108 || filter_type == -109) {
         OGL_mini_me(path, index, filter_type, format, *dx, *dy, scratch_array);
@@ -366,6 +515,37 @@ int read_texels(int type, int index, int filter_type, const char* hard_path, int
 }
 
 }  // namespace
+
+void bmp_read_ahead(int index, int filter_type, const char* hard_path, bool texture) {
+    if (filter_type < -109 || filter_type > -104) return;  // the read itself reports it
+    auto a = std::make_unique<Ahead>();
+    a->type = -100, a->index = index, a->filter_type = filter_type, a->filter = texture;
+    a->max_size = texture ? max_texture_size() : 1024;
+    a->tres = mnw.tres;
+    char path[500];
+    full_path(hard_path, path);
+    a->path = path;
+    std::lock_guard<std::mutex> lock(ahead.m);
+    ahead.all.push_back(std::move(a));
+    while (ahead.workers.size() < size_t(AHEAD_WORKERS)) ahead.workers.emplace_back(ahead_worker);
+    ahead.work.notify_one();
+}
+
+void bmp_read_ahead_end() {
+    {
+        std::lock_guard<std::mutex> lock(ahead.m);
+        if (ahead.workers.empty() && ahead.all.empty()) return;
+        for (auto& a : ahead.all) a->taken = a->begun = true;  // not begun: dropped unread
+        ahead.closing = true;
+    }
+    ahead.work.notify_all();
+    for (auto& t : ahead.workers) t.join();
+    std::lock_guard<std::mutex> lock(ahead.m);
+    ahead.workers.clear();
+    ahead.all.clear();
+    ahead.next = 0;
+    ahead.closing = false;
+}
 
 int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
     return read_texels(type, index, filter_type, hard_path, dx, dy, 0);
@@ -436,21 +616,22 @@ void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width) {
+namespace {
+
+void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int filter_type, int w, int h, int bytes,
+                   int full_width) {
     if (filter_type > -106 || filter_type < -109 || index == 301 || bytes != 4) return;
-    const int w = *dx, h = *dy;
     if (w < 1 || h < 1) return;
     // Every clear texel takes the mean colour of the opaque ones among its eight neighbours and
     // itself.  Only clear texels change, and only their colour, so the sums can be taken from the
     // texels as they were: per row, each column's count and colour sums over the three rows round
     // it, then three columns of them for each clear texel.
-    static std::vector<int> sums;
     sums.assign(size_t(w) * 4, 0);
     int* cn = sums.data();
     int* c0 = cn + w;
     int* c1 = c0 + w;
     int* c2 = c1 + w;
-    auto texel = [&](int r, int c) { return &scratch_array[(size_t(r) * full_width + c) * 4]; };
+    auto texel = [&](int r, int c) { return &texels[(size_t(r) * full_width + c) * 4]; };
     for (int r = 0; r < h; ++r) {
         bool clear = false;
         for (int c = 0; c < w && !clear; ++c) clear = texel(r, c)[3] == 0;
@@ -474,6 +655,13 @@ void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int
             if (n) p[0] = (unsigned char)(sum[0] / n), p[1] = (unsigned char)(sum[1] / n), p[2] = (unsigned char)(sum[2] / n);
         }
     }
+}
+
+}  // namespace
+
+void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width) {
+    static std::vector<int> sums;
+    filter_texels(scratch_array, sums, index, filter_type, *dx, *dy, bytes, full_width);
 }
 
 namespace {

@@ -40,6 +40,14 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
 int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
 // The same with OGL_texbmp's splash line: for a bitmap read only to be cut into other textures.
 int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
+// Reading ahead: a texture bitmap (type -100) that a load is about to ask for can be read on a
+// worker thread meanwhile.  texture: it is asked for through OGL_texbmp (else BMP_read_texels or
+// BMP_read_texels_shown).  The read itself is taken when it is asked for with the same id, filter,
+// path and texture level setting, with what it left in scratch_array; the splash line, the
+// upload and every report stay with the caller, in its order.  bmp_read_ahead_end waits for the
+// workers and drops what was not asked for.
+void bmp_read_ahead(int index, int filter_type, const char* hard_path, bool texture);
+void bmp_read_ahead_end();
 // Uploads one level of texture `index` (rgb_type GL_ALPHA, GL_RGB or GL_RGBA).
 void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array);
 // The transparent-edge filter over a *dx x *dy image in scratch_array.

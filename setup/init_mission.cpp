@@ -119,6 +119,43 @@ void ground_mission_objects() {
         if (on_terrain[o]) obj_xyzpa[o][1] = find_local_y(-1, obj_xyzpa[o][0], obj_xyzpa[o][2], "object height");
 }
 
+// The planet's bitmaps whose names are known before the world is built, asked for ahead in the
+// order the load reads them (the elevation, the sky and snow, the land textures with their mask
+// sheets, the camouflage and the skins): workers read them while the terrain and the city are
+// made.  Each read is taken only where it is asked for with the same id, filter and path.
+const char* const land_suffix[7] = {"_watr", "_flat1", "_flat2", "_hill", "_cit1", "_cit2", "_cit3"};
+const char* const skin_name[10] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
+                                   "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
+                                   "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
+                                   "t_ataws:10-titanic"};
+
+void read_planet_ahead(const char* name) {
+    if (world_textures_off || world_load_in_turn) return;
+    char path[500];
+    planet_file(name, "\\", "_elev", path);
+    bmp_read_ahead(50, -104, path, true);
+    static const char* const sky[4] = {"_cumulus", "_cirrus", "_tree", "_snow"};
+    static const int sky_id[4] = {134, 133, 197, 140}, sky_filter[4] = {-109, -109, -109, -107};
+    for (int k = 0; k < 4; ++k) {
+        planet_file(name, "\\", sky[k], path);
+        bmp_read_ahead(sky_id[k], sky_filter[k], path, true);
+    }
+    for (int t = 1; t < 7; ++t) {  // slot 0, the water, has no texture of its own
+        char tex[500], sheet[500];
+        planet_file(name, ":terrain:", land_suffix[t], tex);
+        bmp_read_ahead(t, -105, tex, true);
+        const int base = BORDER_CELL + 14 * t;
+        static const char* const sheets[4] = {"_C3", "_C2", "_C1", "_C4"};
+        for (int g = 0; g < 4; ++g) {
+            C_plus_C(tex, sheets[g], sheet);
+            bmp_read_ahead(base + 4 * g, -107, sheet, false);
+        }
+    }
+    planet_file(name, "\\", "_camo", path);
+    bmp_read_ahead(51, -104, path, true);
+    for (int k = 0; k < 10; ++k) bmp_read_ahead(205 + k, -104, skin_name[k], false);
+}
+
 void load_terrain(const char* name, double scale) {
     char path[500];
     planet_file(name, "\\", "_elev", path);
@@ -144,7 +181,7 @@ void load_planet_textures(const char* name) {
     planet_file(name, "\\", "_snow", path);
     sta2.has_snow = char(world_texbmp(-100, 140, -107, path, &dx, &dy));
 
-    static const char* const suffix[7] = {"_watr", "_flat1", "_flat2", "_hill", "_cit1", "_cit2", "_cit3"};
+    const char* const* suffix = land_suffix;
     static const int code[7] = {LU_WATER, LU_FLAT, LU_FLAT2, LU_HILL, LU_CITY, LU_BLOCK, LU_TOWER};
     for (int slot = 0; slot < 7; ++slot) {
         con.tex_of_use[code[slot]] = slot;
@@ -161,6 +198,50 @@ void load_planet_textures(const char* name) {
     }
 }
 
+// The camouflage factors as the bytes they were made from (each factor is a byte over 255), row
+// by row, for painting the ten skins by table: a grey level times a factor, cut to a whole
+// number, is the same for the same two bytes.  False (paint as world_camo_paint_skin does) when a
+// factor is not such a quotient.
+struct CamoBytes {
+    unsigned char q[CAMO_H][CAMO_W][3];
+};
+
+bool camo_bytes(CamoBytes* out) {
+    for (int i = 0; i < CAMO_W; ++i)
+        for (int j = 0; j < CAMO_H; ++j)
+            for (int c = 0; c < 3; ++c) {
+                const float f = camo_paint[i][j][c];
+                if (!(f >= 0 && f <= 1)) return false;
+                const int q = int(f * 255 + 0.5f);
+                if (q / 255.0f != f) return false;
+                out->q[j][i][c] = (unsigned char)q;
+            }
+    return true;
+}
+
+// product[q][p]: grey level p times the factor q / 255, as world_camo_paint_skin works it out.
+struct CamoProducts {
+    unsigned char v[256][256];
+    CamoProducts() {
+        for (int q = 0; q < 256; ++q)
+            for (int p = 0; p < 256; ++p) v[q][p] = (unsigned char)(int(p * (q / 255.0f)));
+    }
+};
+
+void paint_skin_by_table(const CamoBytes& cb, unsigned char* rgb, int dx, int dy) {
+    static const CamoProducts product;
+    const int w = intmin2(dx, CAMO_W), h = intmin2(dy, CAMO_H);
+    for (int j = 0; j < h; ++j) {
+        unsigned char* p = rgb + size_t(j) * dx * 3;
+        const unsigned char* q = cb.q[j][0];
+        for (int i = 0; i < w; ++i, p += 3, q += 3) {
+            if (p[0] != p[1] || p[1] != p[2]) continue;
+            const unsigned char grey = p[0];
+            p[0] = product.v[q[0]][grey], p[1] = product.v[q[1]][grey], p[2] = product.v[q[2]][grey];
+        }
+    }
+}
+
 void camouflage(const char* name) {
     char path[500];
     int dx = 0, dy = 0;
@@ -168,10 +249,9 @@ void camouflage(const char* name) {
     world_texbmp(-100, 51, -104, path, &dx, &dy);
     world_camo_from_rgb(scratch_array, dx, dy);
     if (world_textures_off) return;  // the painted skins are textures only
-    static const char* const skins[10] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
-                                          "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
-                                          "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
-                                          "t_ataws:10-titanic"};
+    const char* const* skins = skin_name;
+    static CamoBytes cb;
+    const bool by_table = !world_load_in_turn && camo_bytes(&cb);
     // Each skin is read, painted and then made a texture, in one upload.
     for (int k = 0; k < 10; ++k) {
         const int t = 205 + k;
@@ -180,7 +260,8 @@ void camouflage(const char* name) {
         auto t0 = std::chrono::steady_clock::now();
         BMP_read_texels_shown(-100, t, -104, skin, &dx, &dy);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        world_camo_paint_skin(scratch_array, dx, dy);
+        if (by_table) paint_skin_by_table(cb, scratch_array, dx, dy);
+        else world_camo_paint_skin(scratch_array, dx, dy);
         t0 = std::chrono::steady_clock::now();
         OGL_new_rgb_tex(skin, t, dx, dy, scratch_array);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -188,6 +269,8 @@ void camouflage(const char* name) {
 }
 
 }  // namespace
+
+int world_load_in_turn = 0;
 
 void world_camo_from_rgb(const unsigned char* rgb, int dx, int dy) {
     // The pattern is laid twice side by side over 512 x 256 texels: only its first 256 x 256
@@ -396,6 +479,7 @@ int build_world() {
 
     if (strcmp(name, pla_str) != 0) {
         C_to_C(name, pla_str);
+        read_planet_ahead(name);
         world_clear_objects();
         const int city = read_object_lines(path);
         util_log_counts();
@@ -437,6 +521,7 @@ int load_mission() {
     util_catch_fatal(1);
     caught_at_start = util_fatal_caught().count;
     const int ok = build_world();
+    bmp_read_ahead_end();
     const bool failed = !ok || load_failed();
     util_catch_fatal(0);
     if (failed) pla_str[0] = 0;

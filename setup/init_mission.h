@@ -56,6 +56,11 @@ void world_forests();
 void world_camo_from_rgb(const unsigned char* rgb, int dx, int dy);
 // Multiplies the grey texels of a dx x dy RGB skin by camo_paint.
 void world_camo_paint_skin(unsigned char* rgb, int dx, int dy);
+// 1: the load reads every bitmap in its turn on the calling thread and paints the skins through
+// world_camo_paint_skin (the reference the tests compare with); 0, the default: the planet's
+// bitmaps are read ahead on worker threads while the terrain is built, and the skins painted
+// from a table of products.
+extern int world_load_in_turn;
 // Placement of both sides, the landers and the camera (last step of every load).
 void world_place_sides();
 // The address checksum that decides the halves of a two-machine game.

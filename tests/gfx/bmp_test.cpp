@@ -379,3 +379,134 @@ TEST_F(BmpFiles, GeneratedWaterAndAtlasLoad) {
     }
     C_to_C(app, app_path);
 }
+
+namespace {
+
+// What one read leaves: its first alert, its size, the texels it leaves in scratch_array and the
+// texture's levels as read back.
+struct ReadOutcome {
+    std::string alert;
+    int ret = 0, dx = 0, dy = 0;
+    uint32_t draws = 0;  // the generator's state after the read
+    std::vector<uint8_t> scratch;
+    std::vector<std::vector<uint8_t>> levels;
+    bool operator==(const ReadOutcome& o) const {
+        return alert == o.alert && ret == o.ret && dx == o.dx && dy == o.dy && draws == o.draws &&
+               scratch == o.scratch && levels == o.levels;
+    }
+};
+
+ReadOutcome read_as_the_loader(const std::string& file, int index, int filter, bool texture) {
+    ReadOutcome r;
+    Alerts a;
+    r.dx = r.dy = -1;
+    // what the reads before left, which a read of a smaller picture does not cover, and the
+    // generator as it stood (the mipmaps of some textures draw from it)
+    memset(scratch_array, 0x5a, 1024 * 1024 * 4);
+    rand_set_state(12345);
+    r.ret = texture ? OGL_texbmp(-100, index, filter, file.c_str(), &r.dx, &r.dy)
+                    : BMP_read_texels_shown(-100, index, filter, file.c_str(), &r.dx, &r.dy);
+    r.alert = a.lines().empty() ? "" : a.lines()[0];
+    r.draws = rand_state();
+    r.scratch.assign(scratch_array, scratch_array + 1024 * 1024 * 4);
+    if (texture && r.alert.empty()) {
+        glBindTexture(GL_TEXTURE_2D, GLuint(index));
+        OGL_bindtex_forget(index);
+        for (int level = 0; level < 12; ++level) {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w <= 0 || h <= 0) break;
+            r.levels.emplace_back(size_t(w) * h * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, r.levels.back().data());
+        }
+        GLuint id = GLuint(index);
+        glDeleteTextures(1, &id);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST_F(BmpFiles, AReadAheadLeavesWhatTheCallersOwnReadLeaves) {
+    auto keyed = [](int x, int y, uint8_t rgb[3]) {
+        if ((x * 3 + y) % 7 == 0) rgb[0] = 255, rgb[1] = 0, rgb[2] = 255;
+        else rgb[0] = uint8_t(x * 9), rgb[1] = uint8_t(y * 13), rgb[2] = uint8_t(x ^ y);
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        size_t keep;
+        int index, filter;
+        bool texture;
+        int tres;
+    };
+    const size_t all = size_t(-1);
+    const Case cases[] = {
+        {"land", make_bmp(512, 256, pattern), all, 3, -105, true, 5},         // RGB, averaged mipmaps
+        {"land_reduced", make_bmp(512, 256, keyed), all, 3, -105, true, 2},   // magenta blocks reduced
+        {"clouds", make_bmp(64, 64, keyed), all, 134, -109, true, 5},         // brightness, edge filter
+        {"object", make_bmp(32, 16, keyed), all, 400, -106, true, 5},         // colour key, edge filter
+        {"sheet", make_bmp(128, 128, keyed), all, 4000, -107, false, 5},      // read only, not uploaded
+        {"skin", make_bmp(64, 32, pattern), all, 205, -104, false, 5},
+        {"cut_short", make_bmp(64, 64, pattern), 54 + 1000, 400, -104, true, 5},
+        {"not_a_bitmap", make_bmp(8, 8, pattern, 24, 0, "BX"), all, 400, -104, true, 5},
+        {"terrain_tall", make_bmp(256, 512, pattern), all, 5, -105, true, 5},
+        {"odd_width", make_bmp(6, 4, pattern), all, 400, -104, true, 3},      // read row by row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.write(std::string(c.name) + ".BMP", c.data, c.keep);
+        mnw.tres = c.tres;
+        const ReadOutcome own = read_as_the_loader(file, c.index, c.filter, c.texture);
+        bmp_read_ahead(c.index, c.filter, file.c_str(), c.texture);
+        const ReadOutcome ahead = read_as_the_loader(file, c.index, c.filter, c.texture);
+        bmp_read_ahead_end();
+        EXPECT_EQ(ahead.alert, own.alert);
+        EXPECT_EQ(ahead.dx, own.dx);
+        EXPECT_TRUE(ahead == own);
+    }
+    mnw.tres = 5;
+}
+
+TEST_F(BmpFiles, AReadAheadIsTakenOnlyForTheSameAskingAndOnlyOnce) {
+    const std::string file = dir.write("a.BMP", make_bmp(64, 64, pattern));
+    const ReadOutcome full = read_as_the_loader(file, 400, -104, true);
+    mnw.tres = 3;
+    const ReadOutcome reduced = read_as_the_loader(file, 400, -104, true);
+    ASSERT_EQ(reduced.dx, 32);
+
+    // asked ahead at one texture level and read at another: the read is the caller's own
+    mnw.tres = 5;
+    bmp_read_ahead(400, -104, file.c_str(), true);
+    mnw.tres = 3;
+    EXPECT_TRUE(read_as_the_loader(file, 400, -104, true) == reduced);
+    bmp_read_ahead_end();
+
+    // another id, filter or way of asking: not taken either
+    mnw.tres = 5;
+    bmp_read_ahead(401, -104, file.c_str(), true);
+    bmp_read_ahead(400, -105, file.c_str(), true);
+    bmp_read_ahead(400, -104, file.c_str(), false);
+    const ReadOutcome plain = read_as_the_loader(file, 400, -104, true);
+    EXPECT_TRUE(plain == full);
+    bmp_read_ahead_end();
+
+    // taken once: a second reading is the caller's own, and sees the file as it is by then
+    bmp_read_ahead(400, -104, file.c_str(), true);
+    EXPECT_TRUE(read_as_the_loader(file, 400, -104, true) == full);
+    auto other = [](int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(x), rgb[1] = uint8_t(y), rgb[2] = 7; };
+    dir.write("a.BMP", make_bmp(32, 32, other));
+    const ReadOutcome again = read_as_the_loader(file, 400, -104, true);
+    EXPECT_EQ(again.dx, 32);
+    EXPECT_EQ(std::vector<int>(again.scratch.begin() + 3, again.scratch.begin() + 6),
+              (std::vector<int>{1, 0, 7}));
+    bmp_read_ahead_end();
+
+    // what was asked for and never read is dropped with the end of the load
+    bmp_read_ahead(400, -104, file.c_str(), true);
+    bmp_read_ahead_end();
+    dir.write("a.BMP", make_bmp(64, 64, pattern));
+    EXPECT_TRUE(read_as_the_loader(file, 400, -104, true) == full);
+}

@@ -569,6 +569,67 @@ TEST_F(WorldLoad, ObjectFilesReadOnceGiveTheSameWorldAsReadForEveryPlacement) {
 
 namespace {
 
+// Every texture id a world may use: its levels read back, with their sizes and parameters.
+uint64_t texture_fingerprint() {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* p, size_t n) {
+        for (size_t k = 0; k < n; ++k) h = (h ^ static_cast<const unsigned char*>(p)[k]) * 1099511628211ull;
+    };
+    std::vector<unsigned char> texels(1024 * 1024 * 4);
+    for (int id = 0; id < VRAM_IDS; ++id) {
+        if (!glIsTexture(GLuint(id))) continue;
+        glBindTexture(GL_TEXTURE_2D, GLuint(id));
+        OGL_bindtex_forget(id);
+        GLint p[4];
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, p + 0);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, p + 1);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, p + 2);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, p + 3);
+        add(&id, sizeof id), add(p, sizeof p);
+        for (int level = 0; level < 12; ++level) {
+            GLint wh[3] = {0, 0, 0};
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, wh + 0);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, wh + 1);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTERNAL_FORMAT, wh + 2);
+            if (wh[0] <= 0 || wh[1] <= 0 || wh[0] > 1024 || wh[1] > 1024) break;
+            add(wh, sizeof wh);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            add(texels.data(), size_t(wh[0]) * wh[1] * 4);
+        }
+    }
+    return h;
+}
+
+// Reading the planet's bitmaps ahead on worker threads (and painting the skins by table) builds
+// the very world, the very textures and the same draws from the generator as reading each in its
+// turn.  The textures of the first load are deleted, so that each load makes its own.
+TEST_F(WorldLoad, BitmapsReadAheadGiveTheSameWorldAndTexturesAsReadInTurn) {
+    for (const char* planet : {"ter_c_harbour", "ter_h_highland"}) {
+        SCOPED_TRACE(planet);
+        std::vector<uint64_t> in_turn, ahead;
+        for (std::vector<uint64_t>* print : {&in_turn, &ahead}) {
+            world_load_in_turn = print == &in_turn;
+            for (int id = 0; id < VRAM_IDS; ++id) {
+                const GLuint name = GLuint(id);
+                if (glIsTexture(name)) glDeleteTextures(1, &name);
+                OGL_bindtex_forget(id);
+            }
+            world_forget_planet();
+            rand_set_state(991);
+            C_to_C(planet, sta1.pla_name);
+            ASSERT_EQ(load_mission(), 1);
+            *print = world_fingerprints();
+            print->push_back(rand_state());
+            print->push_back(texture_fingerprint());
+        }
+        world_load_in_turn = 0;
+        EXPECT_TRUE(alerts().entries.empty());
+        ASSERT_EQ(in_turn.size(), ahead.size());
+        for (size_t k = 0; k < in_turn.size(); ++k) EXPECT_EQ(in_turn[k], ahead[k]) << "table " << k;
+    }
+}
+
 float still_clock() { return 500; }
 float fast_clock_now = 1000;
 float fast_clock() { return fast_clock_now += 1; }
