@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
@@ -185,9 +186,9 @@ struct StripPair {
 };
 StripPair strip_pairs[ATAW_GEO_MAX * 2];
 
-// The strip from quad i up to the next strip or part start: its pairs, and the plan for it at
-// `ppm` pixels a metre: 0 leave it out, else keep every stride-th pair (and the last).
-int strip_of(const ata2_struct& s, int i, int n, int* end, int* pairs) {
+// The pairs of the strip from quad i up to the next strip or part start into strip_pairs; the
+// count of pairs, and in *end the quad after the strip.
+int strip_of(const ata2_struct& s, int i, int n, int* end) {
     int np = 0, j = i;
     for (; j < n; ++j) {
         if (j > i && (s.is_str_start[j] || s.is_bod_start[j])) break;
@@ -195,12 +196,21 @@ int strip_of(const ata2_struct& s, int i, int n, int* end, int* pairs) {
         if (s.is_str_finis[j]) strip_pairs[np++] = {{s.xyzG[j][3], s.xyzG[j][2]}, {s.st[j][3], s.st[j][2]}, s.xyzN[j]};
     }
     *end = j;
-    *pairs = np;
     return np;
 }
 
-int strip_stride(int np, float ppm) {
-    if (ppm <= 0 || np < 2) return 1;
+// What the level of detail knows of one strip of a slot's store, worked out once a build.
+struct StripInfo {
+    int first, end;   // quads first..end-1
+    int pairs;
+    float size;       // m: a ring's width across its axis, else the strip's middle extent
+    bool ring, inner;  // a closed ring of four quads or more; its faces turned in (a barrel's bore)
+};
+
+// The strip whose pairs strip_of has just set out.
+StripInfo strip_info(int first, int end, int np) {
+    StripInfo t{first, end, np, 0, false, false};
+    if (np < 2) return t;
     float c[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     for (int k = 0; k < np; ++k)
@@ -216,8 +226,7 @@ int strip_stride(int np, float ppm) {
     float gap = 0;
     for (int d = 0; d < 3; ++d) gap += std::fabs(f.p[0][d] - l.p[0][d]) + std::fabs(f.p[1][d] - l.p[1][d]);
     const float alen = std::sqrt(sqr(axis[0]) + sqr(axis[1]) + sqr(axis[2]));
-    const int quads = np - 1;
-    if (gap < 1e-4f && quads >= 4 && alen > 0) {
+    if (gap < 1e-4f && np - 1 >= 4 && alen > 0) {
         // a closed ring about the axis of its ribs: its width across the axis
         for (float& x : axis) x /= alen;
         float rad = 0, facing = 0;
@@ -226,21 +235,60 @@ int strip_stride(int np, float ppm) {
             for (int d = 0; d < 3; ++d) q[d] = strip_pairs[k].p[0][d] - c[d];
             const float along = q[0] * axis[0] + q[1] * axis[1] + q[2] * axis[2];
             rad = fltmax2(rad, sqr(q[0] - along * axis[0]) + sqr(q[1] - along * axis[1]) + sqr(q[2] - along * axis[2]));
-            if (k < quads) facing += strip_pairs[k].n[0] * q[0] + strip_pairs[k].n[1] * q[1] + strip_pairs[k].n[2] * q[2];
+            if (k < np - 1) facing += strip_pairs[k].n[0] * q[0] + strip_pairs[k].n[1] * q[1] + strip_pairs[k].n[2] * q[2];
         }
-        const float px = 2 * std::sqrt(rad) * ppm;
-        if (px < kDropPx) return 0;
-        if (facing < 0 && px < kInnerPx) return 0;  // an inner wall
-        if (quads % 3 == 0 && quads >= 12) return px < kThinRingPx ? quads / 3 : (px < kRingPx + 2 ? 3 : 1);
-        if (quads % 2 == 0 && quads >= 8 && px < kRingPx) return 2;
-        return 1;
+        t.ring = true;
+        t.inner = facing < 0;
+        t.size = 2 * std::sqrt(rad);
+        return t;
     }
     // anything else by its middle extent: a flat panel keeps its breadth, a rod its thickness
     float ext[3] = {hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]};
     if (ext[0] > ext[1]) std::swap(ext[0], ext[1]);
     if (ext[1] > ext[2]) std::swap(ext[1], ext[2]);
     if (ext[0] > ext[1]) std::swap(ext[0], ext[1]);
-    return ext[1] * ppm < kDropPx ? 0 : 1;
+    t.size = ext[1];
+    return t;
+}
+
+// The plan for a strip at `ppm` pixels a metre: 0 leave it out, else keep every stride-th pair
+// (and the last).
+int strip_stride(const StripInfo& t, float ppm) {
+    if (ppm <= 0 || t.pairs < 2) return 1;
+    const float px = t.size * ppm;
+    if (px < kDropPx) return 0;
+    if (!t.ring) return 1;
+    if (t.inner && px < kInnerPx) return 0;
+    const int quads = t.pairs - 1;
+    if (quads % 3 == 0 && quads >= 12) return px < kThinRingPx ? quads / 3 : (px < kRingPx + 2 ? 3 : 1);
+    if (quads % 2 == 0 && quads >= 8 && px < kRingPx) return 2;
+    return 1;
+}
+
+// Each slot's strips, worked out again when its store was built since.
+unsigned mesh_generation[ATAW_SLOTS];
+struct SlotStrips {
+    unsigned generation = 0;
+    int quads = -1;
+    std::vector<StripInfo> strips;
+};
+SlotStrips slot_strips[ATAW_SLOTS];
+
+const std::vector<StripInfo>& strips_of(int a) {
+    const ata2_struct& s = ata2[a];
+    SlotStrips& c = slot_strips[a];
+    const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
+    if (c.quads == n && c.generation == mesh_generation[a]) return c.strips;
+    c.strips.clear();
+    for (int i = 0; i < n;) {
+        int end = i;
+        const int np = strip_of(s, i, n, &end);
+        c.strips.push_back(strip_info(i, end, np));
+        i = end;
+    }
+    c.quads = n;
+    c.generation = mesh_generation[a];
+    return c.strips;
 }
 
 // The machine's strips by level of detail into one vertex array and an index list for each
@@ -350,6 +398,10 @@ void xf_rotate(part_xform& t, float deg, float ax, float ay, float az) {
     mult(t, r.m);
 }
 
+void ataw_mesh_touched(int a) {
+    if (a >= 0 && a < ATAW_SLOTS) ++mesh_generation[a];
+}
+
 void xf_apply(const part_xform& t, const float* p, float* out) {
     for (int row = 0; row < 3; ++row)
         out[row] = t.m[row] * p[0] + t.m[4 + row] * p[1] + t.m[8 + row] * p[2] + t.m[12 + row];
@@ -449,18 +501,18 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
     float ppm = 0;
     part_xform part = xf_identity();
     const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
-    for (int i = 0; i < n;) {
+    for (const StripInfo& t : strips_of(a)) {
+        const int i = t.first;
         if (s.is_bod_start[i] || i == 0) {
             part = ataw_part_frame(a, s.body[i]);
             if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS) case_tex = true;
             if (s.body[i] != ppm_body) ppm = part_pixels_per_metre(view, s, s.body[i], part), ppm_body = s.body[i];
         }
         bucket = (case_tex ? 2 : 0) + (s.has_rank[i] ? 1 : 0);
-        int end = i, np = 0;
-        strip_of(s, i, n, &end, &np);
-        i = end;
-        const int stride = strip_stride(np, ppm);
-        if (stride == 0 || nv + 2 * np > MeshBatch::kMaxVtx) continue;
+        const int stride = strip_stride(t, ppm);
+        if (stride == 0 || nv + 2 * t.pairs > MeshBatch::kMaxVtx) continue;
+        int end = i;
+        const int np = strip_of(s, i, n, &end);
         GLushort* ix = LodBatch::idx[bucket];
         int& ni = lb.ni[bucket];
         int prev = -1;

@@ -16,6 +16,10 @@ void xf_rotate(part_xform& t, float deg, float ax, float ay, float az);
 // p (part frame) to the frame the transform leads into.
 void xf_apply(const part_xform& t, const float* p, float* out);
 
+// Marks slot a's quad store as changed (the builder calls it for every quad it stores): what the
+// drawing worked out from the old store is worked out again.
+void ataw_mesh_touched(int a);
+
 // The slot's ATAW frame within the world: position, then heading, pitch and roll.
 part_xform ataw_frame(int a);
 // Part `body` (2..26) within the ATAW frame, from the slot's turret angles, leg joints, shock

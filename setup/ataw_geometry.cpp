@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "records/ataw_records.h"
+#include "render/ataw_model.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 
@@ -73,6 +74,7 @@ void add_poly(int a, int ptype, int body, float x0, float y0, float z0, float x1
               float x2, float y2, float z2, float x3, float y3, float z3, float s1, float s2,
               float t1, float t2, int has_rank) {
     ata2_struct& g = ata2[a];
+    ataw_mesh_touched(a);
     if (g.geo_max < 0 || g.geo_max >= ATAW_GEO_MAX - 1) g.geo_max = ATAW_GEO_MAX - 1;
     const int i = g.geo_max;
 
