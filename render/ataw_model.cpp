@@ -501,10 +501,19 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
     float ppm = 0;
     part_xform part = xf_identity();
     const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
+    // each part's frame once a drawing, however often the store comes back to the part
+    part_xform frames[ATAW_PARTS];
+    bool framed[ATAW_PARTS] = {};
     for (const StripInfo& t : strips_of(a)) {
         const int i = t.first;
         if (s.is_bod_start[i] || i == 0) {
-            part = ataw_part_frame(a, s.body[i]);
+            const int body = s.body[i];
+            if (body >= 0 && body < ATAW_PARTS) {
+                if (!framed[body]) frames[body] = ataw_part_frame(a, body), framed[body] = true;
+                part = frames[body];
+            } else {
+                part = ataw_part_frame(a, body);
+            }
             if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS) case_tex = true;
             if (s.body[i] != ppm_body) ppm = part_pixels_per_metre(view, s, s.body[i], part), ppm_body = s.body[i];
         }
@@ -518,13 +527,17 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
         int prev = -1;
         for (int k = 0; k < np;) {
             // the normal of the span up to this pair: the flat colour of the quad it closes
-            float sum[3] = {0, 0, 0};
-            for (int r = (prev < 0 ? k : prev + 1); r <= k; ++r)
-                for (int d = 0; d < 3; ++d) sum[d] += strip_pairs[r].n[d];
-            const float len = std::sqrt(sqr(sum[0]) + sqr(sum[1]) + sqr(sum[2]));
-            if (len > 0) for (float& x : sum) x /= len;
             float nrm[3];
-            rotate_normal(part, sum, nrm);
+            if (stride == 1 || prev < 0) {
+                rotate_normal(part, strip_pairs[k].n, nrm);
+            } else {
+                float sum[3] = {0, 0, 0};
+                for (int r = prev + 1; r <= k; ++r)
+                    for (int d = 0; d < 3; ++d) sum[d] += strip_pairs[r].n[d];
+                const float len = std::sqrt(sqr(sum[0]) + sqr(sum[1]) + sqr(sum[2]));
+                if (len > 0) for (float& x : sum) x /= len;
+                rotate_normal(part, sum, nrm);
+            }
             const StripPair& sp = strip_pairs[k];
             for (int e = 0; e < 2; ++e) {
                 MeshVtx& v = vtx[nv + e];
