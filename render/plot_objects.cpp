@@ -46,6 +46,10 @@ struct ColVtx { float x, y, z, r, g, b, a; };
 std::vector<Vtx> strip_v;           // lit sides and caps, by bucket, then object
 struct Plane { float v[4]; };
 std::vector<Plane> strip_plane;     // the plane of each quad of strip_v (zero: always drawn)
+// The corners the renderer is sent: those of strip_v, each object's shared between its quads of a
+// bucket where that draws the same, and where each corner of strip_v went.
+std::vector<Vtx> strip_drawn;
+std::vector<GLuint> strip_at;
 std::vector<Bucket> buckets;
 std::vector<Vtx> night_v;           // night overlays, by object, then texture
 std::vector<Plane> night_plane;     // the plane of each quad of night_v
@@ -206,6 +210,42 @@ void strip_quads(QuadSink& sink, int o, int g, int kind) {
     strip_caps(sink, o, g, kind);
 }
 
+// Fills strip_drawn and strip_at.  The renderer lights and transforms a corner once however many
+// quads of a draw refer to it, so the quads of an object in a bucket share the corners they have
+// in common, looked for among the last few laid out (the neighbours of a strip's side).  A flat-
+// shaded quad takes its colour from its last corner alone: its other three may share a corner
+// whose normal is another quad's.
+void share_corners(const QuadSink& sink) {
+    constexpr size_t kLookBack = 12;
+    strip_drawn.clear();
+    strip_drawn.reserve(strip_v.size());
+    strip_at.assign(strip_v.size(), 0);
+    auto same_place = [](const Vtx& a, const Vtx& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t;
+    };
+    auto same = [&](const Vtx& a, const Vtx& b) { return same_place(a, b) && a.nx == b.nx && a.ny == b.ny && a.nz == b.nz; };
+    for (const QuadSink::List& l : sink.lists) {
+        size_t object_first = strip_drawn.size();  // the current object's first shared corner
+        int object = -1;
+        for (size_t q = l.first; q < l.next; ++q) {
+            if (sink.quad_obj[q] != object) object = sink.quad_obj[q], object_first = strip_drawn.size();
+            for (size_t c = 0; c < 4; ++c) {
+                const Vtx& v = strip_v[4 * q + c];
+                const bool any_normal = l.flat && c != 3;
+                size_t at = strip_drawn.size();
+                const size_t from = std::max(object_first, strip_drawn.size() - std::min(strip_drawn.size(), kLookBack));
+                for (size_t k = strip_drawn.size(); k > from; --k)
+                    if (any_normal ? same_place(strip_drawn[k - 1], v) : same(strip_drawn[k - 1], v)) {
+                        at = k - 1;
+                        break;
+                    }
+                if (at == strip_drawn.size()) strip_drawn.push_back(v);
+                strip_at[4 * q + c] = GLuint(at);
+            }
+        }
+    }
+}
+
 void build() {
     QuadSink sink;
     strip_v.clear(), strip_plane.clear(), buckets.clear();
@@ -286,6 +326,7 @@ void build() {
                 grow_bounds(o, night_v[size_t(v)].x, night_v[size_t(v)].y, night_v[size_t(v)].z);
         }
     }
+    share_corners(sink);
     for (const QuadSink::List& l : sink.lists) {
         Bucket b{l.tex, l.flat, {}};
         for (size_t q = l.first; q < l.next; ++q) {
@@ -561,11 +602,11 @@ void plot_strips() {
             std::vector<GLuint>& ix = bucket_ix[size_t(r.bucket)];
             for (int v = r.first; v < r.first + r.count; v += 4) {
                 if (facing.k != 0 && plot_objects_faces_away(strip_plane[size_t(v / 4)].v, facing, distance)) continue;
-                for (int c = 0; c < 4; ++c) ix.push_back(GLuint(v + c));
+                for (int c = 0; c < 4; ++c) ix.push_back(strip_at[size_t(v + c)]);
             }
         }
     }
-    vertex_arrays(buffer_of(&vbo_strip, strip_v), true);
+    vertex_arrays(buffer_of(&vbo_strip, strip_drawn), true);
     for (size_t k = 0; k < buckets.size(); ++k) {
         if (bucket_ix[k].empty()) continue;
         OGL_bindtex(buckets[k].tex, 1);
@@ -684,11 +725,11 @@ void plot_objects_draw_ids() {
 
     // walls and caps, as this frame's index lists hold them
     if (!strip_v.empty()) {
-        colour.assign(strip_v.size(), IdColour{{0, 0, 0, 255}});
+        colour.assign(strip_drawn.size(), IdColour{{0, 0, 0, 255}});
         for (const Bucket& b : buckets)
             for (const Run& r : b.runs)
-                for (int v = r.first; v < r.first + r.count; ++v) colour[size_t(v)] = id_colour(r.obj);
-        vertex_arrays(buffer_of(&vbo_strip, strip_v), false);
+                for (int v = r.first; v < r.first + r.count; ++v) colour[strip_at[size_t(v)]] = id_colour(r.obj);
+        vertex_arrays(buffer_of(&vbo_strip, strip_drawn), false);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colour.data());

@@ -183,6 +183,31 @@ TEST_F(Scenery, LightsAndLitWindowsOnlyAtNight) {
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<float, 4>{0.2f, 0.2f, 0.2f, 1}.data());
 }
 
+// The renderer is sent each object's own corners, shared only among its own quads: two blocks whose
+// walls and roofs lie corner for corner on the same spot each draw their own identity in the pass
+// that tells the objects apart.  The first one stands farther from the eye, so it is drawn second
+// and wins the ties on the walls.
+TEST_F(Scenery, ObjectsOnTheSameSpotKeepTheirOwnCorners) {
+    add("block a", 4990, -5010, "4 box\n1 0\nsteel_wall steel_wall 0\n"
+                                "-30 0 -30  50 0 -30  50 0 50  -30 0 50\n-30 60 -30  50 60 -30  50 60 50  -30 60 50\n");
+    add("block b", 5000, -5000, "4 box\n1 0\nsteel_wall steel_wall 0\n"
+                                "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n");
+    look(5200, 120, -4800, 315, -20);
+    plot_objects(5000, 6000);
+    glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
+    glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
+    gl_fixture_clear(0, 0, 0);
+    plot_objects_draw_ids();
+    struct Spot { const char* what; float x, y, z; };
+    for (const Spot s : {Spot{"south wall", 5000, 30, -4960}, Spot{"east wall", 5040, 30, -5000},
+                         Spot{"south wall's corner", 5036, 56, -4960}, Spot{"east wall's corner", 5040, 4, -4964}}) {
+        unsigned char id[3];
+        at(s.x, s.y, s.z, id);
+        EXPECT_EQ(int(id[0]) | int(id[1]) << 8 | int(id[2]) << 16, 1) << s.what;
+    }
+}
+
 TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
     char path[500];
     C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_tree", path);
