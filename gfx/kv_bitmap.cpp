@@ -5,12 +5,9 @@
 
 #include <cstdint>
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gfx/kv_graph.h"
@@ -20,6 +17,7 @@
 #include "records/shell_records.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
+#include "util/kv_tasks.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -326,29 +324,19 @@ void full_path(const char* hard_path, char* path) {
 
 // ---- reading ahead ----
 // A read asked for ahead: what it was asked with (the texture level setting and the driver's
-// largest size as they stood then), and, once a worker has done it, its outcome and texels.
+// largest size as they stood then), and, once a worker has done it, its outcome and texels.  The
+// list is the main thread's; a worker touches only the outcome of the read it does.
 struct Ahead {
     int type = 0, index = 0, filter_type = 0, max_size = 0, tres = 0;
     bool filter = false;  // the transparent-edge filter of level 0 too (a texture's read)
     std::string path;
-    bool taken = false, begun = false, done = false;
+    util_task* task = nullptr;
     int found = 0;  // 1 read, 0 not opened or not read ahead (the caller reads it), -1 a bad file
     BmpResult res;
-    std::vector<unsigned char> texels;
+    std::unique_ptr<unsigned char[]> texels;  // not cleared first: the read writes what is kept
     size_t touched = 0;
 };
-
-struct AheadQueue {
-    std::mutex m;
-    std::condition_variable work, finished;
-    std::vector<std::unique_ptr<Ahead>> all;  // in the order asked
-    size_t next = 0;                          // none before it waits to be begun
-    bool closing = false;
-    std::vector<std::thread> workers;
-};
-// Never destroyed: a run that ends while workers read (an exit from an alert) leaves them be.
-AheadQueue& ahead = *new AheadQueue;
-constexpr int AHEAD_WORKERS = 2;
+std::vector<std::unique_ptr<Ahead>> ahead;  // in the order asked
 
 // The worker's read: the same as the caller's own, into texels of the job's own.  Only reads in
 // one block are kept (the row path writes scattered texels, which would leave scratch_array
@@ -361,56 +349,33 @@ void read_ahead(Ahead& a) {
     rewind(f);
     int w = 1, ht = 1;
     if (n == sizeof h) w = intlim(le32(h + 18), 1, 1024), ht = intlim(le32(h + 22), 1, 1024);
-    a.texels.resize(std::max(size_t((w * 3 + 3) / 4 * 4) * ht, size_t(w) * ht * 4));
+    const size_t bytes = a.filter_type <= -106 ? 4 : 3;
+    const size_t cap = std::max(size_t((w * 3 + 3) / 4 * 4) * ht, size_t(w) * ht * bytes);
+    a.texels.reset(new unsigned char[cap]);
     xstream in;
     in.adopt(f);
-    CoreTarget to{a.texels.data(), a.texels.size(), a.tres};
+    CoreTarget to{a.texels.get(), cap, a.tres};
     const int ok = read_core(in, a.type, a.index, a.filter_type, a.path.c_str(), a.max_size, to, &a.res);
     if (ok && !to.block) return;
     a.found = ok ? 1 : -1;
     a.touched = to.touched;
     if (ok && a.filter) {
         std::vector<int> sums;
-        filter_texels(a.texels.data(), sums, a.index, a.filter_type, a.res.dx, a.res.dy, a.res.bytes,
+        filter_texels(a.texels.get(), sums, a.index, a.filter_type, a.res.dx, a.res.dy, a.res.bytes,
                       a.res.packed_width);
     }
 }
 
-// Does the read under the lock's protection, the lock let go meanwhile.
-void run_ahead(Ahead& a, std::unique_lock<std::mutex>& lock) {
-    a.begun = true;
-    lock.unlock();
-    read_ahead(a);
-    lock.lock();
-    a.done = true;
-    ahead.finished.notify_all();
-}
-
-void ahead_worker() {
-    std::unique_lock<std::mutex> lock(ahead.m);
-    for (;;) {
-        while (ahead.next < ahead.all.size() && ahead.all[ahead.next]->begun) ++ahead.next;
-        if (ahead.next < ahead.all.size()) {
-            run_ahead(*ahead.all[ahead.next], lock);
-            continue;
-        }
-        if (ahead.closing) return;
-        ahead.work.wait(lock);
-    }
-}
-
-// The read asked for ahead with these values, done or waited for; null when there is none.  One
-// that no worker has begun yet the caller does itself.
+// The read asked for ahead with these values, done (here, when no worker has begun it) or waited
+// for; null when there is none.
 Ahead* take_ahead(int type, int index, int filter_type, const char* path, int max_size, bool filter) {
-    std::unique_lock<std::mutex> lock(ahead.m);
-    for (auto& p : ahead.all) {
+    for (auto& p : ahead) {
         Ahead& a = *p;
-        if (a.taken || a.type != type || a.index != index || a.filter_type != filter_type || a.max_size != max_size ||
+        if (!a.task || a.type != type || a.index != index || a.filter_type != filter_type || a.max_size != max_size ||
             a.tres != mnw.tres || a.filter != filter || a.path != path)
             continue;
-        a.taken = true;
-        if (!a.begun) run_ahead(a, lock);
-        ahead.finished.wait(lock, [&] { return a.done; });
+        util_task_wait(a.task);
+        a.task = nullptr;
         return &a;
     }
     return nullptr;
@@ -438,8 +403,8 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
     }
     if (Ahead* a = type == -100 ? take_ahead(type, index, filter_type, path, max_size, filter) : nullptr) {
         if (a->found != 0) {
-            memcpy(scratch_array, a->texels.data(), a->touched);
-            a->texels = std::vector<unsigned char>();
+            memcpy(scratch_array, a->texels.get(), a->touched);
+            a->texels.reset();
             if (a->found < 0) {
                 fatal(a->res.line[0], a->res.line[1], a->res.line[2], a->res.line[3]);
                 return -1;
@@ -525,26 +490,14 @@ void bmp_read_ahead(int index, int filter_type, const char* hard_path, bool text
     char path[500];
     full_path(hard_path, path);
     a->path = path;
-    std::lock_guard<std::mutex> lock(ahead.m);
-    ahead.all.push_back(std::move(a));
-    while (ahead.workers.size() < size_t(AHEAD_WORKERS)) ahead.workers.emplace_back(ahead_worker);
-    ahead.work.notify_one();
+    Ahead* job = a.get();
+    ahead.push_back(std::move(a));
+    job->task = util_task_start([job] { read_ahead(*job); });
 }
 
 void bmp_read_ahead_end() {
-    {
-        std::lock_guard<std::mutex> lock(ahead.m);
-        if (ahead.workers.empty() && ahead.all.empty()) return;
-        for (auto& a : ahead.all) a->taken = a->begun = true;  // not begun: dropped unread
-        ahead.closing = true;
-    }
-    ahead.work.notify_all();
-    for (auto& t : ahead.workers) t.join();
-    std::lock_guard<std::mutex> lock(ahead.m);
-    ahead.workers.clear();
-    ahead.all.clear();
-    ahead.next = 0;
-    ahead.closing = false;
+    for (auto& a : ahead) util_task_drop(a->task);
+    ahead.clear();
 }
 
 int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {

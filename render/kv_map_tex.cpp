@@ -11,6 +11,7 @@
 #include "records/shell_records.h"
 #include "records/world_records.h"
 #include "util/kv_math.h"
+#include "util/kv_tasks.h"
 #include "util/kv_string.h"
 
 int PLOT_planetex[GRID_N][GRID_N];
@@ -96,8 +97,10 @@ void read_mask_sheet(int index, const char* path, int* dx, int* dy) {
 
 }  // namespace
 
-void map_tex_normals() {
-    memset(slot_used, 0, sizeof slot_used);
+namespace {
+
+// The terrain normals alone (from planexyz into planenrml, nothing else).
+void terrain_normals() {
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < GRID_N; ++j) {
             const int ii = intmin2(i + 1, GRID_N - 1), jj = intmin2(j + 1, GRID_N - 1);
@@ -109,9 +112,24 @@ void map_tex_normals() {
             a[1] *= 4;
             b[1] *= 4;
             find_normal_vects(a, b, planenrml[i][j]);
+        }
+}
+
+// Each cell's texture slot, and which slots the land uses.
+void cell_slots() {
+    memset(slot_used, 0, sizeof slot_used);
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) {
             PLOT_planetex[i][j] = landuse_to_tex(landuse[i][j]);
             if (PLOT_planetex[i][j] >= 0 && PLOT_planetex[i][j] < 49) slot_used[PLOT_planetex[i][j]] = 1;
         }
+}
+
+}  // namespace
+
+void map_tex_normals() {
+    cell_slots();
+    terrain_normals();
     terrain_forget();
 }
 
@@ -168,7 +186,14 @@ void map_tex_classify() {
 }
 
 void prep_border_texes() {
-    map_tex_normals();
+    // The normals are worked out by a helper thread while the textures load: nothing here reads
+    // them or the grid they come from.
+    cell_slots();
+    terrain_forget();
+    struct Normals {
+        util_task* task = util_task_start(terrain_normals);
+        ~Normals() { util_task_wait(task); }
+    } normals;
     const bool new_res = mnw.tres != remembered_tres;
     remembered_tres = mnw.tres;
     for (int t = 0; t < con.num_land_texes && t < 49; ++t) {
@@ -209,6 +234,8 @@ void prep_border_texes() {
         make_border_texture(base + 12, 0, 0);
         make_border_texture(base + 13, h, 0);
     }
+    util_task_wait(normals.task);
+    normals.task = nullptr;
     map_tex_classify();
 }
 

@@ -498,6 +498,7 @@ int build_world() {
             world_auto_city(city);
             world_monorails(city);
         }
+        world_read_object_texts();
         load_planet_textures(name);
         camouflage(name);
         if (load_failed()) return 0;

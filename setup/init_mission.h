@@ -46,6 +46,10 @@ void world_auto_city(int city_type);
 void world_monorails(int city_type);
 // Reads every object file of the store (boxes, hit points, geometry, texture words).
 void world_read_object_files();
+// Reads the texts of the store's object files before world_read_object_files places them, and
+// asks for their textures ahead (bmp_read_ahead) in the order the placements will load them.
+// The store's names must stay as they are until then.
+void world_read_object_texts();
 // Parses one object file's text into object o.  Returns 0 after a fatal report.
 int world_parse_object(int o, const char* text, const char* path);
 // 1: world_read_object_files reads the text of each placement anew (the reference the tests

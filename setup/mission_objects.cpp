@@ -136,9 +136,10 @@ void to_world(const Place& w, float x, float y, float z, float* out) {
     out[2] = w.zo + x * w.s + z * w.c;
 }
 
-// Texture id of a word already loaded in this world, 0 when it is new.
+// Texture id of a word already loaded in this world, 0 when it is new (the names past the count
+// are empty, and no word is).
 int known_texture(const char* word) {
-    for (int k = 0; k < OBJTEX_MAX; ++k)
+    for (int k = 0; k < objtex_count && k < OBJTEX_MAX; ++k)
         if (strcmp(objtex_name[k], word) == 0) return OBJTEX_BASE + k;
     return 0;
 }
@@ -360,7 +361,65 @@ bool read_text(const char* path, std::string* out) {
     return ok;
 }
 
+// One read per file name: a city places the same few buildings many times.  The texts of the
+// store's files, read in the order of their first placement.
+struct Cached { std::string path, text; bool ok; bool read; ObjectValues values; };
+struct ObjectTexts {
+    std::vector<Cached> cache;
+    std::unordered_map<std::string, size_t> cached;  // file name -> its entry in cache
+    bool kept = false;        // read by world_read_object_texts for the names below
+    std::vector<char> names;  // the store's names then
+};
+ObjectTexts texts;
+
+void read_object_texts() {
+    texts.cache.clear();
+    texts.cached.clear();
+    for (int o = 0; o < obj_max_use; ++o) {
+        if (texts.cached.count(obj_name[o])) continue;
+        char path[500];
+        C_plus_C(app_path, "Quarrant Resources", path);
+        app_C(path, "\\");
+        app_C(path, "objects");
+        app_C(path, "\\");
+        app_C(path, obj_name[o]);
+        Cached c{path, std::string(), false, false, {}};
+        c.ok = plain_name(obj_name[o]) && read_text(path, &c.text);
+        c.read = c.ok && !world_objects_read_each && read_values(c.text.c_str(), &c.values);
+        texts.cache.push_back(std::move(c));
+        texts.cached.emplace(obj_name[o], texts.cache.size() - 1);
+    }
+}
+
 }  // namespace
+
+void world_read_object_texts() {
+    read_object_texts();
+    texts.kept = true;
+    texts.names.assign(obj_name[0], obj_name[0] + sizeof obj_name[0] * size_t(obj_max_use));
+    if (world_load_in_turn) return;
+    // The texture words in the order the placements below meet them first, each the next object
+    // texture id: as far as the files read through without a fault, which is where they are
+    // placed from their values.  A file's words are met first where the file is first placed,
+    // and the files are kept in that order.
+    std::vector<std::string> words;
+    for (const Cached& file : texts.cache) {
+        if (!file.read) return;
+        size_t w = 0;
+        for (int kind : file.values.kinds) {
+            if (kind < 4) continue;
+            for (int k = 0; k < 3; ++k) {
+                const std::string& word = file.values.words[w++];
+                if (word == "0" || std::find(words.begin(), words.end(), word) != words.end()) continue;
+                if (words.size() >= size_t(OBJTEX_MAX)) return;
+                words.push_back(word);
+                char name[500];
+                C_plus_C("t_objects:", word.c_str(), name);
+                bmp_read_ahead(OBJTEX_BASE + int(words.size()) - 1, k < 2 ? -105 : -109, name, true);
+            }
+        }
+    }
+}
 
 void world_read_object_files() {
     objtex_count = 0;
@@ -368,26 +427,13 @@ void world_read_object_files() {
     memset(objtex_numb, 0, sizeof objtex_numb);
     note_extents();
     point_max_use = line_max_use = strip_max_use = 0;
-    // One read per file name: a city places the same few buildings many times.
-    struct Cached { std::string path, text; bool ok; bool read; ObjectValues values; };
-    std::vector<Cached> cache;
-    std::unordered_map<std::string, size_t> cached;  // file name -> its entry in cache
+    const size_t names = sizeof obj_name[0] * size_t(obj_max_use);
+    if (!texts.kept || texts.names.size() != names || memcmp(texts.names.data(), obj_name, names) != 0)
+        read_object_texts();
+    texts.kept = false;
     for (int o = 0; o < obj_max_use; ++o) {
-        auto at = cached.find(obj_name[o]);
-        if (at == cached.end()) {
-            char path[500];
-            C_plus_C(app_path, "Quarrant Resources", path);
-            app_C(path, "\\");
-            app_C(path, "objects");
-            app_C(path, "\\");
-            app_C(path, obj_name[o]);
-            Cached c{path, std::string(), false, false, {}};
-            c.ok = plain_name(obj_name[o]) && read_text(path, &c.text);
-            c.read = c.ok && !world_objects_read_each && read_values(c.text.c_str(), &c.values);
-            cache.push_back(std::move(c));
-            at = cached.emplace(obj_name[o], cache.size() - 1).first;
-        }
-        const Cached* file = &cache[at->second];
+        const auto at = texts.cached.find(obj_name[o]);
+        const Cached* file = &texts.cache[at->second];
         const char* path = file->path.c_str();
         if (!file->ok) {
             util_alert(0, "Could not open object file!", path, "", "", 16);
