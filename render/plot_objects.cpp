@@ -420,6 +420,42 @@ float box_pixels(const float* lo, const float* hi) {
 
 OcclusionMap occlusion;
 
+// The sky's sheet, drawn first with its depth: what lies wholly beyond it never shows.  The sheet
+// is a band of flat strips round the horizontal line through the eye across the heading, their
+// edges on the circle of its radius, reaching twice the radius to either side.  A box ahead of
+// the eye, within that reach, whose every point lies farther from the line than the circle (and
+// by a margin for the depth buffer's steps) lies beyond the sheet wherever it could show.
+struct SkySheet {
+    float eye[3], ahead[2], across[2], radius;  // ahead and across in x and z; radius 0: no sheet
+    bool hides(const float* lo, const float* hi) const {
+        if (!(radius > 0)) return false;
+        // least and greatest of a linear function of x and z over the box
+        auto range = [&](const float* dir, float* least, float* most) {
+            const float x0 = dir[0] * (lo[0] - eye[0]), x1 = dir[0] * (hi[0] - eye[0]);
+            const float z0 = dir[1] * (lo[2] - eye[2]), z1 = dir[1] * (hi[2] - eye[2]);
+            *least = std::min(x0, x1) + std::min(z0, z1), *most = std::max(x0, x1) + std::max(z0, z1);
+        };
+        float f0, f1, s0, s1;
+        range(ahead, &f0, &f1);
+        range(across, &s0, &s1);
+        if (!(f0 > 0) || !(s0 > -1.9f * radius) || !(s1 < 1.9f * radius)) return false;
+        // the least distance from the line: the nearest ahead and the nearest in height, apart
+        const float up = lo[1] > eye[1] ? lo[1] - eye[1] : hi[1] < eye[1] ? eye[1] - hi[1] : 0;
+        const float beyond = 1.01f * radius + 2;
+        return f0 * f0 + up * up > beyond * beyond;
+    }
+};
+
+SkySheet sky_sheet() {
+    SkySheet s{};
+    s.radius = plot_sky_sheet_radius;
+    const float psi = con.view_psi * 0.01745329252f;
+    for (int k = 0; k < 3; ++k) s.eye[k] = con.view_xyz[k];
+    s.ahead[0] = std::sin(psi), s.ahead[1] = -std::cos(psi);
+    s.across[0] = std::cos(psi), s.across[1] = std::sin(psi);
+    return s;
+}
+
 // With the level of detail on: the objects of near_first hidden behind the walls of nearer ones
 // are taken off it (see the top of the file).  The walls that count face the eye surely.
 void cull_hidden(const FacingFrame& facing) {
@@ -427,25 +463,14 @@ void cull_hidden(const FacingFrame& facing) {
     float clip[16];
     view_clip_matrix(plot_world_modelview, plot_world_projection, clip);
     occlusion.begin(clip, plot_world_viewport[2], plot_world_viewport[3]);
-    // the sky's sheet, drawn first with its depth: what lies wholly beyond it never shows
-    if (plot_sky_sheet_radius > 0) {
-        float sheet[15][2][3];
-        OGL_dome_sheet(plot_sky_sheet_radius, sheet);
-        for (int k = 0; k + 1 < 15; ++k) {
-            const float* q[4] = {sheet[k][0], sheet[k][1], sheet[k + 1][1], sheet[k + 1][0]};
-            float c[4][3];
-            for (int n = 0; n < 4; ++n)
-                for (int a = 0; a < 3; ++a) c[n][a] = q[n][a] + con.view_xyz[a];
-            occlusion.add_quad(c);
-        }
-    }
+    const SkySheet sky = sky_sheet();
     size_t kept = 0;
     for (const auto& e : near_first) {
         const int o = e.second;
         float lo[3], hi[3];
         drawn_box(o, lo, hi);
 
-        if (occlusion.hidden(lo, hi)) {
+        if (sky.hides(lo, hi) || occlusion.hidden(lo, hi)) {
             obj_drawn[o] = 0;
             continue;
         }
