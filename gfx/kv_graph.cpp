@@ -136,14 +136,14 @@ void OGL_assigncolor(int index, float r, float g, float b) {
     col_rgb[index][2] = b;
 }
 
-void OGL_setcolorINDEX(int index, float a) {
+bool OGL_colorINDEX_value(int index, float a, float rgba[4]) {
     if (index < 0 || index >= PALETTE_SIZE) index = 24;
     float r = col_rgb[index][0], g = col_rgb[index][1], b = col_rgb[index][2];
     if (to_array) {
         current_rgb[0] = to_byte(r);
         current_rgb[1] = to_byte(g);
         current_rgb[2] = to_byte(b);
-        return;
+        return false;
     }
     if (index < 49) {
         r *= r_manual_lighting;
@@ -162,8 +162,15 @@ void OGL_setcolorINDEX(int index, float a) {
             b *= flicker_rand(0.8f, 1.0f);
         }
     }
-    if (a > 0.99f) glColor3f(r, g, b);
-    else glColor4f(r, g, b, a);
+    rgba[0] = r, rgba[1] = g, rgba[2] = b, rgba[3] = a > 0.99f ? 1 : a;
+    return true;
+}
+
+void OGL_setcolorINDEX(int index, float a) {
+    float c[4];
+    if (!OGL_colorINDEX_value(index, a, c)) return;
+    if (a > 0.99f) glColor3f(c[0], c[1], c[2]);
+    else glColor4f(c[0], c[1], c[2], c[3]);
 }
 
 void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light) {

@@ -35,6 +35,9 @@ void OGL_bindtex_forget(int tex);
 // ---- colour ------------------------------------------------------------------------------------
 void OGL_assigncolor(int index, float r, float g, float b);
 void OGL_setcolorINDEX(int index, float a);
+// The colour OGL_setcolorINDEX would make current (alpha 1 from 0.99 up), without making it
+// current; false in canvas mode, where only the canvas colour is set.
+bool OGL_colorINDEX_value(int index, float a, float rgba[4]);
 void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light);
 // Writes the start-up palette (the 91 fixed entries) and re-assigns the pulsing entries 54..59.
 void OGL_init_palette();
@@ -83,6 +86,12 @@ void OGL_plot_background();
 void OGL_char(float x, float y, int n, int charset);
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset);
 void OGL_number(int color, float x, float y, float input, int dig, int dec, int sign, int charset);
+// A text run: from OGL_text_run_begin to OGL_text_run_end the glyphs of OGL_string and OGL_number
+// are gathered, each with its text's colour, and go out in their order in one draw for each
+// stretch of the same font texture; the picture is the same as drawn text by text.  Nothing but
+// text may be drawn inside a run.  The end leaves the last text's colour current, as before.
+void OGL_text_run_begin();
+void OGL_text_run_end();
 // The glyph cell that character code n takes in a charset's map (charset 102: n itself).
 int OGL_char_cell(int n, int charset);
 // Texture and advance of a charset; 0 for charsets outside 100..117.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "gfx/atlas_layout.h"
 #include "gfx/kv_graph.h"
@@ -73,13 +74,93 @@ bool is_break(char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
 
 float round_away(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
 
-// Text preset, colour, the charset's texture; the caller then opens its quad batch.
+// The glyphs of a text run waiting to go out: per corner s t, x y, r g b a.
+struct GlyphVtx { float st[2], xy[2], rgba[4]; };
+struct TextRun {
+    bool open = false;
+    int texture = -1;     // the font texture of the glyphs waiting
+    float rgba[4] = {1, 1, 1, 1};  // the colour of the text being laid out
+    bool coloured = false;         // a text of the run has set its colour
+    std::vector<GlyphVtx> v;
+    void flush() {
+        if (v.empty()) return;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(GlyphVtx), v[0].xy);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(GlyphVtx), v[0].st);
+        glColorPointer(4, GL_FLOAT, sizeof(GlyphVtx), v[0].rgba);
+        glDrawArrays(GL_QUADS, 0, GLsizei(v.size()));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        v.clear();
+    }
+};
+TextRun run;
+
+// Whether this text's glyphs join the open run (not in canvas mode, where text draws as it comes).
+bool gathering() { return run.open && !to_array; }
+
+// Text preset, colour, the charset's texture; the caller then opens its quad batch (in a run the
+// glyphs are gathered instead, with the colour).
 const Charset* begin_text(int color, int charset) {
     OGL_setstate(STATE_2D_KEYED);
-    OGL_setcolorINDEX(color, 1);
     const Charset* cs = charset_of(charset);
+    if (gathering()) {
+        // the colour goes with the glyphs; the texture changes only once those of the old one are out
+        if (OGL_colorINDEX_value(color, 1, run.rgba)) run.coloured = true;
+        if (cs && cs->texture != run.texture) {
+            run.flush();
+            run.texture = cs->texture;
+        }
+    } else {
+        OGL_setcolorINDEX(color, 1);
+    }
     if (cs) OGL_bindtex(cs->texture, 1);
     return cs;
+}
+
+// The four corners of glyph n at (x, y): texture s t and position x y.
+bool glyph_corners(float x, float y, int n, int charset, float out[4][4]) {
+    const Charset* cs = charset_of(charset);
+    if (!cs) return false;
+    int cell = OGL_char_cell(n, charset);
+    bool dbl = cs->map == MAP_DOUBLE;
+    float w = dbl ? 13.0f : 6.0f, h = dbl ? 13.0f : 11.0f;
+    int per_row = dbl ? 40 : 21;
+    float s = cs->s + float(cell % per_row) * w, t = cs->t + float(cell / per_row) * h;
+    float adj = float(cs->width_adjust);
+    const float k = 1.0f / 512.0f;
+    const float c[4][4] = {{s * k, t * k, x, y},
+                           {s * k, (t + h) * k, x, y + h},
+                           {(s + w) * k, (t + h) * k, x + w + adj, y + h},
+                           {(s + w) * k, t * k, x + w + adj, y}};
+    for (int p = 0; p < 4; ++p)
+        for (int e = 0; e < 4; ++e) out[p][e] = c[p][e];
+    return true;
+}
+
+// One glyph of a text: into the run, or straight into the caller's quad batch.
+void glyph(float x, float y, int n, int charset) {
+    float c[4][4];
+    if (!glyph_corners(x, y, n, charset, c)) return;
+    if (gathering()) {
+        for (const auto& p : c) {
+            GlyphVtx g{{p[0], p[1]}, {p[2], p[3]}, {run.rgba[0], run.rgba[1], run.rgba[2], run.rgba[3]}};
+            run.v.push_back(g);
+        }
+        return;
+    }
+    for (const auto& p : c) glTexCoord2f(p[0], p[1]), glVertex2f(p[2], p[3]);
+}
+
+// The quad batch of one text, when it is not gathered into a run.
+void text_begin() {
+    if (!gathering()) glBegin(GL_QUADS);
+}
+void text_end() {
+    if (!gathering()) glEnd();
 }
 
 }  // namespace
@@ -105,19 +186,25 @@ int OGL_char_cell(int n, int charset) {
 }
 
 void OGL_char(float x, float y, int n, int charset) {
-    const Charset* cs = charset_of(charset);
-    if (!cs) return;
-    int cell = OGL_char_cell(n, charset);
-    bool dbl = cs->map == MAP_DOUBLE;
-    float w = dbl ? 13.0f : 6.0f, h = dbl ? 13.0f : 11.0f;
-    int per_row = dbl ? 40 : 21;
-    float s = cs->s + float(cell % per_row) * w, t = cs->t + float(cell / per_row) * h;
-    float adj = float(cs->width_adjust);
-    const float k = 1.0f / 512.0f;
-    glTexCoord2f(s * k, t * k), glVertex2f(x, y);
-    glTexCoord2f(s * k, (t + h) * k), glVertex2f(x, y + h);
-    glTexCoord2f((s + w) * k, (t + h) * k), glVertex2f(x + w + adj, y + h);
-    glTexCoord2f((s + w) * k, t * k), glVertex2f(x + w + adj, y);
+    float c[4][4];
+    if (!glyph_corners(x, y, n, charset, c)) return;
+    for (const auto& p : c) glTexCoord2f(p[0], p[1]), glVertex2f(p[2], p[3]);
+}
+
+void OGL_text_run_begin() {
+    run.flush();
+    run.open = true;
+    run.texture = -1;
+    run.coloured = false;
+}
+
+void OGL_text_run_end() {
+    if (!run.open) return;
+    run.flush();
+    run.open = false;
+    // the last text's colour stays current, as if the texts had gone out one by one
+    if (run.coloured) glColor4fv(run.rgba);
+    run.coloured = false;
 }
 
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset) {
@@ -128,7 +215,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     const bool dbl = cs->map == MAP_DOUBLE;
     const float adv = float(cs->advance);
     const bool wrap = dx < 9999;
-    glBegin(GL_QUADS);
+    text_begin();
     int p = 0;
     while (input[p]) {
         // double-byte text moves in byte pairs, a newline pair included: an odd last byte has no
@@ -138,7 +225,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
             int code;
             if (dbl) code = (int((unsigned char)input[p]) - 1) * 127 + (int((unsigned char)input[p + 1]) - 1);
             else code = (unsigned char)input[p];
-            OGL_char(pen_x, pen_y, code, charset);
+            glyph(pen_x, pen_y, code, charset);
             pen_x += adv;
         }
         p += dbl ? 2 : 1;
@@ -155,7 +242,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
             pen_y -= 10;
         }
     }
-    glEnd();
+    text_end();
 }
 
 void OGL_number(int color, float x, float y, float input, int dig, int dec, int sign, int charset) {
@@ -173,8 +260,8 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
     int r = 1;
     for (int64_t q = N; q >= 10 && r < 19; q /= 10) ++r;
 
-    glBegin(GL_QUADS);
-    if (sign) OGL_char(pen_x - 6, pen_y, (neg && N != 0) ? '-' : ' ', charset);
+    text_begin();
+    if (sign) glyph(pen_x - 6, pen_y, (neg && N != 0) ? '-' : ' ', charset);
     if (r > dig || dig > 18) {
         int e = 2;
         double m = std::fabs(double(input));
@@ -185,25 +272,25 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
             ++e;
         }
         int mi = int(round_away(float(m)));
-        OGL_char(pen_x, pen_y, '0' + (mi / 100) % 10, charset);
-        OGL_char(pen_x + a / 2, pen_y - 1, '.', charset);
-        OGL_char(pen_x + a, pen_y, '0' + (mi / 10) % 10, charset);
-        OGL_char(pen_x + 2 * a, pen_y, '0' + mi % 10, charset);
-        OGL_char(pen_x + 3 * a, pen_y, 'x', charset);
-        OGL_char(pen_x + 4 * a, pen_y, e <= 9 ? '0' + e : '0', charset);
-        glEnd();
+        glyph(pen_x, pen_y, '0' + (mi / 100) % 10, charset);
+        glyph(pen_x + a / 2, pen_y - 1, '.', charset);
+        glyph(pen_x + a, pen_y, '0' + (mi / 10) % 10, charset);
+        glyph(pen_x + 2 * a, pen_y, '0' + mi % 10, charset);
+        glyph(pen_x + 3 * a, pen_y, 'x', charset);
+        glyph(pen_x + 4 * a, pen_y, e <= 9 ? '0' + e : '0', charset);
+        text_end();
         return;
     }
     int64_t place = 1;
     for (int k = 1; k < dig; ++k) place *= 10;
     for (int i = 0; i < dig; ++i, place /= 10)
-        OGL_char(pen_x + float(i) * a, pen_y, '0' + int((N / place) % 10), charset);
+        glyph(pen_x + float(i) * a, pen_y, '0' + int((N / place) % 10), charset);
     // cell i shows position dig - 1 - i
     auto cell_x = [&](int position) { return pen_x + float(dig - 1 - position) * a; };
-    if (dec >= 1) OGL_char(cell_x(dec) + a / 2, pen_y - 1, '.', charset);
+    if (dec >= 1) glyph(cell_x(dec) + a / 2, pen_y - 1, '.', charset);
     if (charset == 105) {
-        if (dig - dec >= 4) OGL_char(cell_x(dec + 3) + 5, pen_y, ',', charset);
-        if (dig - dec >= 7) OGL_char(cell_x(dec + 6) + 5, pen_y, ',', charset);
+        if (dig - dec >= 4) glyph(cell_x(dec + 3) + 5, pen_y, ',', charset);
+        if (dig - dec >= 7) glyph(cell_x(dec + 6) + 5, pen_y, ',', charset);
     }
-    glEnd();
+    text_end();
 }

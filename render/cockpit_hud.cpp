@@ -53,15 +53,18 @@ void plot_target_brackets(int P) {
     OGL_line(col, 1, px + 15, py + 15, px + 10, py + 15);
     static const char* const kClass[6] = {"F1:    m", "F2:    m", "F3:    m", "B1:    m", "B2:    m", "B3:    m"};
     const int type = ata2[T].type;
+    OGL_text_run_begin();
     if (type >= 10 && type <= 15) text(col, px - 27, py - 25, kClass[type - 10]);
     text(col, px - 27, py - 33, "ARM:");
     number(col, px - 9, py - 25, dis, 4, 0);
     number(col, px - 3, py - 33, ata1[T].integrity, 5, 0);
+    OGL_text_run_end();
 }
 
 void plot_weapon_list(int P) {
     const ata2_struct& s = ata2[P];
     const int sel = intlim(s.wpn_sel, 0, ATAW_MOUNTS - 1);
+    OGL_text_run_begin();
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
         const int type = s.wpn_opt[w];
         if (!mount_fires(type)) continue;
@@ -71,6 +74,7 @@ void plot_weapon_list(int P) {
         if (type == 1 || type == 2 || type == 3 || type == 6 || type == 14) number(col, x + 114, y, float(s.wpn_ammo[w]), 3, 0);
         if (type == 7 || type == 8 || type == 17) number(col, x + 114, y, float(s.wpn_ammo[w]), 2, 0);
     }
+    OGL_text_run_end();
     // the frames round the selected weapon and its equivalents, after all the texts: a frame
     // runs a pixel clear of its own line's text and of every other line's
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
@@ -101,11 +105,14 @@ void plot_tapes_and_status(int P) {
                          {940, "CHARGE", s.bat_rate / rac_rate[intlim(s.rac_rate_i, 0, NUM_PLANTS - 1)]},
                          {980, " JETS ", jt > 1 ? s.jetsec / jt : 0}};
     const int n_bars = jt > 1 ? 3 : 2;
+    OGL_text_run_begin();
     for (int k = 0; k < n_bars; ++k) statbar_part(0, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
+    OGL_text_run_end();
     for (int k = 0; k < n_bars; ++k) statbar_part(1, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
     for (int k = 0; k < n_bars; ++k) statbar_part(2, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
 
     // status texts
+    OGL_text_run_begin();
     text(hudcol, 850, 110, "           THROT:    %");
     number(hudcol, 952, 110, s.thro_act * 100, 3, 0);
     text(hudcol, 850, 100, "           SPEED:    k/h");
@@ -126,6 +133,7 @@ void plot_tapes_and_status(int P) {
     if (ata1[P].shield_left > 0 && s.shield_on == 0) text(hudcol_flash1, 850, 30, "     SHIELDS OFF");
     if (set.lit_en) text(hudcol_flash1, 850, 20, "    LIGHT AMP ON");
     if (set.inf_red) text(hudcol_flash1, 850, 10, "    INFRA RED ON");
+    OGL_text_run_end();
 }
 
 void plot_warnings_and_failures(int P) {
@@ -198,6 +206,7 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
         const float p = yctr + (lo + float(k) * modline - input) * pixrat;
         OGL_line(color, 1, p, x2, p, x2 + 5);
     }
+    OGL_text_run_begin();
     for (int k = 0; k <= n; ++k) {
         const float v = lo + float(k) * modline;
         const float p = yctr + (v - input) * pixrat;
@@ -208,6 +217,7 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
             OGL_number(color, p - 8, x1, shown, 3, 0, 0, 104);
         }
     }
+    OGL_text_run_end();
     OGL_scissors_end();
 }
 
@@ -255,10 +265,13 @@ void plot_hud() {
     plot_overview_map();
     plot_weapon_list(P);
     if (!s.fail_hud_tapes) plot_tapes_and_status(P);
+    // the warnings to the end are text alone
+    OGL_text_run_begin();
     plot_warnings_and_failures(P);
 
     if (hud_purge_step() & PURGE_SHOWN) text(hudcol_flash1, 467, 30, "COOLANT PURGE");
     float cap = bat_stor[intlim(s.bat_stor_i, 0, NUM_PLANTS - 1)];
     if (s.fail_bat_50) cap *= 0.5f;
     if (s.bat_stor < cap) text(hudcol_flash1, 467, 40, " BATT CHARGE ");
+    OGL_text_run_end();
 }

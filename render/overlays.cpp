@@ -215,6 +215,8 @@ void plot_text_panels() {
     panel(rat_Msnd, y_Mrcv, y_Msnd);
     panel(rat_Mrcv, y_Mbas, y_Mrcv);
 
+    // from here on only text: the panels' lines go out together
+    OGL_text_run_begin();
     char vec[500];
     if (set.brief_up) {
         text(hudcol_flash1, x2, 690, "'B' to toggle mission briefing.");
@@ -298,4 +300,5 @@ void plot_text_panels() {
 
     if (net.typing_message) text(hudcol_flash1, x2, 90, net.str_mess_snd);
     if (net.str_mess_rcv[0]) text(hudcol_flash1, x2, 70, net.str_mess_rcv);
+    OGL_text_run_end();
 }

@@ -2,6 +2,8 @@
 // rules of strings and numbers (captured as the quads the text calls emit).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,4 +294,66 @@ TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
     EXPECT_FLOAT_EQ(lines[1].t, 0);
     EXPECT_FLOAT_EQ(lines[1].x, lines[0].x);
     EXPECT_FLOAT_EQ(lines[1].y, lines[0].y - 10);
+}
+
+// Texts gathered into a run draw the very pixels they draw one by one: each glyph keeps its own
+// text's colour (palette lighting included), a change of font texture sends the glyphs before it
+// out first, and the last text's colour is left current.
+TEST_F(Text, RunDrawsTheSamePixelsAsTextByText) {
+    // a second font texture under the id of charsets 106..115: stripes of ink and clear texels
+    static uint8_t tex[512 * 512 * 4];
+    for (int t = 0; t < 512; ++t)
+        for (int s = 0; s < 512; ++s) {
+            uint8_t* p = tex + 4 * (t * 512 + s);
+            const bool ink = (s + t) % 3 != 0;
+            p[0] = uint8_t(s), p[1] = uint8_t(t), p[2] = 200, p[3] = ink ? 255 : 0;
+        }
+    glBindTexture(GL_TEXTURE_2D, 302);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    OGL_bindtex_forget(302);
+    OGL_bindtex(302, 1);  // the bind cache holds what is bound
+    r_manual_lighting = 0.5f, g_manual_lighting = 0.75f, b_manual_lighting = 1;
+
+    auto texts = [] {
+        OGL_string(66, 100, 700, "THROT:    %", 9999, 104);
+        OGL_number(66, 202, 700, 87.5f, 3, 0, 0, 104);
+        OGL_string(12, 100, 680, "a long line that wraps at its width", 120, 104);  // lit palette entry
+        OGL_number(54, 300, 600, 123.25f, 5, 2, 1, 109);                           // the other texture
+        OGL_number(55, 300, 580, -4, 3, 0, 1, 112);
+        OGL_string(73, 100, 560, "back on the atlas, F1: 340 m", 9999, 103);
+        OGL_number(68, 100, 540, 12345678, 4, 0, 0, 105);  // too wide: the short form
+    };
+    auto frame = [](bool in_run, const std::function<void()>& draw, std::vector<uint8_t>* px_out, float* colour) {
+        gl_fixture_clear(0.2f, 0.1f, 0.3f);
+        if (in_run) OGL_text_run_begin();
+        draw();
+        if (in_run) OGL_text_run_end();
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        px_out->assign(size_t(1024) * 768 * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, px_out->data());
+    };
+    std::vector<uint8_t> one_by_one, gathered;
+    float c1[4], c2[4];
+    frame(false, texts, &one_by_one, c1);
+    frame(true, texts, &gathered, c2);
+    size_t ink = 0, differ = 0;
+    for (size_t k = 0; k < one_by_one.size(); k += 4) {
+        ink += one_by_one[k] != gathered[0] || one_by_one[k + 1] != gathered[1];
+        differ += std::memcmp(&one_by_one[k], &gathered[k], 4) != 0;
+    }
+    EXPECT_GT(ink, 500u) << "the texts drew";
+    EXPECT_EQ(differ, 0u) << "pixels the run drew otherwise";
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(c2[k], c1[k]) << "current colour " << k;
+
+    // a run that holds no text leaves the current colour alone
+    glColor4f(0.25f, 0.5f, 0.75f, 1);
+    OGL_text_run_begin();
+    OGL_text_run_end();
+    glGetFloatv(GL_CURRENT_COLOR, c2);
+    EXPECT_FLOAT_EQ(c2[0], 0.25f);
+    EXPECT_FLOAT_EQ(c2[2], 0.75f);
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
 }
