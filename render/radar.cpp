@@ -170,6 +170,101 @@ void add_part_box(LineBatch& lines, int a, int b) {
     if (view_frustum_box(lo, hi)) lines.add_box(c);
 }
 
+uint64_t mix64(uint64_t h) {
+    h ^= h >> 33, h *= 0xff51afd7ed558ccdull, h ^= h >> 33, h *= 0xc4ceb53fe1a85ec9ull, h ^= h >> 33;
+    return h;
+}
+
+// Every distinct corner and edge of the scenery's boxes, numbered as the boxes are first worked
+// out.  Boxes that touch or stand on one another share corners (the very same coordinates) and
+// so edges, and a frame draws each edge once.  An edge's number carries its direction in its
+// lowest bit: (edge << 1) | 1 when it runs from the higher-numbered corner to the lower.
+class BoxGraph {
+public:
+    unsigned generation() const { return generation_; }
+    size_t corners() const { return xyz_.size() / 3; }
+    size_t edges() const { return ends_.size(); }
+    const float* corner(GLuint v) const { return &xyz_[3 * size_t(v)]; }
+    // Numbers the corners and the twelve edges of a box (in kBoxEdges' order); false when the
+    // numbering was started again (every box numbered before is out of date).
+    bool add(const float c[8][3], GLuint vid[8], GLuint eid[12]);
+
+private:
+    GLuint corner_id(const float* p);
+    GLuint edge_id(GLuint lo, GLuint hi);
+
+    std::vector<float> xyz_;
+    std::vector<uint64_t> ends_;
+    std::vector<GLuint> corner_slots_, edge_slots_;  // id + 1, 0 empty
+    unsigned generation_ = 1;
+};
+
+GLuint BoxGraph::corner_id(const float* p) {
+    uint32_t w[3];
+    std::memcpy(w, p, sizeof w);
+    const uint64_t h = mix64((uint64_t(w[0]) << 32 | w[1]) ^ mix64(w[2]));
+    const size_t mask = corner_slots_.size() - 1;
+    for (size_t s = size_t(h) & mask;; s = (s + 1) & mask) {
+        if (corner_slots_[s] == 0) {
+            const GLuint id = GLuint(corners());
+            xyz_.insert(xyz_.end(), p, p + 3);
+            corner_slots_[s] = id + 1;
+            return id;
+        }
+        if (std::memcmp(corner(corner_slots_[s] - 1), p, sizeof w) == 0) return corner_slots_[s] - 1;
+    }
+}
+
+GLuint BoxGraph::edge_id(GLuint lo, GLuint hi) {
+    const uint64_t key = uint64_t(lo) << 32 | hi;
+    const size_t mask = edge_slots_.size() - 1;
+    for (size_t s = size_t(mix64(key)) & mask;; s = (s + 1) & mask) {
+        if (edge_slots_[s] == 0) {
+            ends_.push_back(key);
+            edge_slots_[s] = GLuint(ends_.size());
+            return GLuint(ends_.size() - 1);
+        }
+        if (ends_[edge_slots_[s] - 1] == key) return edge_slots_[s] - 1;
+    }
+}
+
+bool BoxGraph::add(const float c[8][3], GLuint vid[8], GLuint eid[12]) {
+    bool kept = true;
+    // boxes worked out again (objects falling, a new world) leave numbers no box uses: past a
+    // bound the numbering starts again
+    if (corners() + 8 > size_t(16) * OBJ_MAX) {
+        xyz_.clear(), ends_.clear(), corner_slots_.clear(), edge_slots_.clear();
+        ++generation_, kept = false;
+    }
+    const auto rehash = [](std::vector<GLuint>& slots, size_t used, auto&& key_of) {
+        if (2 * (used + 16) <= slots.size()) return;
+        size_t n = 4096;
+        while (n < 4 * (used + 16)) n *= 2;
+        slots.assign(n, 0u);
+        const size_t mask = slots.size() - 1;
+        for (size_t id = 0; id < used; ++id)
+            for (size_t s = size_t(key_of(id)) & mask;; s = (s + 1) & mask)
+                if (slots[s] == 0) {
+                    slots[s] = GLuint(id + 1);
+                    break;
+                }
+    };
+    rehash(corner_slots_, corners(), [this](size_t id) {
+        uint32_t w[3];
+        std::memcpy(w, corner(GLuint(id)), sizeof w);
+        return mix64((uint64_t(w[0]) << 32 | w[1]) ^ mix64(w[2]));
+    });
+    rehash(edge_slots_, edges(), [this](size_t id) { return mix64(ends_[id]); });
+    for (int k = 0; k < 8; ++k) vid[k] = corner_id(c[k]);
+    for (int k = 0; k < 12; ++k) {
+        const GLuint u = vid[kBoxEdges[2 * k]], v = vid[kBoxEdges[2 * k + 1]];
+        eid[k] = edge_id(std::min(u, v), std::max(u, v)) << 1 | (u > v ? 1u : 0u);
+    }
+    return kept;
+}
+
+BoxGraph box_graph;
+
 // A scenery object's box stays put for a whole battle unless the object falls or is ruined, so
 // its corners are kept and worked out again only when what places the box (its extent, position
 // and heading) has changed.
@@ -177,6 +272,8 @@ struct ObjectBox {
     float key[10];
     float c[8][3];
     float lo[3], hi[3];
+    GLuint vid[8], eid[12];  // its corners and edges in box_graph
+    unsigned generation = 0;  // box_graph's when numbered
     bool valid = false;
 };
 std::vector<ObjectBox> object_boxes;
@@ -188,10 +285,14 @@ const ObjectBox* object_box(int o) {
     float key[10];
     std::memcpy(key, obj_dxyz[o], 6 * sizeof(float));
     std::memcpy(key + 6, obj_xyzpa[o], 4 * sizeof(float));
-    if (!ob.valid || std::memcmp(key, ob.key, sizeof key) != 0) {
+    if (!ob.valid || ob.generation != box_graph.generation() || std::memcmp(key, ob.key, sizeof key) != 0) {
+        ob.valid = false;
         if (!hit_box_corners(1, o, -1, ob.c)) return nullptr;
         box_bounds(ob.c, ob.lo, ob.hi);
         std::memcpy(ob.key, key, sizeof key);
+        if (!box_graph.add(ob.c, ob.vid, ob.eid))
+            for (ObjectBox& other : object_boxes) other.valid = false;
+        ob.generation = box_graph.generation();
         ob.valid = true;
     }
     return &ob;
@@ -247,36 +348,57 @@ void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& ou
     }
 }
 
-// Boxes already in this frame's batch, by the values that place them: a second object with the
-// very same box would only draw the same twelve lines again.
-class DrawnBoxes {
-public:
-    void clear() {
-        if (++stamp_ == 0) std::fill(slot_stamp_.begin(), slot_stamp_.end(), 0u), stamp_ = 1;
-    }
-    // True when an object with key was already added; adds o otherwise.
-    bool seen(int o, const float key[10], const std::vector<ObjectBox>& boxes);
-
-private:
-    static constexpr size_t kSlots = 1u << 15;  // over twice the most objects a world holds
-    std::vector<unsigned> slot_stamp_ = std::vector<unsigned>(kSlots, 0u);
-    std::vector<int> slot_obj_ = std::vector<int>(kSlots, -1);
-    unsigned stamp_ = 0;
-};
-
-bool DrawnBoxes::seen(int o, const float key[10], const std::vector<ObjectBox>& boxes) {
-    uint64_t h = 1469598103934665603ull;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(key);
-    for (size_t k = 0; k < 10 * sizeof(float); ++k) h = (h ^ b[k]) * 1099511628211ull;
-    for (size_t s = size_t(h) & (kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
-        if (slot_stamp_[s] != stamp_) {
-            slot_stamp_[s] = stamp_;
-            slot_obj_[s] = o;
-            return false;
-        }
-        if (std::memcmp(boxes[size_t(slot_obj_[s])].key, key, 10 * sizeof(float)) == 0) return true;
+// The lines of a list whose ends do not both lie beyond one face of the clip volume.
+void keep_in_view(const std::vector<unsigned char>& codes, const std::vector<GLuint>& ix, std::vector<GLuint>& kept) {
+    kept.clear();
+    for (size_t k = 0; k + 1 < ix.size(); k += 2) {
+        const GLuint a = ix[k], b = ix[k + 1];
+        if (codes[a] & codes[b]) continue;
+        kept.push_back(a), kept.push_back(b);
     }
 }
+
+// The scenery's box lines of one frame, each edge once (see BoxGraph).  A line and its reverse
+// may light different end pixels, so in full drawing they stay two lines; with the level of
+// detail on an edge is drawn once whichever way its boxes run it.
+class FrameEdges {
+public:
+    void start(bool any_way) {
+        any_way_ = any_way;
+        if (corner_stamp_.size() < box_graph.corners()) corner_stamp_.resize(box_graph.corners() + 1024, 0u),
+                                                        corner_at_.resize(corner_stamp_.size());
+        if (edge_stamp_.size() < 2 * box_graph.edges()) edge_stamp_.resize(2 * box_graph.edges() + 2048, 0u);
+        if (++now_ == 0) {
+            std::fill(corner_stamp_.begin(), corner_stamp_.end(), 0u);
+            std::fill(edge_stamp_.begin(), edge_stamp_.end(), 0u);
+            now_ = 1;
+        }
+    }
+    void add(const ObjectBox& ob, LineBatch& lines) {
+        for (int k = 0; k < 12; ++k) {
+            const GLuint d = ob.eid[k], slot = any_way_ ? d & ~1u : d;
+            if (edge_stamp_[slot] == now_) continue;
+            edge_stamp_[slot] = now_;
+            lines.ix.push_back(local(ob.vid[kBoxEdges[2 * k]], lines));
+            lines.ix.push_back(local(ob.vid[kBoxEdges[2 * k + 1]], lines));
+        }
+    }
+
+private:
+    GLuint local(GLuint v, LineBatch& lines) {
+        if (corner_stamp_[v] != now_) {
+            corner_stamp_[v] = now_;
+            corner_at_[v] = lines.points();
+            const float* p = box_graph.corner(v);
+            lines.xyz.insert(lines.xyz.end(), p, p + 3);
+        }
+        return corner_at_[v];
+    }
+    std::vector<unsigned> corner_stamp_, edge_stamp_;
+    std::vector<GLuint> corner_at_;
+    unsigned now_ = 0;
+    bool any_way_ = false;
+};
 
 // With the level of detail on, an object's box is drawn when it stands near or spans a few pixels
 // of the window: a smaller one far off is a speck among the grid's lines.
@@ -290,10 +412,10 @@ bool box_worth_drawing(const ObjectBox& ob, const float* eye) {
 }
 
 std::vector<float> grid_points;
-std::vector<unsigned char> grid_codes;
-std::vector<GLuint> grid_drawn;
+std::vector<unsigned char> grid_codes, box_codes;
+std::vector<GLuint> grid_drawn, box_drawn;
 LineBatch box_batch;
-DrawnBoxes drawn_boxes;
+FrameEdges frame_edges;
 
 }  // namespace
 
@@ -322,23 +444,32 @@ void plot_terrain_radar() {
     if (view_frustum_active()) {
         // in the frame's own view, lines wholly beyond one face of the clip volume are left out
         clip_outcodes(grid_points, grid_codes);
-        grid_drawn.clear();
-        for (size_t k = 0; k + 1 < grid.ix.size(); k += 2) {
-            const GLuint a = grid.ix[k], b = grid.ix[k + 1];
-            if (grid_codes[a] & grid_codes[b]) continue;
-            grid_drawn.push_back(a), grid_drawn.push_back(b);
-        }
+        keep_in_view(grid_codes, grid.ix, grid_drawn);
         draw_lines(grid_points, grid_drawn);
     } else {
         draw_lines(grid_points, grid.ix);
     }
     glPopMatrix();
 
-    // the hit boxes of the machines in range and of the objects in view, all in one batch of lines
-    // (opaque, no depth test: a line drawn twice lights the same pixels once)
+    // the hit boxes of the objects in view and of the machines in range, all in one batch of lines
+    // (opaque, one colour, no depth test: the order of the lines changes no pixel)
     OGL_setcolorINDEX(hudcol, 1);
     box_batch.clear();
-    drawn_boxes.clear();
+    // the boxes worked out (and numbered) first; should the numbering start again on the way,
+    // once more for the boxes numbered before it
+    for (unsigned pass = 0, numbering = 0; pass < 2 && numbering != box_graph.generation(); ++pass) {
+        numbering = box_graph.generation();
+        for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
+            if (obj_vis[o]) object_box(o);
+    }
+    frame_edges.start(false);
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
+        if (!obj_vis[o]) continue;
+        const ObjectBox& ob = object_boxes[size_t(o)];
+        if (ob.valid && ob.generation == box_graph.generation() && view_frustum_box(ob.lo, ob.hi) &&
+            box_worth_drawing(ob, e))
+            frame_edges.add(ob, box_batch);
+    }
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
         if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
@@ -348,14 +479,13 @@ void plot_terrain_radar() {
             for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) add_part_box(box_batch, a, b);
         }
     }
-    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
-        if (!obj_vis[o]) continue;
-        const ObjectBox* ob = object_box(o);
-        if (ob && view_frustum_box(ob->lo, ob->hi) && box_worth_drawing(*ob, e) &&
-            !drawn_boxes.seen(o, ob->key, object_boxes))
-            box_batch.add_box(ob->c);
+    if (view_frustum_active()) {
+        clip_outcodes(box_batch.xyz, box_codes);
+        keep_in_view(box_codes, box_batch.ix, box_drawn);
+        draw_lines(box_batch.xyz, box_drawn);
+    } else {
+        box_batch.draw();
     }
-    box_batch.draw();
 
     OGL_setcolorINDEX(hudcol_flash2, 1);
     glPointSize(2);

@@ -386,6 +386,82 @@ TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
     }
 }
 
+// Boxes that stand on or beside one another share corners and edges, which the terrain radar
+// draws once: the radar of a stack, a row and a twin of boxes lights the very pixels of their
+// boxes' twelve edges drawn as lines one by one, with the level of detail off; with it on (where
+// an edge is drawn once whichever way its boxes run) no other pixel, and few of them missing.
+TEST_F(Cockpit, TerrainRadarDrawsSharedEdgesOnce) {
+    std::memset(planexyz, 0, sizeof planexyz);
+    mnw.ic_plot = mnw.jc_plot = 0;  // the terrain lattice lies far off, round the world's corner
+    ter_off_the = ter_off_psi = ter_off_phi = 0;
+    empty_slots();
+    set_ataw_geo(0, 4);
+    const float eye[3] = {5000, 30, -4700};
+    ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
+    struct Box { float d[6]; float x, y, z, heading; };
+    const Box boxes[] = {
+        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4900, 0},    // the foot of a stack
+        {{-10, 10, 0, 20, -8, 8}, 5000, 20, -4900, 0},   // on top of it
+        {{-10, 10, 0, 30, -8, 8}, 5020, 0, -4900, 0},    // beside it, taller
+        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4900, 0},    // the foot's twin
+        {{-6, 6, 0, 12, -5, 5}, 4960, 0, -4880, 30},     // alone, turned
+        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4916, 0},    // behind the foot, face to face
+    };
+    const int n = int(sizeof boxes / sizeof boxes[0]);
+    obj_max_use = n;
+    for (int o = 0; o < n; ++o) {
+        std::memcpy(obj_dxyz[o], boxes[o].d, sizeof boxes[o].d);
+        obj_xyzpa[o][0] = boxes[o].x, obj_xyzpa[o][1] = boxes[o].y, obj_xyzpa[o][2] = boxes[o].z;
+        obj_xyzpa[o][3] = boxes[o].heading;
+        obj_vis[o] = 1;
+    }
+    const int w = int(mnw.xres), h = int(mnw.yres);
+    // the window's lit pixels after draw
+    const auto lit_by = [&](auto draw) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera(eye, 0, 5);
+        draw();
+        glFinish();
+        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        std::vector<bool> lit(size_t(w) * size_t(h));
+        for (size_t k = 0; k < lit.size(); ++k) lit[k] = px[3 * k] | px[3 * k + 1] | px[3 * k + 2];
+        return lit;
+    };
+    // each box's edges as corner pairs, in the corner order of hit_box_corners
+    static const int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                      {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const std::vector<bool> each = lit_by([&] {
+        OGL_setstate(STATE_2D);
+        OGL_setcolorINDEX(hudcol, 1);
+        glBegin(GL_LINES);
+        for (int o = 0; o < n; ++o) {
+            float c[8][3];
+            ASSERT_TRUE(hit_box_corners(1, o, -1, c));
+            for (const auto& e : kEdges) glVertex3fv(c[e[0]]), glVertex3fv(c[e[1]]);
+        }
+        glEnd();
+    });
+    const bool detail_was = plot_level_of_detail;
+    for (bool detail : {false, true}) {
+        SCOPED_TRACE(detail ? "level of detail on" : "level of detail off");
+        plot_level_of_detail = detail;
+        const std::vector<bool> radar = lit_by([] { plot_terrain_radar(); });
+        shot(detail ? "terrain_radar_shared_lod" : "terrain_radar_shared");
+        int lit = 0, extra = 0, missing = 0;
+        for (size_t k = 0; k < radar.size(); ++k)
+            lit += each[k], extra += radar[k] && !each[k], missing += each[k] && !radar[k];
+        EXPECT_GT(lit, 600) << "the boxes show";
+        EXPECT_EQ(extra, 0);
+        if (detail) EXPECT_LE(missing, 12);
+        else EXPECT_EQ(missing, 0);
+    }
+    plot_level_of_detail = detail_was;
+    obj_max_use = 0;
+}
+
 // The terrain radar keeps each scenery object's box between frames; once the object falls, is
 // ruined or moves, the box it draws is the object's new one, never the one kept from before.
 TEST_F(Cockpit, TerrainRadarObjectBoxFollowsItsObject) {
