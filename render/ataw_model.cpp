@@ -10,6 +10,7 @@
 #include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
+#include "render/view_frustum.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -407,6 +408,32 @@ void xf_apply(const part_xform& t, const float* p, float* out) {
         out[row] = t.m[row] * p[0] + t.m[4 + row] * p[1] + t.m[8 + row] * p[2] + t.m[12 + row];
 }
 
+float ataw_mesh_reach(int a) {
+    if (a < 0 || a >= ATAW_SLOTS) return 0;
+    const ata2_struct& s = ata2[a];
+    auto len = [](float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); };
+    float reach = 0;
+    for (int b = 0; b < ATAW_PARTS; ++b) {
+        const float* x = s.bnd_box[b];
+        if (!(x[1] >= x[0] && x[3] >= x[2] && x[5] >= x[4])) continue;  // no quads in this part
+        const float r = len(fltmax2(std::fabs(x[0]), std::fabs(x[1])), fltmax2(std::fabs(x[2]), std::fabs(x[3])),
+                            fltmax2(std::fabs(x[4]), std::fabs(x[5])));
+        // how far the part's origin can lie from the machine's: the frames only turn and move
+        float origin = 0;
+        if (b == PART_TURRET || b == PART_PODS) {
+            origin = std::fabs(s.tur_dy);
+        } else if (b >= PART_LEG0 && b < PART_MOUNT0) {
+            const float* j = s.xyz_leg[b % 2][(b - PART_LEG0) / 2];
+            origin = len(j[0], j[1], j[2]) + 0.8f * std::fabs(s.shock_def[b % 2]);
+        } else if (b >= PART_MOUNT0 && b < PART_PODS) {
+            const float* m = s.xyzwpn_mount[b - PART_MOUNT0];
+            origin = std::fabs(s.tur_dy) + len(m[0], m[1], m[2]);
+        }
+        reach = fltmax2(reach, origin + r);
+    }
+    return reach + 1;
+}
+
 part_xform ataw_frame(int a) {
     const ata1_struct& s1 = ata1[a];
     part_xform t = xf_identity();
@@ -703,33 +730,37 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
     const int vt = con.view_type;
     const float ir_rat = (set.inf_red && vt != VIEW_ORBIT && vt != VIEW_SPOT && vt != VIEW_PREVIEW && vt != VIEW_TITLE_FEED) ? 1.0f : 0.0f;
 
-    // 3-5. state, light, skin
-    int units = 1;
-    model_state(cloaked, units);
-    if (cloaked) cloak_colour(s.cloak_rat);
-    if (ir_rat > 0.5f) {
-        const float amb_ir[4] = {1, 1, 1, 1}, dif_ir[4] = {0, 0, 0, 1};
-        glLightfv(GL_LIGHT0, GL_AMBIENT, amb_ir);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, dif_ir);
-    }
-    glShadeModel(GL_FLAT);
-    OGL_bindtex(ataw_skin_tex(s.type), 1);
+    // a mesh wholly outside the view is not drawn (its cloak, shield and flame go on as ever)
+    const ata1_struct& s1 = ata1[a];
+    if (view_frustum_sphere(s1.x, s1.y, s1.z, ataw_mesh_reach(a))) {
+        // 3-5. state, light, skin
+        int units = 1;
+        model_state(cloaked, units);
+        if (cloaked) cloak_colour(s.cloak_rat);
+        if (ir_rat > 0.5f) {
+            const float amb_ir[4] = {1, 1, 1, 1}, dif_ir[4] = {0, 0, 0, 1};
+            glLightfv(GL_LIGHT0, GL_AMBIENT, amb_ir);
+            glLightfv(GL_LIGHT0, GL_DIFFUSE, dif_ir);
+        }
+        glShadeModel(GL_FLAT);
+        OGL_bindtex(ataw_skin_tex(s.type), 1);
 
-    // 6. ATAW frame: the one matrix change of the machine; the parts are carried into it here
-    const part_xform frame = ataw_frame(a);
-    glPushMatrix();
-    glMultMatrixf(frame.m);
+        // 6. ATAW frame: the one matrix change of the machine; the parts are carried into it here
+        const part_xform frame = ataw_frame(a);
+        glPushMatrix();
+        glMultMatrixf(frame.m);
 
-    // 7. the mesh, strip by strip and part by part, gathered into arrays and drawn in one call
-    // for each run of strips that share the skin, the insignia and the texture
-    draw_mesh(a, cloaked, false);
+        // 7. the mesh, strip by strip and part by part, gathered into arrays and drawn in one call
+        // for each run of strips that share the skin, the insignia and the texture
+        draw_mesh(a, cloaked, false);
 
-    // 8. back to the caller's frame and light
-    glPopMatrix();
-    glShadeModel(GL_SMOOTH);
-    if (ir_rat > 0.5f) {
-        glLightfv(GL_LIGHT0, GL_AMBIENT, lgt_amb);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, lgt_dif);
+        // 8. back to the caller's frame and light
+        glPopMatrix();
+        glShadeModel(GL_SMOOTH);
+        if (ir_rat > 0.5f) {
+            glLightfv(GL_LIGHT0, GL_AMBIENT, lgt_amb);
+            glLightfv(GL_LIGHT0, GL_DIFFUSE, lgt_dif);
+        }
     }
 
     draw_shield(a, ir_rat);

@@ -20,6 +20,10 @@ void xf_apply(const part_xform& t, const float* p, float* out);
 // drawing worked out from the old store is worked out again.
 void ataw_mesh_touched(int a);
 
+// A radius about the slot's origin that holds its whole mesh in its current articulation (the
+// parts' boxes, each at the farthest its frame can carry it), a metre to spare.
+float ataw_mesh_reach(int a);
+
 // The slot's ATAW frame within the world: position, then heading, pitch and roll.
 part_xform ataw_frame(int a);
 // Part `body` (2..26) within the ATAW frame, from the slot's turret angles, leg joints, shock

@@ -355,3 +355,49 @@ TEST_F(AtawModel, PosedMachineCoversItsPartByPartOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string window_pixels() {
+    std::string buf(size_t(1024) * 768 * 3, '\0');
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    return buf;
+}
+
+// A machine is left out only when its whole mesh lies outside the view: walked out past the left
+// edge of the window, turned so that its guns reach back in, it is drawn pixel for pixel as with no
+// view volume to cull against, also where its origin is already outside the view.
+TEST_F(AtawModel, AMachineAtTheEdgeOfTheViewIsDrawnUntilItIsWhollyOutside) {
+    empty_slots();
+    ata2[0].wpn_opt[0] = 7, ata2[0].wpn_opt[1] = 14, ata2[0].wpn_opt[2] = 7, ata2[0].wpn_opt[3] = 14;
+    set_ataw_geo(0, 8);
+    ata2[0].psi_tur = 90;  // the guns point along +x, into the view
+    ata2[0].ang_leg_rad[0][2] = 0.5f, ata2[0].ang_leg_rad[1][2] = -0.5f;
+    float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};
+    const unsigned char bg[3] = {0, 0, 0};
+    const float eye[3] = {0, 6, 40};
+    int shown_from_outside = 0, gone = 0;
+    for (float x = -36; x >= -76; x -= 2.5f) {
+        ata1[0].x = x, ata1[0].y = 0, ata1[0].z = 0;
+        gl_fixture_clear(0, 0, 0);
+        camera(eye, 0);
+        view_frustum_set(plot_world_modelview, plot_world_projection);
+        const bool origin_inside = view_frustum_sphere(x, 0, 0, 0);
+        plot_ataw(0, amb, dif);
+        const std::string culled = window_pixels();
+        const int px = differing(0, 0, 1024, 768, bg);
+        view_frustum_clear();
+        gl_fixture_clear(0, 0, 0);
+        camera(eye, 0);
+        plot_ataw(0, amb, dif);
+        EXPECT_TRUE(culled == window_pixels()) << "at x " << x << " (" << px << " px with the view volume)";
+        if (!origin_inside && px > 0) ++shown_from_outside;
+        if (px == 0) ++gone;
+    }
+    EXPECT_GT(shown_from_outside, 0) << "the walk never had the machine reach in from outside the view";
+    EXPECT_GT(gone, 0) << "the walk never took the machine wholly out of the view";
+}
+
+}  // namespace
