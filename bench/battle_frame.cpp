@@ -172,10 +172,7 @@ int main(int argc, char** argv) {
     }
     for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--full") == 0) plot_level_of_detail = false;
-    if (!setup(scale)) {
-        std::printf("no OpenGL context\n");
-        return 1;
-    }
+    if (!setup(scale)) return 1;
     mnw.prd = 0.05f;
     set.radhud_up = 1;
     set.brief_up = 1;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +28,10 @@ namespace battle_frame_scene {
 inline int fire_frame_no = 0;  // frames of fire() so far: which machines start effects
 
 inline bool setup(float scale) {
-    if (!bench_battle_screen(scale)) return false;
+    if (!bench_battle_screen(scale)) {
+        std::printf("no OpenGL context\n");
+        return false;
+    }
 
     // the quick game's two fleets on a generated planet
     ast[0].tech_wpn = 17;
@@ -35,7 +39,10 @@ inline bool setup(float scale) {
         ata2[a].type = a < 10 ? 1 + a % 9 : 10 + a % 6;
         ata2[a].wpn_opt[0] = 1 + a % 8, ata2[a].wpn_opt[1] = 4 + a % 3, ata2[a].wpn_opt[2] = 8, ata2[a].wpn_opt[3] = 11;
     }
-    bench_quick_game("ter_c_harbour");
+    if (!bench_quick_game("ter_c_harbour")) {
+        std::printf("ter_c_harbour did not load (no resources beside the program?): no figure\n");
+        return false;
+    }
     for (int a = 0; a < 20; ++a) set_ataw_geo(a, ata2[a].type);
     return true;
 }
