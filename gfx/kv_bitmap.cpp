@@ -313,6 +313,8 @@ namespace {
 
 void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int filter_type, int w, int h, int bytes,
                    int full_width);
+void mip_step(unsigned char* array, int bytes, bool average, int dx, int dy, int ndx, int ndy);
+bool power_of_two(int n);
 
 // The full file path of a bitmap named as the loaders name it.
 void full_path(const char* hard_path, char* path) {
@@ -335,7 +337,41 @@ struct Ahead {
     BmpResult res;
     std::unique_ptr<unsigned char[]> texels;  // not cleared first: the read writes what is kept
     size_t touched = 0;
+    // An RGB texture's levels (the first alone without mipmaps), each kept for its upload; texels
+    // then holds what the mipmaps leave in scratch_array.  (Handed to the driver 4 bytes a texel,
+    // as it keeps them, the uploads were plain copies, but the rasteriser then filters them
+    // otherwise: the pictures differed in the last bit here and there.)
+    std::vector<std::unique_ptr<unsigned char[]>> levels;
 };
+
+// What the upload of a dx x dy level reads where OGL_mini_me makes it in place: the level and,
+// past it, the bytes of the levels before (with an unpack alignment above 1 the driver reads
+// padded rows, up to 7 bytes a row beyond the level's own).
+std::unique_ptr<unsigned char[]> copy_level(const unsigned char* texels, size_t touched, int dx, int dy) {
+    const size_t n = size_t(dy) * (size_t(dx) * 3 + 7), kept = std::min(n, touched);
+    std::unique_ptr<unsigned char[]> out(new unsigned char[n]);
+    memcpy(out.get(), texels, kept);
+    memset(out.get() + kept, 0, n - kept);
+    return out;
+}
+
+// For an RGB texture of a size the uploads take: its levels as OGL_texbmp and OGL_mini_me make
+// them (averaged, an RGB texture draws nothing).
+void prepare_levels(Ahead& a) {
+    int dx = a.res.dx, dy = a.res.dy;
+    if (a.res.bytes != 3 || !power_of_two(dx) || !power_of_two(dy) || dx > 1024 || dy > 1024 || a.index < 0 ||
+        a.index > 4893 || a.res.packed_width != dx)
+        return;
+    unsigned char* texels = a.texels.get();
+    if (a.filter_type != -105) return;  // one level: uploaded from scratch_array as it is
+    a.levels.push_back(copy_level(texels, a.touched, dx, dy));
+    while (dx > 1 || dy > 1) {
+        const int ndx = std::max(1, dx / 2), ndy = std::max(1, dy / 2);
+        mip_step(texels, 3, true, dx, dy, ndx, ndy);
+        dx = ndx, dy = ndy;
+        a.levels.push_back(copy_level(texels, a.touched, dx, dy));
+    }
+}
 std::vector<std::unique_ptr<Ahead>> ahead;  // in the order asked
 
 // The worker's read: the same as the caller's own, into texels of the job's own.  Only reads in
@@ -363,6 +399,7 @@ void read_ahead(Ahead& a) {
         std::vector<int> sums;
         filter_texels(a.texels.get(), sums, a.index, a.filter_type, a.res.dx, a.res.dy, a.res.bytes,
                       a.res.packed_width);
+        prepare_levels(a);
     }
 }
 
@@ -385,8 +422,10 @@ Ahead* take_ahead(int type, int index, int filter_type, const char* path, int ma
 // scratch_array (or the checkerboard of a missing texture).  Returns -1 after a fatal report,
 // else whether the file opened; *res the texels' size and layout, path the full file path.
 // *filtered: the transparent-edge filter was passed over them already (filter: it is wanted).
+// *levels: an RGB texture's levels made ready for the upload (see Ahead), when they were.
 int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
-                BmpResult* res, char* path, bool filter = false, bool* filtered = nullptr) {
+                BmpResult* res, char* path, bool filter = false, bool* filtered = nullptr,
+                std::vector<std::unique_ptr<unsigned char[]>>* levels = nullptr) {
     const size_t app_len = strlen(app_path);
     full_path(hard_path, path);
 
@@ -411,6 +450,7 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
             }
             *res = a->res;
             if (filtered) *filtered = a->filter;
+            if (levels) *levels = std::move(a->levels);
             return 1;
         }
     }
@@ -447,19 +487,33 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
     char path[500];
     BmpResult res;
     bool filtered = false;
+    std::vector<std::unique_ptr<unsigned char[]>> levels;
     const int found = texbmp_read(type, index, filter_type, hard_path, 1, max_texture_size(), &res, path, true,
-                                  &filtered);
+                                  &filtered, &levels);
     if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
     if (type == -101) return 1;
 
     const int format = res.bytes == 4 ? GL_RGBA : GL_RGB;
-    if (!filtered) OGL_filter_tex(index, filter_type, dx, dy, res.bytes, res.packed_width);
-    OGL_load_tex(path, index, 0, format, *dx, *dy, scratch_array);
-    if (filter_type == -105 || filter_type == -108 || filter_type == -109) {
-        OGL_mini_me(path, index, filter_type, format, *dx, *dy, scratch_array);
+    const bool mipmaps = filter_type == -105 || filter_type == -108 || filter_type == -109;
+    if (!levels.empty()) {
+        // read ahead with its mipmaps made: the same uploads
+        int w = *dx, h = *dy;
+        for (size_t k = 0; k < levels.size(); ++k) {
+            OGL_load_tex(path, index, int(k), GL_RGB, w, h, levels[k].get());
+            if (k > 0) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            }
+            w = std::max(1, w / 2), h = std::max(1, h / 2);
+        }
     } else {
+        if (!filtered) OGL_filter_tex(index, filter_type, dx, dy, res.bytes, res.packed_width);
+        OGL_load_tex(path, index, 0, format, *dx, *dy, scratch_array);
+        if (mipmaps) OGL_mini_me(path, index, filter_type, format, *dx, *dy, scratch_array);
+    }
+    if (!mipmaps) {
         GLint f = index == 300 ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
@@ -639,15 +693,11 @@ void halve_block(unsigned char* array, int dx, int ndx, int ndy) {
 
 }  // namespace
 
-void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array) {
-    if (!check_size_and_index("OGL_mini_me", path, index, dx, dy)) return;
-    const int bytes = bytes_of(rgb_type);
-    if (bytes == 0) return;
-    const bool average = bytes != 4 || index < 50 || index >= 4000;
-    int level = 0;
-    while (dx > 1 || dy > 1) {
-        ++level;
-        const int ndx = std::max(1, dx / 2), ndy = std::max(1, dy / 2);
+namespace {
+
+// One mipmap level from the one before, in place: the dx x dy texels of `bytes` bytes become
+// ndx x ndy.  Not averaged, each texel is one of its four sources, chosen by a draw.
+void mip_step(unsigned char* array, int bytes, bool average, int dx, int dy, int ndx, int ndy) {
         if (average && dx >= 2 && dy >= 2) {
             // the common case, each texel the mean of a whole 2 x 2 block (the sum of four bytes
             // times a quarter, cut to a whole number, is the sum shifted right by two)
@@ -673,6 +723,20 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
                 }
             }
         }
+}
+
+}  // namespace
+
+void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array) {
+    if (!check_size_and_index("OGL_mini_me", path, index, dx, dy)) return;
+    const int bytes = bytes_of(rgb_type);
+    if (bytes == 0) return;
+    const bool average = bytes != 4 || index < 50 || index >= 4000;
+    int level = 0;
+    while (dx > 1 || dy > 1) {
+        ++level;
+        const int ndx = std::max(1, dx / 2), ndy = std::max(1, dy / 2);
+        mip_step(array, bytes, average, dx, dy, ndx, ndy);
         dx = ndx, dy = ndy;
         OGL_filter_tex(index, filter_type, &dx, &dy, bytes, dx);
         OGL_load_tex(path, index, level, rgb_type, dx, dy, array);

@@ -1,90 +1,112 @@
-// Helper threads for work started ahead (see kv_tasks.h).
+// Helper threads for work started ahead (see kv_tasks.h).  The caller's side takes the pool's
+// lock only to queue a task and to sleep on one a worker is still running: a task's state is an
+// atomic, so a finished task is seen without the lock, and a worker holds the lock only to take
+// a task from the queue (a worker put off the processor while holding it would hold up the
+// game's thread).
 #include "util/kv_tasks.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
-
-struct util_task {
-    std::function<void()> fn;
-    bool begun = false, done = false;
-};
 
 namespace {
+
+enum : int { QUEUED, RUNNING, DONE };
+
+struct Task {
+    std::function<void()> fn;
+    std::atomic<int> state{QUEUED};
+};
 
 constexpr int WORKERS = 2;
 
 struct Pool {
     std::mutex m;
     std::condition_variable work, finished;
-    std::deque<util_task*> queue;  // started, in order; a task begun by its waiter is taken out
-    std::vector<std::thread> workers;
+    std::deque<std::shared_ptr<Task>> queue;  // started, in order (a task its waiter ran stays, to be skipped)
+    int workers = 0;
+    std::atomic<int> sleepers{0};  // callers asleep until some task is done
 };
 
 // Never destroyed: the workers wait for tasks until the process ends.
 Pool& pool = *new Pool;
 
-// Runs the task with the lock let go meanwhile.
-void run(util_task* t, std::unique_lock<std::mutex>& lock) {
-    t->begun = true;
-    lock.unlock();
-    t->fn();
-    lock.lock();
-    t->done = true;
-    pool.finished.notify_all();
+// Runs the task when nobody has begun it; false when somebody has.
+bool run_if_queued(Task& t) {
+    int queued = QUEUED;
+    if (!t.state.compare_exchange_strong(queued, RUNNING)) return false;
+    t.fn();
+    t.fn = nullptr;
+    t.state.store(DONE);
+    if (pool.sleepers.load() > 0) {
+        { std::lock_guard<std::mutex> lock(pool.m); }
+        pool.finished.notify_all();
+    }
+    return true;
 }
 
 void worker() {
-    std::unique_lock<std::mutex> lock(pool.m);
     for (;;) {
-        pool.work.wait(lock, [] { return !pool.queue.empty(); });
-        util_task* t = pool.queue.front();
-        pool.queue.pop_front();
-        run(t, lock);
-    }
-}
-
-// Takes a task not yet begun out of the queue; false when a worker has it.
-bool unqueue(util_task* t) {
-    if (t->begun) return false;
-    for (auto it = pool.queue.begin(); it != pool.queue.end(); ++it)
-        if (*it == t) {
-            pool.queue.erase(it);
-            return true;
+        std::shared_ptr<Task> t;
+        {
+            std::unique_lock<std::mutex> lock(pool.m);
+            pool.work.wait(lock, [] { return !pool.queue.empty(); });
+            t = std::move(pool.queue.front());
+            pool.queue.pop_front();
         }
-    return false;
+        run_if_queued(*t);
+    }
 }
 
 }  // namespace
 
+struct util_task {
+    std::shared_ptr<Task> task;
+};
+
 util_task* util_task_start(std::function<void()> fn) {
-    util_task* t = new util_task;
+    auto t = std::make_shared<Task>();
     t->fn = std::move(fn);
-    std::lock_guard<std::mutex> lock(pool.m);
-    pool.queue.push_back(t);
-    while (pool.workers.size() < size_t(WORKERS)) {
-        pool.workers.emplace_back(worker);
-        pool.workers.back().detach();
+    {
+        std::lock_guard<std::mutex> lock(pool.m);
+        pool.queue.push_back(t);
+        for (; pool.workers < WORKERS; ++pool.workers) std::thread(worker).detach();
     }
     pool.work.notify_one();
-    return t;
+    return new util_task{std::move(t)};
 }
 
-void util_task_wait(util_task* t) {
-    if (!t) return;
-    std::unique_lock<std::mutex> lock(pool.m);
-    if (unqueue(t)) run(t, lock);
-    pool.finished.wait(lock, [t] { return t->done; });
-    lock.unlock();
-    delete t;
+void util_task_wait(util_task* handle) {
+    if (!handle) return;
+    Task& t = *handle->task;
+    if (!run_if_queued(t) && t.state.load() != DONE) {
+        pool.sleepers.fetch_add(1);
+        {
+            std::unique_lock<std::mutex> lock(pool.m);
+            pool.finished.wait(lock, [&t] { return t.state.load() == DONE; });
+        }
+        pool.sleepers.fetch_sub(1);
+    }
+    delete handle;
 }
 
-void util_task_drop(util_task* t) {
-    if (!t) return;
-    std::unique_lock<std::mutex> lock(pool.m);
-    if (!unqueue(t)) pool.finished.wait(lock, [t] { return t->done; });
-    lock.unlock();
-    delete t;
+void util_task_drop(util_task* handle) {
+    if (!handle) return;
+    Task& t = *handle->task;
+    int queued = QUEUED;
+    if (!t.state.compare_exchange_strong(queued, DONE)) {  // begun: wait until it is over
+        if (t.state.load() != DONE) {
+            pool.sleepers.fetch_add(1);
+            {
+                std::unique_lock<std::mutex> lock(pool.m);
+                pool.finished.wait(lock, [&t] { return t.state.load() == DONE; });
+            }
+            pool.sleepers.fetch_sub(1);
+        }
+    }
+    t.fn = nullptr;
+    delete handle;
 }

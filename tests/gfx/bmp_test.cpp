@@ -441,10 +441,15 @@ TEST_F(BmpFiles, AReadAheadLeavesWhatTheCallersOwnReadLeaves) {
         int index, filter;
         bool texture;
         int tres;
+        int unpack = 1;  // the driver's row alignment for uploads
     };
     const size_t all = size_t(-1);
     const Case cases[] = {
         {"land", make_bmp(512, 256, pattern), all, 3, -105, true, 5},         // RGB, averaged mipmaps
+        // rows of the small levels padded to 4 bytes: the uploads read past a level, into what the
+        // levels before left
+        {"land_padded_rows", make_bmp(64, 64, keyed), all, 3, -105, true, 5, 4},
+        {"object_padded_rows", make_bmp(32, 16, pattern), all, 400, -105, true, 5, 4},
         {"land_reduced", make_bmp(512, 256, keyed), all, 3, -105, true, 2},   // magenta blocks reduced
         {"clouds", make_bmp(64, 64, keyed), all, 134, -109, true, 5},         // brightness, edge filter
         {"object", make_bmp(32, 16, keyed), all, 400, -106, true, 5},         // colour key, edge filter
@@ -459,10 +464,12 @@ TEST_F(BmpFiles, AReadAheadLeavesWhatTheCallersOwnReadLeaves) {
         SCOPED_TRACE(c.name);
         const std::string file = dir.write(std::string(c.name) + ".BMP", c.data, c.keep);
         mnw.tres = c.tres;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, c.unpack);
         const ReadOutcome own = read_as_the_loader(file, c.index, c.filter, c.texture);
         bmp_read_ahead(c.index, c.filter, file.c_str(), c.texture);
         const ReadOutcome ahead = read_as_the_loader(file, c.index, c.filter, c.texture);
         bmp_read_ahead_end();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         EXPECT_EQ(ahead.alert, own.alert);
         EXPECT_EQ(ahead.dx, own.dx);
         EXPECT_TRUE(ahead == own);
