@@ -79,6 +79,11 @@ constexpr float kTinyPixels = 20;
 // this frame: the visible objects nearest first, and the indices of each bucket and of the trees
 std::vector<std::pair<float, int>> near_first;
 std::vector<std::vector<GLuint>> bucket_ix;
+// Each bucket's list holds the nearest objects first, up to near_end; those of all the buckets are
+// drawn before the rest of any, so that the near walls hide what lies behind them before it is
+// shaded (a frame's nearest few dozen objects cover most of what the scenery shows).
+constexpr size_t kNearObjects = 32;
+std::vector<size_t> near_end;
 std::vector<GLuint> tree_ix;
 // the vertex buffers of the lists above (0 until made; remade when the context was)
 GLuint vbo_strip = 0, vbo_tree = 0;
@@ -357,6 +362,7 @@ void build() {
         obj_runs.push_back(e.second);
     }
     bucket_ix.assign(buckets.size(), {});
+    near_end.assign(buckets.size(), 0);
     for (size_t k = 0; k < buckets.size(); ++k) {
         size_t n = 0;
         for (const Run& r : buckets[k].runs) n += size_t(r.count);
@@ -611,6 +617,21 @@ FacingFrame frame_facing() {
     return plot_objects_facing(m, p, front == GL_CCW);
 }
 
+// This frame's bucket lists, the nearest objects' share of every bucket first; each bucket with
+// its texture and shading when textured.
+void draw_bucket_lists(bool textured) {
+    for (int part = 0; part < 2; ++part)
+        for (size_t k = 0; k < buckets.size(); ++k) {
+            const size_t from = part ? near_end[k] : 0, to = part ? bucket_ix[k].size() : near_end[k];
+            if (to == from) continue;
+            if (textured) {
+                OGL_bindtex(buckets[k].tex, 1);
+                glShadeModel(buckets[k].flat ? GL_FLAT : GL_SMOOTH);
+            }
+            glDrawElements(GL_QUADS, GLsizei(to - from), GL_UNSIGNED_INT, bucket_ix[k].data() + from);
+        }
+}
+
 void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(STATE_SCENE_LIT);
@@ -618,7 +639,10 @@ void plot_strips() {
     // Quads that surely face away are left out: the rasteriser would light and transform their
     // corners only to cull them.
     const FacingFrame facing = frame_facing();
+    size_t rank = 0;
     for (const auto& e : near_first) {
+        if (rank++ == kNearObjects)
+            for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size();
         const int o = e.second;
         const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
@@ -631,13 +655,10 @@ void plot_strips() {
             }
         }
     }
+    if (rank <= kNearObjects)
+        for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size();
     vertex_arrays(buffer_of(&vbo_strip, strip_drawn), true);
-    for (size_t k = 0; k < buckets.size(); ++k) {
-        if (bucket_ix[k].empty()) continue;
-        OGL_bindtex(buckets[k].tex, 1);
-        glShadeModel(buckets[k].flat ? GL_FLAT : GL_SMOOTH);
-        glDrawElements(GL_QUADS, GLsizei(bucket_ix[k].size()), GL_UNSIGNED_INT, bucket_ix[k].data());
-    }
+    draw_bucket_lists(true);
     glShadeModel(GL_SMOOTH);
     arrays_off();
 }
@@ -759,9 +780,7 @@ void plot_objects_draw_ids() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colour.data());
         glEnableClientState(GL_COLOR_ARRAY);
-        for (size_t k = 0; k < buckets.size(); ++k)
-            if (!bucket_ix[k].empty())
-                glDrawElements(GL_QUADS, GLsizei(bucket_ix[k].size()), GL_UNSIGNED_INT, bucket_ix[k].data());
+        draw_bucket_lists(false);
         arrays_off();
     }
 

@@ -208,6 +208,28 @@ TEST_F(Scenery, ObjectsOnTheSameSpotKeepTheirOwnCorners) {
     }
 }
 
+// Every object in view is drawn, however many nearer ones there are: 60 blocks spread out ahead,
+// seen from above so that no roof hides another, each show their roof.
+TEST_F(Scenery, EveryBlockInViewShowsHoweverFarDownTheList) {
+    constexpr int kBlocks = 60;
+    float roof[kBlocks][3];
+    for (int k = 0; k < kBlocks; ++k) {
+        const float x = 5000 + (float(k % 10) - 4.5f) * 40, z = -4150 - float(k) * 10;
+        char name[16];
+        std::snprintf(name, sizeof name, "block %d", k);
+        add(name, x, z, "4 box\n1 0\n0 0 0\n"
+                        "-8 0 -8  8 0 -8  8 0 8  -8 0 8\n-8 20 -8  8 20 -8  8 20 8  -8 20 8\n");
+        roof[k][0] = x, roof[k][1] = 20, roof[k][2] = z;
+    }
+    look(5000, 250, -4000, 0, -45);
+    plot_objects(5000, 6000);
+    for (int k = 0; k < kBlocks; ++k) {
+        unsigned char rgb[3];
+        at(roof[k][0], roof[k][1], roof[k][2], rgb);
+        EXPECT_FALSE(is_sky(rgb)) << "block " << k;
+    }
+}
+
 TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
     char path[500];
     C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_tree", path);
