@@ -37,3 +37,8 @@ void ret_vect_str(float des_x, float des_z, char* vec_str);
 // The corners of scenery object o's box as the 3-D terrain radar draws it, in hit_box_corners'
 // order; kept between frames and worked out again once the object's box has changed.
 const float (*terrain_radar_object_box(int o))[3];
+// The boxes the 3-D terrain radar drew in the frame just drawn, each whole (the edges it shares
+// with others too) in the colour of its owner (scenery object o as o + 1, machine a as
+// OBJ_MAX + a + 1, in red, green and blue bytes, lowest first), in the frame's world view, over
+// what the window holds.
+void plot_terrain_radar_draw_ids();

@@ -326,14 +326,17 @@ void grid_pairs(int ic, int jc) {
 
 // Which side of the clip volume a point lies on, one bit a face, from the current modelview and
 // projection.  A point counts as outside only when it clearly is (by a hundredth of its reach),
-// so that a line left out for lying beyond one face could not have lit a pixel.
-void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& out) {
+// so that a line left out for lying beyond one face could not have lit a pixel.  With at, also
+// each point's place in the world's window in pixels (x, y), or a NaN behind the eye.
+void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& out, std::vector<float>* at = nullptr) {
     float mv[16], pr[16], m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     glGetFloatv(GL_PROJECTION_MATRIX, pr);
     view_clip_matrix(mv, pr, m);
     const size_t n = xyz.size() / 3;
     out.resize(n);
+    if (at) at->resize(2 * n);
+    const float half_w = 0.5f * float(plot_world_viewport[2]), half_h = 0.5f * float(plot_world_viewport[3]);
     for (size_t v = 0; v < n; ++v) {
         const float* p = &xyz[3 * v];
         float q[4];
@@ -345,6 +348,11 @@ void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& ou
             if (-q[a] - q[3] > slack) code |= 2u << (2 * a);
         }
         out[v] = code;
+        if (at) {
+            const bool ahead = q[3] > 1e-3f;
+            (*at)[2 * v] = ahead ? q[0] / q[3] * half_w : std::nanf("");
+            (*at)[2 * v + 1] = ahead ? q[1] / q[3] * half_h : std::nanf("");
+        }
     }
 }
 
@@ -356,6 +364,29 @@ void keep_in_view(const std::vector<unsigned char>& codes, const std::vector<GLu
         if (codes[a] & codes[b]) continue;
         kept.push_back(a), kept.push_back(b);
     }
+}
+
+// With the level of detail on, a box line shorter than this (in pixels) is left out: it lights a
+// pixel or two, where its box's other lines meet (an edge seen end on, a thin box far off).
+constexpr float kSubPixelLine = 2.0f;
+
+// The box lines to draw: in view, and with the level of detail on, not too short to see; the
+// owners (when kept) go with their lines.
+void keep_box_lines(const std::vector<unsigned char>& codes, const std::vector<float>& at, const std::vector<GLuint>& ix,
+                    std::vector<GLuint>& kept, std::vector<int>* owners) {
+    kept.clear();
+    size_t n_owned = 0;
+    for (size_t k = 0; k + 1 < ix.size(); k += 2) {
+        const GLuint a = ix[k], b = ix[k + 1];
+        if (codes[a] & codes[b]) continue;
+        if (plot_level_of_detail) {
+            const float dx = at[2 * a] - at[2 * b], dy = at[2 * a + 1] - at[2 * b + 1];
+            if (dx * dx + dy * dy < kSubPixelLine * kSubPixelLine) continue;  // false with an end behind the eye
+        }
+        kept.push_back(a), kept.push_back(b);
+        if (owners) (*owners)[n_owned++] = (*owners)[k / 2];
+    }
+    if (owners) owners->resize(n_owned);
 }
 
 // The scenery's box lines of one frame, each edge once (see BoxGraph).  A line and its reverse
@@ -374,11 +405,15 @@ public:
             now_ = 1;
         }
     }
-    void add(const ObjectBox& ob, LineBatch& lines) {
+    void add(const ObjectBox& ob, LineBatch& lines, std::vector<int>* owners, int owner) {
         for (int k = 0; k < 12; ++k) {
             const GLuint d = ob.eid[k], slot = any_way_ ? d & ~1u : d;
-            if (edge_stamp_[slot] == now_) continue;
-            edge_stamp_[slot] = now_;
+            if (owners) {
+                owners->push_back(owner);  // each box whole, whatever it shares
+            } else {
+                if (edge_stamp_[slot] == now_) continue;
+                edge_stamp_[slot] = now_;
+            }
             lines.ix.push_back(local(ob.vid[kBoxEdges[2 * k]], lines));
             lines.ix.push_back(local(ob.vid[kBoxEdges[2 * k + 1]], lines));
         }
@@ -411,13 +446,78 @@ bool box_worth_drawing(const ObjectBox& ob, const float* eye) {
     return std::max(dx * float(plot_world_viewport[2]), dy * float(plot_world_viewport[3])) >= 2 * 4.0f;
 }
 
-std::vector<float> grid_points;
+std::vector<float> grid_points, box_at;
 std::vector<unsigned char> grid_codes, box_codes;
 std::vector<GLuint> grid_drawn, box_drawn;
 LineBatch box_batch;
 FrameEdges frame_edges;
 
+// This frame's box lines into box_batch and, where the clip volume is known, the ones to draw
+// into box_drawn: the objects' in view and the machines' in range.  With owners, every box's
+// lines (shared ones too) and the scenery object (o) or machine (OBJ_MAX + a) of each.
+void gather_box_lines(std::vector<int>* owners) {
+    static const float sqrHUDran = 2000.0f * 2000.0f;
+    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
+    box_batch.clear();
+    if (owners) owners->clear();
+    // the boxes worked out (and numbered) first; should the numbering start again on the way,
+    // once more for the boxes numbered before it
+    for (unsigned pass = 0, numbering = 0; pass < 2 && numbering != box_graph.generation(); ++pass) {
+        numbering = box_graph.generation();
+        for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
+            if (obj_vis[o]) object_box(o);
+    }
+    frame_edges.start(plot_level_of_detail);
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
+        if (!obj_vis[o]) continue;
+        const ObjectBox& ob = object_boxes[size_t(o)];
+        if (ob.valid && ob.generation == box_graph.generation() && view_frustum_box(ob.lo, ob.hi) &&
+            box_worth_drawing(ob, con.view_xyz))
+            frame_edges.add(ob, box_batch, owners, o);
+    }
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
+        if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
+        const size_t had = box_batch.ix.size() / 2;
+        if (ata2[a].shield_on) {
+            add_part_box(box_batch, a, PART_SHIELD);
+        } else {
+            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) add_part_box(box_batch, a, b);
+        }
+        if (owners) owners->resize(owners->size() + box_batch.ix.size() / 2 - had, OBJ_MAX + a);
+    }
+    if (view_frustum_active()) {
+        clip_outcodes(box_batch.xyz, box_codes, &box_at);
+        keep_box_lines(box_codes, box_at, box_batch.ix, box_drawn, owners);
+    } else {
+        box_drawn = box_batch.ix;
+    }
+}
+
 }  // namespace
+
+void plot_terrain_radar_draw_ids() {
+    glViewport(plot_world_viewport[0], plot_world_viewport[1], plot_world_viewport[2], plot_world_viewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(plot_world_projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(plot_world_modelview);
+    OGL_setstate(STATE_2D);
+    glDisable(GL_DITHER);
+    view_frustum_set(plot_world_modelview, plot_world_projection);
+    std::vector<int> owners;
+    gather_box_lines(&owners);
+    view_frustum_clear();
+    glBegin(GL_LINES);
+    for (size_t k = 0; k + 1 < box_drawn.size(); k += 2) {
+        const unsigned v = unsigned(owners[k / 2] + 1);
+        glColor3ub((unsigned char)(v & 255), (unsigned char)((v >> 8) & 255), (unsigned char)((v >> 16) & 255));
+        glVertex3fv(&box_batch.xyz[3 * size_t(box_drawn[k])]);
+        glVertex3fv(&box_batch.xyz[3 * size_t(box_drawn[k + 1])]);
+    }
+    glEnd();
+    glEnable(GL_DITHER);
+}
 
 const float (*terrain_radar_object_box(int o))[3] {
     const ObjectBox* ob = object_box(o);
@@ -454,38 +554,8 @@ void plot_terrain_radar() {
     // the hit boxes of the objects in view and of the machines in range, all in one batch of lines
     // (opaque, one colour, no depth test: the order of the lines changes no pixel)
     OGL_setcolorINDEX(hudcol, 1);
-    box_batch.clear();
-    // the boxes worked out (and numbered) first; should the numbering start again on the way,
-    // once more for the boxes numbered before it
-    for (unsigned pass = 0, numbering = 0; pass < 2 && numbering != box_graph.generation(); ++pass) {
-        numbering = box_graph.generation();
-        for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o)
-            if (obj_vis[o]) object_box(o);
-    }
-    frame_edges.start(false);
-    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
-        if (!obj_vis[o]) continue;
-        const ObjectBox& ob = object_boxes[size_t(o)];
-        if (ob.valid && ob.generation == box_graph.generation() && view_frustum_box(ob.lo, ob.hi) &&
-            box_worth_drawing(ob, e))
-            frame_edges.add(ob, box_batch);
-    }
-    for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
-        if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
-        if (ata2[a].shield_on) {
-            add_part_box(box_batch, a, PART_SHIELD);
-        } else {
-            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) add_part_box(box_batch, a, b);
-        }
-    }
-    if (view_frustum_active()) {
-        clip_outcodes(box_batch.xyz, box_codes);
-        keep_in_view(box_codes, box_batch.ix, box_drawn);
-        draw_lines(box_batch.xyz, box_drawn);
-    } else {
-        box_batch.draw();
-    }
+    gather_box_lines(nullptr);
+    draw_lines(box_batch.xyz, box_drawn);
 
     OGL_setcolorINDEX(hudcol_flash2, 1);
     glPointSize(2);

@@ -3,8 +3,10 @@
 // firing, 1024 x 768) drawn in full and with the level of detail on differ by at most 1 % mean
 // absolute difference over the frame, every scenery object that shows 20 pixels or more in the
 // full drawing still shows, and so does every ATAW, with nearly the pixels it had and their
-// colours.  Which pixels an object or a machine shows comes from passes after each frame that
-// draw the scenery and the machines in a flat colour each against the frame's depth.
+// colours, and every box of the 3-D terrain radar that shows 20 pixels or more.  Which pixels an
+// object or a machine shows comes from passes after each frame that draw the scenery and the
+// machines in a flat colour each against the frame's depth, and the radar's boxes in their
+// owners' colours.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -17,6 +19,7 @@
 #include "bench/battle_frame_scene.h"
 #include "records/ataw_records.h"
 #include "render/ataw_model.h"
+#include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 
@@ -29,6 +32,7 @@ struct Drawing {
     std::vector<int> shown;          // pixels of each scenery object
     std::vector<int> machine;        // per pixel the ATAW slot that shows there, or -1
     int machine_px[ATAW_SLOTS] = {};
+    std::vector<int> radar_px;       // pixels of each radar box: object o, then machine OBJ_MAX + a
 };
 
 std::vector<unsigned char> read_window() {
@@ -55,7 +59,16 @@ Drawing draw(int k, bool detail) {
     plot_ataw_draw_ids();
     glFinish();
     const std::vector<unsigned char> machines = read_window();
+    glClear(GL_COLOR_BUFFER_BIT);
+    plot_terrain_radar_draw_ids();
+    glFinish();
+    const std::vector<unsigned char> radar = read_window();
     glClearColor(clear_was[0], clear_was[1], clear_was[2], clear_was[3]);
+    d.radar_px.assign(size_t(OBJ_MAX + ATAW_SLOTS), 0);
+    for (size_t p = 0; p < radar.size(); p += 3) {
+        const int id = radar[p] | radar[p + 1] << 8 | radar[p + 2] << 16;
+        if (id > 0 && id <= OBJ_MAX + ATAW_SLOTS) ++d.radar_px[size_t(id - 1)];
+    }
     d.machine.assign(machines.size() / 3, -1);
     for (size_t p = 0; p < machines.size(); p += 3) {
         const int a = machines[p] - 1;
@@ -153,6 +166,28 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
         }
         // the pass sees the battle: most of the 20 machines show
         EXPECT_GE(machines, 15);
+
+        // the radar's boxes: each that shows 20 pixels or more in full still shows, and together
+        // they keep nearly all their pixels
+        int boxes = 0, boxes_kept = 0;
+        long px_full = 0, px_lod = 0;
+        std::string boxes_lost;
+        for (size_t b = 0; b < full.radar_px.size(); ++b) {
+            px_full += full.radar_px[b], px_lod += lod.radar_px[b];
+            if (full.radar_px[b] < 20) continue;
+            ++boxes;
+            if (lod.radar_px[b] > 0) {
+                ++boxes_kept;
+            } else {
+                boxes_lost += " " + (b < size_t(OBJ_MAX) ? "object " + std::to_string(b) : "ATAW " + std::to_string(b - OBJ_MAX)) +
+                              " (" + std::to_string(full.radar_px[b]) + " px)";
+            }
+        }
+        std::printf("  radar: %d boxes show 20 pixels or more in full, %d of them with the level of detail; %ld box pixels "
+                    "in full, %ld with it\n", boxes, boxes_kept, px_full, px_lod);
+        EXPECT_GT(boxes, 100) << "the pass sees the radar";
+        EXPECT_EQ(boxes_kept, boxes) << "radar boxes that disappeared:" << boxes_lost;
+        EXPECT_GE(px_lod, px_full * 97 / 100);
     }
 }
 
