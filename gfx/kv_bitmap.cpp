@@ -315,6 +315,8 @@ void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int
                    int full_width);
 void mip_step(unsigned char* array, int bytes, bool average, int dx, int dy, int ndx, int ndy);
 bool power_of_two(int n);
+void load_level(const char* path, int index, int reduction, int rgb_type, int dx, int dy, GLenum format,
+                const unsigned char* array);
 
 // The full file path of a bitmap named as the loaders name it.
 void full_path(const char* hard_path, char* path) {
@@ -330,6 +332,7 @@ void full_path(const char* hard_path, char* path) {
 // list is the main thread's; a worker touches only the outcome of the read it does.
 struct Ahead {
     int type = 0, index = 0, filter_type = 0, max_size = 0, tres = 0;
+    int unpack = 4;  // the driver's unpack alignment when it was asked for
     bool filter = false;  // the transparent-edge filter of level 0 too (a texture's read)
     std::string path;
     util_task* task = nullptr;
@@ -342,7 +345,23 @@ struct Ahead {
     // as it keeps them, the uploads were plain copies, but the rasteriser then filters them
     // otherwise: the pictures differed in the last bit here and there.)
     std::vector<std::unique_ptr<unsigned char[]>> levels;
+    // The same levels, each as the driver unpacks it under that alignment, 4 bytes a texel (the
+    // layout the driver keeps an RGB texture in: the upload is then a plain copy).
+    std::vector<std::unique_ptr<unsigned char[]>> wide;
 };
+
+// A level as the driver reads it from `rgb` (rows padded to the unpack alignment), 4 bytes a
+// texel, the fourth unused.
+std::unique_ptr<unsigned char[]> widen(const unsigned char* rgb, int dx, int dy, int unpack) {
+    const size_t row = (size_t(dx) * 3 + unpack - 1) / unpack * unpack;
+    std::unique_ptr<unsigned char[]> out(new unsigned char[size_t(dx) * dy * 4]);
+    unsigned char* d = out.get();
+    for (int r = 0; r < dy; ++r) {
+        const unsigned char* p = rgb + r * row;
+        for (int c = 0; c < dx; ++c, p += 3, d += 4) d[0] = p[0], d[1] = p[1], d[2] = p[2], d[3] = 255;
+    }
+    return out;
+}
 
 // What the upload of a dx x dy level reads where OGL_mini_me makes it in place: the level and,
 // past it, the bytes of the levels before (with an unpack alignment above 1 the driver reads
@@ -363,13 +382,19 @@ void prepare_levels(Ahead& a) {
         a.index > 4893 || a.res.packed_width != dx)
         return;
     unsigned char* texels = a.texels.get();
-    if (a.filter_type != -105) return;  // one level: uploaded from scratch_array as it is
+    const bool widened = a.unpack == 1 || a.unpack == 2 || a.unpack == 4 || a.unpack == 8;
     a.levels.push_back(copy_level(texels, a.touched, dx, dy));
+    if (widened) a.wide.push_back(widen(a.levels.back().get(), dx, dy, a.unpack));
+    if (a.filter_type != -105) {
+        a.levels.clear();  // one level: else uploaded from scratch_array as it is
+        return;
+    }
     while (dx > 1 || dy > 1) {
         const int ndx = std::max(1, dx / 2), ndy = std::max(1, dy / 2);
         mip_step(texels, 3, true, dx, dy, ndx, ndy);
         dx = ndx, dy = ndy;
         a.levels.push_back(copy_level(texels, a.touched, dx, dy));
+        if (widened) a.wide.push_back(widen(a.levels.back().get(), dx, dy, a.unpack));
     }
 }
 std::vector<std::unique_ptr<Ahead>> ahead;  // in the order asked
@@ -422,10 +447,12 @@ Ahead* take_ahead(int type, int index, int filter_type, const char* path, int ma
 // scratch_array (or the checkerboard of a missing texture).  Returns -1 after a fatal report,
 // else whether the file opened; *res the texels' size and layout, path the full file path.
 // *filtered: the transparent-edge filter was passed over them already (filter: it is wanted).
-// *levels: an RGB texture's levels made ready for the upload (see Ahead), when they were.
+// *levels, *wide: an RGB texture's levels made ready for the upload (see Ahead), when they were,
+// and the alignment they were widened for.
 int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
                 BmpResult* res, char* path, bool filter = false, bool* filtered = nullptr,
-                std::vector<std::unique_ptr<unsigned char[]>>* levels = nullptr) {
+                std::vector<std::unique_ptr<unsigned char[]>>* levels = nullptr,
+                std::vector<std::unique_ptr<unsigned char[]>>* wide = nullptr, int* unpack = nullptr) {
     const size_t app_len = strlen(app_path);
     full_path(hard_path, path);
 
@@ -451,6 +478,7 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
             *res = a->res;
             if (filtered) *filtered = a->filter;
             if (levels) *levels = std::move(a->levels);
+            if (wide) *wide = std::move(a->wide), *unpack = a->unpack;
             return 1;
         }
     }
@@ -487,9 +515,10 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
     char path[500];
     BmpResult res;
     bool filtered = false;
-    std::vector<std::unique_ptr<unsigned char[]>> levels;
+    std::vector<std::unique_ptr<unsigned char[]>> levels, wide;
+    int widened_for = 0;
     const int found = texbmp_read(type, index, filter_type, hard_path, 1, max_texture_size(), &res, path, true,
-                                  &filtered, &levels);
+                                  &filtered, &levels, &wide, &widened_for);
     if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
@@ -497,7 +526,20 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
 
     const int format = res.bytes == 4 ? GL_RGBA : GL_RGB;
     const bool mipmaps = filter_type == -105 || filter_type == -108 || filter_type == -109;
-    if (!levels.empty()) {
+    GLint unpack = 0;
+    if (!wide.empty()) glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    if (!wide.empty() && unpack == widened_for) {
+        // read ahead with its levels made and widened for this alignment: the same uploads
+        int w = *dx, h = *dy;
+        for (size_t k = 0; k < wide.size(); ++k) {
+            load_level(path, index, int(k), GL_RGB, w, h, GL_RGBA, wide[k].get());
+            if (k > 0) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            }
+            w = std::max(1, w / 2), h = std::max(1, h / 2);
+        }
+    } else if (!levels.empty()) {
         // read ahead with its mipmaps made: the same uploads
         int w = *dx, h = *dy;
         for (size_t k = 0; k < levels.size(); ++k) {
@@ -541,6 +583,9 @@ void bmp_read_ahead(int index, int filter_type, const char* hard_path, bool text
     a->type = -100, a->index = index, a->filter_type = filter_type, a->filter = texture;
     a->max_size = texture ? max_texture_size() : 1024;
     a->tres = mnw.tres;
+    GLint unpack = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    a->unpack = unpack;
     char path[500];
     full_path(hard_path, path);
     a->path = path;
@@ -600,7 +645,12 @@ int bytes_of(int rgb_type) { return rgb_type == GL_ALPHA ? 1 : rgb_type == GL_RG
 
 }  // namespace
 
-void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array) {
+namespace {
+
+// OGL_load_tex with the texels' own layout: `format` GL_RGBA holds RGB texels 4 bytes apart,
+// the fourth unused.
+void load_level(const char* path, int index, int reduction, int rgb_type, int dx, int dy, GLenum format,
+                const unsigned char* array) {
     if (!power_of_two(dx) || !power_of_two(dy)) {
         fatal("OGL_load_tex: Trying to read a texture that is not a power of 2!", path, "", "");
         return;
@@ -615,12 +665,18 @@ void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int 
         ram.vram[index] += amount;
     }
     OGL_bindtex(index, 1);
-    glTexImage2D(GL_TEXTURE_2D, reduction, rgb_type, dx, dy, 0, GLenum(rgb_type), GL_UNSIGNED_BYTE, array);
+    glTexImage2D(GL_TEXTURE_2D, reduction, rgb_type, dx, dy, 0, format, GL_UNSIGNED_BYTE, array);
     const bool repeat = index < 49 || index == 133 || index == 140 || (index >= 170 && index <= 185) || index == 226 ||
                         (index >= 350 && index <= 999);
     const GLint wrap = repeat ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace
+
+void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array) {
+    load_level(path, index, reduction, rgb_type, dx, dy, GLenum(rgb_type), array);
 }
 
 namespace {

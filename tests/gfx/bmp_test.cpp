@@ -511,6 +511,16 @@ TEST_F(BmpFiles, AReadAheadIsTakenOnlyForTheSameAskingAndOnlyOnce) {
               (std::vector<int>{1, 0, 7}));
     bmp_read_ahead_end();
 
+    // an RGB texture with mipmaps asked for under one unpack alignment and read under another:
+    // its levels go up as the alignment at the upload has the driver read them
+    const std::string land = dir.write("land.BMP", make_bmp(64, 64, pattern));
+    const ReadOutcome land_own = read_as_the_loader(land, 3, -105, true);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    bmp_read_ahead(3, -105, land.c_str(), true);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    EXPECT_TRUE(read_as_the_loader(land, 3, -105, true) == land_own);
+    bmp_read_ahead_end();
+
     // what was asked for and never read is dropped with the end of the load
     bmp_read_ahead(400, -104, file.c_str(), true);
     bmp_read_ahead_end();
