@@ -118,15 +118,18 @@ inline void scene_frame(float t, bool firing) {
     plot_scn();
 }
 
-// The fixed frame `k` (0 by day, 1 by night) of the battle, all 20 firing: a few frames from a known
-// start (the clock, the generator, the projectiles and effects), the last one left in the window.
+// The fixed frame `k` (0 by day, 1 by night, 2 by day under a thunderstorm) of the battle, all 20
+// firing: a few frames from a known start (the clock, the generator, the projectiles and effects),
+// the last one left in the window.
 // The battle clock and the scene are put back as they were afterwards.
 inline void fixed_frame(int k) {
     const int tod_was = sta1.time_of_day, storm_was = sta2.tstorm;
     const float clock_was = mnw.elapsed_time, init_was = msc.init_time;
     static const int times[2] = {0, 3};
     sta1.time_of_day = times[k & 1];
-    sta2.tstorm = 0;
+    sta2.tstorm = k == 2 ? 1 : 0;
+    const float strike_was = sta2.strike_stop_time;
+    sta2.strike_stop_time = 0;  // no lightning left from before
     std::srand(1);
     const uint32_t rand_was = rand_state();
     rand_set_state(1);
@@ -139,7 +142,7 @@ inline void fixed_frame(int k) {
     std::memset(hit, 0, sizeof hit);
     for (int f = 0; f < 4; ++f) scene_frame(0.5f + 0.05f * float(f), true);
     glFinish();
-    sta1.time_of_day = tod_was, sta2.tstorm = storm_was;
+    sta1.time_of_day = tod_was, sta2.tstorm = storm_was, sta2.strike_stop_time = strike_was;
     mnw.elapsed_time = clock_was, msc.init_time = init_was;
     terrain_set_water(water_was, water_dx, water_dz);
     rand_set_state(rand_was);

@@ -122,10 +122,17 @@ void OGL_bindtex(int tex, int unit) {
     if (unit > 1) select_unit(1);
 }
 
+namespace {
+int tex_loads = 0;  // images loaded under any id so far
+}  // namespace
+
 void OGL_bindtex_forget(int tex) {
     for (int& c : bind_cache)
         if (c == tex) c = -1;
+    ++tex_loads;
 }
+
+int OGL_tex_loads() { return tex_loads; }
 
 // ---- colour -------------------------------------------------------------------------------------
 

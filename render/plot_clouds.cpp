@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -130,6 +131,53 @@ void bolt() {
     OGL_3dlines(&bolt_buf[0][0], n);
 }
 
+// The part of the cumulus texture that is not clear: the box of its texels with alpha above 0, as
+// fractions of the texture (s0, t0, s1, t1), read back once for each image loaded.
+struct InkBox { float s0 = 0, t0 = 0, s1 = 1, t1 = 1; int size = 0; };
+InkBox cumulus_ink() {
+    static InkBox box;
+    static int loads = -1;
+    if (loads == OGL_tex_loads()) return box;
+    loads = OGL_tex_loads();
+    box = InkBox{};
+    OGL_bindtex(134, 1);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return box;
+    std::vector<unsigned char> a(size_t(w) * size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a[size_t(y) * size_t(w) + size_t(x)] > 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 < 0) return box;  // wholly clear: drawn whole, as it comes
+    box = InkBox{float(x0) / float(w), float(y0) / float(h), float(x1 + 1) / float(w), float(y1 + 1) / float(h), std::max(w, h)};
+    return box;
+}
+
+// With the level of detail on, a billboard large in the window goes out as the part of it that
+// can show: the texture's box of ink, widened by what the filtering can carry past it (a texel and
+// a half of the coarser of the two mipmap levels its size in the window makes it sample); the rest
+// is clear, which the alpha test passes over anyway.  (s0, t0, s1, t1) is the part to draw.
+bool cumulus_part(const CVtx* q, const InkBox& ink, float* s0, float* t0, float* s1, float* t1) {
+    if (!plot_level_of_detail || ink.size == 0) return false;
+    float px[4], py[4];
+    for (int k = 0; k < 4; ++k)
+        if (!plot_world_to_window(q[k].x, q[k].y, q[k].z, &px[k], &py[k])) return false;
+    float edge = 1e30f;  // the shortest side in the window, pixels
+    for (int k = 0; k < 4; ++k) edge = std::min(edge, std::hypot(px[(k + 1) % 4] - px[k], py[(k + 1) % 4] - py[k]));
+    const float texels_per_px = float(ink.size) / std::max(edge, 1.0f);
+    if (texels_per_px > 8) return false;  // small in the window: it costs little whole
+    // the finer level it samples and the next, whose texels reach one and a half of theirs past the ink
+    const float level = std::ceil(std::log2(std::max(texels_per_px, 1.0f))) + 1;
+    const float margin = (1.5f * std::exp2(level) + 1) / float(ink.size);
+    *s0 = std::max(ink.s0 - margin, 0.0f), *t0 = std::max(ink.t0 - margin, 0.0f);
+    *s1 = std::min(ink.s1 + margin, 1.0f), *t1 = std::min(ink.t1 + margin, 1.0f);
+    return *s0 > 0 || *t0 > 0 || *s1 < 1 || *t1 < 1;
+}
+
 void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashing) {
     const float coverage = 100;
     const float vx = con.view_xyz[0], vz = con.view_xyz[2];
@@ -137,6 +185,7 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
     const float filt[3] = {filtered_light_r, filtered_light_g, filtered_light_b};
     const float sin_the = std::sin(con.view_the * con.degtorad), cos_the = std::cos(con.view_the * con.degtorad);
     const int cap = int(sizeof cloud_buf / sizeof cloud_buf[0]);
+    const InkBox ink = cumulus_ink();
     int n = 0;
     for (int i = i1; i < i2 && n + 4 <= cap; i += step)
         for (int j = j1; j < j2 && n + 4 <= cap; j += step) {
@@ -172,6 +221,20 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
                 const float lx = q[0], ly = q[1] * cos_the, lz = q[1] * sin_the;
                 cloud_buf[n++] = CVtx{x + lx * cp + lz * sp, y + ly, z - lx * sp + lz * cp, q[2], q[3],
                                       col[0], col[1], col[2], 1 - dis_rat};
+            }
+            float s0, t0, s1, t1;
+            if (cumulus_part(&cloud_buf[n - 4], ink, &s0, &t0, &s1, &t1)) {
+                // the same corners moved in along the billboard's sides to the part that shows
+                const CVtx a = cloud_buf[n - 4], b = cloud_buf[n - 3], c = cloud_buf[n - 1];  // (0,0) (0,1) (1,0)
+                const float st[4][2] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
+                for (int k = 0; k < 4; ++k) {
+                    CVtx& v = cloud_buf[n - 4 + k];
+                    const float s = st[k][0], t = st[k][1];
+                    v.x = a.x + (c.x - a.x) * s + (b.x - a.x) * t;
+                    v.y = a.y + (c.y - a.y) * s + (b.y - a.y) * t;
+                    v.z = a.z + (c.z - a.z) * s + (b.z - a.z) * t;
+                    v.s = s, v.t = t;
+                }
             }
         }
     if (n == 0) return;

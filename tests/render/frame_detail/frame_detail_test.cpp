@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,45 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
         EXPECT_EQ(boxes_kept, boxes) << "radar boxes that disappeared:" << boxes_lost;
         EXPECT_GE(px_lod, px_full * 97 / 100);
     }
+}
+
+// Under a thunderstorm the sky is a field of cumulus billboards, with the level of detail drawn
+// as the parts of them that are not clear: the frame looks the same, and where the clouds show
+// (the pixels the frame shows otherwise without them) the level of detail changes next to none.
+TEST_F(FrameDetail, ThunderstormLooksTheSameWithTheLevelOfDetail) {
+    ASSERT_TRUE(ready_) << "no OpenGL context or no city planet";
+    ASSERT_TRUE(sta2.has_cumulus) << "the city planet has no cumulus sheet";
+    const Drawing full = draw(2, false), again = draw(2, false);
+    const double repeat = mean_abs_difference(full.rgb, again.rgb);
+    ASSERT_LT(repeat, 0.0005);
+    const Drawing lod = draw(2, true);
+    sta2.has_cumulus = 0;
+    const Drawing clear = draw(2, false);
+    sta2.has_cumulus = 1;
+    // pixels of b that differ from the full drawing (by more than `trace` levels), of those in `where`
+    auto changed = [&](const Drawing& b, int trace, const std::vector<char>* where) {
+        int n = 0;
+        for (size_t p = 0; p < full.rgb.size(); p += 3) {
+            if (where && !(*where)[p / 3]) continue;
+            bool moved = false;
+            for (int c = 0; c < 3; ++c) moved = moved || std::abs(int(full.rgb[p + c]) - int(b.rgb[p + c])) > trace;
+            n += moved;
+        }
+        return n;
+    };
+    std::vector<char> cloud(full.rgb.size() / 3, 0);
+    int cloud_px = 0;
+    for (size_t p = 0; p < full.rgb.size(); p += 3)
+        if (std::memcmp(&full.rgb[p], &clear.rgb[p], 3) != 0 && std::memcmp(&full.rgb[p], &again.rgb[p], 3) == 0)
+            cloud[p / 3] = 1, ++cloud_px;
+    const double mad = mean_abs_difference(full.rgb, lod.rgb);
+    const int by_lod = changed(lod, 0, &cloud), by_repeat = changed(again, 2, nullptr);
+    std::printf("thunderstorm: mean absolute difference %.4f %% (a repeat %.4f %%); the clouds show in %d pixels, "
+                "%d of them changed by the level of detail; %d pixels by more than 2 levels (%d in a repeat)\n",
+                100 * mad, 100 * repeat, cloud_px, by_lod, changed(lod, 2, nullptr), by_repeat);
+    EXPECT_GT(cloud_px, W * H / 50) << "the storm's clouds did not show";
+    EXPECT_LE(mad, 0.002);
+    EXPECT_LE(by_lod, cloud_px / 200) << "cloud pixels the level of detail changed";
 }
 
 }  // namespace
