@@ -366,6 +366,33 @@ void keep_in_view(const std::vector<unsigned char>& codes, const std::vector<GLu
     }
 }
 
+// The grid's lines with each row of them that lies on one straight line (flat ground) joined
+// into one line from its first point to its last.  Lines run from a point to the next along j
+// (p to p + 1) or along i (p to p + w).
+void join_straight_runs(const std::vector<float>& xyz, GLuint w, const std::vector<GLuint>& ix, std::vector<GLuint>& out) {
+    static std::vector<unsigned char> next;  // 1: a line to p + 1, 2: a line to p + w
+    const size_t n = xyz.size() / 3;
+    next.assign(n, 0);
+    for (size_t k = 0; k + 1 < ix.size(); k += 2) next[ix[k]] |= ix[k + 1] == ix[k] + 1 ? 1 : 2;
+    const auto straight = [&](GLuint a, GLuint b, GLuint c) {
+        const float* p = &xyz[3 * size_t(a)];
+        const float* q = &xyz[3 * size_t(b)];
+        const float* r = &xyz[3 * size_t(c)];
+        const float u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, v[3] = {r[0] - q[0], r[1] - q[1], r[2] - q[2]};
+        return u[1] * v[2] - u[2] * v[1] == 0 && u[2] * v[0] - u[0] * v[2] == 0 && u[0] * v[1] - u[1] * v[0] == 0;
+    };
+    out.clear();
+    for (GLuint p = 0; p < GLuint(n); ++p)
+        for (unsigned char dir : {1, 2}) {
+            if (!(next[p] & dir)) continue;
+            const GLuint step = dir == 1 ? 1 : w;
+            GLuint end = p + step;
+            next[p] &= ~dir;
+            while (end + step < n && (next[end] & dir) && straight(p, end, end + step)) next[end] &= ~dir, end += step;
+            out.push_back(p), out.push_back(end);
+        }
+}
+
 // With the level of detail on, a box line shorter than this (in pixels) is left out: it lights a
 // pixel or two, where its box's other lines meet (an edge seen end on, a thin box far off).
 constexpr float kSubPixelLine = 2.0f;
@@ -448,7 +475,7 @@ bool box_worth_drawing(const ObjectBox& ob, const float* eye) {
 
 std::vector<float> grid_points, box_at;
 std::vector<unsigned char> grid_codes, box_codes;
-std::vector<GLuint> grid_drawn, box_drawn;
+std::vector<GLuint> grid_drawn, grid_joined, box_drawn;
 LineBatch box_batch;
 FrameEdges frame_edges;
 
@@ -545,7 +572,13 @@ void plot_terrain_radar() {
         // in the frame's own view, lines wholly beyond one face of the clip volume are left out
         clip_outcodes(grid_points, grid_codes);
         keep_in_view(grid_codes, grid.ix, grid_drawn);
-        draw_lines(grid_points, grid_drawn);
+        if (plot_level_of_detail) {
+            // the joined line lights nearly the pixels of its pieces (a few where they meet differ)
+            join_straight_runs(grid_points, GLuint(grid.j2 - grid.j1 + 1), grid_drawn, grid_joined);
+            draw_lines(grid_points, grid_joined);
+        } else {
+            draw_lines(grid_points, grid_drawn);
+        }
     } else {
         draw_lines(grid_points, grid.ix);
     }

@@ -462,6 +462,53 @@ TEST_F(Cockpit, TerrainRadarDrawsSharedEdgesOnce) {
     obj_max_use = 0;
 }
 
+// With the level of detail on, the terrain radar's grid joins each row of its lines that lies on
+// one straight line (flat ground) into one, and no other: over flat ground and a hill, in the
+// frame's own view, the grid lights nearly the pixels it lights in full.
+TEST_F(Cockpit, TerrainRadarGridJoinsStraightRowsOnly) {
+    flat_world(0);
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) {
+            const float di = float(i - 101), dj = float(j - 106);
+            const float r2 = di * di + dj * dj;
+            if (r2 < 25) planexyz[i][j][1] = 25 - r2;  // a hill ahead, the rest flat
+        }
+    empty_slots();
+    set_ataw_geo(0, 4);
+    obj_max_use = 0;
+    ter_off_the = ter_off_psi = ter_off_phi = 0;
+    const float eye[3] = {5000, 40, -5000};  // lattice point (100, 100)
+    ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
+    mnw.ic_plot = mnw.jc_plot = 100;
+    const int w = int(mnw.xres), h = int(mnw.yres);
+    const auto grid_lit = [&](bool detail) {
+        plot_level_of_detail = detail;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera(eye, 0, -15);
+        view_frustum_set(plot_world_modelview, plot_world_projection);
+        plot_terrain_radar();
+        view_frustum_clear();
+        glFinish();
+        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        std::vector<bool> lit(size_t(w) * size_t(h));
+        for (size_t k = 0; k < lit.size(); ++k) lit[k] = px[3 * k] | px[3 * k + 1] | px[3 * k + 2];
+        return lit;
+    };
+    const bool detail_was = plot_level_of_detail;
+    const std::vector<bool> full = grid_lit(false);
+    shot("terrain_radar_grid");
+    const std::vector<bool> joined = grid_lit(true);
+    shot("terrain_radar_grid_lod");
+    plot_level_of_detail = detail_was;
+    int lit = 0, differ = 0;
+    for (size_t k = 0; k < full.size(); ++k) lit += full[k], differ += full[k] != joined[k];
+    EXPECT_GT(lit, 5000) << "the grid shows";
+    EXPECT_LE(differ, lit / 200) << "of " << lit << " pixels";
+}
+
 // The terrain radar keeps each scenery object's box between frames; once the object falls, is
 // ruined or moves, the box it draws is the object's new one, never the one kept from before.
 TEST_F(Cockpit, TerrainRadarObjectBoxFollowsItsObject) {
