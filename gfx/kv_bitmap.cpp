@@ -70,6 +70,16 @@ void convert_block(unsigned char* texels, int width, int height, int row_bytes, 
         }
 }
 
+// n texels of a file's rows (blue, green, red) as RGB or RGBA texels (alpha 255) at d; returns
+// the end of what it wrote.
+unsigned char* bgr_to_rgb(const unsigned char* p, size_t n, unsigned char* d, int bytes) {
+    if (bytes == 3)
+        for (size_t k = 0; k < n; ++k, p += 3, d += 3) d[0] = p[2], d[1] = p[1], d[2] = p[0];
+    else
+        for (size_t k = 0; k < n; ++k, p += 3, d += 4) d[0] = p[2], d[1] = p[1], d[2] = p[0], d[3] = 255;
+    return d;
+}
+
 // Averages blocks of step x step texels, ignoring magenta ones; mostly magenta blocks stay magenta.
 void reduce_block(unsigned char* texels, int width, int height, int step, int bytes) {
     int out_w = width / step, out_h = height / step;
@@ -259,9 +269,24 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
         to.block = true;
         to.touched = std::max(block, size_t(width) * height * bytes);
         if (to.touched > to.cap) return fail_with(out, "OGL_texbmp data out of bounds!", path, "", "");
-        const size_t got = size_t(in.read_some(texels, int(block)));
-        memset(texels + got, 0, block - got);
-        convert_block(texels, width, height, row_bytes, bytes);
+        if (row_bytes == width * 3) {
+            // Rows without padding: read a few at a time into a small buffer and converted from
+            // there while they are in the cache, into the same texels the whole block converted
+            // in place gives (the block then leaves nothing of its own past them).
+            unsigned char chunk[48 * 1024];
+            const int rows = std::max(1, int(sizeof chunk) / row_bytes);
+            unsigned char* d = texels;
+            for (int r0 = 0; r0 < height; r0 += rows) {
+                const size_t n = size_t(std::min(rows, height - r0)) * row_bytes;
+                const size_t got = size_t(in.read_some(chunk, int(n)));
+                memset(chunk + got, 0, n - got);
+                d = bgr_to_rgb(chunk, n / 3, d, bytes);
+            }
+        } else {
+            const size_t got = size_t(in.read_some(texels, int(block)));
+            memset(texels + got, 0, block - got);
+            convert_block(texels, width, height, row_bytes, bytes);
+        }
         if (scale < 1) reduce_block(texels, width, height, step, bytes);
     } else {
         unsigned char row[1024 * 3 + 4];
