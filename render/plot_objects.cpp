@@ -390,7 +390,10 @@ void build() {
             if (r.obj == night_tex[k]) n += size_t(r.count);
         night_frame[k].reserve(n);
     }
-    vbo_strip = vbo_tree = 0;  // uploaded on first use
+    // The last world's buffers go with it; the new lists are uploaded on first use.
+    for (GLuint* id : {&vbo_strip, &vbo_tree})
+        if (*id && glIsBuffer(*id)) glDeleteBuffers(1, id);
+    vbo_strip = vbo_tree = 0;
     built_for = current_signature();
     dirty = false;
 }

@@ -1,6 +1,7 @@
 // Scenery, landers and weather on the offscreen screen: lit faces of a building, lights and lit
 // windows only at night, trees cut out by their brightness, the lander on its point, the cloud
 // lattice at the grid's edge, storms on planets without a cumulus sheet, and the strikes.
+#define GL_GLEXT_PROTOTYPES 1
 #include "render_fixture.h"
 
 #include <algorithm>
@@ -206,6 +207,26 @@ TEST_F(Scenery, ObjectsOnTheSameSpotKeepTheirOwnCorners) {
         at(s.x, s.y, s.z, id);
         EXPECT_EQ(int(id[0]) | int(id[1]) << 8 | int(id[2]) << 16, 1) << s.what;
     }
+}
+
+// A world built afresh (a new battle, a reload) lets the last world's vertex buffers go: after five
+// builds the context holds no more buffers than one world draws with (nothing else makes any).
+TEST_F(Scenery, ANewWorldLetsTheLastWorldsBuffersGo) {
+    add("tree", 5000, -4900, "4 box\n1 0\nsteel_wall steel_wall 0\n"
+                             "-8 0 -8  8 0 -8  8 0 8  -8 0 8\n-8 20 -8  8 20 -8  8 20 8  -8 20 8\n");
+    const auto live_buffers = [] {
+        int n = 0;
+        for (GLuint id = 1; id < 4096; ++id) n += glIsBuffer(id) ? 1 : 0;
+        return n;
+    };
+    for (int round = 0; round < 5; ++round) {
+        plot_objects_rebuild();
+        look(5000, 120, -4700, 0, -20);
+        plot_objects(5000, 6000);
+    }
+    glFinish();
+    EXPECT_GE(live_buffers(), 1);  // the scenery draws from buffers of its own
+    EXPECT_LE(live_buffers(), 2);
 }
 
 // Every object in view is drawn, however many nearer ones there are: 60 blocks spread out ahead,
