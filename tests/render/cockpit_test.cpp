@@ -232,6 +232,38 @@ TEST_F(Cockpit, RadarBlipsAndRangeLabel) {
     }
 }
 
+// The scenery shows on the tactical radar as a dot where each object within range stands, turned
+// by the hull's heading; nothing of an object beyond the range.
+TEST_F(Cockpit, RadarDotsTheSceneryInRange) {
+    set_ataw_geo(0, 4);
+    ata1[0].x = 5000, ata1[0].z = -5000;
+    set.rad_range = 2000;  // 90 px across the ring: 0.045 px a metre
+    struct Obj { float x, z; };
+    const Obj objs[] = {{5000, -6000}, {6500, -5000}, {5000, -7500}};  // 1 km north, 1.5 km east, 2.5 km north
+    obj_max_use = 3;
+    for (int o = 0; o < 3; ++o) obj_xyzpa[o][0] = objs[o].x, obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = objs[o].z;
+    struct Case { float psi; int x, y; bool shown; };
+    const Case cases[] = {
+        {0, 100, 695, true}, {0, 167, 650, true}, {0, 100, 762, false},  // north up
+        {90, 55, 650, true}, {90, 100, 717, true},                       // facing east: east is up
+    };
+    const unsigned char bg[3] = {0, 0, 0};
+    for (const Case& c : cases) {
+        ata1[0].psi = c.psi;
+        ata2[0].psi_tur = c.psi;
+        for (int with = 0; with < 2; ++with) {
+            obj_max_use = with ? 3 : 0;
+            gl_fixture_clear(0, 0, 0);
+            OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+            plot_tactical_radar();
+            const int lit = differing(c.x - 1, c.y - 1, 3, 3, bg, 30);
+            if (!with) EXPECT_EQ(lit, 0) << "the radar alone at " << c.x << "," << c.y << ", heading " << c.psi;
+            else EXPECT_EQ(lit > 0, c.shown) << c.x << "," << c.y << ", heading " << c.psi;
+        }
+    }
+    obj_max_use = 0;
+}
+
 TEST_F(Cockpit, BearingText) {
     set_ataw_geo(0, 4);
     ata1[0].x = 1000, ata1[0].z = -1000, ata1[0].psi = 0;
