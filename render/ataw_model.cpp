@@ -699,11 +699,7 @@ void draw_mesh(int a, int cloaked, bool ids) {
 }  // namespace
 
 void plot_ataw_draw_ids() {
-    glViewport(plot_world_viewport[0], plot_world_viewport[1], plot_world_viewport[2], plot_world_viewport[3]);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(plot_world_projection);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(plot_world_modelview);
+    plot_world_view_again();
     OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
     glDisable(GL_DITHER);
     glDepthFunc(GL_LEQUAL);

@@ -30,6 +30,9 @@ extern float plot_world_modelview[16], plot_world_projection[16];
 extern int plot_world_viewport[4];
 // World point to window pixels; false when it lies behind the eye.
 bool plot_world_to_window(float x, float y, float z, float* px, float* py);
+// Sets that transform again (viewport and both matrices, the model-view matrix current), for the
+// passes that draw what the frame showed in flat colours of their own.
+void plot_world_view_again();
 // Called by plot_scn with -1 as the frame starts and then with the number of each layer as it is
 // done: 0 sky and stars, 1 terrain, 2 scenery objects and landers, 3 clouds, 4 ATAWs, 5 snow and
 // weapons, 6 the 3-D terrain radar, 7 the 2-D layers.  Unset in the game; the benchmarks time the

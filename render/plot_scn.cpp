@@ -220,6 +220,14 @@ void plot_frame_colours() {
     b_manual_lighting = (rgb_amb[2] + rgb_dir[2]) / 2;
 }
 
+void plot_world_view_again() {
+    glViewport(plot_world_viewport[0], plot_world_viewport[1], plot_world_viewport[2], plot_world_viewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(plot_world_projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(plot_world_modelview);
+}
+
 bool plot_world_to_window(float x, float y, float z, float* px, float* py) {
     const float* m = plot_world_modelview;
     const float* p = plot_world_projection;

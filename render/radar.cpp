@@ -524,11 +524,7 @@ void gather_box_lines(std::vector<int>* owners) {
 }  // namespace
 
 void plot_terrain_radar_draw_ids() {
-    glViewport(plot_world_viewport[0], plot_world_viewport[1], plot_world_viewport[2], plot_world_viewport[3]);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(plot_world_projection);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(plot_world_modelview);
+    plot_world_view_again();
     OGL_setstate(STATE_2D);
     glDisable(GL_DITHER);
     view_frustum_set(plot_world_modelview, plot_world_projection);
