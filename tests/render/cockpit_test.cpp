@@ -37,6 +37,17 @@ protected:
     }
     // A window of w x h with the margins the game gives it.
     void window(int w, int h) { gfxtest::open_screen(w, h); }
+    // The window's pixels that are not black, row by row from the bottom.
+    static std::vector<bool> lit_pixels() {
+        const int w = int(mnw.xres), h = int(mnw.yres);
+        glFinish();
+        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        std::vector<bool> lit(size_t(w) * size_t(h));
+        for (size_t k = 0; k < lit.size(); ++k) lit[k] = px[3 * k] | px[3 * k + 1] | px[3 * k + 2];
+        return lit;
+    }
 };
 
 // The bracket projection agrees with the frame's own projection, margins or not, and a target
@@ -447,20 +458,13 @@ TEST_F(Cockpit, TerrainRadarDrawsSharedEdgesOnce) {
         obj_xyzpa[o][3] = boxes[o].heading;
         obj_vis[o] = 1;
     }
-    const int w = int(mnw.xres), h = int(mnw.yres);
     // the window's lit pixels after draw
     const auto lit_by = [&](auto draw) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         camera(eye, 0, 5);
         draw();
-        glFinish();
-        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        std::vector<bool> lit(size_t(w) * size_t(h));
-        for (size_t k = 0; k < lit.size(); ++k) lit[k] = px[3 * k] | px[3 * k + 1] | px[3 * k + 2];
-        return lit;
+        return lit_pixels();
     };
     // each box's edges as corner pairs, in the corner order of hit_box_corners
     static const int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
@@ -512,7 +516,6 @@ TEST_F(Cockpit, TerrainRadarGridJoinsStraightRowsOnly) {
     const float eye[3] = {5000, 40, -5000};  // lattice point (100, 100)
     ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
     mnw.ic_plot = mnw.jc_plot = 100;
-    const int w = int(mnw.xres), h = int(mnw.yres);
     const auto grid_lit = [&](bool detail) {
         plot_level_of_detail = detail;
         glClearColor(0, 0, 0, 1);
@@ -521,13 +524,7 @@ TEST_F(Cockpit, TerrainRadarGridJoinsStraightRowsOnly) {
         view_frustum_set(plot_world_modelview, plot_world_projection);
         plot_terrain_radar();
         view_frustum_clear();
-        glFinish();
-        std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        std::vector<bool> lit(size_t(w) * size_t(h));
-        for (size_t k = 0; k < lit.size(); ++k) lit[k] = px[3 * k] | px[3 * k + 1] | px[3 * k + 2];
-        return lit;
+        return lit_pixels();
     };
     const bool detail_was = plot_level_of_detail;
     const std::vector<bool> full = grid_lit(false);
