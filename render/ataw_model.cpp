@@ -69,6 +69,23 @@ struct MeshVtx {
     float st1[2];
 };
 
+// The arrays a mesh is drawn from (positions, normals, the first unit's texture coordinates),
+// switched on and off; the client's texture unit is left at the first.
+void mesh_arrays_on(const MeshVtx* vtx) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(MeshVtx), vtx[0].xyz);
+    glNormalPointer(GL_FLOAT, sizeof(MeshVtx), vtx[0].nrm);
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st0);
+}
+void mesh_arrays_off() {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 struct MeshBatch {
     static constexpr int kMaxVtx = ATAW_GEO_MAX * 4;
     static MeshVtx vtx[kMaxVtx];
@@ -102,13 +119,7 @@ struct MeshBatch {
     }
     void flush(int units) {
         if (ni > drawn) {
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glEnableClientState(GL_NORMAL_ARRAY);
-            glVertexPointer(3, GL_FLOAT, sizeof(MeshVtx), vtx[0].xyz);
-            glNormalPointer(GL_FLOAT, sizeof(MeshVtx), vtx[0].nrm);
-            glClientActiveTexture(GL_TEXTURE0);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st0);
+            mesh_arrays_on(vtx);
             if (units >= 2) {
                 glClientActiveTexture(GL_TEXTURE1);
                 glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -119,9 +130,7 @@ struct MeshBatch {
                 glDisableClientState(GL_TEXTURE_COORD_ARRAY);
                 glClientActiveTexture(GL_TEXTURE0);
             }
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            glDisableClientState(GL_NORMAL_ARRAY);
-            glDisableClientState(GL_VERTEX_ARRAY);
+            mesh_arrays_off();
         }
         drawn = ni;
     }
@@ -586,13 +595,7 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
     }
     if (nv == 0) return;
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(MeshVtx), vtx[0].xyz);
-    glNormalPointer(GL_FLOAT, sizeof(MeshVtx), vtx[0].nrm);
-    glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st0);
+    mesh_arrays_on(vtx);
     int units = 1, tex = ataw_skin_tex(s.type);
     for (int b = 0; b < 4; ++b) {
         if (lb.ni[b] == 0) continue;
@@ -629,9 +632,7 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glClientActiveTexture(GL_TEXTURE0);
     }
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    mesh_arrays_off();
 }
 
 // The mesh of slot a in full, strip by strip and part by part (the machine's frame already on the
