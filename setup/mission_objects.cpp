@@ -128,26 +128,6 @@ struct Scanner {
     }
 };
 
-// The math library's fltmin2, fltmax2, fltlim, intround, pythag and find_normal_vects, the very
-// same operations, where the compiler can put them in line: a city's placements call them some
-// half a million times a load.
-inline float lesser(float x1, float x2) { return x1 < x2 ? x1 : x2; }
-inline float greater(float x1, float x2) { return x1 > x2 ? x1 : x2; }
-inline float limit(float in, float min, float max) { return in < min ? min : in > max ? max : in; }
-inline int round_off(float in) { return in < 0 ? (int)((double)in - 0.5) : (int)((double)in + 0.5); }
-inline void unit_normal(const float* a, const float* b, float* n) {
-    n[0] = a[1] * b[2] - a[2] * b[1];
-    n[1] = a[2] * b[0] - a[0] * b[2];
-    n[2] = a[0] * b[1] - a[1] * b[0];
-    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (len == 0) {
-        n[0] = 0, n[1] = 1, n[2] = 0;
-        return;
-    }
-    const float inv = 1.0f / len;
-    n[0] *= inv, n[1] *= inv, n[2] *= inv;
-}
-
 struct Place { float xo, yo, zo, c, s; };
 
 void to_world(const Place& w, float x, float y, float z, float* out) {
@@ -311,14 +291,14 @@ int parse_object(Reader& sc, int o, const char* path) {
                     for (int c = 0; c < 3; ++c) model[r][j][c] = sc.number();
                     if (sc.failed) return 0;
                     for (int c = 0; c < 3; ++c) {
-                        sbox[2 * c] = lesser(sbox[2 * c], model[r][j][c]);
-                        sbox[2 * c + 1] = greater(sbox[2 * c + 1], model[r][j][c]);
+                        sbox[2 * c] = fltmin2(sbox[2 * c], model[r][j][c]);
+                        sbox[2 * c + 1] = fltmax2(sbox[2 * c + 1], model[r][j][c]);
                     }
                     to_world(w, model[r][j][0], model[r][j][1], model[r][j][2], &strip_xyz[g][j][3 * r]);
                 }
             for (int c = 0; c < 3; ++c) {
-                box[2 * c] = lesser(box[2 * c], sbox[2 * c]);
-                box[2 * c + 1] = greater(box[2 * c + 1], sbox[2 * c + 1]);
+                box[2 * c] = fltmin2(box[2 * c], sbox[2 * c]);
+                box[2 * c + 1] = fltmax2(box[2 * c + 1], sbox[2 * c + 1]);
             }
             for (int j = 0; j < n; ++j) {
                 const int j1 = (j + 1) % n;
@@ -327,12 +307,12 @@ int parse_object(Reader& sc, int o, const char* path) {
                     u[c] = strip_xyz[g][j][3 + c] - strip_xyz[g][j][c];
                     wv[c] = strip_xyz[g][j1][c] - strip_xyz[g][j][c];
                 }
-                unit_normal(u, wv, nrm);
+                find_normal_vects(u, wv, nrm);
                 strip_nrm_st[g][j1][0] = nrm[0];
                 strip_nrm_st[g][j1][1] = nrm[1];
                 strip_nrm_st[g][j1][2] = nrm[2];
-                strip_nrm_st[g][j][3] = float(round_off(limit(std::sqrt(wv[0] * wv[0] + wv[2] * wv[2]) * 0.02f, 1, 999)));
-                strip_nrm_st[g][j][4] = float(round_off(limit(u[1] * 0.02f, 1, 999)));
+                strip_nrm_st[g][j][3] = float(intround(fltlim(pythag(wv[0], wv[2]) * 0.02f, 1, 999)));
+                strip_nrm_st[g][j][4] = float(intround(fltlim(u[1] * 0.02f, 1, 999)));
             }
         }
         obj_sectype[o][s] = kind;

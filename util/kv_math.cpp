@@ -121,12 +121,6 @@ int intlim(int in, int min, int max) {
     return in;
 }
 
-float fltlim(float in, float min, float max) {
-    if (in < min) return min;
-    if (in > max) return max;
-    return in;
-}
-
 int intwrap(int in, int min, int max) {
     if (in < min) return in + (max - min + 1);
     if (in > max) return in - (max - min + 1);
@@ -141,11 +135,6 @@ float fltwrap(float in, float min, float max) {
 
 // ---- rounding and snapping -----------------------------------------------------------------------------
 
-int intround(float in) {
-    if (in < 0) return (int)((double)in - 0.5);
-    return (int)((double)in + 0.5);
-}
-
 float fltnear(float in, float nearest) {
     float q = in / nearest;
     return (float)intround(q) * nearest;
@@ -157,9 +146,6 @@ int intnear(int in, int nearest) { return (int)fltnear((float)in, (float)nearest
 
 int intmin2(int x1, int x2) { return x1 < x2 ? x1 : x2; }
 int intmax2(int x1, int x2) { return x1 > x2 ? x1 : x2; }
-float fltmin2(float x1, float x2) { return x1 < x2 ? x1 : x2; }
-float fltmax2(float x1, float x2) { return x1 > x2 ? x1 : x2; }
-
 float fltmin3(float x1, float x2, float x3) {
     float m = fltmin2(x1, x2);
     return x3 < m ? x3 : m;
@@ -211,26 +197,6 @@ float fast_abs(int in) { return (float)std::fabs((double)in); }
 float sign(float in) { return in < 0 ? -1.0f : 1.0f; }
 float sqr(float in) { return in * in; }
 float signsqr(float in) { return in >= 0 ? in * in : -(in * in); }
-float pythag(float p, float q) { return std::sqrt(p * p + q * q); }
-float pythag(float p, float q, float r) { return std::sqrt(p * p + q * q + r * r); }
-
-void find_normal_vects(float* a, float* b, float* n) {
-    n[0] = a[1] * b[2] - a[2] * b[1];
-    n[1] = a[2] * b[0] - a[0] * b[2];
-    n[2] = a[0] * b[1] - a[1] * b[0];
-    float len = pythag(n[0], n[1], n[2]);
-    if (len == 0) {
-        n[0] = 0;
-        n[1] = 1;
-        n[2] = 0;
-        return;
-    }
-    float inv = 1.0f / len;
-    n[0] *= inv;
-    n[1] *= inv;
-    n[2] *= inv;
-}
-
 // ---- interpolation and easing ---------------------------------------------------------------------
 
 float interp(float x1, float y1, float x2, float y2, float x, int extrap) {

@@ -2,8 +2,10 @@
 // minimum/maximum, exchange, squares and distances, interpolation, a first-order lag, the
 // clockwise-region test, the wall clock and the game's one random-number generator.
 //
-// All floating-point helpers take and return 32-bit floats.
+// All floating-point helpers take and return 32-bit floats.  The few called in the inner loops
+// (clamping, rounding, minimum and maximum, distances, normals) are defined here, in line.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // ---- clock -------------------------------------------------------------------------------------
@@ -33,20 +35,20 @@ int fltbox(float x, float y, float x1, float y1, float x2, float y2);
 
 // ---- clamping and wrapping (lower bound tested first; wraps take one step only) ------------------
 int intlim(int in, int min, int max);
-float fltlim(float in, float min, float max);
+inline float fltlim(float in, float min, float max) { return in < min ? min : in > max ? max : in; }
 int intwrap(int in, int min, int max);       // period max - min + 1
 float fltwrap(float in, float min, float max);  // period max - min
 
 // ---- rounding and snapping -------------------------------------------------------------------------
-int intround(float in);  // halves away from zero
+inline int intround(float in) { return in < 0 ? (int)((double)in - 0.5) : (int)((double)in + 0.5); }  // halves away from zero
 float fltnear(float in, float nearest);
 int intnear(int in, int nearest);
 
 // ---- minimum and maximum ---------------------------------------------------------------------------
 int intmin2(int x1, int x2);
 int intmax2(int x1, int x2);
-float fltmin2(float x1, float x2);
-float fltmax2(float x1, float x2);
+inline float fltmin2(float x1, float x2) { return x1 < x2 ? x1 : x2; }
+inline float fltmax2(float x1, float x2) { return x1 > x2 ? x1 : x2; }
 float fltmin3(float x1, float x2, float x3);
 float fltmax3(float x1, float x2, float x3);
 float fltmin4(float x1, float x2, float x3, float x4);
@@ -64,9 +66,21 @@ float fast_abs(int in);
 float sign(float in);  // -1 below zero, else 1 (so 0 and -0 give 1)
 float sqr(float in);
 float signsqr(float in);  // the square with the sign of the input
-float pythag(float p, float q);
-float pythag(float p, float q, float r);
-void find_normal_vects(float* a, float* b, float* n);  // n = unit(a x b), (0,1,0) when a x b = 0
+inline float pythag(float p, float q) { return std::sqrt(p * p + q * q); }
+inline float pythag(float p, float q, float r) { return std::sqrt(p * p + q * q + r * r); }
+// n = unit(a x b), (0,1,0) when a x b = 0
+inline void find_normal_vects(const float* a, const float* b, float* n) {
+    n[0] = a[1] * b[2] - a[2] * b[1];
+    n[1] = a[2] * b[0] - a[0] * b[2];
+    n[2] = a[0] * b[1] - a[1] * b[0];
+    const float len = pythag(n[0], n[1], n[2]);
+    if (len == 0) {
+        n[0] = 0, n[1] = 1, n[2] = 0;
+        return;
+    }
+    const float inv = 1.0f / len;
+    n[0] *= inv, n[1] *= inv, n[2] *= inv;
+}
 
 // ---- interpolation and easing ------------------------------------------------------------------
 float interp(float x1, float y1, float x2, float y2, float x, int extrap);
