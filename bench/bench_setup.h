@@ -17,6 +17,7 @@
 
 #include "gfx/display_state.h"
 #include "gfx/kv_bitmap.h"
+#include "gfx/kv_gl.h"
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
 #include "records/ataw_records.h"
@@ -33,7 +34,9 @@
 // An offscreen window of w x h pixels with its GL context; false when there is none.
 inline bool bench_gl_window(int w, int h) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return plat_video_init() && plat_create_window_gl("bench", w, h, 32);
+    if (!plat_video_init() || !plat_create_window_gl("bench", w, h, 32)) return false;
+    OGL_fixed_state();  // the state the game's start-up sets once: pixel rows unpadded, the fog hint
+    return true;
 }
 
 // The resource folders beside the program, as the game finds them at start-up.
