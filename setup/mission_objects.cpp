@@ -396,7 +396,8 @@ void read_object_texts() {
 void world_read_object_texts() {
     read_object_texts();
     texts.kept = true;
-    texts.names.assign(obj_name[0], obj_name[0] + sizeof obj_name[0] * size_t(obj_max_use));
+    const char* const names = reinterpret_cast<const char*>(obj_name);  // the whole table as bytes
+    texts.names.assign(names, names + sizeof obj_name[0] * size_t(obj_max_use));
     if (world_load_in_turn) return;
     // The texture words in the order the placements below meet them first, each the next object
     // texture id: as far as the files read through without a fault, which is where they are
