@@ -143,16 +143,16 @@ bool glyph_corners(float x, float y, int n, int charset, float out[4][4]) {
 
 // One glyph of a text: into the run, or straight into the caller's quad batch.
 void glyph(float x, float y, int n, int charset) {
-    float c[4][4];
-    if (!glyph_corners(x, y, n, charset, c)) return;
-    if (gathering()) {
-        for (const auto& p : c) {
-            GlyphVtx g{{p[0], p[1]}, {p[2], p[3]}, {run.rgba[0], run.rgba[1], run.rgba[2], run.rgba[3]}};
-            run.v.push_back(g);
-        }
+    if (!gathering()) {
+        OGL_char(x, y, n, charset);
         return;
     }
-    for (const auto& p : c) glTexCoord2f(p[0], p[1]), glVertex2f(p[2], p[3]);
+    float c[4][4];
+    if (!glyph_corners(x, y, n, charset, c)) return;
+    for (const auto& p : c) {
+        GlyphVtx g{{p[0], p[1]}, {p[2], p[3]}, {run.rgba[0], run.rgba[1], run.rgba[2], run.rgba[3]}};
+        run.v.push_back(g);
+    }
 }
 
 // The quad batch of one text, when it is not gathered into a run.
