@@ -175,6 +175,14 @@ uint64_t mix64(uint64_t h) {
     return h;
 }
 
+// A box corner's place in the hash tables: from the bits of its three coordinates, so that only
+// the very same corner finds the same slot first.
+uint64_t corner_hash(const float* p) {
+    uint32_t w[3];
+    std::memcpy(w, p, sizeof w);
+    return mix64((uint64_t(w[0]) << 32 | w[1]) ^ mix64(w[2]));
+}
+
 // Every distinct corner and edge of the scenery's boxes, numbered as the boxes are first worked
 // out.  Boxes that touch or stand on one another share corners (the very same coordinates) and
 // so edges, and a frame draws each edge once.  An edge's number carries its direction in its
@@ -200,9 +208,7 @@ private:
 };
 
 GLuint BoxGraph::corner_id(const float* p) {
-    uint32_t w[3];
-    std::memcpy(w, p, sizeof w);
-    const uint64_t h = mix64((uint64_t(w[0]) << 32 | w[1]) ^ mix64(w[2]));
+    const uint64_t h = corner_hash(p);
     const size_t mask = corner_slots_.size() - 1;
     for (size_t s = size_t(h) & mask;; s = (s + 1) & mask) {
         if (corner_slots_[s] == 0) {
@@ -211,7 +217,7 @@ GLuint BoxGraph::corner_id(const float* p) {
             corner_slots_[s] = id + 1;
             return id;
         }
-        if (std::memcmp(corner(corner_slots_[s] - 1), p, sizeof w) == 0) return corner_slots_[s] - 1;
+        if (std::memcmp(corner(corner_slots_[s] - 1), p, 3 * sizeof(float)) == 0) return corner_slots_[s] - 1;
     }
 }
 
@@ -249,11 +255,7 @@ bool BoxGraph::add(const float c[8][3], GLuint vid[8], GLuint eid[12]) {
                     break;
                 }
     };
-    rehash(corner_slots_, corners(), [this](size_t id) {
-        uint32_t w[3];
-        std::memcpy(w, corner(GLuint(id)), sizeof w);
-        return mix64((uint64_t(w[0]) << 32 | w[1]) ^ mix64(w[2]));
-    });
+    rehash(corner_slots_, corners(), [this](size_t id) { return corner_hash(corner(GLuint(id))); });
     rehash(edge_slots_, edges(), [this](size_t id) { return mix64(ends_[id]); });
     for (int k = 0; k < 8; ++k) vid[k] = corner_id(c[k]);
     for (int k = 0; k < 12; ++k) {
@@ -356,12 +358,15 @@ void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& ou
     }
 }
 
+// A line whose ends both lie beyond one face of the clip volume lights no pixel.
+inline bool beyond_one_face(const std::vector<unsigned char>& codes, GLuint a, GLuint b) { return (codes[a] & codes[b]) != 0; }
+
 // The lines of a list whose ends do not both lie beyond one face of the clip volume.
 void keep_in_view(const std::vector<unsigned char>& codes, const std::vector<GLuint>& ix, std::vector<GLuint>& kept) {
     kept.clear();
     for (size_t k = 0; k + 1 < ix.size(); k += 2) {
         const GLuint a = ix[k], b = ix[k + 1];
-        if (codes[a] & codes[b]) continue;
+        if (beyond_one_face(codes, a, b)) continue;
         kept.push_back(a), kept.push_back(b);
     }
 }
@@ -405,7 +410,7 @@ void keep_box_lines(const std::vector<unsigned char>& codes, const std::vector<f
     size_t n_owned = 0;
     for (size_t k = 0; k + 1 < ix.size(); k += 2) {
         const GLuint a = ix[k], b = ix[k + 1];
-        if (codes[a] & codes[b]) continue;
+        if (beyond_one_face(codes, a, b)) continue;
         if (plot_level_of_detail) {
             const float dx = at[2 * a] - at[2 * b], dy = at[2 * a + 1] - at[2 * b + 1];
             if (dx * dx + dy * dy < kSubPixelLine * kSubPixelLine) continue;  // false with an end behind the eye
