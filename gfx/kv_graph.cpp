@@ -383,9 +383,7 @@ void OGL_dome_sheet(float dome_rad, float v[15][2][3]) {
     }
 }
 
-void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
-              float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
-              float fog_near, float fog_far) {
+void OGL_dome_turn() {
     glRotatef(con.cock_the, -1, 0, 0);
     glRotatef(con.cock_psi, 0, 1, 0);
     if (con.vert1) glRotatef(-90, 0, 0, 1);
@@ -393,9 +391,12 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
     glRotatef(view_phi_pre_cockpit_rot, 0, 0, 1);
     glRotatef(view_the_pre_cockpit_rot, -1, 0, 0);
     glRotatef(view_psi_pre_cockpit_rot, 0, 1, 0);
+}
 
+void OGL_dome_sky(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
+                  float under_ocast_b, bool behind_drawn) {
     OGL_setstate(STATE_3D_PLAIN);
-    glDepthFunc(GL_ALWAYS);
+    glDepthFunc(behind_drawn ? GL_LESS : GL_ALWAYS);
     float v[15][2][3];
     OGL_dome_sheet(dome_rad, v);
     glBegin(GL_QUAD_STRIP);
@@ -408,6 +409,10 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
     }
     glEnd();
     glDepthFunc(GL_LEQUAL);
+}
+
+void OGL_dome_light(const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec, float fog_near,
+                    float fog_far) {
     glTranslatef(-con.view_xyz[0], -con.view_xyz[1], -con.view_xyz[2]);
 
     glPushMatrix();
@@ -423,6 +428,14 @@ void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, floa
     glFogfv(GL_FOG_COLOR, fog);
     glFogf(GL_FOG_START, fog_near);
     glFogf(GL_FOG_END, fog_far);
+}
+
+void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
+              float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
+              float fog_near, float fog_far) {
+    OGL_dome_turn();
+    OGL_dome_sky(dome_rad, use_under_ocast_col, under_ocast_r, under_ocast_g, under_ocast_b, false);
+    OGL_dome_light(lgt_amb, lgt_dif, lgt_azi, lgt_dec, fog_near, fog_far);
 }
 
 void OGL_tree_quads(float x, float y, float z, int t, float out[8][5]) {

@@ -67,6 +67,15 @@ void OGL_setspec(float spec);
 // The corner pairs of the sky's sheet as OGL_dome draws it (a quad strip, the eye at the origin,
 // before the camera's move), bottom row first.
 void OGL_dome_sheet(float dome_rad, float v[15][2][3]);
+// The sky band in three steps: OGL_dome_turn turns the view from the cockpit; OGL_dome_sky draws the
+// sheet, the eye at the origin (over everything, or when behind_drawn only where nothing drawn
+// before stands nearer, leaving ties to what is there); OGL_dome_light moves the view to the eye's
+// place and sets the sun and the fog.  OGL_dome does all three in that order.
+void OGL_dome_turn();
+void OGL_dome_sky(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
+                  float under_ocast_b, bool behind_drawn);
+void OGL_dome_light(const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec, float fog_near,
+                    float fog_far);
 void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
               float fog_near, float fog_far);

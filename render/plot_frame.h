@@ -21,6 +21,9 @@ extern float fog_ner, fog_far;                         // fog start and end of t
 // Radius of the sky's sheet this frame drew before its world (it writes the depth the world is
 // tested against), 0 outside the frame's 3-D layers.
 extern float plot_sky_sheet_radius;
+// Test switch: the sky drawn first, under the whole world (as on a night with stars), instead of
+// behind the opaque world where it shows; the picture is the same either way.
+extern bool plot_sky_first;
 // View filter of self-lit things (white, amplifier green or cloak red).
 extern float filtered_light_r, filtered_light_g, filtered_light_b;
 
@@ -63,7 +66,9 @@ void plot_frame_colours();
 void plot_fog_distances(float density, float* ner, float* far);
 
 // ---- drawers of the frame ------------------------------------------------------------------------------
-void plot_objects(float fog_ner, float fog_far);
+// after_opaque, when given, is called once the opaque scenery is drawn, before its blended parts
+// (the lights and lit windows of the night) and the landers.
+void plot_objects(float fog_ner, float fog_far, void (*after_opaque)() = nullptr);
 void plot_lander(int a);
 // Lays the object geometry out again on the next frame (it is otherwise kept per world).
 void plot_objects_rebuild();

@@ -894,7 +894,7 @@ bool plot_objects_is_night() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + co
 
 float plot_objects_twinkle(int o, float t) { return 0.5f * std::sin(2.0f * float(o) + 3.0f * t) + 0.5f; }
 
-void plot_objects(float fog_ner, float fog_far) {
+void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
     const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
     set_cone(500);
     for (int o = 0; o < n_obj; ++o) obj_vis[o] = in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2]) ? 1 : 0;
@@ -912,6 +912,7 @@ void plot_objects(float fog_ner, float fog_far) {
     plot_trees();
     plot_lines(n_obj);
     plot_strips();
+    if (after_opaque) after_opaque();
     plot_night(n_obj, fog_ner, fog_far);
     plot_landers();
 

@@ -31,6 +31,7 @@ float plot_world_modelview[16], plot_world_projection[16];
 int plot_world_viewport[4];
 void (*plot_scn_probe)(int layer) = nullptr;
 bool plot_level_of_detail = true;
+bool plot_sky_first = false;
 
 namespace {
 
@@ -46,6 +47,66 @@ void layer_done(int layer) {
 
 float snow_dx = 0, snow_dz = 0;
 
+// The sky is drawn after the opaque world, at its own depths, so that its pixels are filled only
+// where nothing nearer stands: where the world stands beyond the sky's sheet the sheet still covers
+// it, and the depths it leaves are the same as if it had been drawn first.  What is blended and may
+// lie over the sky (the night's lights and windows, the clouds) comes after it.  The stars are
+// blended over the sky and show only where it does, so a night with stars draws the sky first,
+// under everything.  The sky is drawn in the state the frame began with, as it was when drawn
+// first.
+constexpr float kDomeRadius = 2200;
+struct SkyLater {
+    bool pending = false;
+    float modelview[16];  // the view turned from the cockpit, the eye at the origin
+    GLboolean cull = GL_TRUE, offset = GL_FALSE;
+    GLint front = GL_CW, shade = GL_SMOOTH;
+};
+SkyLater sky_later;
+
+void keep_sky_state() {
+    SkyLater& s = sky_later;
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
+    s.cull = glIsEnabled(GL_CULL_FACE);
+    s.offset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+    glGetIntegerv(GL_FRONT_FACE, &s.front);
+    glGetIntegerv(GL_SHADE_MODEL, &s.shade);
+}
+
+void set_enabled(GLenum cap, GLboolean on) {
+    if (on) glEnable(cap);
+    else glDisable(cap);
+}
+
+// The sky behind the opaque world, when it was left for later; the matrices, colour and the state it
+// touches are given back as they were.
+void draw_sky_later() {
+    SkyLater& s = sky_later;
+    if (!s.pending) return;
+    s.pending = false;
+    layer_done(2);  // the opaque scenery's share
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const GLboolean cull = glIsEnabled(GL_CULL_FACE), offset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+    GLint front = GL_CW, shade = GL_SMOOTH;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    set_enabled(GL_CULL_FACE, s.cull);
+    set_enabled(GL_POLYGON_OFFSET_FILL, s.offset);
+    glFrontFace(GLenum(s.front));
+    glShadeModel(GLenum(s.shade));
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(s.modelview);
+    OGL_dome_sky(kDomeRadius, 0, 0, 0, 0, true);
+    glPopMatrix();
+    set_enabled(GL_CULL_FACE, cull);
+    set_enabled(GL_POLYGON_OFFSET_FILL, offset);
+    glFrontFace(GLenum(front));
+    glShadeModel(GLenum(shade));
+    glColor4fv(colour);
+    layer_done(0);
+}
+
 // Moves each of r, g, b from its value toward a target by the fraction k.
 void tint(float* c, float k, float r, float g, float b) {
     c[0] += (r - c[0]) * k;
@@ -59,12 +120,16 @@ void clamp_rgb(float* c) {
 
 float ground_under(float x, float z, const char* label) { return find_local_y(-1, x, z, label); }
 
-void draw_stars() {
-    if (sta2.tstorm != 0 || (cam_view && !cam_showing)) return;
+bool stars_show() {
+    if (sta2.tstorm != 0 || (cam_view && !cam_showing)) return false;
     const float* base = con.rgb_sky[9];
     const float base_brite = (base[0] + base[1] + base[2]) / 3;
     const float star_brite = (1 - sta2.density) * (1 - base_brite);
-    if (!(star_brite > 0.5f && (star_brite > base[0] || star_brite > base[1] || star_brite > base[2]))) return;
+    return star_brite > 0.5f && (star_brite > base[0] || star_brite > base[1] || star_brite > base[2]);
+}
+
+void draw_stars() {
+    if (!stars_show()) return;
     glTranslatef(con.view_xyz[0], con.view_xyz[1], con.view_xyz[2]);
     OGL_setstate(STATE_2D_BLEND);
     // 20 bands of 200 stars, each band brighter than the one before, in one draw
@@ -271,7 +336,7 @@ void plot_scn() {
     // fog, the view cone, the projection and the sky
     const float y_agl = con.view_xyz[1] - ground_under(con.view_xyz[0], con.view_xyz[2], "viewpoint");
     plot_fog_distances(sta2.density, &fog_ner, &fog_far);
-    const float dome_rad = 2200;
+    const float dome_rad = kDomeRadius;
     const float vis_dis_horz = fog_far;
     const float vis_dis_vert = fltmin2(fltmax2(fog_far, 1), y_agl);
     const float cosfac = std::cos(fltlim(con.view_the, -45, 45) * con.degtorad);
@@ -279,7 +344,11 @@ void plot_scn() {
     get_viewing_cone(90, 0, 0, vis_dis_horz, vis_dis_vert, y_agl, 1);
     const float zoom = con.zoom > 0 ? con.zoom : 1;
     OGL_viewport(3, -1, -1, 1, 1, vew_x1, vew_y1, vew_x1 + vew_dx, vew_y1 + vew_dy, 1, dome_rad * std::sqrt(2.0f), zoom);
-    OGL_dome(dome_rad, 0, 0, 0, 0, rgb_amb, rgb_dir, lgt_dirNS, lgt_dirEW, fog_ner * cosfac, fog_far * cosfac);
+    OGL_dome_turn();
+    sky_later.pending = !plot_sky_first && !stars_show();
+    if (sky_later.pending) keep_sky_state();
+    else OGL_dome_sky(dome_rad, 0, 0, 0, 0, false);
+    OGL_dome_light(rgb_amb, rgb_dir, lgt_dirNS, lgt_dirEW, fog_ner * cosfac, fog_far * cosfac);
     plot_sky_sheet_radius = dome_rad;
     glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
@@ -298,7 +367,8 @@ void plot_scn() {
     layer_done(1);
 
     OGL_setspec(1);
-    plot_objects(fog_ner, fog_far);
+    plot_objects(fog_ner, fog_far, draw_sky_later);
+    draw_sky_later();  // in any case, should the scenery not have called it
     OGL_setspec(0);
     layer_done(2);
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);

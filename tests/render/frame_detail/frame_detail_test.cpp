@@ -231,4 +231,46 @@ TEST_F(FrameDetail, ThunderstormLooksTheSameWithTheLevelOfDetail) {
     EXPECT_LE(by_lod, cloud_px / 200) << "cloud pixels the level of detail changed";
 }
 
+// The sky is drawn behind the opaque world where it shows, instead of first under everything: the
+// frames are the same, by day, under a thunderstorm and by a night without stars, whose lights and
+// lit windows are blended over the sky.  (On a night with stars the sky is still drawn first.)  The
+// frames are drawn with the clock held, so that nothing moves between them.
+TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
+    ASSERT_TRUE(ready_) << "no OpenGL context or no city planet";
+    const float density_was = sta2.density, prd_was = mnw.prd;
+    const int tod_was = sta1.time_of_day, storm_was = sta2.tstorm;
+    auto still = [](bool sky_first, bool detail) {
+        plot_sky_first = sky_first;
+        plot_level_of_detail = detail;
+        battle_frame_scene::scene_frame(0.65f, false);
+        glFinish();
+        plot_sky_first = false;
+        plot_level_of_detail = true;
+        return read_window();
+    };
+    struct Case { const char* name; int time_of_day, storm; float density; };
+    const Case cases[] = {{"day", 0, 0, density_was}, {"thunderstorm", 0, 1, density_was}, {"night without stars", 3, 0, 0.6f}};
+    mnw.prd = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sta1.time_of_day = c.time_of_day, sta2.tstorm = c.storm, sta2.density = c.density;
+        for (bool detail : {false, true}) {
+            for (int k = 0; k < 3; ++k) still(true, detail);  // a frame keeps a little of the ones before
+            const std::vector<unsigned char> first = still(true, detail), again = still(true, detail);
+            const std::vector<unsigned char> behind = still(false, detail);
+            // a pixel that changes in a repeat is left out
+            int unsteady = 0, moved = 0;
+            for (size_t p = 0; p < first.size(); p += 3) {
+                if (std::memcmp(&first[p], &again[p], 3) != 0) ++unsteady;
+                else moved += std::memcmp(&first[p], &behind[p], 3) != 0;
+            }
+            std::printf("%s%s: %d pixels changed by the sky drawn behind the world (%d unsteady in a repeat)\n", c.name,
+                        detail ? "" : " in full", moved, unsteady);
+            EXPECT_LE(unsteady, 20) << "the held frame is not the same frame when drawn again";
+            EXPECT_EQ(moved, 0) << (detail ? "with the level of detail" : "in full");
+        }
+    }
+    mnw.prd = prd_was, sta1.time_of_day = tod_was, sta2.tstorm = storm_was, sta2.density = density_was;
+}
+
 }  // namespace
