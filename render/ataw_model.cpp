@@ -9,6 +9,7 @@
 
 #include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
+#include "render/plot_objects.h"
 #include "render/render_services.h"
 #include "render/view_frustum.h"
 #include "records/shell_records.h"
@@ -156,6 +157,8 @@ constexpr float kThinRingPx = 2;   // an 18-sided one narrower than this: three 
 struct LodView {
     float scale = 0;
     float depth_row[4] = {0, 0, 0, 0};
+    FacingFrame facing{{0, 0, 0}, 0};  // k 0: the rasteriser culls nothing, so nothing is left out
+    float reach = 0;                   // the eye's distance from the machine, plus its mesh's reach
 };
 
 LodView lod_view_of_current_matrices() {
@@ -169,7 +172,27 @@ LodView lod_view_of_current_matrices() {
     if (p[11] != -1 || p[15] != 0 || p[3] != 0 || p[7] != 0) return v;
     v.scale = fltmax2(0.5f * float(vp[2]) * std::fabs(p[0]), 0.5f * float(vp[3]) * std::fabs(p[5]));
     v.depth_row[0] = -m[2], v.depth_row[1] = -m[6], v.depth_row[2] = -m[10], v.depth_row[3] = -m[14];
+    GLint cull_mode = GL_BACK, front = GL_CW;
+    if (glIsEnabled(GL_CULL_FACE)) {
+        glGetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        if (cull_mode == GL_BACK) v.facing = plot_objects_facing(m, p, front == GL_CCW);
+    }
     return v;
+}
+
+// Whether triangle (a, b, c) of the ATAW frame, wound as it goes out, surely faces away from the
+// eye (so the rasteriser would only cull it): the eye behind its plane by more than a small share
+// of the distance, so triangles seen nearly edge-on are left to the rasteriser.
+bool triangle_faces_away(const LodView& v, const float* a, const float* b, const float* c) {
+    if (v.facing.k == 0) return false;
+    const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    const float* eye = v.facing.eye;
+    const float s = v.facing.k * (n[0] * (eye[0] - a[0]) + n[1] * (eye[1] - a[1]) + n[2] * (eye[2] - a[2]));
+    if (!(s < 0)) return false;
+    const float margin = 1e-3f * v.reach + 1e-3f;
+    return s * s > margin * margin * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
 }
 
 // Pixels a metre at the nearest point of part `body` placed by `part` (0 when the part may reach
@@ -301,13 +324,19 @@ const std::vector<StripInfo>& strips_of(int a) {
     return c.strips;
 }
 
-// The machine's strips by level of detail into one vertex array and an index list for each
-// skin / insignia pairing: 0 skin, 1 skin and insignia, 2 weapon case, 3 case and insignia.
+// The machine's strips by level of detail into a vertex array and an index list for each skin /
+// insignia pairing: 0 skin, 1 skin and insignia, 2 weapon case, 3 case and insignia.  Each draw
+// takes its vertices from its own array, so that the range a draw hands the rasteriser holds only
+// the corners of its own triangles.
 struct LodBatch {
+    static constexpr int kMaxVtx = MeshBatch::kMaxVtx;
     static constexpr int kMaxIdx = ATAW_GEO_MAX * 4 * 3;
+    static MeshVtx vtx[4][kMaxVtx];
     static GLushort idx[4][kMaxIdx];
+    int nv[4] = {0, 0, 0, 0};
     int ni[4] = {0, 0, 0, 0};
 };
+MeshVtx LodBatch::vtx[4][LodBatch::kMaxVtx];
 GLushort LodBatch::idx[4][LodBatch::kMaxIdx];
 
 void draw_shield(int a, float ir_rat) {
@@ -528,15 +557,16 @@ namespace {
 
 // The mesh of slot a by level of detail (the machine's frame already on the matrix stack): each
 // strip by its plan, then one draw for each skin / insignia pairing in use.
-void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
+void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
     const ata2_struct& s = ata2[a];
-    MeshVtx* vtx = MeshBatch::vtx;
     LodBatch lb;
-    int nv = 0, ppm_body = -1, bucket = 0;
+    int ppm_body = -1, bucket = 0;
     bool case_tex = false;
     float ppm = 0;
     part_xform part = xf_identity();
     const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
+    LodView view = view_in;
+    view.reach = std::sqrt(sqr(view.facing.eye[0]) + sqr(view.facing.eye[1]) + sqr(view.facing.eye[2])) + ataw_mesh_reach(a);
     // each part's frame once a drawing, however often the store comes back to the part
     part_xform frames[ATAW_PARTS];
     bool framed[ATAW_PARTS] = {};
@@ -555,11 +585,14 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
         }
         bucket = (case_tex ? 2 : 0) + (s.has_rank[i] ? 1 : 0);
         const int stride = strip_stride(t, ppm);
-        if (stride == 0 || nv + 2 * t.pairs > MeshBatch::kMaxVtx) continue;
+        int& nv = lb.nv[bucket];
+        if (stride == 0 || nv + 2 * t.pairs > LodBatch::kMaxVtx) continue;
         int end = i;
         const int np = strip_of(s, i, n, &end);
+        MeshVtx* vtx = LodBatch::vtx[bucket];
         GLushort* ix = LodBatch::idx[bucket];
         int& ni = lb.ni[bucket];
+        const int v0 = nv, i0 = ni;
         int prev = -1;
         for (int k = 0; k < np;) {
             // the normal of the span up to this pair: the flat colour of the quad it closes
@@ -582,23 +615,39 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
                 v.st0[0] = sp.st[e][0], v.st0[1] = sp.st[e][1];
                 if (bucket & 1) ataw_rank_st(s.rank, sp.st[e], v.st1);
             }
-            if (prev >= 0 && ni + 6 <= LodBatch::kMaxIdx) {
+            if (prev >= 0) {
                 const int b = nv - 2;
-                const GLushort q[6] = {GLushort(b + 2), GLushort(b), GLushort(b + 3), GLushort(b), GLushort(b + 1), GLushort(b + 3)};
-                for (GLushort x : q) ix[ni++] = x;
+                const int tri[2][3] = {{b + 2, b, b + 3}, {b, b + 1, b + 3}};
+                for (const auto& t : tri) {
+                    if (ni + 3 > LodBatch::kMaxIdx || triangle_faces_away(view, vtx[t[0]].xyz, vtx[t[1]].xyz, vtx[t[2]].xyz)) continue;
+                    for (int x : t) ix[ni++] = GLushort(x);
+                }
             }
             nv += 2;
             prev = k;
             if (k == np - 1) break;
             k = (k + stride < np - 1) ? k + stride : np - 1;
         }
+        // only the corners of the triangles that go out stay in the array, in their order
+        static int moved_to[LodBatch::kMaxVtx];
+        for (int k = v0; k < nv; ++k) moved_to[k] = -1;
+        for (int q = i0; q < ni; ++q) moved_to[ix[q]] = 0;
+        int kept = v0;
+        for (int k = v0; k < nv; ++k) {
+            if (moved_to[k] < 0) continue;
+            if (kept != k) vtx[kept] = vtx[k];
+            moved_to[k] = kept++;
+        }
+        for (int q = i0; q < ni; ++q) ix[q] = GLushort(moved_to[ix[q]]);
+        nv = kept;
     }
-    if (nv == 0) return;
+    if (lb.ni[0] + lb.ni[1] + lb.ni[2] + lb.ni[3] == 0) return;
 
-    mesh_arrays_on(vtx);
     int units = 1, tex = ataw_skin_tex(s.type);
     for (int b = 0; b < 4; ++b) {
         if (lb.ni[b] == 0) continue;
+        const MeshVtx* vtx = LodBatch::vtx[b];
+        mesh_arrays_on(vtx);
         const int want_units = (b & 1) ? 2 : 1, want_tex = (b & 2) ? kCaseTex : ataw_skin_tex(s.type);
         if (want_units != units) {
             units = want_units;
@@ -620,12 +669,16 @@ void draw_mesh_lod(int a, const LodView& view, int cloaked, bool ids) {
                 glClientActiveTexture(GL_TEXTURE0);
             }
             if (cloaked && !ids) cloak_colour(s.cloak_rat);
+        } else if (units == 2) {
+            glClientActiveTexture(GL_TEXTURE1);
+            glTexCoordPointer(2, GL_FLOAT, sizeof(MeshVtx), vtx[0].st1);
+            glClientActiveTexture(GL_TEXTURE0);
         }
         if (want_tex != tex) {
             tex = want_tex;
             if (!ids) OGL_bindtex(tex, 1);
         }
-        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(nv - 1), lb.ni[b], GL_UNSIGNED_SHORT, LodBatch::idx[b]);
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(lb.nv[b] - 1), lb.ni[b], GL_UNSIGNED_SHORT, LodBatch::idx[b]);
     }
     if (units == 2) {
         glClientActiveTexture(GL_TEXTURE1);
