@@ -14,3 +14,6 @@ void get_viewing_cone(float FOV, float off_lat_rad, float off_vrt_rad, float vis
 // Margin of the tests that follow, and the widened bounding box of the corners.
 void set_cone(float buffer);
 int in_cone(float x, float z);
+// Whether in_cone holds for every point of the rectangle [x0, x1] x [z0, z1]: 1 for every point,
+// 0 for none, -1 when it may hold for some and not others.
+int in_cone_rect(float x0, float z0, float x1, float z1);

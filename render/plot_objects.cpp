@@ -85,6 +85,15 @@ std::vector<std::vector<GLuint>> bucket_ix;
 constexpr size_t kNearObjects = 32;
 std::vector<size_t> near_end;
 std::vector<GLuint> tree_ix;
+// The objects by cell of a grid over the world, laid out with the rest: the cone is looked for
+// in the cells its box reaches, a cell wholly inside or outside it taken or left whole.  Cells
+// are a power of two metres across, so the cell of a position is exact; objects beyond the world
+// lie in the border cells, which are always gone through object by object.
+constexpr float kCell = 256;
+constexpr int kCells = 100;  // the world's 25,600 m
+std::vector<int> cell_first;  // kCells * kCells + 1: cell c holds cell_obj[cell_first[c] .. cell_first[c + 1])
+std::vector<int> cell_obj;    // by cell, each cell's objects in order
+std::vector<int> cone_obj;    // this frame's objects in the cone, by cell
 // the vertex buffers of the lists above (0 until made; remade when the context was)
 GLuint vbo_strip = 0, vbo_tree = 0;
 
@@ -198,6 +207,62 @@ void strip_caps(QuadSink& sink, int o, int g, int n) {
             v[k] = vtx(side == 0 ? top(g, q[k].corner) : bottom(g, q[k].corner), nrm, q[k].s, q[k].t);
         for (int k = 0; k + 3 < 8; k += 2) sink.add(tex, 0, o, v[k], v[k + 1], v[k + 3], v[k + 2]);
     }
+}
+
+int cell_of(float x) {
+    const float c = x / kCell;
+    if (!(c >= 0)) return 0;
+    return c < float(kCells - 1) ? int(c) : kCells - 1;
+}
+
+void build_grid(int n_obj) {
+    cell_first.assign(size_t(kCells) * kCells + 1, 0);
+    cell_obj.resize(size_t(n_obj));
+    std::vector<int> cell(static_cast<size_t>(n_obj));
+    for (int o = 0; o < n_obj; ++o) {
+        cell[size_t(o)] = cell_of(-obj_xyzpa[o][2]) * kCells + cell_of(obj_xyzpa[o][0]);
+        ++cell_first[size_t(cell[size_t(o)]) + 1];
+    }
+    for (size_t c = 1; c < cell_first.size(); ++c) cell_first[c] += cell_first[c - 1];
+    std::vector<int> next(cell_first.begin(), cell_first.end() - 1);
+    for (int o = 0; o < n_obj; ++o) cell_obj[size_t(next[size_t(cell[size_t(o)])]++)] = o;
+    cone_obj.reserve(size_t(n_obj));
+}
+
+// obj_vis of every object as in_cone gives it, and the objects in the cone in cone_obj.
+void find_cone_objects(int n_obj) {
+    std::fill(obj_vis, obj_vis + n_obj, 0);
+    cone_obj.clear();
+    auto test = [](int o) {
+        if (!in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2])) return;
+        obj_vis[o] = 1;
+        cone_obj.push_back(o);
+    };
+    if (!(std::isfinite(x_lo_cone) && std::isfinite(x_hi_cone) && std::isfinite(z_lo_cone) && std::isfinite(z_hi_cone))) {
+        for (int o = 0; o < n_obj; ++o) test(o);
+        return;
+    }
+    const int i0 = cell_of(x_lo_cone), i1 = cell_of(x_hi_cone), j0 = cell_of(-z_hi_cone), j1 = cell_of(-z_lo_cone);
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const size_t c = size_t(j) * kCells + size_t(i);
+            const int first = cell_first[c], end = cell_first[c + 1];
+            if (first == end) continue;
+            const bool border = i == 0 || j == 0 || i == kCells - 1 || j == kCells - 1;
+            const int whole = border ? -1
+                                     : in_cone_rect(float(i) * kCell, -float(j + 1) * kCell, float(i + 1) * kCell,
+                                                    -float(j) * kCell);
+            if (whole == 0) continue;
+            for (int k = first; k < end; ++k) {
+                const int o = cell_obj[size_t(k)];
+                if (whole < 0) {
+                    test(o);
+                } else {
+                    obj_vis[o] = 1;
+                    cone_obj.push_back(o);
+                }
+            }
+        }
 }
 
 bool is_tree(int o) { return std::strcmp(obj_name[o], "tree") == 0; }
@@ -394,6 +459,7 @@ void build() {
     for (GLuint* id : {&vbo_strip, &vbo_tree})
         if (*id && glIsBuffer(*id)) glDeleteBuffers(1, id);
     vbo_strip = vbo_tree = 0;
+    build_grid(n_obj);
     built_for = current_signature();
     dirty = false;
 }
@@ -515,9 +581,9 @@ void cull_hidden(const FacingFrame& facing) {
 void sort_near_first(int n_obj) {
     near_first.clear();
     const float ex = con.view_xyz[0], ez = con.view_xyz[2];
-    for (int o = 0; o < n_obj; ++o) {
-        obj_in_view[o] = obj_drawn[o] = 0;
-        if (!obj_vis[o]) continue;
+    std::fill(obj_in_view, obj_in_view + n_obj, 0);
+    std::fill(obj_drawn, obj_drawn + n_obj, 0);
+    for (const int o : cone_obj) {
         const float d2 = sqr(obj_xyzpa[o][0] - ex) + sqr(obj_xyzpa[o][2] - ez);
         const float pull = 0.02f * (std::sqrt(d2) + std::max(obj_hi[o][0] - obj_lo[o][0], obj_hi[o][2] - obj_lo[o][2]));
         const float lo[3] = {obj_lo[o][0] - pull, obj_lo[o][1], obj_lo[o][2] - pull};
@@ -896,10 +962,9 @@ float plot_objects_twinkle(int o, float t) { return 0.5f * std::sin(2.0f * float
 
 void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
     const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
-    set_cone(500);
-    for (int o = 0; o < n_obj; ++o) obj_vis[o] = in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2]) ? 1 : 0;
-
     if (dirty || !(current_signature() == built_for)) build();
+    set_cone(500);
+    find_cone_objects(n_obj);
     sort_near_first(n_obj);
     cull_hidden(frame_facing());
 

@@ -125,3 +125,22 @@ int in_cone(float x, float z) {
     if (!inside_cw_reg(x3_cone, z3_cone, x0_cone, z0_cone, x, z, cone_buffer)) return 0;
     return 1;
 }
+
+int in_cone_rect(float x0, float z0, float x1, float z1) {
+    // Every test of in_cone is monotone in x and in z taken apart (an edge's test compares a
+    // rounded function of x with one of z), so over the rectangle each is at its worst at a
+    // corner: true at all four corners, it is true throughout; false at all four, false throughout.
+    if (x1 < x_lo_cone || x0 > x_hi_cone || z1 < z_lo_cone || z0 > z_hi_cone) return 0;
+    const float cx[4] = {x0, x1, x0, x1}, cz[4] = {z0, z0, z1, z1};
+    int inside = 0;
+    for (int k = 0; k < 4; ++k) inside += in_cone(cx[k], cz[k]);
+    if (inside == 4) return 1;
+    const float ex[4] = {x0_cone, x1_cone, x2_cone, x3_cone}, ez[4] = {z0_cone, z1_cone, z2_cone, z3_cone};
+    for (int e = 0; e < 4; ++e) {
+        const int n = (e + 1) % 4;
+        int out = 0;
+        for (int k = 0; k < 4; ++k) out += !inside_cw_reg(ex[e], ez[e], ex[n], ez[n], cx[k], cz[k], cone_buffer);
+        if (out == 4) return 0;
+    }
+    return -1;
+}

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "battle/battle_services.h"
 #include "render/kv_view_cone.h"
@@ -227,6 +229,36 @@ TEST_F(Scenery, ANewWorldLetsTheLastWorldsBuffersGo) {
     glFinish();
     EXPECT_GE(live_buffers(), 1);  // the scenery draws from buffers of its own
     EXPECT_LE(live_buffers(), 2);
+}
+
+// The radar reads the scenery's cone decision for every object of the world, however the scenery
+// finds them: objects all over the world, on the lines between the cells it sorts them into,
+// and beyond the world's edges, seen from eyes and headings round the world and at its corners.
+TEST_F(Scenery, EveryObjectOfTheWorldIsInTheConeExactlyWhenItsPlaceIs) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> at(0, 1);
+    for (int k = 0; k < 6000; ++k) {
+        float x = -300 + 26200 * at(rng), z = 300 - 26200 * at(rng);
+        if (k % 3 == 0) x = std::round(x / 256) * 256;
+        if (k % 5 == 0) z = std::round(z / 256) * 256;
+        add("thing", x, z, nullptr);
+    }
+    struct View { float x, y, z, psi, the; };
+    const View views[] = {{5000, 40, -5000, 0, -2},     {12800, 40, -12800, 37, -10}, {12900, 300, -12700, 200, -60},
+                          {300, 40, -300, 45, -5},      {25400, 40, -25500, 225, -5}, {25300, 40, -12800, 90, -5},
+                          {25000, 900, -1000, 90, -89}};
+    for (const View& v : views) {
+        look(v.x, v.y, v.z, v.psi, v.the);
+        plot_objects(5000, 6000);
+        set_cone(500);  // the scenery's margin
+        int seen = 0;
+        for (int o = 0; o < obj_max_use; ++o) {
+            ASSERT_EQ(obj_vis[o], in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2]))
+                << "object " << o << " at " << obj_xyzpa[o][0] << " " << obj_xyzpa[o][2] << ", eye " << v.x << " " << v.z;
+            seen += obj_vis[o];
+        }
+        EXPECT_GT(seen, 10) << "eye " << v.x << " " << v.z;
+    }
 }
 
 // Every object in view is drawn, however many nearer ones there are: 60 blocks spread out ahead,
