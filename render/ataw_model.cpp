@@ -159,6 +159,8 @@ struct LodView {
     float depth_row[4] = {0, 0, 0, 0};
     FacingFrame facing{{0, 0, 0}, 0};  // k 0: the rasteriser culls nothing, so nothing is left out
     float reach = 0;                   // the eye's distance from the machine, plus its mesh's reach
+    float planes[6][4] = {};           // the clip volume in the ATAW frame, each n . x + d >= 0 inside
+    bool clip = false;
 };
 
 LodView lod_view_of_current_matrices() {
@@ -172,6 +174,21 @@ LodView lod_view_of_current_matrices() {
     if (p[11] != -1 || p[15] != 0 || p[3] != 0 || p[7] != 0) return v;
     v.scale = fltmax2(0.5f * float(vp[2]) * std::fabs(p[0]), 0.5f * float(vp[3]) * std::fabs(p[5]));
     v.depth_row[0] = -m[2], v.depth_row[1] = -m[6], v.depth_row[2] = -m[10], v.depth_row[3] = -m[14];
+    float c[16];
+    view_clip_matrix(m, p, c);
+    v.clip = true;
+    for (int k = 0; k < 6; ++k) {
+        const int r = k / 2;
+        const float sign = (k % 2) ? -1.0f : 1.0f;
+        float* q = v.planes[k];
+        for (int col = 0; col < 4; ++col) q[col] = c[col * 4 + 3] + sign * c[col * 4 + r];
+        const float len = std::sqrt(sqr(q[0]) + sqr(q[1]) + sqr(q[2]));
+        if (!(len > 0)) {
+            v.clip = false;
+            break;
+        }
+        for (int col = 0; col < 4; ++col) q[col] /= len;
+    }
     GLint cull_mode = GL_BACK, front = GL_CW;
     if (glIsEnabled(GL_CULL_FACE)) {
         glGetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
@@ -181,18 +198,20 @@ LodView lod_view_of_current_matrices() {
     return v;
 }
 
-// Whether triangle (a, b, c) of the ATAW frame, wound as it goes out, surely faces away from the
-// eye (so the rasteriser would only cull it): the eye behind its plane by more than a small share
-// of the distance, so triangles seen nearly edge-on are left to the rasteriser.
-bool triangle_faces_away(const LodView& v, const float* a, const float* b, const float* c) {
-    if (v.facing.k == 0) return false;
-    const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-    const float* eye = v.facing.eye;
-    const float s = v.facing.k * (n[0] * (eye[0] - a[0]) + n[1] * (eye[1] - a[1]) + n[2] * (eye[2] - a[2]));
-    if (!(s < 0)) return false;
-    const float margin = 1e-3f * v.reach + 1e-3f;
-    return s * s > margin * margin * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+
+// Whether part `body` placed by `part` lies wholly outside the clip volume (its box's sphere beyond
+// one of the planes), so that none of its triangles could reach the window.
+bool part_outside(const LodView& v, const ata2_struct& s, int body, const part_xform& part) {
+    if (!v.clip || body < 0 || body >= ATAW_PARTS) return false;
+    const float* b = s.bnd_box[body];
+    if (!(b[1] >= b[0] && b[3] >= b[2] && b[5] >= b[4])) return false;
+    const float mid[3] = {0.5f * (b[0] + b[1]), 0.5f * (b[2] + b[3]), 0.5f * (b[4] + b[5])};
+    const float r = 0.5f * std::sqrt(sqr(b[1] - b[0]) + sqr(b[3] - b[2]) + sqr(b[5] - b[4])) + 1e-3f * v.reach + 0.01f;
+    float x[3];
+    xf_apply(part, mid, x);
+    for (const auto& q : v.planes)
+        if (q[0] * x[0] + q[1] * x[1] + q[2] * x[2] + q[3] < -r) return true;
+    return false;
 }
 
 // Pixels a metre at the nearest point of part `body` placed by `part` (0 when the part may reach
@@ -238,11 +257,37 @@ struct StripInfo {
     int pairs;
     float size;       // m: a ring's width across its axis, else the strip's middle extent
     bool ring, inner;  // a closed ring of four quads or more; its faces turned in (a barrel's bore)
+    int plane0;       // the planes of its triangles in the slot's list, two a quad
 };
+
+// The plane of a triangle in its part's frame, as it winds when it goes out: unit normal n and
+// offset d (n . p = d on the plane); n is 0 for a triangle with no area.
+struct TriPlane {
+    float n[3], d;
+};
+
+TriPlane plane_of(const float* a, const float* b, const float* c) {
+    const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    TriPlane t{{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]}, 0};
+    const float len = std::sqrt(sqr(t.n[0]) + sqr(t.n[1]) + sqr(t.n[2]));
+    if (!(len > 0)) return TriPlane{{0, 0, 0}, 0};
+    for (float& x : t.n) x /= len;
+    t.d = t.n[0] * a[0] + t.n[1] * a[1] + t.n[2] * a[2];
+    return t;
+}
+
+// The two triangles of the quad from pair j to pair k of the strip set out in strip_pairs, in the
+// order and winding they go out in: (k.0, j.0, k.1) and (j.0, j.1, k.1).
+void quad_planes(int j, int k, TriPlane* out) {
+    const StripPair& pj = strip_pairs[j];
+    const StripPair& pk = strip_pairs[k];
+    out[0] = plane_of(pk.p[0], pj.p[0], pk.p[1]);
+    out[1] = plane_of(pj.p[0], pj.p[1], pk.p[1]);
+}
 
 // The strip whose pairs strip_of has just set out.
 StripInfo strip_info(int first, int end, int np) {
-    StripInfo t{first, end, np, 0, false, false};
+    StripInfo t{first, end, np, 0, false, false, 0};
     if (np < 2) return t;
     float c[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
@@ -304,6 +349,7 @@ struct SlotStrips {
     unsigned generation = 0;
     int quads = -1;
     std::vector<StripInfo> strips;
+    std::vector<TriPlane> planes;  // each strip's quads in full, pair k to k + 1
 };
 SlotStrips slot_strips[ATAW_SLOTS];
 
@@ -313,10 +359,17 @@ const std::vector<StripInfo>& strips_of(int a) {
     const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
     if (c.quads == n && c.generation == mesh_generation[a]) return c.strips;
     c.strips.clear();
+    c.planes.clear();
     for (int i = 0; i < n;) {
         int end = i;
         const int np = strip_of(s, i, n, &end);
         c.strips.push_back(strip_info(i, end, np));
+        c.strips.back().plane0 = int(c.planes.size());
+        for (int k = 0; k + 1 < np; ++k) {
+            TriPlane q[2];
+            quad_planes(k, k + 1, q);
+            c.planes.push_back(q[0]), c.planes.push_back(q[1]);
+        }
         i = end;
     }
     c.quads = n;
@@ -561,16 +614,22 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
     const ata2_struct& s = ata2[a];
     LodBatch lb;
     int ppm_body = -1, bucket = 0;
-    bool case_tex = false;
+    bool case_tex = false, outside = false;
     float ppm = 0;
     part_xform part = xf_identity();
     const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
     LodView view = view_in;
     view.reach = std::sqrt(sqr(view.facing.eye[0]) + sqr(view.facing.eye[1]) + sqr(view.facing.eye[2])) + ataw_mesh_reach(a);
+    // a triangle that surely faces away is left out: the eye lies behind its plane by more than a
+    // small share of the distance, so triangles seen nearly edge-on are left to the rasteriser
+    const float facing_k = view.facing.k, margin = 1e-3f * view.reach + 1e-3f;
+    float eye[3] = {0, 0, 0};  // in the current part's frame
     // each part's frame once a drawing, however often the store comes back to the part
     part_xform frames[ATAW_PARTS];
     bool framed[ATAW_PARTS] = {};
-    for (const StripInfo& t : strips_of(a)) {
+    const std::vector<StripInfo>& strips = strips_of(a);
+    const std::vector<TriPlane>& planes = slot_strips[a].planes;
+    for (const StripInfo& t : strips) {
         const int i = t.first;
         if (s.is_bod_start[i] || i == 0) {
             const int body = s.body[i];
@@ -581,8 +640,17 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
                 part = ataw_part_frame(a, body);
             }
             if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS) case_tex = true;
-            if (s.body[i] != ppm_body) ppm = part_pixels_per_metre(view, s, s.body[i], part), ppm_body = s.body[i];
+            if (s.body[i] != ppm_body) {
+                ppm = part_pixels_per_metre(view, s, s.body[i], part), ppm_body = s.body[i];
+                outside = part_outside(view, s, s.body[i], part);
+            }
+            // the eye carried back through the part's turn and move
+            const float* m = part.m;
+            const float* e = view.facing.eye;
+            const float d[3] = {e[0] - m[12], e[1] - m[13], e[2] - m[14]};
+            for (int c = 0; c < 3; ++c) eye[c] = m[c * 4] * d[0] + m[c * 4 + 1] * d[1] + m[c * 4 + 2] * d[2];
         }
+        if (outside) continue;
         bucket = (case_tex ? 2 : 0) + (s.has_rank[i] ? 1 : 0);
         const int stride = strip_stride(t, ppm);
         int& nv = lb.nv[bucket];
@@ -592,16 +660,15 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
         MeshVtx* vtx = LodBatch::vtx[bucket];
         GLushort* ix = LodBatch::idx[bucket];
         int& ni = lb.ni[bucket];
-        const int v0 = nv, i0 = ni;
-        int prev = -1;
-        for (int k = 0; k < np;) {
-            // the normal of the span up to this pair: the flat colour of the quad it closes
+        // pair k's two corners into the array, with the normal of the span from pair `from` (the
+        // pair before it that is drawn, or -1): the flat colour of the quad it closes
+        auto put_pair = [&](int k, int from) {
             float nrm[3];
-            if (stride == 1 || prev < 0) {
+            if (stride == 1 || from < 0) {
                 rotate_normal(part, strip_pairs[k].n, nrm);
             } else {
                 float sum[3] = {0, 0, 0};
-                for (int r = prev + 1; r <= k; ++r)
+                for (int r = from + 1; r <= k; ++r)
                     for (int d = 0; d < 3; ++d) sum[d] += strip_pairs[r].n[d];
                 const float len = std::sqrt(sqr(sum[0]) + sqr(sum[1]) + sqr(sum[2]));
                 if (len > 0) for (float& x : sum) x /= len;
@@ -615,31 +682,34 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
                 v.st0[0] = sp.st[e][0], v.st0[1] = sp.st[e][1];
                 if (bucket & 1) ataw_rank_st(s.rank, sp.st[e], v.st1);
             }
+            nv += 2;
+            return nv - 2;
+        };
+        // the quads from each drawn pair to the next; a pair's corners go into the array only
+        // when a triangle that shows uses them
+        int prev = -1, before_prev = -1, prev_at = -1;
+        for (int k = 0; k < np;) {
+            int at = -1;
             if (prev >= 0) {
-                const int b = nv - 2;
-                const int tri[2][3] = {{b + 2, b, b + 3}, {b, b + 1, b + 3}};
-                for (const auto& t : tri) {
-                    if (ni + 3 > LodBatch::kMaxIdx || triangle_faces_away(view, vtx[t[0]].xyz, vtx[t[1]].xyz, vtx[t[2]].xyz)) continue;
-                    for (int x : t) ix[ni++] = GLushort(x);
+                TriPlane q[2];
+                if (stride == 1) q[0] = planes[t.plane0 + 2 * prev], q[1] = planes[t.plane0 + 2 * prev + 1];
+                else quad_planes(prev, k, q);
+                bool show[2];
+                for (int h = 0; h < 2; ++h)
+                    show[h] = !(facing_k != 0 &&
+                                facing_k * (q[h].n[0] * eye[0] + q[h].n[1] * eye[1] + q[h].n[2] * eye[2] - q[h].d) < -margin);
+                if ((show[0] || show[1]) && ni + 6 <= LodBatch::kMaxIdx) {
+                    if (prev_at < 0) prev_at = put_pair(prev, before_prev);
+                    at = put_pair(k, prev);
+                    const int b = prev_at, c = at;
+                    if (show[0]) ix[ni++] = GLushort(c), ix[ni++] = GLushort(b), ix[ni++] = GLushort(c + 1);
+                    if (show[1]) ix[ni++] = GLushort(b), ix[ni++] = GLushort(b + 1), ix[ni++] = GLushort(c + 1);
                 }
             }
-            nv += 2;
-            prev = k;
+            before_prev = prev, prev = k, prev_at = at;
             if (k == np - 1) break;
             k = (k + stride < np - 1) ? k + stride : np - 1;
         }
-        // only the corners of the triangles that go out stay in the array, in their order
-        static int moved_to[LodBatch::kMaxVtx];
-        for (int k = v0; k < nv; ++k) moved_to[k] = -1;
-        for (int q = i0; q < ni; ++q) moved_to[ix[q]] = 0;
-        int kept = v0;
-        for (int k = v0; k < nv; ++k) {
-            if (moved_to[k] < 0) continue;
-            if (kept != k) vtx[kept] = vtx[k];
-            moved_to[k] = kept++;
-        }
-        for (int q = i0; q < ni; ++q) ix[q] = GLushort(moved_to[ix[q]]);
-        nv = kept;
     }
     if (lb.ni[0] + lb.ni[1] + lb.ni[2] + lb.ni[3] == 0) return;
 
