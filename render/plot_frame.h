@@ -80,6 +80,12 @@ void plot_clouds(float fog_far);
 void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2);
 void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview,
                         int dimensions, float conedis, int do_borders);
+// The ground the last 3-D terrain drawing surely covers round a point (x, z) of it: the squares of
+// cells round its cell, ring by ring outward for as long as every cell of a ring that the clip
+// volume holds was drawn.  For each square k (0: the point's own cell), reach[k] is how far the
+// square reaches from the point every way (less a metre), low[k] and high[k] its lowest and highest
+// ground.  Returns the number of squares, at most max.
+int terrain_drawn_ground(float x, float z, int max, float* reach, float* low, float* high);
 // Water texture coordinates of a ground point (drifting and turned with the wind).
 void ret_water_st(float x, float z, float* st);
 // Drawing state and colour of water or land (is_clear: the blended border overlays).

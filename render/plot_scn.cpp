@@ -77,6 +77,54 @@ void set_enabled(GLenum cap, GLboolean on) {
     else glDisable(cap);
 }
 
+// The first row of the view (window pixels) from which the sky may still show.  The rows below it
+// are surely covered by the terrain already drawn, nearer than the sky's sheet, where the sky would
+// leave every pixel as it is: every ray through them goes down steeply enough to pass below the
+// lowest ground of a square round the eye, all of whose cells in view were drawn, before it leaves
+// the square (so it meets the ground, seen from above, inside it), and that well within the
+// sheet and beyond the near plane.  Otherwise the view's bottom row.
+int sky_rows_from() {
+    const int* vp = plot_world_viewport;
+    const float* m = plot_world_modelview;
+    const float* p = plot_world_projection;
+    const float* e = con.view_xyz;
+    constexpr int kSquares = 12;  // larger squares let only a few more rows go, near the horizon
+    float reach[kSquares], low[kSquares], high[kSquares];
+    const int n = terrain_drawn_ground(e[0], e[2], kSquares, reach, low, high);
+    if (n == 0 || !(p[0] > 0) || !(p[5] > 0) || p[11] != -1 || vp[2] <= 0 || vp[3] <= 0) return vp[1];
+    const float near = p[14] / (p[10] - 1);  // as the projection gives it
+    const float sheet = 0.79f * kDomeRadius;  // nearer than any part of the sheet (its rows at most 75 degrees apart)
+    // does every ray through the rows vp[1] .. y (their corners) meet the ground of square k?
+    auto covered = [&](int k, int y) {
+        const float up = e[1] - low[k], clear = e[1] - high[k];
+        if (!(clear > 0) || !(std::sqrt(reach[k] * reach[k] + up * up) < sheet)) return false;
+        const float xs[2] = {float(vp[0]), float(vp[0] + vp[2])}, ys[2] = {float(vp[1]), float(y)};
+        for (float wx : xs)
+            for (float wy : ys) {
+                const float xn = 2 * (wx - vp[0]) / vp[2] - 1, yn = 2 * (wy - vp[1]) / vp[3] - 1;
+                const float eye[3] = {(xn + p[8]) / p[0], (yn + p[9]) / p[5], -1};
+                const float len = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + 1);
+                if (!(clear / len >= 2 * near)) return false;  // the ground met lies beyond the near plane
+                float d[3];
+                for (int c = 0; c < 3; ++c) d[c] = m[4 * c] * eye[0] + m[4 * c + 1] * eye[1] + m[4 * c + 2] * eye[2];
+                if (!(d[1] < 0) || !(up * std::sqrt(d[0] * d[0] + d[2] * d[2]) <= reach[k] * -d[1])) return false;
+            }
+        return true;
+    };
+    int best = vp[1];
+    for (int k = n - 1; k >= 0; --k) {  // the largest square mostly lets the most rows go
+        if (!covered(k, best + 1)) continue;
+        int lo = best + 1, hi = vp[1] + vp[3];  // covered up to lo; find the highest
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (covered(k, mid)) lo = mid;
+            else hi = mid - 1;
+        }
+        best = lo;
+    }
+    return best;
+}
+
 // The sky behind the opaque world, when it was left for later; the matrices, colour and the state it
 // touches are given back as they were.
 void draw_sky_later() {
@@ -94,11 +142,27 @@ void draw_sky_later() {
     set_enabled(GL_POLYGON_OFFSET_FILL, s.offset);
     glFrontFace(GLenum(s.front));
     glShadeModel(GLenum(s.shade));
+    // the rows the terrain surely covers are left out
+    const int* vp = plot_world_viewport;
+    const int from = sky_rows_from();
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    if (from > vp[1]) {
+        int x0 = vp[0], y0 = from, x1 = vp[0] + vp[2], y1 = vp[1] + vp[3];
+        if (scissor) x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]), x1 = std::min(x1, box[0] + box[2]), y1 = std::min(y1, box[1] + box[3]);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    }
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(s.modelview);
     OGL_dome_sky(kDomeRadius, 0, 0, 0, 0, true);
     glPopMatrix();
+    if (from > vp[1]) {
+        glScissor(box[0], box[1], box[2], box[3]);
+        set_enabled(GL_SCISSOR_TEST, scissor);
+    }
     set_enabled(GL_CULL_FACE, cull);
     set_enabled(GL_POLYGON_OFFSET_FILL, offset);
     glFrontFace(GLenum(front));

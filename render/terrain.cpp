@@ -77,7 +77,16 @@ struct TerrainCache {
     std::vector<size_t> border_runs;
 };
 TerrainCache cache;
+int cache_layouts = 1;  // how many times the cache was laid out
 char visible_cell[GRID_N * GRID_N];
+// What the last 3-D drawing of the battle's grid drew: its window, and per cell of the cache
+// (as visible_cell) whether the plain pass drew it.
+struct LastDrawn {
+    bool valid = false;
+    int i1 = 0, j1 = 0, i2 = 0, j2 = 0;
+};
+LastDrawn last_drawn;
+char drawn_cell[GRID_N * GRID_N];
 
 void water_coords(const float* p, float* st) {
     ret_water_st(p[0], map_dimensions == 2 ? p[1] : p[2], st);
@@ -104,6 +113,7 @@ int plain_tex_of(int i, int j) {
 
 void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
     TerrainCache& c = cache;
+    ++cache_layouts;
     const int ntex = std::min(con.num_land_texes, 49);
     c.layers.assign(size_t(std::max(ntex, 0)), TexLayer{});
     const int ni = i2 - i1 + 1, nj = j2 - j1 + 1;
@@ -250,7 +260,89 @@ void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, in
     OGL_setcolorRGBA(1, 1, 1, 1, 1);
 }
 
-void terrain_forget() { cache.valid = false; }
+void terrain_forget() { cache.valid = last_drawn.valid = false; }
+
+namespace {
+
+// Blocks of 8 x 8 cells of the grid, for terrain_drawn_ground: their lowest and highest ground and
+// whether the clip volume holds any of them, worked out once a frame when first asked.
+constexpr int kBlock = 8, kBlocks = (GRID_LAST + kBlock - 1) / kBlock;
+// Its box is laid out once for each layout of the terrain cache (the world's grid as it was then),
+// whether the clip volume holds it once a frame.
+struct GroundBlock {
+    int layout = 0, stamp = 0;
+    float lo[3] = {}, hi[3] = {};
+    bool in_view = true;
+};
+GroundBlock ground_block[kBlocks][kBlocks];
+int ground_stamp = 0;
+
+const GroundBlock& block_of(int i, int j) {
+    GroundBlock& g = ground_block[i / kBlock][j / kBlock];
+    if (g.stamp == ground_stamp && g.layout == cache_layouts) return g;
+    if (g.layout != cache_layouts) {
+        g.layout = cache_layouts;
+        const int i0 = i / kBlock * kBlock, j0 = j / kBlock * kBlock;
+        const int i1 = std::min(i0 + kBlock, GRID_LAST), j1 = std::min(j0 + kBlock, GRID_LAST);
+        for (int k = 0; k < 3; ++k) g.lo[k] = 1e30f, g.hi[k] = -1e30f;
+        for (int a = i0; a <= i1; ++a)
+            for (int b = j0; b <= j1; ++b)
+                for (int k = 0; k < 3; ++k)
+                    g.lo[k] = std::min(g.lo[k], planexyz[a][b][k] - 1), g.hi[k] = std::max(g.hi[k], planexyz[a][b][k] + 1);
+    }
+    g.stamp = ground_stamp;
+    g.in_view = view_frustum_box(g.lo, g.hi);
+    return g;
+}
+
+}  // namespace
+
+int terrain_drawn_ground(float x, float z, int max, float* reach, float* low, float* high) {
+    const LastDrawn& d = last_drawn;
+    const TerrainCache& c = cache;
+    if (!d.valid || !c.valid || max <= 0) return 0;
+    ++ground_stamp;
+    const int nj = c.j2 - c.j1 + 1;
+    // the cell under the point (the grid's x goes with i, its z with j)
+    int ic = -1, jc = -1;
+    for (int i = d.i1; i < d.i2 && ic < 0; ++i)
+        if (std::min(planexyz[i][d.j1][0], planexyz[i + 1][d.j1][0]) <= x && x <= std::max(planexyz[i][d.j1][0], planexyz[i + 1][d.j1][0])) ic = i;
+    for (int j = d.j1; j < d.j2 && jc < 0; ++j)
+        if (std::min(planexyz[d.i1][j][2], planexyz[d.i1][j + 1][2]) <= z && z <= std::max(planexyz[d.i1][j][2], planexyz[d.i1][j + 1][2])) jc = j;
+    if (ic < 0 || jc < 0) return 0;
+    float lo_y = 1e30f, hi_y = -1e30f;
+    int n = 0;
+    for (int r = 0; n < max; ++r) {
+        // ring r: the cells r away from the point's cell; a cell that was not drawn (outside the
+        // window, culled or without a texture) matters only where the clip volume holds it
+        if (ic - r < 0 || jc - r < 0 || ic + r >= GRID_LAST || jc + r >= GRID_LAST) break;
+        bool whole = true;
+        for (int i = ic - r; i <= ic + r && whole; ++i) {
+            const int step = (i == ic - r || i == ic + r) ? 1 : 2 * r;  // the whole row at the ends, else its two ends
+            for (int j = jc - r; j <= jc + r && whole; j += std::max(step, 1)) {
+                const GroundBlock& g = block_of(i, j);
+                lo_y = std::min(lo_y, g.lo[1]), hi_y = std::max(hi_y, g.hi[1]);
+                if (!g.in_view) continue;
+                if (i >= d.i1 && i < d.i2 && j >= d.j1 && j < d.j2) {
+                    const size_t at = size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1);
+                    const float* b = &c.boxes[at * 6];
+                    if (!drawn_cell[at] && view_frustum_box(b, b + 3)) whole = false;
+                } else {
+                    float b[6];
+                    view_cell_box(planexyz, i, j, 0, b, b + 3);
+                    if (view_frustum_box(b, b + 3)) whole = false;
+                }
+            }
+        }
+        if (!whole) break;
+        const float xa = planexyz[ic - r][jc][0], xb = planexyz[ic + r + 1][jc][0];
+        const float za = planexyz[ic][jc - r][2], zb = planexyz[ic][jc + r + 1][2];
+        reach[n] = std::min({x - std::min(xa, xb), std::max(xa, xb) - x, z - std::min(za, zb), std::max(za, zb) - z}) - 1;
+        low[n] = lo_y, high[n] = hi_y;
+        ++n;
+    }
+    return n;
+}
 
 float terrain_water_phase() { return water_phase; }
 void terrain_set_water(float phase, float dx, float dz) { water_phase = phase, wave_dx = dx, wave_dz = dz; }
@@ -336,6 +428,19 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
             const unsigned b0 = a0 + 1, b1 = a1 + 1;
             L.ix.insert(L.ix.end(), {b0, a1, a0, b0, b1, a1});
         }
+    // which cells the plain pass draws (a texture that is neither loaded nor water is left out)
+    const bool battle_grid = dimensions == 3 && xyz == planexyz;
+    last_drawn.valid = false;
+    if (battle_grid) {
+        std::memset(drawn_cell, 0, c.cells.size());
+        for (int i = i1; i < i2; ++i)
+            for (int j = j1; j < j2; ++j) {
+                const size_t at = cell_at(i, j);
+                const int t = c.cells[at].tex;
+                drawn_cell[at] = char(visible_cell[at] && t >= 0 && t < ntex && (ram.vram[t] > 0 || con.tex_is_water[t] != 0));
+            }
+        last_drawn = LastDrawn{true, i1, j1, i2, j2};
+    }
     int last_state = -1, last_set = -1;  // the last texture that set the drawing state, and its draw
     for (int t = 0; t < ntex; ++t) {
         const bool wet = con.tex_is_water[t] != 0;

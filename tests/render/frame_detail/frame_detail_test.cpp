@@ -21,6 +21,7 @@
 #include "records/ataw_records.h"
 #include "render/ataw_model.h"
 #include "render/cockpit.h"
+#include "render/kv_map_tex.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 
@@ -231,10 +232,12 @@ TEST_F(FrameDetail, ThunderstormLooksTheSameWithTheLevelOfDetail) {
     EXPECT_LE(by_lod, cloud_px / 200) << "cloud pixels the level of detail changed";
 }
 
-// The sky is drawn behind the opaque world where it shows, instead of first under everything: the
-// frames are the same, by day, under a thunderstorm and by a night without stars, whose lights and
-// lit windows are blended over the sky.  (On a night with stars the sky is still drawn first.)  The
-// frames are drawn with the clock held, so that nothing moves between them.
+// The sky is drawn behind the opaque world where it shows, instead of first under everything, and
+// not at all in the lowest rows that the terrain surely covers: the frames are the same, by day,
+// under a thunderstorm, by a night without stars, whose lights and lit windows are blended over the
+// sky, and with a hole in the ground round the eye, through which the sky shows.  (On a night with
+// stars the sky is still drawn first.)  The frames are drawn with the clock held, so that nothing
+// moves between them.
 TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
     ASSERT_TRUE(ready_) << "no OpenGL context or no city planet";
     const float density_was = sta2.density, prd_was = mnw.prd;
@@ -248,12 +251,22 @@ TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
         plot_level_of_detail = true;
         return read_window();
     };
-    struct Case { const char* name; int time_of_day, storm; float density; };
-    const Case cases[] = {{"day", 0, 0, density_was}, {"thunderstorm", 0, 1, density_was}, {"night without stars", 3, 0, 0.6f}};
+    // the ground under the eye: with its texture not loaded, the terrain leaves a hole there
+    int ground_tex = PLOT_planetex[mnw.ic_plot][mnw.jc_plot];
+    if (ground_tex >= BORDER_CELL) ground_tex = BORD_planetex[mnw.ic_plot][mnw.jc_plot][0];
+    ASSERT_GE(ground_tex, 0);
+    ASSERT_LT(ground_tex, 49);
+    const int vram_was = ram.vram[ground_tex];
+    struct Case { const char* name; int time_of_day, storm; float density; bool hole; };
+    const Case cases[] = {{"day", 0, 0, density_was, false},
+                          {"thunderstorm", 0, 1, density_was, false},
+                          {"night without stars", 3, 0, 0.6f, false},
+                          {"day, the ground under the eye not drawn", 0, 0, density_was, true}};
     mnw.prd = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sta1.time_of_day = c.time_of_day, sta2.tstorm = c.storm, sta2.density = c.density;
+        ram.vram[ground_tex] = c.hole ? 0 : vram_was;
         for (bool detail : {false, true}) {
             for (int k = 0; k < 3; ++k) still(true, detail);  // a frame keeps a little of the ones before
             const std::vector<unsigned char> first = still(true, detail), again = still(true, detail);
@@ -271,6 +284,7 @@ TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
         }
     }
     mnw.prd = prd_was, sta1.time_of_day = tod_was, sta2.tstorm = storm_was, sta2.density = density_was;
+    ram.vram[ground_tex] = vram_was;
 }
 
 }  // namespace
