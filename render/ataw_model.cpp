@@ -150,6 +150,8 @@ constexpr float kInnerPx = 4;      // a barrel's inner wall, seen through a muzz
 constexpr float kRingPx = 4;       // a round part narrower than this: half its sides (a third of 18
                                    // below 6 pixels)
 constexpr float kThinRingPx = 2;   // an 18-sided one narrower than this: three sides
+constexpr float kEdgeOnPx = 1;     // a flat face (a cap, a box's end) seen so edge-on that it is
+                                   // thinner than this is left out
 
 // How the current matrices turn a point of the ATAW frame into window pixels: pixels a metre at
 // a depth of one metre, and the row of the modelview that gives a point's depth ahead of the eye.
@@ -258,6 +260,9 @@ struct StripInfo {
     float size;       // m: a ring's width across its axis, else the strip's middle extent
     bool ring, inner;  // a closed ring of four quads or more; its faces turned in (a barrel's bore)
     int plane0;       // the planes of its triangles in the slot's list, two a quad
+    float mid[3];     // the middle of its box
+    float span;       // m: its largest extent
+    bool flat;        // its corners in one plane (a cap or a box's face)
 };
 
 // The plane of a triangle in its part's frame, as it winds when it goes out: unit normal n and
@@ -287,7 +292,7 @@ void quad_planes(int j, int k, TriPlane* out) {
 
 // The strip whose pairs strip_of has just set out.
 StripInfo strip_info(int first, int end, int np) {
-    StripInfo t{first, end, np, 0, false, false, 0};
+    StripInfo t{first, end, np, 0, false, false, 0, {0, 0, 0}, 0, false};
     if (np < 2) return t;
     float c[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
@@ -299,6 +304,8 @@ StripInfo strip_info(int first, int end, int np) {
                 axis[d] += e ? x : -x;
             }
     for (float& x : c) x /= float(2 * np);
+    for (int d = 0; d < 3; ++d) t.mid[d] = 0.5f * (lo[d] + hi[d]);
+    t.span = fltmax2(hi[0] - lo[0], fltmax2(hi[1] - lo[1], hi[2] - lo[2]));
     const StripPair& f = strip_pairs[0];
     const StripPair& l = strip_pairs[np - 1];
     float gap = 0;
@@ -326,7 +333,20 @@ StripInfo strip_info(int first, int end, int np) {
     if (ext[1] > ext[2]) std::swap(ext[1], ext[2]);
     if (ext[0] > ext[1]) std::swap(ext[0], ext[1]);
     t.size = ext[1];
+    t.flat = ext[0] < 1e-3f * ext[2];
     return t;
+}
+
+// How thick flat strip t shows, in pixels at `ppm` pixels a metre, seen from `eye` (both in its
+// part's frame): its largest extent foreshortened by the slant of its plane to the line of sight.
+float edge_on_px(const StripInfo& t, const TriPlane* planes, const float* eye, float ppm) {
+    int k = 0;  // its first triangle with an area
+    while (k + 1 < 2 * (t.pairs - 1) && planes[k].n[0] == 0 && planes[k].n[1] == 0 && planes[k].n[2] == 0) ++k;
+    const TriPlane* q = planes + k;
+    const float v[3] = {eye[0] - t.mid[0], eye[1] - t.mid[1], eye[2] - t.mid[2]};
+    const float dist = std::sqrt(sqr(v[0]) + sqr(v[1]) + sqr(v[2]));
+    if (!(dist > 0)) return 1e6f;
+    return t.span * ppm * std::fabs(q->n[0] * v[0] + q->n[1] * v[1] + q->n[2] * v[2]) / dist;
 }
 
 // The plan for a strip at `ppm` pixels a metre: 0 leave it out, else keep every stride-th pair
@@ -653,6 +673,7 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
         if (outside) continue;
         bucket = (case_tex ? 2 : 0) + (s.has_rank[i] ? 1 : 0);
         const int stride = strip_stride(t, ppm);
+        if (t.flat && ppm > 0 && facing_k != 0 && edge_on_px(t, &planes[size_t(t.plane0)], eye, ppm) < kEdgeOnPx) continue;
         int& nv = lb.nv[bucket];
         if (stride == 0 || nv + 2 * t.pairs > LodBatch::kMaxVtx) continue;
         int end = i;
