@@ -42,3 +42,6 @@ const float (*terrain_radar_object_box(int o))[3];
 // OBJ_MAX + a + 1, in red, green and blue bytes, lowest first), in the frame's world view, over
 // what the window holds.
 void plot_terrain_radar_draw_ids();
+// The box lines of the 3-D terrain radar of the frame just drawn as the frame draws them (with the
+// level of detail on, fewer), in white, in the frame's world view, over what the window holds.
+void plot_terrain_radar_draw_lines();

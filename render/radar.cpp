@@ -547,6 +547,18 @@ void plot_terrain_radar_draw_ids() {
     glEnable(GL_DITHER);
 }
 
+void plot_terrain_radar_draw_lines() {
+    plot_world_view_again();
+    OGL_setstate(STATE_2D);
+    glDisable(GL_DITHER);
+    glColor3ub(255, 255, 255);
+    view_frustum_set(plot_world_modelview, plot_world_projection);
+    gather_box_lines(nullptr);
+    view_frustum_clear();
+    draw_lines(box_batch.xyz, box_drawn);
+    glEnable(GL_DITHER);
+}
+
 const float (*terrain_radar_object_box(int o))[3] {
     const ObjectBox* ob = object_box(o);
     return ob ? ob->c : nullptr;

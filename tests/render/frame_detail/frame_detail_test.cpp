@@ -3,10 +3,11 @@
 // firing, 1024 x 768) drawn in full and with the level of detail on differ by at most 1 % mean
 // absolute difference over the frame, every scenery object that shows 20 pixels or more in the
 // full drawing still shows, and so does every ATAW, with nearly the pixels it had and their
-// colours, and every box of the 3-D terrain radar that shows 20 pixels or more.  Which pixels an
-// object or a machine shows comes from passes after each frame that draw the scenery and the
-// machines in a flat colour each against the frame's depth, and the radar's boxes in their
-// owners' colours.
+// colours, and every box of the 3-D terrain radar that shows 20 pixels or more, with nearly all
+// its pixels still lit by the radar's lines as they are drawn.  Which pixels an object or a
+// machine shows comes from passes after each frame that draw the scenery and the machines in a
+// flat colour each against the frame's depth, the radar's boxes in their owners' colours, and the
+// radar's lines as drawn in one colour.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -35,6 +36,8 @@ struct Drawing {
     std::vector<int> machine;        // per pixel the ATAW slot that shows there, or -1
     int machine_px[ATAW_SLOTS] = {};
     std::vector<int> radar_px;       // pixels of each radar box: object o, then machine OBJ_MAX + a
+    std::vector<int> radar_owner;    // per pixel the radar box (as in radar_px) + 1 that shows there, or 0
+    std::vector<char> radar_lit;     // per pixel whether the radar's box lines as drawn light it
 };
 
 std::vector<unsigned char> read_window() {
@@ -65,11 +68,18 @@ Drawing draw(int k, bool detail) {
     plot_terrain_radar_draw_ids();
     glFinish();
     const std::vector<unsigned char> radar = read_window();
+    glClear(GL_COLOR_BUFFER_BIT);
+    plot_terrain_radar_draw_lines();
+    glFinish();
+    const std::vector<unsigned char> radar_lines = read_window();
     glClearColor(clear_was[0], clear_was[1], clear_was[2], clear_was[3]);
     d.radar_px.assign(size_t(OBJ_MAX + ATAW_SLOTS), 0);
+    d.radar_owner.assign(radar.size() / 3, 0);
+    d.radar_lit.assign(radar.size() / 3, 0);
     for (size_t p = 0; p < radar.size(); p += 3) {
         const int id = radar[p] | radar[p + 1] << 8 | radar[p + 2] << 16;
-        if (id > 0 && id <= OBJ_MAX + ATAW_SLOTS) ++d.radar_px[size_t(id - 1)];
+        if (id > 0 && id <= OBJ_MAX + ATAW_SLOTS) ++d.radar_px[size_t(id - 1)], d.radar_owner[p / 3] = id;
+        d.radar_lit[p / 3] = radar_lines[p] != 0 || radar_lines[p + 1] != 0 || radar_lines[p + 2] != 0;
     }
     d.machine.assign(machines.size() / 3, -1);
     for (size_t p = 0; p < machines.size(); p += 3) {
@@ -190,6 +200,37 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
         EXPECT_GT(boxes, 100) << "the pass sees the radar";
         EXPECT_EQ(boxes_kept, boxes) << "radar boxes that disappeared:" << boxes_lost;
         EXPECT_GE(px_lod, px_full * 97 / 100);
+
+        // and as the lines are drawn, which the owners' pass does not see (it draws each box whole,
+        // whatever lines the frame leaves out): the pixels of each box that shows 20 or more in
+        // full are nearly all still lit, so are those of all boxes together, and next to no pixel
+        // is lit that the full drawing leaves dark
+        std::vector<int> still_lit(full.radar_px.size(), 0);
+        long lit_full = 0, lit_lod = 0, lit_both = 0;
+        for (size_t p = 0; p < full.radar_owner.size(); ++p) {
+            lit_full += full.radar_lit[p], lit_lod += lod.radar_lit[p], lit_both += full.radar_lit[p] && lod.radar_lit[p];
+            if (full.radar_owner[p] > 0 && lod.radar_lit[p]) ++still_lit[size_t(full.radar_owner[p] - 1)];
+        }
+        long owned = 0, owned_lit = 0;
+        double worst = 1;
+        std::string worst_box, faded;
+        for (size_t b = 0; b < full.radar_px.size(); ++b) {
+            owned += full.radar_px[b], owned_lit += still_lit[b];
+            if (full.radar_px[b] < 20) continue;
+            const double kept_b = double(still_lit[b]) / full.radar_px[b];
+            const std::string name = (b < size_t(OBJ_MAX) ? "object " + std::to_string(b) : "ATAW " + std::to_string(b - OBJ_MAX)) +
+                                     " (" + std::to_string(still_lit[b]) + " of " + std::to_string(full.radar_px[b]) + " px)";
+            if (kept_b < worst) worst = kept_b, worst_box = name;
+            if (kept_b < 0.9) faded += " " + name;
+        }
+        std::printf("  radar lines as drawn: %ld pixels lit in full, %ld with the level of detail, %ld in both; of the "
+                    "boxes' pixels %ld still lit of %ld; the box that keeps least %s\n",
+                    lit_full, lit_lod, lit_both, owned_lit, owned, worst_box.c_str());
+        // the full drawing's lines light what its boxes show, one by one
+        EXPECT_EQ(lit_full, owned);
+        EXPECT_TRUE(faded.empty()) << "radar boxes that lost a tenth of their pixels or more:" << faded;
+        EXPECT_GE(owned_lit, owned * 97 / 100);
+        EXPECT_LE(lit_lod - lit_both, owned / 200) << "pixels the level of detail lit that the full drawing leaves dark";
     }
 }
 
