@@ -21,8 +21,9 @@ extern float fog_ner, fog_far;                         // fog start and end of t
 // Radius of the sky's sheet this frame drew before its world (it writes the depth the world is
 // tested against), 0 outside the frame's 3-D layers.
 extern float plot_sky_sheet_radius;
-// Test switch: the sky drawn first, under the whole world (as on a night with stars), instead of
-// behind the opaque world where it shows; the picture is the same either way.
+// Test switch: the sky drawn first and whole, under the whole world, instead of only where it can
+// show (behind the opaque world, or first on a night with stars, but for the rows the terrain
+// surely covers); the picture is the same either way.
 extern bool plot_sky_first;
 // View filter of self-lit things (white, amplifier green or cloak red).
 extern float filtered_light_r, filtered_light_g, filtered_light_b;
@@ -86,6 +87,9 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
 // square reaches from the point every way (less a metre), low[k] and high[k] its lowest and highest
 // ground.  Returns the number of squares, at most max.
 int terrain_drawn_ground(float x, float z, int max, float* reach, float* low, float* high);
+// Works out, ahead of terrain_grid_2d_3d with the same window, which cells it will draw (for
+// terrain_drawn_ground); the drawing that follows takes them as they are.
+void terrain_see(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int dimensions, float conedis);
 // Water texture coordinates of a ground point (drifting and turned with the wind).
 void ret_water_st(float x, float z, float* st);
 // Drawing state and colour of water or land (is_clear: the blended border overlays).

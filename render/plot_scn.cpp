@@ -52,9 +52,10 @@ float snow_dx = 0, snow_dz = 0;
 // it, and the depths it leaves are the same as if it had been drawn first.  What is blended and may
 // lie over the sky (the night's lights and windows, the clouds) comes after it.  The stars are
 // blended over the sky and show only where it does, so a night with stars draws the sky first,
-// under everything.  The sky is drawn in the state the frame began with, as it was when drawn
-// first.
+// under everything.  Either way the lowest rows, which the terrain surely covers, are left out.
+// The sky is drawn in the state the frame began with, as it was when drawn first.
 constexpr float kDomeRadius = 2200;
+constexpr float kTerrainCone = 200;  // the terrain's view cone distance
 struct SkyLater {
     bool pending = false;
     float modelview[16];  // the view turned from the cockpit, the eye at the origin
@@ -76,6 +77,8 @@ void set_enabled(GLenum cap, GLboolean on) {
     if (on) glEnable(cap);
     else glDisable(cap);
 }
+
+void draw_stars();
 
 // The first row of the view (window pixels) from which the sky may still show.  The rows below it
 // are surely covered by the terrain already drawn, nearer than the sky's sheet, where the sky would
@@ -125,13 +128,12 @@ int sky_rows_from() {
     return best;
 }
 
-// The sky behind the opaque world, when it was left for later; the matrices, colour and the state it
-// touches are given back as they were.
-void draw_sky_later() {
-    SkyLater& s = sky_later;
-    if (!s.pending) return;
-    s.pending = false;
-    layer_done(2);  // the opaque scenery's share
+// The sky, in the state the frame began with, its matrices, colour and the state it touches given
+// back as they were; behind the opaque world, or first, with the stars (blended over it).  The rows
+// the terrain surely covers are left out: behind the world the sky would leave them as they are,
+// and drawn first the terrain covers them (stars and all) afterwards.
+void draw_sky(bool behind) {
+    const SkyLater& s = sky_later;
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     const GLboolean cull = glIsEnabled(GL_CULL_FACE), offset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
@@ -142,7 +144,6 @@ void draw_sky_later() {
     set_enabled(GL_POLYGON_OFFSET_FILL, s.offset);
     glFrontFace(GLenum(s.front));
     glShadeModel(GLenum(s.shade));
-    // the rows the terrain surely covers are left out
     const int* vp = plot_world_viewport;
     const int from = sky_rows_from();
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -157,17 +158,27 @@ void draw_sky_later() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(s.modelview);
-    OGL_dome_sky(kDomeRadius, 0, 0, 0, 0, true);
+    OGL_dome_sky(kDomeRadius, 0, 0, 0, 0, behind);
     glPopMatrix();
-    if (from > vp[1]) {
-        glScissor(box[0], box[1], box[2], box[3]);
-        set_enabled(GL_SCISSOR_TEST, scissor);
-    }
     set_enabled(GL_CULL_FACE, cull);
     set_enabled(GL_POLYGON_OFFSET_FILL, offset);
     glFrontFace(GLenum(front));
     glShadeModel(GLenum(shade));
     glColor4fv(colour);
+    if (!behind) draw_stars();
+    if (from > vp[1]) {
+        glScissor(box[0], box[1], box[2], box[3]);
+        set_enabled(GL_SCISSOR_TEST, scissor);
+    }
+}
+
+// The sky behind the opaque world, when it was left for later.
+void draw_sky_later() {
+    SkyLater& s = sky_later;
+    if (!s.pending) return;
+    s.pending = false;
+    layer_done(2);  // the opaque scenery's share
+    draw_sky(true);
     layer_done(0);
 }
 
@@ -409,9 +420,10 @@ void plot_scn() {
     const float zoom = con.zoom > 0 ? con.zoom : 1;
     OGL_viewport(3, -1, -1, 1, 1, vew_x1, vew_y1, vew_x1 + vew_dx, vew_y1 + vew_dy, 1, dome_rad * std::sqrt(2.0f), zoom);
     OGL_dome_turn();
-    sky_later.pending = !plot_sky_first && !stars_show();
-    if (sky_later.pending) keep_sky_state();
-    else OGL_dome_sky(dome_rad, 0, 0, 0, 0, false);
+    const bool stars = stars_show();
+    if (plot_sky_first) OGL_dome_sky(dome_rad, 0, 0, 0, 0, false);
+    else keep_sky_state();
+    sky_later.pending = !plot_sky_first && !stars;
     OGL_dome_light(rgb_amb, rgb_dir, lgt_dirNS, lgt_dirEW, fog_ner * cosfac, fog_far * cosfac);
     plot_sky_sheet_radius = dome_rad;
     glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
@@ -420,14 +432,20 @@ void plot_scn() {
     view_frustum_set(plot_world_modelview, plot_world_projection);
 
     if (flash_rgb > 0) flash_light();
-    draw_stars();
+    if (plot_sky_first) {
+        draw_stars();
+    } else if (stars) {
+        // the sky and its stars go first, less the rows the terrain will cover
+        terrain_see(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, 3, kTerrainCone);
+        draw_sky(false);
+    }
     layer_done(0);
     frame_send(1);
 
     // terrain, from the eye's grid vertex
     mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, con.view_xyz[0], 0), 0, GRID_LAST));
     mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, con.view_xyz[2], 0), 0, GRID_LAST));
-    terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, 200, 1);
+    terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, kTerrainCone, 1);
     layer_done(1);
 
     OGL_setspec(1);

@@ -241,6 +241,58 @@ void set_env(GLenum unit, GLint mode) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// The arguments of a look at the window's cells, and whether it was taken and not yet drawn.
+struct Seen {
+    bool valid = false;
+    const void* xyz = nullptr;
+    int i1 = 0, j1 = 0, i2 = 0, j2 = 0, dims = 0;
+    float conedis = 0;
+    bool operator==(const Seen& o) const {
+        return valid && o.valid && xyz == o.xyz && i1 == o.i1 && j1 == o.j1 && i2 == o.i2 && j2 == o.j2 && dims == o.dims &&
+               conedis == o.conedis;
+    }
+};
+Seen seen;
+
+// Which cells of the window can be seen, once for all passes: in the cone (when culled) and not
+// wholly outside the window's clip volume; and of the battle's grid in 3-D, which cells the plain
+// pass draws (a texture that is neither loaded nor water is left out).
+void see_cells(const Seen& w) {
+    float (*xyz)[GRID_N][3] = static_cast<float (*)[GRID_N][3]>(const_cast<void*>(w.xyz));
+    const int i1 = w.i1, j1 = w.j1, i2 = w.i2, j2 = w.j2, dimensions = w.dims;
+    const float conedis = w.conedis;
+    refresh_cache(xyz, i1, j1, i2, j2, dimensions);
+    TerrainCache& c = cache;
+    const int nj = c.j2 - c.j1 + 1;
+    auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
+    const bool culled = conedis >= 0;
+    if (culled) {
+        set_cone(conedis);
+        for (int i = i1; i <= i2; ++i)
+            for (int j = j1; j <= j2; ++j) ter_inrange[i][j] = char(in_cone(xyz[i][j][0] + 25, xyz[i][j][2] - 25));
+    }
+    std::memset(visible_cell, 0, c.cells.size());  // nothing outside the window
+    for (int i = i1; i < i2; ++i)
+        for (int j = j1; j < j2; ++j) {
+            const size_t at = cell_at(i, j);
+            const float* b = &c.boxes[at * 6];
+            visible_cell[at] = char((!culled || ter_inrange[i][j]) && view_frustum_box(b, b + 3));
+        }
+    const int ntex = int(c.layers.size());
+    const bool battle_grid = dimensions == 3 && xyz == planexyz;
+    last_drawn.valid = false;
+    if (battle_grid) {
+        std::memset(drawn_cell, 0, c.cells.size());
+        for (int i = i1; i < i2; ++i)
+            for (int j = j1; j < j2; ++j) {
+                const size_t at = cell_at(i, j);
+                const int t = c.cells[at].tex;
+                drawn_cell[at] = char(visible_cell[at] && t >= 0 && t < ntex && (ram.vram[t] > 0 || con.tex_is_water[t] != 0));
+            }
+        last_drawn = LastDrawn{true, i1, j1, i2, j2};
+    }
+}
+
 }  // namespace
 
 void ret_water_st(float x, float z, float* st) {
@@ -260,7 +312,14 @@ void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, in
     OGL_setcolorRGBA(1, 1, 1, 1, 1);
 }
 
-void terrain_forget() { cache.valid = last_drawn.valid = false; }
+void terrain_forget() { cache.valid = last_drawn.valid = seen.valid = false; }
+
+void terrain_see(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int dimensions, float conedis) {
+    i1 = intlim(i1, 0, GRID_LAST), i2 = intlim(i2, 0, GRID_LAST), j1 = intlim(j1, 0, GRID_LAST), j2 = intlim(j2, 0, GRID_LAST);
+    i2 = std::max(i2, i1), j2 = std::max(j2, j1);
+    seen = Seen{true, xyz, i1, j1, i2, j2, dimensions, conedis};
+    see_cells(seen);
+}
 
 namespace {
 
@@ -364,25 +423,13 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     sinwindpsi_ppm = std::sin(water_d) * kPolysPerMeter;
     coswindpsi_ppm = std::cos(water_d) * kPolysPerMeter;
 
-    // which cells of the window can be seen, once for all passes: in the cone (when culled) and not
-    // wholly outside the window's clip volume
-    refresh_cache(xyz, i1, j1, i2, j2, dimensions);
+    // which cells of the window can be seen (worked out already when the frame looked ahead)
+    const Seen wanted{true, xyz, i1, j1, i2, j2, dimensions, conedis};
+    if (!(seen == wanted)) see_cells(wanted);
+    seen.valid = false;
     TerrainCache& c = cache;
     const int nj = c.j2 - c.j1 + 1;  // the cache's cells: (i - c.i1) * nj + (j - c.j1)
     auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
-    const bool culled = conedis >= 0;
-    if (culled) {
-        set_cone(conedis);
-        for (int i = i1; i <= i2; ++i)
-            for (int j = j1; j <= j2; ++j) ter_inrange[i][j] = char(in_cone(xyz[i][j][0] + 25, xyz[i][j][2] - 25));
-    }
-    std::memset(visible_cell, 0, c.cells.size());  // nothing outside the window
-    for (int i = i1; i < i2; ++i)
-        for (int j = j1; j < j2; ++j) {
-            const size_t at = cell_at(i, j);
-            const float* b = &c.boxes[at * 6];
-            visible_cell[at] = char((!culled || ter_inrange[i][j]) && view_frustum_box(b, b + 3));
-        }
 
     // plain pass, one texture at a time; the cells round the viewer each with coordinates of their
     // own.  One sweep over the window sorts the cells it sees to their textures, in drawing order.
@@ -428,19 +475,6 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
             const unsigned b0 = a0 + 1, b1 = a1 + 1;
             L.ix.insert(L.ix.end(), {b0, a1, a0, b0, b1, a1});
         }
-    // which cells the plain pass draws (a texture that is neither loaded nor water is left out)
-    const bool battle_grid = dimensions == 3 && xyz == planexyz;
-    last_drawn.valid = false;
-    if (battle_grid) {
-        std::memset(drawn_cell, 0, c.cells.size());
-        for (int i = i1; i < i2; ++i)
-            for (int j = j1; j < j2; ++j) {
-                const size_t at = cell_at(i, j);
-                const int t = c.cells[at].tex;
-                drawn_cell[at] = char(visible_cell[at] && t >= 0 && t < ntex && (ram.vram[t] > 0 || con.tex_is_water[t] != 0));
-            }
-        last_drawn = LastDrawn{true, i1, j1, i2, j2};
-    }
     int last_state = -1, last_set = -1;  // the last texture that set the drawing state, and its draw
     for (int t = 0; t < ntex; ++t) {
         const bool wet = con.tex_is_water[t] != 0;

@@ -302,7 +302,9 @@ TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
     const Case cases[] = {{"day", 0, 0, density_was, false},
                           {"thunderstorm", 0, 1, density_was, false},
                           {"night without stars", 3, 0, 0.6f, false},
-                          {"day, the ground under the eye not drawn", 0, 0, density_was, true}};
+                          {"night", 3, 0, density_was, false},
+                          {"day, the ground under the eye not drawn", 0, 0, density_was, true},
+                          {"night, the ground under the eye not drawn", 3, 0, density_was, true}};
     mnw.prd = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
