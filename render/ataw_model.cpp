@@ -263,6 +263,9 @@ struct StripInfo {
     float mid[3];     // the middle of its box
     float span;       // m: its largest extent
     bool flat;        // its corners in one plane (a cap or a box's face)
+    int pair0;        // its pairs in the slot's list
+    int body;         // the part of its first quad, and whether a part starts there
+    bool part_start, rank;  // ... and whether it carries the insignia
 };
 
 // The plane of a triangle in its part's frame, as it winds when it goes out: unit normal n and
@@ -281,18 +284,18 @@ TriPlane plane_of(const float* a, const float* b, const float* c) {
     return t;
 }
 
-// The two triangles of the quad from pair j to pair k of the strip set out in strip_pairs, in the
-// order and winding they go out in: (k.0, j.0, k.1) and (j.0, j.1, k.1).
-void quad_planes(int j, int k, TriPlane* out) {
-    const StripPair& pj = strip_pairs[j];
-    const StripPair& pk = strip_pairs[k];
+// The two triangles of the quad from pair j to pair k of a strip's pairs sp, in the order and
+// winding they go out in: (k.0, j.0, k.1) and (j.0, j.1, k.1).
+void quad_planes(const StripPair* sp, int j, int k, TriPlane* out) {
+    const StripPair& pj = sp[j];
+    const StripPair& pk = sp[k];
     out[0] = plane_of(pk.p[0], pj.p[0], pk.p[1]);
     out[1] = plane_of(pj.p[0], pj.p[1], pk.p[1]);
 }
 
 // The strip whose pairs strip_of has just set out.
 StripInfo strip_info(int first, int end, int np) {
-    StripInfo t{first, end, np, 0, false, false, 0, {0, 0, 0}, 0, false};
+    StripInfo t{first, end, np, 0, false, false, 0, {0, 0, 0}, 0, false, 0, 0, false, false};
     if (np < 2) return t;
     float c[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
@@ -370,6 +373,7 @@ struct SlotStrips {
     int quads = -1;
     std::vector<StripInfo> strips;
     std::vector<TriPlane> planes;  // each strip's quads in full, pair k to k + 1
+    std::vector<StripPair> pairs;  // each strip's pairs, as strip_of sets them out
 };
 SlotStrips slot_strips[ATAW_SLOTS];
 
@@ -380,14 +384,21 @@ const std::vector<StripInfo>& strips_of(int a) {
     if (c.quads == n && c.generation == mesh_generation[a]) return c.strips;
     c.strips.clear();
     c.planes.clear();
+    c.pairs.clear();
     for (int i = 0; i < n;) {
         int end = i;
         const int np = strip_of(s, i, n, &end);
         c.strips.push_back(strip_info(i, end, np));
-        c.strips.back().plane0 = int(c.planes.size());
+        StripInfo& t = c.strips.back();
+        t.plane0 = int(c.planes.size());
+        t.pair0 = int(c.pairs.size());
+        t.body = s.body[i];
+        t.part_start = s.is_bod_start[i] || i == 0;
+        t.rank = s.has_rank[i] != 0;
+        c.pairs.insert(c.pairs.end(), strip_pairs, strip_pairs + np);
         for (int k = 0; k + 1 < np; ++k) {
             TriPlane q[2];
-            quad_planes(k, k + 1, q);
+            quad_planes(strip_pairs, k, k + 1, q);
             c.planes.push_back(q[0]), c.planes.push_back(q[1]);
         }
         i = end;
@@ -637,7 +648,6 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
     bool case_tex = false, outside = false;
     float ppm = 0;
     part_xform part = xf_identity();
-    const int n = intlim(s.geo_max, 0, ATAW_GEO_MAX - 1);
     LodView view = view_in;
     view.reach = std::sqrt(sqr(view.facing.eye[0]) + sqr(view.facing.eye[1]) + sqr(view.facing.eye[2])) + ataw_mesh_reach(a);
     // a triangle that surely faces away is left out: the eye lies behind its plane by more than a
@@ -649,20 +659,20 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
     bool framed[ATAW_PARTS] = {};
     const std::vector<StripInfo>& strips = strips_of(a);
     const std::vector<TriPlane>& planes = slot_strips[a].planes;
+    const std::vector<StripPair>& pairs = slot_strips[a].pairs;
     for (const StripInfo& t : strips) {
-        const int i = t.first;
-        if (s.is_bod_start[i] || i == 0) {
-            const int body = s.body[i];
+        if (t.part_start) {
+            const int body = t.body;
             if (body >= 0 && body < ATAW_PARTS) {
                 if (!framed[body]) frames[body] = ataw_part_frame(a, body), framed[body] = true;
                 part = frames[body];
             } else {
                 part = ataw_part_frame(a, body);
             }
-            if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS) case_tex = true;
-            if (s.body[i] != ppm_body) {
-                ppm = part_pixels_per_metre(view, s, s.body[i], part), ppm_body = s.body[i];
-                outside = part_outside(view, s, s.body[i], part);
+            if (body >= PART_MOUNT0 && body < PART_PODS) case_tex = true;
+            if (body != ppm_body) {
+                ppm = part_pixels_per_metre(view, s, body, part), ppm_body = body;
+                outside = part_outside(view, s, body, part);
             }
             // the eye carried back through the part's turn and move
             const float* m = part.m;
@@ -671,13 +681,13 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
             for (int c = 0; c < 3; ++c) eye[c] = m[c * 4] * d[0] + m[c * 4 + 1] * d[1] + m[c * 4 + 2] * d[2];
         }
         if (outside) continue;
-        bucket = (case_tex ? 2 : 0) + (s.has_rank[i] ? 1 : 0);
+        bucket = (case_tex ? 2 : 0) + (t.rank ? 1 : 0);
         const int stride = strip_stride(t, ppm);
         if (t.flat && ppm > 0 && facing_k != 0 && edge_on_px(t, &planes[size_t(t.plane0)], eye, ppm) < kEdgeOnPx) continue;
         int& nv = lb.nv[bucket];
         if (stride == 0 || nv + 2 * t.pairs > LodBatch::kMaxVtx) continue;
-        int end = i;
-        const int np = strip_of(s, i, n, &end);
+        const int np = t.pairs;
+        const StripPair* sp = &pairs[size_t(t.pair0)];
         MeshVtx* vtx = LodBatch::vtx[bucket];
         GLushort* ix = LodBatch::idx[bucket];
         int& ni = lb.ni[bucket];
@@ -686,22 +696,22 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
         auto put_pair = [&](int k, int from) {
             float nrm[3];
             if (stride == 1 || from < 0) {
-                rotate_normal(part, strip_pairs[k].n, nrm);
+                rotate_normal(part, sp[k].n, nrm);
             } else {
                 float sum[3] = {0, 0, 0};
                 for (int r = from + 1; r <= k; ++r)
-                    for (int d = 0; d < 3; ++d) sum[d] += strip_pairs[r].n[d];
+                    for (int d = 0; d < 3; ++d) sum[d] += sp[r].n[d];
                 const float len = std::sqrt(sqr(sum[0]) + sqr(sum[1]) + sqr(sum[2]));
                 if (len > 0) for (float& x : sum) x /= len;
                 rotate_normal(part, sum, nrm);
             }
-            const StripPair& sp = strip_pairs[k];
+            const StripPair& pk = sp[k];
             for (int e = 0; e < 2; ++e) {
                 MeshVtx& v = vtx[nv + e];
-                xf_apply(part, sp.p[e], v.xyz);
+                xf_apply(part, pk.p[e], v.xyz);
                 v.nrm[0] = nrm[0], v.nrm[1] = nrm[1], v.nrm[2] = nrm[2];
-                v.st0[0] = sp.st[e][0], v.st0[1] = sp.st[e][1];
-                if (bucket & 1) ataw_rank_st(s.rank, sp.st[e], v.st1);
+                v.st0[0] = pk.st[e][0], v.st0[1] = pk.st[e][1];
+                if (bucket & 1) ataw_rank_st(s.rank, pk.st[e], v.st1);
             }
             nv += 2;
             return nv - 2;
@@ -714,7 +724,7 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
             if (prev >= 0) {
                 TriPlane q[2];
                 if (stride == 1) q[0] = planes[t.plane0 + 2 * prev], q[1] = planes[t.plane0 + 2 * prev + 1];
-                else quad_planes(prev, k, q);
+                else quad_planes(sp, prev, k, q);
                 bool show[2];
                 for (int h = 0; h < 2; ++h)
                     show[h] = !(facing_k != 0 &&
