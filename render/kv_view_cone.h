@@ -11,7 +11,8 @@ extern float x_lo_cone, x_hi_cone, z_lo_cone, z_hi_cone;
 // into con.view_the / con.view_psi (the angles before that are kept for the sky dome).
 void get_viewing_cone(float FOV, float off_lat_rad, float off_vrt_rad, float vis_dis_horz, float vis_dis_vert,
                       float y_agl, int terrain_vis);
-// Margin of the tests that follow, and the widened bounding box of the corners.
+// Margin of the tests that follow, and the widened bounding box of the corners; the tests take the
+// corners as they stand here (get_viewing_cone sets them again with the margin kept).
 void set_cone(float buffer);
 int in_cone(float x, float z);
 // Whether in_cone holds for every point of the rectangle [x0, x1] x [z0, z1]: 1 for every point,

@@ -704,6 +704,15 @@ void draw_bucket_lists(bool textured) {
         }
 }
 
+// Whether the box round a quad's corners meets the window's volume.
+bool quad_in_view(const Vtx* c) {
+    const float lo[3] = {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                         std::min({c[0].z, c[1].z, c[2].z, c[3].z})};
+    const float hi[3] = {std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}),
+                         std::max({c[0].z, c[1].z, c[2].z, c[3].z})};
+    return view_frustum_box(lo, hi);
+}
+
 void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(STATE_SCENE_LIT);
@@ -718,11 +727,14 @@ void plot_strips() {
         const int o = e.second;
         const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
+        // an object reaching out of the window's volume: its quads wholly outside it are left out
+        const bool inside = view_frustum_box_inside(obj_lo[o], obj_hi[o]);
         for (int k = 0; k < obj_run_n[o]; ++k) {
             const ObjRun& r = obj_runs[size_t(obj_run_first[o] + k)];
             std::vector<GLuint>& ix = bucket_ix[size_t(r.bucket)];
             for (int v = r.first; v < r.first + r.count; v += 4) {
                 if (facing.k != 0 && plot_objects_faces_away(strip_plane[size_t(v / 4)].v, facing, distance)) continue;
+                if (!inside && !quad_in_view(&strip_v[size_t(v)])) continue;
                 for (int c = 0; c < 4; ++c) ix.push_back(strip_at[size_t(v + c)]);
             }
         }

@@ -75,6 +75,16 @@ bool view_frustum_box(const float* lo, const float* hi) {
     return true;
 }
 
+bool view_frustum_box_inside(const float* lo, const float* hi) {
+    if (!active) return true;
+    for (const auto& q : plane) {
+        // the corner least far along the plane's normal
+        const float x = q[0] >= 0 ? lo[0] : hi[0], y = q[1] >= 0 ? lo[1] : hi[1], z = q[2] >= 0 ? lo[2] : hi[2];
+        if (!(q[0] * x + q[1] * y + q[2] * z + q[3] >= 0)) return false;
+    }
+    return true;
+}
+
 bool view_box_extent(const float* lo, const float* hi, float* dx, float* dy) {
     if (!active) return false;
     const float* c = clip_m;

@@ -16,6 +16,9 @@ bool view_frustum_active();
 bool view_frustum_sphere(float x, float y, float z, float r);
 // False only when the box (corners lo and hi, axis-aligned in the world) lies wholly outside.
 bool view_frustum_box(const float* lo, const float* hi);
+// True when the box lies wholly inside the volume (or no volume is set): nothing inside it fails
+// the tests above.
+bool view_frustum_box_inside(const float* lo, const float* hi);
 // The box of lattice cell (i, j) of the terrain grid, raised by lift, a metre larger all round so
 // that rounding never loses an edge.
 void view_cell_box(const float (*xyz)[GRID_N][3], int i, int j, float lift, float* lo, float* hi);

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "battle/battle_services.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
+#include "render/view_frustum.h"
 #include "setup/init_mission.h"
 #include "util/kv_math.h"
 
@@ -259,6 +261,40 @@ TEST_F(Scenery, EveryObjectOfTheWorldIsInTheConeExactlyWhenItsPlaceIs) {
         }
         EXPECT_GT(seen, 10) << "eye " << v.x << " " << v.z;
     }
+}
+
+// The walls left out as wholly outside the window's volume could not have coloured a pixel: blocks
+// standing across the window's left and right edges, and a long one across the whole view and
+// beyond, draw the same picture with the volume culling as with no volume at all.
+TEST_F(Scenery, WallsLeftOutOfTheWindowsVolumeChangeNoPixel) {
+    const char* row = "4 row\n1 0\nsteel_wall steel_wall 0\n"
+                      "-900 0 -10  900 0 -10  900 0 10  -900 0 10\n-900 40 -10  900 40 -10  900 40 10  -900 40 10\n";
+    add("row", 5000, -4600, row);
+    for (int k = 0; k < 8; ++k) {
+        // pairs of blocks to either side, nearer and farther, reaching out of the window
+        const float side = k % 2 ? 1.0f : -1.0f, ahead = 60 + 40 * float(k / 2);
+        add("block", 5000 + side * ahead * 0.95f, -4900 - ahead, box_text(false));
+    }
+    const bool lod = plot_level_of_detail;
+    plot_level_of_detail = false;  // the small and hidden stay in: only the volume culls here
+    std::string picture[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        look(5000, 30, -4900, 0, -5);
+        if (pass == 1) view_frustum_set(plot_world_modelview, plot_world_projection);
+        plot_objects(5000, 6000);
+        glFinish();
+        picture[pass].assign(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &picture[pass][0]);
+        view_frustum_clear();
+    }
+    plot_level_of_detail = lod;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(picture[0].data());
+    int walls = 0;
+    for (size_t i = 0; i + 2 < picture[0].size(); i += 3) walls += !is_sky(p + i);
+    EXPECT_GT(walls, int(mnw.xres) * 40);  // the blocks fill both edges of the window
+    size_t differ = 0;
+    for (size_t i = 0; i < picture[0].size(); ++i) differ += picture[0][i] != picture[1][i];
+    EXPECT_EQ(differ, 0u);
 }
 
 // Every object in view is drawn, however many nearer ones there are: 60 blocks spread out ahead,

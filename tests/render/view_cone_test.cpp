@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "render/kv_view_cone.h"
+#include "util/kv_math.h"
 
 namespace {
 
@@ -26,6 +29,34 @@ Cone level(const char* what, float psi, float fov, float len, float buffer) {
                 {5000 + std::sin(l), 5000 + far * std::sin(l), 5000 + far * std::sin(r), 5000 + std::sin(r)},
                 {-5000 - std::cos(l), -5000 - far * std::cos(l), -5000 - far * std::cos(r), -5000 - std::cos(r)},
                 buffer};
+}
+
+// in_cone answers as the region test of each edge in turn, clockwise, with the margin: for cones
+// of every turn, edges along the axes and the diagonals, a corner twice over, and points all round.
+TEST(ViewCone, APointIsInsideExactlyWhenEachEdgesRegionTestSaysSo) {
+    std::vector<Cone> cones;
+    for (float psi = 0; psi < 360; psi += 7.5f) cones.push_back(level("turned", psi, 100, 2000, 500));
+    cones.push_back({"looking down", {4800, 4800, 5200, 5200}, {-4700, -5300, -5300, -4700}, 250});
+    cones.push_back({"diagonal edges", {5000, 4000, 6000, 5002}, {-5000, -6000, -6000, -5000}, 100});
+    // an edge of no length holds nothing inside it
+    cones.push_back({"a corner twice over", {5000, 4000, 6000, 5000}, {-5000, -6000, -6000, -5000}, 50});
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-2600, 2600);
+    for (const Cone& c : cones) {
+        set(c);
+        int in = 0;
+        for (int n = 0; n < 3000; ++n) {
+            float x = 5000 + at(rng), z = -5000 + at(rng);
+            if (n % 5 == 0) x = std::round(x), z = std::round(z);  // on the lattice the corners lie on
+            bool want = x >= x_lo_cone && x <= x_hi_cone && z >= z_lo_cone && z <= z_hi_cone;
+            for (int e = 0; e < 4 && want; ++e)
+                want = inside_cw_reg(c.x[e], c.z[e], c.x[(e + 1) % 4], c.z[(e + 1) % 4], x, z, c.buffer) != 0;
+            ASSERT_EQ(in_cone(x, z), want ? 1 : 0) << c.what << " at " << x << " " << z;
+            in += want;
+        }
+        if (std::string(c.what) == "a corner twice over") EXPECT_EQ(in, 0);
+        else EXPECT_GT(in, 20) << c.what;
+    }
 }
 
 TEST(ViewCone, ARectangleIsWhollyInOrOutOnlyWhenEveryPointOfItIs) {

@@ -97,6 +97,45 @@ TEST(ViewFrustum, SpheresAndBoxesFailOnlyWhollyOutside) {
     EXPECT_FALSE(view_frustum_box(corner_lo, corner_hi));
 }
 
+TEST(ViewFrustum, ABoxIsWhollyInsideOnlyWhenEveryPointOfItIs) {
+    const float eye[3] = {0, 0, 0};
+    const Camera cam(90, 1, 1, 1000, 0, 0, eye);  // looking down -z, 45 degrees either side
+    view_frustum_set(cam.view, cam.proj);
+    struct Case { float lo[3], hi[3]; bool inside; const char* what; };
+    const Case cases[] = {
+        {{-5, -5, -60}, {5, 5, -50}, true, "ahead"},
+        {{-5, -5, -60}, {70, 5, -50}, false, "ahead, reaching out to the right"},
+        {{-5, -70, -60}, {5, 5, -50}, false, "ahead, reaching out below"},
+        {{-5, -5, -60}, {5, 5, 0.5f}, false, "ahead, reaching behind the near plane"},
+        {{-5, -5, -1100}, {5, 5, -50}, false, "ahead, reaching beyond the far plane"},
+        {{-200, -200, -110}, {-130, 200, -100}, false, "left of the view"},
+        {{-500, -1, -20}, {500, 1, 40}, false, "across the view"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view_frustum_box_inside(c.lo, c.hi), c.inside) << c.what;
+        if (c.inside) { EXPECT_TRUE(view_frustum_box(c.lo, c.hi)) << c.what; }
+    }
+    // a box called inside has all of its corners and points inside
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> d(-1, 1);
+    int inside = 0;
+    for (int k = 0; k < 5000; ++k) {
+        const float c[3] = {300 * d(rng), 300 * d(rng), -520 + 500 * d(rng)}, h[3] = {60 * std::fabs(d(rng)), 60 * std::fabs(d(rng)), 60 * std::fabs(d(rng))};
+        const float lo[3] = {c[0] - h[0], c[1] - h[1], c[2] - h[2]}, hi[3] = {c[0] + h[0], c[1] + h[1], c[2] + h[2]};
+        if (!view_frustum_box_inside(lo, hi)) continue;
+        ++inside;
+        for (int m = 0; m < 27; ++m) {
+            const float p[3] = {lo[0] + (hi[0] - lo[0]) * float(m % 3) / 2, lo[1] + (hi[1] - lo[1]) * float(m / 3 % 3) / 2,
+                                lo[2] + (hi[2] - lo[2]) * float(m / 9) / 2};
+            ASSERT_TRUE(cam.sees(p[0], p[1], p[2])) << p[0] << " " << p[1] << " " << p[2];
+        }
+    }
+    EXPECT_GT(inside, 500);
+    view_frustum_clear();
+    const float far_lo[3] = {1e6f, 1e6f, 1e6f}, far_hi[3] = {2e6f, 2e6f, 2e6f};
+    EXPECT_TRUE(view_frustum_box_inside(far_lo, far_hi));  // with no volume, nothing is out of it
+}
+
 TEST(ViewFrustum, NoVolumeOrADegenerateCameraCullsNothing) {
     view_frustum_clear();
     EXPECT_FALSE(view_frustum_active());
