@@ -172,6 +172,27 @@ void draw_sky(bool behind) {
     }
 }
 
+// The sky drawn first over the whole view used to set the view's depths as well (the frame does
+// not clear them); drawn behind the world or short of the rows the terrain covers it does not, so
+// they are cleared here, in the view only.
+void clear_view_depth() {
+    const int* vp = plot_world_viewport;
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    int x0 = vp[0], y0 = vp[1], x1 = vp[0] + vp[2], y1 = vp[1] + vp[3];
+    if (scissor) x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]), x1 = std::min(x1, box[0] + box[2]), y1 = std::min(y1, box[1] + box[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(mask);
+    glScissor(box[0], box[1], box[2], box[3]);
+    set_enabled(GL_SCISSOR_TEST, scissor);
+}
+
 // The sky behind the opaque world, when it was left for later.
 void draw_sky_later() {
     SkyLater& s = sky_later;
@@ -431,6 +452,7 @@ void plot_scn() {
     glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
     view_frustum_set(plot_world_modelview, plot_world_projection);
 
+    if (!plot_sky_first) clear_view_depth();
     if (flash_rgb > 0) flash_light();
     if (plot_sky_first) {
         draw_stars();

@@ -384,7 +384,11 @@ Views draw_views(const std::string& name) {
     const DisplayState display;
     v.world = redraw(name.c_str());
     display.restore();
+    // the scenery's colour switched off between its layers shows what was drawn before it: the
+    // sky too, when it is drawn first, under everything
+    plot_sky_first = true;
     v.bare = redraw((name + "_without_scenery").c_str(), without_scenery);
+    plot_sky_first = false;
     display.restore();
     v.mask = redraw((name + "_world_shows").c_str(), world_blanked);
     return v;

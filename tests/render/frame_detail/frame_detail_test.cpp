@@ -286,7 +286,18 @@ TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
     auto still = [](bool sky_first, bool detail) {
         plot_sky_first = sky_first;
         plot_level_of_detail = detail;
-        battle_frame_scene::scene_frame(0.65f, false);
+        // the game's frame clears neither colour nor depth: what the last one left must not show
+        battle_frame_scene::place(0.65f);
+        battle_frame_scene::cockpit_camera();
+        float clear_was[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_was);
+        glDepthMask(GL_TRUE);
+        glClearColor(1, 0, 1, 1);
+        glClearDepth(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1);
+        glClearColor(clear_was[0], clear_was[1], clear_was[2], clear_was[3]);
+        plot_scn();
         glFinish();
         plot_sky_first = false;
         plot_level_of_detail = true;
