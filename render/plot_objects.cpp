@@ -484,13 +484,20 @@ void drawn_box(int o, float* lo, float* hi) {
     lo[2] = obj_lo[o][2] + std::min(oz, 0.0f), hi[2] = obj_hi[o][2] + std::max(oz, 0.0f);
 }
 
-// At most how many pixel centres of the frame's window the box could cover (a great many when a
-// corner lies behind the eye).
-float box_pixels(const float* lo, const float* hi) {
-    float dx, dy;
-    if (!view_box_extent(lo, hi, &dx, &dy)) return 1e30f;
+// At most how many pixel centres of the frame's window a box spanning dx by dy normalised device
+// units could cover.
+float window_pixels(float dx, float dy) {
     const float w = dx * 0.5f * float(plot_world_viewport[2]), h = dy * 0.5f * float(plot_world_viewport[3]);
     return (std::floor(w) + 1) * (std::floor(h) + 1);
+}
+
+// Whether the box covers fewer pixel centres than an object must to be drawn in full.  Two opposite
+// corners span no more of the window than all eight, so when they alone cover enough, the box does
+// (most boxes in view), and the other six need not be projected.
+bool box_is_tiny(const float* lo, const float* hi) {
+    float dx, dy;
+    if (view_box_diagonal_extent(lo, hi, &dx, &dy) && !(window_pixels(dx, dy) < kTinyPixels)) return false;
+    return view_box_extent(lo, hi, &dx, &dy) && window_pixels(dx, dy) < kTinyPixels;
 }
 
 OcclusionMap occlusion;
@@ -593,7 +600,7 @@ void sort_near_first(int n_obj) {
         if (plot_level_of_detail) {
             float dlo[3], dhi[3];
             drawn_box(o, dlo, dhi);
-            if (box_pixels(dlo, dhi) < kTinyPixels) continue;
+            if (box_is_tiny(dlo, dhi)) continue;
         }
         obj_drawn[o] = 1;
         near_first.push_back({d2, o});

@@ -85,18 +85,35 @@ bool view_frustum_box_inside(const float* lo, const float* hi) {
     return true;
 }
 
+namespace {
+
+// A world point in normalised device units; false at or behind the eye.
+bool to_window(const float* c, const float* p, float* x, float* y) {
+    const float w = c[3] * p[0] + c[7] * p[1] + c[11] * p[2] + c[15];
+    if (!(w > 1e-3f)) return false;
+    *x = (c[0] * p[0] + c[4] * p[1] + c[8] * p[2] + c[12]) / w;
+    *y = (c[1] * p[0] + c[5] * p[1] + c[9] * p[2] + c[13]) / w;
+    return true;
+}
+
+}  // namespace
+
 bool view_box_extent(const float* lo, const float* hi, float* dx, float* dy) {
     if (!active) return false;
-    const float* c = clip_m;
     float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
     for (int k = 0; k < 8; ++k) {
         const float p[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
-        const float w = c[3] * p[0] + c[7] * p[1] + c[11] * p[2] + c[15];
-        if (!(w > 1e-3f)) return false;
-        const float x = (c[0] * p[0] + c[4] * p[1] + c[8] * p[2] + c[12]) / w;
-        const float y = (c[1] * p[0] + c[5] * p[1] + c[9] * p[2] + c[13]) / w;
+        float x, y;
+        if (!to_window(clip_m, p, &x, &y)) return false;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
     *dx = x1 - x0, *dy = y1 - y0;
+    return true;
+}
+
+bool view_box_diagonal_extent(const float* lo, const float* hi, float* dx, float* dy) {
+    float xa, ya, xb, yb;
+    if (!active || !to_window(clip_m, lo, &xa, &ya) || !to_window(clip_m, hi, &xb, &yb)) return false;
+    *dx = std::max(xa, xb) - std::min(xa, xb), *dy = std::max(ya, yb) - std::min(ya, yb);
     return true;
 }

@@ -25,3 +25,6 @@ void view_cell_box(const float (*xyz)[GRID_N][3], int i, int j, float lift, floa
 // The span of the box's corners across the window in normalised device units (2 the whole width
 // or height); false when no volume is set or a corner lies at or behind the eye.
 bool view_box_extent(const float* lo, const float* hi, float* dx, float* dy);
+// The same span for the corners lo and hi alone, worked out corner by corner as above: never more
+// than the whole box's (false as above, or when either corner lies at or behind the eye).
+bool view_box_diagonal_extent(const float* lo, const float* hi, float* dx, float* dy);

@@ -2,6 +2,7 @@
 // clip cube, a sphere or box fails only when wholly outside, and with no volume set all pass.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -134,6 +135,43 @@ TEST(ViewFrustum, ABoxIsWhollyInsideOnlyWhenEveryPointOfItIs) {
     view_frustum_clear();
     const float far_lo[3] = {1e6f, 1e6f, 1e6f}, far_hi[3] = {2e6f, 2e6f, 2e6f};
     EXPECT_TRUE(view_frustum_box_inside(far_lo, far_hi));  // with no volume, nothing is out of it
+}
+
+// The span of a box's two opposite corners in the window is a lower bound of the whole box's,
+// worked out the same way: whenever both are known the diagonal's is never the larger, and it is
+// the same for a box seen so that those two corners are its outermost.
+TEST(ViewFrustum, TwoOppositeCornersNeverSpanMoreThanTheBox) {
+    const float eye[3] = {12800, 40, -12800};
+    const Camera cam(90, 4.0f / 3, 1, 3111, 37, -4, eye);
+    view_frustum_set(cam.view, cam.proj);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> d(-1, 1);
+    int both = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const float c[3] = {eye[0] + 1500 * d(rng), eye[1] + 100 * d(rng), eye[2] + 1500 * d(rng)};
+        const float h[3] = {80 * std::fabs(d(rng)), 60 * std::fabs(d(rng)), 80 * std::fabs(d(rng))};
+        const float lo[3] = {c[0] - h[0], c[1] - h[1], c[2] - h[2]}, hi[3] = {c[0] + h[0], c[1] + h[1], c[2] + h[2]};
+        float dx, dy, ddx, ddy;
+        const bool box = view_box_extent(lo, hi, &dx, &dy), diagonal = view_box_diagonal_extent(lo, hi, &ddx, &ddy);
+        if (box) { ASSERT_TRUE(diagonal); }  // every corner in front of the eye, the two as well
+        if (!box || !diagonal) continue;
+        ++both;
+        ASSERT_LE(ddx, dx) << k;
+        ASSERT_LE(ddy, dy) << k;
+    }
+    EXPECT_GT(both, 5000);
+    // a flat square facing the eye straight ahead: lo and hi are its outermost corners
+    const Camera ahead(90, 1, 1, 1000, 0, 0, std::array<float, 3>{0, 0, 0}.data());
+    view_frustum_set(ahead.view, ahead.proj);
+    const float lo[3] = {-10, -5, -100}, hi[3] = {10, 5, -100};
+    float dx, dy, ddx, ddy;
+    ASSERT_TRUE(view_box_extent(lo, hi, &dx, &dy));
+    ASSERT_TRUE(view_box_diagonal_extent(lo, hi, &ddx, &ddy));
+    EXPECT_EQ(ddx, dx);
+    EXPECT_EQ(ddy, dy);
+    EXPECT_NEAR(dx, 0.2f, 1e-5f);
+    view_frustum_clear();
+    EXPECT_FALSE(view_box_diagonal_extent(lo, hi, &dx, &dy));
 }
 
 TEST(ViewFrustum, NoVolumeOrADegenerateCameraCullsNothing) {
