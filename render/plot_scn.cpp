@@ -193,14 +193,16 @@ void clear_view_depth() {
     set_enabled(GL_SCISSOR_TEST, scissor);
 }
 
-// The sky behind the opaque world, when it was left for later.
+// The sky behind the opaque world, when it was left for later.  It goes to the renderer with the
+// scenery's layer (a layer handed over costs the renderer's threads more than the sky's own work
+// saves); only the probe's timing takes it as a layer of its own.
 void draw_sky_later() {
     SkyLater& s = sky_later;
     if (!s.pending) return;
     s.pending = false;
-    layer_done(2);  // the opaque scenery's share
+    if (plot_scn_probe) layer_done(2);  // the opaque scenery's share
     draw_sky(true);
-    layer_done(0);
+    if (plot_scn_probe) layer_done(0);
 }
 
 // Moves each of r, g, b from its value toward a target by the fraction k.
