@@ -111,45 +111,8 @@ void get_viewing_cone(float FOV, float off_lat_rad, float off_vrt_rad, float vis
 }
 
 namespace {
-
-// The four edges of the cone as inside_cw_reg tests them, the branch of each and its slope taken
-// once per set_cone: the same operations on the same numbers, so the same answers.
-struct ConeEdge {
-    enum Kind { kLeftOfX, kRightOfX, kAboveZ, kBelowZ, kLeftOfX1, kRightOfX1, kNever } kind;
-    float x1, z1, slope;
-};
-ConeEdge cone_edges[4];
-
-ConeEdge edge_of(float x1, float z1, float x2, float z2) {
-    const float dx = x2 - x1, dz = z2 - z1;
-    if (dx > 0) {
-        if (dz > dx) return {ConeEdge::kLeftOfX, x1, z1, dx / dz};
-        if (-dz > dx) return {ConeEdge::kRightOfX, x1, z1, dx / dz};
-        return {ConeEdge::kAboveZ, x1, z1, dz / dx};
-    }
-    if (dx < 0) {
-        if (dz > -dx) return {ConeEdge::kLeftOfX, x1, z1, dx / dz};
-        if (-dz > -dx) return {ConeEdge::kRightOfX, x1, z1, dx / dz};
-        return {ConeEdge::kBelowZ, x1, z1, dz / dx};
-    }
-    if (dz > 0) return {ConeEdge::kLeftOfX1, x1, z1, 0};
-    if (dz < 0) return {ConeEdge::kRightOfX1, x1, z1, 0};
-    return {ConeEdge::kNever, x1, z1, 0};
-}
-
-bool inside_edge(const ConeEdge& e, float x, float z, float dis) {
-    switch (e.kind) {
-    case ConeEdge::kLeftOfX: return x - dis < e.x1 + e.slope * (z - e.z1);
-    case ConeEdge::kRightOfX: return x + dis > e.x1 + e.slope * (z - e.z1);
-    case ConeEdge::kAboveZ: return z + dis > e.z1 + e.slope * (x - e.x1);
-    case ConeEdge::kBelowZ: return z - dis < e.z1 + e.slope * (x - e.x1);
-    case ConeEdge::kLeftOfX1: return x - dis < e.x1;
-    case ConeEdge::kRightOfX1: return x + dis > e.x1;
-    case ConeEdge::kNever: return false;
-    }
-    return false;
-}
-
+// The four edges of the cone as inside_cw_reg tests them, worked out once per set_cone.
+CwEdge cone_edges[4];
 }  // namespace
 
 void set_cone(float buffer) {
@@ -158,17 +121,17 @@ void set_cone(float buffer) {
     x_hi_cone = fltlim(std::max({x0_cone, x1_cone, x2_cone, x3_cone}) + buffer, 0, kWorld);
     z_lo_cone = fltlim(std::min({z0_cone, z1_cone, z2_cone, z3_cone}) - buffer, -kWorld, 0);
     z_hi_cone = fltlim(std::max({z0_cone, z1_cone, z2_cone, z3_cone}) + buffer, -kWorld, 0);
-    cone_edges[0] = edge_of(x0_cone, z0_cone, x1_cone, z1_cone);
-    cone_edges[1] = edge_of(x1_cone, z1_cone, x2_cone, z2_cone);
-    cone_edges[2] = edge_of(x2_cone, z2_cone, x3_cone, z3_cone);
-    cone_edges[3] = edge_of(x3_cone, z3_cone, x0_cone, z0_cone);
+    cone_edges[0] = cw_edge(x0_cone, z0_cone, x1_cone, z1_cone);
+    cone_edges[1] = cw_edge(x1_cone, z1_cone, x2_cone, z2_cone);
+    cone_edges[2] = cw_edge(x2_cone, z2_cone, x3_cone, z3_cone);
+    cone_edges[3] = cw_edge(x3_cone, z3_cone, x0_cone, z0_cone);
 }
 
 // Each edge as inside_cw_reg(corner, next corner, x, z, cone_buffer) gives it.
 int in_cone(float x, float z) {
     if (x < x_lo_cone || x > x_hi_cone || z < z_lo_cone || z > z_hi_cone) return 0;
-    for (const ConeEdge& e : cone_edges)
-        if (!inside_edge(e, x, z, cone_buffer)) return 0;
+    for (const CwEdge& e : cone_edges)
+        if (!inside_cw_edge(e, x, z, cone_buffer)) return 0;
     return 1;
 }
 
@@ -183,7 +146,7 @@ int in_cone_rect(float x0, float z0, float x1, float z1) {
     if (inside == 4) return 1;
     for (int e = 0; e < 4; ++e) {
         int out = 0;
-        for (int k = 0; k < 4; ++k) out += !inside_edge(cone_edges[e], cx[k], cz[k], cone_buffer);
+        for (int k = 0; k < 4; ++k) out += !inside_cw_edge(cone_edges[e], cx[k], cz[k], cone_buffer);
         if (out == 4) return 0;
     }
     return -1;

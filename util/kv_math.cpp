@@ -217,22 +217,23 @@ float closer_assymp(float nowval, float termval, float speedrat) {
 
 // ---- region test -------------------------------------------------------------------------------------
 
-char inside_cw_reg(float x1, float z1, float x2, float z2, float x, float z, float dis) {
-    float dx = x2 - x1;
-    float dz = z2 - z1;
-    auto xc = [&] { return x1 + dx / dz * (z - z1); };  // the edge's x at the point's z
-    auto zc = [&] { return z1 + dz / dx * (x - x1); };  // the edge's z at the point's x
+CwEdge cw_edge(float x1, float z1, float x2, float z2) {
+    const float dx = x2 - x1, dz = z2 - z1;
     if (dx > 0) {
-        if (dz > dx) return x - dis < xc();
-        if (-dz > dx) return x + dis > xc();
-        return z + dis > zc();
+        if (dz > dx) return {CwEdge::kLeftOfX, x1, z1, dx / dz};
+        if (-dz > dx) return {CwEdge::kRightOfX, x1, z1, dx / dz};
+        return {CwEdge::kAboveZ, x1, z1, dz / dx};
     }
     if (dx < 0) {
-        if (dz > -dx) return x - dis < xc();
-        if (-dz > -dx) return x + dis > xc();
-        return z - dis < zc();
+        if (dz > -dx) return {CwEdge::kLeftOfX, x1, z1, dx / dz};
+        if (-dz > -dx) return {CwEdge::kRightOfX, x1, z1, dx / dz};
+        return {CwEdge::kBelowZ, x1, z1, dz / dx};
     }
-    if (dz > 0) return x - dis < x1;
-    if (dz < 0) return x + dis > x1;
-    return 0;
+    if (dz > 0) return {CwEdge::kLeftOfX1, x1, z1, 0};
+    if (dz < 0) return {CwEdge::kRightOfX1, x1, z1, 0};
+    return {CwEdge::kNever, x1, z1, 0};
+}
+
+char inside_cw_reg(float x1, float z1, float x2, float z2, float x, float z, float dis) {
+    return inside_cw_edge(cw_edge(x1, z1, x2, z2), x, z, dis);
 }

@@ -91,3 +91,23 @@ float closer_assymp(float nowval, float termval, float speedrat);
 // Whether (x, z) lies on the inner side of the edge (x1, z1) -> (x2, z2) of a region whose corners
 // run clockwise on a north-up map (x east, z south), the region widened outward by dis.
 char inside_cw_reg(float x1, float z1, float x2, float z2, float x, float z, float dis);
+// The same test with the edge worked out once: which side and slope it compares by, so that
+// inside_cw_edge(cw_edge(x1, z1, x2, z2), x, z, dis) gives inside_cw_reg's very answer, for an
+// edge tested against many points.
+struct CwEdge {
+    enum Kind { kLeftOfX, kRightOfX, kAboveZ, kBelowZ, kLeftOfX1, kRightOfX1, kNever } kind;
+    float x1, z1, slope;
+};
+CwEdge cw_edge(float x1, float z1, float x2, float z2);
+inline bool inside_cw_edge(const CwEdge& e, float x, float z, float dis) {
+    switch (e.kind) {
+    case CwEdge::kLeftOfX: return x - dis < e.x1 + e.slope * (z - e.z1);
+    case CwEdge::kRightOfX: return x + dis > e.x1 + e.slope * (z - e.z1);
+    case CwEdge::kAboveZ: return z + dis > e.z1 + e.slope * (x - e.x1);
+    case CwEdge::kBelowZ: return z - dis < e.z1 + e.slope * (x - e.x1);
+    case CwEdge::kLeftOfX1: return x - dis < e.x1;
+    case CwEdge::kRightOfX1: return x + dis > e.x1;
+    case CwEdge::kNever: return false;
+    }
+    return false;
+}
