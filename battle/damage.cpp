@@ -188,6 +188,9 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         if (mnw.win_mode == SCR_BATTLE && ((g == GAME_TWO_MACHINE && ao >= 10) || (g == GAME_ONLINE && ao >= 1))) {
             ata1_ata2(&ata1[ao], &ata2[ao], 1);
             link_send("ATA1", ao, &ata1[ao], int(sizeof(ata1_struct)), 1);
+            net_kill_snd[ao].rec = ata1[ao];
+            net_kill_snd[ao].sent_at = mnw.elapsed_time;
+            net_kill_snd[ao].pending = 1;
         }
     }
 
@@ -217,5 +220,21 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (ao == sta1.a) {
         const int buffer = impact_sound(wpn_type);
         if (buffer >= 0) play_buffer(buffer, 0, 1.0f, 1.0f);
+    }
+}
+
+// The records of the kills this machine made of ATAWs simulated on another go out again with the
+// tenth-of-a-second pulse while the battle screen shows, until a record of the victim's own
+// machine, received after the kill, shows it destroyed there too.
+void resend_kills() {
+    if (!mnw.puff10 || mnw.win_mode != SCR_BATTLE) return;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        kill_notice& k = net_kill_snd[a];
+        if (!k.pending) continue;
+        if (ata2[a].net_receive_time > k.sent_at && ata1[a].integrity < 0) {
+            k.pending = 0;
+            continue;
+        }
+        link_send("ATA1", a, &k.rec, int(sizeof(ata1_struct)), 1);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
+#include "battle/weapons.h"
 #include "gfx/kv_graph.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -278,6 +279,7 @@ void handle_mission_step() {
     two_machine_fix();
 
     if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == SCR_BATTLE) motion_platform();
+    resend_kills();
     if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);
     maintain_sounds();
     weapon_sound_tails();

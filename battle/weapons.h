@@ -73,3 +73,6 @@ void fail_a_system(int* sys_failed, int ao, const char* string);
 // The 18 body failure flags of slot a in draw order 0..17.
 int* failure_flag(int a, int k);
 int failure_count(int a);
+// Repeats the records of kills of ATAWs simulated on another machine until that machine's own
+// records show them destroyed (one battle step).
+void resend_kills();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "records/ataw_records.h"
+#include "records/net_records.h"
 
 sta1_struct sta1;
 sta2_struct sta2;
@@ -19,4 +20,5 @@ void reset_game_records() {
     std::memset(&scn, 0, sizeof scn);
     std::memset(ata1, 0, sizeof ata1);
     std::memset(ata2, 0, sizeof ata2);
+    std::memset(net_kill_snd, 0, sizeof net_kill_snd);
 }

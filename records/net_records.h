@@ -34,6 +34,17 @@ extern nlag_struct net_nlag_rcv;
 extern fire_struct net_fire_snd;   // filled by group firing
 extern nlag_struct net_nlag_snd;   // filled by the shell's lag ping
 
+// A destroyed ATAW that another machine simulates: the record of its destruction as it was first
+// sent, repeated by the battle until a record from its own machine shows it destroyed (a single
+// datagram lost on the way would leave that machine's player fighting on in a battle the other has
+// already ended).  Cleared with each battle's load.
+struct kill_notice {
+    ata1_struct rec;   // the record as first sent, integrity -999.9
+    float sent_at;     // mnw.elapsed_time of the destruction
+    int32_t pending;   // 1 until the owner's own record shows the destruction
+};
+extern kill_notice net_kill_snd[20];
+
 // The link's send (net_send), for the floors below the network: the battle's FIRE and ATA1 records
 // and the Quick Game screen's STA1.  The network layer sets it when the program starts
 // (net/kv_net.cpp); while it is not set nothing goes out.

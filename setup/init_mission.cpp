@@ -23,6 +23,7 @@
 #include "util/kv_alert.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
+#include "records/net_records.h"
 #include "records/world_records.h"
 #include "sound/kv_sound.h"
 #include "util/kv_file.h"
@@ -72,6 +73,7 @@ void per_battle_resets() {
     scn.view_ataw = sta1.a;
     memset(wpn, 0, sizeof wpn);
     memset(hit, 0, sizeof hit);
+    memset(net_kill_snd, 0, sizeof net_kill_snd);
 }
 
 // Objects of the mission's lines that stand on the terrain (height 0 or less).  The lines are read

@@ -229,6 +229,51 @@ TEST_F(Damage, ObjectsAndThePeersMachines) {
     EXPECT_EQ(g_net_sent.count, sent + 1);
 }
 
+// The record of a kill of the peer's machine can be lost on the way: it goes out again with each
+// tenth-of-a-second pulse on the battle screen until a record from the peer, received after the
+// kill, shows the machine destroyed there too.  A record that still shows it whole (sent before
+// the peer learnt of it) does not stop the repeats, nor does the pulse's absence or another screen.
+TEST_F(Damage, APeersKillGoesOutAgainUntilThePeerShowsIt) {
+    sta2.game_type = 2;
+    mnw.win_mode = 0;
+    weapons_place_box_ataw(12, 2000, 0, -2000, 1);
+    mnw.elapsed_time = 100;
+    hit_do_damage(0, 12, 0, PART_BODY, 4, 0, 5000);
+    ata1_struct kill{};
+    std::memcpy(&kill, &ata1[12], sizeof kill);
+    ASSERT_FLOAT_EQ(kill.integrity, -999.9f);
+
+    struct Step { bool pulse; int screen; bool peer_record; float peer_integrity; bool resent; };
+    const Step steps[] = {
+        {false, 0, false, 0, false},    // no pulse this pass
+        {true, 0, false, 0, true},      // the pulse: the kill again
+        {true, 4, false, 0, false},     // not on the battle screen
+        {true, 0, true, 3200, true},    // the peer still shows it whole
+        {true, 0, true, -999.9f, false},  // the peer shows it destroyed: no more
+        {true, 0, true, 3200, false},
+    };
+    for (const Step& st : steps) {
+        mnw.elapsed_time += 0.1f;
+        mnw.puff10 = st.pulse;
+        mnw.win_mode = st.screen;
+        if (st.peer_record) {
+            ata1[12].integrity = st.peer_integrity;
+            ata2[12].net_receive_time = mnw.elapsed_time;
+        }
+        const int sent = g_net_sent.count;
+        ata1[12].x = 1234;  // moved by the peer's records since: the record goes out as first sent
+        resend_kills();
+        ASSERT_EQ(g_net_sent.count, sent + (st.resent ? 1 : 0)) << st.pulse << " " << st.screen << " " << st.peer_integrity;
+        if (st.resent) {
+            EXPECT_STREQ(g_net_sent.tag, "ATA1");
+            EXPECT_EQ(g_net_sent.index, 12);
+            EXPECT_EQ(g_net_sent.slot, 1);
+            EXPECT_EQ(std::memcmp(g_net_sent.data, &kill, 63), 0);
+        }
+    }
+    mnw.puff10 = 0;
+}
+
 TEST_F(Damage, CracksOnThePlayersWindscreenAtMostTen) {
     for (int k = 0; k < 200; k++) hit_do_damage(0, 0, 12, PART_LEG0, 1, 0, 0.01f);
     EXPECT_EQ(scn.windamNEXT, 10);

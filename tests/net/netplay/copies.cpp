@@ -205,6 +205,23 @@ void relay::run() {
                 uint32_t from = 0;
                 const int n = plat_udp_recv(in, buf, int(sizeof buf), &from);
                 if (n < 0) break;
+                // the framing: a tag of 4 bytes, the index, the packaging byte, then the record
+                const bool from_a = side == 0;
+                float integrity = 0;
+                if (from_a && n >= 6 + 84 && std::memcmp(buf, "ATA1", 4) == 0) std::memcpy(&integrity, buf + 6 + 76, 4);
+                const bool kill = integrity < -999;
+                if (kill && kills_to_lose_ > 0) {
+                    kills_to_lose_--;
+                    kills_lost_++;
+                    lost_++;
+                    continue;
+                }
+                if (kill) {
+                    kills_forwarded_++;
+                    plat_udp_send(out, buf, n, to, NET_PORT);
+                    forwarded_++;
+                    continue;
+                }
                 if (u(rng) < loss_.load()) {
                     lost_++;
                     continue;

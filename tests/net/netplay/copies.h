@@ -55,6 +55,11 @@ public:
           double loss);
     ~relay();
     void set_loss(double loss) { loss_ = loss; }
+    // The first `kills` records of a destroyed ATAW that copy A sends ("ATA1" at integrity
+    // -999.9) are lost, and every later one goes through.
+    void lose_kills(int kills) { kills_to_lose_ = kills; }
+    int kills_lost() const { return kills_lost_; }
+    int kills_forwarded() const { return kills_forwarded_; }
     int forwarded() const { return forwarded_; }
     int lost() const { return lost_; }
     bool ok() const { return ok_; }
@@ -67,6 +72,7 @@ private:
     bool ok_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<int> forwarded_{0}, lost_{0};
+    std::atomic<int> kills_to_lose_{0}, kills_lost_{0}, kills_forwarded_{0};
     std::thread thread_;
 };
 

@@ -156,12 +156,14 @@ TEST(TwoCopies, PlayABattleTogether) {
     EXPECT_EQ(chat[0], "Watch your six, B.");
 }
 
-// A relay between the copies loses 20 % of the datagrams at random: the handshake, the screen
-// agreement and the settings still get through, and the positions stay within bounds.
+// A relay between the copies loses 20 % of the datagrams at random, and the first two records of a
+// kill: the handshake, the screen agreement and the settings still get through, the positions stay
+// within bounds, and the battle ends on both machines.
 TEST(TwoCopies, ALossyLinkHolds) {
     // A at .1 talks to the relay at .3, B at .4 to the relay at .2 (so each hears its peer's address)
     relay r(address(1), address(3), address(4), address(2), 0.2);
     ASSERT_TRUE(r.ok());
+    r.lose_kills(2);
     // The screen changes between the link and the battle go through without losses: a forced
     // change tells the other machine only once, and the tests of the screen agreement live with
     // the shell's.  The handshake and the battle run over the lossy link.
@@ -180,8 +182,11 @@ TEST(TwoCopies, ALossyLinkHolds) {
         }
     });
     EXPECT_TRUE(linked && launched) << o.why;
+    // B ends its battle too, also when A's record of the kill is lost on the way: A repeats it
+    // (unless B's own replay of the shots destroyed B first, when B's record tells A)
     expect_a_shared_battle(o, 25, 0.05);
     EXPECT_GT(r.lost(), 5) << "the relay lost datagrams";
+    printf("records of the kill lost %d, forwarded %d\n", r.kills_lost(), r.kills_forwarded());
 }
 
 // Linked on the set-up screen, A types another machine's address into the address field: the link
