@@ -7,7 +7,7 @@
 namespace {
 
 constexpr float kNearest = 1;  // eye depth (m) a quad or box must lie beyond, everywhere
-constexpr float kMinOccluder = 4 * OcclusionMap::kTile;  // px, the least width and height of an occluder
+constexpr float kMinOccluder = 1 * OcclusionMap::kTile;  // px, the least width and height of an occluder
 
 }  // namespace
 
@@ -48,7 +48,8 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
         if (!project(corner[k], &x[k], &y[k], &iw[k])) return;
     const float x0 = std::min({x[0], x[1], x[2], x[3]}), x1 = std::max({x[0], x[1], x[2], x[3]});
     const float y0 = std::min({y[0], y[1], y[2], y[3]}), y1 = std::max({y[0], y[1], y[2], y[3]});
-    // a quad a few tiles across covers little and costs as much as a large one a tile
+    // a quad narrower or lower than a tile covers hardly a tile whole (a long one a tile or two
+    // high, such as a bridge's deck far off, still hides much behind it)
     if (x1 - x0 < kMinOccluder || y1 - y0 < kMinOccluder) return;
     // the winding in the window, and 1 / depth over the window as a plane through three corners
     // (1 / depth of a flat surface is affine in window coordinates)
@@ -175,13 +176,12 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
         }
 }
 
-bool OcclusionMap::hidden(const float* lo, const float* hi) const {
+bool OcclusionMap::points_hidden(const float (*p)[3], int n) const {
     if (tw_ == 0) return false;
     float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f, iw_hi = 0;
-    for (int k = 0; k < 8; ++k) {
-        const float p[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
+    for (int k = 0; k < n; ++k) {
         float x, y, iw;
-        if (!project(p, &x, &y, &iw)) return false;
+        if (!project(p[k], &x, &y, &iw)) return false;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         iw_hi = std::max(iw_hi, iw);
     }
@@ -194,6 +194,14 @@ bool OcclusionMap::hidden(const float* lo, const float* hi) const {
             if (!(near_[size_t(j) * size_t(tw_) + size_t(i)] > iw_hi)) return false;
     return true;
 }
+
+bool OcclusionMap::hidden(const float* lo, const float* hi) const {
+    float p[8][3];
+    for (int k = 0; k < 8; ++k) p[k][0] = k & 1 ? hi[0] : lo[0], p[k][1] = k & 2 ? hi[1] : lo[1], p[k][2] = k & 4 ? hi[2] : lo[2];
+    return points_hidden(p, 8);
+}
+
+bool OcclusionMap::hidden_quad(const float corner[4][3]) const { return points_hidden(corner, 4); }
 
 bool OcclusionMap::may_cover(const float* lo, const float* hi) const {
     if (tw_ == 0) return false;

@@ -20,12 +20,17 @@ public:
     // True only when the box (axis-aligned corners lo and hi) lies behind the map wherever it
     // could show; false for a box reaching the eye's plane.
     bool hidden(const float* lo, const float* hi) const;
+    // The same for a flat quad (corners in any order): its outline and its nearest point are its
+    // corners'.
+    bool hidden_quad(const float corner[4][3]) const;
     // False when no quad within the box could cover a tile (add_quad would pass over each of
     // them): the box lies in front of the eye's plane and shows too small in the window.
     bool may_cover(const float* lo, const float* hi) const;
 
 private:
     bool project(const float* p, float* x, float* y, float* inv_w) const;
+    // Whether the points lie behind the map at every tile their outline could reach.
+    bool points_hidden(const float (*p)[3], int n) const;
     float clip_[16] = {};
     int w_ = 0, h_ = 0, tw_ = 0, th_ = 0;
     // per tile the least 1 / depth of the surfaces that cover it whole (0: not covered), and the

@@ -10,8 +10,11 @@
 // are left out of the lists: they could not colour a pixel.  With the level of detail on, so are
 // those too small in the window to fill the few pixels a player could not miss, and those hidden
 // behind the walls of nearer objects: going nearest first, each object's box is tested against an
-// occlusion map of the walls drawn so far, and the walls of each object kept are added to it.
-// Their lights and lines are drawn all the same.
+// occlusion map of the walls drawn so far, and the walls of each object kept are added to it;
+// then each wall of the objects kept is tested against the whole map, as the far sides of a city
+// block mostly stand behind its near ones.  Their lights and lines are drawn all the same.  The
+// parts of the walls below all the ground under them (the piers of a building on a slope, its
+// foundations), which the terrain always hides, are left out when the world is laid out.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "battle/battle_services.h"
@@ -162,9 +166,50 @@ struct QuadSink {
     }
 };
 
+// The lowest ground of the battle's grid under the box x0..x1 by z0..z1: the ground the terrain
+// draws there lies nowhere below it.  Off the grid no ground is drawn: -infinity.
+float lowest_ground(float x0, float z0, float x1, float z1) {
+    const float gx0 = std::min(ret_xm(0), ret_xm(GRID_LAST)), gx1 = std::max(ret_xm(0), ret_xm(GRID_LAST));
+    const float gz0 = std::min(ret_zm(0), ret_zm(GRID_LAST)), gz1 = std::max(ret_zm(0), ret_zm(GRID_LAST));
+    if (!(x0 >= gx0 && x1 <= gx1 && z0 >= gz0 && z1 <= gz1)) return -std::numeric_limits<float>::infinity();
+    auto index = [](float v, float first, float last) {
+        return intlim(int(std::floor(interp(first, 0, last, GRID_N - 1, v, 1))), 0, GRID_LAST);
+    };
+    const int ia = index(x0, ret_xm(0), ret_xm(GRID_LAST)), ib = index(x1, ret_xm(0), ret_xm(GRID_LAST));
+    const int ja = index(z0, ret_zm(0), ret_zm(GRID_LAST)), jb = index(z1, ret_zm(0), ret_zm(GRID_LAST));
+    float low = 1e30f;
+    for (int i = std::max(0, std::min(ia, ib) - 1); i <= std::min(GRID_LAST, std::max(ia, ib) + 2); ++i)
+        for (int j = std::max(0, std::min(ja, jb) - 1); j <= std::min(GRID_LAST, std::max(ja, jb) + 2); ++j)
+            low = std::min(low, planexyz[i][j][1]);
+    return low;
+}
+
+// A side reaching below the ground (the piers of a building on a slope, its foundations) loses
+// the part that lies below all the ground under it, which the terrain in front of it always
+// hides: its lower corners move up along its upright edges to half a metre below that ground,
+// their texture following.  False when the whole side lies that low.
+bool above_ground(Vtx& top_a, Vtx& bottom_a, Vtx& bottom_b, Vtx& top_b) {
+    if (!plot_objects_cut_underground) return true;
+    const float cut = lowest_ground(std::min({top_a.x, bottom_a.x, bottom_b.x, top_b.x}),
+                                    std::min({top_a.z, bottom_a.z, bottom_b.z, top_b.z}),
+                                    std::max({top_a.x, bottom_a.x, bottom_b.x, top_b.x}),
+                                    std::max({top_a.z, bottom_a.z, bottom_b.z, top_b.z})) - 0.5f;
+    if (!(bottom_a.y < cut && bottom_b.y < cut)) return true;  // one corner above the cut: as it is
+    if (!(top_a.y > cut && top_b.y > cut)) return false;
+    auto raise = [cut](const Vtx& t, Vtx& b) {
+        const float f = (cut - b.y) / (t.y - b.y);
+        b.x += f * (t.x - b.x), b.z += f * (t.z - b.z), b.t += f * (t.t - b.t), b.s += f * (t.s - b.s);
+        b.y = cut;
+    };
+    raise(top_a, bottom_a);
+    raise(top_b, bottom_b);
+    return true;
+}
+
 // The sides of a strip as quads: the quad strip through the corner pairs 0..n-1, 0 with each pair
 // sending its top then its bottom corner; quad k joins pairs k and k + 1.  Four-sided strips are
-// flat-shaded, so a quad takes the normal sent with its closing pair.
+// flat-shaded, so a quad takes the normal sent with its closing pair.  What lies below the ground
+// under a side is left out.
 template <class Emit>
 void strip_sides(int g, int n, Emit emit) {
     const float t_hi = strip_nrm_st[g][0][4];
@@ -174,8 +219,9 @@ void strip_sides(int g, int n, Emit emit) {
         const float s_b = s + strip_nrm_st[g][k][3];
         const float* na = n == 4 ? strip_nrm_st[g][b] : strip_nrm_st[g][a];
         const float* nb = strip_nrm_st[g][b];
-        emit(vtx(top(g, a), na, s, t_hi), vtx(bottom(g, a), na, s, 0), vtx(bottom(g, b), nb, s_b, 0),
-             vtx(top(g, b), nb, s_b, t_hi));
+        Vtx ta = vtx(top(g, a), na, s, t_hi), ba = vtx(bottom(g, a), na, s, 0), bb = vtx(bottom(g, b), nb, s_b, 0),
+            tb = vtx(top(g, b), nb, s_b, t_hi);
+        if (above_ground(ta, ba, bb, tb)) emit(ta, ba, bb, tb);
         s = s_b;
     }
 }
@@ -501,7 +547,8 @@ bool box_is_tiny(const float* lo, const float* hi) {
 }
 
 OcclusionMap occlusion;
-constexpr size_t kOccluderObjects = 64;  // the nearest kept objects whose walls go into the map
+bool occlusion_built = false;  // the map holds this frame's walls
+constexpr size_t kOccluderObjects = 128;  // the nearest kept objects whose walls go into the map
 
 // The sky's sheet, drawn first with its depth: what lies wholly beyond it never shows.  The sheet
 // is a band of flat strips round the horizontal line through the eye across the heading, their
@@ -542,6 +589,7 @@ SkySheet sky_sheet() {
 // With the level of detail on: the objects of near_first hidden behind the walls of nearer ones
 // are taken off it (see the top of the file).  The walls that count face the eye surely.
 void cull_hidden(const FacingFrame& facing) {
+    occlusion_built = false;
     if (!plot_level_of_detail || facing.k == 0 || near_first.empty()) return;
     float clip[16];
     view_clip_matrix(plot_world_modelview, plot_world_projection, clip);
@@ -558,9 +606,10 @@ void cull_hidden(const FacingFrame& facing) {
             continue;
         }
         near_first[kept++] = e;
-        // an object too small in the window to fill the tiles of the map adds no wall to it, and
-        // only the nearest kept objects add theirs: beyond the first few dozen the walls hide next
-        // to nothing more (in the day scene the same objects, at 0.37 ms of culling in place of 0.63)
+        // an object too small in the window to fill a tile of the map adds no wall to it, and only
+        // the nearest kept objects add theirs: beyond the first hundred or so the walls hide next
+        // to nothing more (in the day scene all of them hide 2 % more pixels than 128 for 4 % more
+        // work on this thread)
         if (kept > kOccluderObjects || !occlusion.may_cover(obj_lo[o], obj_hi[o])) continue;
         const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
@@ -581,6 +630,7 @@ void cull_hidden(const FacingFrame& facing) {
         }
     }
     near_first.resize(kept);
+    occlusion_built = true;
 }
 
 // The visible objects that meet the clip volume, nearest first.  A lit window is pulled toward the
@@ -720,6 +770,13 @@ bool quad_in_view(const Vtx* c) {
     return view_frustum_box(lo, hi);
 }
 
+// Whether the walls in the occlusion map hide the quad whole (a wall of an object the map did not
+// hide as a whole may still lie behind nearer walls).
+bool quad_hidden(const Vtx* c) {
+    const float p[4][3] = {{c[0].x, c[0].y, c[0].z}, {c[1].x, c[1].y, c[1].z}, {c[2].x, c[2].y, c[2].z}, {c[3].x, c[3].y, c[3].z}};
+    return occlusion.hidden_quad(p);
+}
+
 void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(STATE_SCENE_LIT);
@@ -742,6 +799,7 @@ void plot_strips() {
             for (int v = r.first; v < r.first + r.count; v += 4) {
                 if (facing.k != 0 && plot_objects_faces_away(strip_plane[size_t(v / 4)].v, facing, distance)) continue;
                 if (!inside && !quad_in_view(&strip_v[size_t(v)])) continue;
+                if (occlusion_built && quad_hidden(&strip_v[size_t(v)])) continue;
                 for (int c = 0; c < 4; ++c) ix.push_back(strip_at[size_t(v + c)]);
             }
         }
@@ -914,6 +972,8 @@ void plot_objects_draw_ids() {
         }
     glEnable(GL_DITHER);
 }
+
+bool plot_objects_cut_underground = true;
 
 void plot_objects_rebuild() { dirty = true; }
 

@@ -24,6 +24,11 @@ inline bool plot_objects_faces_away(const float plane[4], const FacingFrame& f, 
     return s < -(1e-3f * distance + 1e-3f);
 }
 
+// Test switch: the parts of the sides below all the ground under them, which the terrain always
+// hides, are left out of the scenery laid out for drawing (on in the game; off, the sides are laid
+// out whole at the next build).
+extern bool plot_objects_cut_underground;
+
 // The scenery as this frame drew it (walls, caps, trees and lit windows), each object o in a flat
 // colour of its own: red, green and blue hold o + 1 in their 24 bits.  Depth is tested (less or
 // equal) against the frame's and not written, so after a frame, with only the colour cleared to

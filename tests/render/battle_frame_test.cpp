@@ -1,9 +1,13 @@
+#define GL_GLEXT_PROTOTYPES 1
 // The battle frame: the view cone's footprints and terrain window, the camera of each view type,
 // the cockpit display state, the frame's colours and fog, the flash, and on the offscreen screen
 // the terrain's border blend, the water animation and the frame round the window views.
 #include "render_fixture.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "battle/battle_services.h"
@@ -11,6 +15,8 @@
 #include "records/world_records.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
+#include "render/plot_objects.h"
+#include "setup/init_mission.h"
 #include "setup/init_ataw.h"
 #include "util/kv_math.h"
 
@@ -619,6 +625,70 @@ TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
     }
     std::memcpy(landuse, saved_landuse, sizeof landuse);
     con.tex_of_use[LU_FLAT] = use_was;
+}
+
+// Buildings whose walls reach down into the ground lose the parts below all the ground under them,
+// which the terrain in front always hides: four blocks, two on flat ground and two on a slope,
+// their walls 120 m into it, seen from below and across the slope, show the same picture, terrain
+// and all, as with their walls whole, while the renderer shades far fewer of their pixels.
+TEST_F(TerrainScreen, SidesBelowTheGroundAreLeftOutWithoutChangingAPixel) {
+    solid_texture(1, 90, 140, 60);
+    glEnable(GL_CULL_FACE);
+    // the ground rises 20 m a cell to the east over cells 95..110 of rows 180..240
+    for (int i = 80; i < 140; ++i)
+        for (int j = 170; j < 250; ++j) planexyz[i][j][1] = 20.0f * float(intlim(i - 100, -5, 10));
+    terrain_forget();
+    world_clear_objects();
+    for (int k = 0; k < 4; ++k) {
+        const int o = obj_max_use++;
+        std::snprintf(obj_name[o], sizeof obj_name[o], "block %d", k);
+        obj_xyzpa[o][0] = k < 2 ? 4600 + 100.0f * float(k) : 4900 + 100.0f * float(k), obj_xyzpa[o][1] = -120;
+        obj_xyzpa[o][2] = -10100;
+        ASSERT_EQ(world_parse_object(o, "4 box\n1 0\n0 0 0\n"
+                                        "-15 0 -15  15 0 -15  15 0 15  -15 0 15\n-15 200 -15  15 200 -15  15 200 15  -15 200 15\n",
+                                     "test object"), 1);
+    }
+    const float eye[3] = {4800, 30, -9700};
+    auto draw = [&](bool cut, bool terrain, long* samples) {
+        plot_objects_cut_underground = cut;
+        plot_objects_rebuild();
+        gl_fixture_clear(0.3f, 0.5f, 0.8f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        camera(eye, 8, -2);
+        mnw.ic_plot = 96, mnw.jc_plot = 194;
+        if (terrain) terrain_grid_2d_3d(planexyz, 80, 170, 139, 249, mnw.ic_plot, mnw.jc_plot, 3, -1, 0);
+        GLuint q = 0;
+        glGenQueries(1, &q);
+        glBeginQuery(GL_SAMPLES_PASSED, q);
+        plot_objects(5000, 6000);
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        glGetQueryObjectuiv(q, GL_QUERY_RESULT, &n);
+        glDeleteQueries(1, &q);
+        *samples = long(n);
+        std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
+        glFinish();
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        return px;
+    };
+    long whole = 0, cut = 0, shown_whole = 0, shown_cut = 0;
+    const std::string with_walls_whole = draw(false, true, &shown_whole);
+    const std::string with_walls_cut = draw(true, true, &shown_cut);
+    shot("underground_walls_cut");
+    draw(false, false, &whole);  // with no ground in front, every pixel of the walls is shaded
+    draw(true, false, &cut);
+    plot_objects_cut_underground = true;
+    world_clear_objects();
+    plot_objects_rebuild();
+    // the same pixels but for a few along the line where the walls meet the ground, which both
+    // drawings reach at nearly the same depth (the walls' triangles run between other corners)
+    long differ = 0;
+    for (size_t i = 0; i + 2 < with_walls_whole.size(); i += 3)
+        differ += with_walls_whole.compare(i, 3, with_walls_cut, i, 3) != 0;
+    EXPECT_GT(shown_cut, 5000) << "the blocks show above the slope";
+    EXPECT_LE(differ, shown_cut / 500);
+    EXPECT_LE(std::labs(shown_whole - shown_cut), shown_cut / 500);
+    EXPECT_LT(cut, whole * 3 / 4) << "the walls' parts under the ground are left out";
 }
 
 TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {

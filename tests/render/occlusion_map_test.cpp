@@ -90,6 +90,29 @@ TEST(OcclusionMap, HidesOnlyWhatIsWhollyBehindAWall) {
     };
     for (const Case& c : cases) EXPECT_EQ(box_hidden(m, v, c.x0, c.y0, c.x1, c.y1, c.d0, c.d1), c.hidden) << c.what;
 
+    // a quad is judged by its own corners: flat behind the wall within its outline, slanting back
+    // from in front of it, or reaching past its edge
+    struct QuadCase { const char* what; float xy[4][2]; float d[4]; bool hidden; };
+    const QuadCase quads[] = {
+        {"behind it, within its outline", {{300, 200}, {300, 500}, {700, 500}, {700, 200}}, {150, 150, 150, 150}, true},
+        {"slanting back from in front of it", {{300, 200}, {300, 500}, {700, 500}, {700, 200}}, {90, 90, 160, 160}, false},
+        {"behind it, one corner past its top edge", {{300, 200}, {300, 500}, {700, 620}, {700, 200}}, {150, 150, 150, 150}, false},
+    };
+    for (const QuadCase& q : quads) {
+        float c[4][3];
+        for (int k = 0; k < 4; ++k) v.point_at(q.xy[k][0], q.xy[k][1], q.d[k], c[k]);
+        EXPECT_EQ(m.hidden_quad(c), q.hidden) << q.what;
+    }
+
+    // a band two tiles high across the window (a bridge's deck far off) hides what lies behind
+    // the rows of tiles it fills
+    OcclusionMap band;
+    band.begin(v.clip, W, H);
+    const float deck[4][2] = {{100, 150}, {100, 170}, {900, 170}, {900, 150}};
+    band.add_quad(Quad(v, deck, 400).c);
+    EXPECT_TRUE(box_hidden(band, v, 300, 155, 700, 163, 600, 601));
+    EXPECT_FALSE(box_hidden(band, v, 300, 155, 700, 172, 600, 601));
+
     // two walls meeting along a slanted seam cover it between them (their parts of the seam's
     // tiles are pooled), and neither does alone
     const float left[4][2] = {{100, 100}, {100, 500}, {430, 500}, {370, 100}};
