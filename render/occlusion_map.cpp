@@ -4,10 +4,40 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kNearest = 1;  // eye depth (m) a quad or box must lie beyond, everywhere
 constexpr float kMinOccluder = 1 * OcclusionMap::kTile;  // px, the least width and height of an occluder
+
+static_assert(OcclusionMap::kTile == 8, "a tile's row of pixels is a byte of its mask");
+
+// The pixels of a tile (bit 8 r + q for row r, column q) where a linear function, e0 at the first
+// pixel centre and rising by ax a column and ay a row, is above 0: four columns at a time.
+unsigned long long inside_mask(float e0, float ax, float ay) {
+    unsigned long long in = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 left = _mm_mul_ps(_mm_set1_ps(ax), _mm_setr_ps(0, 1, 2, 3));
+    const __m128 right = _mm_mul_ps(_mm_set1_ps(ax), _mm_setr_ps(4, 5, 6, 7));
+    for (int r = 0; r < OcclusionMap::kTile; ++r) {
+        const __m128 e = _mm_set1_ps(e0 + ay * float(r));
+        const unsigned row = unsigned(_mm_movemask_ps(_mm_cmpgt_ps(_mm_add_ps(e, left), zero))) |
+                             unsigned(_mm_movemask_ps(_mm_cmpgt_ps(_mm_add_ps(e, right), zero))) << 4;
+        in |= (unsigned long long)row << (8 * r);
+    }
+#else
+    for (int r = 0; r < OcclusionMap::kTile; ++r) {
+        const float e = e0 + ay * float(r);
+        for (int q = 0; q < OcclusionMap::kTile; ++q)
+            if (e + ax * float(q) > 0) in |= 1ull << (8 * r + q);
+    }
+#endif
+    return in;
+}
 
 }  // namespace
 
@@ -128,17 +158,9 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
         if (!whole) {
             for (int k = 0; k < 4 && mask; ++k) {
                 if (!cut[k]) continue;
-                // edge k as a linear function over the tile, stepped pixel by pixel
+                // edge k as a linear function over the tile, at each pixel centre of it
                 const Edge& g = edge[k];
-                const float ax = -s * g.dy, ay = s * g.dx;
-                const float e0 = edge_at(g, px0, py0) - g.margin;
-                unsigned long long in = 0;
-                for (int r = 0; r < kTile; ++r) {
-                    float e = e0 + ay * float(r);
-                    for (int q = 0; q < kTile; ++q, e += ax)
-                        if (e > 0) in |= 1ull << (r * kTile + q);
-                }
-                mask &= in;
+                mask &= inside_mask(edge_at(g, px0, py0) - g.margin, -s * g.dy, s * g.dx);
             }
             if (!mask) return;
         }
