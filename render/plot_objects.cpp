@@ -83,11 +83,14 @@ constexpr float kTinyPixels = 20;
 // this frame: the visible objects nearest first, and the indices of each bucket and of the trees
 std::vector<std::pair<float, int>> near_first;
 std::vector<std::vector<GLuint>> bucket_ix;
+// the same for the quads that reach out of the window's volume, which the renderer cuts to it:
+// drawn apart, so that the others go through its quicker path for geometry it need not cut
+std::vector<std::vector<GLuint>> bucket_edge_ix;
 // Each bucket's list holds the nearest objects first, up to near_end; those of all the buckets are
 // drawn before the rest of any, so that the near walls hide what lies behind them before it is
 // shaded (a frame's nearest few dozen objects cover most of what the scenery shows).
 constexpr size_t kNearObjects = 32;
-std::vector<size_t> near_end;
+std::vector<size_t> near_end, near_edge_end;
 std::vector<GLuint> tree_ix;
 // The objects by cell of a grid over the world, laid out with the rest: the cone is looked for
 // in the cells its box reaches, a cell wholly inside or outside it taken or left whole.  Cells
@@ -473,11 +476,13 @@ void build() {
         obj_runs.push_back(e.second);
     }
     bucket_ix.assign(buckets.size(), {});
+    bucket_edge_ix.assign(buckets.size(), {});
     near_end.assign(buckets.size(), 0);
+    near_edge_end.assign(buckets.size(), 0);
     for (size_t k = 0; k < buckets.size(); ++k) {
         size_t n = 0;
         for (const Run& r : buckets[k].runs) n += size_t(r.count);
-        bucket_ix[k].reserve(n);
+        bucket_ix[k].reserve(n), bucket_edge_ix[k].reserve(n);
     }
     tree_ix.reserve(tree_v.size());
     near_first.reserve(size_t(n_obj));
@@ -751,23 +756,30 @@ FacingFrame frame_facing() {
 void draw_bucket_lists(bool textured) {
     for (int part = 0; part < 2; ++part)
         for (size_t k = 0; k < buckets.size(); ++k) {
-            const size_t from = part ? near_end[k] : 0, to = part ? bucket_ix[k].size() : near_end[k];
-            if (to == from) continue;
+            const std::vector<GLuint>& in = bucket_ix[k];
+            const std::vector<GLuint>& edge = bucket_edge_ix[k];
+            const size_t from = part ? near_end[k] : 0, to = part ? in.size() : near_end[k];
+            const size_t edge_from = part ? near_edge_end[k] : 0, edge_to = part ? edge.size() : near_edge_end[k];
+            if (to == from && edge_to == edge_from) continue;
             if (textured) {
                 OGL_bindtex(buckets[k].tex, 1);
                 glShadeModel(buckets[k].flat ? GL_FLAT : GL_SMOOTH);
             }
-            glDrawElements(GL_QUADS, GLsizei(to - from), GL_UNSIGNED_INT, bucket_ix[k].data() + from);
+            if (to > from) glDrawElements(GL_QUADS, GLsizei(to - from), GL_UNSIGNED_INT, in.data() + from);
+            if (edge_to > edge_from)
+                glDrawElements(GL_QUADS, GLsizei(edge_to - edge_from), GL_UNSIGNED_INT, edge.data() + edge_from);
         }
 }
 
-// Whether the box round a quad's corners meets the window's volume.
-bool quad_in_view(const Vtx* c) {
+// Where a quad stands against the window's volume: wholly outside it, across its faces, or inside.
+enum class InView { OUT, ACROSS, INSIDE };
+InView quad_in_view(const Vtx* c) {
     const float lo[3] = {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
                          std::min({c[0].z, c[1].z, c[2].z, c[3].z})};
     const float hi[3] = {std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}),
                          std::max({c[0].z, c[1].z, c[2].z, c[3].z})};
-    return view_frustum_box(lo, hi);
+    if (!view_frustum_box(lo, hi)) return InView::OUT;
+    return view_frustum_box_inside(lo, hi) ? InView::INSIDE : InView::ACROSS;
 }
 
 // Whether the walls in the occlusion map hide the quad whole (a wall of an object the map did not
@@ -781,13 +793,16 @@ void plot_strips() {
     if (strip_v.empty()) return;
     OGL_setstate(STATE_SCENE_LIT);
     for (auto& ix : bucket_ix) ix.clear();
+    for (auto& ix : bucket_edge_ix) ix.clear();
     // Quads that surely face away are left out: the rasteriser would light and transform their
     // corners only to cull them.
     const FacingFrame facing = frame_facing();
     size_t rank = 0;
+    auto mark_near = [] {
+        for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size(), near_edge_end[k] = bucket_edge_ix[k].size();
+    };
     for (const auto& e : near_first) {
-        if (rank++ == kNearObjects)
-            for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size();
+        if (rank++ == kNearObjects) mark_near();
         const int o = e.second;
         const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
@@ -795,17 +810,17 @@ void plot_strips() {
         const bool inside = view_frustum_box_inside(obj_lo[o], obj_hi[o]);
         for (int k = 0; k < obj_run_n[o]; ++k) {
             const ObjRun& r = obj_runs[size_t(obj_run_first[o] + k)];
-            std::vector<GLuint>& ix = bucket_ix[size_t(r.bucket)];
             for (int v = r.first; v < r.first + r.count; v += 4) {
                 if (facing.k != 0 && plot_objects_faces_away(strip_plane[size_t(v / 4)].v, facing, distance)) continue;
-                if (!inside && !quad_in_view(&strip_v[size_t(v)])) continue;
+                const InView where = inside ? InView::INSIDE : quad_in_view(&strip_v[size_t(v)]);
+                if (where == InView::OUT) continue;
                 if (occlusion_built && quad_hidden(&strip_v[size_t(v)])) continue;
+                std::vector<GLuint>& ix = (where == InView::INSIDE ? bucket_ix : bucket_edge_ix)[size_t(r.bucket)];
                 for (int c = 0; c < 4; ++c) ix.push_back(strip_at[size_t(v + c)]);
             }
         }
     }
-    if (rank <= kNearObjects)
-        for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size();
+    if (rank <= kNearObjects) mark_near();
     vertex_arrays(buffer_of(&vbo_strip, strip_drawn), true);
     draw_bucket_lists(true);
     glShadeModel(GL_SMOOTH);
