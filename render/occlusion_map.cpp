@@ -112,15 +112,22 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
         edge[k] = Edge{x[k], y[k], x[n] - x[k], y[n] - y[k], 0.01f * (std::fabs(x[n] - x[k]) + std::fabs(y[n] - y[k]))};
     }
     auto edge_at = [&](const Edge& e, float px, float py) { return s * (e.dx * (py - e.y) - e.dy * (px - e.x)); };
+    float edge_down[4], edge_up[4];  // what the steps across a tile could take from and add to each edge
+    for (int k = 0; k < 4; ++k) {
+        const float across = -s * edge[k].dy * (kTile - 1), up = s * edge[k].dx * (kTile - 1);
+        edge_down[k] = std::min(0.0f, across) + std::min(0.0f, up);
+        edge_up[k] = std::max(0.0f, across) + std::max(0.0f, up);
+    }
     // how far the steps through a tile, or a block of tiles, could round edge e at pixel (px, py)
     auto slack_at = [](const Edge& e, float px, float py) {
         return 1e-5f * (std::fabs(e.dx) * (std::fabs(py - e.y) + kTile) + std::fabs(e.dy) * (std::fabs(px - e.x) + kTile) + e.margin) + 1e-6f;
     };
     // the tile t whole under the quad, or the part of it in mask
+    // (1 / depth is affine over the window: its least over a tile's corner pixels is at the first
+    // one, moved by each step across the tile that lowers it)
+    const float iw_down = std::min(0.0f, gx * (kTile - 1)) + std::min(0.0f, gy * (kTile - 1));
     auto cover = [&](size_t t, unsigned long long mask, float px0, float py0) {
-        const float px1 = px0 + kTile - 1, py1 = py0 + kTile - 1;
-        const float far_all = std::max(iw_lo, std::min({inv_w_at(px0, py0), inv_w_at(px1, py0), inv_w_at(px0, py1),
-                                                         inv_w_at(px1, py1)})) * (1 - 1e-4f);
+        const float far_all = std::max(iw_lo, inv_w_at(px0, py0) + iw_down) * (1 - 1e-4f);
         mask |= outside_[t];
         if (mask == ~0ull) {
             // the farthest point of the quad over the tile, never beyond its farthest corner
@@ -140,17 +147,18 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
     // inside or surely outside it, by more than the steps could round to.
     auto tile = [&](int i, int j) {
         const size_t t = size_t(j) * size_t(tw_) + size_t(i);
-        // the outermost pixel centres of the tile
-        const float px0 = float(i * kTile) + 0.5f, px1 = px0 + kTile - 1;
-        const float py0 = float(j * kTile) + 0.5f, py1 = py0 + kTile - 1;
+        // the tile's first pixel centre
+        const float px0 = float(i * kTile) + 0.5f, py0 = float(j * kTile) + 0.5f;
         bool whole = true, cut[4] = {false, false, false, false};
         for (int k = 0; k < 4; ++k) {
+            // the edge at the tile's corner pixels: its value at the first, and the least and the
+            // most the steps across the tile add to it (an edge is affine over the window)
             const Edge& e = edge[k];
-            const float c[4] = {edge_at(e, px0, py0), edge_at(e, px1, py0), edge_at(e, px0, py1), edge_at(e, px1, py1)};
-            const float lo = std::min({c[0], c[1], c[2], c[3]}) - e.margin;
-            const float hi = std::max({c[0], c[1], c[2], c[3]}) - e.margin;
+            const float c0 = edge_at(e, px0, py0);
+            const float lo_c = c0 + edge_down[k], hi_c = c0 + edge_up[k];
+            const float lo = lo_c - e.margin, hi = hi_c - e.margin;
             const float slack = slack_at(e, px0, py0);
-            if (!(c[0] > e.margin && c[1] > e.margin && c[2] > e.margin && c[3] > e.margin)) whole = false;
+            if (!(lo_c > e.margin)) whole = false;
             if (hi < -slack) return;
             cut[k] = !(lo > slack);
         }
