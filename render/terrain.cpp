@@ -57,10 +57,12 @@ struct TexLayer {
     std::vector<unsigned> ix;      // this frame's triangles
     int last_i = -9, last_j = -9;  // the cell copied out last and the index of its pair at i + 1
     unsigned last_pair = 0;
+    bool last_flat = false;         // that cell may be drawn as one with the next (see below)
 };
 struct CellRef {
     signed char tex;  // the land texture of the plain pass, -1 for none
     unsigned first;   // index of its vertex pair at i in the texture's array
+    bool flat;        // its four corners at one height with one normal
 };
 struct TerrainCache {
     bool valid = false;
@@ -117,7 +119,7 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
     const int ntex = std::min(con.num_land_texes, 49);
     c.layers.assign(size_t(std::max(ntex, 0)), TexLayer{});
     const int ni = i2 - i1 + 1, nj = j2 - j1 + 1;
-    c.cells.assign(size_t(ni) * size_t(nj), CellRef{-1, 0});
+    c.cells.assign(size_t(ni) * size_t(nj), CellRef{-1, 0, false});
     c.boxes.assign(size_t(ni) * size_t(nj) * 6, 0);
 
     // the plain pass: per texture, per column, a vertex pair at every i of a run and one after it;
@@ -157,6 +159,13 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
             }
             cr.tex = static_cast<signed char>(t);
             cr.first = unsigned(L.v.size() - 2);
+            const float* n = planenrml[i][j];
+            cr.flat = true;
+            for (int q = 1; q < 4 && cr.flat; ++q) {
+                const int ii = i + (q & 1), jj = j + (q >> 1);
+                const float* m = planenrml[ii][jj];
+                cr.flat = xyz[ii][jj][1] == xyz[i][j][1] && m[0] == n[0] && m[1] == n[1] && m[2] == n[2];
+            }
             const float s = float(i + 1 + i_offset) * s_rep_rat;
             L.v.push_back(grid_vertex(xyz, i + 1, j, s, 0));
             L.v.push_back(grid_vertex(xyz, i + 1, j + 1, s, 1));
@@ -436,7 +445,12 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     const int ntex = int(c.layers.size());
     // Only the vertices drawn are copied out (the rasteriser shades every vertex between the
     // lowest and highest index of a draw), a strip's cells sharing their pairs as before.
-    for (TexLayer& L : c.layers) L.ix.clear(), L.out.clear(), L.last_i = L.last_j = -9;
+    for (TexLayer& L : c.layers) L.ix.clear(), L.out.clear(), L.last_i = L.last_j = -9, L.last_flat = false;
+    // cells this far from the viewer's, in either direction, lie wholly ahead of the eye wherever
+    // the window's volume meets them (the fog's distance is affine over a flat row only there)
+    constexpr int kMergeFrom = 8;
+    char wet_tex[49];
+    for (int t = 0; t < 49; ++t) wet_tex[t] = char(con.tex_is_water[t] != 0);
     for (int j = j1; j < j2; ++j)
         for (int i = i1; i < i2; ++i) {
             const size_t at = cell_at(i, j);
@@ -460,7 +474,18 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
                 L.last_i = -9;  // its corners are its own
             } else {
                 const PlainVertex* v = &L.v[cr.first];
+                // With the level of detail on, a row of flat cells on one texture well ahead of the
+                // viewer goes out as one pair of triangles: on one plane, with one normal and the
+                // texture's coordinates running straight on, it shows the same pixels.
+                const bool flat = plot_level_of_detail && cr.flat && !wet_tex[t] &&
+                                  std::max(std::abs(i - iview), std::abs(j - jview)) >= kMergeFrom;
                 if (L.last_i == i - 1 && L.last_j == j) {
+                    if (flat && L.last_flat) {
+                        L.out[L.last_pair] = v[2];
+                        L.out[L.last_pair + 1] = v[3];
+                        L.last_i = i;
+                        continue;
+                    }
                     a0 = L.last_pair;
                 } else {
                     a0 = unsigned(L.out.size());
@@ -470,7 +495,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
                 a1 = unsigned(L.out.size());
                 L.out.push_back(v[2]);
                 L.out.push_back(v[3]);
-                L.last_i = i, L.last_j = j, L.last_pair = a1;
+                L.last_i = i, L.last_j = j, L.last_pair = a1, L.last_flat = flat;
             }
             const unsigned b0 = a0 + 1, b1 = a1 + 1;
             L.ix.insert(L.ix.end(), {b0, a1, a0, b0, b1, a1});

@@ -627,6 +627,87 @@ TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
     con.tex_of_use[LU_FLAT] = use_was;
 }
 
+// With the level of detail on, rows of flat cells on one texture well ahead of the viewer go to the
+// renderer as one pair of triangles each: a flat plain in two textures, with a hill whose cells
+// are not flat, under a near fog and a patterned texture laid in its tiles, shows the same picture
+// with far fewer triangles, seen low along the rows and across them.  (Rows reaching past the
+// viewer stay cut up: the fog goes by the distance from the eye's plane, which bends there.)
+TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
+    std::vector<unsigned char> px(16 * 16 * 3);
+    for (int t = 0; t < 16; ++t)
+        for (int s = 0; s < 16; ++s) {
+            unsigned char* p = &px[size_t(t * 16 + s) * 3];
+            p[0] = (unsigned char)(s * 15), p[1] = (unsigned char)(t * 15), p[2] = (unsigned char)((s ^ t) & 1 ? 200 : 40);
+        }
+    upload(1, GL_RGB, 16, px.data(), GL_REPEAT);
+    ram.vram[1] = 16 * 16 * 3;
+    solid_texture(3, 30, 30, 220);
+    con.tex_tiles[1] = 3, con.tex_tiles[3] = 2;
+    for (int i = 60; i < 180; ++i)
+        for (int j = 160; j < 280; ++j) PLOT_planetex[i][j] = (i / 7 + j / 5) % 3 == 0 ? 3 : 1;
+    // a hill of 20 cells across, its cells sloping
+    for (int i = 120; i <= 140; ++i)
+        for (int j = 230; j <= 250; ++j) {
+            const float r = std::hypot(float(i - 130), float(j - 240));
+            planexyz[i][j][1] = std::max(0.0f, 200 - 20 * r);
+            if (r > 0 && r < 10) {
+                const float di = float(i - 130) / r, dj = float(j - 240) / r;
+                planenrml[i][j][0] = 0.37f * di, planenrml[i][j][1] = 0.93f, planenrml[i][j][2] = -0.37f * dj;
+            }
+        }
+    terrain_forget();
+    struct View { const char* what; float x, y, z, psi, the; };
+    const View views[] = {{"along the rows", 5000, 40, -10000, 90, -3}, {"across them", 5000, 60, -10000, 20, -4}};
+    for (const View& v : views) {
+        std::string picture[2];
+        long primitives[2] = {0, 0};
+        for (int lod = 0; lod < 2; ++lod) {
+            plot_level_of_detail = lod == 1;
+            gl_fixture_clear(0.3f, 0.5f, 0.8f);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            const float eye[3] = {v.x, v.y, v.z};
+            camera(eye, v.psi, v.the);
+            glFogf(GL_FOG_START, 150);
+            glFogf(GL_FOG_END, 1500);
+            GLuint q = 0;
+            glGenQueries(1, &q);
+            glBeginQuery(GL_PRIMITIVES_GENERATED, q);
+            terrain_grid_2d_3d(planexyz, 60, 160, 179, 279, 100, 200, 3, -1, 0);
+            glEndQuery(GL_PRIMITIVES_GENERATED);
+            GLuint n = 0;
+            glGetQueryObjectuiv(q, GL_QUERY_RESULT, &n);
+            glDeleteQueries(1, &q);
+            primitives[lod] = long(n);
+            picture[lod].assign(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
+            glFinish();
+            glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &picture[lod][0]);
+        }
+        plot_level_of_detail = true;
+        // the same but for a last bit of a channel here and there, where the texture's
+        // coordinates or the fog come out a rounding apart between corners further apart
+        const std::string& full = picture[0];
+        const std::string& merged = picture[1];
+        const unsigned char sky[3] = {(unsigned char)full[0], (unsigned char)full[1], (unsigned char)full[2]};
+        long ground = 0, far_off = 0;
+        double sum = 0;
+        for (size_t i = 0; i + 2 < full.size(); i += 3) {
+            int worst = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int d = std::abs(int((unsigned char)full[i + k]) - int((unsigned char)merged[i + k]));
+                worst = std::max(worst, d);
+                sum += d;
+            }
+            far_off += worst > 16;
+            ground += std::memcmp(&full[i], sky, 3) != 0;
+        }
+        EXPECT_GT(ground, long(mnw.xres) * long(mnw.yres) / 10) << v.what;
+        EXPECT_LE(sum / double(full.size()) / 255, 1e-4) << v.what;
+        EXPECT_LE(far_off, ground / 2000) << v.what;
+        EXPECT_LT(primitives[1], primitives[0] / 3) << v.what << ": " << primitives[1] << " of " << primitives[0];
+    }
+    flat_world(0, 1);
+}
+
 // Buildings whose walls reach down into the ground lose the parts below all the ground under them,
 // which the terrain in front always hides: four blocks, two on flat ground and two on a slope,
 // their walls 120 m into it, seen from below and across the slope, show the same picture, terrain
