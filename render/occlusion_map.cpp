@@ -102,6 +102,7 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
     const float gx = ((iw[b] - iw[a]) * (y[c] - y[a]) - (iw[c] - iw[a]) * (y[b] - y[a])) / det;
     const float gy = ((x[b] - x[a]) * (iw[c] - iw[a]) - (x[c] - x[a]) * (iw[b] - iw[a])) / det;
     const float iw_lo = std::min({iw[0], iw[1], iw[2], iw[3]});
+    const float iw_hi = std::max({iw[0], iw[1], iw[2], iw[3]});  // the quad's nearest point
     auto inv_w_at = [&](float px, float py) { return iw[a] + gx * (px - x[a]) + gy * (py - y[a]); };
     // Edge k (from corner k to the next) as a function of a pixel centre, positive inside: a pixel
     // centre is inside the quad when it lies on the inner side of all four edges, by a margin.
@@ -147,6 +148,8 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
     // inside or surely outside it, by more than the steps could round to.
     auto tile = [&](int i, int j) {
         const size_t t = size_t(j) * size_t(tw_) + size_t(i);
+        // a tile covered whole by a surface nearer than all of the quad can take nothing from it
+        if (near_[t] >= iw_hi) return;
         // the tile's first pixel centre
         const float px0 = float(i * kTile) + 0.5f, py0 = float(j * kTile) + 0.5f;
         bool whole = true, cut[4] = {false, false, false, false};
