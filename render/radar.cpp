@@ -60,6 +60,49 @@ void map_blip(float x, float z, float* px, float* py) {
     *py = fltlim(210 + 200 * (-500 - z) / 24600, 210, 410);
 }
 
+namespace {
+
+// The window pixels the points of one pass have lit, under the current matrices: a point surely
+// inside a pixel lit before (a hundredth of a pixel from its edges, where the renderer's rounding
+// cannot move it out) lights nothing new.
+class RadarPixels {
+public:
+    RadarPixels() {
+        float mv[16], pr[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+        glGetFloatv(GL_PROJECTION_MATRIX, pr);
+        glGetIntegerv(GL_VIEWPORT, vp_);
+        view_clip_matrix(mv, pr, clip_);
+        const size_t n = size_t(std::max(vp_[2], 0)) * size_t(std::max(vp_[3], 0));
+        if (stamp_.size() != n) stamp_.assign(n, 0u);
+        if (++now_ == 0) std::fill(stamp_.begin(), stamp_.end(), 0u), now_ = 1;
+    }
+    bool lit_before(float x, float y) const {
+        const double c[4] = {double(clip_[0]) * x + double(clip_[4]) * y + clip_[12],
+                             double(clip_[1]) * x + double(clip_[5]) * y + clip_[13], 0,
+                             double(clip_[3]) * x + double(clip_[7]) * y + clip_[15]};
+        if (!(c[3] > 0)) return false;
+        const double wx = (c[0] / c[3] + 1) * 0.5 * vp_[2], wy = (c[1] / c[3] + 1) * 0.5 * vp_[3];
+        const double fx = wx - std::floor(wx), fy = wy - std::floor(wy);
+        if (!(fx > 0.01 && fx < 0.99 && fy > 0.01 && fy < 0.99)) return false;
+        if (!(wx >= 0 && wy >= 0 && wx < vp_[2] && wy < vp_[3])) return false;
+        unsigned& s = stamp_[size_t(wy) * size_t(vp_[2]) + size_t(wx)];
+        if (s == now_) return true;
+        s = now_;
+        return false;
+    }
+
+private:
+    float clip_[16];
+    GLint vp_[4] = {0, 0, 0, 0};
+    static std::vector<unsigned> stamp_;
+    static unsigned now_;
+};
+std::vector<unsigned> RadarPixels::stamp_;
+unsigned RadarPixels::now_ = 0;
+
+}  // namespace
+
 void plot_tactical_radar() {
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     const float range = set.rad_range;
@@ -71,15 +114,19 @@ void plot_tactical_radar() {
     for (float a : {view_ang - 45 / con.zoom, view_ang + 45 / con.zoom})
         OGL_line(hudcol, 1, 0, 0, 90 * std::sin(a * con.degtorad), 90 * std::cos(a * con.degtorad));
 
-    // scenery, turned by the hull heading
+    // scenery, turned by the hull heading; objects whose points light the same pixel go as one
     glPushMatrix();
     glRotatef(ata1[P].psi, 0, 0, 1);
     OGL_setstate(STATE_2D);
     OGL_setcolorINDEX(hudcol, 1);
+    const RadarPixels pixels;
     glBegin(GL_POINTS);
     for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) {
         const float mx = obj_xyzpa[o][0] - ata1[P].x, my = ata1[P].z - obj_xyzpa[o][2];
-        if (mx * mx + my * my < range_sqrd) glVertex2f(mx * k + 0.5f, my * k + 0.5f);
+        if (!(mx * mx + my * my < range_sqrd)) continue;
+        const float px = mx * k + 0.5f, py = my * k + 0.5f;
+        if (pixels.lit_before(px, py)) continue;
+        glVertex2f(px, py);
     }
     glEnd();
     glPopMatrix();

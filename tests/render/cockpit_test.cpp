@@ -2,6 +2,9 @@
 // the coolant purge, radar placement and range label, the bearing text and the text panels.
 #include "render_fixture.h"
 
+#include <random>
+#include <string>
+
 #include "battle/weapons.h"
 #include "support/screen_fixture.h"
 #include "render/cockpit.h"
@@ -271,6 +274,66 @@ TEST_F(Cockpit, RadarDotsTheSceneryInRange) {
             if (!with) EXPECT_EQ(lit, 0) << "the radar alone at " << c.x << "," << c.y << ", heading " << c.psi;
             else EXPECT_EQ(lit > 0, c.shown) << c.x << "," << c.y << ", heading " << c.psi;
         }
+    }
+    obj_max_use = 0;
+}
+
+// Objects whose dots fall on one pixel of the tactical radar light it once, and every pixel a dot
+// lights is lit: hundreds of objects in clusters a few metres across, many of them on the edges
+// between pixels, at headings that turn the dots off the pixel grid, light exactly the pixels of
+// their dots drawn one by one over the radar without them.
+TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
+    set_ataw_geo(0, 4);
+    ata1[0].x = 5000, ata1[0].z = -5000;
+    set.rad_range = 2000;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    const int n = 900;
+    obj_max_use = n;
+    for (int o = 0; o < n; ++o) {
+        const int cluster = o / 6;
+        const float cx = 5000 + 1300 * std::sin(float(cluster) * 2.4f) * std::fabs(u(rng)), cz = -5000 + 1300 * std::cos(float(cluster) * 2.4f) * std::fabs(u(rng));
+        obj_xyzpa[o][0] = cx + 15 * u(rng), obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = cz + 15 * u(rng);
+    }
+    auto picture = [] {
+        std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
+        glFinish();
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        return px;
+    };
+    for (float psi : {0.0f, 33.3f, 217.0f}) {
+        ata1[0].psi = psi, ata2[0].psi_tur = psi;
+        gl_fixture_clear(0, 0, 0);
+        OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+        plot_tactical_radar();
+        const std::string radar = picture();
+        // the radar without its scenery, then every object's dot on its own
+        obj_max_use = 0;
+        gl_fixture_clear(0, 0, 0);
+        OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+        plot_tactical_radar();
+        obj_max_use = n;
+        glPushMatrix();
+        glTranslatef(100, 650, 0);
+        glRotatef(psi, 0, 0, 1);
+        OGL_setstate(STATE_2D);
+        OGL_setcolorINDEX(hudcol, 1);
+        const float k = 90 / set.rad_range;
+        for (int o = 0; o < n; ++o) {
+            const float mx = obj_xyzpa[o][0] - ata1[0].x, my = ata1[0].z - obj_xyzpa[o][2];
+            glBegin(GL_POINTS);
+            glVertex2f(mx * k + 0.5f, my * k + 0.5f);
+            glEnd();
+        }
+        glPopMatrix();
+        const std::string one_by_one = picture();
+        long differ = 0, dots = 0;
+        for (size_t i = 0; i + 2 < radar.size(); i += 3) {
+            differ += radar.compare(i, 3, one_by_one, i, 3) != 0;
+            dots += radar[i] != 0 || radar[i + 1] != 0 || radar[i + 2] != 0;
+        }
+        EXPECT_GT(dots, 300) << psi;
+        EXPECT_EQ(differ, 0) << "heading " << psi;
     }
     obj_max_use = 0;
 }
