@@ -106,15 +106,14 @@ inline void cockpit_camera() {
     con.view_psi = 0, con.view_the = -4, con.view_phi = 0;
 }
 
-// One battle frame as the battle screen draws it.
+// One battle frame as the battle screen draws it: the screen clears neither colour nor depth
+// before it (the frame clears the view's depths itself, and its sky and terrain cover the view).
 inline void scene_frame(float t, bool firing) {
     mnw.elapsed_time += mnw.prd;
     msc.init_time += mnw.prd;
     place(t);
     if (firing) fire(t);
     cockpit_camera();
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     plot_scn();
 }
 
