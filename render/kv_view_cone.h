@@ -2,6 +2,8 @@
 // terrain vertices, against which every battle drawer culls with a margin of its own.
 #pragma once
 
+#include "util/kv_math.h"
+
 // Corners 0 near-left, 1 far-left, 2 far-right, 3 near-right, clockwise from above (north up).
 extern float x0_cone, z0_cone, x1_cone, z1_cone, x2_cone, z2_cone, x3_cone, z3_cone;
 extern float cone_buffer;
@@ -18,3 +20,14 @@ int in_cone(float x, float z);
 // Whether in_cone holds for every point of the rectangle [x0, x1] x [z0, z1]: 1 for every point,
 // 0 for none, -1 when it may hold for some and not others.
 int in_cone_rect(float x0, float z0, float x1, float z1);
+
+// The tests of set_cone(buffer) on the corners as they stand, as a value of their own: work
+// handed to another thread tests against it while the frame's drawers move the margin.
+struct ConeCheck {
+    float buffer;
+    float x_lo, x_hi, z_lo, z_hi;  // the widened bounding box
+    CwEdge edges[4];
+};
+ConeCheck cone_check(float buffer);
+int in_cone(const ConeCheck& c, float x, float z);
+int in_cone_rect(const ConeCheck& c, float x0, float z0, float x1, float z1);

@@ -70,6 +70,10 @@ void plot_fog_distances(float density, float* ner, float* far);
 // after_opaque, when given, is called once the opaque scenery is drawn, before its blended parts
 // (the lights and lit windows of the night) and the landers.
 void plot_objects(float fog_ner, float fog_far, void (*after_opaque)() = nullptr);
+// Starts the frame's plan of the scenery (what plot_objects draws) on a helper thread, once the
+// frame's view, cone and frustum are set; plot_objects takes it up, or plans anew should anything
+// it was made from have changed by then.
+void plot_objects_plan_ahead();
 void plot_lander(int a);
 // Lays the object geometry out again on the next frame (it is otherwise kept per world).
 void plot_objects_rebuild();

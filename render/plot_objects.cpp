@@ -38,6 +38,7 @@
 #include "records/world_records.h"
 #include "gfx/display_state.h"
 #include "util/kv_math.h"
+#include "util/kv_tasks.h"
 
 namespace {
 
@@ -278,20 +279,20 @@ void build_grid(int n_obj) {
     cone_obj.reserve(size_t(n_obj));
 }
 
-// obj_vis of every object as in_cone gives it, and the objects in the cone in cone_obj.
-void find_cone_objects(int n_obj) {
+// obj_vis of every object as the cone's test gives it, and the objects in the cone in cone_obj.
+void find_cone_objects(int n_obj, const ConeCheck& cone) {
     std::fill(obj_vis, obj_vis + n_obj, 0);
     cone_obj.clear();
-    auto test = [](int o) {
-        if (!in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2])) return;
+    auto test = [&cone](int o) {
+        if (!in_cone(cone, obj_xyzpa[o][0], obj_xyzpa[o][2])) return;
         obj_vis[o] = 1;
         cone_obj.push_back(o);
     };
-    if (!(std::isfinite(x_lo_cone) && std::isfinite(x_hi_cone) && std::isfinite(z_lo_cone) && std::isfinite(z_hi_cone))) {
+    if (!(std::isfinite(cone.x_lo) && std::isfinite(cone.x_hi) && std::isfinite(cone.z_lo) && std::isfinite(cone.z_hi))) {
         for (int o = 0; o < n_obj; ++o) test(o);
         return;
     }
-    const int i0 = cell_of(x_lo_cone), i1 = cell_of(x_hi_cone), j0 = cell_of(-z_hi_cone), j1 = cell_of(-z_lo_cone);
+    const int i0 = cell_of(cone.x_lo), i1 = cell_of(cone.x_hi), j0 = cell_of(-cone.z_hi), j1 = cell_of(-cone.z_lo);
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
             const size_t c = size_t(j) * kCells + size_t(i);
@@ -299,7 +300,7 @@ void find_cone_objects(int n_obj) {
             if (first == end) continue;
             const bool border = i == 0 || j == 0 || i == kCells - 1 || j == kCells - 1;
             const int whole = border ? -1
-                                     : in_cone_rect(float(i) * kCell, -float(j + 1) * kCell, float(i + 1) * kCell,
+                                     : in_cone_rect(cone, float(i) * kCell, -float(j + 1) * kCell, float(i + 1) * kCell,
                                                     -float(j) * kCell);
             if (whole == 0) continue;
             for (int k = first; k < end; ++k) {
@@ -789,14 +790,12 @@ bool quad_hidden(const Vtx* c) {
     return occlusion.hidden_quad(p);
 }
 
-void plot_strips() {
-    if (strip_v.empty()) return;
-    OGL_setstate(STATE_SCENE_LIT);
+// This frame's bucket lists of the walls and caps to draw, the objects of near_first in order
+// (no OpenGL: see plan_frame).  Quads that surely face away are left out: the rasteriser would
+// light and transform their corners only to cull them.
+void gather_strip_lists(const FacingFrame& facing) {
     for (auto& ix : bucket_ix) ix.clear();
     for (auto& ix : bucket_edge_ix) ix.clear();
-    // Quads that surely face away are left out: the rasteriser would light and transform their
-    // corners only to cull them.
-    const FacingFrame facing = frame_facing();
     size_t rank = 0;
     auto mark_near = [] {
         for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size(), near_edge_end[k] = bucket_edge_ix[k].size();
@@ -821,6 +820,44 @@ void plot_strips() {
         }
     }
     if (rank <= kNearObjects) mark_near();
+}
+
+bool same_facing(const FacingFrame& a, const FacingFrame& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The frame's plan of the scenery: the objects in the cone (obj_vis), those to draw nearest first,
+// less those hidden behind nearer walls, and the lists of the walls to draw.  It reads the world,
+// the frame's view and frustum and the facing it is given, and calls no OpenGL, so it may run on a
+// helper thread while the frame draws the sky and the terrain (see plot_objects_plan_ahead).
+struct Plan {
+    ConeCheck cone;
+    FacingFrame hidden_facing, strips_facing;  // the facing of the occlusion test and of the lists
+    int n_obj;
+};
+Plan plan_made{};                 // the plan of the frame, once made
+util_task* plan_task = nullptr;   // making it, on a helper thread
+bool plan_ready = false;          // plan_made holds this frame's plan
+
+void plan_frame(const Plan& p) {
+    find_cone_objects(p.n_obj, p.cone);
+    sort_near_first(p.n_obj);
+    cull_hidden(p.hidden_facing);
+    gather_strip_lists(p.strips_facing);
+}
+
+// The plan made ahead, once it is there (run here if no helper took it up yet).
+void plan_wait() {
+    if (!plan_task) return;
+    util_task_wait(plan_task);
+    plan_task = nullptr;
+}
+
+void plot_strips(const FacingFrame& facing) {
+    if (strip_v.empty()) return;
+    OGL_setstate(STATE_SCENE_LIT);
+    // the lists were made for the facing the frame had when it planned; should the state the
+    // walls are drawn in turn them otherwise, they are made again for it
+    const FacingFrame now = frame_facing();
+    if (!same_facing(now, facing)) gather_strip_lists(now);
     vertex_arrays(buffer_of(&vbo_strip, strip_drawn), true);
     draw_bucket_lists(true);
     glShadeModel(GL_SMOOTH);
@@ -990,7 +1027,11 @@ void plot_objects_draw_ids() {
 
 bool plot_objects_cut_underground = true;
 
-void plot_objects_rebuild() { dirty = true; }
+void plot_objects_rebuild() {
+    plan_wait();
+    plan_ready = false;
+    dirty = true;
+}
 
 bool plot_objects_quad_plane(const float c[4][3], float plane[4]) {
     plane[0] = plane[1] = plane[2] = plane[3] = 0;
@@ -1054,13 +1095,32 @@ bool plot_objects_is_night() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + co
 
 float plot_objects_twinkle(int o, float t) { return 0.5f * std::sin(2.0f * float(o) + 3.0f * t) + 0.5f; }
 
-void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
+void plot_objects_plan_ahead() {
+    plan_wait();
+    plan_ready = false;
     const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
     if (dirty || !(current_signature() == built_for)) build();
+    Plan p{};
+    p.cone = cone_check(500);
+    p.hidden_facing = p.strips_facing = frame_facing();
+    p.n_obj = n_obj;
+    plan_made = p;
+    plan_ready = true;
+    plan_task = util_task_start([] { plan_frame(plan_made); });
+}
+
+void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
+    plan_wait();
+    const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
+    if (dirty || !(current_signature() == built_for)) build(), plan_ready = false;
     set_cone(500);
-    find_cone_objects(n_obj);
-    sort_near_first(n_obj);
-    cull_hidden(frame_facing());
+    // the plan made ahead stands when what it was made from still does; otherwise it is made here
+    Plan p{};
+    p.cone = cone_check(500);
+    p.hidden_facing = p.strips_facing = frame_facing();
+    p.n_obj = n_obj;
+    if (!(plan_ready && std::memcmp(&p, &plan_made, sizeof p) == 0)) plan_frame(p);
+    plan_ready = false;
 
     // every textured pass here modulates the texture by the colour or the light
     GLint env = GL_MODULATE;
@@ -1070,7 +1130,7 @@ void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
 
     plot_trees();
     plot_lines(n_obj);
-    plot_strips();
+    plot_strips(p.strips_facing);
     if (after_opaque) after_opaque();
     plot_night(n_obj, fog_ner, fog_far);
     plot_landers();

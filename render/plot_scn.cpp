@@ -453,6 +453,8 @@ void plot_scn() {
     glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
     glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
     view_frustum_set(plot_world_modelview, plot_world_projection);
+    // the scenery's culling is worked out on a helper thread while the sky and the terrain go out
+    plot_objects_plan_ahead();
 
     if (!plot_sky_first) clear_view_depth();
     if (flash_rgb > 0) flash_light();

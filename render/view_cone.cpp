@@ -111,43 +111,55 @@ void get_viewing_cone(float FOV, float off_lat_rad, float off_vrt_rad, float vis
 }
 
 namespace {
-// The four edges of the cone as inside_cw_reg tests them, worked out once per set_cone.
-CwEdge cone_edges[4];
+// The margin and edges of the last set_cone.
+ConeCheck cone_now{};
 }  // namespace
 
-void set_cone(float buffer) {
-    cone_buffer = buffer;
-    x_lo_cone = fltlim(std::min({x0_cone, x1_cone, x2_cone, x3_cone}) - buffer, 0, kWorld);
-    x_hi_cone = fltlim(std::max({x0_cone, x1_cone, x2_cone, x3_cone}) + buffer, 0, kWorld);
-    z_lo_cone = fltlim(std::min({z0_cone, z1_cone, z2_cone, z3_cone}) - buffer, -kWorld, 0);
-    z_hi_cone = fltlim(std::max({z0_cone, z1_cone, z2_cone, z3_cone}) + buffer, -kWorld, 0);
-    cone_edges[0] = cw_edge(x0_cone, z0_cone, x1_cone, z1_cone);
-    cone_edges[1] = cw_edge(x1_cone, z1_cone, x2_cone, z2_cone);
-    cone_edges[2] = cw_edge(x2_cone, z2_cone, x3_cone, z3_cone);
-    cone_edges[3] = cw_edge(x3_cone, z3_cone, x0_cone, z0_cone);
+ConeCheck cone_check(float buffer) {
+    ConeCheck c{};
+    c.buffer = buffer;
+    c.x_lo = fltlim(std::min({x0_cone, x1_cone, x2_cone, x3_cone}) - buffer, 0, kWorld);
+    c.x_hi = fltlim(std::max({x0_cone, x1_cone, x2_cone, x3_cone}) + buffer, 0, kWorld);
+    c.z_lo = fltlim(std::min({z0_cone, z1_cone, z2_cone, z3_cone}) - buffer, -kWorld, 0);
+    c.z_hi = fltlim(std::max({z0_cone, z1_cone, z2_cone, z3_cone}) + buffer, -kWorld, 0);
+    c.edges[0] = cw_edge(x0_cone, z0_cone, x1_cone, z1_cone);
+    c.edges[1] = cw_edge(x1_cone, z1_cone, x2_cone, z2_cone);
+    c.edges[2] = cw_edge(x2_cone, z2_cone, x3_cone, z3_cone);
+    c.edges[3] = cw_edge(x3_cone, z3_cone, x0_cone, z0_cone);
+    return c;
 }
 
-// Each edge as inside_cw_reg(corner, next corner, x, z, cone_buffer) gives it.
-int in_cone(float x, float z) {
-    if (x < x_lo_cone || x > x_hi_cone || z < z_lo_cone || z > z_hi_cone) return 0;
-    for (const CwEdge& e : cone_edges)
-        if (!inside_cw_edge(e, x, z, cone_buffer)) return 0;
+void set_cone(float buffer) {
+    cone_now = cone_check(buffer);
+    cone_buffer = buffer;
+    x_lo_cone = cone_now.x_lo, x_hi_cone = cone_now.x_hi, z_lo_cone = cone_now.z_lo, z_hi_cone = cone_now.z_hi;
+}
+
+// Each edge as inside_cw_reg(corner, next corner, x, z, buffer) gives it.
+int in_cone(const ConeCheck& c, float x, float z) {
+    if (x < c.x_lo || x > c.x_hi || z < c.z_lo || z > c.z_hi) return 0;
+    for (const CwEdge& e : c.edges)
+        if (!inside_cw_edge(e, x, z, c.buffer)) return 0;
     return 1;
 }
 
-int in_cone_rect(float x0, float z0, float x1, float z1) {
+int in_cone_rect(const ConeCheck& c, float x0, float z0, float x1, float z1) {
     // Every test of in_cone is monotone in x and in z taken apart (an edge's test compares a
     // rounded function of x with one of z), so over the rectangle each is at its worst at a
     // corner: true at all four corners, it is true throughout; false at all four, false throughout.
-    if (x1 < x_lo_cone || x0 > x_hi_cone || z1 < z_lo_cone || z0 > z_hi_cone) return 0;
+    if (x1 < c.x_lo || x0 > c.x_hi || z1 < c.z_lo || z0 > c.z_hi) return 0;
     const float cx[4] = {x0, x1, x0, x1}, cz[4] = {z0, z0, z1, z1};
     int inside = 0;
-    for (int k = 0; k < 4; ++k) inside += in_cone(cx[k], cz[k]);
+    for (int k = 0; k < 4; ++k) inside += in_cone(c, cx[k], cz[k]);
     if (inside == 4) return 1;
-    for (int e = 0; e < 4; ++e) {
+    for (const CwEdge& e : c.edges) {
         int out = 0;
-        for (int k = 0; k < 4; ++k) out += !inside_cw_edge(cone_edges[e], cx[k], cz[k], cone_buffer);
+        for (int k = 0; k < 4; ++k) out += !inside_cw_edge(e, cx[k], cz[k], c.buffer);
         if (out == 4) return 0;
     }
     return -1;
 }
+
+int in_cone(float x, float z) { return in_cone(cone_now, x, z); }
+
+int in_cone_rect(float x0, float z0, float x1, float z1) { return in_cone_rect(cone_now, x0, z0, x1, z1); }
