@@ -15,6 +15,11 @@
 // prefix-day.ppm and prefix-night.ppm: the same frames each run, so two builds can be compared
 // pixel for pixel (the picture test compares them with the level of detail on and off).
 // `bench_battle_frame --full` draws everything in full, with the level of detail off.
+// The game runs the software renderer on fewer threads than there are processors (two of them it
+// keeps for its own threads, see the platform's window set-up), so the fill-only frame the ratios
+// are taken against is measured in a second run of this program with the renderer on every
+// processor (--fill-reference): the machine's fill rate, not the game's.  The fill-only frame
+// as the game's own window draws it is printed beside it.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -24,6 +29,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <sched.h>
+#include <string>
+#include <unistd.h>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -160,26 +169,68 @@ void shots(const char* prefix, int w, int h) {
     }
 }
 
+// The processors this program may run on.
+int processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return 1;
+}
+
+// The fill-only frame (median ms) and its processor time, measured by this program run again with
+// the renderer on every processor; false when that run gave no figure.
+bool fill_reference(float scale, double* ms, double* cpu) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return false;
+    self[n] = 0;
+    std::string quoted = "'";
+    for (const char* c = self; *c; ++c) quoted += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+    quoted += "'";
+    char cmd[4300];
+    std::snprintf(cmd, sizeof cmd, "LP_NUM_THREADS=%d %s --fill-reference --scale %g", processors(), quoted.c_str(),
+                  double(scale));
+    FILE* p = popen(cmd, "r");
+    if (!p) return false;
+    char line[256];
+    bool got = false;
+    while (std::fgets(line, sizeof line, p))
+        if (std::sscanf(line, "fill-reference %lf %lf", ms, cpu) == 2) got = true;
+    return pclose(p) == 0 && got;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     plat_prefer_large_pages();  // the game's heap, as its start-up sets it
     float scale = 1;
     const char* shot = nullptr;
+    bool reference_run = false;
     for (int k = 1; k + 1 < argc; ++k) {
         if (std::strcmp(argv[k], "--scale") == 0) scale = fltlim(float(std::atof(argv[k + 1])), 0.05f, 1);
         if (std::strcmp(argv[k], "--shot") == 0) shot = argv[k + 1];
     }
-    for (int k = 1; k < argc; ++k)
+    for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--full") == 0) plot_level_of_detail = false;
+        if (std::strcmp(argv[k], "--fill-reference") == 0) reference_run = true;
+    }
+    if (reference_run) {
+        if (!bench_battle_screen(scale)) return 1;
+        const double ms = ms_per_frame([](float) { bench_fill_frame(3); }, 60);
+        std::printf("fill-reference %.4f %.4f\n", ms, last_cpu);
+        return 0;
+    }
+    double ref = 0, ref_cpu = 0;
+    const bool have_ref = !shot && fill_reference(scale, &ref, &ref_cpu);
     if (!setup(scale)) return 1;
     mnw.prd = 0.05f;
     set.radhud_up = 1;
     set.brief_up = 1;
     if (shot) shots(shot, int(W * scale), int(H * scale));
     const int n = 60;
-    const double fill = ms_per_frame([](float) { bench_fill_frame(3); }, n);
-    const double fill_cpu = last_cpu, fill_main = last_main_cpu;
+    double fill = ms_per_frame([](float) { bench_fill_frame(3); }, n);
+    double fill_cpu = last_cpu;
+    const double fill_main = last_main_cpu;
     const double layers = ms_per_frame(
         [](float t) {
             mnw.elapsed_time += mnw.prd;
@@ -266,6 +317,17 @@ int main(int argc, char** argv) {
     std::printf("\n");
     if (scale != 1) std::printf("window scaled by %.3f\n", double(scale));
     std::printf("level of detail %s\n", plot_level_of_detail ? "on" : "off (--full)");
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("fill-only frame as the game's window draws it (%s renderer threads) %.2f ms\n", threads ? threads : "default",
+                fill);
+    if (have_ref) {
+        std::printf("fill-only frame with the renderer on all %d processors (the reference) %.2f ms, %.2f ms of processor time\n",
+                    processors(), ref, ref_cpu);
+        fill = ref;
+        fill_cpu = ref_cpu;
+    } else {
+        std::printf("no reference run: the ratios are to the fill-only frame above\n");
+    }
     std::printf("fill-only frame              %8.2f ms\n", fill);
     std::printf("battle scene, day, cockpit   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", day, day / fill);
     std::printf("battle scene, thunderstorm   %8.2f ms  (%.2f x fill-only; aim at most 3.5)\n", storm, storm / fill);

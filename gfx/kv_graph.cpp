@@ -132,6 +132,11 @@ void OGL_bindtex_forget(int tex) {
     ++tex_loads;
 }
 
+void OGL_bindtex_unbound(int tex) {
+    for (int& c : bind_cache)
+        if (c == tex) c = -1;
+}
+
 int OGL_tex_loads() { return tex_loads; }
 
 // ---- colour -------------------------------------------------------------------------------------

@@ -31,6 +31,9 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
 void OGL_bindtex(int tex, int unit);
 // Forgets what the bind cache holds for tex on every unit (a texture was loaded under that id).
 void OGL_bindtex_forget(int tex);
+// The same for a texture made afresh under the id for drawing alone (the radar's picture of the
+// window): it counts as no image loaded (see OGL_tex_loads).
+void OGL_bindtex_unbound(int tex);
 // How many images have been loaded under an id so far (each load calls OGL_bindtex_forget): what
 // is kept of a texture's contents is stale once this has moved on.
 int OGL_tex_loads();

@@ -2,11 +2,14 @@
 // messages, on SDL2.
 #include <SDL.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <deque>
@@ -39,6 +42,32 @@ bool offscreen_driver() {
 bool env_set(const char* name) {
     const char* v = getenv(name);
     return v && *v && strcmp(v, "0") != 0;
+}
+
+// The software renderer (Mesa's llvmpipe, where there is no graphics card) fills pixels on threads
+// of its own, one per processor unless told otherwise, and they take each batch the frame hands
+// over all together, waiting at its start and end until the last of them gets a processor.  The
+// game's own thread and the helper that works out the frame's scenery and radar keep up to two
+// processors busy meanwhile; with a thread of the renderer on each of the others it never waits
+// for one.  Machines of four processors or fewer keep them all for the renderer (its pixels are
+// most of the frame there), of five to seven they leave it one.  The count asked for in
+// LP_NUM_THREADS stands.
+int renderer_threads(int processors) {
+    const int spare = processors <= 4 ? 0 : processors < 8 ? 1 : 2;
+    return processors - spare;
+}
+
+void choose_renderer_threads() {
+    if (getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int n = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+    if (n <= 0) n = int(std::thread::hardware_concurrency());
+    if (n <= 0) return;
+    char v[16];
+    snprintf(v, sizeof v, "%d", renderer_threads(n));
+    setenv("LP_NUM_THREADS", v, 0);
 }
 
 long pack_xy(int x, int y) {
@@ -185,6 +214,7 @@ void plat_beep() {
 
 int plat_video_init() {
     if (g_video) return 1;
+    choose_renderer_threads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
     g_video = true;
     return 1;
@@ -290,6 +320,11 @@ int plat_create_window_gl(const char* title, int w, int h, int color_bits) {
 }
 
 void* plat_window() { return g_win; }
+
+void plat_drawable_size(int* w, int* h) {
+    *w = *h = 0;
+    if (g_win) SDL_GL_GetDrawableSize(g_win, w, h);
+}
 
 void plat_show_cursor(int on) {
     if (g_video) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);

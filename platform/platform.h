@@ -90,6 +90,8 @@ void plat_restore_display_mode();
 // success, 0 on failure.  Queues the create message and a first repaint.
 int plat_create_window_gl(const char* title, int w, int h, int color_bits);
 void* plat_window();                        // window handle, null before creation
+// The pixels of the window's OpenGL drawing surface (0 x 0 before the window is made).
+void plat_drawable_size(int* w, int* h);
 void plat_show_cursor(int on);              // the system's pointer over the window (off: the game draws its own)
 void plat_swap_buffers();
 // The largest display mode the screen can show (desktop or listed); 0 when there is no screen to

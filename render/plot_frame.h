@@ -106,6 +106,11 @@ void terrain_set_water(float phase, float dx, float dz);
 // Layers drawn by the machine and cockpit drawers.
 void plot_weapons();
 void plot_terrain_radar();     // the 3-D terrain radar, views 0..7 with the HUD on
+// Starts drawing the radar's grid and the objects' boxes into its picture on a helper thread, once
+// the scenery is planned (plot_terrain_radar takes the picture up, or draws them anew should the
+// view have changed by then); plot_terrain_radar_drop lets it go when the radar is not drawn.
+void plot_terrain_radar_ahead();
+void plot_terrain_radar_drop();
 void plot_windscreen();        // windscreen marks, view 0
 void plot_hud();               // the HUD, or the camera label with a hull camera
 void plot_camera_feed();       // camera feed and static

@@ -479,6 +479,10 @@ void plot_scn() {
     draw_sky_later();  // in any case, should the scenery not have called it
     OGL_setspec(0);
     layer_done(2);
+    // the radar's grid and boxes are drawn on a helper thread while the clouds and machines go out
+    const bool radar_up = vt >= VIEW_FORWARD && vt <= VIEW_AFT && set.radhud_up && hud_showing;
+    if (radar_up) plot_terrain_radar_ahead();
+    else plot_terrain_radar_drop();
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
     layer_done(3);
     frame_send(2);
@@ -495,6 +499,7 @@ void plot_scn() {
     plot_weapons();
     layer_done(5);
     if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && set.radhud_up && hud_showing) plot_terrain_radar();
+    else plot_terrain_radar_drop();
     view_frustum_clear();
     plot_sky_sheet_radius = 0;
     layer_done(6);

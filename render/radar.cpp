@@ -13,6 +13,8 @@
 #include "gfx/kv_graph.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
+#include "render/radar_canvas.h"
+#include "platform/platform.h"
 #include "render/view_frustum.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -20,6 +22,7 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "util/kv_math.h"
+#include "util/kv_tasks.h"
 
 namespace {
 
@@ -179,14 +182,6 @@ namespace {
 // The twelve edges of a box as pairs of its corners (the corner order of hit_box_corners).
 const GLuint kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
 
-void draw_lines(const std::vector<float>& xyz, const std::vector<GLuint>& ix) {
-    if (ix.empty()) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
-    glDrawElements(GL_LINES, GLsizei(ix.size()), GL_UNSIGNED_INT, ix.data());
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 // Line ends gathered for one draw: the corners (or grid points) and the pairs that join them.
 struct LineBatch {
     std::vector<float> xyz;
@@ -199,7 +194,6 @@ struct LineBatch {
         xyz.insert(xyz.end(), &c[0][0], &c[0][0] + 24);
         for (GLuint e : kBoxEdges) ix.push_back(base + e);
     }
-    void draw() const { draw_lines(xyz, ix); }
 };
 
 void box_bounds(const float c[8][3], float lo[3], float hi[3]) {
@@ -373,14 +367,13 @@ void grid_pairs(int ic, int jc) {
         }
 }
 
-// Which side of the clip volume a point lies on, one bit a face, from the current modelview and
-// projection.  A point counts as outside only when it clearly is (by a hundredth of its reach),
-// so that a line left out for lying beyond one face could not have lit a pixel.  With at, also
-// each point's place in the world's window in pixels (x, y), or a NaN behind the eye.
-void clip_outcodes(const std::vector<float>& xyz, std::vector<unsigned char>& out, std::vector<float>* at = nullptr) {
-    float mv[16], pr[16], m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+// Which side of the clip volume a point lies on, one bit a face, under the modelview and
+// projection given.  A point counts as outside only when it clearly is (by a hundredth of its
+// reach), so that a line left out for lying beyond one face could not have lit a pixel.  With at,
+// also each point's place in the world's window in pixels (x, y), or a NaN behind the eye.
+void clip_outcodes(const float* mv, const float* pr, const std::vector<float>& xyz, std::vector<unsigned char>& out,
+                   std::vector<float>* at = nullptr) {
+    float m[16];
     view_clip_matrix(mv, pr, m);
     const size_t n = xyz.size() / 3;
     out.resize(n);
@@ -525,20 +518,23 @@ bool box_worth_drawing(const ObjectBox& ob, const float* eye) {
     return std::max(dx * float(plot_world_viewport[2]), dy * float(plot_world_viewport[3])) >= 2 * 4.0f;
 }
 
-std::vector<float> grid_points, box_at;
-std::vector<unsigned char> grid_codes, box_codes;
-std::vector<GLuint> grid_drawn, grid_joined, box_drawn;
-LineBatch box_batch;
+std::vector<float> grid_points;
+std::vector<unsigned char> grid_codes;
+std::vector<GLuint> grid_drawn, grid_joined;
 FrameEdges frame_edges;
 
-// This frame's box lines into box_batch and, where the clip volume is known, the ones to draw
-// into box_drawn: the objects' in view and the machines' in range.  With owners, every box's
-// lines (shared ones too) and the scenery object (o) or machine (OBJ_MAX + a) of each.
-void gather_box_lines(std::vector<int>* owners) {
-    static const float sqrHUDran = 2000.0f * 2000.0f;
-    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    box_batch.clear();
-    if (owners) owners->clear();
+// A batch of box lines and, where the clip volume is known, the ones to draw.
+struct BoxLines {
+    LineBatch batch;
+    std::vector<unsigned char> codes;
+    std::vector<float> at;
+    std::vector<GLuint> drawn;
+};
+BoxLines object_lines, machine_lines, all_lines;
+
+// The box lines of the objects in view into out (each edge once, see FrameEdges; with owners,
+// every box's lines and the object o of each).
+void gather_object_lines(BoxLines& out, std::vector<int>* owners) {
     // the boxes worked out (and numbered) first; should the numbering start again on the way,
     // once more for the boxes numbered before it
     for (unsigned pass = 0, numbering = 0; pass < 2 && numbering != box_graph.generation(); ++pass) {
@@ -552,30 +548,220 @@ void gather_box_lines(std::vector<int>* owners) {
         const ObjectBox& ob = object_boxes[size_t(o)];
         if (ob.valid && ob.generation == box_graph.generation() && view_frustum_box(ob.lo, ob.hi) &&
             box_worth_drawing(ob, con.view_xyz))
-            frame_edges.add(ob, box_batch, owners, o);
+            frame_edges.add(ob, out.batch, owners, o);
     }
+}
+
+// The box lines of the machines in range (but the player's own and the cloaked) into out; with
+// owners, the machine (OBJ_MAX + a) of each.
+void gather_machine_lines(BoxLines& out, std::vector<int>* owners) {
+    static const float sqrHUDran = 2000.0f * 2000.0f;
+    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
         if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
-        const size_t had = box_batch.ix.size() / 2;
+        const size_t had = out.batch.ix.size() / 2;
         if (ata2[a].shield_on) {
-            add_part_box(box_batch, a, PART_SHIELD);
+            add_part_box(out.batch, a, PART_SHIELD);
         } else {
-            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) add_part_box(box_batch, a, b);
+            for (int b = PART_BODY; b <= ata2[a].wpnDIM + 19; ++b) add_part_box(out.batch, a, b);
         }
-        if (owners) owners->resize(owners->size() + box_batch.ix.size() / 2 - had, OBJ_MAX + a);
+        if (owners) owners->resize(owners->size() + out.batch.ix.size() / 2 - had, OBJ_MAX + a);
     }
+}
+
+// The lines of the batch to draw under the modelview and projection given (see keep_box_lines);
+// all of them when no clip volume is set.
+void keep_lines(BoxLines& l, const float* mv, const float* pr, std::vector<int>* owners) {
     if (view_frustum_active()) {
-        clip_outcodes(box_batch.xyz, box_codes, &box_at);
-        keep_box_lines(box_codes, box_at, box_batch.ix, box_drawn, owners);
+        clip_outcodes(mv, pr, l.batch.xyz, l.codes, &l.at);
+        keep_box_lines(l.codes, l.at, l.batch.ix, l.drawn, owners);
     } else {
-        box_drawn = box_batch.ix;
+        l.drawn = l.batch.ix;
     }
+}
+
+// This frame's box lines, the objects' in view and the machines' in range, into all_lines under
+// the current matrices; with owners, every box's lines (shared ones too) and the scenery object
+// (o) or machine (OBJ_MAX + a) of each.
+void gather_box_lines(std::vector<int>* owners) {
+    all_lines.batch.clear();
+    if (owners) owners->clear();
+    gather_object_lines(all_lines, owners);
+    gather_machine_lines(all_lines, owners);
+    float mv[16], pr[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    keep_lines(all_lines, mv, pr, owners);
+}
+
+// The radar's lines and points go into a picture of the window, laid over the frame in one
+// pass (see radar_canvas.h).  The picture's tiles that hold any go up into a texture made afresh
+// each frame under an id after every one the game loads its images under: the renderer keeps a
+// texture it drew from in an earlier frame until it needs the memory, and writing into it again
+// would make it finish all the frame's drawing first.
+RadarCanvas canvas;
+constexpr GLuint kCanvasTex = VRAM_IDS;
+
+// What the radar's lines are drawn with: the matrices of the grid (turned by the radar's own
+// offsets) and of the boxes, the window, the colours, and what decides which lines are drawn.
+struct RadarView {
+    float grid_mv[16], mv[16], pr[16];
+    int fb_w, fb_h, viewport[4], scissor_box[4], scissor;
+    int frustum, detail, ic, jc;
+    uint32_t grid_rgba, box_rgba, shot_rgba;
+};
+
+uint32_t palette_rgba(int index) {
+    float c[4] = {1, 1, 1, 1};
+    OGL_colorINDEX_value(index, 1, c);
+    c[3] = 1;  // an opaque palette colour goes out with alpha 1
+    return radar_canvas_rgba(c);
+}
+
+// The radar's view as the frame stands now (the current matrices are the world's).
+RadarView radar_view_now() {
+    RadarView v{};
+    const float* e = con.view_xyz;
+    glGetFloatv(GL_MODELVIEW_MATRIX, v.mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, v.pr);
+    glPushMatrix();
+    glTranslatef(e[0], e[1], e[2]);
+    glRotatef(ter_off_phi, 0, 0, 1);
+    glRotatef(ter_off_the, -1, 0, 0);
+    glRotatef(ter_off_psi, 0, 1, 0);
+    glTranslatef(-e[0], -e[1], -e[2]);
+    glGetFloatv(GL_MODELVIEW_MATRIX, v.grid_mv);
+    glPopMatrix();
+    glGetIntegerv(GL_VIEWPORT, v.viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, v.scissor_box);
+    v.scissor = glIsEnabled(GL_SCISSOR_TEST) ? 1 : 0;
+    plat_drawable_size(&v.fb_w, &v.fb_h);
+    v.frustum = view_frustum_active() ? 1 : 0;
+    v.detail = plot_level_of_detail ? 1 : 0;
+    v.ic = mnw.ic_plot, v.jc = mnw.jc_plot;
+    v.grid_rgba = palette_rgba(hudcol_dark), v.box_rgba = palette_rgba(hudcol), v.shot_rgba = palette_rgba(hudcol_flash2);
+    return v;
+}
+
+bool same_view(const RadarView& a, const RadarView& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The grid round the eye and the objects' boxes into a new picture (no OpenGL: it may run on a
+// helper thread while the frame draws the clouds and the machines, see plot_terrain_radar_ahead).
+void draw_ahead(const RadarView& v) {
+    radar_canvas_begin(canvas, v.fb_w, v.fb_h, v.viewport, v.scissor != 0, v.scissor_box);
+    grid_pairs(v.ic, v.jc);
+    grid_points.clear();
+    for (int i = grid.i1; i <= grid.i2; ++i)
+        grid_points.insert(grid_points.end(), &planexyz[i][grid.j1][0], &planexyz[i][grid.j2][0] + 3);
+    const std::vector<GLuint>* grid_lines = &grid.ix;
+    if (v.frustum) {
+        // in the frame's own view, lines wholly beyond one face of the clip volume are left out
+        clip_outcodes(v.grid_mv, v.pr, grid_points, grid_codes);
+        keep_in_view(grid_codes, grid.ix, grid_drawn);
+        grid_lines = &grid_drawn;
+        if (v.detail) {
+            // the joined line lights nearly the pixels of its pieces (a few where they meet differ)
+            join_straight_runs(grid_points, GLuint(grid.j2 - grid.j1 + 1), grid_drawn, grid_joined);
+            grid_lines = &grid_joined;
+        }
+    }
+    radar_canvas_lines(canvas, v.grid_mv, v.pr, grid_points.data(), grid_lines->data(), grid_lines->size(), v.grid_rgba);
+    // the hit boxes of the objects in view (opaque, one colour, no depth test: the order of the
+    // lines changes no pixel)
+    object_lines.batch.clear();
+    gather_object_lines(object_lines, nullptr);
+    keep_lines(object_lines, v.mv, v.pr, nullptr);
+    radar_canvas_lines(canvas, v.mv, v.pr, object_lines.batch.xyz.data(), object_lines.drawn.data(),
+                       object_lines.drawn.size(), v.box_rgba);
+}
+
+RadarView ahead_view{};
+bool ahead_ready = false;         // the picture holds ahead_view's grid and boxes
+util_task* ahead_task = nullptr;  // drawing them on a helper thread
+
+void ahead_wait() {
+    if (!ahead_task) return;
+    util_task_wait(ahead_task);
+    ahead_task = nullptr;
+}
+
+// The picture's lit tiles over the frame: texels one for one with the window's pixels, the lit
+// ones replacing the frame's, the others passed over by the alpha test.
+void canvas_lay_over() {
+    if (canvas.lit_tiles == 0) return;
+    const int w = canvas.fb_w, h = canvas.fb_h, T = RadarCanvas::kTile;
+    glDeleteTextures(1, &kCanvasTex);
+    OGL_bindtex_unbound(int(kCanvasTex));
+    OGL_bindtex(int(kCanvasTex), 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint row_length = 0;
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &row_length);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    static std::vector<float> quads;  // per corner: s t x y
+    quads.clear();
+    for (int ty = 0; ty < canvas.tiles_y; ++ty) {
+        int first = -1, last = -1;
+        for (int tx = 0; tx < canvas.tiles_x; ++tx)
+            if (canvas.lit[size_t(ty) * size_t(canvas.tiles_x) + size_t(tx)]) {
+                if (first < 0) first = tx;
+                last = tx;
+                const float x0 = float(tx * T), y0 = float(ty * T);
+                const float x1 = float(std::min((tx + 1) * T, w)), y1 = float(std::min((ty + 1) * T, h));
+                const float s0 = x0 / float(w), s1 = x1 / float(w), t0 = y0 / float(h), t1 = y1 / float(h);
+                quads.insert(quads.end(), {s0, t0, x0, y0, s0, t1, x0, y1, s1, t1, x1, y1, s1, t0, x1, y0});  // clockwise, the front
+            }
+        if (first < 0) continue;
+        const int x0 = first * T, y0 = ty * T, x1 = std::min((last + 1) * T, w), y1 = std::min((ty + 1) * T, h);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        &canvas.px[size_t(y0) * size_t(w) + size_t(x0)]);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
+
+    GLint env = GL_MODULATE, alpha_func = GL_GREATER;
+    GLfloat alpha_ref = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alpha_func);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alpha_ref);
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    OGL_setstate(STATE_2D_KEYED);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glAlphaFunc(GL_GREATER, 0);
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quads.data());
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quads.data() + 2);
+    glDrawArrays(GL_QUADS, 0, GLsizei(quads.size() / 4));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+    glAlphaFunc(GLenum(alpha_func), alpha_ref);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+    OGL_setstate(STATE_2D);
 }
 
 }  // namespace
 
 void plot_terrain_radar_draw_ids() {
+    ahead_wait();
+    ahead_ready = false;
     plot_world_view_again();
     OGL_setstate(STATE_2D);
     glDisable(GL_DITHER);
@@ -583,81 +769,79 @@ void plot_terrain_radar_draw_ids() {
     std::vector<int> owners;
     gather_box_lines(&owners);
     view_frustum_clear();
+    // drawn by the renderer itself, as a check on the picture's lines
     glBegin(GL_LINES);
-    for (size_t k = 0; k + 1 < box_drawn.size(); k += 2) {
+    for (size_t k = 0; k + 1 < all_lines.drawn.size(); k += 2) {
         const unsigned v = unsigned(owners[k / 2] + 1);
         glColor3ub((unsigned char)(v & 255), (unsigned char)((v >> 8) & 255), (unsigned char)((v >> 16) & 255));
-        glVertex3fv(&box_batch.xyz[3 * size_t(box_drawn[k])]);
-        glVertex3fv(&box_batch.xyz[3 * size_t(box_drawn[k + 1])]);
+        glVertex3fv(&all_lines.batch.xyz[3 * size_t(all_lines.drawn[k])]);
+        glVertex3fv(&all_lines.batch.xyz[3 * size_t(all_lines.drawn[k + 1])]);
     }
     glEnd();
     glEnable(GL_DITHER);
 }
 
 void plot_terrain_radar_draw_lines() {
+    ahead_wait();
+    ahead_ready = false;
     plot_world_view_again();
     OGL_setstate(STATE_2D);
-    glDisable(GL_DITHER);
-    glColor3ub(255, 255, 255);
     view_frustum_set(plot_world_modelview, plot_world_projection);
     gather_box_lines(nullptr);
     view_frustum_clear();
-    draw_lines(box_batch.xyz, box_drawn);
-    glEnable(GL_DITHER);
+    // as the frame draws them: into the picture, laid over the window
+    const RadarView v = radar_view_now();
+    const float white[4] = {1, 1, 1, 1};
+    radar_canvas_begin(canvas, v.fb_w, v.fb_h, v.viewport, v.scissor != 0, v.scissor_box);
+    radar_canvas_lines(canvas, v.mv, v.pr, all_lines.batch.xyz.data(), all_lines.drawn.data(), all_lines.drawn.size(),
+                       radar_canvas_rgba(white));
+    canvas_lay_over();
 }
 
 const float (*terrain_radar_object_box(int o))[3] {
+    ahead_wait();
     const ObjectBox* ob = object_box(o);
     return ob ? ob->c : nullptr;
 }
 
+void plot_terrain_radar_ahead() {
+    ahead_wait();
+    ahead_view = radar_view_now();
+    ahead_ready = true;
+    ahead_task = util_task_start([] { draw_ahead(ahead_view); });
+}
+
+void plot_terrain_radar_drop() {
+    ahead_wait();
+    ahead_ready = false;
+}
+
 void plot_terrain_radar() {
+    OGL_setstate(STATE_2D);
+    // the grid and the objects' boxes, drawn ahead when nothing they were drawn from has changed
+    const RadarView v = radar_view_now();
+    ahead_wait();
+    if (!(ahead_ready && same_view(ahead_view, v))) draw_ahead(v);
+    ahead_ready = false;
+
+    // the machines' boxes, as their cloaks stand once the machines are drawn
+    machine_lines.batch.clear();
+    gather_machine_lines(machine_lines, nullptr);
+    keep_lines(machine_lines, v.mv, v.pr, nullptr);
+    radar_canvas_lines(canvas, v.mv, v.pr, machine_lines.batch.xyz.data(), machine_lines.drawn.data(),
+                       machine_lines.drawn.size(), v.box_rgba);
+
+    // the shots in range, as two-pixel points
     static const float sqrHUDran = 2000.0f * 2000.0f;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    const float* e = con.view_xyz;
-
-    glPushMatrix();
-    glTranslatef(e[0], e[1], e[2]);
-    glRotatef(ter_off_phi, 0, 0, 1);
-    glRotatef(ter_off_the, -1, 0, 0);
-    glRotatef(ter_off_psi, 0, 1, 0);
-    glTranslatef(-e[0], -e[1], -e[2]);
-    OGL_setstate(STATE_2D);
-    OGL_setcolorINDEX(hudcol_dark, 1);
-    grid_pairs(mnw.ic_plot, mnw.jc_plot);
-    grid_points.clear();
-    for (int i = grid.i1; i <= grid.i2; ++i)
-        grid_points.insert(grid_points.end(), &planexyz[i][grid.j1][0], &planexyz[i][grid.j2][0] + 3);
-    if (view_frustum_active()) {
-        // in the frame's own view, lines wholly beyond one face of the clip volume are left out
-        clip_outcodes(grid_points, grid_codes);
-        keep_in_view(grid_codes, grid.ix, grid_drawn);
-        if (plot_level_of_detail) {
-            // the joined line lights nearly the pixels of its pieces (a few where they meet differ)
-            join_straight_runs(grid_points, GLuint(grid.j2 - grid.j1 + 1), grid_drawn, grid_joined);
-            draw_lines(grid_points, grid_joined);
-        } else {
-            draw_lines(grid_points, grid_drawn);
-        }
-    } else {
-        draw_lines(grid_points, grid.ix);
-    }
-    glPopMatrix();
-
-    // the hit boxes of the objects in view and of the machines in range, all in one batch of lines
-    // (opaque, one colour, no depth test: the order of the lines changes no pixel)
-    OGL_setcolorINDEX(hudcol, 1);
-    gather_box_lines(nullptr);
-    draw_lines(box_batch.xyz, box_drawn);
-
-    OGL_setcolorINDEX(hudcol_flash2, 1);
-    glPointSize(2);
-    glBegin(GL_POINTS);
+    static std::vector<float> shots;
+    shots.clear();
     for (int w = 0; w < WPN_SLOTS; ++w) {
         if (wpn[w].type == 0) continue;
         if (sqr(wpn[w].xyz[0] - ata1[P].x) + sqr(wpn[w].xyz[2] - ata1[P].z) >= sqrHUDran) continue;
-        glVertex3fv(wpn[w].xyz);
+        shots.insert(shots.end(), wpn[w].xyz, wpn[w].xyz + 3);
     }
-    glEnd();
-    glPointSize(1);
+    radar_canvas_points(canvas, v.mv, v.pr, shots.data(), shots.size() / 3, 2, v.shot_rgba);
+    canvas_lay_over();
+    OGL_setcolorINDEX(hudcol_flash2, 1);  // the current colour as the shots' points left it
 }
