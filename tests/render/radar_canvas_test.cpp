@@ -44,6 +44,15 @@ protected:
         for (uint32_t& p : px) p = (p & 0xffffffu) ? (p | 0xff000000u) : 0;
         return px;
     }
+    // an orthographic view of the window's pixels
+    void window_view() {
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, w, 0, h, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
     void clear_window() {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -153,14 +162,9 @@ TEST_F(RadarCanvasTest, LightsThePixelsOfTheRenderersOwnLinesAndPoints) {
 }
 
 TEST_F(RadarCanvasTest, LinesEndingOnPixelCentresEdgesAndCornersLightTheRenderersEndPixels) {
-    // In window coordinates (an orthographic view of the window's pixels): every end on a grid of
-    // quarter pixels round a few pixels, to every direction, short and long.
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // In window coordinates: every end on a grid of quarter pixels round a few pixels, to every
+    // direction, short and long.
+    window_view();
     std::vector<float> xyz;
     std::vector<unsigned> ix;
     const float steps[] = {0, 0.25f, 0.5f, 0.75f};
@@ -182,13 +186,8 @@ TEST_F(RadarCanvasTest, LinesEndingOnPixelCentresEdgesAndCornersLightTheRenderer
 }
 
 TEST_F(RadarCanvasTest, ColoursAreTheOnesTheRendererWrites) {
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // every channel value a colour can be given on the way to a byte, and the palette's own
+    window_view();
+    // every channel value a colour can be given on the way to a byte
     int failed = 0;
     for (int k = 0; k <= 512 && failed < 5; ++k) {
         const float v = float(k) / 512;
