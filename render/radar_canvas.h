@@ -22,7 +22,7 @@ struct RadarCanvas {
     std::vector<uint32_t> px;
     // tiles of kTile x kTile pixels: lit this frame, and lit in the picture now (to be cleared
     // before the next frame's lines)
-    static constexpr int kTile = 64;
+    static constexpr int kTile = 32;
     int tiles_x = 0, tiles_y = 0;
     std::vector<uint8_t> lit;
     size_t lit_tiles = 0;
