@@ -3,7 +3,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
@@ -96,6 +98,10 @@ class SpriteBatch {
 public:
     void colour(float r, float g, float b, float a) { rgba_[0] = r, rgba_[1] = g, rgba_[2] = b, rgba_[3] = a; }
     void colour(const float* c) { colour(c[0], c[1], c[2], c[3]); }
+    // Room for a sprite of up to three quads in one go (see trim_sprite).
+    void room(int quads) {
+        if (n_ + 4 * quads > kMax) flush();
+    }
     SprVtx* quad() {
         if (n_ + 4 > kMax) flush();
         coloured_ = true;
@@ -134,19 +140,131 @@ private:
 
 SpriteBatch sprites;
 
+// The sprite sheets' cells are round glows on clear ground: a large sprite goes out as the octagon
+// round the part of its cell that is not clear, widened by what the filtering carries past it,
+// instead of the whole square; every pixel it leaves out would have been blended with a clear
+// texel, which leaves the pixel as it is.  Where the cell's ink reaches further, or the sprite is
+// small in the window (its few pixels cost less than the extra corners), it goes out whole.
+struct CellInk {
+    int tex;
+    float s1, t1, s2, t2;
+    float radius;  // of the ink and the filter's reach, a half-side of the cell being 1
+};
+std::vector<CellInk> cell_inks;
+int cell_inks_loads = -1;
+std::vector<unsigned char> sheet_alpha[2];
+int sheet_size[2][2];
+
+// The alpha of a sprite sheet, read back once for each image loaded.
+const std::vector<unsigned char>* sheet(int tex, int* w, int* h) {
+    const int k = tex == kAlphaTex ? 0 : tex == kHitsTex ? 1 : -1;
+    if (k < 0) return nullptr;
+    if (cell_inks_loads != OGL_tex_loads()) {
+        cell_inks_loads = OGL_tex_loads();
+        cell_inks.clear();
+        for (auto& a : sheet_alpha) a.clear();
+    }
+    if (sheet_alpha[k].empty()) {
+        OGL_bindtex(tex, 1);
+        GLint sw = 0, sh = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sw);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sh);
+        if (sw <= 0 || sh <= 0 || sw > 4096 || sh > 4096) return nullptr;
+        sheet_alpha[k].assign(size_t(sw) * size_t(sh), 0);
+        GLint pack = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, sheet_alpha[k].data());
+        glPixelStorei(GL_PACK_ALIGNMENT, pack);
+        sheet_size[k][0] = sw, sheet_size[k][1] = sh;
+    }
+    *w = sheet_size[k][0], *h = sheet_size[k][1];
+    return &sheet_alpha[k];
+}
+
+// The radius round the cell's centre within which its filtered alpha can be above 0: every texel
+// not clear, and those of the ring of texels round the cell that a sample inside it may reach
+// (the sheet repeats), each widened by a texel's diagonal.  4 (no trimming) when the sheet is not
+// known.
+float ink_radius(int tex, float s1, float t1, float s2, float t2) {
+    for (const CellInk& c : cell_inks)
+        if (c.tex == tex && c.s1 == s1 && c.t1 == t1 && c.s2 == s2 && c.t2 == t2) return c.radius;
+    int w = 0, h = 0;
+    const std::vector<unsigned char>* a = sheet(tex, &w, &h);
+    float radius = 4;
+    if (a) {
+        const float x0 = std::min(s1, s2) * float(w), x1 = std::max(s1, s2) * float(w);
+        const float y0 = std::min(t1, t2) * float(h), y1 = std::max(t1, t2) * float(h);
+        const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1), hw = 0.5f * (x1 - x0), hh = 0.5f * (y1 - y0);
+        if (hw >= 2 && hh >= 2) {
+            float r2 = 0;
+            for (int y = int(std::floor(y0)) - 1; y <= int(std::ceil(y1)); ++y)
+                for (int x = int(std::floor(x0)) - 1; x <= int(std::ceil(x1)); ++x) {
+                    const int tx = ((x % w) + w) % w, ty = ((y % h) + h) % h;
+                    if ((*a)[size_t(ty) * size_t(w) + size_t(tx)] == 0) continue;
+                    const float u = (std::fabs(float(x) + 0.5f - cx) + 1) / hw, v = (std::fabs(float(y) + 0.5f - cy) + 1) / hh;
+                    r2 = std::max(r2, u * u + v * v);
+                }
+            radius = std::sqrt(r2);
+        }
+    }
+    cell_inks.push_back(CellInk{tex, s1, t1, s2, t2, radius});
+    return radius;
+}
+
+// The sprite just laid out in q (its corners (-,-) (-,+) (+,+) (+,-) in the cell's u and v),
+// cut to the octagon round its ink: q becomes the middle band and two more quads the caps.
+void trim_sprite(SprVtx* q, int tex, float s1, float t1, float s2, float t2) {
+    if (!plot_level_of_detail) return;
+    const float r = ink_radius(tex, s1, t1, s2, t2);
+    const float a = std::min(r, 1.0f), c = r * 1.41421356f;  // the sides at a, the corners cut at |u| + |v| = c
+    if (!(c < 2 * a)) return;                                // the octagon holds the whole square
+    float px[2], py[2];
+    if (!plot_world_to_window(q[0].xyz[0], q[0].xyz[1], q[0].xyz[2], &px[0], &py[0]) ||
+        !plot_world_to_window(q[2].xyz[0], q[2].xyz[1], q[2].xyz[2], &px[1], &py[1]))
+        return;
+    if (std::hypot(px[1] - px[0], py[1] - py[0]) < 48) return;  // small in the window
+    const float b = c - a;
+    SprVtx base[4];
+    std::copy(q, q + 4, base);
+    auto at = [&base](float u, float v, SprVtx& out) {
+        const float fu = 0.5f * (u + 1), fv = 0.5f * (v + 1);
+        for (int k = 0; k < 3; ++k)
+            out.xyz[k] = base[0].xyz[k] + (base[3].xyz[k] - base[0].xyz[k]) * fu + (base[1].xyz[k] - base[0].xyz[k]) * fv;
+        for (int k = 0; k < 2; ++k)
+            out.st[k] = base[0].st[k] + (base[3].st[k] - base[0].st[k]) * fu + (base[1].st[k] - base[0].st[k]) * fv;
+        for (int k = 0; k < 4; ++k) out.rgba[k] = base[0].rgba[k];
+    };
+    // the octagon's corners, once each: shared edges of its quads meet exactly
+    SprVtx o[8];
+    const float corner[8][2] = {{a, -b}, {a, b}, {b, a}, {-b, a}, {-a, b}, {-a, -b}, {-b, -a}, {b, -a}};
+    for (int k = 0; k < 8; ++k) at(corner[k][0], corner[k][1], o[k]);
+    q[0] = o[5], q[1] = o[4], q[2] = o[1], q[3] = o[0];  // the middle band
+    SprVtx* top = sprites.quad();
+    top[0] = o[4], top[1] = o[3], top[2] = o[2], top[3] = o[1];
+    SprVtx* bottom = sprites.quad();
+    bottom[0] = o[6], bottom[1] = o[5], bottom[2] = o[0], bottom[3] = o[7];
+}
+
 void filter_colour(float alpha) { sprites.colour(filtered_light_r, filtered_light_g, filtered_light_b, alpha); }
 
 void sprite_in_frame(const SpriteRow& r, float size, wpn_struct& p) {
     const float dx = size > 0 ? size : r.dx, dy = size > 0 ? size : r.dy;
+    sprites.room(3);
     switch (r.frame) {
-        case CAMERA:
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi,
-                           sprites.quad());
+        case CAMERA: {
+            SprVtx* q = sprites.quad();
+            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi, q);
+            if (r.dz == 0) trim_sprite(q, kAlphaTex, r.s1, r.t1, r.s2, r.t2);
             break;
-        case CAMERA_SPIN:
+        }
+        case CAMERA_SPIN: {
+            SprVtx* q = sprites.quad();
             sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi,
-                           con.view_phi + p.phi, sprites.quad());
+                           con.view_phi + p.phi, q);
+            if (r.dz == 0) trim_sprite(q, kAlphaTex, r.s1, r.t1, r.s2, r.t2);
             break;
+        }
         case PATH:
             sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0, sprites.quad());
             break;
@@ -381,8 +499,10 @@ void plot_weapons() {
         float c[4];
         effect_colour(h.type, h.time1, h.time2, now, c);
         sprites.colour(c);
-        sprite_corners(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi,
-                       sprites.quad());
+        sprites.room(3);
+        SprVtx* q = sprites.quad();
+        sprite_corners(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi, q);
+        trim_sprite(q, kHitsTex, h.s1, h.t1, h.s2, h.t2);
     }
     sprites.flush();
     glEnable(GL_CULL_FACE);

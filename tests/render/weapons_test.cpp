@@ -6,12 +6,29 @@
 #include "battle/weapons.h"
 #include "render/plot_weapons.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 using namespace rendertest;
 
 namespace {
 
+hit_struct hit_saved[HIT_SLOTS];
+wpn_struct wpn_saved[WPN_SLOTS];
+
 class Weapons : public RenderTest {
 protected:
+    // the screen's pixels, rgb from the bottom row
+    std::vector<unsigned char> screen_pixels() {
+        std::vector<unsigned char> px(size_t(1024) * 768 * 3);
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
     void SetUp() override {
         RenderTest::SetUp();
         flat_world(100);
@@ -176,6 +193,61 @@ TEST_F(Weapons, MissileFlareOnlyDuringTheBurn) {
     EXPECT_GT(body_coasting, 0.4f);
     EXPECT_GT(flare_burning, 0.02f);
     EXPECT_EQ(flare_coasting, 0.0f);
+}
+
+// With the level of detail on, a sprite large in the window goes out as the octagon round its
+// cell's ink: the pixels it leaves out are the ones its clear texels would have left as they are,
+// so the picture is the one the whole squares give (the octagon's corners interpolate the same
+// texture a last bit apart: a channel of a few pixels may differ by one for each sprite blended
+// over it).  Shots, a flame and
+// effects of every kind, near enough to be large, over a ground that shows any change.
+TEST_F(Weapons, LargeSpritesCutToTheirInkLeaveThePictureOfTheWholeSquares) {
+    mnw.elapsed_time = 90;
+    const int shots[] = {1, 2, 3, 6, 7, 8, 13, 14, 17, 18, 21, 24};
+    for (int k = 0; k < 12; ++k) {
+        wpn[k] = wpn_struct{};
+        wpn[k].type = shots[k], wpn[k].time = 95, wpn[k].flame_size = 2, wpn[k].phi = 17.0f * float(k);
+        wpn[k].xyz[0] = 994 + 1.2f * float(k % 6), wpn[k].xyz[1] = 109 + 2.0f * float(k / 6), wpn[k].xyz[2] = -1008;
+    }
+    const int effects[] = {1, 2, 4, 7, 13, 17, 18, 29, 30, 32, 35, 38};
+    for (int k = 0; k < 12; ++k) hit_start_draw(-1, -1, 994 + 1.2f * float(k % 6), 111 + 2.0f * float(k / 6), -1012, effects[k]);
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time1 -= 0.2f;
+    const float now = mnw.elapsed_time;
+    auto draw = [&](bool detail) {
+        plot_level_of_detail = detail;
+        mnw.elapsed_time = now;
+        std::memcpy(hit_saved, hit, sizeof hit);
+        std::memcpy(wpn_saved, wpn, sizeof wpn);
+        const uint32_t rand_was = rand_state();  // a flame grows by a random step each pass
+        gl_fixture_clear(0.45f, 0.55f, 0.7f);
+        view_north(1000, 110, -1000);
+        plot_weapons();
+        std::memcpy(hit, hit_saved, sizeof hit);  // the pass moves the effects and grows the flames
+        std::memcpy(wpn, wpn_saved, sizeof wpn);
+        rand_set_state(rand_was);
+        return screen_pixels();
+    };
+    for (int k = 0; k < 12; ++k) wpn[k].type = 0;
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time2 -= 1000;  // none live: the ground alone
+    const std::vector<unsigned char> bare = draw(true);
+    for (int k = 0; k < 12; ++k) wpn[k].type = shots[k];
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time2 += 1000;
+    const std::vector<unsigned char> whole = draw(false), cut = draw(true);
+    plot_level_of_detail = true;
+    shot("weapons_large_sprites");
+    int lit = 0, differ = 0, most = 0;
+    for (size_t p = 0; p < whole.size(); p += 3) {
+        const bool changed = whole[p] != bare[p] || whole[p + 1] != bare[p + 1] || whole[p + 2] != bare[p + 2];
+        lit += changed;
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(whole[p + c]) - int(cut[p + c])));
+        differ += d > 0;
+        most = std::max(most, d);
+    }
+    std::printf("large sprites: %d pixels changed by the sprites, %d differ when cut to their ink\n", lit, differ);
+    EXPECT_GT(lit, 100000) << "the sprites are large in the window";
+    EXPECT_LE(most, 2) << "a last bit, once for each of the sprites blended over a pixel";
+    EXPECT_LT(differ, lit / 500);
 }
 
 // Effects of every kind over a dark ground, for a person to look at; the pass leaves records
