@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[k], "--fill-reference") == 0) reference_run = true;
     }
     if (reference_run) {
-        if (!bench_battle_screen(scale)) return 1;
+        if (!setup(scale)) return 1;  // as the run itself stands when it measures its own
         const double ms = ms_per_frame([](float) { bench_fill_frame(3); }, 60);
         std::printf("fill-reference %.4f %.4f\n", ms, last_cpu);
         return 0;
