@@ -31,11 +31,16 @@
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
-// An offscreen window of w x h pixels with its GL context; false when there is none.
+// An offscreen window of w x h pixels with its GL context; false when there is none.  What the
+// game's start-up makes of the driver is made of it here too: whether textures clamp to their edge
+// texels (the border-blending clamp costs the renderer a slower way of sampling).
 inline bool bench_gl_window(int w, int h) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!plat_video_init() || !plat_create_window_gl("bench", w, h, 32)) return false;
     OGL_fixed_state();  // the state the game's start-up sets once: pixel rows unpadded, the fog hint
+    tex_clamp_avail = MACIBM_driver_flags(OGL_driver_text(OGL_TEXT_RENDERER), OGL_driver_text(OGL_TEXT_VERSION),
+                                          OGL_driver_text(OGL_TEXT_EXTENSIONS))
+                          .tex_clamp_avail;
     return true;
 }
 
