@@ -55,9 +55,11 @@ struct TexLayer {
     std::vector<PlainVertex> v;    // every cell of the window on this texture
     std::vector<PlainVertex> out;  // this frame's: the cells it sees, copied out in drawing order
     std::vector<unsigned> ix;      // this frame's triangles
+    std::vector<unsigned> ix_clear;  // and those nearer than the fog's start (see FogFree)
     int last_i = -9, last_j = -9;  // the cell copied out last and the index of its pair at i + 1
     unsigned last_pair = 0;
     bool last_flat = false;         // that cell may be drawn as one with the next (see below)
+    bool last_clear = false;        // and it went out with the fog off
 };
 struct CellRef {
     signed char tex;  // the land texture of the plain pass, -1 for none
@@ -238,7 +240,12 @@ void refresh_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int 
 void draw_plain(int tex, const TexLayer& L) {
     OGL_bindtex(tex, 1);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, L.out.data());
-    glDrawElements(GL_TRIANGLES, GLsizei(L.ix.size()), GL_UNSIGNED_INT, L.ix.data());
+    if (!L.ix.empty()) glDrawElements(GL_TRIANGLES, GLsizei(L.ix.size()), GL_UNSIGNED_INT, L.ix.data());
+    if (!L.ix_clear.empty()) {
+        glDisable(GL_FOG);
+        glDrawElements(GL_TRIANGLES, GLsizei(L.ix_clear.size()), GL_UNSIGNED_INT, L.ix_clear.data());
+        glEnable(GL_FOG);
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -248,6 +255,44 @@ void set_env(GLenum unit, GLint mode) {
     glActiveTexture(unit);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
     glActiveTexture(GL_TEXTURE0);
+}
+
+// With the level of detail on, the cells of the plain pass wholly nearer than the linear fog's
+// start go out with the fog switched off: its factor is 1 all over them, so it leaves their colours
+// as they are, and the renderer is spared working it out for each of their pixels (most of the
+// ground in view lies that near).  The fog's distance is the eye's depth, whose row of the view's
+// matrix is kept here; a cell counts as near when each of its corners lies a little short of the
+// start.
+struct FogFree {
+    bool on = false;
+    float row[4] = {};  // depth in the eye = row . (x, y, z, 1)
+    float reach = 0;
+    bool near(float (*xyz)[GRID_N][3], int i, int j) const {
+        for (int di = 0; di < 2; ++di)
+            for (int dj = 0; dj < 2; ++dj) {
+                const float* p = xyz[i + di][j + dj];
+                const float z = row[0] * p[0] + row[1] * p[1] + row[2] * p[2] + row[3];
+                if (!(std::abs(z) < reach)) return false;
+            }
+        return true;
+    }
+};
+
+FogFree fog_free_view(int fog) {
+    FogFree f;
+    if (!plot_level_of_detail || fog != FOG_ON) return f;
+    GLint mode = 0, source = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    glGetIntegerv(GL_FOG_COORDINATE_SOURCE, &source);
+    GLfloat start = 0, end = 0, m[16];
+    glGetFloatv(GL_FOG_START, &start);
+    glGetFloatv(GL_FOG_END, &end);
+    if (mode != GL_LINEAR || source != GL_FRAGMENT_DEPTH || !(start > 0) || !(end > start)) return f;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    f.on = true;
+    f.row[0] = m[2], f.row[1] = m[6], f.row[2] = m[10], f.row[3] = m[14];
+    f.reach = start * 0.999f;
+    return f;
 }
 
 // The arguments of a look at the window's cells, and whether it was taken and not yet drawn.
@@ -445,7 +490,9 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     const int ntex = int(c.layers.size());
     // Only the vertices drawn are copied out (the rasteriser shades every vertex between the
     // lowest and highest index of a draw), a strip's cells sharing their pairs as before.
-    for (TexLayer& L : c.layers) L.ix.clear(), L.out.clear(), L.last_i = L.last_j = -9, L.last_flat = false;
+    for (TexLayer& L : c.layers)
+        L.ix.clear(), L.ix_clear.clear(), L.out.clear(), L.last_i = L.last_j = -9, L.last_flat = false;
+    const FogFree fog_free = fog_free_view(fog);
     // cells this far from the viewer's, in either direction, lie wholly ahead of the eye wherever
     // the window's volume meets them (the fog's distance is affine over a flat row only there)
     constexpr int kMergeFrom = 8;
@@ -458,6 +505,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
             if (cr.tex < 0 || !visible_cell[at]) continue;
             const int t = cr.tex;
             TexLayer& L = c.layers[size_t(t)];
+            const bool clear = fog_free.on && fog_free.near(xyz, i, j);
             unsigned a0, a1;
             if (i >= iview - 1 && i <= iview + 2 && j >= jview - 1 && j <= jview + 2) {
                 const float tiles = con.tex_tiles[t] > 0 ? con.tex_tiles[t] : 1;
@@ -480,7 +528,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
                 const bool flat = plot_level_of_detail && cr.flat && !wet_tex[t] &&
                                   std::max(std::abs(i - iview), std::abs(j - jview)) >= kMergeFrom;
                 if (L.last_i == i - 1 && L.last_j == j) {
-                    if (flat && L.last_flat) {
+                    if (flat && L.last_flat && clear == L.last_clear) {
                         L.out[L.last_pair] = v[2];
                         L.out[L.last_pair + 1] = v[3];
                         L.last_i = i;
@@ -495,10 +543,11 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
                 a1 = unsigned(L.out.size());
                 L.out.push_back(v[2]);
                 L.out.push_back(v[3]);
-                L.last_i = i, L.last_j = j, L.last_pair = a1, L.last_flat = flat;
+                L.last_i = i, L.last_j = j, L.last_pair = a1, L.last_flat = flat, L.last_clear = clear;
             }
             const unsigned b0 = a0 + 1, b1 = a1 + 1;
-            L.ix.insert(L.ix.end(), {b0, a1, a0, b0, b1, a1});
+            std::vector<unsigned>& ix = clear ? L.ix_clear : L.ix;
+            ix.insert(ix.end(), {b0, a1, a0, b0, b1, a1});
         }
     int last_state = -1, last_set = -1;  // the last texture that set the drawing state, and its draw
     for (int t = 0; t < ntex; ++t) {
@@ -511,7 +560,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
         }
         last_state = t;
         TexLayer& L = c.layers[size_t(t)];
-        if (!L.ix.empty()) {
+        if (!L.ix.empty() || !L.ix_clear.empty()) {
             if (wet)
                 for (PlainVertex& v : L.out) water_coords(v.p, v.st);
             ret_water_land_color_state(wet, 0, 1, fog, deR, deW);

@@ -628,10 +628,12 @@ TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
 }
 
 // With the level of detail on, rows of flat cells on one texture well ahead of the viewer go to the
-// renderer as one pair of triangles each: a flat plain in two textures, with a hill whose cells
-// are not flat, under a near fog and a patterned texture laid in its tiles, shows the same picture
-// with far fewer triangles, seen low along the rows and across them.  (Rows reaching past the
-// viewer stay cut up: the fog goes by the distance from the eye's plane, which bends there.)
+// renderer as one pair of triangles each, and the cells nearer than the fog's start go out with the
+// fog off: a flat plain in two textures, with a hill whose cells are not flat, under a near fog and
+// a patterned texture laid in its tiles, shows the same picture with far fewer triangles, seen low
+// along the rows and across them, and with the fog starting further out.  (Rows
+// reaching past the viewer stay cut up: the fog goes by the distance from the eye's plane, which
+// bends there.)
 TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
     std::vector<unsigned char> px(16 * 16 * 3);
     for (int t = 0; t < 16; ++t)
@@ -656,8 +658,11 @@ TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
             }
         }
     terrain_forget();
-    struct View { const char* what; float x, y, z, psi, the; };
-    const View views[] = {{"along the rows", 5000, 40, -10000, 90, -3}, {"across them", 5000, 60, -10000, 20, -4}};
+    struct View { const char* what; float x, y, z, psi, the, fog_start; };
+    const View views[] = {{"along the rows", 5000, 40, -10000, 90, -3, 150},
+                          {"across them", 5000, 60, -10000, 20, -4, 150},
+                          {"along the rows, the fog starting 1,100 m out", 5000, 40, -10000, 90, -3, 1100},
+                          {"across them, the fog starting 1,100 m out", 5000, 60, -10000, 20, -4, 1100}};
     for (const View& v : views) {
         std::string picture[2];
         long primitives[2] = {0, 0};
@@ -667,7 +672,7 @@ TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
             glClear(GL_DEPTH_BUFFER_BIT);
             const float eye[3] = {v.x, v.y, v.z};
             camera(eye, v.psi, v.the);
-            glFogf(GL_FOG_START, 150);
+            glFogf(GL_FOG_START, v.fog_start);
             glFogf(GL_FOG_END, 1500);
             GLuint q = 0;
             glGenQueries(1, &q);
