@@ -435,6 +435,22 @@ void OGL_dome_light(const float* lgt_amb, const float* lgt_dif, float lgt_azi, f
     glFogf(GL_FOG_END, fog_far);
 }
 
+FogClearDepth OGL_fog_clear_depth() {
+    FogClearDepth f;
+    GLint mode = 0, source = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    glGetIntegerv(GL_FOG_COORDINATE_SOURCE, &source);
+    GLfloat start = 0, end = 0, m[16];
+    glGetFloatv(GL_FOG_START, &start);
+    glGetFloatv(GL_FOG_END, &end);
+    if (mode != GL_LINEAR || source != GL_FRAGMENT_DEPTH || !(start > 0) || !(end > start)) return f;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    f.on = true;
+    f.row[0] = m[2], f.row[1] = m[6], f.row[2] = m[10], f.row[3] = m[14];
+    f.reach = start * 0.999f;
+    return f;
+}
+
 void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
               float fog_near, float fog_far) {

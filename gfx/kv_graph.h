@@ -82,6 +82,21 @@ void OGL_dome_light(const float* lgt_amb, const float* lgt_dif, float lgt_azi, f
 void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
               float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
               float fog_near, float fog_far);
+// Where the linear fog leaves colours as they are: its factor is 1 short of its start, so what lies
+// wholly nearer may be drawn with the fog off for the same pixels, sparing the renderer the fog's
+// work.  The fog goes by the eye's depth, whose row of the modelview current when it is taken is
+// kept here; `on` is false unless the fog is linear, by depth, and starts ahead of the eye.  near()
+// says whether a point lies a little short of the start.
+struct FogClearDepth {
+    bool on = false;
+    float row[4] = {};  // depth in the eye = row . (x, y, z, 1)
+    float reach = 0;
+    bool near(const float* p) const {
+        const float z = row[0] * p[0] + row[1] * p[1] + row[2] * p[2] + row[3];
+        return z < reach && -z < reach;
+    }
+};
+FogClearDepth OGL_fog_clear_depth();
 void OGL_tree(float x, float y, float z, int t);
 // The eight corners of OGL_tree's two quads (x, y, z, s, t), for callers that keep trees in arrays.
 void OGL_tree_quads(float x, float y, float z, int t, float out[8][5]);

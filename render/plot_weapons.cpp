@@ -119,7 +119,17 @@ public:
             glVertexPointer(3, GL_FLOAT, sizeof(SprVtx), buf_[0].xyz);
             glTexCoordPointer(2, GL_FLOAT, sizeof(SprVtx), buf_[0].st);
             glColorPointer(4, GL_FLOAT, sizeof(SprVtx), buf_[0].rgba);
+            // with the level of detail on, a pass wholly nearer than the fog's start goes out with
+            // the fog off: the same pixels (see FogClearDepth)
+            bool clear = plot_level_of_detail && glIsEnabled(GL_FOG);
+            if (clear) {
+                const FogClearDepth fog = OGL_fog_clear_depth();
+                clear = fog.on;
+                for (int k = 0; k < n_ && clear; ++k) clear = fog.near(buf_[k].xyz);
+            }
+            if (clear) glDisable(GL_FOG);
             glDrawArrays(GL_QUADS, 0, n_);
+            if (clear) glEnable(GL_FOG);
             glDisableClientState(GL_COLOR_ARRAY);
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             glDisableClientState(GL_VERTEX_ARRAY);

@@ -258,40 +258,19 @@ void set_env(GLenum unit, GLint mode) {
 }
 
 // With the level of detail on, the cells of the plain pass wholly nearer than the linear fog's
-// start go out with the fog switched off: its factor is 1 all over them, so it leaves their colours
-// as they are, and the renderer is spared working it out for each of their pixels (most of the
-// ground in view lies that near).  The fog's distance is the eye's depth, whose row of the view's
-// matrix is kept here; a cell counts as near when each of its corners lies a little short of the
-// start.
+// start go out with the fog switched off (see FogClearDepth): most of the ground in view lies that
+// near.  A cell counts as near when each of its corners does.
 struct FogFree {
-    bool on = false;
-    float row[4] = {};  // depth in the eye = row . (x, y, z, 1)
-    float reach = 0;
+    FogClearDepth depth;
     bool near(float (*xyz)[GRID_N][3], int i, int j) const {
-        for (int di = 0; di < 2; ++di)
-            for (int dj = 0; dj < 2; ++dj) {
-                const float* p = xyz[i + di][j + dj];
-                const float z = row[0] * p[0] + row[1] * p[1] + row[2] * p[2] + row[3];
-                if (!(std::abs(z) < reach)) return false;
-            }
-        return true;
+        return depth.on && depth.near(xyz[i][j]) && depth.near(xyz[i][j + 1]) && depth.near(xyz[i + 1][j]) &&
+               depth.near(xyz[i + 1][j + 1]);
     }
 };
 
 FogFree fog_free_view(int fog) {
     FogFree f;
-    if (!plot_level_of_detail || fog != FOG_ON) return f;
-    GLint mode = 0, source = 0;
-    glGetIntegerv(GL_FOG_MODE, &mode);
-    glGetIntegerv(GL_FOG_COORDINATE_SOURCE, &source);
-    GLfloat start = 0, end = 0, m[16];
-    glGetFloatv(GL_FOG_START, &start);
-    glGetFloatv(GL_FOG_END, &end);
-    if (mode != GL_LINEAR || source != GL_FRAGMENT_DEPTH || !(start > 0) || !(end > start)) return f;
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    f.on = true;
-    f.row[0] = m[2], f.row[1] = m[6], f.row[2] = m[10], f.row[3] = m[14];
-    f.reach = start * 0.999f;
+    if (plot_level_of_detail && fog == FOG_ON) f.depth = OGL_fog_clear_depth();
     return f;
 }
 
@@ -505,7 +484,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
             if (cr.tex < 0 || !visible_cell[at]) continue;
             const int t = cr.tex;
             TexLayer& L = c.layers[size_t(t)];
-            const bool clear = fog_free.on && fog_free.near(xyz, i, j);
+            const bool clear = fog_free.near(xyz, i, j);
             unsigned a0, a1;
             if (i >= iview - 1 && i <= iview + 2 && j >= jview - 1 && j <= jview + 2) {
                 const float tiles = con.tex_tiles[t] > 0 ? con.tex_tiles[t] : 1;

@@ -250,6 +250,68 @@ TEST_F(Weapons, LargeSpritesCutToTheirInkLeaveThePictureOfTheWholeSquares) {
     EXPECT_LT(differ, lit / 500);
 }
 
+// With the level of detail on, a sprite pass wholly nearer than the fog's start goes out with the
+// fog off, and one that reaches into the fog as it always did: shots near the eye, and effects
+// near it and well into the fog in one pass, look the same either way but for the last bits of the
+// large sprites cut to their ink, and the far effects do show the fog (they look otherwise with it
+// starting beyond them).
+TEST_F(Weapons, SpritePassesNearerThanTheFogsStartLookTheSameWithoutIt) {
+    mnw.elapsed_time = 90;
+    for (int k = 0; k < 6; ++k) {
+        wpn[k] = wpn_struct{};
+        wpn[k].type = 1 + k % 2, wpn[k].time = 95;
+        wpn[k].xyz[0] = 996 + 1.5f * float(k), wpn[k].xyz[1] = 110, wpn[k].xyz[2] = -1010;
+    }
+    const int effects[] = {29, 30, 32};
+    for (int k = 0; k < 3; ++k) {
+        hit_start_draw(-1, -1, 996 + 4.0f * float(k), 111, -1012, effects[k]);    // 12 m out
+        hit_start_draw(-1, -1, 970 + 30.0f * float(k), 118, -1090, effects[k]);  // 90 m out
+    }
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time1 -= 0.2f;
+    const float now = mnw.elapsed_time;
+    auto draw = [&](bool detail, float fog_start) {
+        plot_level_of_detail = detail;
+        mnw.elapsed_time = now;
+        std::memcpy(hit_saved, hit, sizeof hit);
+        std::memcpy(wpn_saved, wpn, sizeof wpn);
+        const uint32_t rand_was = rand_state();
+        gl_fixture_clear(0.45f, 0.55f, 0.7f);
+        view_north(1000, 110, -1000);
+        const float fog_colour[4] = {0.9f, 0.9f, 0.85f, 1};
+        glFogfv(GL_FOG_COLOR, fog_colour);
+        glFogf(GL_FOG_START, fog_start);
+        glFogf(GL_FOG_END, 200);
+        plot_weapons();
+        std::memcpy(hit, hit_saved, sizeof hit);
+        std::memcpy(wpn, wpn_saved, sizeof wpn);
+        rand_set_state(rand_was);
+        return screen_pixels();
+    };
+    for (int k = 0; k < 6; ++k) wpn[k].type = 0;
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time2 -= 1000;  // none live: the ground alone
+    const std::vector<unsigned char> bare = draw(true, 40);
+    for (int k = 0; k < 6; ++k) wpn[k].type = 1 + k % 2;
+    for (int i = 0; i < HIT_SLOTS; i++) hit[i].time2 += 1000;
+    const std::vector<unsigned char> full = draw(false, 40), detail = draw(true, 40), clear = draw(false, 150);
+    plot_level_of_detail = true;
+    int lit = 0, differ = 0, most = 0, fogged = 0;
+    for (size_t p = 0; p < full.size(); p += 3) {
+        int d = 0, f = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(full[p + c]) - int(detail[p + c]))),
+            f = std::max(f, std::abs(int(full[p + c]) - int(clear[p + c])));
+        lit += std::memcmp(&full[p], &bare[p], 3) != 0;
+        differ += d > 0;
+        most = std::max(most, d);
+        fogged += f > 8;
+    }
+    std::printf("sprites near and in the fog: %d pixels changed by the sprites, %d show the fog, %d differ with the "
+                "level of detail\n", lit, fogged, differ);
+    EXPECT_GT(fogged, 2000) << "the far effects are in the fog";
+    EXPECT_LE(most, 2) << "a last bit, once for each of the sprites blended over a pixel";
+    EXPECT_LT(differ, lit / 500);
+}
+
 // Effects of every kind over a dark ground, for a person to look at; the pass leaves records
 // whose window has not begun where they are.
 TEST_F(Weapons, EffectsPassDrawsLiveRecordsOnly) {
