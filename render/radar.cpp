@@ -704,21 +704,23 @@ void canvas_lay_over() {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
     static std::vector<float> quads;  // per corner: s t x y
     quads.clear();
+    // each lit tile goes out as the box round its lit pixels; a row of tiles is uploaded as the
+    // box round theirs
     for (int ty = 0; ty < canvas.tiles_y; ++ty) {
-        int first = -1, last = -1;
-        for (int tx = 0; tx < canvas.tiles_x; ++tx)
-            if (canvas.lit[size_t(ty) * size_t(canvas.tiles_x) + size_t(tx)]) {
-                if (first < 0) first = tx;
-                last = tx;
-                const float x0 = float(tx * T), y0 = float(ty * T);
-                const float x1 = float(std::min((tx + 1) * T, w)), y1 = float(std::min((ty + 1) * T, h));
-                const float s0 = x0 / float(w), s1 = x1 / float(w), t0 = y0 / float(h), t1 = y1 / float(h);
-                quads.insert(quads.end(), {s0, t0, x0, y0, s0, t1, x0, y1, s1, t1, x1, y1, s1, t0, x1, y0});  // clockwise, the front
-            }
-        if (first < 0) continue;
-        const int x0 = first * T, y0 = ty * T, x1 = std::min((last + 1) * T, w), y1 = std::min((ty + 1) * T, h);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        &canvas.px[size_t(y0) * size_t(w) + size_t(x0)]);
+        int ux0 = w, ux1 = -1, uy0 = h, uy1 = -1;
+        for (int tx = 0; tx < canvas.tiles_x; ++tx) {
+            const size_t at = size_t(ty) * size_t(canvas.tiles_x) + size_t(tx);
+            if (!canvas.lit[at]) continue;
+            const RadarCanvas::Box& b = canvas.box[at];
+            const int bx0 = tx * T + b.x0, bx1 = tx * T + b.x1 + 1, by0 = ty * T + b.y0, by1 = ty * T + b.y1 + 1;
+            ux0 = std::min(ux0, bx0), ux1 = std::max(ux1, bx1), uy0 = std::min(uy0, by0), uy1 = std::max(uy1, by1);
+            const float x0 = float(bx0), y0 = float(by0), x1 = float(bx1), y1 = float(by1);
+            const float s0 = x0 / float(w), s1 = x1 / float(w), t0 = y0 / float(h), t1 = y1 / float(h);
+            quads.insert(quads.end(), {s0, t0, x0, y0, s0, t1, x0, y1, s1, t1, x1, y1, s1, t0, x1, y0});  // clockwise, the front
+        }
+        if (ux1 < 0) continue;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, ux0, uy0, ux1 - ux0, uy1 - uy0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        &canvas.px[size_t(uy0) * size_t(w) + size_t(ux0)]);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
 

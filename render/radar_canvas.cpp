@@ -111,9 +111,19 @@ void interpolate(const View& v, float t, const Vertex& out, const Vertex& in, fl
     win[1] = pos[1] * oow * v.scale[1] + v.translate[1];
 }
 
-void mark(RadarCanvas& c, int x, int row) {
-    uint8_t& t = c.lit[size_t(row / RadarCanvas::kTile) * size_t(c.tiles_x) + size_t(x / RadarCanvas::kTile)];
-    if (!t) t = 1, ++c.lit_tiles;
+// The pixels x0..x1 of a row, all in one tile, lit: the tile and its box take them in.
+void mark(RadarCanvas& c, int x0, int x1, int row) {
+    constexpr int T = RadarCanvas::kTile;
+    const size_t at = size_t(row / T) * size_t(c.tiles_x) + size_t(x0 / T);
+    const int base = x0 / T * T;
+    const uint8_t bx0 = uint8_t(x0 - base), bx1 = uint8_t(x1 - base), by = uint8_t(row % T);
+    RadarCanvas::Box& b = c.box[at];
+    if (!c.lit[at]) {
+        c.lit[at] = 1, ++c.lit_tiles;
+        b = {bx0, bx1, by, by};
+        return;
+    }
+    b.x0 = std::min(b.x0, bx0), b.x1 = std::max(b.x1, bx1), b.y0 = std::min(b.y0, by), b.y1 = std::max(b.y1, by);
 }
 
 // Lights the pixels x0..x1 of window row y (rows from the top).
@@ -122,7 +132,8 @@ void span(RadarCanvas& c, int y, int x0, int x1, uint32_t rgba) {
     const int row = c.fb_h - 1 - y;
     uint32_t* p = &c.px[size_t(row) * size_t(c.fb_w)];
     for (int x = x0; x <= x1; ++x) p[x] = rgba;
-    for (int x = x0 / RadarCanvas::kTile * RadarCanvas::kTile; x <= x1; x += RadarCanvas::kTile) mark(c, x, row);
+    constexpr int T = RadarCanvas::kTile;
+    for (int x = x0; x <= x1; x = (x / T + 1) * T) mark(c, x, std::min(x1, (x / T + 1) * T - 1), row);
 }
 
 // floor(num / den) for den > 0, stepped on as num grows by a fixed step: the quotient and the
@@ -331,16 +342,18 @@ void radar_canvas_begin(RadarCanvas& c, int fb_w, int fb_h, const int viewport[4
         c.px.assign(size_t(fb_w) * size_t(fb_h), 0u);
         c.tiles_x = tiles_x, c.tiles_y = tiles_y;
         c.lit.assign(size_t(tiles_x) * size_t(tiles_y), 0);
+        c.box.assign(size_t(tiles_x) * size_t(tiles_y), RadarCanvas::Box{});
     } else if (c.lit_tiles > 0) {
-        // only what the last frame lit needs clearing
+        // only what the last frame lit needs clearing: the boxes of its lit tiles
         for (int ty = 0; ty < tiles_y; ++ty)
             for (int tx = 0; tx < tiles_x; ++tx) {
-                uint8_t& t = c.lit[size_t(ty) * size_t(tiles_x) + size_t(tx)];
-                if (!t) continue;
-                t = 0;
-                const int x0 = tx * RadarCanvas::kTile, x1 = std::min(x0 + RadarCanvas::kTile, fb_w);
-                for (int r = ty * RadarCanvas::kTile; r < std::min((ty + 1) * RadarCanvas::kTile, fb_h); ++r)
-                    std::memset(&c.px[size_t(r) * size_t(fb_w) + size_t(x0)], 0, size_t(x1 - x0) * sizeof(uint32_t));
+                const size_t at = size_t(ty) * size_t(tiles_x) + size_t(tx);
+                if (!c.lit[at]) continue;
+                c.lit[at] = 0;
+                const RadarCanvas::Box& b = c.box[at];
+                const int x0 = tx * RadarCanvas::kTile + b.x0, n = b.x1 - b.x0 + 1;
+                for (int r = ty * RadarCanvas::kTile + b.y0; r <= ty * RadarCanvas::kTile + b.y1; ++r)
+                    std::memset(&c.px[size_t(r) * size_t(fb_w) + size_t(x0)], 0, size_t(n) * sizeof(uint32_t));
             }
     }
     c.lit_tiles = 0;

@@ -21,10 +21,15 @@ struct RadarCanvas {
     // rows from the bottom as OpenGL keeps them
     std::vector<uint32_t> px;
     // tiles of kTile x kTile pixels: lit this frame, and lit in the picture now (to be cleared
-    // before the next frame's lines)
+    // before the next frame's lines), and the box round a lit tile's lit pixels (its first and
+    // last column and row within the tile, the rows from the bottom)
     static constexpr int kTile = 32;
+    struct Box {
+        uint8_t x0, x1, y0, y1;
+    };
     int tiles_x = 0, tiles_y = 0;
     std::vector<uint8_t> lit;
+    std::vector<Box> box;
     size_t lit_tiles = 0;
 };
 
