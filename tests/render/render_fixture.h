@@ -21,6 +21,7 @@
 #include "render/render_services.h"
 #include "render/view_frustum.h"
 #include "setup/init_ataw.h"
+#include "util/kv_math.h"
 // The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -161,6 +162,9 @@ protected:
         std::memset(plot_world_projection, 0, sizeof plot_world_projection);
         std::memset(plot_world_viewport, 0, sizeof plot_world_viewport);
         plot_sky_sheet_radius = 0;
+        // the sizes and drift of effects are drawn at random: each test from the same draw,
+        // whatever ran before it
+        rand_set_state(1);
     }
     void TearDown() override {
         glDisable(GL_CULL_FACE);

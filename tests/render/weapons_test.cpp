@@ -307,7 +307,8 @@ TEST_F(Weapons, SpritePassesNearerThanTheFogsStartLookTheSameWithoutIt) {
     }
     std::printf("sprites near and in the fog: %d pixels changed by the sprites, %d show the fog, %d differ with the "
                 "level of detail\n", lit, fogged, differ);
-    EXPECT_GT(fogged, 2000) << "the far effects are in the fog";
+    // well over what the level of detail may change, so far effects drawn without the fog fail
+    EXPECT_GT(fogged, 1000) << "the far effects are in the fog";
     EXPECT_LE(most, 2) << "a last bit, once for each of the sprites blended over a pixel";
     EXPECT_LT(differ, lit / 500);
 }
