@@ -120,6 +120,9 @@ protected:
         for (auto& s : ata2) s.type = -1;
         std::memset(wpn, 0, sizeof wpn);
         std::memset(hit, 0, sizeof hit);
+        // no object of an earlier test is left in the slots below those a test places
+        std::memset(obj_xyzpa, 0, sizeof obj_xyzpa);
+        std::memset(obj_dxyz, 0, sizeof obj_dxyz);
         obj_max_use = 0;
         obj_index_invalidate();
         sta1.a = 0;
