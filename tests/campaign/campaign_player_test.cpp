@@ -363,12 +363,9 @@ void walk_through(int how) {
     prompts_seen = 0;
     prompt_offered_stay = false;
     dialog_step = 0;
-    char dir[] = "/tmp/qr_campaign_player_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
-    unsetenv("QUARRANT_TEST_FRAMES");
-    save_file = std::string(dir) + "/campaign";
+    WalkFolder folder("campaign_player");
+    ASSERT_TRUE(folder.ok());
+    save_file = folder.path() + "/campaign";
     write_campaign();
     saved_game_browser = browse;
     saved_game_prompt = dont_save;

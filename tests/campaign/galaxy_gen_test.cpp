@@ -11,6 +11,7 @@
 #include "records/game_records.h"
 #include "shell/saved_game.h"
 #include "util/kv_math.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(GalaxyGen, SaveChangeLoadRestoresEveryPlanetAndAccount) {
     ast_struct ast_saved[2];
     memcpy(pla_saved, pla, sizeof pla);
     memcpy(ast_saved, ast, sizeof ast);
-    const std::string path = testing::TempDir() + "galaxy_roundtrip";
+    const std::string path = make_temp_dir("galaxy") + "galaxy_roundtrip";
     ASSERT_EQ(SAVED_write_game(path.c_str()), 1);
 
     make_galaxy(6, 99);  // another campaign entirely

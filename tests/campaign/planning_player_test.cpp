@@ -395,11 +395,8 @@ void drive() {
 }  // namespace
 
 TEST(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
-    char dir[] = "/tmp/qr_campaign_player_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    setenv("QUARRANT_PREFS_DIR", (std::string(dir) + "/settings/").c_str(), 1);
-    unsetenv("QUARRANT_TEST_FRAMES");
+    quicktest::WalkFolder folder("campaign_planning");
+    ASSERT_TRUE(folder.ok());
 
     g_before_swap_hook = drive;
     gl_fixture_close();

@@ -10,6 +10,7 @@
 
 #include "net/net_internal.h"
 #include "records/net_records.h"
+#include "support/temp_dir.h"
 #include "net/net_services.h"
 #include "platform/plat_net.h"
 #include "setup/init_ataw.h"
@@ -96,8 +97,7 @@ void fresh_link(int game_type) {
         con.radtodeg = 180 / con.pi;
         net_re_init_IPs();
         opened = true;
-        char dir[] = "/tmp/qr_net_XXXXXX";
-        if (mkdtemp(dir)) log_path = std::string(dir) + "/Error.out";
+        log_path = make_temp_dir("net") + "Error.out";
     }
     const std::string us = loopback(1), them = loopback(2);
     reset_game_records();

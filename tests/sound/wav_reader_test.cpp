@@ -1,6 +1,7 @@
 // The WAV reader over crafted files, files cut short anywhere, and files written by sox.
 #include "sound/wav_reader.h"
 #include "sound_test_util.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(WavReader, AlertLines) {
 // Files written by an independent tool.
 TEST(WavReader, FilesWrittenBySox) {
     if (std::system("sox --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
-    const std::string dir = testing::TempDir();
+    const std::string dir = make_temp_dir("sox");
     struct SoxCase {
         const char* args;
         wav_result want;

@@ -16,6 +16,8 @@
 #include <vector>
 
 // The fixture's tests see every global record, as they did through the one shared header.
+#include "temp_dir.h"
+
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -29,11 +31,6 @@ std::string program_folder();
 // Points the resource paths at the generated resources.
 void set_resource_paths();
 
-// Makes a fresh folder under /tmp and returns it with a trailing '/'.  It is removed with all
-// that is in it when the program that made it ends.
-std::string make_temp_dir(const char* tag);
-// Removes a folder made by make_temp_dir at once.
-void remove_temp_dir(const std::string& dir);
 // The whole content of a file ("" when it is missing); *exists tells which.
 std::string read_file(const std::string& path, bool* exists = nullptr);
 void write_file(const std::string& path, const std::string& bytes);

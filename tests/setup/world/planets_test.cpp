@@ -344,7 +344,7 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         alerts().entries.clear();
         world_forget_planet();
         C_to_C("broken", sta1.pla_name);
-        const std::string log = testing::TempDir() + "world_notes.out";
+        const std::string log = base + "world_notes.out";
         xer.open(log, std::ios::trunc);
         util_log_kinds_reset();  // each file as the first of a run
         // A damaged folder fails the load without ending the run, and the world is forgotten.

@@ -1,0 +1,52 @@
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The folders made by this process; a child of a death test that ends leaves them to its parent.
+struct TempDirs {
+    pid_t owner = getpid();
+    std::vector<std::string> made;
+    ~TempDirs() {
+        if (getpid() != owner) return;
+        for (const std::string& d : made) {
+            const std::string cmd = "rm -rf '" + d + "'";
+            if (std::system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", d.c_str());
+        }
+    }
+};
+
+TempDirs& temp_dirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+
+}  // namespace
+
+std::string make_temp_dir(const char* tag) {
+    std::string templ = std::string("/tmp/quarrant_") + tag + "_XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    char* d = mkdtemp(buf.data());
+    if (!d) return std::string("/tmp/");
+    temp_dirs().made.push_back(d);
+    return std::string(d) + "/";
+}
+
+void remove_temp_dir(const std::string& dir) {
+    auto& made = temp_dirs().made;
+    std::string plain = dir;
+    if (!plain.empty() && plain.back() == '/') plain.pop_back();
+    auto it = std::find(made.begin(), made.end(), plain);
+    if (it == made.end()) return;  // only folders made here are removed
+    made.erase(it);
+    const std::string cmd = "rm -rf '" + plain + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+}
