@@ -43,15 +43,22 @@ inline void reset_alerts() {
     xer.open(scratch() + "Error.out", std::ios::out | std::ios::trunc);
 }
 
-// A folder of this run's own under /tmp, made once; ends with '/'.
+// A folder of this run's own under /tmp, made once; ends with '/'.  It goes when the run ends
+// (a run stopped by a fault leaves it, with the files of the input that found it).
 inline const std::string& scratch() {
-    static std::string dir;
-    if (dir.empty()) {
+    struct Folder {
+        std::string path;
+        ~Folder() {
+            if (!path.empty()) (void)!std::system(("rm -rf '" + path + "'").c_str());
+        }
+    };
+    static Folder dir;
+    if (dir.path.empty()) {
         char t[] = "/tmp/qr_fuzz_XXXXXX";
         if (!mkdtemp(t)) abort();
-        dir = std::string(t) + "/";
+        dir.path = std::string(t) + "/";
     }
-    return dir;
+    return dir.path;
 }
 
 inline void make_dirs(const std::string& path) {
