@@ -19,9 +19,11 @@
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
-// The list position of the selected planet and the planet this screen loaded last.
+// The list position of the selected planet, the planet this screen loaded last, and the world
+// that load left built (another screen, the title's, may build another world meanwhile).
 static int pla_index = 0;
 static char pla_str[500] = "";
+static char pla_built[500] = "";
 
 void start_quickprefs()
 {
@@ -122,9 +124,11 @@ void handle_quickprefs()
     draw_settings(game_type);
     if (game_type != GAME_ONLINE) draw_planet_list();
 
-    // A newly chosen planet is loaded at once and the camera starts over the middle of it.
+    // A newly chosen planet is loaded at once and the camera starts over the middle of it; so is
+    // the chosen one again when the world built is no longer the one this screen's load left
+    // (the title screen draws a new planet after each of its battles).
     const int have_planet = sta1.pla_name[0] != 0;
-    if (have_planet && std::strcmp(sta1.pla_name, pla_str) != 0) {
+    if (have_planet && (std::strcmp(sta1.pla_name, pla_str) != 0 || std::strcmp(world_built_planet(), pla_built) != 0)) {
         char before[150];
         snprintf(before, sizeof before, "%s", world_built_planet());
         if (game_type == GAME_TWO_MACHINE) link_send("STA1", 0, &sta1, 172, 1);
@@ -142,6 +146,7 @@ void handle_quickprefs()
         con.view_xyz[0] = 12800.0f;
         con.view_xyz[2] = -12800.0f;
         C_to_C(sta1.pla_name, pla_str);
+        C_to_C(world_built_planet(), pla_built);
     }
 
     if (have_planet) {

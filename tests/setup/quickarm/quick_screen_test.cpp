@@ -306,6 +306,36 @@ TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
     EXPECT_TRUE(seen.empty()) << "the damaged planet is not tried again on every frame";
 }
 
+// Back on the screen after the title has drawn another planet (as it does after each of its
+// battles), the chosen planet is built again: the preview and its description are of the planet
+// the list shows, not of the title's; and then it is not loaded again frame after frame.
+TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother)
+{
+    char app[500], saved_app[500], saved_bmp[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app_path, saved_app);
+    C_to_C(bmp_path, saved_bmp);
+    C_to_C(app, app_path);
+    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
+    C_to_C("ter_h_tundra", sta1.pla_name);
+    frame();
+    ASSERT_STREQ(world_built_planet(), "ter_h_tundra");
+    const std::string tundra = sta2.mis_string;
+    C_to_C("ter_h_highland", sta1.pla_name);  // the title screen's next planet
+    ASSERT_EQ(load_mission(), 1);
+    ASSERT_NE(sta2.mis_string, tundra);
+    C_to_C("ter_h_tundra", sta1.pla_name);  // the player's Quick Game choices come back
+    frame();
+    EXPECT_STREQ(world_built_planet(), "ter_h_tundra");
+    EXPECT_EQ(sta2.mis_string, tundra);
+    sta2.mis_string[0] = 0;  // a load would read it again
+    frame();
+    EXPECT_STREQ(sta2.mis_string, "");
+    C_to_C(saved_app, app_path);
+    C_to_C(saved_bmp, bmp_path);
+}
+
 TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)
 {
     planet("alpha");
