@@ -49,12 +49,30 @@ protected:
     {
         world_forget_planet();  // the world came from the folder that goes now
         C_to_C(saved_pla_path, pla_path);
+        restore_resources();
         std::string cmd = "rm -rf '" + root + "'";
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
         ScreenTest::TearDown();
     }
     void planet(const char* name) { mkdir((root + name).c_str(), 0755); }
-    char saved_pla_path[500];
+    // Points the resource paths at the program's own generated set (bitmap paths outside the
+    // program folder are taken as resource names) until restore_resources() or the test's end;
+    // gives the program folder.
+    std::string program_resources()
+    {
+        char app[500];
+        plat_app_folder(app, sizeof app);
+        if (!swapped_) C_to_C(app_path, saved_app_), C_to_C(bmp_path, saved_bmp_), swapped_ = true;
+        C_to_C(app, app_path);
+        C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+        return app;
+    }
+    void restore_resources()
+    {
+        if (swapped_) C_to_C(saved_app_, app_path), C_to_C(saved_bmp_, bmp_path), swapped_ = false;
+    }
+    char saved_pla_path[500], saved_app_[500], saved_bmp_[500];
+    bool swapped_ = false;
     std::string root;
 };
 
@@ -264,14 +282,9 @@ TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
 // run goes on, and the screen stays on the world shown before (the list goes back to it).
 TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
 {
-    char app[500], saved_app[500], saved_bmp[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app_path, saved_app);
-    C_to_C(bmp_path, saved_bmp);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    const std::string app = program_resources();
     // bitmap paths outside the program folder are taken as resource names: the folder goes there
-    const std::string top = std::string(app) + "quick_test_planets_" + std::to_string(getpid()) + "/";
+    const std::string top = app + "quick_test_planets_" + std::to_string(getpid()) + "/";
     ASSERT_EQ(std::system(("mkdir -p '" + top + "ter_d_garbled' && cp -r '" + app +
                            "Quarrant Resources/planets/ter_h_tundra' '" + top + "'").c_str()), 0);
     {
@@ -292,8 +305,7 @@ TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
     seen.clear();
     click(700, 573 + 20 + 5);  // the row above the centre: ter_d_garbled
     util_alert_hook = nullptr;
-    C_to_C(saved_app, app_path);
-    C_to_C(saved_bmp, bmp_path);
+    restore_resources();
     if (std::system(("rm -rf '" + top + "'").c_str()) != 0) ADD_FAILURE() << "cleanup";
     const std::string fault = "Can't open mission file! / Line 7 (wind x): \"windy\" is not a number.";
     ASSERT_EQ(seen.size(), 2u);
@@ -311,12 +323,7 @@ TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
 // the list shows, not of the title's; and then it is not loaded again frame after frame.
 TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother)
 {
-    char app[500], saved_app[500], saved_bmp[500];
-    plat_app_folder(app, sizeof app);
-    C_to_C(app_path, saved_app);
-    C_to_C(bmp_path, saved_bmp);
-    C_to_C(app, app_path);
-    C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
+    program_resources();
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     C_to_C("ter_h_tundra", sta1.pla_name);
     frame();
@@ -332,8 +339,6 @@ TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother)
     sta2.mis_string[0] = 0;  // a load would read it again
     frame();
     EXPECT_STREQ(sta2.mis_string, "");
-    C_to_C(saved_app, app_path);
-    C_to_C(saved_bmp, bmp_path);
 }
 
 TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)
