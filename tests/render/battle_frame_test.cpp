@@ -631,9 +631,8 @@ TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
 // renderer as one pair of triangles each, and the cells nearer than the fog's start go out with the
 // fog off: a flat plain in two textures, with a hill whose cells are not flat, under a near fog and
 // a patterned texture laid in its tiles, shows the same picture with far fewer triangles, seen low
-// along the rows and across them, and with the fog starting further out.  (Rows
-// reaching past the viewer stay cut up: the fog goes by the distance from the eye's plane, which
-// bends there.)
+// along the rows and across them, and with the fog starting further out.  (Rows reaching past the
+// viewer stay cut up: the fog goes by the distance from the eye's plane, which bends there.)
 TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
     std::vector<unsigned char> px(16 * 16 * 3);
     for (int t = 0; t < 16; ++t)

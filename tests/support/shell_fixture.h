@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-// The fixture's tests see every global record, as they did through the one shared header.
 #include "temp_dir.h"
 
+// The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
