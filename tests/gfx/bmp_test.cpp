@@ -9,6 +9,7 @@
 
 #include "gfx_fixture.h"
 #include "util/kv_math.h"
+#include "support/temp_dir.h"
 
 using namespace gfxtest;
 
@@ -55,11 +56,8 @@ void pattern(int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(x * 7), rgb[1] = u
 
 struct TempDir {
     std::string path;
-    TempDir() {
-        char t[] = "/tmp/qr_bmp_XXXXXX";
-        path = std::string(mkdtemp(t)) + "/";
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    TempDir() : path(make_temp_dir("bmp")) {}
+    ~TempDir() { remove_temp_dir(path); }
     std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) {
         FILE* f = fopen((path + name).c_str(), "wb");
         if (!data.empty()) fwrite(data.data(), 1, std::min(keep, data.size()), f);

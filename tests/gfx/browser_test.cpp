@@ -8,6 +8,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/file_browser.h"
 #include "util/kv_dir.h"
+#include "support/temp_dir.h"
 
 using namespace gfxtest;
 
@@ -17,8 +18,7 @@ class Browser : public ::testing::Test {
 protected:
     void SetUp() override {
         open_screen();
-        char t[] = "/tmp/qr_browse_XXXXXX";
-        root = std::string(mkdtemp(t)) + "/";
+        root = make_temp_dir("browse");
         for (const char* f : {"a.sav", "b.sav"}) touch(f);
         mkdir((root + "sub").c_str(), 0755);
         touch("sub/c.sav");
@@ -29,7 +29,7 @@ protected:
         return_hit = 0;
     }
     void TearDown() override {
-        std::system(("rm -rf '" + root + "'").c_str());
+        remove_temp_dir(root);
         return_hit = 0;
         MACIBM_startwind(0, "test");
         open_screen();

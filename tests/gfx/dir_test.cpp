@@ -13,17 +13,14 @@
 #include "records/shell_records.h"
 #include "util/kv_dir.h"
 #include "util/kv_string.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 struct TempTree {
     std::string root;
-    TempTree() {
-        char tmpl[] = "/tmp/qr_dir_XXXXXX";
-        root = mkdtemp(tmpl);
-        root += "/";
-    }
-    ~TempTree() { std::system(("rm -rf '" + root + "'").c_str()); }
+    TempTree() : root(make_temp_dir("dir")) {}
+    ~TempTree() { remove_temp_dir(root); }
     void file(const std::string& name) { FILE* f = fopen((root + name).c_str(), "w"); fclose(f); }
     void folder(const std::string& name) { mkdir((root + name).c_str(), 0755); }
     void list_here() { snprintf(wrk_path, sizeof wrk_path, "%s", root.c_str()); }

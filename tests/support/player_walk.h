@@ -34,6 +34,7 @@
 #include "shell/kv_mnw.h"
 #include "shell/qrt_main.h"
 #include "support/gl_fixture.h"
+#include "support/temp_dir.h"
 
 namespace quicktest {
 
@@ -174,11 +175,10 @@ public:
     explicit WalkFolder(const char* tag)
     {
         if (!getcwd(before_, sizeof before_)) before_[0] = 0;
-        std::string tmpl = std::string("/tmp/qr_") + tag + "_XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back(0);
-        if (mkdtemp(buf.data())) dir_ = buf.data();
-        if (!dir_.empty() && chdir(dir_.c_str()) == 0) ok_ = true;
+        bool made = false;
+        dir_ = make_temp_dir(tag, &made);
+        dir_.pop_back();  // without its trailing '/'
+        if (made && chdir(dir_.c_str()) == 0) ok_ = true;
         if (const char* p = getenv("QUARRANT_PREFS_DIR")) prefs_before_ = p, had_prefs_ = true;
         setenv("QUARRANT_PREFS_DIR", (dir_ + "/settings/").c_str(), 1);
         unsetenv("QUARRANT_TEST_FRAMES");
@@ -188,7 +188,7 @@ public:
         if (before_[0] && chdir(before_) != 0) ADD_FAILURE() << "back to " << before_;
         if (had_prefs_) setenv("QUARRANT_PREFS_DIR", prefs_before_.c_str(), 1);
         else unsetenv("QUARRANT_PREFS_DIR");
-        if (!dir_.empty() && std::system(("rm -rf '" + dir_ + "'").c_str()) != 0) ADD_FAILURE() << "remove " << dir_;
+        remove_temp_dir(dir_);
     }
     bool ok() const { return ok_; }
     const std::string& path() const { return dir_; }

@@ -30,12 +30,16 @@ TempDirs& temp_dirs() {
 
 }  // namespace
 
-std::string make_temp_dir(const char* tag) {
+std::string make_temp_dir(const char* tag, bool* made) {
     std::string templ = std::string("/tmp/quarrant_") + tag + "_XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back(0);
     char* d = mkdtemp(buf.data());
-    if (!d) return std::string("/tmp/");
+    if (made) *made = d != nullptr;
+    if (!d) {
+        ADD_FAILURE() << "could not make a folder " << templ;
+        return std::string("/tmp/");
+    }
     temp_dirs().made.push_back(d);
     return std::string(d) + "/";
 }

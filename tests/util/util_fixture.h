@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/kv_string.h"
+#include "support/temp_dir.h"
 
 struct alert_seen {
     std::string l[4];
@@ -30,14 +31,12 @@ struct UtilTest : ::testing::Test {
     void SetUp() override {
         alerts_seen().clear();
         util_alert_hook = record_alert;
-        char tmpl[] = "/tmp/qr_util_XXXXXX";
-        dir = std::string(mkdtemp(tmpl)) + "/";
+        dir = make_temp_dir("util");
         setenv("QUARRANT_PREFS_DIR", dir.c_str(), 1);
     }
     void TearDown() override {
         util_alert_hook = nullptr;
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)!system(cmd.c_str());
+        remove_temp_dir(dir);
     }
 
     static std::string chars(size_t n, char c = 'x') { return std::string(n, c); }

@@ -14,6 +14,7 @@
 #include "records/ataw_records.h"
 #include "records/game_records.h"
 #include "setup/quick_choice.h"
+#include "support/temp_dir.h"
 #include "util/kv_alert.h"
 
 namespace {
@@ -39,9 +40,9 @@ struct QuickChoiceFile : ::testing::Test {
     void SetUp() override {
         for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) rows_before[i] = ata2[i];  // given back at the end
         sta1_before = sta1;
-        char tmpl[] = "/tmp/quarrant_quick_choice_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = std::string(tmpl) + "/";
+        bool made = false;
+        dir = make_temp_dir("quick_choice", &made);
+        ASSERT_TRUE(made);
         for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) {
             ata2[i] = ata2_struct{};
             ata2[i].type = i == 0 ? 4 : -1;
@@ -58,8 +59,7 @@ struct QuickChoiceFile : ::testing::Test {
         quick_choice_forget();
         for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) ata2[i] = rows_before[i];
         sta1 = sta1_before;
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
+        remove_temp_dir(dir);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "support/screen_fixture.h"
+#include "support/temp_dir.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
@@ -39,9 +40,7 @@ protected:
         C_to_C(pla_path, saved_pla_path);
         sta1.difficulty = 3;
         con.degtorad = 3.14159265f / 180.0f;
-        char tmpl[] = "/tmp/qr_planets_XXXXXX";
-        root = mkdtemp(tmpl);
-        root += "/";
+        root = make_temp_dir("planets");
         C_to_C(root.c_str(), pla_path);
         world_forget_planet();  // no world built yet: a failed load has none to fall back on
     }
@@ -50,8 +49,7 @@ protected:
         world_forget_planet();  // the world came from the folder that goes now
         C_to_C(saved_pla_path, pla_path);
         restore_resources();
-        std::string cmd = "rm -rf '" + root + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        remove_temp_dir(root);
         ScreenTest::TearDown();
     }
     void planet(const char* name) { mkdir((root + name).c_str(), 0755); }
