@@ -128,6 +128,7 @@ seeds_fuzz_mission() {
   printf "${head}1000\n0.2\n0\n0\n0\n1000\n20\nblock1 100 100 nan -1\n-1\n" > "$1/heading_nan.MIS"
   printf "${head}1000\n0.2\n3e38\n0\n0\n1000\n20\n-1\n" > "$1/wind_3e38.MIS"
   printf "${head}1000\n0.2\n0\n-600\n0\n1000\n20\n-1\n" > "$1/wind_up_600.MIS"
+  printf "${head}1000\n0.2\n0\n0\n0\n1000\n20\n-1\n" > "$1/no_objects.MIS"
   printf "${head}1000\n0.2\n0\n0\n0\n3e38\n20\nauto_gen_city\n" > "$1/clouds_3e38.MIS"
   printf "${head}1000\n0.2\n0\n0\n0\n1000\n1e9\n-1\n" > "$1/storm_1e9.MIS"
   printf "${head}1000\n0.2\n500\n-500\n500\n100000\n1000\nblock1 100 100 3600 100000\nblock1 100 120 -3600 -100000\n-1\n" \

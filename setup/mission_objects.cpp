@@ -429,7 +429,8 @@ void world_read_object_files() {
     note_extents();
     point_max_use = line_max_use = strip_max_use = 0;
     const size_t names = sizeof obj_name[0] * size_t(obj_max_use);
-    if (!texts.kept || texts.names.size() != names || memcmp(texts.names.data(), obj_name, names) != 0)
+    // (a mission of no objects keeps no names, and memcmp may not be handed the null they are then)
+    if (!texts.kept || texts.names.size() != names || (names > 0 && memcmp(texts.names.data(), obj_name, names) != 0))
         read_object_texts();
     texts.kept = false;
     for (int o = 0; o < obj_max_use; ++o) {

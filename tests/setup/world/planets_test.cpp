@@ -86,6 +86,54 @@ int count_kind(const char* n) {
     return c;
 }
 
+void run(const std::string& cmd) { ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd; }
+
+// A planets folder of the test's own next to the program (bitmap paths outside the program folder
+// are taken as resource names), one per test process, removed with its planets at the end.
+struct TestPlanets {
+    std::string base;  // with a trailing '/'
+    explicit TestPlanets(const char* tag) {
+        char app[500];
+        plat_app_folder(app, sizeof app);
+        base = std::string(app) + tag + "_" + std::to_string(getpid()) + "/";
+        mkdir(base.c_str(), 0755);
+    }
+    ~TestPlanets() {
+        const std::string cmd = "rm -rf '" + base + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    }
+};
+
+// A planet folder "tiny" under base, made by hand: its elevation, colours and two flat textures,
+// and the mission file given.
+void make_tiny_planet(const std::string& base, const std::string& mission) {
+    const std::string dir = base + "tiny/";
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "terrain").c_str(), 0755);
+    const std::string im = "convert -quiet ";
+    run(im + "-size 512x512 gradient:gray20-gray60 -type TrueColor BMP3:'" + dir + "tiny_elev.BMP'");
+    run(im + "-size 256x256 gradient:skyblue-navy -type TrueColor BMP3:'" + dir + "tiny_colors.BMP'");
+    run(im + "-size 128x128 plasma:green-yellow -type TrueColor BMP3:'" + dir + "terrain/tiny_flat1.BMP'");
+    run(im + "-size 128x128 plasma:olive-brown -type TrueColor BMP3:'" + dir + "terrain/tiny_flat2.BMP'");
+    std::ofstream(dir + "tiny.MIS", std::ios::binary) << mission;
+}
+
+// A mission without a single scenery object is a bare world, not a fault.  Declared before every
+// other load of the program, so that where the program runs whole in its declared order (the
+// sanitizer build) its list of object texts read ahead is an empty one never given memory, whose
+// comparison with the new names once handed memcmp a null pointer.
+TEST_F(WorldLoad, AMissionWithoutObjectsLoadsABareWorld) {
+    TestPlanets planets("world_test_bare");
+    make_tiny_planet(planets.base, "I\n3 version\nA bare world\n   Nothing stands here.\n1000\n0.3\n0\n0\n0\n1500\n0\n-1\n");
+    set_paths(planets.base);
+    C_to_C("tiny", sta1.pla_name);
+    world_forget_planet();
+    load_mission();
+    for (const auto& e : alerts().entries) ADD_FAILURE() << "alert: " << e.l1 << " / " << e.l2;
+    EXPECT_STREQ(sta2.mis_string, "Nothing stands here.");
+    EXPECT_EQ(obj_max_use, 0);
+}
+
 // The scenery's night lights come on when the highest sky band is dark: never in a clear day or
 // afternoon sky of any generated planet, always at night.
 TEST_F(WorldLoad, DaySkiesLeaveTheNightLightsOffAndNightSkiesTurnThemOn) {
@@ -157,40 +205,11 @@ TEST_F(WorldLoad, EveryGeneratedPlanetLoadsWithoutAnAlert) {
     }
 }
 
-void run(const std::string& cmd) { ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd; }
-
-// A planets folder of the test's own next to the program (bitmap paths outside the program folder
-// are taken as resource names), one per test process, removed with its planets at the end.
-struct TestPlanets {
-    std::string base;  // with a trailing '/'
-    explicit TestPlanets(const char* tag) {
-        char app[500];
-        plat_app_folder(app, sizeof app);
-        base = std::string(app) + tag + "_" + std::to_string(getpid()) + "/";
-        mkdir(base.c_str(), 0755);
-    }
-    ~TestPlanets() {
-        const std::string cmd = "rm -rf '" + base + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    }
-};
-
 TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
     TestPlanets planets("world_test_planets");
     const std::string& base = planets.base;
-    const std::string dir = base + "tiny/";
-    mkdir(dir.c_str(), 0755);
-    mkdir((dir + "terrain").c_str(), 0755);
-    const std::string im = "convert -quiet ";
-    run(im + "-size 512x512 gradient:gray20-gray60 -type TrueColor BMP3:'" + dir + "tiny_elev.BMP'");
-    run(im + "-size 256x256 gradient:skyblue-navy -type TrueColor BMP3:'" + dir + "tiny_colors.BMP'");
-    run(im + "-size 128x128 plasma:green-yellow -type TrueColor BMP3:'" + dir + "terrain/tiny_flat1.BMP'");
-    run(im + "-size 128x128 plasma:olive-brown -type TrueColor BMP3:'" + dir + "terrain/tiny_flat2.BMP'");
-    {
-        std::ofstream m(dir + "tiny.MIS", std::ios::binary);
-        m << "I\n3 version\nA tiny world\n   Hold the ridge.\n1000\n0.3\n1\n0\n2\n1500\n0\n"
-             "block1 100 120 45 -1\nblock1 600 10 0 -1\ncircle 200.5 220 0 30\n-1\n";
-    }
+    make_tiny_planet(base, "I\n3 version\nA tiny world\n   Hold the ridge.\n1000\n0.3\n1\n0\n2\n1500\n0\n"
+                           "block1 100 120 45 -1\nblock1 600 10 0 -1\ncircle 200.5 220 0 30\n-1\n");
     set_paths(base);
     C_to_C("tiny", sta1.pla_name);
     world_forget_planet();
