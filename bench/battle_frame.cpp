@@ -20,6 +20,9 @@
 // are taken against is measured in a second run of this program with the renderer on every
 // processor (--fill-reference): the machine's fill rate, not the game's.  The fill-only frame
 // as the game's own window draws it is printed beside it.
+// Last come two floors under each frame: its whole processor time spread evenly over every
+// processor, and the renderer's threads' own share spread evenly over them; no sharing out of the
+// same work between the threads makes a frame shorter than these.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <sched.h>
 #include <string>
 #include <unistd.h>
@@ -103,8 +107,36 @@ double main_cpu_ms() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// Processor time of the software renderer's own threads (the driver names them "llvmpipe-N"), in
+// ms, and in *threads their number; no threads when the system does not tell.
+double renderer_cpu_ms(int* threads) {
+    *threads = 0;
+    double ms = 0;
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return 0;
+    while (const dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        char comm[64] = "";
+        FILE* f = std::fopen((task + "/comm").c_str(), "r");
+        if (!f) continue;
+        const bool named = std::fgets(comm, sizeof comm, f) != nullptr;
+        std::fclose(f);
+        if (!named || std::strncmp(comm, "llvmpipe-", 9) != 0) continue;
+        f = std::fopen((task + "/schedstat").c_str(), "r");
+        if (!f) continue;
+        unsigned long long ns = 0;
+        if (std::fscanf(f, "%llu", &ns) == 1) ms += double(ns) / 1e6, ++*threads;
+        std::fclose(f);
+    }
+    closedir(d);
+    return ms;
+}
+
 double last_cpu = 0;       // processor ms a frame of the last measurement
 double last_main_cpu = 0;  // the main thread's share of it
+double last_renderer_cpu = 0;  // the renderer's threads' share of it
+int renderer_threads = 0;
 
 // The layers of plot_scn, timed through its probe with the rasteriser finished after each.
 constexpr int kLayers = 8;
@@ -133,7 +165,7 @@ double ms_per_frame(F frame, int n) {
     for (int k = 0; k < 5; ++k) frame(t);  // warm
     glFinish();
     std::vector<double> ms;
-    const double cpu0 = cpu_ms(), main0 = main_cpu_ms();
+    const double cpu0 = cpu_ms(), main0 = main_cpu_ms(), renderer0 = renderer_cpu_ms(&renderer_threads);
     for (int k = 0; k < n; ++k) {
         t += 0.05f;
         const auto t0 = std::chrono::steady_clock::now();
@@ -143,6 +175,7 @@ double ms_per_frame(F frame, int n) {
     }
     last_cpu = (cpu_ms() - cpu0) / n;
     last_main_cpu = (main_cpu_ms() - main0) / n;
+    last_renderer_cpu = (renderer_cpu_ms(&renderer_threads) - renderer0) / n;
     return bench_median(ms);
 }
 
@@ -230,7 +263,7 @@ int main(int argc, char** argv) {
     const int n = 60;
     double fill = ms_per_frame([](float) { bench_fill_frame(3); }, n);
     double fill_cpu = last_cpu;
-    const double fill_main = last_main_cpu;
+    const double fill_main = last_main_cpu, fill_renderer = last_renderer_cpu;
     const double layers = ms_per_frame(
         [](float t) {
             mnw.elapsed_time += mnw.prd;
@@ -245,7 +278,7 @@ int main(int argc, char** argv) {
     sta2.tstorm = 0;
     std::memset(wpn, 0, sizeof wpn);
     const double day = ms_per_frame([](float t) { scene_frame(t, false); }, n);
-    const double day_cpu = last_cpu, day_main = last_main_cpu;
+    const double day_cpu = last_cpu, day_main = last_main_cpu, day_renderer = last_renderer_cpu;
     plot_scn_probe = layer_probe;
     for (int k = 0; k < kLayers; ++k) layer_ms[k] = layer_main[k] = layer_all[k] = 0;
     for (int k = 0; k < n; ++k) scene_frame(0.05f * float(k), false);
@@ -263,7 +296,7 @@ int main(int argc, char** argv) {
         n / 2);
     sta2.tstorm = 1;
     const double storm = ms_per_frame([](float t) { scene_frame(t, false); }, n);
-    const double storm_cpu = last_cpu, storm_main = last_main_cpu;
+    const double storm_cpu = last_cpu, storm_main = last_main_cpu, storm_renderer = last_renderer_cpu;
     sta2.tstorm = storm_was;
     // where the time goes: the same scene without the scenery objects
     const int objects = obj_max_use;
@@ -273,7 +306,7 @@ int main(int argc, char** argv) {
     obj_max_use = objects;
     plot_objects_rebuild();
     const double whole = ms_per_frame([](float t) { scene_frame(t, true); }, n);
-    const double whole_cpu = last_cpu, whole_main = last_main_cpu;
+    const double whole_cpu = last_cpu, whole_main = last_main_cpu, whole_renderer = last_renderer_cpu;
     const double models = ms_per_frame(
         [](float t) {
             place(t);
@@ -338,5 +371,21 @@ int main(int argc, char** argv) {
                 fill_cpu, day_cpu, day_cpu / fill_cpu, storm_cpu, storm_cpu / fill_cpu, whole_cpu, whole_cpu / fill_cpu);
     std::printf("main thread's processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
                 fill_main, day_main, storm_main, whole_main);
+    // the least any sharing out of the frame's work could take: all of it spread evenly over every
+    // processor (how near the fill-only frame itself comes to that is printed beside it)
+    const double n_p = processors();
+    std::printf("the whole processor time spread evenly over all %d processors: fill-only %.2f ms (%.0f %% of its frame), day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
+                processors(), fill_cpu / n_p, 100 * fill_cpu / n_p / fill, day_cpu / n_p, day_cpu / n_p / fill,
+                storm_cpu / n_p, storm_cpu / n_p / fill, whole_cpu / n_p, whole_cpu / n_p / fill);
+    if (renderer_threads > 0) {
+        // the pixels' own work: however well the main thread's work overlapped it, a frame takes
+        // at least this, its renderer's work spread evenly over the renderer's threads
+        const double n_r = renderer_threads;
+        std::printf("the renderer's %d threads' processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
+                    renderer_threads, fill_renderer, day_renderer, storm_renderer, whole_renderer);
+        std::printf("  spread evenly over those threads: day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
+                    day_renderer / n_r, day_renderer / n_r / fill, storm_renderer / n_r, storm_renderer / n_r / fill,
+                    whole_renderer / n_r, whole_renderer / n_r / fill);
+    }
     return 0;
 }
