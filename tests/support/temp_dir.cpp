@@ -30,19 +30,21 @@ TempDirs& temp_dirs() {
 
 }  // namespace
 
-std::string make_temp_dir(const char* tag, bool* made) {
-    std::string templ = std::string("/tmp/quarrant_") + tag + "_XXXXXX";
+std::string make_temp_dir_in(const std::string& parent, const char* tag, bool* made) {
+    std::string templ = parent + "quarrant_" + tag + "_XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back(0);
     char* d = mkdtemp(buf.data());
     if (made) *made = d != nullptr;
     if (!d) {
         ADD_FAILURE() << "could not make a folder " << templ;
-        return std::string("/tmp/");
+        return parent;
     }
     temp_dirs().made.push_back(d);
     return std::string(d) + "/";
 }
+
+std::string make_temp_dir(const char* tag, bool* made) { return make_temp_dir_in("/tmp/", tag, made); }
 
 void remove_temp_dir(const std::string& dir) {
     auto& made = temp_dirs().made;

@@ -282,7 +282,9 @@ TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
 {
     const std::string app = program_resources();
     // bitmap paths outside the program folder are taken as resource names: the folder goes there
-    const std::string top = app + "quick_test_planets_" + std::to_string(getpid()) + "/";
+    bool made = false;
+    const std::string top = make_temp_dir_in(app, "quick_test_planets", &made);
+    ASSERT_TRUE(made);
     ASSERT_EQ(std::system(("mkdir -p '" + top + "ter_d_garbled' && cp -r '" + app +
                            "Quarrant Resources/planets/ter_h_tundra' '" + top + "'").c_str()), 0);
     {
@@ -304,7 +306,7 @@ TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
     click(700, 573 + 20 + 5);  // the row above the centre: ter_d_garbled
     util_alert_hook = nullptr;
     restore_resources();
-    if (std::system(("rm -rf '" + top + "'").c_str()) != 0) ADD_FAILURE() << "cleanup";
+    remove_temp_dir(top);
     const std::string fault = "Can't open mission file! / Line 7 (wind x): \"windy\" is not a number.";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "16 " + fault);  // caught while loading

@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "support/gl_fixture.h"
+#include "support/temp_dir.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 #include "world_fixture.h"
@@ -89,19 +90,15 @@ int count_kind(const char* n) {
 void run(const std::string& cmd) { ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd; }
 
 // A planets folder of the test's own next to the program (bitmap paths outside the program folder
-// are taken as resource names), one per test process, removed with its planets at the end.
+// are taken as resource names), removed with its planets at the end, however the test ends.
 struct TestPlanets {
     std::string base;  // with a trailing '/'
     explicit TestPlanets(const char* tag) {
         char app[500];
         plat_app_folder(app, sizeof app);
-        base = std::string(app) + tag + "_" + std::to_string(getpid()) + "/";
-        mkdir(base.c_str(), 0755);
+        base = make_temp_dir_in(app, tag);
     }
-    ~TestPlanets() {
-        const std::string cmd = "rm -rf '" + base + "'";
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    }
+    ~TestPlanets() { remove_temp_dir(base); }
 };
 
 // A planet folder "tiny" under base, made by hand: its elevation, colours and two flat textures,
