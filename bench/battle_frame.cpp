@@ -142,19 +142,21 @@ int renderer_threads = 0;
 constexpr int kLayers = 8;
 const char* const kLayerName[kLayers] = {"sky and stars", "terrain", "scenery objects", "clouds",
                                          "ATAWs", "snow and weapons", "3-D terrain radar", "2-D layers"};
-double layer_ms[kLayers], layer_main[kLayers], layer_all[kLayers];
+double layer_ms[kLayers], layer_main[kLayers], layer_all[kLayers], layer_renderer[kLayers];
 std::chrono::steady_clock::time_point layer_t0;
-double layer_main0 = 0, layer_all0 = 0;
+double layer_main0 = 0, layer_all0 = 0, layer_renderer0 = 0;
 void layer_probe(int layer) {
     glFinish();
     const auto t = std::chrono::steady_clock::now();
-    const double m = main_cpu_ms(), c = cpu_ms();
+    int threads = 0;
+    const double m = main_cpu_ms(), c = cpu_ms(), r = renderer_cpu_ms(&threads);
     if (layer >= 0 && layer < kLayers) {
         layer_ms[layer] += std::chrono::duration<double, std::milli>(t - layer_t0).count();
         layer_main[layer] += m - layer_main0;
         layer_all[layer] += c - layer_all0;
+        layer_renderer[layer] += r - layer_renderer0;
     }
-    layer_t0 = t, layer_main0 = m, layer_all0 = c;
+    layer_t0 = t, layer_main0 = m, layer_all0 = c, layer_renderer0 = r;
 }
 
 // The median frame time, and in last_cpu the processor time a frame, which the neighbours
@@ -280,7 +282,7 @@ int main(int argc, char** argv) {
     const double day = ms_per_frame([](float t) { scene_frame(t, false); }, n);
     const double day_cpu = last_cpu, day_main = last_main_cpu, day_renderer = last_renderer_cpu;
     plot_scn_probe = layer_probe;
-    for (int k = 0; k < kLayers; ++k) layer_ms[k] = layer_main[k] = layer_all[k] = 0;
+    for (int k = 0; k < kLayers; ++k) layer_ms[k] = layer_main[k] = layer_all[k] = layer_renderer[k] = 0;
     for (int k = 0; k < n; ++k) scene_frame(0.05f * float(k), false);
     plot_scn_probe = nullptr;
     std::printf("  terrain window %d..%d x %d..%d, eye cell %d %d\n", mnw.i1_plot, mnw.i2_plot, mnw.j1_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot);
@@ -344,9 +346,10 @@ int main(int argc, char** argv) {
                 (terrain - day) / 4);
     std::printf("  the day scene layer by layer (rasteriser finished after each):");
     for (int k = 0; k < kLayers; ++k) std::printf("%s %s %.2f ms", k ? "," : "", kLayerName[k], layer_ms[k] / n);
-    std::printf("\n  the same, processor ms a frame (main thread / all threads):");
+    std::printf("\n  the same, processor ms a frame (main thread / renderer's threads / all threads):");
     for (int k = 0; k < kLayers; ++k)
-        std::printf("%s %s %.2f / %.2f", k ? "," : "", kLayerName[k], layer_main[k] / n, layer_all[k] / n);
+        std::printf("%s %s %.2f / %.2f / %.2f", k ? "," : "", kLayerName[k], layer_main[k] / n, layer_renderer[k] / n,
+                    layer_all[k] / n);
     std::printf("\n");
     if (scale != 1) std::printf("window scaled by %.3f\n", double(scale));
     std::printf("level of detail %s\n", plot_level_of_detail ? "on" : "off (--full)");
