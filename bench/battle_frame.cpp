@@ -148,15 +148,18 @@ double layer_main0 = 0, layer_all0 = 0, layer_renderer0 = 0;
 void layer_probe(int layer) {
     glFinish();
     const auto t = std::chrono::steady_clock::now();
+    const double m = main_cpu_ms(), c = cpu_ms();
+    // the renderer's threads are idle now; reading their counters takes this thread a while,
+    // which the next layer's clocks start after
     int threads = 0;
-    const double m = main_cpu_ms(), c = cpu_ms(), r = renderer_cpu_ms(&threads);
+    const double r = renderer_cpu_ms(&threads);
     if (layer >= 0 && layer < kLayers) {
         layer_ms[layer] += std::chrono::duration<double, std::milli>(t - layer_t0).count();
         layer_main[layer] += m - layer_main0;
         layer_all[layer] += c - layer_all0;
         layer_renderer[layer] += r - layer_renderer0;
     }
-    layer_t0 = t, layer_main0 = m, layer_all0 = c, layer_renderer0 = r;
+    layer_t0 = std::chrono::steady_clock::now(), layer_main0 = main_cpu_ms(), layer_all0 = cpu_ms(), layer_renderer0 = r;
 }
 
 // The median frame time, and in last_cpu the processor time a frame, which the neighbours
@@ -167,7 +170,7 @@ double ms_per_frame(F frame, int n) {
     for (int k = 0; k < 5; ++k) frame(t);  // warm
     glFinish();
     std::vector<double> ms;
-    const double cpu0 = cpu_ms(), main0 = main_cpu_ms(), renderer0 = renderer_cpu_ms(&renderer_threads);
+    const double renderer0 = renderer_cpu_ms(&renderer_threads), cpu0 = cpu_ms(), main0 = main_cpu_ms();
     for (int k = 0; k < n; ++k) {
         t += 0.05f;
         const auto t0 = std::chrono::steady_clock::now();
@@ -378,7 +381,7 @@ int main(int argc, char** argv) {
     // processor (how near the fill-only frame itself comes to that is printed beside it)
     const double n_p = processors();
     std::printf("the whole processor time spread evenly over all %d processors: fill-only %.2f ms (%.0f %% of its frame), day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
-                processors(), fill_cpu / n_p, 100 * fill_cpu / n_p / fill, day_cpu / n_p, day_cpu / n_p / fill,
+                int(n_p), fill_cpu / n_p, 100 * fill_cpu / n_p / fill, day_cpu / n_p, day_cpu / n_p / fill,
                 storm_cpu / n_p, storm_cpu / n_p / fill, whole_cpu / n_p, whole_cpu / n_p / fill);
     if (renderer_threads > 0) {
         // the pixels' own work: however well the main thread's work overlapped it, a frame takes
