@@ -195,6 +195,14 @@ int xstream::read_some(void* buffer, int size) {
     return int(n);
 }
 
+void xstream::skip(long count) {
+    unsigned char sink[4096];
+    while (file_ && count > 0 && !fail_) {
+        const int n = int(std::min(count, long(sizeof sink)));
+        count -= read_some(sink, n);
+    }
+}
+
 // ---- the reading core ----------------------------------------------------------------------------
 
 namespace {
@@ -218,13 +226,22 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
     const int bytes = (canvas || filter_type <= -106) ? 4 : 3;
     out->bytes = bytes;
 
+    // The file header (14 bytes) and the first 40 bytes of the information header: a longer one
+    // (written by many programs) holds the same fields there and more after them.
     unsigned char h[54];
     memset(h, 0, sizeof h);
-    in.read(h, 54);
+    const int header_got = in.read_some(h, 54);
+    const int32_t pixels_at = le32(h + 10), info_size = le32(h + 14);
     const int32_t width = le32(h + 18), height = le32(h + 22);
     const int bits = le16(h + 28);
     const int32_t compression = le32(h + 30);
     if (le16(h) != 0x4D42) return fail_with(out, "Trying to read a texture bitmap that is not a bitmap", "", "", path);
+    if (header_got >= 18 && info_size == 12)
+        return fail_with(out, "Bitmap has the old 12-byte header!",
+                         "Save it again as a 24-bit bitmap with a header of 40 bytes or more.", "", path);
+    if (header_got >= 18 && info_size < 40)
+        return fail_with(out, "Bitmap header is too short!",
+                         "The information header of a bitmap must hold 40 bytes or more.", "", path);
     if (width > 1024) return fail_with(out, "Bitmap too wide! (max is 1024)", "", "", path);
     if (height > 1024) return fail_with(out, "Bitmap too tall! (max is 1024)", "", "", path);
     if (bits != 24) return fail_with(out, "Wrong bitmap color depth for texture!", "We need 24-bit color.", "", path);
@@ -232,6 +249,9 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
     if (in.fail()) return fail_with(out, "File-scanning error!", "grf_inf.fail", "file:", path);
     // A size below one texel would divide by zero below: refuse it before anything uses it.
     if (width < 1 || height < 1) return fail_with(out, SIZE_LINE1, "I cannot do this!", SIZE_LINE3, path);
+    if (pixels_at < 54)
+        return fail_with(out, "Bitmap pixels start inside its header!",
+                         "The file header gives an offset of its pixels below 54 bytes.", "", path);
 
     double scale = 1;
     if (!canvas) {
@@ -259,12 +279,15 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
                              path, "");
     }
 
+    // the pixels begin where the file header says (past a longer header, masks or a profile)
+    in.skip(long(pixels_at) - 54);
     const int row_bytes = (width * 3 + 3) / 4 * 4;
     bool pow2_scale = false;
     for (int k = 0; k <= 6; ++k) pow2_scale = pow2_scale || scale == 1.0 / (1 << k);
     const bool whole = !canvas && pow2_scale && width * scale == int(width * scale) && height * scale == int(height * scale);
     if (whole) {
-        // A file cut short inside its pixels leaves the rest of the block black, not stale.
+        // A file cut short inside its pixels is refused below; what it lacks is left black, not
+        // stale, all the same (a read ahead then leaves the same texels as the caller's own).
         const size_t block = size_t(row_bytes) * height;
         to.block = true;
         to.touched = std::max(block, size_t(width) * height * bytes);
@@ -293,7 +316,8 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
         for (int i = 0; i < height; i += step) {
             for (int k = 0; k < step; ++k) {
                 memset(row, 0, size_t(row_bytes));
-                in.read(row, row_bytes);
+                // the last group of a reduction may run past the last row: nothing is read there
+                if (i + k < height) in.read(row, row_bytes);
             }
             const int dest_row = int(i * scale) + off_y;
             for (int j = 0; j < width; j += step) {
@@ -314,6 +338,10 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
             }
         }
     }
+
+    if (in.fail())
+        return fail_with(out, "Bitmap ends inside its pixels!",
+                         "The file is shorter than its picture: it may have been cut off.", "", path);
 
     out->dx = int(width * scale);
     out->dy = int(height * scale);

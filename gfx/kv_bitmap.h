@@ -20,6 +20,8 @@ public:
     void read(void* buffer, int size);
     // Reads what there is of `size` bytes and returns the count (fewer sets the failure, as read does).
     int read_some(void* buffer, int size);
+    // Reads past `count` bytes (fewer there sets the failure, as read does).
+    void skip(long count);
     int fail() const { return fail_; }
     int is_open() const { return file_ != nullptr; }
 

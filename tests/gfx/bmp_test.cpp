@@ -26,29 +26,44 @@ struct Alerts {
 
 using Pixel = std::function<void(int x, int y, uint8_t rgb[3])>;
 
-// A BMP file in memory with every header field under the test's control.
+// A BMP file in memory with every header field under the test's control.  `info`: the size of the
+// information header (12 writes the old layout of 16-bit sizes); `gap`: bytes between the headers
+// and the pixels.  What lies past the 40 bytes read and in the gap is 0xEE, never a texel.
 std::vector<uint8_t> make_bmp(int32_t w, int32_t h, Pixel pixel, int bits = 24, int compression = 0,
-                              const char* sig = "BM") {
+                              const char* sig = "BM", int info = 40, int gap = 0) {
     int aw = w > 0 ? w : 0, ah = h > 0 ? h : 0;
     int row = (aw * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> f(54 + size_t(row) * ah, 0);
+    const int at = 14 + info + gap;
+    std::vector<uint8_t> f(size_t(at) + size_t(row) * ah, 0);
     auto put32 = [&](int at, int32_t v) { for (int k = 0; k < 4; ++k) f[at + k] = uint8_t(uint32_t(v) >> (8 * k)); };
     f[0] = uint8_t(sig[0]), f[1] = uint8_t(sig[1]);
     put32(2, int32_t(f.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    f[26] = 1;
-    f[28] = uint8_t(bits);
-    put32(30, compression);
+    put32(10, at);
+    put32(14, info);
+    if (info == 12) {
+        f[18] = uint8_t(w), f[19] = uint8_t(w >> 8), f[20] = uint8_t(h), f[21] = uint8_t(h >> 8);
+        f[22] = 1, f[24] = uint8_t(bits);
+    } else {
+        put32(18, w);
+        put32(22, h);
+        f[26] = 1;
+        f[28] = uint8_t(bits);
+        put32(30, compression);
+    }
+    for (int k = 54; k < at; ++k) f[k] = 0xEE;
     for (int y = 0; y < ah; ++y)
         for (int x = 0; x < aw; ++x) {
             uint8_t rgb[3];
             pixel(x, y, rgb);
-            uint8_t* p = &f[54 + size_t(y) * row + x * 3];
+            uint8_t* p = &f[at + size_t(y) * row + x * 3];
             p[0] = rgb[2], p[1] = rgb[1], p[2] = rgb[0];
         }
+    return f;
+}
+
+// The same file with its pixel offset (the file header's bytes 10 to 13) set to `at`.
+std::vector<uint8_t> with_pixels_at(std::vector<uint8_t> f, int32_t at) {
+    for (int k = 0; k < 4; ++k) f[10 + k] = uint8_t(uint32_t(at) >> (8 * k));
     return f;
 }
 
@@ -126,8 +141,20 @@ TEST_F(BmpFiles, GoodAndBadFiles) {
         {"most_negative", make_bmp(INT32_MIN, INT32_MIN, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
         {"short_header", make_bmp(4, 4, pattern), 40, -100, 400, -104, "File-scanning error!", -1, -1},
         {"empty", {}, 0, -100, 400, -104, "Trying to read a texture bitmap that is not a bitmap", -1, -1},
-        {"short_pixels", make_bmp(4, 4, pattern), 54 + 20, -100, 400, -104, "", 4, 4},
-        {"short_rows", make_bmp(6, 5, pattern), 54 + 30, -101, 0, -104, "", 6, 5},
+        {"short_pixels", make_bmp(4, 4, pattern), 54 + 20, -100, 400, -104, "Bitmap ends inside its pixels!", -1, -1},
+        {"short_rows", make_bmp(6, 5, pattern), 54 + 30, -101, 0, -104, "Bitmap ends inside its pixels!", -1, -1},
+        {"short_last_row", make_bmp(6, 5, pattern), 54 + 5 * 20 - 1, -100, 400, -104, "Bitmap ends inside its pixels!",
+         -1, -1},
+        {"header_108", make_bmp(4, 4, pattern, 24, 0, "BM", 108), all, -100, 400, -104, "", 4, 4},
+        {"header_124_gap", make_bmp(6, 5, pattern, 24, 0, "BM", 124, 7), all, -101, 0, -104, "", 6, 5},
+        {"header_12", make_bmp(4, 4, pattern, 24, 0, "BM", 12), all, -100, 400, -104,
+         "Bitmap has the old 12-byte header!", -1, -1},
+        {"header_16", make_bmp(4, 4, pattern, 24, 0, "BM", 16), all, -100, 400, -104, "Bitmap header is too short!", -1,
+         -1},
+        {"pixels_in_header", with_pixels_at(make_bmp(4, 4, pattern), 40), all, -100, 400, -104,
+         "Bitmap pixels start inside its header!", -1, -1},
+        {"pixels_past_end", with_pixels_at(make_bmp(4, 4, pattern), 1 << 30), all, -100, 400, -104,
+         "Bitmap ends inside its pixels!", -1, -1},
         {"terrain_ok", make_bmp(512, 256, pattern), all, -100, 5, -104, "", 512, 256},
         {"terrain_tall", make_bmp(256, 512, pattern), all, -100, 5, -104, "Wrong size terrain texture!", -1, -1},
         {"terrain_ratio", make_bmp(768, 256, pattern), all, -100, 5, -104, "Wrong size terrain texture!", -1, -1},
@@ -148,11 +175,13 @@ TEST_F(BmpFiles, GoodAndBadFiles) {
     }
 }
 
-TEST_F(BmpFiles, PixelsArriveInOrderAndCutFilesLeaveBlack) {
+TEST_F(BmpFiles, PixelsArriveInOrderAndACutFileIsRefused) {
+    const char* const cut = "Bitmap ends inside its pixels!";
     auto data = make_bmp(6, 5, pattern);
     std::string file = dir.write("p.bmp", data, 54 + 20 * 2 + 5);  // rows of 20 bytes: two and a bit
     int dx, dy;
-    EXPECT_EQ(load(file, -101, 0, -104, &dx, &dy), "");
+    EXPECT_EQ(load(file, -101, 0, -104, &dx, &dy), cut);
+    // what arrived is in place, and nothing stale stands where the rest is missing
     auto canvas = [](int x, int y) { return &scratch_array[4 * (1024 * y + x)]; };
     for (int x = 0; x < 6; ++x) {
         uint8_t want[3];
@@ -163,12 +192,28 @@ TEST_F(BmpFiles, PixelsArriveInOrderAndCutFilesLeaveBlack) {
     // texture mode: packed RGB rows at the image's width
     data = make_bmp(4, 2, pattern);
     file = dir.write("t.bmp", data, 54 + 12);  // the second row is missing
-    EXPECT_EQ(load(file, -100, 400, -104, &dx, &dy), "");
+    EXPECT_EQ(load(file, -100, 400, -104, &dx, &dy), cut);
     for (int x = 0; x < 4; ++x) {
         uint8_t want[3];
         pattern(x, 0, want);
         EXPECT_EQ(std::vector<int>(scratch_array + 3 * x, scratch_array + 3 * x + 3), (std::vector<int>(want, want + 3)));
         EXPECT_EQ(std::vector<int>(scratch_array + 12 + 3 * x, scratch_array + 12 + 3 * x + 3), (std::vector<int>{0, 0, 0}));
+    }
+    // reduced by half: 8 x 8 in one block, 8 x 5 row by row, whose last group of two rows runs
+    // past the picture's last row (not past the file)
+    mnw.tres = 3;
+    struct Case { const char* name; int w, h; size_t keep; const char* alert; int dx, dy; };
+    const Case cases[] = {
+        {"block", 8, 8, size_t(-1), "", 4, 4},
+        {"block_cut", 8, 8, 54 + 7 * 24 + 23, cut, -1, -1},
+        {"rows", 8, 5, size_t(-1), "", 4, 2},
+        {"rows_cut", 8, 5, 54 + 4 * 24 + 23, cut, -1, -1},
+    };
+    for (const Case& c : cases) {
+        file = dir.write(std::string(c.name) + ".bmp", make_bmp(c.w, c.h, pattern), c.keep);
+        EXPECT_EQ(load(file, -100, 400, -104, &dx, &dy), c.alert) << c.name;
+        EXPECT_EQ(dx, c.dx) << c.name;
+        EXPECT_EQ(dy, c.dy) << c.name;
     }
 }
 
@@ -201,6 +246,58 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
             const uint8_t* got = &scratch_array[4 * (1024 * y + x)];
             EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(want, want + 3)) << x << "," << y;
         }
+    // ImageMagick's own default form (a 124-byte header, the pixels at byte 138) gives the same
+    // texels as its plain one, read in rows onto the canvas and in one block as a texture; its
+    // oldest form (a 12-byte header) is refused as such
+    const std::string wide = dir.path + "wide.ppm";  // 8 x 4, a texture's size
+    f = fopen(wide.c_str(), "wb");
+    fprintf(f, "P6\n8 4\n255\n");
+    for (int row = 3; row >= 0; --row)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t rgb[3];
+            pattern(x * 13, row * 17, rgb);
+            fwrite(rgb, 1, 3, f);
+        }
+    fclose(f);
+    struct Form { const char* prefix; const char* name; };
+    const Form forms[] = {{"BMP3:", "plain.bmp"}, {"", "default.bmp"}};
+    std::vector<std::vector<uint8_t>> texels[2];
+    for (const Form& form : forms) {
+        for (const std::string& src : {ppm, wide}) {
+            const std::string out = dir.path + form.name;
+            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);
+            for (int mode = 0; mode < 2; ++mode) {
+                memset(scratch_array, 0x5a, 4 * 1024 * 8);
+                if (mode == 0) EXPECT_EQ(load(out, -101, 0, -104, &dx, &dy), "") << form.name;
+                else if (src == wide) EXPECT_EQ(load(out, -100, 400, -104, &dx, &dy), "") << form.name;
+                else continue;
+                texels[mode].emplace_back(scratch_array, scratch_array + 4 * 1024 * 8);
+            }
+        }
+    }
+    ASSERT_EQ(texels[0].size(), 4u);
+    ASSERT_EQ(texels[1].size(), 2u);
+    EXPECT_TRUE(texels[0][0] == texels[0][2]) << "the 7 x 5 picture on the canvas";
+    EXPECT_TRUE(texels[0][1] == texels[0][3]) << "the 8 x 4 picture on the canvas";
+    EXPECT_TRUE(texels[1][0] == texels[1][1]) << "the 8 x 4 picture as a texture";
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t want[3];
+            pattern(x * 13, y * 17, want);
+            const uint8_t* got = &texels[1][1][3 * (8 * y + x)];
+            EXPECT_EQ(std::vector<int>(got, got + 3), std::vector<int>(want, want + 3)) << x << "," << y;
+        }
+    {
+        FILE* d = fopen((dir.path + "default.bmp").c_str(), "rb");
+        uint8_t head[18] = {};
+        ASSERT_EQ(fread(head, 1, sizeof head, d), sizeof head);
+        fclose(d);
+        EXPECT_GE(head[14], 108) << "ImageMagick's default form has a longer header";
+        EXPECT_GT(head[10], 54) << "and its pixels start later";
+    }
+    std::string old_form = dir.path + "old.bmp";
+    ASSERT_EQ(std::system((im + " '" + ppm + "' -type TrueColor BMP2:'" + old_form + "'").c_str()), 0);
+    EXPECT_EQ(load(old_form, -101, 0, -104, &dx, &dy), "Bitmap has the old 12-byte header!");
     // ImageMagick's palette and run-length forms are refused with their messages
     std::string pal = dir.path + "pal.bmp", rle = dir.path + "rle.bmp";
     ASSERT_EQ(std::system((im + " '" + ppm + "' -colors 4 -type Palette BMP3:'" + pal + "'").c_str()), 0);
@@ -454,6 +551,7 @@ TEST_F(BmpFiles, AReadAheadLeavesWhatTheCallersOwnReadLeaves) {
         {"sheet", make_bmp(128, 128, keyed), all, 4000, -107, false, 5},      // read only, not uploaded
         {"skin", make_bmp(64, 32, pattern), all, 205, -104, false, 5},
         {"cut_short", make_bmp(64, 64, pattern), 54 + 1000, 400, -104, true, 5},
+        {"long_header", make_bmp(64, 32, keyed, 24, 0, "BM", 124, 6), all, 400, -106, true, 5},
         {"not_a_bitmap", make_bmp(8, 8, pattern, 24, 0, "BX"), all, 400, -104, true, 5},
         {"terrain_tall", make_bmp(256, 512, pattern), all, 5, -105, true, 5},
         {"odd_width", make_bmp(6, 4, pattern), all, 400, -104, true, 3},      // read row by row
