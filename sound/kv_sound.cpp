@@ -128,12 +128,13 @@ void fill_buffer(int en, const char* file) {
     const int made = plat::audio_load(en, wav.data, wav.bytes, wav.fmt.nChannels, wav.fmt.wBitsPerSample,
                                       int(wav.fmt.nSamplesPerSec));
     std::free(bytes);
+    // The device's refusals name the file too: the format it has no buffer for is the file's.
     if (made == 1) {
-        sound_alert("Direct Sound Buffer Creation Failed", "", "", "");
+        sound_alert("Direct Sound Buffer Creation Failed", path, "", "");
         return;
     }
     if (made == 2) {
-        sound_alert("Lock Failed", "", "", "");
+        sound_alert("Lock Failed", path, "", "");
         return;
     }
     buffer_inited[en] = 1;

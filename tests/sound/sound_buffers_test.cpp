@@ -209,24 +209,27 @@ TEST_F(SoundBuffers, BattleLoopsStartQuietAndLeavingStopsEverything) {
 }
 
 // A file plays with its own channel count and sample width: stereo and 8-bit tones sound at
-// their pitch; a PCM width the device has no format for is refused when the buffer is made.
+// their pitch; a PCM width or a channel count the device has no format for is refused when the
+// buffer is made, and the alert names the file.
 TEST_F(SoundBuffers, EachFileKeepsItsOwnFormat) {
     struct FormatCase {
         const char* name;
         uint16_t channels, bits;
         bool plays;
     } cases[] = {{"stereo16.wav", 2, 16, true}, {"mono8.wav", 1, 8, true}, {"stereo8.wav", 2, 8, true},
-                 {"mono24.wav", 1, 24, false}};
+                 {"mono24.wav", 1, 24, false}, {"mono12.wav", 1, 12, false}, {"nochannels.wav", 0, 16, false}};
     for (const FormatCase& c : cases) {
         const std::vector<int16_t> tone = sine(441, 1);
-        const uint32_t bytes = uint32_t(tone.size()) * c.channels * c.bits / 8;
+        // 12-bit samples lie in 16 bits; a file of no channels still holds the samples of one
+        const int stored = c.channels > 0 ? c.channels : 1, width = c.bits == 12 ? 16 : c.bits;
+        const uint32_t bytes = uint32_t(tone.size()) * stored * width / 8;
         WavBytes w;
         w.tag("RIFF").u32(36 + bytes).tag("WAVE").tag("fmt ").u32(16).fmt16(1, c.channels, 22050, c.bits);
         w.tag("data").u32(bytes);
         for (size_t i = 0; i < tone.size(); ++i)
-            for (int ch = 0; ch < c.channels; ++ch) {
-                if (c.bits == 8) w.b.push_back(uint8_t(128 + tone[i] / 256));  // 8-bit samples are unsigned
-                else if (c.bits == 16) w.u16(uint16_t(tone[i]));
+            for (int ch = 0; ch < stored; ++ch) {
+                if (width == 8) w.b.push_back(uint8_t(128 + tone[i] / 256));  // 8-bit samples are unsigned
+                else if (width == 16) w.u16(uint16_t(tone[i]));
                 else w.b.insert(w.b.end(), {0, uint8_t(tone[i]), uint8_t(tone[i] >> 8)});
             }
         write_bytes(dir + c.name, w.b);
@@ -236,6 +239,7 @@ TEST_F(SoundBuffers, EachFileKeepsItsOwnFormat) {
         if (!c.plays) {
             ASSERT_EQ(g_alerts.size(), 1u) << c.name;
             EXPECT_EQ(g_alerts[0].l[0], "Direct Sound Buffer Creation Failed") << c.name;
+            EXPECT_EQ(g_alerts[0].l[1], dir + c.name);
             continue;
         }
         ASSERT_TRUE(g_alerts.empty()) << c.name;
