@@ -496,16 +496,45 @@ Ahead* take_ahead(int type, int index, int filter_type, const char* path, int ma
     return nullptr;
 }
 
+// The stand-in of a missing texture: a grey checkerboard of 16 x 16 texels.
+void stand_in(int filter_type, BmpResult* res) {
+    const int bytes = filter_type <= -106 ? 4 : 3;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            unsigned char* p = &scratch_array[(size_t(i) * 16 + j) * bytes];
+            p[0] = p[1] = p[2] = ((i + j) % 2 == 0) ? 100 : 200;
+            if (bytes == 4) p[3] = 255;
+        }
+    res->dx = res->dy = res->packed_width = 16;
+    res->bytes = bytes;
+}
+
+// A bad file's report: the fatal alert, or (with a fault to fill) its lines kept there and the
+// stand-in read.  The value texbmp_read returns for it.
+int bad_file(const char* path, const BmpResult& bad, int filter_type, BmpResult* res, BmpFault* fault) {
+    if (!fault) {
+        fatal(bad.line[0], bad.line[1], bad.line[2], bad.line[3]);
+        return -1;
+    }
+    snprintf(fault->path, sizeof fault->path, "%s", path);
+    for (int k = 0; k < 4; ++k) snprintf(fault->line[k], sizeof fault->line[k], "%s", bad.line[k]);
+    stand_in(filter_type, res);
+    return 0;
+}
+
 // Everything of OGL_texbmp before the upload: the path, the splash line, the reading into
 // scratch_array (or the checkerboard of a missing texture).  Returns -1 after a fatal report,
 // else whether the file opened; *res the texels' size and layout, path the full file path.
 // *filtered: the transparent-edge filter was passed over them already (filter: it is wanted).
 // *levels, *wide: an RGB texture's levels made ready for the upload (see Ahead), when they were,
-// and the alignment they were widened for.
+// and the alignment they were widened for.  fault: a bad file is reported there instead, and
+// the stand-in read (0 is returned).
 int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
                 BmpResult* res, char* path, bool filter = false, bool* filtered = nullptr,
                 std::vector<std::unique_ptr<unsigned char[]>>* levels = nullptr,
-                std::vector<std::unique_ptr<unsigned char[]>>* wide = nullptr, int* unpack = nullptr) {
+                std::vector<std::unique_ptr<unsigned char[]>>* wide = nullptr, int* unpack = nullptr,
+                BmpFault* fault = nullptr) {
+    if (fault) fault->path[0] = fault->line[0][0] = fault->line[1][0] = fault->line[2][0] = fault->line[3][0] = 0;
     const size_t app_len = strlen(app_path);
     full_path(hard_path, path);
 
@@ -524,10 +553,7 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
         if (a->found != 0) {
             memcpy(scratch_array, a->texels.get(), a->touched);
             a->texels.reset();
-            if (a->found < 0) {
-                fatal(a->res.line[0], a->res.line[1], a->res.line[2], a->res.line[3]);
-                return -1;
-            }
+            if (a->found < 0) return bad_file(path, a->res, filter_type, res, fault);
             *res = a->res;
             if (filtered) *filtered = a->filter;
             if (levels) *levels = std::move(a->levels);
@@ -543,21 +569,12 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
             fatal("Can't open bitmap!", path, "", "");
             return -1;
         }
-        // a missing texture: a grey checkerboard stands in
-        const int bytes = filter_type <= -106 ? 4 : 3;
-        for (int i = 0; i < 16; ++i)
-            for (int j = 0; j < 16; ++j) {
-                unsigned char* p = &scratch_array[(size_t(i) * 16 + j) * bytes];
-                p[0] = p[1] = p[2] = ((i + j) % 2 == 0) ? 100 : 200;
-                if (bytes == 4) p[3] = 255;
-            }
-        res->dx = res->dy = res->packed_width = 16;
-        res->bytes = bytes;
+        stand_in(filter_type, res);  // a missing texture
         return 0;
     }
     if (!bmp_read_core(in, type, index, filter_type, path, max_size, res)) {
-        fatal(res->line[0], res->line[1], res->line[2], res->line[3]);
-        return -1;
+        const BmpResult bad = *res;
+        return bad_file(path, bad, filter_type, res, fault);
     }
     return 1;
 }
@@ -658,6 +675,17 @@ int BMP_read_texels(int type, int index, int filter_type, const char* hard_path,
 
 int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy) {
     return read_texels(type, index, filter_type, hard_path, dx, dy, 1);
+}
+
+int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault) {
+    char path[500];
+    BmpResult res;
+    const int found =
+        texbmp_read(-100, index, filter_type, hard_path, 1, 1024, &res, path, false, nullptr, nullptr, nullptr, nullptr, fault);
+    if (found < 0) return 0;
+    *dx = res.dx;
+    *dy = res.dy;
+    return found;
 }
 
 namespace {

@@ -42,6 +42,17 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
 int BMP_read_texels(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
 // The same with OGL_texbmp's splash line: for a bitmap read only to be cut into other textures.
 int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
+// A bitmap that is there and cannot be read, as a read that puts the stand-in in its place saw it:
+// its full path and the four lines the fatal alert would have shown.
+struct BmpFault {
+    char path[500];
+    char line[4][500];
+};
+// The same as BMP_read_texels_shown (type -100), for a bitmap that no load has to stop for: a file
+// that is there and cannot be read raises no alert; its report goes to *fault and the stand-in of
+// a missing bitmap (the grey checkerboard) is read in its place.  Returns 1 when the file was
+// read, 0 when the stand-in was (fault->line[0] is empty when the file is missing).
+int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault);
 // Reading ahead: a texture bitmap (type -100) that a load is about to ask for can be read on a
 // worker thread meanwhile.  texture: it is asked for through OGL_texbmp (else BMP_read_texels or
 // BMP_read_texels_shown).  The read itself is taken when it is asked for with the same id, filter,

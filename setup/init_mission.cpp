@@ -244,6 +244,19 @@ void paint_skin_by_table(const CamoBytes& cb, unsigned char* rgb, int dx, int dy
     }
 }
 
+// A skin that cannot be read is no fault of the planet: the stand-in of a missing bitmap is painted
+// instead, and the player is told once in the run which file it was and why.
+void skin_unreadable(const BmpFault& fault) {
+    constexpr int TOLD_MAX = 16;
+    static char told[TOLD_MAX][500];
+    static int told_n = 0;
+    for (int k = 0; k < told_n; ++k)
+        if (strcmp(told[k], fault.path) == 0) return;
+    if (told_n < TOLD_MAX) snprintf(told[told_n++], sizeof told[0], "%s", fault.path);
+    const char* why = strcmp(fault.line[1], fault.path) == 0 ? "" : fault.line[1];
+    util_alert(0, "An ATAW skin cannot be read, so a checkerboard stands in for it:", fault.path, fault.line[0], why, 15);
+}
+
 void camouflage(const char* name) {
     char path[500];
     int dx = 0, dy = 0;
@@ -260,13 +273,15 @@ void camouflage(const char* name) {
         char skin[500];
         C_to_C(skins[k], skin);
         auto t0 = std::chrono::steady_clock::now();
-        BMP_read_texels_shown(-100, t, -104, skin, &dx, &dy);
+        BmpFault fault;
+        const int read = BMP_read_texels_or_stand_in(t, -104, skin, &dx, &dy, &fault);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (by_table) paint_skin_by_table(cb, scratch_array, dx, dy);
         else world_camo_paint_skin(scratch_array, dx, dy);
         t0 = std::chrono::steady_clock::now();
         OGL_new_rgb_tex(skin, t, dx, dy, scratch_array);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!read && fault.line[0][0]) skin_unreadable(fault);  // once the skin's texels are uploaded
     }
 }
 

@@ -231,6 +231,46 @@ TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
     EXPECT_NEAR(con.raw_sky_color[0][0][2], 0.5f, 0.5f);
 }
 
+// A skin belongs to no planet: one that cannot be read (an 8-bit picture) lets every world load,
+// wearing the stand-in of a missing skin, and is named once in the run, not at every load.
+TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
+    TestPlanets planets("world_test_skin");
+    const std::string& base = planets.base;
+    make_tiny_planet(base, "I\n3 version\nSkins\n   Nothing stands here.\n1000\n0.3\n0\n0\n0\n1500\n0\n-1\n");
+    set_paths(base);
+    const std::string skins = base + "bitmaps/t_ataws/";
+    mkdir((base + "bitmaps").c_str(), 0755);
+    mkdir(skins.c_str(), 0755);
+    run("convert -quiet -size 512x256 gradient:gray10-gray90 -type Palette BMP3:'" + skins + "01-genesis.BMP'");
+    run("convert -quiet -size 512x256 gradient:gray10-gray90 -type TrueColor BMP3:'" + skins + "02-atlantic.BMP'");
+    C_plus_C(base.c_str(), "bitmaps:", bmp_path);
+    C_to_C("tiny", sta1.pla_name);
+    auto size_of = [](int id) {
+        glBindTexture(GL_TEXTURE_2D, GLuint(id));
+        OGL_bindtex_forget(id);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        return std::to_string(w) + "x" + std::to_string(h);
+    };
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        world_forget_planet();
+        EXPECT_EQ(load_mission(), 1);
+        EXPECT_STREQ(world_built_planet(), "tiny");
+        EXPECT_EQ(size_of(205), "16x16");    // the unreadable skin's stand-in
+        EXPECT_EQ(size_of(206), "512x256");  // the good one beside it
+        EXPECT_EQ(size_of(207), "16x16");    // a missing one, as before
+    }
+    ASSERT_EQ(alerts().entries.size(), 1u);
+    const auto& e = alerts().entries[0];
+    EXPECT_EQ(e.type, 15);
+    EXPECT_EQ(e.l1, "An ATAW skin cannot be read, so a checkerboard stands in for it:");
+    EXPECT_NE(e.l2.find("01-genesis.BMP"), std::string::npos) << e.l2;
+    EXPECT_EQ(e.l3, "Wrong bitmap color depth for texture!");
+    EXPECT_EQ(e.l4, "We need 24-bit color.");
+}
+
 TEST_F(WorldLoad, TheSamePlanetTwiceRebuildsNothing) {
     C_to_C("ter_h_highland", sta1.pla_name);
     load_mission();
