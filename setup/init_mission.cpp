@@ -103,9 +103,10 @@ int read_object_lines(const char* path) {
         if (!inf[inf_use]) return 0;
         const bool finite = std::isfinite(i) && std::isfinite(j) && std::isfinite(psi) && std::isfinite(h);
         if (!finite || i < 0 || i > GRID_N - 1 || j < 0 || j > GRID_N - 1) {
-            char line[700];
+            char line[700], shown[500];
+            util_shown_line(path, shown, sizeof shown);
             snprintf(line, sizeof line, "Object line skipped (outside the grid): %s %g %g in %s", word, double(i),
-                     double(j), path);
+                     double(j), shown);
             util_log_kind("object line outside the grid", line);
             continue;
         }

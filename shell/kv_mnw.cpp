@@ -421,21 +421,23 @@ float alert_line_y(const char (*line)[500], int k) {
 
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type) {
+    // Paths are shown as the file system writes them.
+    char line[4][500];
+    const char* const given[4] = {C_string1, C_string2, C_string3, C_string4};
+    for (int k = 0; k < 4; ++k) {
+        char shown[500];
+        C_to_C(util_shown_line(given[k], shown, sizeof shown) ? shown : given[k] ? given[k] : "", line[k]);
+    }
+
     // Fatal while the run is already ending: the log gets the lines, and the process ends at once
     // instead of entering the shutdown a second time.
     if (type == 16 && (fatal_in_progress || finishup_in_progress)) {
-        if (xer.is_open()) xer << C_string1 << "\n" << C_string2 << "\n" << C_string3 << "\n" << C_string4 << "\n";
+        if (xer.is_open()) xer << line[0] << "\n" << line[1] << "\n" << line[2] << "\n" << line[3] << "\n";
         xer.flush();
-        fprintf(stderr, "%s\n%s\n%s\n%s\n", C_string1, C_string2, C_string3, C_string4);
+        fprintf(stderr, "%s\n%s\n%s\n%s\n", line[0], line[1], line[2], line[3]);
         std::_Exit(1);
     }
     if (type == 16) fatal_in_progress = 1;
-
-    char line[4][500];
-    C_to_C(C_string1 ? C_string1 : "", line[0]);
-    C_to_C(C_string2 ? C_string2 : "", line[1]);
-    C_to_C(C_string3 ? C_string3 : "", line[2]);
-    C_to_C(C_string4 ? C_string4 : "", line[3]);
 
     if (type == 14) {
         C_to_C(k_product_line, line[0]);

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
+#include "records/shell_records.h"
+
 util_alert_fn util_alert_hook = nullptr;
 log_stream xer;
 
@@ -43,8 +46,36 @@ void util_catch_fatal(int on) {
 
 const util_caught_alert& util_fatal_caught() { return caught; }
 
-void util_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4,
-                int type) {
+namespace {
+bool is_game_path(const char* line) {
+    const size_t app_len = strnlen(app_path, sizeof app_path);
+    return line && app_len > 0 && strncmp(line, app_path, app_len) == 0;
+}
+
+// The line itself, or its path as shown, written into `room`.
+const char* shown_line(const char* line, char (&room)[STR_LEN]) {
+    if (!is_game_path(line)) return line;
+    util_shown_line(line, room, sizeof room);
+    return room;
+}
+}  // namespace
+
+int util_shown_line(const char* line, char* out, size_t cap) {
+    if (cap == 0) return 0;
+    if (!is_game_path(line)) {
+        snprintf(out, cap, "%s", or_blank(line));
+        return 0;
+    }
+    plat_resolve_path(line, out, int(cap));
+    return 1;
+}
+
+void util_alert(int close_to, const char* c1, const char* c2, const char* c3, const char* c4, int type) {
+    char room[4][STR_LEN];
+    const char* l1 = shown_line(c1, room[0]);
+    const char* l2 = shown_line(c2, room[1]);
+    const char* l3 = shown_line(c3, room[2]);
+    const char* l4 = shown_line(c4, room[3]);
     if (type == 16 && catch_depth > 0) {
         const char* l[4] = {l1, l2, l3, l4};
         for (const char* s : l) util_log(or_blank(s));

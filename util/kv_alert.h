@@ -32,6 +32,13 @@ const util_caught_alert& util_fatal_caught();
 // Where alerts go when no test hook is set (the shell's alert box).
 void util_alert_route(util_alert_fn show);
 
+// A line of a report as the player reads it: a path in the game's own notation (a line that
+// begins with the program folder `app_path`, its folders after that parted by ':' or '\') is
+// shown as the file system writes it, with the real name of a file whose name differs only in
+// case; every other line stays as it is.  util_alert and the shell's alert box show their lines so,
+// on the screen and in the log.  out: cap bytes.  Returns 1 when the line was such a path.
+int util_shown_line(const char* line, char* out, size_t cap);
+
 // The start-up task under way, for the splash (the shell routes it there; nothing shows before).
 void util_progress(const char* task);
 void util_progress_route(void (*show)(const char* task));

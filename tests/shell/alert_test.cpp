@@ -1,6 +1,8 @@
 // Alerts and the save prompt in the game window, the log they write, and the help tip's box.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,6 +89,47 @@ TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
         EXPECT_EQ(mnw.lang, 0);
         EXPECT_EQ(log_text(), c.logged) << c.type;
     }
+}
+
+// A path in the game's notation (the program folder, then folders parted by ':' or '\\') is shown
+// on the screen and in the log as the file system writes it, with the real case of a file's name;
+// other lines, and paths outside the program folder, stay as given.  So it is for the shell's
+// alert box, for alerts routed to it and for fatal alerts caught during a load.
+TEST_F(Alerts, PathsAreShownAsTheFileSystemWritesThem) {
+    window_up();
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    C_to_C(app, app_path);
+    const std::string top = make_temp_dir_in(app, "alert_paths");  // ends in '/'
+    const std::string game = std::string(app) + top.substr(strlen(app), top.size() - strlen(app) - 1);
+    mkdir((top + "Sub Folder").c_str(), 0755);
+    write_file(top + "Sub Folder/Real.BMP", "x");
+    struct Case {
+        std::string given, shown;
+    };
+    const Case cases[] = {
+        {game + ":Sub Folder:Real.BMP", top + "Sub Folder/Real.BMP"},
+        {game + ":sub folder\\real.bmp", top + "Sub Folder/Real.BMP"},  // the file's own name
+        {game + ":Sub Folder\\missing.wav", top + "Sub Folder/missing.wav"},
+        {"Line 5 (elevation scale): \"ten\" is not a number.", "Line 5 (elevation scale): \"ten\" is not a number."},
+        {"C:Quarrant Resources:menus:", "C:Quarrant Resources:menus:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        window_up();
+        MACIBM_alert(0, "Notice", c.given.c_str(), "", "", 15);
+        EXPECT_EQ(log_text(), "Notice\n" + c.shown + "\n\n\n");
+        window_up();
+        util_alert(0, "Routed", "", c.given.c_str(), "", 15);
+        EXPECT_EQ(log_text(), "Routed\n\n" + c.shown + "\n\n");
+        window_up();
+        util_catch_fatal(1);
+        util_alert(0, "Caught", "", "", c.given.c_str(), 16);
+        EXPECT_EQ(util_fatal_caught().line[3], c.shown);
+        util_catch_fatal(0);
+        EXPECT_EQ(log_text(), "Caught\n\n\n" + c.shown + "\n");
+    }
+    remove_temp_dir(top);
 }
 
 TEST_F(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {

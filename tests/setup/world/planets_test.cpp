@@ -266,7 +266,7 @@ TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
     const auto& e = alerts().entries[0];
     EXPECT_EQ(e.type, 15);
     EXPECT_EQ(e.l1, "An ATAW skin cannot be read, so a checkerboard stands in for it:");
-    EXPECT_NE(e.l2.find("01-genesis.BMP"), std::string::npos) << e.l2;
+    EXPECT_EQ(e.l2, skins + "01-genesis.BMP");  // as the file system writes it
     EXPECT_EQ(e.l3, "Wrong bitmap color depth for texture!");
     EXPECT_EQ(e.l4, "We need 24-bit color.");
 }
