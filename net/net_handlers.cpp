@@ -87,17 +87,29 @@ float wrap_once(float v, float lo, float hi) {
 
 void net_handlers_reset() { last_echo_time = -1e9f; }
 
+int find_local_index(const char* ip) {
+    char want[17];
+    address_text(ip, want);
+    if (!want[0]) return -1;  // a record without an address belongs to nobody
+    for (int j = 0; j < ATAW_SLOTS; ++j)
+        if (strncmp(ata1[j].ip_add, want, 16) == 0) return j;
+    return -1;
+}
+
 int return_local_index(int index, const char* ip) {
     if (index < 0 || index >= ATAW_SLOTS) return -1;
     if (sta2.game_type == GAME_ONLINE) {
+        const int known = find_local_index(ip);
+        if (known >= 0) return known;
         char want[17];
         address_text(ip, want);
-        if (!want[0]) return -1;  // a record without an address belongs to nobody
-        for (int j = 0; j < ATAW_SLOTS; ++j)
-            if (strncmp(ata1[j].ip_add, want, 16) == 0) return j;
+        if (!want[0]) return -1;
+        // A remote slot is free while it holds no ATAW: never claimed, or emptied since (its
+        // player fell silent, or a name was written there that never sent its ATAW).
         for (int j = 1; j < ATAW_SLOTS; ++j)
-            if (ata1[j].ip_add[0] == 0) {
-                memcpy(ata1[j].ip_add, want, 16);
+            if (ata1[j].ip_add[0] == 0 || ata2[j].type == -1) {
+                memset(ata1[j].ip_add, 0, sizeof ata1[j].ip_add);
+                memcpy(ata1[j].ip_add, want, strlen(want));
                 return j;
             }
         return -1;  // every remote slot is taken: the own ATAW is never written over
@@ -194,8 +206,9 @@ void handle_FIRE() {
     address_text(r.ip_add_targ, targ_text);
     int f = -1, t = -1;
     if (sta2.game_type == GAME_ONLINE) {
-        f = return_local_index(0, fire_text);
-        t = return_local_index(0, targ_text);
+        // A shot names ATAWs that are here already: a name never seen takes no slot.
+        f = find_local_index(fire_text);
+        t = find_local_index(targ_text);
     } else {
         const int fn = str_to_int(fire_text), tn = str_to_int(targ_text);
         if (fn >= 0 && fn < ATAW_SLOTS) f = return_local_index(fn, "");

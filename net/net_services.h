@@ -39,6 +39,8 @@ void net_keep_alive();
 // The local slot of a sender's slot `index` and address text `ip` (16 bytes, terminator not
 // needed); -1 when the record has no place here (out of range, or every online slot taken).
 int return_local_index(int index, const char* ip);
+// Online: the slot that holds the ATAW of address text `ip`, or -1; it never claims a slot.
+int find_local_index(const char* ip);
 void handle_ATA1(int index);
 void handle_FIRE();
 void handle_ATA3();

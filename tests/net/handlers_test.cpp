@@ -10,6 +10,7 @@
 #include "records/net_records.h"
 #include "net/net_services.h"
 #include "net_fixture.h"
+#include "setup/init_ataw.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -260,7 +261,10 @@ TEST_F(HandlersTest, OnlineSlotsByAddress) {
     EXPECT_EQ(return_local_index(0, "10.0.0.99"), 4) << "the editing-screen record claimed no slot";
     EXPECT_EQ(alerts_fatal, 0);
 
-    for (int j = 4; j < ATAW_SLOTS; ++j) snprintf(ata1[j].ip_add, 16, "10.1.0.%d", j);
+    for (int j = 4; j < ATAW_SLOTS; ++j) {  // every remote slot holds another player's ATAW
+        build(j, 1, 1);
+        snprintf(ata1[j].ip_add, 16, "10.1.0.%d", j);
+    }
     const ata1_struct own = ata1[0];
     snprintf(r.ip_add, 16, "%s", "10.9.9.9");
     deliver(r, 0);
@@ -268,6 +272,55 @@ TEST_F(HandlersTest, OnlineSlotsByAddress) {
     char unterminated[16];
     memset(unterminated, '7', 16);
     EXPECT_EQ(return_local_index(0, unterminated), -1);
+}
+
+// Online, a shot names ATAWs that are here: one naming made-up targets (or a made-up shooter)
+// takes no remote slot, so the players who come after it all find one; and a slot that holds no
+// ATAW (its player fell silent and was swept away) is free for the next newcomer.
+TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
+    fresh_link(3);
+    net.con_result = 2;
+    build(0, 8, 0);
+    snprintf(ata1[0].ip_add, 16, "%s", net.str_ipad_us);
+    ata1_struct r = record_of(0);
+    r.x = 5000, r.z = -5000;
+    snprintf(r.ip_add, 16, "%s", "10.0.0.5");
+    deliver(r, 0);  // the shooter, in slot 1
+    ASSERT_EQ(ata2[1].type, 8);
+    struct Shot { const char* fire; const char* targ; };
+    for (int k = 0; k < 48; ++k) {
+        char made_up[16];
+        snprintf(made_up, sizeof made_up, "10.7.%d.%d", k / 10, k % 10);
+        for (const Shot& s : {Shot{"10.0.0.5", made_up}, Shot{made_up, net.str_ipad_us}}) {
+            fire_struct f{};
+            snprintf(f.ip_add_fire, 16, "%s", s.fire);
+            snprintf(f.ip_add_targ, 16, "%s", s.targ);
+            f.fire_code = 1;
+            receive(frame("FIRE", 0, &f, sizeof f));
+        }
+    }
+    for (int j = 2; j < ATAW_SLOTS; ++j) EXPECT_EQ(ata1[j].ip_add[0], 0) << "slot " << j << " claimed by a shot";
+    // every newcomer finds a slot
+    for (int k = 2; k < ATAW_SLOTS; ++k) {
+        snprintf(r.ip_add, 16, "10.0.1.%d", k);
+        deliver(r, 0);
+        EXPECT_EQ(ata2[k].type, 8) << k;
+    }
+    EXPECT_EQ(error_log().find("no slot is free"), std::string::npos);
+
+    // slot 6 keeps a name but no ATAW any more (as a slot that a shot's name took): the next
+    // newcomer takes it, and the old name finds nothing there
+    set_ataw_geo(6, -1);
+    snprintf(ata1[6].ip_add, 16, "%s", "10.0.1.6");
+    snprintf(r.ip_add, 16, "%s", "10.0.2.1");
+    deliver(r, 0);
+    EXPECT_EQ(ata2[6].type, 8);
+    EXPECT_STREQ(ata1[6].ip_add, "10.0.2.1");
+    EXPECT_EQ(find_local_index("10.0.1.6"), -1);
+    snprintf(r.ip_add, 16, "%s", "10.0.2.2");
+    deliver(r, 0);
+    EXPECT_NE(error_log().find("no slot is free"), std::string::npos) << "all 19 remote slots hold an ATAW";
+    EXPECT_EQ(alerts_fatal, 0);
 }
 
 // A replayed shot needs a remote, occupied firing slot and a target 0..19.
