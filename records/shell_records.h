@@ -17,6 +17,12 @@ enum {
     SCR_HARDWARE = 5, SCR_JOYAXIS = 6, SCR_ARMATAW = 7, SCR_BRIEFING = 8, SCR_GALAXY = 9, SCR_INTRO = 10
 };
 
+// The screens two machines go through together in a two-machine game: the set-up screen, Quick
+// Game, Arm ATAW and the battle.  A battle follows the other machine only to one of these.
+inline bool screen_shared_by_two_machines(int screen) {
+    return screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW || screen == SCR_BATTLE;
+}
+
 // Joystick axes: six of each of two sticks and their spares, as the calibration keeps them.
 constexpr int JOY_AXES = 15;
 

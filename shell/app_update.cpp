@@ -3,6 +3,7 @@
 // textures that no screen owns.
 #include "shell/app_update.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "battle/battle_frame.h"
@@ -28,6 +29,7 @@
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "sound/kv_sound.h"
+#include "util/kv_alert.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
@@ -97,6 +99,30 @@ bool setup_tune(char* path) {
     return true;
 }
 
+// In a two-machine battle the screen the other machine announces is followed at once, but only to
+// a screen the two machines share in that game: the campaign's screens, the title screen or the
+// online lobby would leave this machine on a screen without its game (or in another game type).
+// Any other announcement is logged once and dropped.
+int dropped_peer_screen = -999;
+
+void follow_the_peer() {
+    const int peer = sta2.mode_other_guy_waiting_for;
+    if (sta2.game_type != GAME_TWO_MACHINE || mnw.win_mode != SCR_BATTLE || peer == SCR_BATTLE) return;
+    if (screen_shared_by_two_machines(peer)) {
+        dropped_peer_screen = -999;
+        BTN_util_switch_screen(-1, -1, peer);
+        return;
+    }
+    if (peer == dropped_peer_screen) return;
+    dropped_peer_screen = peer;
+    char line[200];
+    snprintf(line, sizeof line,
+             "Warning! The other machine asks for screen %d, which a two-machine game does not share: the battle "
+             "stays.",
+             peer);
+    util_log_kind("a screen the other machine asks for that the two machines do not share", line);
+}
+
 }  // namespace
 
 void APP_music_reset() {
@@ -160,10 +186,7 @@ void APPLICATION_update() {
         net_re_init_IPs();
     if (mnw.puff1 && gt == 2 && (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW))
         net_send("STA1", 0, &sta1, int(sizeof(sta1)), 1);
-    // The peer's screen arrives over the link: only a screen that exists is followed (anything
-    // else would be announced back every pass and never left).
-    int peer = sta2.mode_other_guy_waiting_for;
-    if (gt == 2 && mnw.win_mode == SCR_BATTLE && peer > 0 && peer <= 10) BTN_util_switch_screen(-1, -1, peer);
+    follow_the_peer();
     if (mnw.puff01 && (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE)) {
         memset(&net_nlag_snd, 0, sizeof(net_nlag_snd));
         memcpy(net_nlag_snd.ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof(net_nlag_snd.ip_add) - 1));

@@ -183,6 +183,43 @@ TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
     EXPECT_EQ(ran, (std::vector<int>{4}));
 }
 
+// The battle follows the other machine only to the screens a two-machine game shares (the set-up
+// screen, Quick Game, Arm ATAW); an announcement of any other screen (the campaign's, the title,
+// the lobby of the online world) is logged once and leaves the battle and the game type alone.
+TEST_F(AppUpdateTest, InBattleOnlySharedScreensAreFollowed) {
+    plain_handlers();
+    const std::string log = dir + "follow.out";
+    xer.open(log, std::ios::trunc);
+    util_log_kinds_reset();
+    struct Case { int screen; bool followed; };
+    const Case cases[] = {{SCR_VIRTWORLD, false}, {SCR_MULTIPLAYER, true}, {SCR_STRATPREFS, false},
+                          {SCR_QUICKPREFS, true}, {SCR_HARDWARE, false},   {SCR_JOYAXIS, false},
+                          {SCR_ARMATAW, true},    {SCR_BRIEFING, false},   {SCR_GALAXY, false},
+                          {SCR_INTRO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        mnw.puff01 = mnw.puff1 = mnw.puff10 = 0;
+        sta2.game_type = GAME_TWO_MACHINE;
+        net.con_result = 2;
+        mnw.win_mode = SCR_BATTLE;
+        sta2.mode_other_guy_waiting_for = c.screen;
+        g_net_sent = {};
+        for (int pass = 0; pass < 3 && mnw.win_mode == SCR_BATTLE; ++pass) APPLICATION_update();
+        EXPECT_EQ(mnw.win_mode, c.followed ? c.screen : SCR_BATTLE);
+        EXPECT_EQ(sta2.game_type, GAME_TWO_MACHINE);
+        EXPECT_EQ(g_net_sent.count, c.followed ? 1 : 0);
+    }
+    xer.close();
+    const std::string noted = read_file(log);
+    for (int screen : {1, 3, 5, 6, 8, 9, 10}) {
+        const std::string line = "asks for screen " + std::to_string(screen) + ",";
+        const size_t at = noted.find(line);
+        EXPECT_NE(at, std::string::npos) << screen << "\n" << noted;
+        EXPECT_EQ(noted.find(line, at + 1), std::string::npos) << "logged once: " << screen;
+    }
+    for (int screen : {2, 4, 7}) EXPECT_EQ(noted.find("screen " + std::to_string(screen) + ","), std::string::npos);
+}
+
 TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
     mnw.prd = 0.1f;
     struct Case { const char* what; std::vector<const char*> tunes; bool sub; bool plays; };
