@@ -46,9 +46,7 @@ int ring_port[NET_RING];
 unsigned char send_buf[NET_BUFFER];
 int ring_cursor = 0;
 int heartbeat_cursor = 0;
-int bad_logged = 0;
 bool outside_logged = false;  // one line for what arrives outside the network games, not one each
-constexpr int BAD_LOG_LIMIT = 200;  // a flood of bad datagrams must not fill the disk
 
 const char HB_NO[] = "No response!   ";
 const char HB_YES[] = "I am receiving!";
@@ -275,22 +273,15 @@ void take_datagram(int b) {
 
 // ---- logging of what is dropped -------------------------------------------------------------
 
-void net_log_line(const char* text) {
-    if (bad_logged > BAD_LOG_LIMIT) return;
-    if (++bad_logged > BAD_LOG_LIMIT) {
-        xer << "\nWarning! Too many bad UDP datagrams; the rest are dropped without a word.\n";
-        xer.flush();
-        return;
-    }
-    xer << text;
-    xer.flush();
-}
+// A flood of one kind (a peer's heartbeats before its address is typed, say) must neither fill
+// the disk nor hide a kind that comes later: each kind is written a few times and then counted.
+void net_log_line(const char* kind, const char* text) { util_log_kind(kind, text); }
 
 void net_log_bad(const char* what, const void* data, int n) {
     char line[400], shown[80];
     shown_text(data, n < 64 ? n : 64, shown, sizeof shown);
-    snprintf(line, sizeof line, "\nWarning! Bad UDP data! I am dropping %s. (%s)\n", what, shown);
-    net_log_line(line);
+    snprintf(line, sizeof line, "\nWarning! Bad UDP data! I am dropping %s. (%s)", what, shown);
+    net_log_line(what, line);
 }
 
 void net_log_framing(const unsigned char* buf, int size, int len) {
@@ -306,9 +297,9 @@ void net_log_framing(const unsigned char* buf, int size, int len) {
              "different than it should be!\n"
              "label: %s  index: %d  packaging: %d and %s  length: %d  address at the end: %s\n"
              "(a datagram is the label, the index, the packaging character, the data, the packaging character "
-             "again and the 16-byte address)\n",
+             "again and the 16-byte address)",
              label, size > 4 ? int(static_cast<signed char>(buf[4])) : 0, size > 5 ? buf[5] : 0, pk2, len, address);
-    net_log_line(line);
+    net_log_line("a datagram whose framing is wrong", line);
 }
 
 // ---- the link -----------------------------------------------------------------------------------
@@ -400,7 +391,6 @@ void net_reset_link() {
     memset(ring_size, 0, sizeof ring_size);
     ring_cursor = 0;
     heartbeat_cursor = 0;
-    bad_logged = 0;
     outside_logged = false;
     net_handlers_reset();
 }

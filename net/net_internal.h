@@ -5,8 +5,9 @@
 
 #include "net/net_services.h"
 
-// Writes one warning to "Error.out" (at most a few hundred per run, then one closing line).
-void net_log_line(const char* text);
+// Writes one warning of a kind to "Error.out": the first few of each kind in a run, the rest
+// counted (util_log_kind).
+void net_log_line(const char* kind, const char* text);
 // "Bad UDP data" warning naming what was dropped, with up to 64 printable bytes of `data`.
 void net_log_bad(const char* what, const void* data, int n);
 // The framing warning with a dump of only the bytes that were received.

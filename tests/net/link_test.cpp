@@ -10,6 +10,7 @@
 #include "records/net_records.h"
 #include "net/net_services.h"
 #include "net_fixture.h"
+#include "util/kv_alert.h"
 #include "platform/plat_net.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -231,6 +232,40 @@ TEST_F(LinkTest, OnlyTheAgreedPeerIsHeardAndOnlyInTheNetworkGames) {
     for (int k = 0; k < 50; ++k) receive(frame("STA1", 0, &s, sizeof s), loopback_addr(3));
     const std::string log = error_log();
     EXPECT_EQ(log.find("Bad UDP data"), log.rfind("Bad UDP data"));
+}
+
+// The log of dropped datagrams writes each kind a few times and then counts it: a flood of one
+// kind (a stranger's heartbeats, shots at made-up targets) leaves room for a later kind, and the
+// count of what was left out is written when the log's counts are taken (at the end of the run).
+TEST_F(LinkTest, EachKindOfBadDatagramIsLoggedAFewTimesThenCounted) {
+    fresh_link(3);
+    net.con_result = 2;
+    const auto count = [](const std::string& log, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+        return n;
+    };
+    const std::vector<unsigned char> heartbeat = frame("HVLX", 0, "No response!   ", 15);
+    for (int k = 0; k < 5000; ++k) receive(heartbeat, loopback_addr(3));  // a stranger's
+    fire_struct f{};
+    snprintf(f.ip_add_fire, 16, "%s", "10.7.7.7");
+    snprintf(f.ip_add_targ, 16, "%s", "10.7.7.8");
+    f.fire_code = 1;
+    for (int k = 0; k < 300; ++k) receive(frame("FIRE", 0, &f, sizeof f));  // shots nobody fired
+    receive(frame("HVLX", 0, "No response!   ", 15, '0', '1'));  // one with its framing wrong, last
+    std::string log = error_log();
+    const std::string stranger = "from an address or port other than";
+    EXPECT_EQ(count(log, stranger), size_t(LOG_KIND_SHOWN) + 1) << "the shown lines and the note that the rest are counted";
+    EXPECT_EQ(count(log, "a fire record (FIRE)"), size_t(LOG_KIND_SHOWN) + 1);
+    EXPECT_EQ(count(log, "the IP address at the end is different"), 1u) << "the later kind still shows";
+    util_log_counts();
+    log = error_log();
+    EXPECT_NE(log.find(std::to_string(5000 - LOG_KIND_SHOWN) + " more lines of the kind \"a datagram from an address"),
+              std::string::npos)
+        << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+    EXPECT_NE(log.find(std::to_string(300 - LOG_KIND_SHOWN) + " more lines of the kind \"a fire record (FIRE)"),
+              std::string::npos);
+    EXPECT_LT(log.size(), 20000u);
 }
 
 // A big-endian sender's records: the texts stay readable and the numbers come out right.

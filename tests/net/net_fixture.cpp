@@ -18,6 +18,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "util/kv_alert.h"
 #include "util/kv_string.h"
 
 namespace nettest {
@@ -119,6 +120,7 @@ void fresh_link(int game_type) {
     mnw.win_mode = 0;
     mnw.puff10 = 0;
     net_reset_link();
+    util_log_kinds_reset();
     peer_drain(2);
     peer_drain(3);
     alerts_fatal = 0;
