@@ -39,6 +39,7 @@ void start_multiplayer() {
     for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].rank = 5;
     edit_targ = -999;
     memcpy(linked_address, net.str_ipad_them[1], sizeof linked_address);
+    net_retry_link();
 }
 
 // A changed address names another machine: the link with the old one is over, and the new one is
@@ -50,6 +51,7 @@ void multiplayer_address_edited() {
     net_resolve_slots();
     net.con_result = 0;
     sta2.mode_other_guy_waiting_for = SCR_MULTIPLAYER;
+    if (net.got_ip[1]) net_retry_link();  // a whole address typed: the port is tried again
 }
 
 void handle_multiplayer() {
@@ -75,9 +77,14 @@ void handle_multiplayer() {
          "YOU have NOT entered HIS TCP/IP address correctly! You need to enter his TCP/IP address correctly!"},
         {GREEN, "I am in full communication with the other machine.", "Let's rock."},
     };
-    const int c = net.con_result >= 0 && net.con_result <= 2 ? net.con_result : 0;
-    text(link[c].color, 297, 468, link[c].l1);
-    text(link[c].color, 297, 438, link[c].l2);
+    if (net_port_busy()) {
+        text(WARN, 297, 468, "Could not bind socket to port! Another program holds UDP port 49000: nothing can be received.");
+        text(WARN, 297, 438, "Type the other machine's address again, or come back to this screen, to try again.");
+    } else {
+        const int c = net.con_result >= 0 && net.con_result <= 2 ? net.con_result : 0;
+        text(link[c].color, 297, 468, link[c].l1);
+        text(link[c].color, 297, 438, link[c].l2);
+    }
 
     if (BTN_float_range(GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, max_mass[1], 5 * max_mass[9], "max tonnage|kg",
                         "This is the maximum allowable tonnage of the entire combined fleet.") &&

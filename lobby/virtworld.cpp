@@ -63,6 +63,7 @@ bool fit_pending = false;  // the entry's first frame checks the fit-out, in the
 
 void start_virtworld() {
     fit_pending = true;
+    net_retry_link();
     C_to_C(pla_path, wrk_path);
     const int n = GetDirItems(17);
     for (int k = 0; k < n && k < DIR_MAX_ITEMS; ++k) {
@@ -95,7 +96,12 @@ void handle_virtworld() {
                "Connect to the internet however you normally connect to surf, etc. I am trying to find the server now.",
                9999, 104);
     OGL_string(GREEN, 46, 75, "You will be able to take 1 ATAW into massively-multiplayer combat.", 9999, 104);
-    if (net.con_result == 2)
+    if (net_port_busy())
+        OGL_string(WARN, 46, 55,
+                   "Could not bind socket to port! Another program holds UDP port 49000, so nothing can be received. "
+                   "Come back here to try again.",
+                   9999, 104);
+    else if (net.con_result == 2)
         OGL_string(GREEN, 46, 55, "I am in full communication with the server. Let's rock.", 9999, 104);
     else if (net.con_result == 1)
         OGL_string(WARN, 46, 55,

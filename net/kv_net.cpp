@@ -38,6 +38,10 @@ namespace {
 
 int sock = -1;
 bool set_up = false;
+// The port could not be bound (another program holds it): the link is not tried again until a
+// network screen is entered again or an address is typed (net_retry_link), so the notice comes
+// once and not ten times a second.
+bool bind_failed = false;
 uint32_t resolved[20];
 unsigned char ring[NET_RING][NET_BUFFER];
 int ring_size[NET_RING];
@@ -101,14 +105,21 @@ void set_up_socket() {
     if (sock < 0) {
         if (stage == PLAT_UDP_CREATE) fatal("Can not create socket!        ");
         else if (stage == PLAT_UDP_OPTIONS) fatal("Cannot set socket buffer size!");
-        else if (stage == PLAT_UDP_IN_USE) {
+        else {
+            // Someone else's socket must not end the game: the player is told, the screen stays
+            // and says that nothing can be received, and the campaign and choices are kept.
+            bind_failed = true;
             char where[120];
-            if (bind_addr) snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
-            else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", NET_PORT);
-            fatal("Could not bind socket to port!", where,
-                  "Another copy of the game or an online-world server already holds it.");
-        } else {
-            fatal("Could not bind socket to port!");
+            const char* whose = "";
+            if (stage == PLAT_UDP_IN_USE) {
+                if (bind_addr) snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
+                else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", NET_PORT);
+                whose = "Another copy of the game or an online-world server already holds it.";
+            } else {
+                snprintf(where, sizeof where, "UDP port %d of %s.", NET_PORT, bind_addr ? net.str_ipad_us : "this machine");
+            }
+            const char* again = "Nothing can be received. Enter the screen again or type an address to try again.";
+            util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "", 15);
         }
         return;
     }
@@ -310,6 +321,7 @@ void net_re_init_IPs() {
         return;
     }
     if (!set_up) {
+        if (bind_failed) return;
         set_up_socket();
         if (!set_up) return;
     }
@@ -436,3 +448,7 @@ void net_close() {
 }
 
 int net_socket_open() { return sock >= 0; }
+
+bool net_port_busy() { return !set_up && bind_failed; }
+
+void net_retry_link() { bind_failed = false; }

@@ -15,6 +15,12 @@ void net_send(const char* tag, int index, const void* data, int length, int slot
 // First call: opens the socket and finds the own address.  Every call: resolves the address
 // slots and sends one heartbeat (online world: the keep-alive "ATA1" record).
 void net_re_init_IPs();
+// The port could not be bound when the link was last opened (another program holds it): nothing
+// can be received, and net_re_init_IPs does not try again until net_retry_link.
+bool net_port_busy();
+// The next net_re_init_IPs tries to open the link again (a network screen entered, an address
+// typed).
+void net_retry_link();
 // Handles every datagram in the receive ring, in ring order, then empties it.
 void net_listen();
 // Socket notification: 1 takes one waiting datagram into the next ring buffer, 2 a write done.

@@ -4,7 +4,9 @@
 //   QR_COPY_SCRIPT  "two" (a two-machine game), "meet" (the same with both ATAWs on the
 //                   autopilot), "readdress" (two machines linked on their set-up screen, where A
 //                   types another address), "settings" (on the Quick Game screen B chooses
-//                   night, then A afternoon) or "online" (the online world)
+//                   night, then A afternoon), "online" (the online world) or "port" (the port
+//                   held by another program when a network screen opens the link: role
+//                   "retype" on the two-machine screen, "reenter" in the online lobby)
 //   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
 //                   than the server waits, then the autopilot
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "battle/battle_services.h"
 #include "records/net_records.h"
@@ -62,6 +65,7 @@ bool reported_damage_own = false, reported_damage_seen = false;
 double ended_at = -1;
 double notice_until = 0;  // the team notice is read until then (role "notice")
 bool notice_answered = false;
+int notices = 0;  // notices seen (script "port")
 double autopilot_from = 0, next_auto_sample = 0;
 
 double wall() {
@@ -97,7 +101,17 @@ void click(float x, float y) {
     pending_click = pixel(x, y);
     pending_frame = 3;
 }
+// Keys typed one a frame, as a hand types them (a field sees each change).
+std::vector<unsigned> typed_keys;
+void type_pending() {
+    if (typed_keys.empty()) return;
+    plat_post_message(PLAT_WM_KEYDOWN, typed_keys.front(), 0);
+    plat_post_message(PLAT_WM_KEYUP, typed_keys.front(), 0);
+    typed_keys.erase(typed_keys.begin());
+}
+
 void press_pending() {
+    type_pending();
     if (pending_click < 0 || --pending_frame > 0) return;
     plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pending_click);
     plat_post_message(PLAT_WM_LBUTTONUP, 0, pending_click);
@@ -124,6 +138,15 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
         MACIBM_alert(close_to, l1, l2, l3, l4, type);
     }
     if (type == 16) gdone = 1;
+    // A notice while the port is held: read for a second in the game's own alert box, then
+    // answered with Return.
+    if (script == "port" && type == 15) {
+        notices++;
+        notice_until = wall() + 1;
+        notice_answered = false;
+        MACIBM_alert(close_to, l1, l2, l3, l4, type);
+        note("notice_closed %.3f screen %d", wall(), mnw.win_mode);
+    }
     // The team notice stays up, in the game's own alert box, while the player reads it: longer
     // than the server keeps a silent player's place.
     if (role == "notice" && type == 15 && l1 && strncmp(l1, "You are team", 12) == 0) {
@@ -543,6 +566,64 @@ void choose_times(int frame) {
     (void)frame;
 }
 
+// Another program holds the port when the network screen opens the link: the notice is read and
+// answered, the screen stays; once the test has freed the port, role "retype" types the other
+// machine's address again on the two-machine screen, role "reenter" leaves the online lobby for
+// the title screen and comes back, and the link comes up.
+void busy_port(int frame) {
+    const double now = wall();
+    const int since = frame - step_frame;
+    const int screen = role == "retype" ? SCR_MULTIPLAYER : SCR_VIRTWORLD;
+    switch (step) {
+        case 1:
+            if (mnw.win_mode != screen || notices == 0 || !notice_answered || mnw.top_win != 0) break;
+            note("busy %.3f screen %d socket %d port_busy %d link %d", now, mnw.win_mode, net_socket_open(),
+                 net_port_busy() ? 1 : 0, net.con_result);
+            next(frame);
+            break;
+        case 2:  // the screen stays up and nothing is tried until the player does something
+            if (now - step_time < 3) break;
+            note("still screen %d socket %d port_busy %d notices %d", mnw.win_mode, net_socket_open(),
+                 net_port_busy() ? 1 : 0, notices);
+            if (role == "retype") click(200, 551);  // the address field
+            else click(732 + 72, 14);             // "     Intro       "
+            next(frame);
+            break;
+        case 3:
+            if (since < 6) break;
+            if (role == "retype") {
+                if (multiplayer_edit_field() != 0) {
+                    click(200, 551);
+                    step_frame = frame;
+                    break;
+                }
+                typed_keys.assign(16, 8u);  // the old address out, key by key, and typed again
+                for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) typed_keys.push_back(*c == '.' ? 190 : unsigned(*c));
+            } else {
+                if (mnw.win_mode != SCR_INTRO) {
+                    if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
+                    break;
+                }
+                click(28 + 72, 440);  // "Massive MultiPlay"
+            }
+            next(frame);
+            break;
+        case 4:
+            if (mnw.win_mode != screen) {
+                if (role == "reenter" && mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60)
+                    click(28 + 72, 440), step_frame = frame;
+                break;
+            }
+            if (net.con_result != 2) break;
+            note("linked %.3f screen %d socket %d port_busy %d notices %d", now, mnw.win_mode, net_socket_open(),
+                 net_port_busy() ? 1 : 0, notices);
+            finish("port");
+            break;
+        default:
+            break;
+    }
+}
+
 void drive(int frame) {
     press_pending();
     reannounce();
@@ -554,6 +635,10 @@ void drive(int frame) {
     }
     if (script == "readdress" && step >= 2) {
         readdress(frame);
+        return;
+    }
+    if (script == "port" && step >= 1) {
+        busy_port(frame);
         return;
     }
     if (script == "settings" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {
@@ -579,7 +664,7 @@ void drive(int frame) {
                 ata2[0].arm_mass_i = 10;
                 ata2[0].jet_time_i = 3;
             }
-            click(28 + 72, two() ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
+            click(28 + 72, two() || (script == "port" && role == "retype") ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
             next(frame);
             break;
         case 1:  // the set-up screen of the link, until it is full

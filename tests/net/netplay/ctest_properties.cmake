@@ -7,4 +7,4 @@ set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds Two
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenying
                      OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace
                      PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
-set_tests_properties(PortBinding.TheGameSaysTheAddressIsInUse PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
+set_tests_properties(PortBinding.TheGameKeepsItsScreenWhileThePortIsHeld PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)

@@ -1,7 +1,7 @@
 // The UDP port is held by one program alone: a second server on the server's address, or a
 // socket of another program, cannot bind it beside the first and take its datagrams, and the one
-// that cannot bind says "address in use" (the server on its error stream, the game in its alert
-// and in "Error.out").
+// that cannot bind says "address in use" (the server on its error stream, the game in a notice
+// and in "Error.out", after which it goes on and tries again when the player asks it to).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -121,26 +123,91 @@ TEST(PortBinding, ASecondServerOrProgramCannotTakeTheServersPort) {
     if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
+// A socket of this test standing in for the other machine: every heartbeat of the game is
+// answered with "I am receiving!", as the other copy of the game answers it.
+class answering_peer {
+public:
+    explicit answering_peer(const std::string& own) {
+        int stage = 0;
+        sock_ = bind_here(own, &stage);
+        if (sock_ >= 0) thread_ = std::thread([this] { run(); });
+    }
+    ~answering_peer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        plat_udp_close(sock_);
+    }
+    bool ok() const { return sock_ >= 0; }
+    std::atomic<int> heard{0};
+
+private:
+    void run() {
+        unsigned char buf[4096];
+        while (!stop_) {
+            pollfd pf{sock_, POLLIN, 0};
+            poll(&pf, 1, 50);
+            uint32_t from = 0;
+            int n;
+            while ((n = plat_udp_recv(sock_, buf, sizeof buf, &from)) >= 0) {
+                if (n < 4 || memcmp(buf, "HVLX", 4) != 0) continue;
+                heard++;
+                const auto d = qserver::frame("HVLX", 0, '0', reinterpret_cast<const uint8_t*>("I am receiving!"), 15, "");
+                plat_udp_send(sock_, d.data(), int(d.size()), from, NET_PORT);
+            }
+        }
+    }
+    int sock_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // The game finds its port held by another program when a network screen opens the link: the
-// player is told the address is in use, and "Error.out" says so too.
-TEST(PortBinding, TheGameSaysTheAddressIsInUse) {
-    const std::string own = address(1), server = address(3);
-    int stage = 0;
-    const int holder = bind_here(own, &stage);
-    ASSERT_GE(holder, 0);
-    copy c = start_copy("port", "A", own, server, 40);
-    const bool ended = wait_copy(c, 60);
-    plat_udp_close(holder);
-    const auto r = report_lines(c);
-    EXPECT_TRUE(ended) << tail_of(c);
-    const auto alerts = lines_of(r, "alert");
-    ASSERT_FALSE(alerts.empty()) << tail_of(c);
-    EXPECT_EQ(alerts[0], "16 Could not bind socket to port!") << tail_of(c);
-    const auto lines = lines_of(r, "alert_line");
-    ASSERT_FALSE(lines.empty()) << tail_of(c);
-    EXPECT_NE(lines[0].find("address in use"), std::string::npos) << lines[0];
-    const std::string log = read_file(c.dir + "/Error.out");
-    EXPECT_NE(log.find("Could not bind socket to port!"), std::string::npos) << tail_of(c);
-    EXPECT_NE(log.find("address in use"), std::string::npos) << tail_of(c);
-    if (!HasFailure()) remove_copy(c);
+// player is told the address is in use, in a notice (and in "Error.out"), and the game goes on:
+// the screen stays and says that nothing can be received, nothing is tried again behind the
+// player's back, and once the port is free the link comes up when the other machine's address
+// is typed again on the two-machine screen, or when the online lobby is entered again.
+TEST(PortBinding, TheGameKeepsItsScreenWhileThePortIsHeld) {
+    struct Case { const char* role; int screen; };
+    for (const Case& c : {Case{"retype", 2}, Case{"reenter", 1}}) {
+        SCOPED_TRACE(c.role);
+        const bool online = c.screen == 1;
+        const std::string own = address(1), peer = online ? address(3) : address(2);
+        int stage = 0;
+        int holder = bind_here(own, &stage);
+        ASSERT_GE(holder, 0);
+        pid_t server = -1;
+        std::unique_ptr<answering_peer> other;
+        if (online) server = start_server(peer, {});
+        else other.reset(new answering_peer(peer));
+        copy cp = start_copy("port", c.role, own, peer, 150);
+        const bool ended = wait_copy(cp, 170, [&] {
+            // the port is freed once the copy has shown how it stands with the port held
+            if (holder >= 0 && !lines_of(report_lines(cp), "still").empty()) plat_udp_close(holder), holder = -1;
+        });
+        if (holder >= 0) plat_udp_close(holder);
+        stop_process(server);
+        other.reset();
+        const auto r = report_lines(cp);
+        const std::string why = tail_of(cp);
+        EXPECT_TRUE(ended) << why;
+        const auto alerts = lines_of(r, "alert");
+        ASSERT_EQ(alerts.size(), 1u) << why;
+        EXPECT_EQ(alerts[0], "15 Could not bind socket to port!") << why;
+        const auto lines = lines_of(r, "alert_line");
+        ASSERT_FALSE(lines.empty()) << why;
+        EXPECT_NE(lines[0].find("address in use"), std::string::npos) << lines[0];
+        const std::string log = read_file(cp.dir + "/Error.out");
+        EXPECT_NE(log.find("Could not bind socket to port!"), std::string::npos) << why;
+        EXPECT_NE(log.find("address in use"), std::string::npos) << why;
+
+        const std::string at = "screen " + std::to_string(c.screen) + " ";
+        const auto busy = lines_of(r, "busy"), still = lines_of(r, "still"), linked = lines_of(r, "linked");
+        ASSERT_EQ(busy.size(), 1u) << why;
+        EXPECT_NE(busy[0].find(at + "socket 0 port_busy 1"), std::string::npos) << busy[0];
+        ASSERT_EQ(still.size(), 1u) << why;
+        EXPECT_EQ(still[0], at + "socket 0 port_busy 1 notices 1") << "tried again behind the player's back";
+        ASSERT_EQ(linked.size(), 1u) << why;
+        EXPECT_NE(linked[0].find(at + "socket 1 port_busy 0 notices 1"), std::string::npos) << linked[0];
+        if (!HasFailure()) remove_copy(cp);
+    }
 }
