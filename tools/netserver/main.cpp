@@ -8,8 +8,8 @@
 // game copies on 127.0.0.1 and 127.0.0.2 hear it answer from the address they were told.
 // --players caps the players (1..20, default 20); a player beyond the cap is told the server is
 // full.  --per-address caps the places one address may hold (1..20, default 1: one player per
-// host; give more to try several players from one address).  --idle is the silence, in seconds
-// (1..60, default 5), after which a player loses its place.  The port is bound exclusively: when
+// host; give more to try several players from one address).  --idle is the time, in seconds
+// (1..60, default 5), after which a player that no longer echoes the server's pings loses its place.  The port is bound exclusively: when
 // another program holds it, the server says "address in use" and ends.  Ends on Ctrl-C.
 #include <poll.h>
 

@@ -1,18 +1,30 @@
 // The online world's server: what the game's online lobby and battles talk to.
 //
-// It keeps a table of players, one per address that sent it an ATAW record, up to a limit:
-//  - an "ATA1" record from a player still on the set-up screens (its place is 0, 0) is answered
-//    with the settings record "STA1", whose index byte is the side given to that player; this
-//    completes the player's link;
-//  - a new address while the table is full is answered with the heartbeat "Server denies! ";
+// It keeps a table of players, up to a limit.  An address becomes a player only once it has
+// shown that it receives what is sent to it, so that nobody can make the server send to an
+// address in whose name they forge datagrams:
+//  - an "ATA1" record from an address that is not a player is answered with the heartbeat
+//    "I am receiving!" (which lets the game answer) and a lag ping "NLAG" whose time field holds
+//    a number only the server can make, from the address, the port and a secret of this run;
+//    together they are smaller than the record, so an address that never answers is sent fewer
+//    bytes than were sent in its name;
+//  - the ping echoed back from that address and port makes it a player, with a side, and it is
+//    sent the settings record "STA1" (index = its side), which completes its link; its further
+//    records from the set-up screens (place 0, 0) get the settings again;
+//  - every player is pinged again at most once a second, in answer to its own records; a player
+//    whose echoes stop is silent: nothing is relayed to it (it is only pinged again), and after
+//    `timeout` seconds without an echo it loses its place;
+//  - a newcomer while the table is full is answered with the heartbeat "Server denies! ";
 //  - one address holds at most `per_address` places (one by default), so a host sending from
 //    many ports cannot keep the others out;
 //  - an "ATA1" or "FIRE" record of a player in battle goes to every other player in battle when
 //    its own address field is the sender's address; a record naming anybody else (another
 //    player's ATAW) goes to nobody: a player speaks only for its own ATAW;
-//  - "NLAG" lag pings are echoed to their sender;
+//  - a chat line ("MESS") of a player in battle goes to the other players in battle, with the
+//    sender's address before it, so a line always names who wrote it;
+//  - the players' own "NLAG" lag pings are echoed to them;
 //  - twice a second every player in battle gets the far-radar list "ATA3" of the others;
-//  - a player silent for a few seconds loses its place.
+//  - whatever a silent player or an address that is not a player sends is relayed to nobody.
 // Its log says who joins and leaves; a denied address is named once in ten seconds and its
 // further denials counted, and lines that nobody takes stop at a thousand, so a flood of
 // newcomers fills neither the output nor the memory.
@@ -38,9 +50,12 @@ struct options {
     int time_of_day = 0;                   // 0 day, 1 afternoon, 2 sunset, 3 night
     int difficulty = 3;                    // 1..5
     int per_address = 1;                   // places one address may hold, 1..20 (more for tests on one host)
-    double timeout = 5.0;                  // s of silence after which a player loses its place
+    double timeout = 5.0;                  // s without an echo after which a player loses its place
     double radar_period = 0.5;             // s between two far-radar lists
 };
+
+constexpr double PING_PERIOD = 1.0;    // s: a player is pinged at most this often
+constexpr double ANSWER_WINDOW = 3.0;  // s: a player whose last echo is older is silent
 
 struct outgoing {
     uint32_t addr;  // IPv4 address in network byte order
@@ -55,7 +70,8 @@ struct player {
     int side;          // 0 or 1, sent as the settings record's index
     bool in_battle;    // its last ATAW record carried a place on the battlefield
     float x, z;        // that place, m
-    double last_heard;
+    double last_echo;  // when it last echoed the server's ping
+    double next_ping;  // the earliest time of its next ping
 };
 
 class online_server {
@@ -65,7 +81,7 @@ public:
     // One received datagram of n bytes from addr:port at time `now` (s); the answers are
     // appended to `out`.
     void receive(const uint8_t* data, int n, uint32_t addr, int port, double now, std::vector<outgoing>& out);
-    // Time passing: silent players leave, far-radar lists go out.
+    // Time passing: players silent for `timeout` leave, far-radar lists go out.
     void tick(double now, std::vector<outgoing>& out);
 
     const std::vector<player>& players() const { return players_; }
@@ -76,6 +92,16 @@ public:
 
 private:
     player* find(uint32_t addr, int port);
+    bool answering(const player& p, double now) const { return now - p.last_echo <= ANSWER_WINDOW; }
+    // The number in the time field of the ping to addr:port in the period `period`.
+    uint32_t ping_code(uint32_t addr, int port, int64_t period) const;
+    // "I am receiving!" and a ping to addr:port, addressed to the server as `server_text` names it.
+    void probe(uint32_t addr, int port, const uint8_t* server_text, double now, std::vector<outgoing>& out) const;
+    // The ping alone.
+    void ping(const player& to, const uint8_t* server_text, double now, std::vector<outgoing>& out) const;
+    // Whether a ping record that came from addr:port is the server's own ping, echoed.
+    bool is_echo(const uint8_t* nlag, bool big, uint32_t addr, int port, double now) const;
+    void join(uint32_t addr, int port, double now, std::vector<outgoing>& out);
     int side_for_newcomer() const;
     int places_of(uint32_t addr) const;
     void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
@@ -93,6 +119,7 @@ private:
     double denial_period_start_ = -1e300;
     double next_radar_ = 0;
     int dropped_ = 0;
+    uint64_t key_[2];  // the secret of this run behind the ping numbers
 };
 
 // Frames a datagram as the game does: tag, index, packaging character, payload, packaging

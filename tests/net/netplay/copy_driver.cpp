@@ -238,7 +238,18 @@ void in_battle(int frame) {
             if (autopilot_from > 0 && clock - autopilot_from > 20) finish("online");
             return;
         }
-        if (remote_seen && blip_noted && now - step_time > 2.5) finish("online");
+        // a chat line in battle, as Enter sends it, and the other player's line as it shows here
+        if (remote_seen && !chat_sent && now - step_time > 1) {
+            chat_sent = true;
+            const char text[] = "Watch your six, B.";
+            net_send("MESS", 0, text, int(strlen(text)) + 1, 1);
+            note("chat_sent %.3f", now);
+        }
+        if (net.str_mess_rcv[0] && !chat_seen) {
+            chat_seen = true;
+            note("chat %s", net.str_mess_rcv);
+        }
+        if (remote_seen && blip_noted && (chat_seen || now - step_time > 20) && now - step_time > 2.5) finish("online");
         return;
     }
     if (script == "meet") {

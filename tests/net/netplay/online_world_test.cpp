@@ -1,7 +1,7 @@
 // The online world on one machine: the server program, a copy of the game in its lobby and in
 // battle, and a second player (a socket of this test sending ATAW records as a copy in battle
 // does).  The lobby reaches full communication, the second player appears in battle and on the
-// far radar; a full server is reported as denying.
+// far radar, and chat lines go both ways; a full server is reported as denying.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -9,7 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "battle/battle_services.h"
 #include "copies.h"
@@ -24,10 +28,13 @@ using namespace netplay;
 namespace {
 
 // A player of the online world that this test plays: one ATAW record ten times a second, in
-// battle (at x, z) or on the set-up screens (0, 0), to the server at `server`.
+// battle (at x, z) or on the set-up screens (0, 0), to the server at `server`; it echoes the
+// server's pings as the game does (unless it is one that never answers), and in battle it says a
+// chat line once a second when it has one.
 class second_player {
 public:
-    second_player(const char* own, const char* server, float x, float y, float z) : x_(x), y_(y), z_(z) {
+    second_player(const char* own, const char* server, float x, float y, float z, bool answers = true)
+        : x_(x), y_(y), z_(z), answers_(answers) {
         uint32_t a = 0;
         plat_ipv4_of_text(own, &a);
         plat_ipv4_of_text(server, &server_);
@@ -45,6 +52,16 @@ public:
     bool ok() const { return sock_ >= 0; }
     std::atomic<bool> in_battle{false};
     std::atomic<int> settings{0}, records_from_others{0};
+    std::atomic<long> bytes_sent{0}, bytes_received{0};
+    std::atomic<int> records_to_send{-1};  // records left to send, -1 without end
+    void say(const std::string& line) {
+        std::lock_guard<std::mutex> l(chat_lock_);
+        to_say_ = line;
+    }
+    std::vector<std::string> heard() {
+        std::lock_guard<std::mutex> l(chat_lock_);
+        return heard_;
+    }
 
 private:
     void run() {
@@ -58,27 +75,51 @@ private:
         ata1_ata2(&r, &s, 1);
         r.integrity = 4000;
         unsigned char buf[4096];
+        int sent = 0;
         while (!stop_) {
             r.x = in_battle ? x_ : 0;
             r.y = y_;
             r.z = in_battle ? z_ : 0;
-            const auto d = qserver::frame("ATA1", 0, '0', reinterpret_cast<const uint8_t*>(&r), 84, server_text_);
-            plat_udp_send(sock_, d.data(), int(d.size()), server_, NET_PORT);
+            if (records_to_send != 0) {
+                if (records_to_send > 0) records_to_send--;
+                send("ATA1", &r, 84);
+            }
+            if (in_battle && ++sent % 10 == 0) {
+                std::lock_guard<std::mutex> l(chat_lock_);
+                if (!to_say_.empty()) send("MESS", to_say_.c_str(), int(to_say_.size()) + 1);
+            }
             pollfd p{sock_, POLLIN, 0};
             poll(&p, 1, 100);
             uint32_t from;
             int n;
             while ((n = plat_udp_recv(sock_, buf, sizeof buf, &from)) >= 0) {
+                bytes_received += n;
                 if (n >= 4 && !memcmp(buf, "STA1", 4)) settings++;
                 if (n >= 4 && !memcmp(buf, "ATA1", 4)) records_from_others++;
+                if (n >= 24 && !memcmp(buf, "MESS", 4)) {
+                    std::lock_guard<std::mutex> l(chat_lock_);
+                    heard_.emplace_back(reinterpret_cast<const char*>(buf) + 6, strnlen(reinterpret_cast<const char*>(buf) + 6, size_t(n - 23)));
+                }
+                // the server's ping, echoed as it came (the game echoes a ping that names the server)
+                if (answers_ && n == 43 && !memcmp(buf, "NLAG", 4) && !strncmp(reinterpret_cast<const char*>(buf) + 6, server_text_, 16))
+                    send("NLAG", buf + 6, 20);
             }
         }
+    }
+    void send(const char* tag, const void* payload, int len) {
+        const auto d = qserver::frame(tag, 0, '0', static_cast<const uint8_t*>(payload), len, server_text_);
+        plat_udp_send(sock_, d.data(), int(d.size()), server_, NET_PORT);
+        bytes_sent += long(d.size());
     }
     int sock_ = -1;
     uint32_t server_ = 0;
     char server_text_[16] = {};
     char own_text_[16] = {};
     float x_, y_, z_;
+    bool answers_;
+    std::mutex chat_lock_;
+    std::string to_say_;
+    std::vector<std::string> heard_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -105,6 +146,7 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;
+    other.say("Hello from the second player.");
     // generous limits on the wall clock for a copy that draws in software on a busy machine
     copy c = start_copy("online", "A", game, at, 200);
     const bool ended = wait_copy(c, 220);
@@ -123,8 +165,54 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     // the second player took side 0 (it came first), at x 12800
     EXPECT_NE(blips[0].find("team 0 x 12800"), std::string::npos) << blips[0];
     EXPECT_GT(other.records_from_others.load(), 0) << "the game's own records reach the other player";
+    // chat in battle goes both ways through the server, each line under its sender's address
+    const auto chat = lines_of(r, "chat");
+    ASSERT_FALSE(chat.empty()) << why;
+    EXPECT_EQ(chat[0], second + ": Hello from the second player.") << why;
+    const auto heard = other.heard();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), game + ": Watch your six, B."), heard.end()) << why;
     for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
     if (!HasFailure()) remove_copy(c);
+}
+
+// The server program is no reflector: beside nine players in battle that answer its pings, an
+// address that never answers sends five records of its own ATAW, a second apart, and is sent
+// fewer bytes than it sent; the players get each other's records all along.
+TEST(OnlineWorld, TheServerSendsLessToAnAddressThatNeverAnswersThanWasSentInItsName) {
+    const std::string at = address(3);
+    const pid_t server = start_server(at, {});
+    ASSERT_GT(server, 0);
+    std::vector<std::unique_ptr<second_player>> players;
+    for (int k = 0; k < 9; ++k) {
+        players.emplace_back(new second_player(address(10 + k).c_str(), at.c_str(), 1000 + 500 * k, 0, -9000));
+        ASSERT_TRUE(players.back()->ok());
+    }
+    // every player has joined before they go into battle
+    for (int k = 0; k < 300; ++k) {
+        bool all = true;
+        for (auto& p : players) all = all && p->settings > 0;
+        if (all) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (auto& p : players) {
+        ASSERT_GT(p->settings.load(), 0) << "a player did not join";
+        p->in_battle = true;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    second_player silent(address(30).c_str(), at.c_str(), 9000, 0, -9000, false);
+    ASSERT_TRUE(silent.ok());
+    silent.records_to_send = 0;
+    silent.in_battle = true;
+    for (int k = 0; k < 5; ++k) {
+        silent.records_to_send = 1;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // what might still come after the last
+    stop_process(server);
+    EXPECT_EQ(silent.bytes_sent.load(), 5 * 107);
+    EXPECT_LT(silent.bytes_received.load(), silent.bytes_sent.load());
+    EXPECT_EQ(silent.records_from_others.load(), 0);
+    for (auto& p : players) EXPECT_GT(p->records_from_others.load(), 100) << "the players' records went round";
 }
 
 TEST(OnlineWorld, AFullServerIsReportedAsDenying) {

@@ -71,7 +71,8 @@ int bind_here(const std::string& address, int* stage) {
 
 }  // namespace
 
-// The server answers a player's set-up record with the settings record: whether it hears its port.
+// The server answers a player's set-up record with the settings record (once the player has
+// echoed its ping): whether it hears its port.
 bool server_answers(int player_sock, const std::string& player, const std::string& at) {
     uint32_t server = 0;
     plat_ipv4_of_text(at.c_str(), &server);
@@ -84,8 +85,14 @@ bool server_answers(int player_sock, const std::string& player, const std::strin
         poll(&pf, 1, 100);
         unsigned char buf[4096];
         uint32_t from = 0;
-        const int n = plat_udp_recv(player_sock, buf, sizeof buf, &from);
-        if (n >= 4 && memcmp(buf, "STA1", 4) == 0 && from == server) return true;
+        int n;
+        while ((n = plat_udp_recv(player_sock, buf, sizeof buf, &from)) >= 0) {
+            if (n >= 4 && memcmp(buf, "STA1", 4) == 0 && from == server) return true;
+            if (n == 43 && memcmp(buf, "NLAG", 4) == 0 && from == server) {
+                const auto e = qserver::frame("NLAG", 0, '0', buf + 6, 20, at.c_str());
+                plat_udp_send(player_sock, e.data(), int(e.size()), server, NET_PORT);
+            }
+        }
     }
     return false;
 }

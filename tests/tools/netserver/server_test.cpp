@@ -33,6 +33,39 @@ std::vector<uint8_t> ata1_datagram(float x, float z, const char* ip = "1.2.3.4",
     return d;
 }
 
+bool tagged(const outgoing& o, const char* tag) { return memcmp(o.bytes.data(), tag, 4) == 0; }
+
+// The server's pings in `out` to addr:port echoed back as the game echoes them (the record as it
+// came, framed anew); what the server answered to the echoes.
+std::vector<outgoing> echo_pings(online_server& s, const std::vector<outgoing>& out, uint32_t a, int port, double now) {
+    std::vector<outgoing> answers;
+    for (const outgoing& o : out) {
+        if (o.addr != a || o.port != port || !tagged(o, "NLAG") || o.bytes.size() != 43) continue;
+        const std::vector<uint8_t> e = frame("NLAG", 0, '0', o.bytes.data() + 6, 20, "server");
+        s.receive(e.data(), int(e.size()), a, port, now, answers);
+    }
+    return answers;
+}
+
+// A newcomer's set-up record and the echo of the ping it is answered with: the settings record
+// that answers the echo (joined) or the denial.
+std::vector<outgoing> join(online_server& s, uint32_t a, int port, double now) {
+    std::vector<outgoing> out;
+    const auto d = ata1_datagram(0, 0);
+    s.receive(d.data(), int(d.size()), a, port, now, out);
+    std::vector<outgoing> answers = echo_pings(s, out, a, port, now);
+    for (const outgoing& o : out)
+        if (tagged(o, "HVLX") && memcmp(o.bytes.data() + 6, "Server denies! ", 15) == 0)
+            answers.push_back(o);  // a denial comes at once
+    return answers;
+}
+
+size_t bytes_to(const std::vector<outgoing>& out, uint32_t a) {
+    size_t n = 0;
+    for (const outgoing& o : out) n += o.addr == a ? o.bytes.size() : 0;
+    return n;
+}
+
 struct fixture : ::testing::Test {
     online_server s;
     std::vector<outgoing> out;
@@ -40,6 +73,13 @@ struct fixture : ::testing::Test {
     void from(int who, const std::vector<uint8_t>& d, int port = PORT) {
         out.clear();
         s.receive(d.data(), int(d.size()), addr(who), port, now, out);
+    }
+    // Player .who joins (from the set-up screens): its ping echoed, the settings in `out`.
+    void join(int who, int port = PORT) { out = ::join(s, addr(who), port, now); }
+    // The pings of the last answer echoed by .who, as the game does.
+    void echo(int who, int port = PORT) {
+        const std::vector<outgoing> sent = out;
+        out = echo_pings(s, sent, addr(who), port, now);
     }
     // A record of player .who's own ATAW, its own address in it, as the game sends it.
     void own(int who, float x, float z, float integrity = 100, char pk = '0') {
@@ -62,7 +102,7 @@ struct ServerTest : fixture {};
 // destination address text is the player's own.
 TEST_F(ServerTest, JoiningGivesTheSettingsAndASide) {
     for (int who = 1; who <= 4; ++who) {
-        from(who, ata1_datagram(0, 0));
+        join(who);
         const auto sta = to(who, "STA1");
         ASSERT_EQ(sta.size(), 1u) << who;
         ASSERT_EQ(sta[0].bytes.size(), 172u + 23);
@@ -79,7 +119,174 @@ TEST_F(ServerTest, JoiningGivesTheSettingsAndASide) {
     EXPECT_EQ(s.players().size(), 4u);
     // a player on the set-up screens is sent nobody's records
     from(1, ata1_datagram(5000, -5000));
-    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(to(2, "ATA1").empty() && to(3, "ATA1").empty() && to(4, "ATA1").empty());
+    EXPECT_TRUE(to(1, "ATA1").empty());
+}
+
+// An address becomes a player only by echoing the server's ping from the address and port it
+// was sent to: its first record is answered with fewer bytes than it had (the heartbeat that lets
+// the game answer, and the ping), and only the echo brings the settings and a place.  Echoes
+// from elsewhere, or with another number, make nobody a player.
+TEST_F(ServerTest, AnAddressBecomesAPlayerOnlyByEchoingTheServersPing) {
+    from(1, ata1_datagram(0, 0));
+    EXPECT_TRUE(s.players().empty());
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4 + 2 + 15).substr(6), "I am receiving!");
+    ASSERT_TRUE(tagged(out[1], "NLAG"));
+    EXPECT_LT(bytes_to(out, addr(1)), 107u);
+    char named[17] = {};
+    memcpy(named, out[1].bytes.data() + 6, 16);
+    EXPECT_STREQ(named, "127.0.0.99") << "the server as the game knows it: the record's destination";
+    const std::vector<outgoing> probe = out;
+    const uint8_t* ping = probe[1].bytes.data() + 6;
+
+    struct Wrong { const char* what; int who; int port; uint32_t time_xor; };
+    const Wrong wrong[] = {
+        {"another number", 1, PORT, 1},
+        {"from another port", 1, 40000, 0},
+        {"from another address", 2, PORT, 0},
+    };
+    for (const Wrong& w : wrong) {
+        SCOPED_TRACE(w.what);
+        uint8_t r[20];
+        memcpy(r, ping, 20);
+        uint32_t t;
+        memcpy(&t, r + 16, 4);
+        t ^= w.time_xor;
+        memcpy(r + 16, &t, 4);
+        from(w.who, frame("NLAG", 0, '0', r, 20, "server"), w.port);
+        EXPECT_TRUE(s.players().empty());
+        EXPECT_TRUE(to(w.who, "STA1").empty());
+    }
+    // a big-endian game turns every word of the record round, and its echo still counts
+    uint8_t turned[20];
+    memcpy(turned, ping, 20);
+    for (int w = 0; w < 20; w += 4) std::swap(turned[w], turned[w + 3]), std::swap(turned[w + 1], turned[w + 2]);
+    from(1, frame("NLAG", 0, '1', turned, 20, "server"));
+    ASSERT_EQ(s.players().size(), 1u);
+    EXPECT_EQ(to(1, "STA1").size(), 1u);
+    // an echo that comes after a few seconds still counts, one long after does not
+    for (double late : {4.0, 30.0}) {
+        online_server fresh;
+        std::vector<outgoing> o;
+        const auto d = ata1_datagram(0, 0);
+        fresh.receive(d.data(), int(d.size()), addr(5), PORT, now, o);
+        echo_pings(fresh, o, addr(5), PORT, now + late);
+        EXPECT_EQ(fresh.players().size(), late < 5 ? 1u : 0u) << late;
+    }
+}
+
+// The server is no reflector: records sent in the name of an address that never answers (here
+// from that address, in its own name, in battle beside three players relaying ten records a
+// second) bring that address fewer bytes than were sent, and nothing of the others.
+TEST_F(ServerTest, AnAddressThatNeverAnswersGetsLessThanWasSentInItsName) {
+    for (int who = 1; who <= 3; ++who) join(who);
+    size_t forged = 0, reflected = 0, relayed_to_players = 0;
+    for (int step = 0; step < 200; ++step) {  // 20 s
+        now = 100 + 0.1 * step;
+        for (int who = 1; who <= 3; ++who) {
+            own(who, 9000 + 10 * who, -9000);
+            reflected += bytes_to(out, addr(9));
+            for (int other = 1; other <= 3; ++other) relayed_to_players += to(other, "ATA1").size();
+            echo(who);
+        }
+        if (step % 40 == 0) {  // five records in the silent address's name
+            const auto d = ata1_datagram(9500, -9000, text_of(9).c_str());
+            forged += d.size();
+            from(9, d);
+            reflected += bytes_to(out, addr(9));
+        }
+        out.clear();
+        s.tick(now, out);
+        reflected += bytes_to(out, addr(9));
+    }
+    EXPECT_EQ(forged, 5u * 107);
+    EXPECT_LT(reflected, forged);
+    EXPECT_GT(relayed_to_players, 1000u) << "the players' own records went round all along";
+    EXPECT_EQ(s.players().size(), 3u);
+}
+
+// A player whose echoes stop (it left, and somebody goes on sending in its name) is relayed
+// nothing after a few seconds, is pinged at most once a second, in answer to what comes in its
+// name, and loses its place after the timeout; while it still echoes it keeps everything.
+TEST_F(ServerTest, RelayingToAPlayerStopsWhenItFallsSilent) {
+    join(1);
+    join(2);
+    own(1, 9000, -9000);
+    echo(1);
+    own(2, 9100, -9000);
+    echo(2);
+    size_t in_its_name = 0, to_silent = 0;
+    int pings = 0;
+    for (int step = 1; step <= 45; ++step) {  // 4.5 s of ten records a second from each
+        now = 100 + 0.1 * step;
+        own(1, 9000, -9000);
+        echo(1);
+        const bool relayed = !to(2, "ATA1").empty();
+        if (now - 100 > ANSWER_WINDOW + 0.05) {
+            EXPECT_FALSE(relayed) << now;
+            to_silent += bytes_to(out, addr(2));
+        }
+        const auto d = ata1_datagram(9100, -9000, text_of(2).c_str());
+        from(2, d);  // in player 2's name, never echoing
+        pings += int(to(2, "NLAG").size());
+        EXPECT_TRUE(to(1, "ATA1").empty() || now - 100 <= ANSWER_WINDOW + 0.05) << "the silent player's record went on";
+        if (now - 100 > ANSWER_WINDOW + 0.05) in_its_name += d.size(), to_silent += bytes_to(out, addr(2));
+        out.clear();
+        s.tick(now, out);
+        if (now - 100 > ANSWER_WINDOW + 0.05) to_silent += bytes_to(out, addr(2));
+        EXPECT_TRUE(to(2, "ATA3").empty() || now - 100 <= ANSWER_WINDOW + 0.05);
+    }
+    EXPECT_LE(pings, 5) << "once a second";
+    EXPECT_LT(to_silent, in_its_name);
+    EXPECT_EQ(s.players().size(), 2u);
+    now = 106;
+    own(1, 9000, -9000);
+    echo(1);
+    out.clear();
+    s.tick(now, out);
+    ASSERT_EQ(s.players().size(), 1u) << "the place is lost after the timeout";
+    EXPECT_EQ(s.players()[0].addr, addr(1));
+}
+
+// Chat in battle: a player's line goes to the other players in battle who answer, under the
+// sender's address, cut to what the game keeps; a line from anybody who is not a player in
+// battle, or from another port of a player's address, goes to nobody.
+TEST_F(ServerTest, ChatLinesGoToTheOthersInBattleInTheSendersName) {
+    for (int who = 1; who <= 5; ++who) join(who);
+    for (int who : {1, 2, 3, 5}) {
+        own(who, 9000 + 10 * who, -9000);
+        echo(who);
+    }
+    now += ANSWER_WINDOW + 1;  // player 5 has fallen silent; the others answer
+    for (int who : {1, 2, 3, 4}) {
+        own(who, who == 4 ? 0 : 9000 + 10 * who, who == 4 ? 0 : -9000);  // 4 on the set-up screens
+        echo(who);
+    }
+    auto chat = [](const std::string& text) {
+        return frame("MESS", 0, '0', reinterpret_cast<const uint8_t*>(text.c_str()), int(text.size()) + 1, "x");
+    };
+    from(1, chat("Watch your six."));
+    for (int who : {2, 3}) {
+        const auto got = to(who, "MESS");
+        ASSERT_EQ(got.size(), 1u) << who;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(got[0].bytes.data()) + 6), "127.0.0.1: Watch your six.");
+        EXPECT_EQ(got[0].bytes.size(), 23u + 27);
+    }
+    for (int who : {1, 4, 5}) EXPECT_TRUE(to(who, "MESS").empty()) << who;
+
+    from(2, chat(std::string(300, 'x')));
+    const auto longest = to(1, "MESS");
+    ASSERT_EQ(longest.size(), 1u);
+    EXPECT_EQ(longest[0].bytes.size(), 23u + 150) << "149 characters and the terminator";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(longest[0].bytes.data()) + 6, 11), "127.0.0.2: ");
+
+    struct Nobody { const char* what; int who; int port; };
+    for (const Nobody& n : {Nobody{"a stranger", 9, PORT}, Nobody{"a player's address, another port", 1, 40000},
+                            Nobody{"a player on the set-up screens", 4, PORT}, Nobody{"a silent player", 5, PORT}}) {
+        from(n.who, chat("I surrender."), n.port);
+        for (int who = 1; who <= 5; ++who) EXPECT_TRUE(to(who, "MESS").empty()) << n.what << " to " << who;
+    }
 }
 
 TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
@@ -90,8 +297,8 @@ TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
     online_server s(o);
     std::vector<outgoing> out;
     auto d = ata1_datagram(0, 0);
-    s.receive(d.data(), int(d.size()), addr(1), PORT, 0, out);
-    s.receive(d.data(), int(d.size()), addr(2), PORT, 0, out);
+    join(s, addr(1), PORT, 0);
+    join(s, addr(2), PORT, 0);
     out.clear();
     s.receive(d.data(), int(d.size()), addr(3), PORT, 5, out);
     ASSERT_EQ(out.size(), 1u);
@@ -99,12 +306,13 @@ TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()) + 6, 15), "Server denies! ");
     EXPECT_EQ(out[0].bytes.size(), 38u);
     EXPECT_EQ(s.players().size(), 2u);
-    // player 2 keeps talking, player 1 falls silent and loses its place
+    // player 2 keeps talking and answering, player 1 falls silent and loses its place
+    out.clear();
     s.receive(d.data(), int(d.size()), addr(2), PORT, 9, out);
+    echo_pings(s, out, addr(2), PORT, 9);
     s.tick(12, out);
     ASSERT_EQ(s.players().size(), 1u);
-    out.clear();
-    s.receive(d.data(), int(d.size()), addr(3), PORT, 12, out);
+    out = join(s, addr(3), PORT, 12);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4), "STA1");
 }
@@ -112,9 +320,9 @@ TEST(ServerFull, ANewcomerIsDeniedUntilAPlaceIsFree) {
 // In battle: a player's record and fire go to the other players in battle only, and only when
 // the record's own address is the sender's; a lag ping comes back to its sender as it was sent.
 TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
-    from(1, ata1_datagram(0, 0));
-    from(2, ata1_datagram(0, 0));
-    from(3, ata1_datagram(0, 0));
+    join(1);
+    join(2);
+    join(3);
     own(2, 9000, -9000);  // 2 and 3 in battle, 1 still setting up
     own(3, 9100, -9000, 50, '1');  // big-endian
     EXPECT_TRUE(to(1, "ATA1").empty());
@@ -179,8 +387,8 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
 // Far radar: each player in battle gets the others' places; decoded as the game does, they come
 // back to the whole metre east and within the encoding's step south.
 TEST_F(ServerTest, FarRadarLists) {
-    from(1, ata1_datagram(0, 0));
-    from(2, ata1_datagram(0, 0));
+    join(1);
+    join(2);
     own(1, 12345.7f, -6400);
     own(2, 30000, 50);  // off the grid: held to its edge
     out.clear();
@@ -219,19 +427,19 @@ TEST(ServerPlaces, OneAddressHoldsAFewPlacesAndIdlePlacesExpire) {
         auto d = ata1_datagram(0, 0);
         int denied = 0;
         for (int port = 40000; port < 40020; ++port) {  // 20 ports of one host
-            out.clear();
-            s.receive(d.data(), int(d.size()), addr(9), port, 1, out);
+            out = join(s, addr(9), port, 1);
             ASSERT_EQ(out.size(), 1u);
             denied += memcmp(out[0].bytes.data() + 6, "Server denies! ", 15) == 0;
         }
         EXPECT_EQ(s.players().size(), c.host_places);
         EXPECT_EQ(size_t(denied), 20 - c.host_places);
-        out.clear();
-        s.receive(d.data(), int(d.size()), addr(1), PORT, 2, out);
+        out = join(s, addr(1), PORT, 2);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(out[0].bytes.data()), 4), "STA1") << "the real player";
         // the host's ports fall silent: within a few seconds their places are free again
+        out.clear();
         s.receive(d.data(), int(d.size()), addr(1), PORT, 6, out);
+        echo_pings(s, out, addr(1), PORT, 6);
         s.tick(7, out);
         ASSERT_EQ(s.players().size(), 1u);
         EXPECT_EQ(s.players()[0].addr, addr(1));
@@ -265,7 +473,8 @@ TEST(ServerLog, DenialsAreNamedOnceAPeriodAndTheUntakenLogIsBounded) {
         o.max_players = c.max_players;
         online_server s(o);
         std::vector<outgoing> out;
-        s.receive(ata1_datagram(0, 0).data(), 107, addr(1), PORT, 1, out);  // a player holds a place
+        join(s, addr(1), PORT, 1);  // a player holds a place
+        if (c.max_players > 1) join(s, addr(10), 40000, 1);  // and the flooding host one of its own
         s.tick(1, out);
         s.take_log();
         int sent = 0, denied = 0;
@@ -283,9 +492,13 @@ TEST(ServerLog, DenialsAreNamedOnceAPeriodAndTheUntakenLogIsBounded) {
         std::vector<std::string> log = s.take_log();
         EXPECT_EQ(lines_with(log, "denied"), c.named);
         EXPECT_EQ(lines_with(log, c.kind), c.max_players > 1 ? 1u : c.named);
-        // the places' holders go on speaking; the period's end counts the rest
-        s.receive(ata1_datagram(0, 0).data(), 107, addr(1), PORT, 11, out);
-        if (c.max_players > 1) s.receive(ata1_datagram(0, 0).data(), 107, addr(10), 40000, 11, out);
+        // the places' holders go on speaking and answering; the period's end counts the rest
+        for (const auto& holder : {std::make_pair(addr(1), PORT), std::make_pair(addr(10), 40000)}) {
+            if (holder.first == addr(10) && c.max_players == 1) continue;
+            out.clear();
+            s.receive(ata1_datagram(0, 0).data(), 107, holder.first, holder.second, 11, out);
+            echo_pings(s, out, holder.first, holder.second, 11);
+        }
         s.tick(12, out);
         log = s.take_log();
         EXPECT_EQ(lines_with(log, "denied"), 1u);
@@ -299,16 +512,16 @@ TEST(ServerLog, DenialsAreNamedOnceAPeriodAndTheUntakenLogIsBounded) {
     o.max_players = 1;
     online_server s(o);
     std::vector<outgoing> out;
-    for (int k = 0; k < 20000; ++k) {
-        out.clear();
-        s.receive(ata1_datagram(0, 0).data(), 107, addr(10 + k % 200), 40000, 1 + k, out);
+    for (int k = 0; k < 20000; ++k) {  // each newcomer answers: it joins, or is denied
+        join(s, addr(10 + k % 200), 40000, 1 + k);
         s.tick(1 + k, out);
+        out.clear();
     }
     EXPECT_LE(s.take_log().size(), 1001u);
 }
 
 TEST_F(ServerTest, MalformedDatagramsAreDropped) {
-    from(1, ata1_datagram(0, 0));
+    join(1);
     const int before = s.dropped();
     std::vector<uint8_t> good = ata1_datagram(100, -100);
     struct { const char* what; std::vector<uint8_t> d; } bad[] = {
