@@ -69,7 +69,7 @@ uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
 uint64_t siphash16(const uint64_t key[2], uint64_t m0, uint64_t m1) {
     uint64_t v0 = 0x736f6d6570736575ULL ^ key[0], v1 = 0x646f72616e646f6dULL ^ key[1];
     uint64_t v2 = 0x6c7967656e657261ULL ^ key[0], v3 = 0x7465646279746573ULL ^ key[1];
-    auto round = [&] {
+    auto sip_round = [&] {
         v0 += v1, v1 = rotl(v1, 13), v1 ^= v0, v0 = rotl(v0, 32);
         v2 += v3, v3 = rotl(v3, 16), v3 ^= v2;
         v0 += v3, v3 = rotl(v3, 21), v3 ^= v0;
@@ -78,12 +78,12 @@ uint64_t siphash16(const uint64_t key[2], uint64_t m0, uint64_t m1) {
     const uint64_t last = uint64_t(16) << 56;
     for (uint64_t m : {m0, m1, last}) {
         v3 ^= m;
-        round();
-        round();
+        sip_round();
+        sip_round();
         v0 ^= m;
     }
     v2 ^= 0xff;
-    for (int k = 0; k < 4; ++k) round();
+    for (int k = 0; k < 4; ++k) sip_round();
     return v0 ^ v1 ^ v2 ^ v3;
 }
 
