@@ -172,7 +172,11 @@ void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not
 int load_command() {
     // A changed campaign is offered for saving first, as New and Quit do.
     if (!offer_save()) return 0;
-    if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) return 0;  // a cancel says nothing
+    // A cancelled browser is a load that did not happen, and says so as any other does.
+    if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) {
+        load_notice("", msc.saved_game_path);
+        return 0;
+    }
     char why[STR_LEN] = "";
     char path[STR_LEN];
     C_to_C(msc.saved_game_path, path);

@@ -187,8 +187,10 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
         // The browser wrote its choice into msc; everything else is as before.
         EXPECT_EQ(memcmp(before.data(), after.data(), 121741 + 492), 0);
     }
-    // A cancelled browser loads nothing either, and reports nothing: a cancel is no failure.
+    // A cancelled browser loads nothing either, and shows the same notice, naming the path last
+    // offered.
     g_browser_path.clear();
+    snprintf(msc.saved_game_path, sizeof msc.saved_game_path, "%s", path("offered").c_str());
     const bool was_open = xer.is_open();
     if (was_open) xer.close();
     xer.open(path("cancel.out"), std::ios::trunc);
@@ -196,7 +198,7 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     xer.close();
     EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
     std::vector<unsigned char> said = read_all(path("cancel.out"));
-    EXPECT_TRUE(said.empty()) << std::string(said.begin(), said.end());
+    EXPECT_EQ(std::string(said.begin(), said.end()), "Could not load saved game!\n\n\n" + path("offered") + "\n");
 }
 
 TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
