@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     const char* folder = mkdtemp(templ);
     if (!folder) return 1;
     setenv("QUARRANT_PREFS_DIR", (std::string(folder) + "/settings").c_str(), 1);
+    setenv("QUARRANT_DATA_DIR", (std::string(folder) + "/data").c_str(), 1);
 
     std::vector<double> game, floor, game_cpu, floor_cpu;
     std::vector<std::vector<double>> by_planet(planets.size());

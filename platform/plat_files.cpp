@@ -74,6 +74,28 @@ std::string prefs_folder_name() {
     return dir;
 }
 
+// The folder of the player's own data: $QUARRANT_DATA_DIR, else $XDG_DATA_HOME/quarrant/, else
+// ~/.local/share/quarrant/.
+std::string data_folder_name() {
+    std::string dir;
+    const char* p = getenv("QUARRANT_DATA_DIR");
+    if (p && *p) {
+        dir = p;
+    } else {
+        const char* x = getenv("XDG_DATA_HOME");
+        if (x && *x) {
+            dir = x;
+        } else {
+            const char* h = getenv("HOME");
+            dir = std::string(h && *h ? h : ".") + "/.local/share";
+        }
+        if (dir.back() != '/') dir += '/';
+        dir += "quarrant";
+    }
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
 bool starts_with(const char* s, const std::string& prefix) {
     return !prefix.empty() && strncmp(s, prefix.c_str(), prefix.size()) == 0;
 }
@@ -114,10 +136,10 @@ std::string match_case(const std::string& path, size_t keep, bool last_exact) {
 
 size_t kept_prefix(const char* in) {
     std::string app = app_folder();
-    std::string prf = prefs_folder_name();
     size_t keep = 0;
     if (starts_with(in, app)) keep = app.size();
-    if (starts_with(in, prf) && prf.size() > keep) keep = prf.size();
+    for (const std::string& own : {prefs_folder_name(), data_folder_name()})
+        if (starts_with(in, own) && own.size() > keep) keep = own.size();
     return keep;
 }
 
@@ -165,6 +187,13 @@ int plat_app_folder(char* out, int cap) {
 
 int plat_prefs_folder(char* out, int cap) {
     std::string dir = prefs_folder_name();
+    copy_cut(dir.c_str(), out, cap);
+    return make_dirs(dir) ? 1 : 0;
+}
+
+int plat_data_folder(const char* sub, char* out, int cap) {
+    std::string dir = data_folder_name();
+    if (sub && *sub) dir = dir + sub + "/";
     copy_cut(dir.c_str(), out, cap);
     return make_dirs(dir) ? 1 : 0;
 }
@@ -268,6 +297,59 @@ int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why
         err = errno;
         unlink(tmp.c_str());
         say(why, cap, "the new file cannot take the old one's place", err);
+        return 0;
+    }
+    return 1;
+}
+
+int plat_move_file(const char* from, const char* to, char* why, int cap) {
+    say(why, cap, "", 0);
+    if (plat_file_kind(from) != PLAT_FILE_REGULAR) {
+        say(why, cap, "it is not a regular file", 0);
+        return 0;
+    }
+    if (plat_file_kind(to) != PLAT_FILE_MISSING) {
+        say(why, cap, "something of that name is already at the new place", 0);
+        return 0;
+    }
+    if (rename(from, to) == 0) return 1;
+    if (errno != EXDEV) {
+        say(why, cap, "it cannot be moved", errno);
+        return 0;
+    }
+    // Another file system: copied whole, and only then removed from the old place.
+    const int in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        say(why, cap, "it cannot be read", errno);
+        return 0;
+    }
+    const int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        say(why, cap, "the copy cannot be made", errno);
+        close(in);
+        return 0;
+    }
+    int err = 0;
+    unsigned char buf[65536];
+    for (;;) {
+        const ssize_t r = read(in, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) err = errno;
+        if (r <= 0) break;
+        if ((err = write_all(out, buf, size_t(r))) != 0) break;
+    }
+    close(in);
+    if (!err && fsync(out) != 0) err = errno;
+    if (close(out) != 0 && !err) err = errno;
+    if (err) {
+        unlink(to);
+        say(why, cap, "the copy could not be written", err);
+        return 0;
+    }
+    if (unlink(from) != 0) {
+        err = errno;
+        unlink(to);
+        say(why, cap, "the old file cannot be removed", err);
         return 0;
     }
     return 1;

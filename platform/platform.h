@@ -25,9 +25,14 @@ int plat_app_folder(char* out, int cap);
 // $QUARRANT_PREFS_DIR when set, else $XDG_CONFIG_HOME/quarrant/ (~/.config/quarrant/).  Created
 // when missing.  Returns 0 when it could not be created.
 int plat_prefs_folder(char* out, int cap);
+// The per-user folder for what the player makes, or its folder `sub` (null or "" for the folder
+// itself), with its trailing '/': in $QUARRANT_DATA_DIR when set (the tests' own), else in
+// $XDG_DATA_HOME/quarrant/ (~/.local/share/quarrant/).  Created when missing.  Returns 0 when it
+// could not be created.
+int plat_data_folder(const char* sub, char* out, int cap);
 // Turns a game path into a file-system path: every ':' and '\' becomes '/', starting after the
-// program folder or the settings folder when the path begins with one of them (those are never
-// touched), else from index 2.  The result is cut to cap - 1 characters.
+// program folder, the settings folder or the data folder when the path begins with one of them
+// (those are never touched), else from index 2.  The result is cut to cap - 1 characters.
 void plat_native_path(const char* in, char* out, int cap);
 // Opens a game path (converted as above).  When the exact name is missing, each folder and the
 // file name are matched without regard to case, as on the file system the data was made for.
@@ -52,6 +57,10 @@ int plat_file_kind(const char* fs_path);
 // On a failure `fs_path` keeps its old content, the temporary file is removed and `why` (cap
 // bytes) says what the system refused.  Returns 1 when the new content is in place.
 int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap);
+// Moves the regular file `from` to `to` (file-system paths), on another file system by a checked
+// copy that is removed again if it fails.  Never replaces anything at `to`.  Returns 1 when the
+// file is at its new place only; on a failure it stays where it was and `why` (cap bytes) says why.
+int plat_move_file(const char* from, const char* to, char* why, int cap);
 // Test seam: while 0 or more, the writes of plat_replace_file find only this many bytes of room
 // left on the disk (it counts down as they write).
 extern long plat_test_write_room;

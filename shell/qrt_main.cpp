@@ -106,7 +106,12 @@ void set_paths() {
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     C_plus_C(app_path, "Quarrant Resources:menus:", men_path);
     C_plus_C(app_path, "Quarrant Resources:text:", txt_path);
-    C_plus_C(app_path, "Quarrant Resources:saved games:", gam_path);
+    // The saved games are the player's own: they live beside the player's other data, where a
+    // new build of the game cannot delete them.
+    if (!plat_data_folder("saved games", gam_path, 500)) {
+        MACIBM_alert(0, "I could not make the folder for the saved games:", gam_path,
+                     "A campaign cannot be saved until it can be made.", "", 15);
+    }
 }
 
 void grid_check(bool ok, const char* number) {
@@ -332,6 +337,13 @@ int qrt_main(int argc, char** argv) {
     APP_music_reset();
 
     MACIBM_init();
+    // Games saved by earlier builds, inside the program's resources, move to the player's folder
+    // (not into a test run's own folder, which goes when the test ends).
+    if (!plat_setting("QUARRANT_DATA_DIR")) {
+        char old_saves[STR_LEN];
+        C_plus_C(app_path, "Quarrant Resources:saved games:", old_saves);
+        SAVED_move_old_saves(old_saves, gam_path);
+    }
     SAVED_remove_stale_temporaries(gam_path);
 
     for (int i = 0; i < SKY_STARS; i++) {

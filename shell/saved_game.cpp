@@ -1,12 +1,14 @@
 // Menu commands and the saved strategic game.
 #include "shell/saved_game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "setup/quick_choice.h"
@@ -18,6 +20,7 @@
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
 #include "shell/file_browser.h"
+#include "util/kv_alert.h"
 #include "util/kv_dir.h"
 #include "util/kv_file.h"
 #include "util/kv_prefs.h"
@@ -234,6 +237,38 @@ int SAVED_remove_stale_temporaries(const char* folder) {
         return 1;
     }, &w);
     return w.removed;
+}
+
+int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
+    char from_dir[STR_LEN], to_dir[STR_LEN];
+    C_to_C(old_folder, from_dir);
+    C_to_C(new_folder, to_dir);
+    set_dir_chars(from_dir);
+    set_dir_chars(to_dir);
+    struct walk { std::string from, to; std::vector<std::string> names; } w{from_dir, to_dir, {}};
+    for (std::string* d : {&w.from, &w.to})
+        if (!d->empty() && d->back() != '/') *d += '/';
+    // The names first: the folder is not changed while it is being read.
+    plat_list_folder(w.from.c_str(), [](const char* name, int is_folder, void* ctx) {
+        auto* w = static_cast<walk*>(ctx);
+        if (!is_folder && plat_file_kind((w->from + name).c_str()) == PLAT_FILE_REGULAR) w->names.push_back(name);
+        return 1;
+    }, &w);
+    std::sort(w.names.begin(), w.names.end());
+    int moved = 0;
+    for (const std::string& name : w.names) {
+        const std::string from = w.from + name, to = w.to + name;
+        char why[300];
+        std::string line;
+        if (plat_move_file(from.c_str(), to.c_str(), why, sizeof why)) {
+            ++moved;
+            line = "The saved game \"" + name + "\" moved from " + w.from + " to " + w.to + ".";
+        } else {
+            line = "The saved game \"" + name + "\" stays in " + w.from + " (" + why + ").";
+        }
+        util_log(line.c_str());
+    }
+    return moved;
 }
 
 int SAVED_check_game(const char* path, unsigned char* image, char* why) {

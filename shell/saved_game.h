@@ -31,6 +31,11 @@ int SAVED_write_game(const char* path);
 // Start-up and every save call it.
 int SAVED_remove_stale_temporaries(const char* folder);
 
+// Moves every file of old_folder (the saved-games folder of earlier builds, inside the program's
+// resources) into new_folder, one line in the log for each; a file whose name is taken in
+// new_folder stays where it is, and the log says so.  Returns how many were moved.
+int SAVED_move_old_saves(const char* old_folder, const char* new_folder);
+
 // Reads and checks a saved game without touching the running campaign: fills image with the
 // file's bytes and returns 1 when it is whole and sound, else 0 with the reason in why (500 bytes).
 int SAVED_check_game(const char* path, unsigned char* image, char* why);

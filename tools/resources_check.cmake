@@ -38,7 +38,8 @@ endif()
 message(STATUS "Generating Quarrant Resources")
 file(REMOVE "${STAMP}")
 # The set is made in a fresh folder that then takes the old one's place, so nothing the generator
-# no longer makes stays behind; the player's own saved games are carried over.
+# no longer makes stays behind.  Games that earlier builds saved in the resources are carried over
+# until the game, at its next start, moves them to the player's own data folder.
 set(NEW "${OUT}.new")
 file(REMOVE_RECURSE "${NEW}")
 execute_process(COMMAND "${GEN}" "${NEW}" RESULT_VARIABLE rc OUTPUT_QUIET)

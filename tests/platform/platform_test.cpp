@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -78,6 +79,56 @@ TEST(PlatformPaths, SettingsFolderIsMadeWhenMissing) {
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     EXPECT_EQ(plat_prefs_folder(out, 500), 1);
     EXPECT_EQ(std::string(out), xdg + "quarrant/");
+}
+
+// The player's own data (the saved games) lives where a Linux game keeps it, and a test's in a
+// folder of its own.
+TEST(PlatformPaths, DataFolderIsTheUsersAndIsMadeWhenMissing) {
+    const char* kept = getenv("QUARRANT_DATA_DIR");
+    const std::string before = kept ? kept : "";
+    const std::string base = make_temp_dir("data");
+    struct { const char *own, *xdg, *home; std::string want; } cases[] = {
+        {"own/dir", "xdg", "home", base + "own/dir/saved games/"},
+        {"o:d\\d", "xdg", "home", base + "o:d\\d/saved games/"},  // left as it stands
+        {nullptr, "xdg", "home", base + "xdg/quarrant/saved games/"},
+        {"", "xdg/", "home", base + "xdg/quarrant/saved games/"},
+        {nullptr, nullptr, "home", base + "home/.local/share/quarrant/saved games/"},
+        {nullptr, "", "home", base + "home/.local/share/quarrant/saved games/"},
+    };
+    const char* home = getenv("HOME");
+    const std::string home_before = home ? home : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        auto put = [&](const char* name, const char* v) {
+            if (v) setenv(name, *v ? (base + v).c_str() : "", 1);
+            else unsetenv(name);
+        };
+        put("QUARRANT_DATA_DIR", c.own);
+        put("XDG_DATA_HOME", c.xdg);
+        put("HOME", c.home);
+        char out[500];
+        EXPECT_EQ(plat_data_folder("saved games", out, 500), 1);
+        EXPECT_EQ(std::string(out), c.want);
+        struct stat st;
+        EXPECT_TRUE(stat(out, &st) == 0 && S_ISDIR(st.st_mode));
+        // A saved game's path in it is taken as it stands up to the folder, and a typed ':'
+        // after it still parts folders as everywhere else.
+        const std::string dataf = c.want.substr(0, c.want.size() - strlen("saved games/"));
+        char native[500];
+        plat_native_path((dataf + "saved games:Turn:3").c_str(), native, 500);
+        EXPECT_EQ(std::string(native), c.want + "Turn/3");
+    }
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", home_before.c_str(), 1);
+    if (kept) setenv("QUARRANT_DATA_DIR", before.c_str(), 1);
+    else unsetenv("QUARRANT_DATA_DIR");
+    // A folder that cannot be made (a file stands in its place) is said so.
+    write_file(base + "file", "x");
+    setenv("QUARRANT_DATA_DIR", (base + "file").c_str(), 1);
+    char out[500];
+    EXPECT_EQ(plat_data_folder("saved games", out, 500), 0);
+    if (kept) setenv("QUARRANT_DATA_DIR", before.c_str(), 1);
+    else unsetenv("QUARRANT_DATA_DIR");
 }
 
 TEST(PlatformKeys, KeysGiveTheVirtualKeyCodesTheGameExpects) {

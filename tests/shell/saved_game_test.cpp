@@ -271,14 +271,51 @@ TEST_F(SavedGameTest, SaveNamesTheFileAsTheDataFileWriterDoes) {
     EXPECT_FLOAT_EQ(sta2.date, 2154.2f + 7);
 }
 
-// The browsers start in the saved-games folder, so a first save needs it to be there already.
-TEST_F(SavedGameTest, TheSavedGamesFolderComesWithTheResources) {
-    char folder[500];
-    snprintf(folder, sizeof(folder), "%s", gam_path);
-    set_dir_chars(folder);
-    struct stat st;
-    ASSERT_EQ(stat(folder, &st), 0) << folder;
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
+// Games saved by earlier builds, inside the program's resources, which a new build deletes, move
+// to the player's folder at start-up: each named in the log, none written over one already
+// there, and only once (the old folder is empty afterwards).  On another file system too.
+TEST_F(SavedGameTest, SavesOfEarlierBuildsMoveToThePlayersFolderOnce) {
+    ASSERT_EQ(SAVED_write_game(path("whole").c_str()), 1);
+    const std::vector<unsigned char> img = read_all(path("whole"));
+    std::vector<std::string> olds = {make_temp_dir("old_saves")};
+    struct stat shm;
+    if (stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0)
+        olds.push_back(make_temp_dir_in("/dev/shm/", "old_saves"));  // another file system
+    for (const std::string& old : olds) {
+        SCOPED_TRACE(old);
+        const std::string now = make_temp_dir("new_saves");
+        write_file(old + "First Campaign", std::string(img.begin(), img.end()));
+        write_file(old + "Turn 12.tmp", std::string(img.begin(), img.end()));
+        write_file(old + "taken", "the older game of that name");
+        write_file(now + "taken", "the game saved at the new place");
+        ASSERT_EQ(mkdir((old + "a folder").c_str(), 0755), 0);
+        const bool was_open = xer.is_open();
+        if (was_open) xer.close();
+        xer.open(path("moved.out"), std::ios::trunc);
+        std::string from = old, to = now;
+        from.back() = ':';  // the game's own notation
+        EXPECT_EQ(SAVED_move_old_saves(from.c_str(), to.c_str()), 2);
+        EXPECT_EQ(SAVED_move_old_saves(from.c_str(), to.c_str()), 0);
+        xer.close();
+        for (const char* name : {"First Campaign", "Turn 12.tmp"}) {
+            EXPECT_EQ(read_all(now + name), img) << name;
+            EXPECT_NE(access((old + name).c_str(), F_OK), 0) << name;
+        }
+        EXPECT_EQ(read_file(now + "taken"), "the game saved at the new place");
+        EXPECT_EQ(read_file(old + "taken"), "the older game of that name");
+        EXPECT_EQ(access((now + "a folder").c_str(), F_OK), -1);
+        const std::string log = read_file(path("moved.out"));
+        for (const std::string& line :
+             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",
+              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",
+              "The saved game \"taken\" stays in " + old + " (something of that name is already at the new place).\n"})
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
+        // Moved once: the second call found only the one whose name is taken.
+        size_t stays = 0;
+        for (size_t at = log.find("\"taken\" stays"); at != std::string::npos; at = log.find("\"taken\" stays", at + 1)) ++stays;
+        EXPECT_EQ(stays, 2u);
+        EXPECT_EQ(log.find("moved", log.find("\"taken\" stays") + 1), std::string::npos) << log;
+    }
 }
 
 TEST_F(SavedGameTest, SaveOnlyBetweenTurns) {

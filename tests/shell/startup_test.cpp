@@ -64,7 +64,7 @@ struct Startup : ::testing::Test {
     std::vector<std::pair<const char*, std::string>> env;  // the variable and its value; "\1": unset
     void SetUp() override {
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        for (const char* name : {"QUARRANT_PREFS_DIR", "QUARRANT_TEST_FRAMES"}) {
+        for (const char* name : {"QUARRANT_PREFS_DIR", "QUARRANT_DATA_DIR", "QUARRANT_TEST_FRAMES"}) {
             const char* v = getenv(name);
             env.push_back({name, v ? v : "\1"});
         }
@@ -142,6 +142,8 @@ TEST_F(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     ASSERT_EQ(chdir(dir.c_str()), 0);
     std::string prefs = dir + "settings/";  // missing: start-up makes it
     setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
+    const std::string data = dir + "data/";  // and this one too
+    setenv("QUARRANT_DATA_DIR", data.c_str(), 1);
     unsetenv("QUARRANT_TEST_FRAMES");
 
     g_test_frame_hook = close_box_at_frame_5;
@@ -174,6 +176,10 @@ TEST_F(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     EXPECT_EQ(lookup_cos[360], lookup_cos[0]);
     EXPECT_EQ(std::string(gen_path), prefs + "Quarrant1.prf");
     EXPECT_EQ(std::string(res_path), prefs + "Quarrant Resolution.prf");
+    // The browsers open in the player's saved-games folder, outside the program's folder.
+    EXPECT_EQ(std::string(gam_path), data + "saved games/");
+    struct stat saves;
+    EXPECT_TRUE(stat(gam_path, &saves) == 0 && S_ISDIR(saves.st_mode));
     EXPECT_EQ(std::string(wav_path), std::string(app_path) + "Quarrant Resources:sounds:");
     EXPECT_EQ(app_path[strlen(app_path) - 1], '/');
 

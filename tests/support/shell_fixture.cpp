@@ -31,7 +31,7 @@ void set_resource_paths() {
     snprintf(wav_path, sizeof(wav_path), "%sQuarrant Resources:sounds:", app.c_str());
     snprintf(bmp_path, sizeof(bmp_path), "%sQuarrant Resources:bitmaps:", app.c_str());
     snprintf(pla_path, sizeof(pla_path), "%sQuarrant Resources:planets:", app.c_str());
-    snprintf(gam_path, sizeof(gam_path), "%sQuarrant Resources:saved games:", app.c_str());
+    plat_data_folder("saved games", gam_path, sizeof gam_path);
 }
 
 void ShellTest::SetUp() {

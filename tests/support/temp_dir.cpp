@@ -46,6 +46,17 @@ std::string make_temp_dir_in(const std::string& parent, const char* tag, bool* m
 
 std::string make_temp_dir(const char* tag, bool* made) { return make_temp_dir_in("/tmp/", tag, made); }
 
+namespace {
+
+// A test program keeps the player's data (the saved games) in a folder of its own, which the
+// copies of the game it starts inherit, and never reads or writes the player's.
+const bool data_folder_own = [] {
+    if (!getenv("QUARRANT_DATA_DIR")) setenv("QUARRANT_DATA_DIR", make_temp_dir("data").c_str(), 1);
+    return true;
+}();
+
+}  // namespace
+
 void remove_temp_dir(const std::string& dir) {
     auto& made = temp_dirs().made;
     std::string plain = dir;
