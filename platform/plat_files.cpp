@@ -258,7 +258,7 @@ int write_all(int fd, const unsigned char* p, size_t n) {
 
 }  // namespace
 
-int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap) {
+int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap, const char* tmp_path) {
     say(why, cap, "", 0);
     const int kind = plat_file_kind(fs_path);
     if (kind == PLAT_FILE_LINK) {
@@ -269,7 +269,7 @@ int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why
         say(why, cap, "it is not a regular file", 0);
         return 0;
     }
-    const std::string tmp = std::string(fs_path) + ".tmp";
+    const std::string tmp = tmp_path ? std::string(tmp_path) : std::string(fs_path) + ".tmp";
     // A temporary file left by a write that was cut off is replaced; a folder in its place is not.
     const int tmp_kind = plat_file_kind(tmp.c_str());
     if (tmp_kind == PLAT_FILE_OTHER) {

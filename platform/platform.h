@@ -50,13 +50,15 @@ int plat_list_folder(const char* folder, plat_folder_entry_fn each, void* ctx);
 // What a file-system path names, without following a symbolic link.
 enum { PLAT_FILE_MISSING = 0, PLAT_FILE_REGULAR = 1, PLAT_FILE_LINK = 2, PLAT_FILE_OTHER = 3 };
 int plat_file_kind(const char* fs_path);
-// Makes `n` bytes the whole new content of the file-system file `fs_path`: written into
-// "<fs_path>.tmp" (made afresh, never through a link; one left by a write that was cut off is
-// replaced), every write checked and the data flushed to the disk, then renamed over `fs_path`.
+// Makes `n` bytes the whole new content of the file-system file `fs_path`: written into the
+// temporary file `tmp_path` beside it ("<fs_path>.tmp" when null; made afresh, never through a
+// link; one left by a write that was cut off is replaced), every write checked and the data
+// flushed to the disk, then renamed over `fs_path`.
 // A path that names a symbolic link or anything but a regular file is refused and left alone.
 // On a failure `fs_path` keeps its old content, the temporary file is removed and `why` (cap
 // bytes) says what the system refused.  Returns 1 when the new content is in place.
-int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap);
+int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap,
+                      const char* tmp_path = nullptr);
 // Moves the regular file `from` to `to` (file-system paths), on another file system by a checked
 // copy that is removed again if it fails.  Never replaces anything at `to`.  Returns 1 when the
 // file is at its new place only; on a failure it stays where it was and `why` (cap bytes) says why.

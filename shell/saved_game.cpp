@@ -34,6 +34,17 @@ namespace {
 constexpr int SAVED_VERSION = 1;
 constexpr size_t HEADER_BYTES = 5;
 
+// A save is written whole into ".NAME (saving…)" beside NAME and then put in its place.  The
+// browser lists no name that begins with a dot, and no name typed there can hold the '…' (the
+// text line takes printable ASCII only), so no saved game can be mistaken for this file.
+constexpr char TMP_PREFIX[] = ".";
+constexpr char TMP_SUFFIX[] = " (saving\xE2\x80\xA6)";
+
+bool is_save_temporary(const char* name) {
+    const size_t n = strlen(name), pre = strlen(TMP_PREFIX), suf = strlen(TMP_SUFFIX);
+    return n > pre + suf && strncmp(name, TMP_PREFIX, pre) == 0 && strcmp(name + n - suf, TMP_SUFFIX) == 0;
+}
+
 struct block { void* data; size_t bytes; };
 
 static_assert(sizeof(starxyz_gal) == 48000, "saved-game block");
@@ -209,8 +220,8 @@ int SAVED_write_game(const char* path) {
     // leaves only its temporary file, which the next save or start removes.
     char file[STR_LEN];
     C_to_C(path, file);
-    if (strlen(file) + 4 >= STR_LEN) return 0;  // no room for the temporary file's name
-    return ouf_replace(file, img, at, 1);
+    if (strlen(file) + strlen(TMP_PREFIX) + strlen(TMP_SUFFIX) >= STR_LEN) return 0;  // no room for its name
+    return ouf_replace(file, img, at, 1, TMP_PREFIX, TMP_SUFFIX);
 }
 
 int SAVED_remove_stale_temporaries(const char* folder) {
@@ -221,7 +232,7 @@ int SAVED_remove_stale_temporaries(const char* folder) {
     if (!w.dir.empty() && w.dir.back() != '/') w.dir += '/';
     plat_list_folder(w.dir.c_str(), [](const char* name, int is_folder, void* ctx) {
         auto* w = static_cast<walk*>(ctx);
-        if (is_folder || !ends_with_nocase(name, ".tmp")) return 1;
+        if (is_folder || !is_save_temporary(name)) return 1;
         const std::string full = w->dir + name;
         if (plat_file_kind(full.c_str()) != PLAT_FILE_REGULAR) return 1;
         // Only a save's own temporary file: empty, or beginning as a saved game does.

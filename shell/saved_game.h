@@ -22,13 +22,13 @@ void SAVED_write_settings();
 // The save command (code 100): returns 1 only when the file was written.
 int SAVED_save_command();
 
-// Writes the running campaign to path (through a temporary file renamed over the old one).
-// Returns 1 when the whole file was written.
+// Writes the running campaign to path (through the temporary file ".NAME (saving…)" beside it,
+// renamed over the old one).  Returns 1 when the whole file was written.
 int SAVED_write_game(const char* path);
 
 // Removes from folder (a game path) the temporary files that saves cut off midway left behind
-// (NAME.tmp, empty or beginning as a saved game does); other files stay.  Returns how many went.
-// Start-up and every save call it.
+// (".NAME (saving…)", empty or beginning as a saved game does); other files stay, saved games
+// of any name among them.  Returns how many went.  Start-up and every save call it.
 int SAVED_remove_stale_temporaries(const char* folder);
 
 // Moves every file of old_folder (the saved-games folder of earlier builds, inside the program's

@@ -29,9 +29,6 @@ int takeit(const char* name, int file_type, int is_folder) {
         }
         case 17:
             return is_folder ? 1 : 0;
-        case 8:
-            // The temporary file of a save under way (or of one cut off) is no saved game.
-            return is_folder || !ends_with_nocase(name, ".tmp");
         default:
             return 1;
     }

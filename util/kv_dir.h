@@ -11,8 +11,8 @@ extern char g_path[DIR_MAX_ITEMS][500];           // wrk_path + the full name, '
 extern char g_is_folder[DIR_MAX_ITEMS];           // 16 for a folder, 0 for a file
 extern char g_id[DIR_MAX_ITEMS][5];               // "fold" or "file"
 
-// Listing types: 8 everything but the temporary files of saves (*.tmp), 15 folders and *WAV
-// files, 17 folders only.  Names beginning with '.' are never listed.
+// Listing types: 8 everything (the saved games), 15 folders and *WAV files, 17 folders only.
+// Names beginning with '.' are never listed (a save's temporary file is one of them).
 int takeit(const char* name, int file_type, int is_folder);
 
 // Lists wrk_path (which must end with a folder separator) and returns the number of entries kept.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "records/shell_records.h"
@@ -88,13 +89,16 @@ void ouf_binary_header(unsigned char* out, int version) {
     for (int k = 0; k < 4; ++k) out[1 + k] = (unsigned char)(u >> (8 * k));
 }
 
-int ouf_replace(char* C_path, const void* bytes, size_t n, int notice) {
+int ouf_replace(char* C_path, const void* bytes, size_t n, int notice, const char* tmp_prefix, const char* tmp_suffix) {
     ouf_path_form(C_path);
     // An existing file whose name differs only in case is the one replaced.
     char target[STR_LEN];
     if (!plat_resolve_path(C_path, target, STR_LEN)) C_to_C(C_path, target);
+    const std::string whole = target;
+    const size_t cut = whole.rfind('/') + 1;  // 0 without a folder
+    const std::string tmp = whole.substr(0, cut) + tmp_prefix + whole.substr(cut) + tmp_suffix;
     char why[300];
-    if (plat_replace_file(target, bytes, n, why, sizeof why)) return 1;
+    if (plat_replace_file(target, bytes, n, why, sizeof why, tmp.c_str())) return 1;
     char line[STR_LEN + 400];
     snprintf(line, sizeof line, "Could not write %s (%s); the file keeps what it held before.", target, why);
     util_log(line);

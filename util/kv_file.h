@@ -41,8 +41,10 @@ void ouf_binary_header(unsigned char* out, int version);
 // written into a temporary file beside it with every write checked, then renamed over it, so a
 // full disk or a kill midway leaves the old file as it was.  A symbolic link or anything but a
 // regular file in its place is refused, not written through.  On a failure the log says why,
-// the save-failure notice follows when `notice` is set, and 0 is returned.
-int ouf_replace(char* C_path, const void* bytes, size_t n, int notice);
+// the save-failure notice follows when `notice` is set, and 0 is returned.  The temporary file is
+// the file's name between tmp_prefix and tmp_suffix, in the same folder.
+int ouf_replace(char* C_path, const void* bytes, size_t n, int notice, const char* tmp_prefix = "",
+                const char* tmp_suffix = ".tmp");
 // Opens inf[inf_use], checks the header and leaves the stream at the payload; 1 when good.
 // A missing file, an unknown order mark or (with alert_bad_version 0) another version give 0
 // quietly; another version with alert_bad_version 1 is fatal.

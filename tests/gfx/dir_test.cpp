@@ -58,7 +58,9 @@ TEST(GetDirItems, SortsByteWiseAndDropsDotNames) {
 
 TEST(GetDirItems, ListingTypesFilter) {
     TempTree t;
-    for (const char* n : {"theme.wav", "THEME.WAV", "theme.mp3", "wav", "xWAV", "campaign.tmp", "OLD.TMP"}) t.file(n);
+    for (const char* n : {"theme.wav", "THEME.WAV", "theme.mp3", "wav", "xWAV", "campaign.tmp", "OLD.TMP",
+                          ".campaign (saving\xE2\x80\xA6)"})
+        t.file(n);
     t.folder("music");
     t.folder("Earth");
     t.list_here();
@@ -66,8 +68,9 @@ TEST(GetDirItems, ListingTypesFilter) {
     const Case cases[] = {
         {15, {"Earth", "THEME.WAV", "music", "theme.wav", "wav", "xWAV"}},
         {17, {"Earth", "music"}},
-        // the saved games: a save's temporary file (one cut off midway) is no saved game
-        {8, {"Earth", "THEME.WAV", "music", "theme.mp3", "theme.wav", "wav", "xWAV"}},
+        // the saved games: every one, whatever its name ends in; a save's temporary file (one cut
+        // off midway) is hidden as every name beginning with a dot is
+        {8, {"Earth", "OLD.TMP", "THEME.WAV", "campaign.tmp", "music", "theme.mp3", "theme.wav", "wav", "xWAV"}},
     };
     for (const auto& c : cases) {
         int n = GetDirItems(c.type);

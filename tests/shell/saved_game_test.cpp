@@ -14,6 +14,9 @@
 
 namespace {
 
+// What a save's temporary file adds to its name (".NAME" and this).
+#define SAVING " (saving\xE2\x80\xA6)"
+
 std::string g_browser_path;  // what the fake browser returns, "" for a cancel
 std::vector<int> g_prompt_answers{2};  // the answers of the prompts in turn; the last one stays
 std::vector<int> g_prompt_cancels;     // whether each prompt offered to stay
@@ -104,7 +107,7 @@ TEST_F(SavedGameTest, FileIsExactlyTheBlocksAtTheirOffsets) {
                          {123273, &scn, 504},     {123777, ata1, 1680}};
     for (const At& b : blocks) EXPECT_EQ(memcmp(f.data() + b.off, b.rec, b.n), 0) << b.off;
     struct stat st;
-    EXPECT_NE(stat(path("g1.tmp").c_str(), &st), 0);  // the temporary file is gone
+    EXPECT_NE(stat(path(".g1" SAVING).c_str(), &st), 0);  // the temporary file is gone
 }
 
 TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
@@ -205,17 +208,17 @@ TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
     ASSERT_EQ(SAVED_write_game(path("keep").c_str()), 1);
     std::vector<unsigned char> old = read_all(path("keep"));
     make_campaign(9);
-    mkdir(path("keep.tmp").c_str(), 0755);  // the temporary file cannot be made
+    mkdir(path(".keep" SAVING).c_str(), 0755);  // the temporary file cannot be made
     EXPECT_EQ(SAVED_write_game(path("keep").c_str()), 0);
     EXPECT_EQ(read_all(path("keep")), old);
     EXPECT_EQ(SAVED_write_game(path("no such folder/x").c_str()), 0);
-    std::string longest = dir + std::string(497 - dir.size(), 'n');  // no room left for ".tmp"
+    std::string longest = dir + std::string(499 - 12 - dir.size(), 'n');  // no room left for the rest
     EXPECT_EQ(SAVED_write_game(longest.c_str()), 0);
 }
 
-// A save killed midway leaves NAME.tmp beside the saves: the next save (into that folder) and
-// the next start remove such files, and only those; a link or a file of another kind that merely
-// ends in ".tmp" stays.
+// A save killed midway leaves its temporary file ".NAME (saving…)" beside the saves: the next
+// save (into that folder) and the next start remove such files, and only those; a link or a file
+// of another kind of that name stays, and so does every saved game, whatever its name.
 TEST_F(SavedGameTest, StaleTemporaryFilesGoAtTheNextSaveOrStart) {
     ASSERT_EQ(SAVED_write_game(path("whole").c_str()), 1);
     std::vector<unsigned char> img = read_all(path("whole"));
@@ -223,23 +226,28 @@ TEST_F(SavedGameTest, StaleTemporaryFilesGoAtTheNextSaveOrStart) {
         write_file(path(name), std::string(img.begin(), img.begin() + std::ptrdiff_t(n)));
     };
     struct Left { const char* name; bool goes; } left[] = {
-        {"cut_early.tmp", true}, {"cut_late.tmp", true}, {"empty.tmp", true},
-        {"notes.tmp", false}, {"link.tmp", false}, {"cut_early", false},
+        {".cut_early" SAVING, true}, {".cut_late" SAVING, true}, {".empty" SAVING, true},
+        {".notes" SAVING, false}, {".link" SAVING, false}, {"cut_early", false},
+        {"My Campaign.tmp", false}, {"empty.tmp", false}, {"cut_late.TMP", false},
     };
     auto make = [&] {
-        cut("cut_early.tmp", 3);
-        cut("cut_late.tmp", 60000);
-        cut("empty.tmp", 0);
+        cut(".cut_early" SAVING, 3);
+        cut(".cut_late" SAVING, 60000);
+        cut(".empty" SAVING, 0);
         cut("cut_early", 3);
-        write_file(path("notes.tmp"), "the player's own notes");
-        unlink(path("link.tmp").c_str());
-        ASSERT_EQ(symlink(path("cut_late.tmp").c_str(), path("link.tmp").c_str()), 0);
+        cut("My Campaign.tmp", img.size());  // a whole save of the player's
+        cut("empty.tmp", 0);
+        cut("cut_late.TMP", 60000);
+        write_file(path(".notes" SAVING), "the player's own notes");
+        unlink(path(".link" SAVING).c_str());
+        ASSERT_EQ(symlink(path(".cut_late" SAVING).c_str(), path(".link" SAVING).c_str()), 0);
     };
     auto check = [&](const char* when) {
         for (const Left& l : left) {
             struct stat st;
             EXPECT_EQ(lstat(path(l.name).c_str(), &st) != 0, l.goes) << when << ": " << l.name;
         }
+        EXPECT_EQ(read_all(path("My Campaign.tmp")), img) << when;
     };
     make();
     g_browser_path = path("another");
@@ -249,6 +257,25 @@ TEST_F(SavedGameTest, StaleTemporaryFilesGoAtTheNextSaveOrStart) {
     make();
     EXPECT_EQ(SAVED_remove_stale_temporaries(dir.c_str()), 3);  // what start-up does in its folder
     check("start");
+}
+
+// A game saved under a name ending in ".tmp" is a saved game like any other: saving "My
+// Campaign" beside it leaves it whole, and it loads.
+TEST_F(SavedGameTest, ASaveNamedLikeATemporaryFileIsKeptAndLoads) {
+    g_browser_path = path("My Campaign.tmp");
+    APPLICATION_handlemenu(CMD_SAVE);
+    const std::vector<unsigned char> saved = read_all(path("My Campaign.tmp"));
+    ASSERT_EQ(saved.size(), SAVED_GAME_BYTES);
+    make_campaign(12);
+    g_browser_path = path("My Campaign");
+    APPLICATION_handlemenu(CMD_SAVE);
+    EXPECT_EQ(read_all(path("My Campaign")).size(), SAVED_GAME_BYTES);
+    EXPECT_EQ(read_all(path("My Campaign.tmp")), saved);
+    g_browser_path = path("My Campaign.tmp");
+    mnw.win_mode = SCR_QUICKPREFS;
+    APPLICATION_handlemenu(CMD_LOAD);
+    EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
+    EXPECT_FLOAT_EQ(sta2.date, 2154.2f + 7);
 }
 
 // The saved game is named as every data file is written: the last three characters in lower case,

@@ -547,7 +547,7 @@ TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
         EXPECT_EQ(le_int(quick, 5), 9);
         EXPECT_EQ(read_file(saved), "the saved campaign");
         struct stat st;
-        EXPECT_NE(stat((saved + ".tmp").c_str(), &st), 0);
+        EXPECT_NE(stat((dir + ".campaign" + std::to_string(sig) + " (saving\xE2\x80\xA6)").c_str(), &st), 0);
         EXPECT_NE(read_file(dir + "Error.out").find("Signal " + std::to_string(sig)), std::string::npos);
     }
 }
