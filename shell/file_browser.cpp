@@ -106,6 +106,8 @@ int MACIBM_opensave(int open_save, int file_type, char* file, char* path) {
     b.file_selected = GetDirItems(file_type) / 2;
     MACIBM_startwind(open_save, "from opensave");
     C_to_C(file, g_cs_input);
+    // The Enter that led here (the one that named a save just before a load) is no pick here.
+    return_hit = 0;
     while (mnw.top_win == open_save && !gdone) {
         int r = browser_pass(b);
         if (r >= 0) return r;

@@ -153,13 +153,43 @@ void play_dialogs() {
     }
 }
 
-// Ending 4: the prompt that File, Load Game brings up on the planning screen, answered Save.
+// Ending 4: the prompt that File, Load Game brings up on the planning screen, answered Save; the
+// save browser, where a name is typed and Enter pressed; then the load browser, where that save
+// is clicked.
 void play_load_prompt() {
     const unsigned waited = unsigned(mnw.cntr) - dialog_pass;
-    if (waited < 5 || dialog_step != 0 || mnw.top_win != 997) return;
-    PLAYER_CHECK(!prompt_offered_stay, "between turns the prompt asks save or discard");
-    click(80, 60);  // Save
-    dialog_next();
+    if (waited < 5) return;
+    switch (dialog_step) {
+    case 0:
+        if (mnw.top_win != 997) break;
+        PLAYER_CHECK(!prompt_offered_stay, "between turns the prompt asks save or discard");
+        click(80, 60);  // Save
+        dialog_next();
+        break;
+    case 1:
+        if (mnw.top_win != 999) break;
+        for (unsigned vk : {unsigned('T'), unsigned('U'), unsigned('R'), unsigned('N'), 13u}) key(vk);
+        dialog_next();
+        break;
+    case 2: {  // the load browser waits for the player, the save just written in its list
+        if (mnw.top_win != 998) break;
+        const int count = GetDirItems(8);
+        int mine = -1;
+        for (int i = 0; i < count; ++i)
+            if (std::strcmp(g_name[i], "turn") == 0) mine = i;
+        PLAYER_CHECK(mine >= 0, "the load browser lists the save just written");
+        if (mine < 0) {
+            g_before_swap_hook = nullptr;
+            gdone = 1;
+            break;
+        }
+        click(28 + 60, 168.0f - 10 * float(mine - count / 2));
+        dialog_next();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // The campaign of the saved game: a fresh smallest galaxy, a Genesis at the human home world, a
@@ -298,6 +328,7 @@ void play(int) {
         if (ending == 4) {
             PLAYER_CHECK(msc.game_dirty == 1, "the turn played is not saved yet");
             saved_game_prompt = real_prompt;
+            saved_game_browser = MACIBM_opensave;
             dialog_step = 0;
             dialog_pass = unsigned(mnw.cntr);
             g_before_swap_hook = play_load_prompt;
@@ -326,10 +357,11 @@ void play(int) {
         next();
         break;
     case 42:  // the prompt was answered Save, the turn written, and then loaded
-        if (mnw.win_mode != SCR_GALAXY || mnw.top_win != 0 || dialog_step != 1 || since < 10) break;
+        if (mnw.win_mode != SCR_GALAXY || mnw.top_win != 0 || dialog_step != 3 || since < 10) break;
         PLAYER_CHECK(prompts_seen == 1, "Load Game asked before the campaign was replaced");
         PLAYER_CHECK(msc.game_dirty == 0, "the loaded campaign is unchanged");
         PLAYER_CHECK(pla[1].owner == 1 && sta2.vic_alien == 1, "the turn just played was saved and is what was loaded");
+        PLAYER_CHECK(std::string(msc.saved_game_file) == "turn", "the campaign loaded is the one saved as \"turn\"");
         park_pointer();
         gdone = 1;
         next();

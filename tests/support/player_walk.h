@@ -181,6 +181,8 @@ public:
         if (made && chdir(dir_.c_str()) == 0) ok_ = true;
         if (const char* p = getenv("QUARRANT_PREFS_DIR")) prefs_before_ = p, had_prefs_ = true;
         setenv("QUARRANT_PREFS_DIR", (dir_ + "/settings/").c_str(), 1);
+        if (const char* p = getenv("QUARRANT_DATA_DIR")) data_before_ = p, had_data_ = true;
+        setenv("QUARRANT_DATA_DIR", (dir_ + "/data/").c_str(), 1);  // the saved games
         unsetenv("QUARRANT_TEST_FRAMES");
     }
     ~WalkFolder()
@@ -188,6 +190,8 @@ public:
         if (before_[0] && chdir(before_) != 0) ADD_FAILURE() << "back to " << before_;
         if (had_prefs_) setenv("QUARRANT_PREFS_DIR", prefs_before_.c_str(), 1);
         else unsetenv("QUARRANT_PREFS_DIR");
+        if (had_data_) setenv("QUARRANT_DATA_DIR", data_before_.c_str(), 1);
+        else unsetenv("QUARRANT_DATA_DIR");
         remove_temp_dir(dir_);
     }
     bool ok() const { return ok_; }
@@ -195,8 +199,8 @@ public:
 
 private:
     char before_[PATH_MAX];
-    std::string dir_, prefs_before_;
-    bool ok_ = false, had_prefs_ = false;
+    std::string dir_, prefs_before_, data_before_;
+    bool ok_ = false, had_prefs_ = false, had_data_ = false;
 };
 
 // Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
