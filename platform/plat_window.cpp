@@ -76,6 +76,11 @@ long pack_xy(int x, int y) {
     return long((unsigned(x) & 0xFFFFu) | ((unsigned(y) & 0xFFFFu) << 16));
 }
 
+long key_mods(const SDL_Keysym& k) {
+    return ((k.mod & KMOD_SHIFT) ? PLAT_KEY_SHIFT : 0) | ((k.mod & KMOD_CTRL) ? PLAT_KEY_CTRL : 0) |
+           ((k.mod & KMOD_CAPS) ? PLAT_KEY_CAPS : 0);
+}
+
 void translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
@@ -89,12 +94,12 @@ void translate(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
-            if (vk) plat_post_message(PLAT_WM_KEYDOWN, vk, 0);  // repeats arrive as further key-downs
+            if (vk) plat_post_message(PLAT_WM_KEYDOWN, vk, key_mods(e.key.keysym));  // repeats arrive as further key-downs
             break;
         }
         case SDL_KEYUP: {
             unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
-            if (vk) plat_post_message(PLAT_WM_KEYUP, vk, 0);
+            if (vk) plat_post_message(PLAT_WM_KEYUP, vk, key_mods(e.key.keysym));
             break;
         }
         case SDL_MOUSEMOTION:

@@ -131,8 +131,13 @@ enum : unsigned {
 struct plat_msg {
     unsigned msg;
     unsigned wparam;  // key messages: the virtual-key code
-    long lparam;      // pointer messages: x | (y << 16), window pixels, y from the top
+    long lparam;      // pointer messages: x | (y << 16), window pixels, y from the top;
+                      // key messages: the PLAT_KEY_* modifiers of that key press
 };
+
+// The modifiers a key message carries: those the system gave with the key itself, so a key
+// means what was typed however late it is handled (Shift may be up again by then).
+constexpr long PLAT_KEY_SHIFT = 1, PLAT_KEY_CTRL = 2, PLAT_KEY_CAPS = 4;
 
 // Removes the next waiting message; returns 0 when none is waiting.  Reads the system's events as
 // needed, and reports a readable socket (see below) as PLAT_WM_SOCKET with lparam 1.

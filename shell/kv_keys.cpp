@@ -6,7 +6,7 @@
 
 #include "battle/battle_services.h"
 #include "net/net_services.h"
-#include "platform/plat_keys.h"
+#include "platform/platform.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_menus.h"
 #include "records/shell_records.h"
@@ -287,9 +287,9 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps) {
     return k;
 }
 
-void MACIBM_handlekey(unsigned int param) {
-    int shift = plat_key_shift();
-    key_translation k = MACIBM_translate_key(param, shift, plat_key_caps());
+void MACIBM_handlekey(unsigned int vk, long mods) {
+    const int shift = (mods & PLAT_KEY_SHIFT) ? 1 : 0;
+    key_translation k = MACIBM_translate_key(vk, shift, (mods & PLAT_KEY_CAPS) ? 1 : 0);
 
     if (mnw.top_win == 0) {
         int f = function_number(k.code);
@@ -298,7 +298,7 @@ void MACIBM_handlekey(unsigned int param) {
             return;
         }
     }
-    int type = k.special ? 1 : plat_key_ctrl() ? 3 : 0;
+    int type = k.special ? 1 : (mods & PLAT_KEY_CTRL) ? 3 : 0;
     if (k.code == KEY_ENTER) return_hit = 1;
     if (k.special && k.code == KEY_UP) arrow_up_hit = 1;
     if (k.special && k.code == KEY_DOWN) arrow_dn_hit = 1;

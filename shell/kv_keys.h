@@ -22,5 +22,6 @@ struct key_translation {
 };
 key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps);
 
-void MACIBM_handlekey(unsigned int param);
+// One key press: virtual-key code vk with the modifiers (PLAT_KEY_*) it was pressed with.
+void MACIBM_handlekey(unsigned int vk, long mods);
 void function_key(int key);

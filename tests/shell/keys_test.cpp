@@ -4,7 +4,10 @@
 
 #include "net/net_services.h"
 #include "support/net_tap.h"
-#include "platform/plat_keys.h"
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "shell/kv_mnw.h"
 #include "shell/kv_keys.h"
 #include "slots_fixture.h"
 
@@ -13,8 +16,6 @@ namespace {
 struct KeysTest : SlotsTest {
     void SetUp() override {
         SlotsTest::SetUp();
-        plat_keys_override(0, 0);
-        plat_caps_override(0);
         mnw.win_mode = 0;
         mnw.top_win = 0;
         con.view_type = 0;
@@ -25,16 +26,9 @@ struct KeysTest : SlotsTest {
         ata2[0].wpnDIM = 6;
         return_hit = arrow_up_hit = arrow_dn_hit = 0;
     }
-    void TearDown() override {
-        plat_keys_override(-1, -1);
-        plat_caps_override(-1);
-        SlotsTest::TearDown();
-    }
     void press(unsigned vk, int shift = 0, int ctrl = 0) {
         return_hit = 0;  // one event pass per key
-        plat_keys_override(shift, ctrl);
-        MACIBM_handlekey(vk);
-        plat_keys_override(0, 0);
+        MACIBM_handlekey(vk, (shift ? PLAT_KEY_SHIFT : 0) | (ctrl ? PLAT_KEY_CTRL : 0));
     }
     void game_key(char c) { APPLICATION_handlekey(0, c); }
 };
@@ -92,6 +86,72 @@ TEST_F(KeysTest, TheTextLineTakesCharactersButNeverGameKeys) {
     press('Z', 1);
     EXPECT_EQ(strlen(g_cs_input), 499u);
     EXPECT_EQ(g_cs_input[498], 'Z');
+}
+
+// A key means what was typed with it: its modifiers come with its own event, so a key handled
+// after Shift is up again (a slow frame, a quick typist) is still a capital, a '|' or an '@'.
+// The keys go the way a player's do: system events, the window messages, the window procedure.
+TEST_F(KeysTest, AKeyMeansWhatWasTypedHoweverLateItIsHandled) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(plat_video_init());
+    plat_msg m;
+    while (plat_peek_message(&m)) {
+    }
+    auto type = [](SDL_Keycode sym, SDL_Scancode sc, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    auto handle = [] {  // what the next event pass does, once every key is up
+        ASSERT_EQ(SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL | KMOD_CAPS), 0);
+        plat_msg msg;
+        while (plat_peek_message(&msg)) IBM_handlewin(nullptr, msg.msg, msg.wparam, msg.lparam);
+    };
+
+    mnw.win_mode = 4;  // a set-up screen: the text line alone takes the keys
+    g_cs_input[0] = 0;
+    type(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    type('h', SDL_SCANCODE_H, KMOD_LSHIFT);
+    for (auto [sym, sc] : {std::pair{'e', SDL_SCANCODE_E}, {'l', SDL_SCANCODE_L}, {'l', SDL_SCANCODE_L},
+                           {'o', SDL_SCANCODE_O}})
+        type(sym, sc, KMOD_NONE);
+    type('2', SDL_SCANCODE_2, KMOD_RSHIFT);
+    type('a', SDL_SCANCODE_A, KMOD_CAPS);
+    type('b', SDL_SCANCODE_B, KMOD_CAPS | KMOD_LSHIFT);
+    handle();
+    EXPECT_EQ(std::string(g_cs_input), "Hello@Ab");
+
+    mnw.win_mode = SCR_BATTLE;
+    occupy(12, 11, 0);
+    ata1[12].x = 0;
+    ata1[12].z = -500;  // straight ahead
+    ata1[12].integrity = 100;
+    ata2[0].targ_a = 0;
+    struct Case { SDL_Keycode sym; SDL_Scancode sc; Uint16 mod; int view, target; float throttle; };
+    const Case cases[] = {
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_LSHIFT, VIEW_ORBIT, 0, 0.5f},  // '|': the circle view
+        {'2', SDL_SCANCODE_2, KMOD_LSHIFT, VIEW_SPOT, 0, 0.5f},                     // '@': the ground spot
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_NONE, 0, 12, 0.5f},            // '\': line of sight
+        {'2', SDL_SCANCODE_2, KMOD_NONE, 0, 0, 0.1f},                                // '2': the throttle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.sym << " modifiers " << c.mod);
+        con.view_type = 0;
+        ata2[0].targ_a = 0;
+        ata1[0].thrott_cha_req_RAT = 0.5f;
+        type(c.sym, c.sc, c.mod);
+        handle();
+        EXPECT_EQ(con.view_type, c.view);
+        EXPECT_EQ(ata2[0].targ_a, c.target);
+        EXPECT_FLOAT_EQ(ata1[0].thrott_cha_req_RAT, c.throttle);
+    }
 }
 
 TEST_F(KeysTest, WingmanOrdersAndTheOptionsMenu) {
