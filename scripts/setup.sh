@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), configures and builds.  Safe to run again at any time.
-#   setup.sh play   what playing needs: the compiler, the libraries, the game and its resources
+#   setup.sh play   what playing needs: the compiler, the libraries, the game, its resources and
+#                   the online world's server
 #   setup.sh test   (the default) all of that, plus the test, benchmark and fuzzing tools, and
 #                   builds everything
 set -euo pipefail
@@ -64,7 +65,7 @@ cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
 if [ "$what" = play ]; then
-  cmake --build "$build" -j"$(nproc)" --target quarrant resources
+  cmake --build "$build" -j"$(nproc)" --target quarrant resources quarrant_server
 else
   cmake --build "$build" -j"$(nproc)"
 fi
