@@ -7,7 +7,7 @@
 #   2. the same sources and tests built by clang with the address and undefined-behaviour
 #      sanitizers (build/asan-build, scripts/sanitizer_build.sh), where any memory fault or
 #      undefined behaviour fails its test: every test program once whole (all its tests in
-#      declared order, one process each), and the tests of no program (the layering check);
+#      declared order, one process each), and the tests of no program (the layering check, what play.sh builds);
 #   3. short fuzzing runs of the readers of outside files (scripts/fuzz.sh), built in the
 #      sanitizer build.
 # The shuffled runs take one seed drawn per run and printed; QUARRANT_TEST_SEED=N repeats it.
