@@ -339,7 +339,8 @@ int qrt_main(int argc, char** argv) {
     MACIBM_init();
     // Games saved by earlier builds, inside the program's resources, move to the player's folder
     // (not into a test run's own folder, which goes when the test ends).
-    if (!plat_setting("QUARRANT_DATA_DIR")) {
+    const char* own_data = plat_setting("QUARRANT_DATA_DIR");
+    if (!own_data || !*own_data) {
         char old_saves[STR_LEN];
         C_plus_C(app_path, "Quarrant Resources:saved games:", old_saves);
         SAVED_move_old_saves(old_saves, gam_path);

@@ -62,6 +62,7 @@ copy start_copy(const std::string& script, const std::string& role, const std::s
         if (chdir(c.dir.c_str()) != 0) _exit(3);
         setenv("QUARRANT_NET_ADDRESS", own.c_str(), 1);
         setenv("QUARRANT_PREFS_DIR", (c.dir + "/settings/").c_str(), 1);
+        setenv("QUARRANT_DATA_DIR", (c.dir + "/data/").c_str(), 1);
         setenv("QR_COPY_SCRIPT", script.c_str(), 1);
         setenv("QR_COPY_ROLE", role.c_str(), 1);
         setenv("QR_COPY_PEER", peer.c_str(), 1);
