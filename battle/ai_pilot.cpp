@@ -105,13 +105,21 @@ void choose_weapon(int a, float d, float t, pilot_run& r) {
 void role(int a, int has_target, pilot_run& r) {
     ata2_struct& s = ata2[a];
     const int t = s.targ_a;
-    auto engage = [&]() {
+    // The aim point and its lead: the target where it stands, moving as it has on average.
+    auto aim_at_target = [&]() {
         if (!is_slot(t)) return;
-        r.moveX = r.targX = ata1[t].x;
-        r.moveZ = r.targZ = ata1[t].z;
+        r.targX = ata1[t].x;
+        r.targZ = ata1[t].z;
         r.targY = ata1[t].y;
         r.targvX = ata2[t].vx_wrl_ave;
         r.targvZ = ata2[t].vz_wrl_ave;
+    };
+    // Engaging also walks at it.
+    auto engage = [&]() {
+        if (!is_slot(t)) return;
+        aim_at_target();
+        r.moveX = ata1[t].x;
+        r.moveZ = ata1[t].z;
     };
     if (is_our_team(a)) {
         if (s.attack_mode == 6 && s.targ_a == a) s.attack_mode = 7;
@@ -131,8 +139,9 @@ void role(int a, int has_target, pilot_run& r) {
                 r.moveX = ata1[p].x + 4 * ps.vx_wrl_ave + 100 * ps.sinpsi + k * ps.cospsi;
                 r.moveZ = ata1[p].z + 4 * ps.vz_wrl_ave - 100 * ps.cospsi + k * ps.sinpsi;
             }
+            // Formed up, a wingman fires at an enemy within reach but keeps its place.
             if (s.attack_mode == 7 && has_target && r.inrange) {
-                engage();
+                aim_at_target();
                 r.want_fire = 1;
             } else {
                 r.search = 1;

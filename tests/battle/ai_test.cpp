@@ -667,6 +667,49 @@ TEST_F(Pilot, WingmanOrdersFromTheKeys) {
     EXPECT_EQ(bh::violations(), "");
 }
 
+// Formed up (order 7) with an enemy within reach, a wingman lays its turret on the enemy and
+// fires, but its course stays on its place beside the player: it holds that place while it fights.
+TEST_F(Pilot, AFormedUpWingmanFiresFromItsPlace) {
+    bh::build(0, 1, 0, {1, 1});
+    bh::place(0, 5000, -5000, 0);
+    msc.otto = 0;   // the player stands still
+    bh::build(1, 1, 0, {1, 1});
+    ata2[1].rank = 10;
+    ASSERT_EQ(ata2[1].attack_mode, 7);
+    // its place with a target: 100 m ahead of the player and 100 m to its right
+    const float fx = 5100, fz = -5100;
+    bh::place(1, fx + 20, fz + 30, 0);
+    // an enemy 400 m north-east, within the autocannons' reach, that neither walks nor shoots
+    bh::build(10, 1, 1, {1, 1});
+    bh::place(10, fx + 400 * std::sin(45 * DEG), fz - 400 * std::cos(45 * DEG), 180);
+    ata2[10].jet_time_i = 0;
+    auto drained = [] { ata2[10].bat_stor = 0; };
+    auto bearing = [](float x, float z, float x2, float z2) { return std::atan2(x2 - x, z - z2) / DEG; };
+
+    // one frame: the course to its place, the turret toward the enemy
+    drained();
+    bh::step();
+    fly(1);
+    ASSERT_EQ(ata2[1].targ_a, 10);
+    EXPECT_NEAR(fltwrap(course_of(1) - bearing(ata1[1].x, ata1[1].z, fx, fz), -180, 180), 0, 1);
+    EXPECT_NEAR(fltwrap(flown_psi + ata1[1].psipos_tur_req_DEG - bearing(ata1[1].x, ata1[1].z, ata1[10].x, ata1[10].z),
+                        -180, 180),
+                0, 1);
+
+    // twenty seconds: it walks to its place and fires from there
+    const int ammo = ata2[1].wpn_ammo[0] + ata2[1].wpn_ammo[1];
+    float farthest = 0;
+    for (int k = 0; k < 400; ++k) {
+        drained();
+        bh::step();
+        if (k >= 200) farthest = std::max(farthest, pythag(ata1[1].x - fx, ata1[1].z - fz));
+    }
+    EXPECT_LT(ata2[1].wpn_ammo[0] + ata2[1].wpn_ammo[1], ammo);
+    EXPECT_LT(farthest, 30) << "the wingman left its place for the enemy";
+    EXPECT_GT(pythag(ata1[1].x - ata1[10].x, ata1[1].z - ata1[10].z), 350);
+    EXPECT_EQ(bh::violations(), "");
+}
+
 // ---- battles ---------------------------------------------------------------------------------------
 
 struct battle_result {
