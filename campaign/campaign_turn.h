@@ -59,8 +59,11 @@ extern void (*strat_event_pass_hook)();
 // Puts every ATAW still in transit back on its departure planet and clears the turn in progress:
 // what leaving the campaign in the middle of a turn does.
 void campaign_abandon_turn();
-// Fills battle slot a with an ATAW of the campaign: class and rank, its side's team and a
-// complete fit-out, built.
+// Fills battle slot a with an ATAW of the campaign: class and rank and its side's team, built.
+// A human ATAW keeps the weapons and fit-out its slot holds (the builder fits them to the class);
+// only one that could not go into battle with them (no weapon, or over its class's mass) gets
+// the standard fit-out of autocannons.  The alien classes come with their own.
+
 void campaign_fill_slot(int a, int type, int rank);
 
 // ---- mission briefing ------------------------------------------------------------------------

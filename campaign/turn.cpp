@@ -252,19 +252,24 @@ void campaign_fill_slot(int a, int type, int rank) {
     ata2_struct& s = ata2[a];
     s.team = a < 10 ? 1 : 0;
     s.rank = intlim(rank, 0, 15);
-    for (int& w : s.wpn_opt) w = 0;
-    s.eng_rate_i = s.rac_rate_i = s.bat_stor_i = s.arm_mass_i = s.jet_time_i = 0;
     if (!class_ok(type)) {
         set_ataw_geo(a, -1);
         return;
     }
     if (type >= 10) {  // the alien classes come with their fit-out
+        for (int& w : s.wpn_opt) w = 0;
+        s.eng_rate_i = s.rac_rate_i = s.bat_stor_i = s.arm_mass_i = s.jet_time_i = 0;
         set_ataw_geo(a, type);
         return;
     }
-    // A human ATAW goes out with an autocannon on every mount, half its top engine, and the
-    // largest reactor and battery (of the first four) that keep it within its mass limit; the
-    // player changes it on the Arm ATAW screen.
+    // A human ATAW keeps the weapons and fit-out its slot was last given (on Arm ATAW), as the
+    // builder fits them to the new class.
+    set_ataw_geo(a, type);
+    if (ataw_armed(a) && !ataw_over_mass(a)) return;
+    // One that could not go into battle so (no weapon, or too heavy for this class) goes out with
+    // an autocannon on every mount, half its top engine, and the largest reactor and battery (of
+    // the first four) that keep it within its mass limit; the player changes it on Arm ATAW.
+    s.arm_mass_i = s.jet_time_i = 0;
     s.eng_rate_i = max_engi[type] / 2;
     for (int k = 3; k >= 0; --k) {
         for (int& w : s.wpn_opt) w = 1;

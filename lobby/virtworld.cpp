@@ -34,13 +34,8 @@ const char* const rank_name[16] = {"The Horror. The Shame.", "Fearful Loser", "D
 // 100 MW to spare and within the class's mass. A fit-out of the player's own that can fight stays.
 bool virtworld_fit_can_fight(int a) {
     const ata2_struct& s = ata2[a];
-    if (!intrange(s.type, 0, 9) || s.config_mass > max_mass[s.type]) return false;
-    bool armed = false;
-    for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w) {
-        const int t = s.wpn_opt[w];
-        armed = armed || mount_fires(t);
-    }
-    return armed && arm_power_budget(s.type, s.wpn_opt, s.rac_rate_i, s.eng_rate_i, s.bat_stor_i).reserve > 0;
+    if (!intrange(s.type, 0, 9) || ataw_over_mass(a)) return false;
+    return ataw_armed(a) && arm_power_budget(s.type, s.wpn_opt, s.rac_rate_i, s.eng_rate_i, s.bat_stor_i).reserve > 0;
 }
 
 void virtworld_default_fit() {

@@ -75,3 +75,17 @@ bool ataw_empty_slot(int a) {
     ataw_clear_quads(ata2[a], ata2[a].geo_max, old_quads);
     return true;
 }
+
+bool ataw_armed(int a) {
+    if (!in(a, 0, ATAW_SLOTS - 1)) return false;
+    const ata2_struct& s = ata2[a];
+    for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w)
+        if (mount_fires(s.wpn_opt[w])) return true;
+    return false;
+}
+
+bool ataw_over_mass(int a) {
+    if (!in(a, 0, ATAW_SLOTS - 1)) return false;
+    const ata2_struct& s = ata2[a];
+    return in(s.type, 0, NUM_CLASSES - 1) && s.config_mass > max_mass[s.type];
+}

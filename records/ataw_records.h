@@ -177,6 +177,12 @@ void ataw_clear_quads(ata2_struct& s, int from, int to);
 // configuration is out of range.
 bool ataw_empty_slot(int a);
 
+// What a machine needs to go into battle: a weapon that fires on one of its mounts (mount_fires),
+// and a configured mass within its class's limit.  The change into the battle refuses a fleet
+// with a machine short of either; a campaign battle refits such a machine instead.
+bool ataw_armed(int a);
+bool ataw_over_mass(int a);
+
 // The compact record's packing (ataw_codec.cpp): stuff 1 packs the configuration, weapons, flags
 // and convergence angles of *a2 into *a1; 0 unpacks them (leaving only the jet mode in
 // a1->FLIT_ints).

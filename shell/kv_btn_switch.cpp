@@ -35,16 +35,6 @@ bool linked_two_machines() { return sta2.game_type == GAME_TWO_MACHINE && net.co
 
 void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1); }
 
-// Slots 0..19 of the player's team that carry a weapon: a mount counts unless it holds nothing,
-// the Shield Generator (9) or the Cloaking Pod (15).
-bool armed(int a) {
-    for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w) {
-        int t = ata2[a].wpn_opt[w];
-        if (mount_fires(t)) return true;
-    }
-    return false;
-}
-
 // The six refusals; true when the change may go ahead.
 bool change_allowed(int from, int to) {
     if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
@@ -67,9 +57,8 @@ bool change_allowed(int from, int to) {
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             if (!is_our_team(a)) continue;
             total += ata2[a].config_mass;
-            int t = ata2[a].type;
-            if (over < 0 && t >= 0 && t < NUM_CLASSES && ata2[a].config_mass > max_mass[t]) over = a;
-            if (unarmed < 0 && !armed(a)) unarmed = a;
+            if (over < 0 && ataw_over_mass(a)) over = a;
+            if (unarmed < 0 && !ataw_armed(a)) unarmed = a;
         }
         if (over >= 0) {
             MACIBM_alert(0, "Some ATAWs in this fleet are over their maximum allowable weight!",

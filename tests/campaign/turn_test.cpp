@@ -23,6 +23,8 @@ struct battle_seen {
     int dep, des, player;
     int type[ATAW_SLOTS];
     int rank[ATAW_SLOTS];
+    int wpn[ATAW_SLOTS][ATAW_MOUNTS];
+    int fit[ATAW_SLOTS][5];   // engine, reactor, battery, armour, jets
 };
 std::vector<battle_seen> battles;
 struct outcome {
@@ -30,17 +32,23 @@ struct outcome {
     std::vector<int> dead;         // battle slots destroyed
     std::vector<int> kills_by_0;   // slots the ATAW in slot 0 destroys through the damage model
     int quit = 0, leave = 0, reenter = 0;
+    void (*arm)() = nullptr;       // what the player does on Arm ATAW before the battle
 };
 std::vector<outcome> script;
 
 void scripted_battle() {
-    battle_seen b{sta2.crnt_dep, sta2.crnt_des, sta1.a, {}, {}};
+    battle_seen b{sta2.crnt_dep, sta2.crnt_des, sta1.a, {}, {}, {}, {}};
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        b.type[a] = ata2[a].type;
-        b.rank[a] = ata2[a].rank;
+        const ata2_struct& s = ata2[a];
+        b.type[a] = s.type;
+        b.rank[a] = s.rank;
+        for (int m = 0; m < ATAW_MOUNTS; ++m) b.wpn[a][m] = s.wpn_opt[m];
+        const int fit[5] = {s.eng_rate_i, s.rac_rate_i, s.bat_stor_i, s.arm_mass_i, s.jet_time_i};
+        for (int k = 0; k < 5; ++k) b.fit[a][k] = fit[k];
     }
     battles.push_back(b);
     const outcome o = battles.size() <= script.size() ? script[battles.size() - 1] : outcome();
+    if (o.arm) o.arm();
     for (int a : o.kills_by_0) hit_do_damage(0, a, 0, PART_BODY, 1, 0, 1e9f);
     for (int a : o.dead) ata1[a].integrity = -999.9f;
     sta2.success = char(o.success);
@@ -224,6 +232,93 @@ TEST_F(Turn, BattleSlotsAreWholeMachinesOfTheirSides) {
     EXPECT_TRUE(is_our_team(0));
     EXPECT_FALSE(is_our_team(12));
     EXPECT_TRUE(bh::alerts().empty());
+}
+
+// A slot keeps the weapons and fit-out it was given, fitted to the class it holds now; only a
+// machine that could not go into battle with them (no weapon, or over its class's mass) is refitted
+// with autocannons.
+TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
+    struct Case {
+        const char* name;
+        int type;
+        int wpn[ATAW_MOUNTS];
+        int fit[5];          // engine, reactor, battery, armour, jets as the slot holds them
+        bool refitted;
+        int wpn_after[ATAW_MOUNTS];
+        int fit_after[5];
+    } cases[] = {
+        {"an Agamemnon as the player armed it", 4, {8, 11, 9, 1, 0, 0}, {3, 4, 3, 2, 1}, false,
+         {8, 11, 9, 1, 0, 0}, {3, 4, 3, 2, 1}},
+        {"fitted to the class: its two mounts, its engines and the weapons research", 1, {17, 1, 4, 4, 0, 0},
+         {7, 1, 1, 0, 0}, false, {11, 1, 0, 0, 0, 0}, {2, 1, 1, 0, 0}},
+        {"two shield generators but no weapon", 4, {9, 9, 0, 0, 0, 0}, {3, 5, 3, 2, 1}, true,
+         {1, 1, 1, 1, 0, 0}, {1, 3, 3, 0, 0}},
+        {"over the class's mass", 0, {4, 4, 0, 0, 0, 0}, {0, 7, 7, 10, 3}, true, {1, 1, 0, 0, 0, 0},
+         {0, 1, 1, 0, 0}},
+        {"a slot never fitted out", 6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, true, {1, 1, 0, 0, 0, 0},
+         {1, 3, 3, 0, 0}},
+    };
+    ast[0].tech_wpn = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ata2_struct& s = ata2[2];
+        for (int m = 0; m < ATAW_MOUNTS; ++m) s.wpn_opt[m] = c.wpn[m];
+        s.eng_rate_i = c.fit[0], s.rac_rate_i = c.fit[1], s.bat_stor_i = c.fit[2], s.arm_mass_i = c.fit[3],
+        s.jet_time_i = c.fit[4];
+        campaign_fill_slot(2, c.type, 7);
+        EXPECT_EQ(s.type, c.type);
+        EXPECT_EQ(s.rank, 7);
+        const int fit[5] = {s.eng_rate_i, s.rac_rate_i, s.bat_stor_i, s.arm_mass_i, s.jet_time_i};
+        for (int m = 0; m < ATAW_MOUNTS; ++m) EXPECT_EQ(s.wpn_opt[m], c.wpn_after[m]) << "mount " << m;
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(fit[k], c.fit_after[k]) << "fit-out index " << k;
+        EXPECT_TRUE(ataw_armed(2));
+        EXPECT_FALSE(ataw_over_mass(2));
+        EXPECT_GT(ata1[2].integrity, 0);
+        if (!c.refitted) {
+            EXPECT_FLOAT_EQ(s.jetsec, jet_time[c.fit_after[4]]);
+        }
+    }
+    EXPECT_TRUE(bh::alerts().empty());
+}
+
+// What the player sets on Arm ATAW before one battle is what the slot goes out with in the next.
+TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
+    const int second = add_planet(1, 0, -30, 40, 110);
+    ast[0].tech_wpn = 17;
+    station(human, 0, 4);
+    station(human, 1, 2);
+    station(alien, 0, 10);
+    station(second, 0, 11);
+    order(human, 0, alien);
+    order(human, 1, alien);
+    auto arm = [] {
+        const int w0[ATAW_MOUNTS] = {2, 13, 9, 16, 0, 0}, w1[ATAW_MOUNTS] = {10, 10, 0, 0, 0, 0};
+        for (int m = 0; m < ATAW_MOUNTS; ++m) ata2[0].wpn_opt[m] = w0[m], ata2[1].wpn_opt[m] = w1[m];
+        ata2[0].rac_rate_i = 4, ata2[0].bat_stor_i = 2, ata2[0].eng_rate_i = 2, ata2[0].arm_mass_i = 1;
+        ata2[0].jet_time_i = 2;
+        ata2[1].rac_rate_i = 4, ata2[1].jet_time_i = 1;
+    };
+    script = {outcome{1, {10}, {}, 0, 0, 0, arm}};
+    end_turn();
+    ASSERT_EQ(battles.size(), 1u);
+    ASSERT_EQ(pla[alien].owner, 0);
+    for (int a = 0; a < 2; ++a) {
+        order(alien, a, second);
+        pla[alien].fleet_red[a] = 1;
+    }
+    end_turn();
+    ASSERT_EQ(battles.size(), 2u);
+    const battle_seen& b = battles[1];
+    ASSERT_EQ(b.type[0], 4);
+    ASSERT_EQ(b.type[1], 2);
+    const int w0[ATAW_MOUNTS] = {2, 13, 9, 16, 0, 0}, w1[ATAW_MOUNTS] = {10, 10, 0, 0, 0, 0};
+    for (int m = 0; m < ATAW_MOUNTS; ++m) {
+        EXPECT_EQ(b.wpn[0][m], w0[m]) << m;
+        EXPECT_EQ(b.wpn[1][m], w1[m]) << m;
+    }
+    EXPECT_EQ(std::vector<int>(b.fit[0], b.fit[0] + 5), (std::vector<int>{2, 4, 2, 1, 2}));
+    EXPECT_EQ(b.fit[1][1], 4);
+    EXPECT_EQ(b.fit[1][4], 1);
 }
 
 TEST_F(Turn, LossesRanksAndTheDefendedPlanet) {
