@@ -128,9 +128,9 @@ void walker_jets(int a) {
             default: break;
         }
     }
-    if (s.jet_mode != 0) {
-        if (mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, 35);
-        // Only while they burn: a machine without a jet pack (fuel 0) is never told its jets are low.
-        if (mnw.puff05 && is_player(a) && s.jetsec < 2.5f) speakstring("Jets low!");
-    }
+    if (s.jet_mode != 0 && mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, 35);
+    // Every two seconds while the fuel is low, burning or not; a machine without a jet pack
+    // (no fuel ever) is never told.
+    if (mnw.puff05 && is_player(a) && s.jetsec < 2.5f && jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)] > 0)
+        speakstring("Jets low!");
 }

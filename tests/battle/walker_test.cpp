@@ -280,6 +280,38 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     EXPECT_EQ(s.fnrml, 0.0f);
 }
 
+// "Jets low!" is spoken to the player every two seconds while the fuel is below 2.5 s, whether or
+// not the jets burn, as the fuel refills at 0.2 s a second; never to a machine without a jet pack,
+// nor for another slot.
+TEST_F(Walker, JetsLowEveryTwoSecondsWhileTheFuelIsLow) {
+    struct Case {
+        const char* name;
+        int slot, jet;
+        float fuel;
+        int times;   // in 7 s standing
+    } cases[] = {
+        {"landed nearly empty: at 2, 4 and 6 s", 0, 1, 0.5f, 3},
+        {"refilled past 2.5 s after 2.5 s: once", 0, 1, 2.0f, 1},
+        {"fuel enough", 0, 1, 3, 0},
+        {"the largest pack nearly empty", 0, 3, 1, 3},
+        {"no jet pack", 0, 0, 0, 0},
+        {"a wingman's jets", 1, 1, 0.5f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        bh::build(0, 1, 0, {1, 1}, 0, 0, 0, 0, c.slot == 0 ? c.jet : 0);
+        bh::place(0, 5000, -5000, 0);
+        bh::build(1, 1, 0, {1, 1}, 0, 0, 0, 0, c.slot == 1 ? c.jet : 0);
+        bh::place(1, 5100, -5000, 0);
+        ata2[c.slot].jetsec = c.fuel;
+        bh::step(140);
+        EXPECT_EQ(ata2[c.slot].jet_mode, 0);
+        EXPECT_EQ(bh::spoken("Jets low!"), c.times);
+        TearDown();
+    }
+}
+
 // In water only the feet touch, on springs at 4 %: the machine stands deeper.
 TEST_F(Walker, WaterSinksTheFeetDeeper) {
     float depth[2];
