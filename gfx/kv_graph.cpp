@@ -82,22 +82,18 @@ void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW)
     OGL_setcolorINDEX(61, 1);
 }
 
-float OGL_bottom_margin() { return mnw.yoff * 0.5f; }
-
 void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
                   float pix_y1, float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     float bx, by, bw, bh;
     if (dims == 2) {
-        const double below = OGL_bottom_margin();
-        double l = rat_x1 - mnw.xoff, r = 1024 + mnw.xoff + rat_x2, b = rat_y1 - below,
-               t = 768 + mnw.yoff - below + rat_y2;
+        double l = rat_x1 - mnw.xoff, r = 1024 + mnw.xoff + rat_x2, b = rat_y1, t = 768 + mnw.yoff + rat_y2;
         glOrtho(l / zoom, r / zoom, b / zoom, t / zoom, -1, 1);
         bx = 0, by = 0, bw = mnw.xres, bh = mnw.yres;
     } else {
         float x1 = (pix_x1 + mnw.xoff) * mnw.xy_scale, x2 = (pix_x2 + mnw.xoff) * mnw.xy_scale;
-        float y1 = (pix_y1 + OGL_bottom_margin()) * mnw.xy_scale, y2 = (pix_y2 + OGL_bottom_margin()) * mnw.xy_scale;
+        float y1 = pix_y1 * mnw.xy_scale, y2 = pix_y2 * mnw.xy_scale;
         bx = x1, by = y1, bw = x2 - x1, bh = y2 - y1;
         if (dims == 3) {
             double n = near_clip, asp = bw != 0 ? double(bh) / bw : 1.0;
@@ -482,7 +478,7 @@ void OGL_tree(float x, float y, float z, int t) {
 
 void OGL_scissors(float x1, float y1, float dx, float dy) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint((mnw.win_x + x1 + mnw.xoff) * mnw.xy_scale), GLint((mnw.win_y + y1 + OGL_bottom_margin()) * mnw.xy_scale),
+    glScissor(GLint((mnw.win_x + x1 + mnw.xoff) * mnw.xy_scale), GLint((mnw.win_y + y1) * mnw.xy_scale),
               GLsizei(dx * mnw.xy_scale), GLsizei(dy * mnw.xy_scale));
 }
 
@@ -511,11 +507,10 @@ void OGL_plot_background() {
         OGL_setstate(STATE_2D);
         OGL_setcolorRGBA(r_back / 255, g_back / 255, b_back / 255, 1, 0);
         glBegin(GL_QUADS);
-        const float below = OGL_bottom_margin(), top = 768 + mnw.yoff - below;
-        glVertex2f(-mnw.xoff, -below);
-        glVertex2f(-mnw.xoff, top);
-        glVertex2f(1024 + mnw.xoff, top);
-        glVertex2f(1024 + mnw.xoff, -below);
+        glVertex2f(-mnw.xoff, 0);
+        glVertex2f(-mnw.xoff, 768 + mnw.yoff);
+        glVertex2f(1024 + mnw.xoff, 768 + mnw.yoff);
+        glVertex2f(1024 + mnw.xoff, 0);
         glEnd();
     }
     OGL_setstate(STATE_2D_KEYED);

@@ -21,11 +21,8 @@ extern float view_phi_pre_cockpit_rot, view_the_pre_cockpit_rot, view_psi_pre_co
 void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW);
 inline void OGL_setstate(const draw_state& s) { OGL_setstate(s.fog, s.tex, s.lit, s.alT, s.alB, s.deR, s.deW); }
 // dims 2: the interface projection; dims 3: a perspective view in a box given in logical units.
-// The logical 1024 x 768 interface stands in the middle of a larger window: the extra height
-// mnw.yoff is shared equally above and below it (the extra width mnw.xoff lies on each side).
-// The margin below, in logical units; the one above is the same.
-float OGL_bottom_margin();
-
+// A larger window shows the logical 1024 x 768 interface at its bottom edge, with the extra width
+// mnw.xoff on each side and the extra height mnw.yoff above it.
 void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
                   float pix_y1, float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom);
 void OGL_bindtex(int tex, int unit);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -91,7 +90,7 @@ void plot_display_decay() {
 void plot_view_rect(int view_type, float* x1, float* y1, float* dx, float* dy) {
     if (view_type == VIEW_PREVIEW) *x1 = 48, *y1 = 58, *dx = 640, *dy = 350;
     else if (view_type == VIEW_TITLE_FEED) *x1 = 180, *y1 = 228, *dx = 796, *dy = 464;
-    else *x1 = -mnw.xoff, *y1 = -OGL_bottom_margin(), *dx = 1024 + 2 * mnw.xoff, *dy = 768 + mnw.yoff;
+    else *x1 = -mnw.xoff, *y1 = 0, *dx = 1024 + 2 * mnw.xoff, *dy = 768 + mnw.yoff;
 }
 
 namespace {

@@ -189,8 +189,7 @@ void ret_xyHUD(float x, float y, float z, float* px, float* py, float* dis) {
     } else {
         *px = fltlim(512 + focal * dx / fltmin2(-dz, 9.9e9f), lo_x, hi_x);
     }
-    const float below = OGL_bottom_margin();
-    *py = fltlim(384 + focal * dy / fltmax2(hor, 1), -below + 10, 768 + mnw.yoff - below - 10);
+    *py = fltlim(mnw.yres / 2 + focal * dy / fltmax2(hor, 1), 10, 768 + mnw.yoff - 10);
     *dis = std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 

@@ -155,14 +155,14 @@ void plot_camera_feed() {
     if (!(cam_view || vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED)) return;
     const float base = (sky_sum() + lgt_enh_rat) * 0.33f;
     if (vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED) plot_static(vew_x1, vew_y1, vew_dx, vew_dy, base);
-    else plot_static(-mnw.xoff, -OGL_bottom_margin(), mnw.xres, mnw.yres, base);
+    else plot_static(-mnw.xoff, 0, mnw.xres, mnw.yres, base);
 }
 
 void plot_reticle() {
     const int vt = con.view_type;
     if (vt < VIEW_FORWARD || vt > VIEW_SPOT) return;
     int retcol = sky_sum() < 1.5f ? 0 : 24;
-    const float c = 384;  // the middle of the screen
+    const float c = mnw.yres / 2;  // the middle of the screen
     if (mnw.mouse_is_joy) OGL_framerect(retcol, 1, 412, c - 100, 200, 200);
     if (vt != VIEW_FORWARD) return;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);

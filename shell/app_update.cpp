@@ -11,7 +11,6 @@
 #include "campaign/campaign_services.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
 #include "records/net_records.h"
 #include "lobby/lobby_screens.h"
 #include "net/net_services.h"
@@ -171,10 +170,8 @@ void APP_music_step() {
 
 void APPLICATION_update() {
     if (mnw.win_mode != SCR_BATTLE) {
-        // the frame fills the window; the screen's widgets stand in the middle of it
-        const float below = OGL_bottom_margin();
-        BTN_frame2(0, 0, -below, 1024, mnw.win_dy, "");
-        BTN_frame2(2, 26, 36 - below, 972, mnw.win_dy - 90, "");
+        BTN_frame2(0, 0, 0, 1024, mnw.win_dy, "");
+        BTN_frame2(2, 26, 36, 972, mnw.win_dy - 90, "");
     }
     for (int s : app_dispatch_order)
         if (mnw.win_mode == s && app_handler[s]) app_handler[s]();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
 #include "platform/plat_joy.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_hardware.h"
@@ -118,7 +117,7 @@ void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
     if (mnw.has_joy) {
         mnw.mouse_is_joy = 0;
     } else if (mnw.mouse_is_joy) {
-        *joy_ptch = fltlim((384 - mnw.my) * 0.01f, -1, 1);  // from the middle of the screen
+        *joy_ptch = fltlim((mnw.yres / 2 - mnw.my) * 0.01f, -1, 1);  // from the middle of the screen
         *joy_roll = fltlim((mnw.mx - 512) * 0.01f, -1, 1);
     }
     update_hardware_out();
@@ -181,7 +180,7 @@ float page_raw[JOY_AXES];
 void start_joyaxis() { mnw.mouse_clicked = 0; }
 
 void JOY_assign_axis() {
-    float H = mnw.win_dy - OGL_bottom_margin();  // the window's top edge
+    float H = mnw.win_dy;  // the window's top edge
     if (BTN_bool_action(290, H - 73, 0, 1, "Calibrate Joystick Hardware")) {
         for (int i = 0; i < JOY_AXES; ++i) reset_axis(i);
         MACIBM_alert(mnw.top_win, "After you close this alert box, wiggle each AXIS around a bit.",

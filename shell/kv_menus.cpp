@@ -74,8 +74,8 @@ void MACIBM_create_menu(int m, int i, const char* C_string) {
         float w = is_double_byte_lang() ? 14.0f : 7.0f;
         mnw.menux1[m] = title_cursor;
         mnw.menux2[m] = title_cursor + L * w;
-        mnw.menuy1[m] = 750 + mnw.yoff - OGL_bottom_margin();  // the window's top strip
-        mnw.menuy2[m] = 768 + mnw.yoff - OGL_bottom_margin();
+        mnw.menuy1[m] = 750 + mnw.yoff;  // the window's top strip
+        mnw.menuy2[m] = 768 + mnw.yoff;
         title_cursor += L * w + 12;
     } else {
         mnw.menu_prnt[m] = pm;
@@ -285,7 +285,7 @@ void MACIBM_handleclick(int enter_close) {
     }
     mnw.menu_up = -1;
     if (tw == 0 && enter_close == 0 && !mnw.has_joy &&
-        fltbox(mx, my, 412, 384 - 100, 612, 384 + 100))
+        fltbox(mx, my, 412, mnw.yres / 2 - 100, 612, mnw.yres / 2 + 100))  // round the screen's middle
         mnw.mouse_is_joy = !mnw.mouse_is_joy;
 }
 
@@ -322,7 +322,7 @@ void atlas_icon(float x1, float y1, float x2, float y2, atlas::PieceId id, int c
 void MACIBM_draw_menus() {
     bool kor = is_double_byte_lang();
     if (mnw.top_win == 0 || mnw.menu_up != -1) {
-        BTN_frame1(4, 512, 759 + mnw.yoff - OGL_bottom_margin(), 1024);
+        BTN_frame1(4, 512, 759 + mnw.yoff, 1024);
         for (int m = 0; m < MENU_MAX; ++m)
             if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
                 OGL_string(5, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], 9999, kor ? 102 : 101);

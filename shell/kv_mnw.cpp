@@ -323,7 +323,7 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
             float x = float(unsigned(lparam) & 0xFFFFu);
             float y = float((unsigned(lparam) >> 16) & 0xFFFFu);
             mnw.mx = x / mnw.xy_scale - mnw.win_x - mnw.xoff;
-            mnw.my = (mnw.yres - y) / mnw.xy_scale - mnw.win_y - OGL_bottom_margin();
+            mnw.my = (mnw.yres - y) / mnw.xy_scale - mnw.win_y;
             break;
         }
         case PLAT_WM_LBUTTONDOWN:

@@ -97,13 +97,13 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     OGL_plot_background();
     struct P { int x, y; int r, g, b; };
     const P cases[] = {
-        {5, 500, 34, 42, 50},        // left margin
+        {5, 5, 34, 42, 50},          // left margin, down to the window's bottom edge
         {1275, 500, 34, 42, 50},     // right margin
         {600, 1000, 34, 42, 50},     // top margin
-        {600, 20, 34, 42, 50},       // bottom margin: the interface stands in the middle
-        {130, 128 + 2, 200, 11, 9},  // tile 311 at logical (0, 0), 128 pixels up
-        {128 + 1023, 128 + 767, 200, 22, 9},  // tile 322 at the top right of the 1024 x 768 area
-        {128 + 300, 128 + 300, 200, 16, 9},   // tile 316: i = 1, j = 1
+        {600, 768, 34, 42, 50},      // ... from just above the 1024 x 768 area
+        {130, 0, 200, 11, 9},        // tile 311 at logical (0, 0), on the window's bottom row
+        {128 + 1023, 767, 200, 22, 9},  // tile 322 at the top right of the 1024 x 768 area
+        {128 + 300, 300, 200, 16, 9},   // tile 316: i = 1, j = 1
     };
     for (const auto& c : cases) {
         uint8_t p[3];
@@ -248,11 +248,10 @@ TEST_F(Pixels, PaletteAndFlicker) {
 TEST_F(Pixels, PerspectiveBoxScissorAndOffsets) {
     open_screen(1280, 1024);
     // a perspective view in the logical box 100..300 x 50..150: pixels shifted by the side margin
-    // and by the margin below the centred interface
     OGL_viewport(3, -1, -1, 1, 1, 100, 50, 300, 150, 1, 1000, 1);
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
-    EXPECT_EQ(std::vector<int>(vp, vp + 4), (std::vector<int>{228, 128 + 50, 200, 100}));
+    EXPECT_EQ(std::vector<int>(vp, vp + 4), (std::vector<int>{228, 50, 200, 100}));
     GLfloat pm[16];
     glGetFloatv(GL_PROJECTION_MATRIX, pm);
     EXPECT_NEAR(pm[0], 1, 1e-5);  // horizontal half-angle tangent 1
@@ -261,7 +260,7 @@ TEST_F(Pixels, PerspectiveBoxScissorAndOffsets) {
     OGL_scissors(5, 6, 50.7f, 40.2f);
     GLint box[4];
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{143, 128 + 26, 50, 40}));
+    EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{143, 26, 50, 40}));
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     OGL_scissors_end();
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));

@@ -99,7 +99,7 @@ TEST_F(Cockpit, TargetProjection) {
     ret_xyHUD(1010, 100, -900, &px, &py, &dis);
     EXPECT_EQ(px, 1024 + 128 - 10);
     ret_xyHUD(1000, 5000, -1001, &px, &py, &dis);
-    EXPECT_EQ(py, 768 + mnw.yoff / 2 - 10);  // the top of the window, above the centred interface
+    EXPECT_EQ(py, 768 + mnw.yoff - 10);  // the top of the window, above the interface
 }
 
 TEST_F(Cockpit, WeaponListColourPrecedence) {

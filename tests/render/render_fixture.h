@@ -80,8 +80,7 @@ inline void camera(const float* eye, float psi, float the = 0, float zoom = 1, f
     con.cock_the = con.cock_psi = 0;
     get_viewing_cone(90, 0, 0, 2000, 2000, eye[1], 1);
     con.view_psi = psi, con.view_the = the;
-    OGL_viewport(3, -1, -1, 1, 1, -mnw.xoff, -OGL_bottom_margin(), 1024 + mnw.xoff, 768 + mnw.yoff - OGL_bottom_margin(), 1,
-                 3111.3f, zoom);
+    OGL_viewport(3, -1, -1, 1, 1, -mnw.xoff, 0, 1024 + mnw.xoff, 768 + mnw.yoff, 1, 3111.3f, zoom);
     glRotatef(the, -1, 0, 0);
     glRotatef(psi, 0, 1, 0);
     glTranslatef(-eye[0], -eye[1], -eye[2]);

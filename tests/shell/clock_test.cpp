@@ -207,7 +207,7 @@ TEST(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
     MACIBM_startwind(996, "test");
     IBM_handlewin(nullptr, PLAT_WM_MOUSEMOVE, 0, long(640 | (100 << 16)));
     EXPECT_EQ(mnw.mx, 640 - 312 - 128);
-    EXPECT_EQ(mnw.my, 1024 - 100 - 274 - 128);  // the margin below the centred interface
+    EXPECT_EQ(mnw.my, 1024 - 100 - 274);  // the margin lies above: nothing to take off y
     // A right-button press acts like a left one and keeps the last movement's position.
     IBM_handlewin(nullptr, PLAT_WM_RBUTTONDOWN, 0, long(5 | (5 << 16)));
     EXPECT_EQ(mnw.mouse_clicked, 1);

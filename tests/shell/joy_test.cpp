@@ -232,11 +232,23 @@ TEST_F(JoyTest, MouseFlyingWithoutAStick) {
     get(1);
     for (float o : out) EXPECT_EQ(o, -77);  // nothing written
     mnw.mouse_is_joy = 1;
-    mnw.mx = 612;
-    mnw.my = mnw.yres / 2;
-    get(1);
-    EXPECT_FLOAT_EQ(out[1], 1);
-    EXPECT_FLOAT_EQ(out[0], 0);
+    // full deflection 100 units from the middle of the screen, which a taller window moves up
+    // into its top margin
+    struct Case { float yres, mx, my, roll, pitch; } cases[] = {
+        {768, 612, 384, 1, 0}, {768, 512, 284, 0, 1}, {1024, 612, 512, 1, 0},
+        {1024, 462, 562, -0.5f, -0.5f}, {1024, 512, 384, 0, 1},
+    };
+    const float yres = mnw.yres;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yres);
+        mnw.yres = c.yres;
+        mnw.mx = c.mx;
+        mnw.my = c.my;
+        get(1);
+        EXPECT_FLOAT_EQ(out[1], c.roll);
+        EXPECT_FLOAT_EQ(out[0], c.pitch);
+    }
+    mnw.yres = yres;
 }
 
 TEST_F(JoyTest, DeadZoneIsTheSameWhicheverWayTheStickRested) {

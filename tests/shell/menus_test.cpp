@@ -252,9 +252,28 @@ TEST_F(MenusTest, LongListsWrapIntoASecondColumn) {
 
 TEST_F(MenusTest, MouseFlyingTogglesInTheScreenCentreOnlyWithoutAStick) {
     mnw.has_joy = 0;
-    mnw.mouse_is_joy = 0;
+    // the box is 200 units square round the middle of the screen, which a taller window moves up
+    // into its top margin
+    struct Case { float yres, mx, my; bool flips; } cases[] = {
+        {768, 512, 384, true}, {768, 412, 284, true}, {768, 612, 484, true}, {768, 411, 384, false},
+        {768, 512, 283, false}, {768, 512, 485, false}, {1024, 512, 512, true}, {1024, 512, 610, true},
+        {1024, 512, 400, false}, {1024, 512, 384, false}, {1024, 613, 512, false},
+    };
+    const float yres = mnw.yres, yoff = mnw.yoff;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yres << ": " << c.mx << ", " << c.my);
+        mnw.yres = c.yres;
+        mnw.yoff = c.yres - 768;
+        mnw.mouse_is_joy = 0;
+        mnw.mx = c.mx;
+        mnw.my = c.my;
+        MACIBM_handleclick(0);
+        EXPECT_EQ(mnw.mouse_is_joy, c.flips ? 1 : 0);
+    }
+    mnw.yres = yres, mnw.yoff = yoff;
     mnw.mx = 512;
-    mnw.my = 384;
+    mnw.my = mnw.yres / 2;
+    mnw.mouse_is_joy = 0;
     MACIBM_handleclick(0);
     EXPECT_EQ(mnw.mouse_is_joy, 1);
     MACIBM_handleclick(1);  // Enter does not toggle

@@ -42,7 +42,7 @@ namespace quicktest {
 inline long pixel(float x, float y)
 {
     const int px = (int)std::lround((x + mnw.win_x + mnw.xoff) * mnw.xy_scale);
-    const int py = (int)std::lround(mnw.yres - (y + mnw.win_y + mnw.yoff * 0.5f) * mnw.xy_scale);  // the margin below
+    const int py = (int)std::lround(mnw.yres - (y + mnw.win_y) * mnw.xy_scale);
     return (long)px | ((long)py << 16);
 }
 
