@@ -21,11 +21,35 @@ namespace {
 
 float purge_sounded = -1;  // start of the purge whose sound has played
 
-// One part of a status bar: 0 its name below, 1 the bar, 2 its frame.
-void statbar_part(int part, float x, float y, int col, const char* name, float rat) {
-    if (part == 0) OGL_string(col, x - 15, y - 10, name, 9999, 104);
-    if (part == 1) OGL_fillrect(col, 1, x, y, 4, 100 * rat);
-    if (part == 2) OGL_framerect(col, 1, x - 2, y - 2, 7, 103);
+// The status bars put in since they last went out.  They go out together: the names, the bars,
+// the frames, each kind in one go (no two of them share a pixel, so the order between kinds does
+// not show), and the drawing state changes a few times instead of at every bar.
+struct statbar {
+    float x, y;
+    int col;
+    const char* name;
+    float rat;
+};
+constexpr int kStatbars = 8;
+statbar statbars[kStatbars];
+int n_statbars = 0;
+
+void statbars_draw() {
+    OGL_text_run_begin();
+    for (int k = 0; k < n_statbars; ++k) {
+        const statbar& b = statbars[k];
+        OGL_string(b.col, b.x - 15, b.y - 10, b.name, 9999, 104);
+    }
+    OGL_text_run_end();
+    for (int k = 0; k < n_statbars; ++k) {
+        const statbar& b = statbars[k];
+        OGL_fillrect(b.col, 1, b.x, b.y, 4, 100 * b.rat);
+    }
+    for (int k = 0; k < n_statbars; ++k) {
+        const statbar& b = statbars[k];
+        OGL_framerect(b.col, 1, b.x - 2, b.y - 2, 7, 103);
+    }
+    n_statbars = 0;
 }
 
 void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, 9999, 104); }
@@ -97,19 +121,12 @@ void plot_tapes_and_status(int P) {
     OGL_fillrect(hudcol, 1, 510, 718, 4, 5);
     OGL_fillrect(hudcol, 1, 510, 705, 4, 5);
 
-    // status bars: the names, the bars, the frames, each kind in one go (no two of them share a
-    // pixel, so the order between kinds does not show)
+    // status bars
     const float jt = jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)];
-    struct Bar { float x; const char* name; float rat; };
-    const Bar bars[3] = {{900, "ENERGY", s.bat_stor / bat_stor[intlim(s.bat_stor_i, 0, NUM_PLANTS - 1)]},
-                         {940, "CHARGE", s.bat_rate / rac_rate[intlim(s.rac_rate_i, 0, NUM_PLANTS - 1)]},
-                         {980, " JETS ", jt > 1 ? s.jetsec / jt : 0}};
-    const int n_bars = jt > 1 ? 3 : 2;
-    OGL_text_run_begin();
-    for (int k = 0; k < n_bars; ++k) statbar_part(0, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
-    OGL_text_run_end();
-    for (int k = 0; k < n_bars; ++k) statbar_part(1, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
-    for (int k = 0; k < n_bars; ++k) statbar_part(2, bars[k].x, 400, hudcol, bars[k].name, bars[k].rat);
+    plot_statbar(900, 400, hudcol, "ENERGY", s.bat_stor / bat_stor[intlim(s.bat_stor_i, 0, NUM_PLANTS - 1)]);
+    plot_statbar(940, 400, hudcol, "CHARGE", s.bat_rate / rac_rate[intlim(s.rac_rate_i, 0, NUM_PLANTS - 1)]);
+    if (jt > 1) plot_statbar(980, 400, hudcol, " JETS ", s.jetsec / jt);
+    statbars_draw();
 
     // status texts
     OGL_text_run_begin();
@@ -218,6 +235,11 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
     }
     OGL_text_run_end();
     OGL_scissors_end();
+}
+
+void plot_statbar(float x, float y, int col, const char* name, float rat) {
+    if (n_statbars == kStatbars) statbars_draw();
+    statbars[n_statbars++] = statbar{x, y, col, name, rat};
 }
 
 int hud_weapon_colour(int a, int w) {

@@ -98,6 +98,8 @@ class SpriteBatch {
 public:
     void colour(float r, float g, float b, float a) { rgba_[0] = r, rgba_[1] = g, rgba_[2] = b, rgba_[3] = a; }
     void colour(const float* c) { colour(c[0], c[1], c[2], c[3]); }
+    // The sprite sheet the pass has bound (its cells' ink decides how large sprites are cut).
+    int sheet = kAlphaTex;
     // Room for a sprite of up to three quads in one go (see trim_sprite).
     void room(int quads) {
         if (n_ + 4 * quads > kMax) flush();
@@ -258,25 +260,29 @@ void trim_sprite(SprVtx* q, int tex, float s1, float t1, float s2, float t2) {
 
 void filter_colour(float alpha) { sprites.colour(filtered_light_r, filtered_light_g, filtered_light_b, alpha); }
 
+}  // namespace
+
+void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
+                 float psi, float phi) {
+    sprites.room(3);
+    SprVtx* q = sprites.quad();
+    sprite_corners(dx, dy, dz, s1, t1, s2, t2, xyz, the, psi, phi, q);
+    if (dz == 0) trim_sprite(q, sprites.sheet, s1, t1, s2, t2);  // a square facing its frame's +z
+}
+
+namespace {
+
 void sprite_in_frame(const SpriteRow& r, float size, wpn_struct& p) {
     const float dx = size > 0 ? size : r.dx, dy = size > 0 ? size : r.dy;
-    sprites.room(3);
     switch (r.frame) {
-        case CAMERA: {
-            SprVtx* q = sprites.quad();
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi, q);
-            if (r.dz == 0) trim_sprite(q, kAlphaTex, r.s1, r.t1, r.s2, r.t2);
+        case CAMERA:
+            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi);
             break;
-        }
-        case CAMERA_SPIN: {
-            SprVtx* q = sprites.quad();
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi,
-                           con.view_phi + p.phi, q);
-            if (r.dz == 0) trim_sprite(q, kAlphaTex, r.s1, r.t1, r.s2, r.t2);
+        case CAMERA_SPIN:
+            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi + p.phi);
             break;
-        }
         case PATH:
-            sprite_corners(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0, sprites.quad());
+            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0);
             break;
     }
 }
@@ -378,7 +384,9 @@ private:
 
 BodyBatch bodies;
 
-void missile_body(float t1, float t2, float len, float rad, const float* xyz, float the, float psi, float phi) {
+}  // namespace
+
+void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, float the, float psi, float phi) {
     if (!bodies.room()) bodies.flush();
     part_xform t = xf_identity();
     xf_translate(t, xyz[0], xyz[1], xyz[2]);
@@ -399,8 +407,6 @@ void missile_body(float t1, float t2, float len, float rad, const float* xyz, fl
         bodies.strip_end();
     }
 }
-
-}  // namespace
 
 int bolt_steps(float dist) { return int(fltlim(dist * 0.04f, 1, 999)); }
 
@@ -459,9 +465,9 @@ void plot_weapons() {
         wpn_struct& p = wpn[w];
         if (p.type != 2 && p.type != 8 && p.type != 17) continue;
         if (!in_cone(p.xyz[0], p.xyz[2])) continue;
-        if (p.type == 2) missile_body(0, 0.25f, -2, 0.1f, p.xyz, p.the, p.psi, p.phi);
-        if (p.type == 8) missile_body(0, 0.25f, -3, 0.15f, p.xyz, p.the, p.psi, p.phi);
-        if (p.type == 17) missile_body(0.5f, 0.75f, -4, 0.2f, p.xyz, p.the, p.psi, p.phi);
+        if (p.type == 2) plot_wpn_physical(0, 0.25f, -2, 0.1f, p.xyz, p.the, p.psi, p.phi);
+        if (p.type == 8) plot_wpn_physical(0, 0.25f, -3, 0.15f, p.xyz, p.the, p.psi, p.phi);
+        if (p.type == 17) plot_wpn_physical(0.5f, 0.75f, -4, 0.2f, p.xyz, p.the, p.psi, p.phi);
     }
     bodies.flush();
 
@@ -469,6 +475,7 @@ void plot_weapons() {
     set_cone(100);
     OGL_setstate(STATE_SCENE_GLOW);
     OGL_bindtex(kAlphaTex, 1);
+    sprites.sheet = kAlphaTex;
     glDisable(GL_CULL_FACE);
     // the whole pass is one draw; each sprite's colour goes with its corners
     for (int w = 0; w < WPN_SLOTS; ++w) {
@@ -498,6 +505,7 @@ void plot_weapons() {
     // 3. effects
     set_cone(100);
     OGL_bindtex(kHitsTex, 1);
+    sprites.sheet = kHitsTex;
     const float now = mnw.elapsed_time;
     for (int k = 0; k < HIT_SLOTS; ++k) {
         hit_struct& h = hit[k];
@@ -509,10 +517,7 @@ void plot_weapons() {
         float c[4];
         effect_colour(h.type, h.time1, h.time2, now, c);
         sprites.colour(c);
-        sprites.room(3);
-        SprVtx* q = sprites.quad();
-        sprite_corners(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi, q);
-        trim_sprite(q, kHitsTex, h.s1, h.t1, h.s2, h.t2);
+        plot_sprite(size, size, 0, h.s1, h.t1, h.s2, h.t2, h.xyz, con.view_the, con.view_psi, con.view_phi + h.phi);
     }
     sprites.flush();
     glEnable(GL_CULL_FACE);

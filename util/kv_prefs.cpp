@@ -105,6 +105,7 @@ void settle_display() {
 
 void xint_io(int apply, int* io, int opr) { raw_io<4>(apply, io, opr); }
 void xflt_io(int apply, float* io, int opr) { raw_io<4>(apply, io, opr); }
+void xchr_io(int apply, char* io, int opr) { raw_io<1>(apply, io, opr); }
 
 void xstr_io(int apply, char* io, int opr, int dim) {
     dim = intlim(dim, 0, STR_LEN);

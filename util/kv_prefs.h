@@ -24,5 +24,6 @@ void prefs_new_run();
 // is non-zero), opr 8 adds it to the file handle_prefs is building.  No byte-order change, no scan check.
 void xint_io(int apply, int* io, int opr);
 void xflt_io(int apply, float* io, int opr);
+void xchr_io(int apply, char* io, int opr);
 // dim bytes; on reading the text is kept within its dim bytes, terminated.
 void xstr_io(int apply, char* io, int opr, int dim);

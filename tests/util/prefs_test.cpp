@@ -67,6 +67,47 @@ TEST_F(Prefs, MissingFilesLeaveTheDefaults) {
     EXPECT_TRUE(alerts_seen().empty());
 }
 
+// The four field transfers read their own number of bytes as they lie, whatever order mark the
+// file had; with apply 0 they skip the field, and an operation other than read or write does nothing.
+TEST_F(Prefs, FieldTransfersTakeTheirBytesAndStoreOnlyWhenAsked) {
+    const std::string fields = le32(-7) + lef(2.5f) + "Q" + std::string("ab\0cdefg", 8);
+    put_file("fields", fields + le32(123456) + lef(-0.75f) + "R" + std::string("wxyz\0uvw", 8) + le32(42) + "!");
+    inf[0].close();
+    inf[0].clear();
+    inf[0].open(dir + "fields", std::ios::in | std::ios::binary);
+    ASSERT_TRUE(inf[0].good());
+    rev_inf_bin = 1;
+    struct Pass { int apply, opr; int i; float f; char c; const char* s; } passes[] = {
+        {1, PREFS_READ, -7, 2.5f, 'Q', "ab"},          // each field as it lies
+        {0, 3, 1, 1, '-', "kept"},                      // another operation: nothing read or stored
+        {0, PREFS_READ, 1, 1, '-', "kept"},             // skipped: read but not stored
+    };
+    for (const Pass& p : passes) {
+        SCOPED_TRACE(p.opr * 10 + p.apply);
+        int i = 1;
+        float f = 1;
+        char c = '-';
+        char text[500] = "kept";
+        xint_io(p.apply, &i, p.opr);
+        xflt_io(p.apply, &f, p.opr);
+        xchr_io(p.apply, &c, p.opr);
+        xstr_io(p.apply, text, p.opr, 8);
+        EXPECT_EQ(i, p.i);
+        EXPECT_EQ(f, p.f);
+        EXPECT_EQ(c, p.c);
+        EXPECT_STREQ(text, p.s);
+    }
+    // the skip took exactly the four fields: the stream stands at the next ones
+    int i = 0;
+    char c = 0;
+    xint_io(1, &i, PREFS_READ);
+    xchr_io(1, &c, PREFS_READ);
+    EXPECT_EQ(i, 42);
+    EXPECT_EQ(c, '!');
+    rev_inf_bin = 0;
+    inf[0].close();
+}
+
 TEST_F(Prefs, GeneralFileByteByByteAndBack) {
     mnw.sercom = 0x11;
     net.use_ip[12] = 1;
