@@ -116,9 +116,9 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     // 3. the campaign: the side that has been winning takes more, difficulty favours the aliens
     if (wpn_type != WPN_COLLISION && sta1.difficulty != 0 && sta2.game_type == GAME_STRATEGIC) {
         const float vh = sta2.vic_human, va = sta2.vic_alien, dif = float(sta1.difficulty);
-        if (v.type >= 0 && v.type <= 9)
+        if (is_human_class(v.type))
             damage *= std::sqrt((vh + 10) / (va + 10)) * interp(1, 0.25f, 5, 1.75f, dif, 0);
-        else if (v.type >= 10)
+        else if (is_alien_class(v.type))
             damage *= std::sqrt((va + 10) / (vh + 10)) * interp(1, 1.75f, 5, 0.25f, dif, 0);
     }
 

@@ -3,6 +3,7 @@
 // galaxy map.  The records themselves are in campaign_records.h.
 #pragma once
 #include "records/campaign_records.h"
+#include "records/catalogue.h"  // the classes, FIRST_ALIEN_CLASS
 #include "campaign/campaign_services.h"
 
 // ---- vocabulary ---------------------------------------------------------------------------------
@@ -11,7 +12,6 @@ enum { PLA_TERRAFORM = 0, PLA_METAL = 1, PLA_ENERGY = 2, PLA_BLACKHOLE = 3 };
 constexpr int FLEET_USED = 5;          // fleet slots a planet really uses (of PLA_FLEET_SLOTS)
 constexpr int HOME_ALIEN = 0;          // planet index of the alien home world
 constexpr int HOME_HUMAN = 1;          // planet index of the human home world
-constexpr int FIRST_ALIEN_CLASS = 10;  // classes 0..9 are human, 10..15 alien
 constexpr int START_RANK = 5;          // every ATAW is built at rank 5
 inline float ideal_env(int side) { return side == SIDE_ALIEN ? 110.0f : 100.0f; }
 

@@ -256,7 +256,7 @@ void campaign_fill_slot(int a, int type, int rank) {
         set_ataw_geo(a, -1);
         return;
     }
-    if (type >= 10) {  // the alien classes come with their fit-out
+    if (is_alien_class(type)) {  // the alien classes come with their fit-out
         for (int& w : s.wpn_opt) w = 0;
         s.eng_rate_i = s.rac_rate_i = s.bat_stor_i = s.arm_mass_i = s.jet_time_i = 0;
         set_ataw_geo(a, type);

@@ -34,7 +34,7 @@ const char* const rank_name[16] = {"The Horror. The Shame.", "Fearful Loser", "D
 // 100 MW to spare and within the class's mass. A fit-out of the player's own that can fight stays.
 bool virtworld_fit_can_fight(int a) {
     const ata2_struct& s = ata2[a];
-    if (!intrange(s.type, 0, 9) || ataw_over_mass(a)) return false;
+    if (!is_human_class(s.type) || ataw_over_mass(a)) return false;
     return ataw_armed(a) && arm_power_budget(s.type, s.wpn_opt, s.rac_rate_i, s.eng_rate_i, s.bat_stor_i).reserve > 0;
 }
 

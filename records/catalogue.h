@@ -8,6 +8,9 @@
 #include <cstdint>
 
 constexpr int NUM_CLASSES = 16;   // 0..9 human, 10..15 alien
+constexpr int FIRST_ALIEN_CLASS = 10;
+constexpr int LAST_HUMAN_CLASS = FIRST_ALIEN_CLASS - 1;
+constexpr int LAST_ALIEN_CLASS = NUM_CLASSES - 1;
 constexpr int NUM_WPN_TYPES = 26; // 0 none, 1..17 human arsenal, 18..25 alien weapons
 constexpr int NUM_PLANTS = 8;     // reactors, batteries, engines
 constexpr int NUM_ARMOUR = 11;
@@ -15,6 +18,9 @@ constexpr int NUM_JETS = 4;
 constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 
 // ---- classes -------------------------------------------------------------------------------
+// The two kinds of class, by class code (ata2.type, a fleet slot's class; -1 is empty).
+constexpr bool is_human_class(int t) { return t >= 0 && t <= LAST_HUMAN_CLASS; }
+constexpr bool is_alien_class(int t) { return t >= FIRST_ALIEN_CLASS && t <= LAST_ALIEN_CLASS; }
 inline constexpr char class_name[NUM_CLASSES][CAT_STR_LEN] = {
     "Genesis",    "Atlantic",   "Olympic",    "Huron",   "Agamemnon", "Marathon",
     "Cyclone",    "Tornado",    "Galaxy",     "Titanic", "Nightmare1", "Nightmare2",

@@ -15,6 +15,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "util/kv_math.h"
 
 namespace {
@@ -597,8 +598,8 @@ part_xform ataw_part_frame(int a, int body) {
 }
 
 int ataw_skin_tex(int type) {
-    static const int kSkin[10] = {205, 206, 211, 212, 207, 213, 209, 208, 210, 214};
-    if (type >= 0 && type < 10) return kSkin[type];
+    static const int kSkin[FIRST_ALIEN_CLASS] = {205, 206, 211, 212, 207, 213, 209, 208, 210, 214};
+    if (is_human_class(type)) return kSkin[type];
     return 215;
 }
 

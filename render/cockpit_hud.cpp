@@ -78,7 +78,7 @@ void plot_target_brackets(int P) {
     static const char* const kClass[6] = {"F1:    m", "F2:    m", "F3:    m", "B1:    m", "B2:    m", "B3:    m"};
     const int type = ata2[T].type;
     OGL_text_run_begin();
-    if (type >= 10 && type <= 15) text(col, px - 27, py - 25, kClass[type - 10]);
+    if (is_alien_class(type)) text(col, px - 27, py - 25, kClass[type - FIRST_ALIEN_CLASS]);
     text(col, px - 27, py - 33, "ARM:");
     number(col, px - 9, py - 25, dis, 4, 0);
     number(col, px - 3, py - 33, ata1[T].integrity, 5, 0);

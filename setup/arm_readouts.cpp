@@ -30,8 +30,9 @@ float arm_opposing_factor(int difficulty)
 
 int arm_alien_class(float share)
 {
-    // 80000 and 800000 kg are the allowed masses of classes 10 and 15.
-    return intlim((int)interp(80000.0f, 10.0f, 800000.0f, 15.0f, share, 0), 10, 15);
+    // 80000 and 800000 kg are the allowed masses of the first and the last alien class.
+    constexpr float lo = FIRST_ALIEN_CLASS, hi = LAST_ALIEN_CLASS;
+    return intlim((int)interp(80000.0f, lo, 800000.0f, hi, share, 0), FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
 }
 
 int arm_tech_from_class(int best_class)

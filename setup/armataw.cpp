@@ -250,7 +250,7 @@ static void draw_power_budget(const ata2_struct& me)
 
 void handle_armataw()
 {
-    if (sta1.a < 0 || sta1.a > 19 || !intrange(ata2[sta1.a].type, 0, 9)) {
+    if (sta1.a < 0 || sta1.a > 19 || !is_human_class(ata2[sta1.a].type)) {
         util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
         return;
     }
@@ -260,7 +260,7 @@ void handle_armataw()
     draw_fit_columns(ata2[sta1.a]);
     draw_battle_choice();
     // The choice may have moved the player to another machine; the next frame's guard checks it.
-    if (!intrange(ata2[sta1.a].type, 0, 9)) return;
+    if (!is_human_class(ata2[sta1.a].type)) return;
     const ata2_struct& me = ata2[sta1.a];
 
     const float speed = arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass);

@@ -5,6 +5,7 @@
 
 #include "setup/ataw_geometry.h"
 #include "records/ataw_records.h"
+#include "records/catalogue.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const arm_row kArms[10] = {
 
 void build_mounts(int a, int type, int mounts) {
     ata2_struct& g = ata2[a];
-    if (type >= 10) {  // aliens: every mount at the turret origin
+    if (is_alien_class(type)) {  // every mount at the turret origin
         g.camera_y_os = 0;
         return;
     }
@@ -180,7 +181,7 @@ void build_class9_hull(int a) {
 void build_alien_hull(int a, int type) {
     ata2_struct& g = ata2[a];
     static const float size_k[6] = {1, 1.25f, 1.5f, 2, 2.5f, 3};
-    const float k = size_k[type - 10];
+    const float k = size_k[type - FIRST_ALIEN_CLASS];
     g.wpnDIM = 4;
     g.tur_dy = 0;
     set3(g.xyzvew, 0, 0, 0);
@@ -204,7 +205,7 @@ struct seg {
     float w, L, d;
 };
 // human classes 0..9, w / L / d per segment before halving; L 0 marks a missing segment
-const seg kHumanLegs[10][8] = {
+const seg kHumanLegs[FIRST_ALIEN_CLASS][8] = {
     {{0.5f, 5, 1.4f}, {0, 0, 0}, {0.5f, 5, 0.8f}, {0, 0, 0}, {0.4f, 8.5f, 0.4f}, {1.5f, 0.5f, 2}, {1, 0.5f, 1.5f}, {1.5f, 0.5f, 2}},
     {{1.4f, 6, 1.4f}, {0, 0, 0}, {1.2f, 6, 1.2f}, {0, 0, 0}, {0.8f, 6, 0.8f}, {2, 0.6f, 2}, {1.5f, 0.6f, 1.5f}, {2, 0.6f, 2}},
     {{0.7f, 6, 1.8f}, {0.6f, 7, 0.6f}, {0.6f, 7.5f, 0.6f}, {0.4f, 7.5f, 0.4f}, {0.4f, 7.5f, 0.4f}, {2, 0.6f, 2.4f}, {1.5f, 0.6f, 2}, {2, 0.6f, 2.4f}},
@@ -218,9 +219,9 @@ const seg kHumanLegs[10][8] = {
 };
 
 seg leg_segment(int type, int s) {
-    if (type < 10) return kHumanLegs[type][s];
+    if (is_human_class(type)) return kHumanLegs[type][s];
     static const float jf[6] = {1, 1.5f, 2, 1, 1.5f, 2};
-    const float j = jf[type - 10];
+    const float j = jf[type - FIRST_ALIEN_CLASS];
     // segments 1 and 3 absent
     static const seg small[8] = {{1, 10, 1.2f}, {0, 0, 0}, {0.8f, 15, 0.8f}, {0, 0, 0},
                                  {0.4f, 10, 0.4f}, {2, 0.8f, 2}, {1.8f, 0.8f, 1.8f}, {2, 0.8f, 2}};
@@ -232,7 +233,7 @@ seg leg_segment(int type, int s) {
 
 void build_legs(int a, int type) {
     ata2_struct& g = ata2[a];
-    const bool alien = type >= 10;
+    const bool alien = is_alien_class(type);
     for (int s = 0; s < 8; s++) {
         const seg t = leg_segment(type, s);
         const float w = t.w / 2, L = t.L / 2, d = t.d / 2;

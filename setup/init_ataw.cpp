@@ -22,7 +22,7 @@ namespace {
 void apply_fit_out_rules(int a) {
     ata2_struct& s = ata2[a];
     const int type = s.type;
-    if (type < 10) {
+    if (is_human_class(type)) {
         s.eng_rate_i = intlim(s.eng_rate_i, max_engi[type] / 2, max_engi[type]);
         for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[0].tech_wpn);
         return;
@@ -37,7 +37,7 @@ void apply_fit_out_rules(int a) {
     if (type == 11 || type == 12) s.wpn_opt[3] = 24;
     if (type >= 13) s.wpn_opt[3] = 25;
     static const float base_shield[6] = {8000, 16000, 32000, 0, 0, 0};
-    ata1[a].shield_left = base_shield[type - 10];
+    ata1[a].shield_left = base_shield[type - FIRST_ALIEN_CLASS];
 }
 
 int starting_rounds(int wpn_type) {

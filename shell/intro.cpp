@@ -172,11 +172,12 @@ void start_intro() {
         sta1.a = 0;
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             int cls = -1;
-            if (a < num_ataws) cls = intrand(0, 9);
+            if (a < num_ataws) cls = intrand(0, LAST_HUMAN_CLASS);
             if (a >= 10 && a < num_ataws + 10)
-                cls = intlim(int(interp(0, 10, 9, 15, float(a - 10), 0)), 10, 15);
+                cls = intlim(int(interp(0, FIRST_ALIEN_CLASS, 9, LAST_ALIEN_CLASS, float(a - 10), 0)), FIRST_ALIEN_CLASS,
+                             LAST_ALIEN_CLASS);
             ata2[a].rank = intrand(6, 15);
-            if (cls < 0 || cls >= 10) set_ataw_geo(a, cls);
+            if (!is_human_class(cls)) set_ataw_geo(a, cls);
             else intro_fit_out(a, cls);
         }
         if (load_mission()) break;
