@@ -30,7 +30,7 @@ bool planet_ok(int p) { return p >= 0 && p < planets(); }
 bool class_ok(int t) { return t >= 0 && t < NUM_CLASSES; }
 
 // The alien's best class at its research level: 10 at level 2, 15 at level 17.
-int best_alien_class() { return int(interp(0, 10, 17, 15, float(ast[1].tech_wpn), 0)); }
+int best_alien_class() { return top_alien_class(ast[1].tech_wpn); }
 
 float env_rat(int p) { return 1 - 0.5f * std::fabs((pla[p].env - 110) * 0.01f); }
 

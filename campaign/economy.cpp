@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int NUM_FRACTIONS = 6;
-constexpr int TECH_TOP = 17;
 
 bool owned_by(int p, int s) { return pla[p].owner == s; }
 
@@ -67,7 +66,7 @@ void side_totals(int s, int held) {
 
     if (a.avrg_del < 0.001f) a.spenrat_ter = 0;
     if (!colonizing) a.spenrat_col = 0;
-    if (a.tech_wpn >= TECH_TOP) a.spenrat_wpn = 0;
+    if (a.tech_wpn >= TOP_RESEARCH_LEVEL) a.spenrat_wpn = 0;
     // With no income there is nothing to divide by, and nothing to cap.
     if (inc != 0) {
         const float max_enr = a.enr_in_pla * 10 / inc;
@@ -118,7 +117,7 @@ void settle_side(int s) {
     if (a.cre_in_wpn > research_cost(s)) {
         a.numkills = 0;
         a.cre_in_wpn = 0;
-        a.tech_wpn = intmin2(a.tech_wpn + 1, TECH_TOP);
+        a.tech_wpn = intmin2(a.tech_wpn + 1, TOP_RESEARCH_LEVEL);
     }
 
     const float ideal = ideal_env(s);
@@ -164,7 +163,7 @@ void economy_update(int bar_sel) {
 
 float research_cost(int s) {
     const ast_struct& a = ast[s];
-    float cost = std::pow(float(intlim(a.tech_wpn, 0, TECH_TOP)), 1.5f) * 400 + 600;
+    float cost = std::pow(float(intlim(a.tech_wpn, 0, TOP_RESEARCH_LEVEL)), 1.5f) * 400 + 600;
     const float own = s == 0 ? sta2.vic_human : sta2.vic_alien;
     const float other = s == 0 ? sta2.vic_alien : sta2.vic_human;
     cost *= std::sqrt((own + 4) / (other + 4));  // a side that has been winning pays more

@@ -84,7 +84,7 @@ int build_ataw(int player, int p, int ata_type) {
     if (player == SIDE_ALIEN) {
         // A full alien planet makes room: weaker ATAWs are sent off to fight, and the first one
         // that cannot be sent is scrapped.  Nothing is built now; a later build finds the slot.
-        const int max_ata = int(interp(0, 10, 17, 15, float(ast[SIDE_ALIEN].tech_wpn), 0));
+        const int max_ata = top_alien_class(ast[SIDE_ALIEN].tech_wpn);
         for (int a = 0; a < FLEET_USED; ++a) {
             if (pla[p].fleet_typ[a] >= max_ata) continue;
             if (send_old_ATAW_out(p, a)) continue;

@@ -50,7 +50,7 @@ void start_galaxy() {
         }
 }
 
-int human_max_class() { return int(interp(0, 0, 17, 9, float(ast[SIDE_HUMAN].tech_wpn), 0)); }
+int human_max_class() { return top_human_class(ast[SIDE_HUMAN].tech_wpn); }
 
 void sort_planet_fleets() {
     for (int p = 0; p < num_planets(); ++p)

@@ -21,6 +21,16 @@ constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 // The two kinds of class, by class code (ata2.type, a fleet slot's class; -1 is empty).
 constexpr bool is_human_class(int t) { return t >= 0 && t <= LAST_HUMAN_CLASS; }
 constexpr bool is_alien_class(int t) { return t >= FIRST_ALIEN_CLASS && t <= LAST_ALIEN_CLASS; }
+// Research (a side's ast.tech_wpn) runs from level 0 to TOP_RESEARCH_LEVEL and opens the human
+// arsenal weapon by weapon (types up to the level) and the classes in even steps over the levels:
+// the human side builds its classes up to top_human_class, the alien side its top_alien_class.
+constexpr int TOP_RESEARCH_LEVEL = 17;
+constexpr int class_at_level(int first, int last, int level) {
+    const float y = float(first) + float(last - first) / float(TOP_RESEARCH_LEVEL) * float(level);
+    return int(y < float(first) ? float(first) : y > float(last) ? float(last) : y);
+}
+constexpr int top_human_class(int level) { return class_at_level(0, LAST_HUMAN_CLASS, level); }
+constexpr int top_alien_class(int level) { return class_at_level(FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS, level); }
 inline constexpr char class_name[NUM_CLASSES][CAT_STR_LEN] = {
     "Genesis",    "Atlantic",   "Olympic",    "Huron",   "Agamemnon", "Marathon",
     "Cyclone",    "Tornado",    "Galaxy",     "Titanic", "Nightmare1", "Nightmare2",

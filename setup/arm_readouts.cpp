@@ -37,7 +37,7 @@ int arm_alien_class(float share)
 
 int arm_tech_from_class(int best_class)
 {
-    return (int)interp(0.0f, 1.0f, 9.0f, 17.0f, (float)best_class, 1);
+    return (int)interp(0.0f, 1.0f, LAST_HUMAN_CLASS, TOP_RESEARCH_LEVEL, (float)best_class, 1);
 }
 
 // ---- Readouts --------------------------------------------------------------------------------

@@ -30,7 +30,7 @@ int desc_ataw = -1;
 // same on both.
 void arm_network_tech()
 {
-    if (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE) ast[0].tech_wpn = 17;
+    if (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE) ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
 }
 
 void start_armataw()
@@ -65,7 +65,7 @@ void start_armataw()
         int best = 0;
         for (int a = 0; a < 20; a++) {
             const int c = ata2[a].type;
-            if (c >= 0 && c <= 9 && c > best) best = c;
+            if (is_human_class(c) && c > best) best = c;
         }
         ast[0].tech_wpn = arm_tech_from_class(best);
     }
@@ -118,7 +118,7 @@ void arm_copy_config(int from)
 static void draw_weapon_columns(ata2_struct& me)
 {
     const int mounts = intlim(me.wpnDIM, 0, 6);
-    const int top = intlim(ast[0].tech_wpn, 0, 17);
+    const int top = intlim(ast[0].tech_wpn, 0, TOP_RESEARCH_LEVEL);
     for (int m = 0; m < mounts; m++) {
         for (int w = 0; w <= top; w++) {
             char label[500];

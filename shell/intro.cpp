@@ -155,8 +155,8 @@ int intro_fit_out(int a, int cls) {
 void start_intro() {
     sta2.game_type = GAME_QUICK;
     sta2.drop_dis = fltrand(2000, 2500);
-    ast[0].tech_wpn = 17;
-    ast[1].tech_wpn = 17;
+    ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
+    ast[1].tech_wpn = TOP_RESEARCH_LEVEL;
     bool fresh = sta2.tickle_new_planet != 0;
     sta2.tickle_new_planet = 0;
     for (;;) {

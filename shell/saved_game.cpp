@@ -124,7 +124,7 @@ bool image_sound(const unsigned char* img, char* why) {
         return false;
     }
     for (int s = 0; s < 2; ++s) {
-        if (as[s].tech_wpn < 0 || as[s].tech_wpn > 17) {
+        if (as[s].tech_wpn < 0 || as[s].tech_wpn > TOP_RESEARCH_LEVEL) {
             C_to_C("A technology level in the file is out of range.", why);
             return false;
         }
