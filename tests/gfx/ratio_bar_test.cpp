@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "campaign/campaign_services.h"
 #include "gfx/kv_btn.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx_fixture.h"
 
 namespace {
 using namespace gfxtest;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gfx_fixture.h"
+#include "gfx/gfx_fixture.h"
 #include "shell/kv_mnw.h"
 #include "shell/file_browser.h"
 #include "util/kv_dir.h"
