@@ -32,6 +32,14 @@ void walker_final_stage(int a) {
     s.Rrad_netcor *= keep;
     s.omega_netcor *= keep;
 
+    cache_attitude(a);
+
+    s.faxil = s.fside = s.fnrml = 0;
+    s.L = s.M = s.N = 0;
+}
+
+void cache_attitude(int a) {
+    ata2_struct& s = ata2[a];
     const float d = con.degtorad;
     s.sinthe = std::sin(ata1[a].the * d);
     s.costhe = std::cos(ata1[a].the * d);
@@ -41,7 +49,4 @@ void walker_final_stage(int a) {
     s.cosphi = std::cos(ata1[a].phi * d);
     s.sin_psi_tur = std::sin(s.psi_tur * d);
     s.cos_psi_tur = std::cos(s.psi_tur * d);
-
-    s.faxil = s.fside = s.fnrml = 0;
-    s.L = s.M = s.N = 0;
 }

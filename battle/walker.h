@@ -32,3 +32,6 @@ void walker_contact_stage(int a, const gait_drive& g);
 void walker_jets(int a);
 // Network corrections fade, attitude sines and cosines refreshed, force and moment sums cleared.
 void walker_final_stage(int a);
+// The attitude sines and cosines of slot a (sinthe .. cosphi) and its turret heading's
+// (sin_psi_tur, cos_psi_tur), from ata1's attitude and psi_tur.
+void cache_attitude(int a);

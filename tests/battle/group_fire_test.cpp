@@ -27,7 +27,7 @@ protected:
         }
         s.bat_stor = battery;
         s.tur_dy = 2;
-        weapons_cache_attitude(a);
+        cache_attitude(a);
     }
     static std::vector<int> live() {
         std::vector<int> v;
@@ -152,7 +152,7 @@ TEST_F(GroupFire, MuzzlePointsAndDirections) {
     ata1[1].psi = 30;
     ata2[1].psi_tur = 10;
     ata2[1].conv_psi = 2;
-    weapons_cache_attitude(1);
+    cache_attitude(1);
     group_fire(1, 1, -1);
     const auto p = live();
     ASSERT_EQ(p.size(), 4u);

@@ -92,7 +92,7 @@ TEST_F(HitBox, TurretPointToWorld) {
     // rises 5 m above it.
     ata2[0].psi_tur = 0;
     ata1[0].the = 30;
-    weapons_cache_attitude(0);
+    cache_attitude(0);
     wpn_lcl_to_wrl(0, 0, -10, &x, &y, &z, 0);
     const float c30 = std::cos(30 * con.degtorad);
     EXPECT_NEAR(y, 20 + 3 * c30 + 5, 1e-3);
@@ -118,7 +118,7 @@ TEST_F(HitBox, PointsInsideTheDrawnBoxesAreHits) {
         ata2[5].the_tur = fltrand(-30, 30);
         for (int l = 0; l < 2; l++)
             for (int s = 0; s < 8; s++) ata2[5].ang_leg_rad[l][s] = fltrand(-1.5f, 1.5f);
-        weapons_cache_attitude(5);
+        cache_attitude(5);
         for (int b = PART_BODY; b < PART_MOUNT0 + ata2[5].wpnDIM; b++) {
             SCOPED_TRACE(b);
             const float* bx = ata2[5].bnd_box[b];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/battle_services.h"
+#include "battle/walker.h"  // cache_attitude
 #include "battle/weapons.h"
 // The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"
@@ -55,20 +56,6 @@ inline void weapons_flat_world(float y) {
         }
 }
 
-// Refreshes the cached attitude sines and cosines of slot a from ata1 and the turret heading.
-inline void weapons_cache_attitude(int a) {
-    const float d = con.degtorad;
-    ata2_struct& s = ata2[a];
-    s.sinthe = std::sin(ata1[a].the * d);
-    s.costhe = std::cos(ata1[a].the * d);
-    s.sinpsi = std::sin(ata1[a].psi * d);
-    s.cospsi = std::cos(ata1[a].psi * d);
-    s.sinphi = std::sin(ata1[a].phi * d);
-    s.cosphi = std::cos(ata1[a].phi * d);
-    s.sin_psi_tur = std::sin(s.psi_tur * d);
-    s.cos_psi_tur = std::cos(s.psi_tur * d);
-}
-
 // A bare machine in slot a at (x, y, z): unit boxes for every part, all integrities 1000.
 inline void weapons_place_box_ataw(int a, float x, float y, float z, int team) {
     ata2_struct& s = ata2[a];
@@ -95,7 +82,7 @@ inline void weapons_place_box_ataw(int a, float x, float y, float z, int team) {
     ata1[a].x = x;
     ata1[a].y = y;
     ata1[a].z = z;
-    weapons_cache_attitude(a);
+    cache_attitude(a);
 }
 
 inline void weapons_place_object(int o, float x, float y, float z, float heading, float hp,
