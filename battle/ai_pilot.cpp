@@ -329,7 +329,7 @@ void ai_pilot(int a, int has_target, float targ_dist) {
 
     // 13: turret.  The yaw demand is the bearing less the heading as they stand, so now and then
     // the turret swings the long way round to its target.
-    const bool fixed_turret = s.type == 0 || s.type == 3;
+    const bool fixed_turret = has_fixed_turret(s.type);
     const bool frozen = s.fail_turret || fixed_turret;
     s1.thepos_tur_req_DEG = r.vrt_to_targ - the;
     if (fixed_turret) s1.psipos_tur_req_DEG = 0;

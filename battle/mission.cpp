@@ -198,7 +198,7 @@ void player_controls(int a) {
     float raw[JOY_AXES] = {};
     if (battle_stick_hook)
         battle_stick_hook(&ptch, &turn, &hdng, &thro, &coll, &lbrk, &rbrk, &prop, &mixt, &heat, &vect, &swee, raw, 1);
-    if (s.type != 0 && s.type != 3) d.psipos_tur_req_DEG = hdng * 90;
+    if (!has_fixed_turret(s.type)) d.psipos_tur_req_DEG = hdng * 90;
     d.thrott_cha_req_RAT = thro * 1.25f;
     if (s.pull_up) ptch += 0.25f;
     if (s.pull_down) ptch -= 0.25f;

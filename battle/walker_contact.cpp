@@ -100,7 +100,7 @@ void walker_contact_stage(int a, const gait_drive& g) {
         pitch_rate /= con.zoom;
         head_rate /= con.zoom;
     }
-    if (!s.fail_turret && s.type != 0 && s.type != 3) s.psi_tur = fltwrap(s.psi_tur + head_rate * prd, -180, 180);
+    if (!s.fail_turret && !has_fixed_turret(s.type)) s.psi_tur = fltwrap(s.psi_tur + head_rate * prd, -180, 180);
     s.the_tur += pitch_rate * prd;
 
     walker_jets(a);

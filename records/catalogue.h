@@ -21,6 +21,8 @@ constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 // The two kinds of class, by class code (ata2.type, a fleet slot's class; -1 is empty).
 constexpr bool is_human_class(int t) { return t >= 0 && t <= LAST_HUMAN_CLASS; }
 constexpr bool is_alien_class(int t) { return t >= FIRST_ALIEN_CLASS && t <= LAST_ALIEN_CLASS; }
+// The Genesis and the Huron carry their turrets fixed: they aim by turning the whole machine.
+constexpr bool has_fixed_turret(int type) { return type == 0 || type == 3; }
 // Research (a side's ast.tech_wpn) runs from level 0 to TOP_RESEARCH_LEVEL and opens the human
 // arsenal weapon by weapon (types up to the level) and the classes in even steps over the levels:
 // the human side builds its classes up to top_human_class, the alien side its top_alien_class.

@@ -166,7 +166,7 @@ void jets(int mode) {
 
 void turret_key(char c) {
     int a = player();
-    if (ata2[a].type == 0 || ata2[a].type == 3) return;  // no turning turret
+    if (has_fixed_turret(ata2[a].type)) return;
     if (c == '/') ata1[a].psipos_tur_req_DEG = 0;
     else ata1[a].psipos_tur_req_DEG += (c == ',' ? -1.0f : 1.0f) * 90.0f / con.zoom * mnw.prd;
 }
