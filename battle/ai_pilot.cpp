@@ -34,8 +34,6 @@ float wrap_full(float v) {
 }
 float heading_to(float x, float z, float x2, float z2) { return std::atan2(x2 - x, z - z2) / DEG; }
 
-bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
-
 bool directly_fired(int k) {
     switch (k) {
         case WPN_VULCAN: case WPN_STINGER: case WPN_FLAME: case WPN_PULSE: case WPN_PULSE2:

@@ -27,8 +27,6 @@ const char* const failure_text[18] = {
     "steering failure!",   "steering failure!",     "steering failure!",  "steering failure!",
     "reactor damage!",     "battery damage!"};
 
-bool in_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
-
 int impact_sound(int wpn_type) {
     switch (wpn_type) {
         case WPN_VULCAN: case WPN_QUAD_VULCAN: case WPN_GUIDED_MG: return 18;
@@ -59,14 +57,14 @@ void wingman_text(int ao, const char* what, char* out, size_t size) {
 // (landing, water, collision) promotes nobody.
 void promote_killer(int f, int ao) {
     if (sta2.game_type == GAME_STRATEGIC) {
-        if (f == ao || !in_slot(f) || f >= 10) return;
+        if (f == ao || !is_slot(f) || f >= 10) return;
         const int dep = sta2.crnt_dep, des = sta2.crnt_des;
         if (dep < 0 || dep >= PLA_MAX) return;
         if (trans_fleet_own[dep] == 0) set_rank(&trans_fleet_ran[dep][f], 1);
         else if (trans_fleet_own[dep] == 1 && des >= 0 && des < PLA_MAX) set_rank(&pla[des].fleet_ran[f], 1);
         return;
     }
-    if (f != ao && in_slot(f)) set_rank(&ata2[f].rank, 1);
+    if (f != ao && is_slot(f)) set_rank(&ata2[f].rank, 1);
     set_rank(&ata2[ao].rank, -1);
 }
 
@@ -109,7 +107,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         }
         return;
     }
-    if (targ_type != 0 || !in_slot(ao)) return;
+    if (targ_type != 0 || !is_slot(ao)) return;
     ata1_struct& v1 = ata1[ao];
     ata2_struct& v = ata2[ao];
 

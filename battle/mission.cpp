@@ -28,7 +28,6 @@ constexpr float NO_TARGET_DIST = 25600;
 int o_jetmode = 0;
 
 bool occupied(int a) { return ata2[a].type != -1; }
-bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
 
 float horizontal_dist(int a, int t) { return pythag(ata1[t].x - ata1[a].x, ata1[t].z - ata1[a].z); }
 

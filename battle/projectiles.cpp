@@ -60,8 +60,6 @@ const flight_row flight_table[NUM_WPN_TYPES] = {
     {S_CONST, true, false, true, 0, false, 0, false},
 };
 
-bool in_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
-
 // Candidate objects: one buffer for the path of a projectile and one for a blast, which an impact
 // found along that path can start.
 int path_objects[OBJ_MAX];
@@ -121,7 +119,7 @@ float blast_radius(int w) {
 float wpn_dis_to_targ_sqr(int type, int ao, int w) {
     float d2;
     if (type == 0) {
-        if (!in_slot(ao)) return 9.9e9f;
+        if (!is_slot(ao)) return 9.9e9f;
         d2 = sqr(wpn[w].xyz[0] - ata1[ao].x) + sqr(wpn[w].xyz[1] - ata1[ao].y) + sqr(wpn[w].xyz[2] - ata1[ao].z);
         if (ata2[ao].shield_on) d2 -= sqr(ata2[ao].shield_rad);
     } else if (type == 1) {
@@ -296,7 +294,7 @@ void sub_weapon_update(int w) {
         }
     }
 
-    const bool has_target = p.targ_a != p.fire_a && in_slot(p.targ_a);
+    const bool has_target = p.targ_a != p.fire_a && is_slot(p.targ_a);
 
     // 8. proximity fuse: bursts on the first step after the closest approach within the radius
     if ((type == WPN_STINGER || type == WPN_FLAME || type == WPN_SEEKER || type == WPN_TORPEDO) && has_target) {

@@ -7,10 +7,6 @@
 #include "records/catalogue.h"
 #include "util/kv_math.h"
 
-namespace {
-bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
-}  // namespace
-
 int is_our_team(int a) {
     if (!is_slot(a) || !is_slot(sta1.a)) return 0;
     return (ata2[a].type != -1 && ata2[a].team == ata2[sta1.a].team) ? 1 : 0;

@@ -27,7 +27,6 @@ float ton_ave_pla_human = 0;  // the human's typical force, this run
 
 int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
 bool planet_ok(int p) { return p >= 0 && p < planets(); }
-bool class_ok(int t) { return t >= 0 && t < NUM_CLASSES; }
 
 // The alien's best class at its research level: 10 at level 2, 15 at level 17.
 int best_alien_class() { return top_alien_class(ast[1].tech_wpn); }

@@ -10,7 +10,6 @@
 
 namespace {
 
-bool class_ok(int t) { return t >= 0 && t < NUM_CLASSES; }
 
 }  // namespace
 

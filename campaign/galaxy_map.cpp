@@ -370,7 +370,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
             float ton = 0;
             for (int a = 0; a < FLEET_USED; ++a) {
                 const int t = pla[p].fleet_typ[a];
-                if (t >= 0 && t < NUM_CLASSES) ton += max_mass[t];
+                if (class_ok(t)) ton += max_mass[t];
             }
             pla[p].fleet_ton = ton;
             const int o = pla[p].owner;

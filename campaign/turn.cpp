@@ -26,7 +26,6 @@ bool resolving = false;                 // a resolution is running (its battles 
 unsigned char in_transit[PLA_MAX][5];  // the ATAW of a group has not arrived yet
 
 int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
-bool class_ok(int t) { return t >= 0 && t < NUM_CLASSES; }
 
 // The first free slot of planet p (0..4), -1 when it is full.
 int free_slot(int p) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 constexpr int ATAW_SLOTS = 20;
+// A slot number that names a slot of the table (-1 and the like name none).
+constexpr bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
 constexpr int ATAW_MOUNTS = 6;
 constexpr int ATAW_LEG_SEGS = 8;
 constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods

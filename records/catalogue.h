@@ -18,7 +18,9 @@ constexpr int NUM_JETS = 4;
 constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 
 // ---- classes -------------------------------------------------------------------------------
-// The two kinds of class, by class code (ata2.type, a fleet slot's class; -1 is empty).
+// A class code (ata2.type, a fleet slot's class) that names a class of the catalogue (-1 is
+// empty), and the two kinds of class.
+constexpr bool class_ok(int t) { return t >= 0 && t < NUM_CLASSES; }
 constexpr bool is_human_class(int t) { return t >= 0 && t <= LAST_HUMAN_CLASS; }
 constexpr bool is_alien_class(int t) { return t >= FIRST_ALIEN_CLASS && t <= LAST_ALIEN_CLASS; }
 // The Genesis and the Huron carry their turrets fixed: they aim by turning the whole machine.
