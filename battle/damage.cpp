@@ -57,7 +57,7 @@ void wingman_text(int ao, const char* what, char* out, size_t size) {
 // (landing, water, collision) promotes nobody.
 void promote_killer(int f, int ao) {
     if (sta2.game_type == GAME_STRATEGIC) {
-        if (f == ao || !is_slot(f) || f >= 10) return;
+        if (f == ao || !is_slot(f) || f >= SIDE_SLOTS) return;
         const int dep = sta2.crnt_dep, des = sta2.crnt_des;
         if (dep < 0 || dep >= PLA_MAX) return;
         if (trans_fleet_own[dep] == 0) set_rank(&trans_fleet_ran[dep][f], 1);

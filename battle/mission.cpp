@@ -155,7 +155,7 @@ bool choose_target(int a, float* dist) {
     const int p = sta1.a;
     const bool runs = a != p || msc.otto || s.targ_a == p;
     if (!runs) return false;
-    int lo = a < 10 ? 10 : 0, hi = a < 10 ? 19 : 9;
+    int lo = a < SIDE_SLOTS ? SIDE_SLOTS : 0, hi = a < SIDE_SLOTS ? ATAW_SLOTS - 1 : SIDE_SLOTS - 1;
     if (s.attack_mode == 6) lo = hi = s.targ_a;
     if (sta2.game_type == GAME_ONLINE) {
         lo = 1;
@@ -235,9 +235,9 @@ void two_machine_fix() {
     last_clock = msc.init_time;
     if (sta2.game_type != GAME_TWO_MACHINE || taken) return;
     int t = sta1.a_them;
-    if (!is_slot(t) || t < 10 || !occupied(t)) {
+    if (!is_slot(t) || t < SIDE_SLOTS || !occupied(t)) {
         t = -1;
-        for (int k = 10; k < ATAW_SLOTS && t < 0; ++k)
+        for (int k = SIDE_SLOTS; k < ATAW_SLOTS && t < 0; ++k)
             if (occupied(k)) t = k;
     }
     if (t < 0 || (std::fabs(ata1[t].x) < 1 && std::fabs(ata1[t].z) < 1)) return;

@@ -63,14 +63,14 @@ void auto_resolve() {
     float humans = 0, aliens = 0;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!occupied_slot(a) || ata1[a].integrity <= 0) continue;
-        (a < 10 ? humans : aliens) += ata1[a].integrity;
+        (a < SIDE_SLOTS ? humans : aliens) += ata1[a].integrity;
     }
     sta2.success = humans > aliens ? 1 : 0;   // equal sums go to the aliens
     util_alert(0, "Your ATAW destroyed. Auto-resolving battle based on survivors and their current conditions.",
                "", "", "Hit OK for results.", 15);
     util_alert(0, sta2.success ? "Battle successful for humans!" : "Battle successful for aliens!", "", "", "", 15);
-    const int first = sta2.success ? 10 : 0;
-    for (int a = first; a < first + 10; ++a) ata1[a].integrity = -999.9f;
+    const int first = sta2.success ? SIDE_SLOTS : 0;
+    for (int a = first; a < first + SIDE_SLOTS; ++a) ata1[a].integrity = -999.9f;
 }
 }  // namespace
 

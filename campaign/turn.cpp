@@ -174,8 +174,8 @@ pair_result arrive(int dep, int des) {
         }
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             if (ata2[a].type == -1 || !(ata1[a].integrity < 0)) continue;
-            const bool attacker = owner == 1 ? a >= 10 : a < 10;
-            const int f = a % 10;
+            const bool attacker = owner == 1 ? a >= SIDE_SLOTS : a < SIDE_SLOTS;
+            const int f = a % SIDE_SLOTS;
             if (f >= 5) continue;
             if (attacker) {
                 trans_fleet_typ[dep][f] = -1;
@@ -249,7 +249,7 @@ void resolve() {
 
 void campaign_fill_slot(int a, int type, int rank) {
     ata2_struct& s = ata2[a];
-    s.team = a < 10 ? 1 : 0;
+    s.team = a < SIDE_SLOTS ? 1 : 0;
     s.rank = intlim(rank, 0, 15);
     if (!class_ok(type)) {
         set_ataw_geo(a, -1);

@@ -167,7 +167,7 @@ void handle_settings(const unsigned char* payload, int index) {
     r.pla_name[sizeof r.pla_name - 1] = 0;
     // The settings index the battle's tables and slots: only a record that makes sense is taken.
     bool ok = std::isfinite(r.max_flt_ton) && r.time_of_day >= 0 && r.time_of_day <= 3 && r.difficulty >= 1 &&
-              r.difficulty <= 5 && r.a >= 0 && r.a <= 9;
+              r.difficulty <= 5 && r.a >= 0 && r.a < SIDE_SLOTS;
     if (sta2.game_type == GAME_ONLINE) ok = ok && index >= 0 && index <= 1;
     if (!ok) {
         net_log_bad("a settings record (STA1) with values out of range", payload, 0);
@@ -177,7 +177,7 @@ void handle_settings(const unsigned char* payload, int index) {
     int peer_a = r.a;
     sta1 = r;
     sta1.max_flt_ton = std::fmin(std::fmax(sta1.max_flt_ton, max_mass[1]), 5 * max_mass[9]);
-    sta1.a_them = peer_a + 10;
+    sta1.a_them = mirror_slot(peer_a);
     sta1.a = own_a;
     if (sta2.game_type == GAME_ONLINE) {
         net.con_result = 2;

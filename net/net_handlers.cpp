@@ -114,7 +114,7 @@ int return_local_index(int index, const char* ip) {
             }
         return -1;  // every remote slot is taken: the own ATAW is never written over
     }
-    if (sta2.game_type == GAME_TWO_MACHINE) return index < 10 ? index + 10 : index - 10;
+    if (sta2.game_type == GAME_TWO_MACHINE) return mirror_slot(index);
     return 0;
 }
 

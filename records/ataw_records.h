@@ -9,6 +9,13 @@
 constexpr int ATAW_SLOTS = 20;
 // A slot number that names a slot of the table (-1 and the like name none).
 constexpr bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
+// The table's two halves, one a side: slots 0..9 hold the player's side (the human fleet in the
+// campaign, this machine's fleet between two machines), 10..19 the other side.  The builder's teams
+// follow them, except online, where the server gives the teams.
+constexpr int SIDE_SLOTS = 10;
+// Between two machines each keeps its own fleet in 0..9 and the other's in 10..19: slot a of one
+// machine's table is mirror_slot(a) of the other's.
+constexpr int mirror_slot(int a) { return a < SIDE_SLOTS ? a + SIDE_SLOTS : a - SIDE_SLOTS; }
 constexpr int ATAW_MOUNTS = 6;
 constexpr int ATAW_LEG_SEGS = 8;
 constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods

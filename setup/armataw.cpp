@@ -49,7 +49,7 @@ void start_armataw()
     if (game_type == GAME_QUICK || game_type == GAME_TWO_MACHINE) {
         for (int a = 0; a < 20; a++) {
             if (is_our_team(a)) continue;
-            if (game_type == GAME_QUICK && a >= 10 && a <= 9 + n) {
+            if (game_type == GAME_QUICK && a >= SIDE_SLOTS && a < SIDE_SLOTS + n) {
                 const float share = strength / (float)n * fltrand(0.75f, 1.25f);
                 set_ataw_geo(a, arm_alien_class(share));
             } else {

@@ -199,14 +199,14 @@ void world_place_sides() {
     }
 
     if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
-        for (int a = 10; a < 20; ++a)
+        for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
             if (occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
-        for (int a = 10; a < 20; ++a)
-            for (int t = 10; t < 20; ++t) {
+        for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
+            for (int t = SIDE_SLOTS; t < ATAW_SLOTS; ++t) {
                 if (a == t || !occupied(a) || !occupied(t)) continue;
                 if (pythag(ata1[a].x - ata1[t].x, ata1[a].z - ata1[t].z) < 150) {
-                    ata1[a].x += 150 * lookup_sin[(a - 10) * 36];
-                    ata1[a].z += 150 * lookup_cos[(a - 10) * 36];
+                    ata1[a].x += 150 * lookup_sin[(a - SIDE_SLOTS) * 36];
+                    ata1[a].z += 150 * lookup_cos[(a - SIDE_SLOTS) * 36];
                 }
             }
     }
@@ -214,7 +214,7 @@ void world_place_sides() {
     bool standing[20] = {};
     const int last = sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC ? 19 : 4;
     for (int a = 0; a <= last; ++a) {
-        if (!occupied(a) || (a > 4 && a < 10)) continue;
+        if (!occupied(a) || (a > 4 && a < SIDE_SLOTS)) continue;
         move_off_buildings(a, standing);
         standing[a] = true;
         if (a <= 4) {
@@ -225,8 +225,8 @@ void world_place_sides() {
     }
 
     for (int f = 0; f < 2; ++f) sta2.fix_xyz[f][1] = find_local_y(-1, sta2.fix_xyz[f][0], sta2.fix_xyz[f][2], "fix height");
-    sta2.combat_cntrX = (ata1[0].x + ata1[10].x) / 2;
-    sta2.combat_cntrZ = (ata1[0].z + ata1[10].z) / 2;
+    sta2.combat_cntrX = (ata1[0].x + ata1[SIDE_SLOTS].x) / 2;
+    sta2.combat_cntrZ = (ata1[0].z + ata1[SIDE_SLOTS].z) / 2;
 
     for (int a = 0; a < 20; ++a) {
         if (!occupied(a)) continue;

@@ -173,8 +173,8 @@ void start_intro() {
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             int cls = -1;
             if (a < num_ataws) cls = intrand(0, LAST_HUMAN_CLASS);
-            if (a >= 10 && a < num_ataws + 10)
-                cls = intlim(int(interp(0, FIRST_ALIEN_CLASS, 9, LAST_ALIEN_CLASS, float(a - 10), 0)), FIRST_ALIEN_CLASS,
+            if (a >= SIDE_SLOTS && a < num_ataws + SIDE_SLOTS)
+                cls = intlim(int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)), FIRST_ALIEN_CLASS,
                              LAST_ALIEN_CLASS);
             ata2[a].rank = intrand(6, 15);
             if (!is_human_class(cls)) set_ataw_geo(a, cls);
