@@ -57,7 +57,7 @@ void wreck_and_smoke(int a, float t) {
 
 void auto_resolve() {
     int fleet_alive = 0;
-    for (int a = 0; a < 5; ++a)
+    for (int a = 0; a < FLEET_USED; ++a)
         if (occupied_slot(a) && ata1[a].integrity > 0) ++fleet_alive;
     if (fleet_alive == 0) return;
     float humans = 0, aliens = 0;

@@ -57,7 +57,7 @@ void threat_map(const situation& s) {
         if (pla[p].owner != 0) continue;
         count += 1;
         bool held = false;
-        for (int a = 0; a < 5; ++a) {
+        for (int a = 0; a < FLEET_USED; ++a) {
             const int t = pla[p].fleet_typ[a];
             if (!class_ok(t)) continue;
             const float ton = s.vic_rat_human * emp_mass[t];
@@ -142,7 +142,7 @@ void offensive() {
     const float dis = planet_dis(launch, best);
     const float enr_before = ast[1].enr;
     float ton_ready = 0;
-    for (int a = 0; a < 5; ++a) {
+    for (int a = 0; a < FLEET_USED; ++a) {
         const int t = l.fleet_typ[a];
         if (!class_ok(t) || l.fleet_red[a] != 1) continue;
         if (ton_ready < ton_reqd) {
@@ -162,7 +162,7 @@ void offensive() {
     if (enr_limited || needtobuild) {
         // Called off: every ATAW bound for the target stays, and its energy comes back whole
         // (the stock is put back as it stood, so no rounding of the refunds is left over).
-        for (int a = 0; a < 5; ++a) {
+        for (int a = 0; a < FLEET_USED; ++a) {
             if (l.fleet_typ[a] == -1 || l.fleet_des[a] != best) continue;
             l.fleet_des[a] = launch;
             l.fleet_sel[a] = 0;
@@ -176,7 +176,7 @@ void defence() {
     for (int p = 0; p < planets(); ++p) {
         if (pla[p].owner != 1) continue;
         float ton_here = 0;
-        for (int a = 0; a < 5; ++a)
+        for (int a = 0; a < FLEET_USED; ++a)
             if (class_ok(pla[p].fleet_typ[a])) ton_here += emp_mass[pla[p].fleet_typ[a]];
 
         float closest = 9.9e9f;
@@ -214,7 +214,7 @@ int closest_p(int p) {
 }
 
 int send_old_ATAW_out(int p_launch, int a) {
-    if (!planet_ok(p_launch) || a < 0 || a >= 5) return 0;
+    if (!planet_ok(p_launch) || a < 0 || a >= FLEET_USED) return 0;
     const int t = pla[p_launch].fleet_typ[a];
     if (!class_ok(t)) return 0;
     const float D = sta2.gal_maxDIM;
@@ -242,7 +242,7 @@ int send_old_ATAW_out(int p_launch, int a) {
 }
 
 void build_ataws_to_tonnage(int p, float ton_to_build, int* cre_lim, int* met_lim) {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < FLEET_USED; ++k) {
         if (!(ton_to_build > 0)) continue;
         const int t = best_alien_class();
         if (ast[1].cre < ataw_cre(t)) *cre_lim = 1;

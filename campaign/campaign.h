@@ -2,6 +2,7 @@
 // fleet costs, black-hole paths and the fleet operations, the planning screen's logic and the
 // galaxy map.  The records themselves are in campaign_records.h.
 #pragma once
+#include "records/ataw_records.h"  // FLEET_USED
 #include "records/campaign_records.h"
 #include "records/catalogue.h"  // the classes, FIRST_ALIEN_CLASS
 #include "campaign/campaign_services.h"
@@ -9,7 +10,6 @@
 // ---- vocabulary ---------------------------------------------------------------------------------
 enum { SIDE_HUMAN = 0, SIDE_ALIEN = 1, SIDE_NONE = 2 };
 enum { PLA_TERRAFORM = 0, PLA_METAL = 1, PLA_ENERGY = 2, PLA_BLACKHOLE = 3 };
-constexpr int FLEET_USED = 5;          // fleet slots a planet really uses (of PLA_FLEET_SLOTS)
 constexpr int HOME_ALIEN = 0;          // planet index of the alien home world
 constexpr int HOME_HUMAN = 1;          // planet index of the human home world
 constexpr int START_RANK = 5;          // every ATAW is built at rank 5

@@ -29,7 +29,7 @@ int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
 
 // The first free slot of planet p (0..4), -1 when it is full.
 int free_slot(int p) {
-    for (int a = 0; a < 5; ++a)
+    for (int a = 0; a < FLEET_USED; ++a)
         if (pla[p].fleet_typ[a] == -1) return a;
     return -1;
 }
@@ -79,7 +79,7 @@ void reset_transit() {
             trans_fleet_ran[p][a] = 5;
             trans_fleet_des[p][a] = p;
         }
-        for (int a = 0; a < 5; ++a) in_transit[p][a] = 0;
+        for (int a = 0; a < FLEET_USED; ++a) in_transit[p][a] = 0;
         if (p < planets()) pla[p].had_battle = 0;
     }
 }
@@ -92,7 +92,7 @@ void departures() {
         if (owner != 0 && owner != 1) continue;  // nobody's planet sends nobody
         for (int des = 0; des < n; ++des) {
             if (des == dep) continue;
-            for (int a = 0; a < 5; ++a) {
+            for (int a = 0; a < FLEET_USED; ++a) {
                 if (!class_ok(pla[dep].fleet_typ[a]) || pla[dep].fleet_des[a] != des) continue;
                 trans_fleet_own[dep] = owner;
                 trans_fleet_typ[dep][a] = pla[dep].fleet_typ[a];
@@ -131,11 +131,11 @@ pair_result arrive(int dep, int des) {
     sta2.crnt_des = des;
     clear_battle_slots();
     const int owner = trans_fleet_own[dep];
-    const int side_base = owner == 1 ? 10 : 0;
+    const int side_base = owner == 1 ? SIDE_SLOTS : 0;
 
     auto in_group = [&](int a) { return in_transit[dep][a] && trans_fleet_des[dep][a] == des; };
     bool trip = false;
-    for (int a = 0; a < 5; ++a)
+    for (int a = 0; a < FLEET_USED; ++a)
         if (in_group(a)) {
             if (owner == 0) sta1.a = a;  // the player flies the group's highest slot
             trip = true;
@@ -148,7 +148,7 @@ pair_result arrive(int dep, int des) {
     // Only ATAWs stationed before the turn began defend; those built in it are not ready.
     auto defends = [&](int a) { return class_ok(pla[des].fleet_typ[a]) && pla[des].fleet_red[a] == 1; };
     if (!lost_in_hole && defender != owner && (defender == 0 || defender == 1))
-        for (int a = 0; a < 5; ++a)
+        for (int a = 0; a < FLEET_USED; ++a)
             if (defends(a)) {
                 if (owner == 1) sta1.a = a;
                 batl = true;
@@ -156,8 +156,8 @@ pair_result arrive(int dep, int des) {
 
     if (batl) {
         // The slots are built once the player's slot is known (it decides who pilots which).
-        const int def_base = owner == 1 ? 0 : 10;
-        for (int a = 0; a < 5; ++a) {
+        const int def_base = owner == 1 ? 0 : SIDE_SLOTS;
+        for (int a = 0; a < FLEET_USED; ++a) {
             if (in_group(a)) campaign_fill_slot(a + side_base, trans_fleet_typ[dep][a], trans_fleet_ran[dep][a]);
             if (defends(a)) campaign_fill_slot(a + def_base, pla[des].fleet_typ[a], pla[des].fleet_ran[a]);
         }
@@ -176,7 +176,7 @@ pair_result arrive(int dep, int des) {
             if (ata2[a].type == -1 || !(ata1[a].integrity < 0)) continue;
             const bool attacker = owner == 1 ? a >= SIDE_SLOTS : a < SIDE_SLOTS;
             const int f = a % SIDE_SLOTS;
-            if (f >= 5) continue;
+            if (f >= FLEET_USED) continue;
             if (attacker) {
                 trans_fleet_typ[dep][f] = -1;
                 in_transit[dep][f] = 0;
@@ -195,9 +195,9 @@ pair_result arrive(int dep, int des) {
         pla[des].owner = owner;
         pla[des].time_col = 0;
         pla[des].pop = 0.01f;
-        for (int a = 0; a < 5; ++a) empty_slot(des, a);  // defenders that did not fight are lost
+        for (int a = 0; a < FLEET_USED; ++a) empty_slot(des, a);  // defenders that did not fight are lost
     }
-    for (int a = 0; a < 5; ++a) {
+    for (int a = 0; a < FLEET_USED; ++a) {
         if (!in_group(a)) continue;
         in_transit[dep][a] = 0;
         if (takes) place(owner, des, dep, trans_fleet_typ[dep][a], trans_fleet_ran[dep][a]);
@@ -234,7 +234,7 @@ void resolve() {
 
     plan_distances();
     for (int p = 0; p < n; ++p)
-        for (int a = 0; a < 5; ++a) pla[p].fleet_red[a] = 1;
+        for (int a = 0; a < FLEET_USED; ++a) pla[p].fleet_red[a] = 1;
     sta2.turn_in_progress = 0;
     if (!any_battle) {
         start_galaxy();
@@ -286,7 +286,7 @@ void campaign_fill_slot(int a, int type, int rank) {
 void campaign_abandon_turn() {
     const int n = planets();
     for (int dep = 0; dep < n; ++dep)
-        for (int a = 0; a < 5; ++a) {
+        for (int a = 0; a < FLEET_USED; ++a) {
             if (!in_transit[dep][a]) continue;
             in_transit[dep][a] = 0;
             const int t = trans_fleet_typ[dep][a];
@@ -294,7 +294,7 @@ void campaign_abandon_turn() {
             place(trans_fleet_own[dep], dep, dep, t, trans_fleet_ran[dep][a]);
         }
     for (int p = 0; p < n; ++p)
-        for (int a = 0; a < 5; ++a) pla[p].fleet_red[a] = 1;
+        for (int a = 0; a < FLEET_USED; ++a) pla[p].fleet_red[a] = 1;
     sta2.turn_in_progress = 0;
 }
 

@@ -24,11 +24,11 @@ constexpr int GREEN = 66, WHITE = 61, YELLOW = 85, WARN = 72, BAD_ADDRESS = 84;
 
 void text(int color, float x, float y, const char* s) { OGL_string(color, x, y, s, 480, 104); }
 
-// How many ATAWs of class k the cap allows, held to 0..5.
+// How many ATAWs of class k the cap allows, held to a fleet (0..5).
 int fleet_count(int k) {
     float n = std::trunc(sta1.max_flt_ton / max_mass[k]);
     if (!(n > 0)) return 0;
-    return n > 5 ? 5 : int(n);
+    return n > FLEET_USED ? FLEET_USED : int(n);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ constexpr int SIDE_SLOTS = 10;
 // Between two machines each keeps its own fleet in 0..9 and the other's in 10..19: slot a of one
 // machine's table is mirror_slot(a) of the other's.
 constexpr int mirror_slot(int a) { return a < SIDE_SLOTS ? a + SIDE_SLOTS : a - SIDE_SLOTS; }
+// A fleet is at most five ATAWs: in battle each side's in the first five slots of its half, in the
+// campaign a planet's in the first five of its fleet slots.
+constexpr int FLEET_USED = 5;
 constexpr int ATAW_MOUNTS = 6;
 constexpr int ATAW_LEG_SEGS = 8;
 constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods

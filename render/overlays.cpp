@@ -82,7 +82,7 @@ void plot_title_feed(float x1, float y1, float dx, float dy) {
     }
 
     x = x1 + dx - 190, y = y1 + dy - 12;
-    for (int a = 0; a < 5; ++a) {
+    for (int a = 0; a < FLEET_USED; ++a) {
         if (ata2[a].type == -1) continue;
         line(66, "ATAW serial #:");
         OGL_number(66, x + 90, y, std::pow(float(1356 + 134 * a), 1.5f), 6, 0, 1, 104);

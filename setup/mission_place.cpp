@@ -185,7 +185,7 @@ void world_place_sides() {
 
     const float psi = fltwrap(atan2f(x1 - x0, z0 - z1) / kDeg, 0, 360);
 
-    for (int a = 0; a <= 4; ++a) {
+    for (int a = 0; a < FLEET_USED; ++a) {
         if (!occupied(a)) continue;
         const float k = 50.0f * float(a - sta1.a);
         ata1[a].x = x0 + sinf((psi + 90) * kDeg) * k;
@@ -212,12 +212,12 @@ void world_place_sides() {
     }
 
     bool standing[20] = {};
-    const int last = sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC ? 19 : 4;
+    const int last = sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC ? ATAW_SLOTS - 1 : FLEET_USED - 1;
     for (int a = 0; a <= last; ++a) {
-        if (!occupied(a) || (a > 4 && a < SIDE_SLOTS)) continue;
+        if (!occupied(a) || (a >= FLEET_USED && a < SIDE_SLOTS)) continue;
         move_off_buildings(a, standing);
         standing[a] = true;
-        if (a <= 4) {
+        if (a < FLEET_USED) {
             msc.lan_x[a] = ata1[a].x;
             msc.lan_z[a] = ata1[a].z;
             msc.lan_y[a] = find_local_y(-1, ata1[a].x, ata1[a].z, "lander placement");

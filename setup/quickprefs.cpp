@@ -39,7 +39,7 @@ static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olym
 static void draw_fleet_rows(int game_type)
 {
     const char* const help = "Select this type as your wingman.";
-    const int rows = game_type == GAME_ONLINE ? 1 : 5;
+    const int rows = game_type == GAME_ONLINE ? 1 : FLEET_USED;
     const int classes = game_type == GAME_ONLINE ? 9 : 10;  // no Titanic in the online world
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
