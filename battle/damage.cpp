@@ -183,7 +183,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
             speakstring(text);
         }
         const int g = sta2.game_type;
-        if (mnw.win_mode == SCR_BATTLE && ((g == GAME_TWO_MACHINE && ao >= 10) || (g == GAME_ONLINE && ao >= 1))) {
+        if (mnw.win_mode == SCR_BATTLE && peer_slot(g, ao)) {
             ata1_ata2(&ata1[ao], &ata2[ao], 1);
             link_send("ATA1", ao, &ata1[ao], int(sizeof(ata1_struct)), 1);
             net_kill_snd[ao].rec = ata1[ao];

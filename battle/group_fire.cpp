@@ -242,7 +242,7 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
 
     // 12. the other machine repeats the shot of an ATAW this machine drives
     const int g = sta2.game_type;
-    if ((g == GAME_TWO_MACHINE && a_fire < 5) || (g == GAME_ONLINE && a_fire == 0)) {
+    if (network_game(g) && drives_slot(g, a_fire)) {
         std::memset(&net_fire_snd, 0, sizeof net_fire_snd);
         if (g == GAME_TWO_MACHINE) {
             char t[12];

@@ -120,16 +120,6 @@ void firing_range_announcement() {
     msc.any_targ_in_range = nearest < reach;
 }
 
-// ---- locally driven slots -----------------------------------------------------------------------
-
-int locally_driven_slots() {
-    switch (sta2.game_type) {
-        case GAME_TWO_MACHINE: return 5;
-        case GAME_ONLINE: return 1;
-        default: return ATAW_SLOTS;
-    }
-}
-
 // The angles by which the mounts turn inward so that their fire meets at the target's range on the
 // line of sight from the view point.  A target at no distance at all has no meaningful angle: 0.
 void convergence_angles(int a) {
@@ -293,7 +283,7 @@ void handle_mission_step() {
 
     firing_range_announcement();
 
-    const int n = locally_driven_slots();
+    const int n = locally_driven_slots(sta2.game_type);
     for (int a = 0; a < n; ++a)
         if (occupied(a) && ata1[a].integrity > 0) drive_slot(a);
 

@@ -51,7 +51,7 @@ void set_rank(int* rank, int type) {
     if (g == GAME_QUICK || g == GAME_STRATEGIC) {
         if (type == -1 && g == GAME_STRATEGIC) *rank = 5;
         else *rank = intlim(*rank + type, 5, 15);
-    } else if (g == GAME_TWO_MACHINE || g == GAME_ONLINE) {
+    } else if (network_game(g)) {
         *rank = intlim(*rank + type, 0, 15);
     }
 }

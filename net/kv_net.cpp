@@ -214,7 +214,7 @@ void take_datagram(int b) {
     }
     // Outside the two network games nothing that arrives has a meaning: a stranger's settings
     // record must not change the quick game or the preferences.
-    if (sta2.game_type != GAME_TWO_MACHINE && sta2.game_type != GAME_ONLINE) {
+    if (!network_game(sta2.game_type)) {
         if (!outside_logged) net_log_bad("datagrams that arrive outside the two network games", buf, size);
         outside_logged = true;
         return;

@@ -11,7 +11,7 @@
 
 void send_flit(int a) {
     if (!mnw.puff10 || a < 0 || a >= ATAW_SLOTS || ata2[a].type == -1 || mnw.win_mode != SCR_BATTLE) return;
-    const bool ours = (sta2.game_type == GAME_TWO_MACHINE && a < 5) || (sta2.game_type == GAME_ONLINE && a == 0);
+    const bool ours = network_game(sta2.game_type) && drives_slot(sta2.game_type, a);
     if (!ours) return;
     ata1_struct& r = ata1[a];
     const ata2_struct& s = ata2[a];

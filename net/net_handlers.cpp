@@ -59,7 +59,7 @@ void address_text(const char* src, char out[17]) {
 
 // Whether a record about slot i speaks of an ATAW this machine simulates itself: online the own
 // ATAW in slot 0, between two machines the own fleet in 0..9.
-bool own_slot(int i) { return sta2.game_type == GAME_ONLINE ? i == 0 : sta2.game_type == GAME_TWO_MACHINE && i < 10; }
+bool own_slot(int i) { return network_game(sta2.game_type) && is_slot(i) && !peer_slot(sta2.game_type, i); }
 
 // A record about one of our own ATAWs may only tell that the other machine destroyed it, in
 // battle: it never rewrites the class, the fit-out, the place or the attitude of a slot this
@@ -220,7 +220,7 @@ void handle_FIRE() {
         net_log_bad("a fire record (FIRE) outside the battle", fire_text, 16);
         return;
     }
-    const bool remote = sta2.game_type == GAME_ONLINE ? (f >= 1 && f < ATAW_SLOTS) : (f >= 10 && f < ATAW_SLOTS);
+    const bool remote = peer_slot(sta2.game_type, f);
     if (!remote || ata2[f].type == -1 || t < 0 || t >= ATAW_SLOTS || r.fire_code < 0 || r.fire_code > 63) {
         net_log_bad("a fire record (FIRE) for a slot that is not a remote ATAW, or a bad target", fire_text, 16);
         return;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "records/ataw_records.h"  // the slots, SIDE_SLOTS, FLEET_USED
+
 struct sta1_struct {
     char pla_name[150];  // planet folder of the next battle, NUL-terminated
     char pad_150[2];     // travels with the record as it lies
@@ -20,6 +22,21 @@ struct sta1_struct {
 
 // Game types, as held in sta2.game_type (the title screen's background battle is a quick game).
 enum { GAME_QUICK = 0, GAME_STRATEGIC = 1, GAME_TWO_MACHINE = 2, GAME_ONLINE = 3 };
+// The two network games, where another machine (the other player's, or the online world's server)
+// takes part.
+constexpr bool network_game(int game_type) { return game_type == GAME_TWO_MACHINE || game_type == GAME_ONLINE; }
+// The slots this machine drives itself, 0 .. locally_driven_slots - 1: the player's controls and
+// the AI pilots run for them and, in a network game, their records and shots go out.  Every slot
+// against the computer, the own fleet between two machines, the own ATAW (slot 0) online.
+constexpr int locally_driven_slots(int game_type) {
+    return game_type == GAME_TWO_MACHINE ? FLEET_USED : game_type == GAME_ONLINE ? 1 : ATAW_SLOTS;
+}
+constexpr bool drives_slot(int game_type, int a) { return a >= 0 && a < locally_driven_slots(game_type); }
+// The slots the other machine drives, whose records and shots come from it: between two machines
+// the other side's half, online every slot but the own; none against the computer.
+constexpr bool peer_slot(int game_type, int a) {
+    return is_slot(a) && (game_type == GAME_TWO_MACHINE ? a >= SIDE_SLOTS : game_type == GAME_ONLINE && a >= 1);
+}
 
 struct sta2_struct {
     int32_t game_type;   // 0 quick game / title, 1 strategic, 2 two-machine, 3 online world

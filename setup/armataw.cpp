@@ -30,7 +30,7 @@ int desc_ataw = -1;
 // same on both.
 void arm_network_tech()
 {
-    if (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE) ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
+    if (network_game(sta2.game_type)) ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
 }
 
 void start_armataw()

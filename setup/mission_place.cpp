@@ -122,14 +122,14 @@ void world_place_sides() {
     // lead nowhere), until the other machine's records tell where it stands (battle frame).
     bool peer_half = false;
     float peer_i = 0.5f;
-    if (mnw.win_mode == SCR_BATTLE && (sta2.game_type == 2 || sta2.game_type == 3)) {
+    if (mnw.win_mode == SCR_BATTLE && network_game(sta2.game_type)) {
         // The other players' ATAWs come into the battle with their records of it.  What records
         // brought before (another machine already in battle while this one is still arming, whose
         // screen rebuilds every slot and so clears its place) stands nowhere: at the origin, where
         // the first step would drop it underground at the corner of the battle area and wreck it,
         // and the record of that wreck would tell the other machine its own ATAW was destroyed.
-        for (int a = sta2.game_type == 2 ? 10 : 1; a < 20; ++a)
-            if (occupied(a)) set_ataw_geo(a, -1);
+        for (int a = 0; a < ATAW_SLOTS; ++a)
+            if (peer_slot(sta2.game_type, a) && occupied(a)) set_ataw_geo(a, -1);
     }
     if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == GAME_TWO_MACHINE) {

@@ -178,13 +178,13 @@ void APPLICATION_update() {
 
     int screen = mnw.win_mode;
     int gt = sta2.game_type;
-    if ((screen == SCR_HARDWARE && net.use_ip[12] && mnw.puff10) || (gt == 2 && screen == SCR_MULTIPLAYER && mnw.puff10) ||
-        (gt == 3 && (screen == SCR_VIRTWORLD || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW) && mnw.puff1))
+    if ((screen == SCR_HARDWARE && net.use_ip[12] && mnw.puff10) || (gt == GAME_TWO_MACHINE && screen == SCR_MULTIPLAYER && mnw.puff10) ||
+        (gt == GAME_ONLINE && (screen == SCR_VIRTWORLD || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW) && mnw.puff1))
         net_re_init_IPs();
-    if (mnw.puff1 && gt == 2 && (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW))
+    if (mnw.puff1 && gt == GAME_TWO_MACHINE && (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW))
         net_send("STA1", 0, &sta1, int(sizeof(sta1)), 1);
     follow_the_peer();
-    if (mnw.puff01 && (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE)) {
+    if (mnw.puff01 && network_game(sta2.game_type)) {
         memset(&net_nlag_snd, 0, sizeof(net_nlag_snd));
         memcpy(net_nlag_snd.ip_add, net.str_ipad_us, strnlen(net.str_ipad_us, sizeof(net_nlag_snd.ip_add) - 1));
         net_nlag_snd.elapsed_time = mnw.elapsed_time;

@@ -185,7 +185,7 @@ void battle_key(char key) {
     case 'v': set.drive_help_up = !set.drive_help_up; return;
     case 'p':
         mnw.paused = !mnw.paused;
-        if (sta2.game_type == GAME_TWO_MACHINE || sta2.game_type == GAME_ONLINE) mnw.paused = 0;
+        if (network_game(sta2.game_type)) mnw.paused = 0;
         return;
     case 'r': set.radhud_up = !set.radhud_up; return;
     case 'l': set.lit_en = !set.lit_en; set.inf_red = 0; return;
