@@ -99,6 +99,10 @@ enum {
     VIEW_LEFT135 = 5, VIEW_RIGHT135 = 6, VIEW_AFT = 7, VIEW_ORBIT = 8, VIEW_SPOT = 9,
     VIEW_PREVIEW = 10, VIEW_TITLE_FEED = 11
 };
+// The views from the cockpit, forward to aft; and the battle's own views, those with the orbit and
+// the ground spot (the preview and the title feed are other screens' cameras).
+constexpr bool is_cockpit_view(int v) { return v >= VIEW_FORWARD && v <= VIEW_AFT; }
+constexpr bool is_battle_view(int v) { return v >= VIEW_FORWARD && v <= VIEW_SPOT; }
 
 struct cons_struct {
     // constants

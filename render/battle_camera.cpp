@@ -34,7 +34,7 @@ void plot_camera() {
     cam_view = plot_uses_hull_camera(p2.type, vt);
     con.cock_the = 0, con.cock_psi = 0;
 
-    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT) {
+    if (is_cockpit_view(vt)) {
         static const float kLook[8] = {0, -45, 45, -90, 90, -135, 135, 180};
         con.cock_the = cam_view ? 0 : p2.the_tur;
         con.cock_psi = p2.psi_tur + kLook[vt];

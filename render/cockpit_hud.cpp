@@ -273,7 +273,7 @@ void plot_hud() {
         plot_camera_label();
         return;
     }
-    if (vt < VIEW_FORWARD || vt > VIEW_AFT || !hud_showing) return;
+    if (!is_cockpit_view(vt) || !hud_showing) return;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     const ata2_struct& s = ata2[P];
 

@@ -160,7 +160,7 @@ void plot_camera_feed() {
 
 void plot_reticle() {
     const int vt = con.view_type;
-    if (vt < VIEW_FORWARD || vt > VIEW_SPOT) return;
+    if (!is_battle_view(vt)) return;
     int retcol = sky_sum() < 1.5f ? 0 : 24;
     const float c = mnw.yres / 2;  // the middle of the screen
     if (mnw.mouse_is_joy) OGL_framerect(retcol, 1, 412, c - 100, 200, 200);
@@ -198,7 +198,7 @@ void ret_vect_str(float des_x, float des_z, char* vec_str) {
 void plot_text_panels() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    if (vt < VIEW_FORWARD || vt > VIEW_SPOT || !(ata1[P].integrity > 0)) return;
+    if (!is_battle_view(vt) || !(ata1[P].integrity > 0)) return;
     OGL_setstate(STATE_2D_BLEND);
     const float x2 = 322, x3 = 332;
 

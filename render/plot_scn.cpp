@@ -352,7 +352,7 @@ void plot_frame_colours() {
         for (int k = 0; k < 3; ++k) con.rgb_sky[c][k] = con.raw_sky_color[typ_use][c][k] + flash_sky;
     filtered_light_r = filtered_light_g = filtered_light_b = 1;
 
-    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && lgt_enh_rat > 0.01f) {  // light amplification: everything turns green
+    if (is_cockpit_view(vt) && lgt_enh_rat > 0.01f) {  // light amplification: everything turns green
         const float k = lgt_enh_rat;
         filtered_light_r += (0 - filtered_light_r) * k;
         filtered_light_g += (1 - filtered_light_g) * k;
@@ -363,7 +363,7 @@ void plot_frame_colours() {
         for (auto& band : con.rgb_sky) tint(band, k, 0, g, 0);
     }
     const float cloak = ata2[P].cloak_rat;
-    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && cloak > 0.01f) {  // the cloak's red
+    if (is_cockpit_view(vt) && cloak > 0.01f) {  // the cloak's red
         hudcol = 73, hudcol_dark = 74, hudcol_flash1 = 56, hudcol_flash2 = 57;
         const float k = cloak;
         filtered_light_r = 1, filtered_light_g = 1 - k, filtered_light_b = 1 - k;
@@ -480,7 +480,7 @@ void plot_scn() {
     OGL_setspec(0);
     layer_done(2);
     // the radar's grid and boxes are drawn on a helper thread while the clouds and machines go out
-    const bool radar_up = vt >= VIEW_FORWARD && vt <= VIEW_AFT && set.radhud_up && hud_showing;
+    const bool radar_up = is_cockpit_view(vt) && set.radhud_up && hud_showing;
     if (radar_up) plot_terrain_radar_ahead();
     else plot_terrain_radar_drop();
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
@@ -498,7 +498,7 @@ void plot_scn() {
     if (sta2.has_snow) draw_snow();
     plot_weapons();
     layer_done(5);
-    if (vt >= VIEW_FORWARD && vt <= VIEW_AFT && set.radhud_up && hud_showing) plot_terrain_radar();
+    if (is_cockpit_view(vt) && set.radhud_up && hud_showing) plot_terrain_radar();
     else plot_terrain_radar_drop();
     view_frustum_clear();
     plot_sky_sheet_radius = 0;
@@ -513,8 +513,8 @@ void plot_scn() {
     plot_hud();
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     if (cam_view || vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED) plot_camera_feed();
-    if (vt >= VIEW_FORWARD && vt <= VIEW_SPOT) plot_reticle();
-    if (vt >= VIEW_FORWARD && vt <= VIEW_SPOT && ata1[P].integrity > 0) plot_text_panels();
+    if (is_battle_view(vt)) plot_reticle();
+    if (is_battle_view(vt) && ata1[P].integrity > 0) plot_text_panels();
 
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     layer_done(7);

@@ -143,10 +143,10 @@ void camera_key(char c) {
     int v = con.view_type;
     if (c == 'q') {
         static const int next[8] = {1, 3, 0, 5, 2, 7, 4, 6};
-        con.view_type = (v >= 0 && v <= 7) ? next[v] : 1;
+        con.view_type = is_cockpit_view(v) ? next[v] : VIEW_LEFT45;
     } else if (c == 'e') {
         static const int next[8] = {2, 0, 4, 1, 6, 3, 7, 5};
-        con.view_type = (v >= 0 && v <= 7) ? next[v] : 2;
+        con.view_type = is_cockpit_view(v) ? next[v] : VIEW_RIGHT45;
     } else if (c == 'w') {
         con.view_type = VIEW_FORWARD;
     } else if (c == '|') {
