@@ -97,7 +97,7 @@ int effect_type_valid(int type) { return (type >= 0 && type < FX_TYPES && fx_tab
 
 void hit_start_draw(int a, int w, float x, float y, float z, int type) {
     if (!effect_type_valid(type)) {
-        util_alert(0, "Invalid hit type!", "", "", "", 16);
+        util_alert(0, "Invalid hit type!", "", "", "", ALERT_FATAL);
         return;  // a fatal alert ends the run
     }
     const float now = mnw.elapsed_time;

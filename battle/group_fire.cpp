@@ -200,11 +200,11 @@ int equiv_wpn(int a, int w, int typ_selected) {
 void group_fire(int a_fire, int a_targ, int fire_code_in) {
     // 1. slots
     if (a_fire < 0 || a_fire >= ATAW_SLOTS) {
-        util_alert(0, "Firing ATAW out of range!", "", "", "", 16);
+        util_alert(0, "Firing ATAW out of range!", "", "", "", ALERT_FATAL);
         return;
     }
     if (a_targ < 0 || a_targ >= ATAW_SLOTS) {
-        util_alert(0, "Target ATAW out of range!", "", "", "", 16);
+        util_alert(0, "Target ATAW out of range!", "", "", "", ALERT_FATAL);
         return;
     }
     ata2_struct& s = ata2[a_fire];

@@ -127,7 +127,7 @@ float wpn_dis_to_targ_sqr(int type, int ao, int w) {
         d2 = sqr(wpn[w].xyz[0] - obj_xyzpa[ao][0]) + sqr(wpn[w].xyz[1] - obj_xyzpa[ao][1]) +
              sqr(wpn[w].xyz[2] - obj_xyzpa[ao][2]);
     } else {
-        util_alert(0, "bad target type!", "", "", "", 16);
+        util_alert(0, "bad target type!", "", "", "", ALERT_FATAL);
         return 9.9e9f;
     }
     return fltlim(d2, 0, 9.9e9f);

@@ -67,8 +67,8 @@ void auto_resolve() {
     }
     sta2.success = humans > aliens ? 1 : 0;   // equal sums go to the aliens
     util_alert(0, "Your ATAW destroyed. Auto-resolving battle based on survivors and their current conditions.",
-               "", "", "Hit OK for results.", 15);
-    util_alert(0, sta2.success ? "Battle successful for humans!" : "Battle successful for aliens!", "", "", "", 15);
+               "", "", "Hit OK for results.", ALERT_NOTICE);
+    util_alert(0, sta2.success ? "Battle successful for humans!" : "Battle successful for aliens!", "", "", "", ALERT_NOTICE);
     const int first = sta2.success ? SIDE_SLOTS : 0;
     for (int a = first; a < first + SIDE_SLOTS; ++a) ata1[a].integrity = -999.9f;
 }
@@ -97,7 +97,7 @@ void mission_wrecks_and_victory() {
     if (sta2.game_type == GAME_ONLINE)
         for (int a = 1; a < ATAW_SLOTS; ++a)
             if (occupied_slot(a) && ata2[a].net_receive_time + 30 < t && !ataw_empty_slot(a))
-                util_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
+                util_alert(0, "Invalid set_ataw arg!", "", "", "", ALERT_FATAL);
 
     if (sta2.success) {
         set.brief_up = 1;

@@ -133,7 +133,7 @@ void start_briefing() {
     const int n = GetDirItems(17);
     if (n <= 0) {
         util_alert(0, "There are no planets to fight on!", "The planets folder holds no planet folder:", pla_path,
-                   "Run the resource generator again (play.sh does it) to make the planets.", 16);
+                   "Run the resource generator again (play.sh does it) to make the planets.", ALERT_FATAL);
         return;
     }
 
@@ -158,7 +158,7 @@ void start_briefing() {
         scenery = briefing_pick(n, order, tried, sta2.crnt_des, &city);
         if (scenery < 0) {
             util_alert(0, "None of the planets could be loaded for the battle!", "Every planet folder is damaged:",
-                       pla_path, "The reasons are in Error.out.", 16);
+                       pla_path, "The reasons are in Error.out.", ALERT_FATAL);
             return;
         }
         copy_planet_name(g_name[scenery]);

@@ -63,12 +63,12 @@ void scrap_ataw(int player, int p, int a) {
 int build_ataw(int player, int p, int ata_type) {
     if (!class_ok(ata_type)) return -1;
     if (ataw_cre(ata_type) > ast[player].cre) {
-        util_alert(0, "Sir, we do not have the money for that kind of firepower right now!", "", "", "", 15);
+        util_alert(0, "Sir, we do not have the money for that kind of firepower right now!", "", "", "", ALERT_NOTICE);
         return -1;
     }
     if (ataw_met(ata_type) > ast[player].met) {
         util_alert(0, "Sir, we do not have the metal for that kind of firepower right now!",
-                   "You can scrap existing ATAWs to recover most of their metal...", "", "", 15);
+                   "You can scrap existing ATAWs to recover most of their metal...", "", "", ALERT_NOTICE);
         return -1;
     }
     for (int a = 0; a < FLEET_USED; ++a) {
@@ -93,7 +93,7 @@ int build_ataw(int player, int p, int ata_type) {
     } else {
         util_alert(0, "Sir, we already have 500 units in this fleet, that is our maximum!",
                    "You will already be leading 5 ATAWs into combat in your squadron!",
-                   "For more firepower I recomend you scrap the weaker ATAWs and bring in the big boys.", "", 15);
+                   "For more firepower I recomend you scrap the weaker ATAWs and bring in the big boys.", "", ALERT_NOTICE);
     }
     return -1;
 }

@@ -113,10 +113,10 @@ int check_campaign_end() {
     const int end = !human_left ? 2 : !alien_left ? 1 : 0;
     if (!warned && end == 2) {
         warned = 1;
-        util_alert(0, "Well, that certainly sucked.", "", "", "", 15);
+        util_alert(0, "Well, that certainly sucked.", "", "", "", ALERT_NOTICE);
     } else if (!warned && end == 1) {
         warned = 1;
-        util_alert(0, "Well, that certainly sucked.", "For THEM!", "", "", 15);
+        util_alert(0, "Well, that certainly sucked.", "For THEM!", "", "", ALERT_NOTICE);
     }
     return end;
 }

@@ -150,7 +150,7 @@ int max_texture_size() {
 
 bool ends_bmp(const char* p) { return ends_with_nocase(p, ".bmp"); }
 
-void fatal(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, 16); }
+void fatal(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, ALERT_FATAL); }
 
 }  // namespace
 

@@ -190,7 +190,7 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
 
 void BTN_util_draw_boxed_button(float x_center, float y_center, float dx_control, float box_os, int num_boxes) {
     if (num_boxes <= 0) {
-        util_alert(0, "BTN_util_draw_boxed_button called with no boxes!", "", "", "", 16);
+        util_alert(0, "BTN_util_draw_boxed_button called with no boxes!", "", "", "", ALERT_FATAL);
         return;
     }
     BTN_frame1(3, x_center, y_center, dx_control);
@@ -268,7 +268,7 @@ int BTN_textlist(float x, float y, int* var, const char* c_list, const char* lab
     }
     if (overflow) {
         items[n][intmin2(pos, 499)] = 0;
-        util_alert(0, "BTN_text_list overflow!", "", "", "", 16);
+        util_alert(0, "BTN_text_list overflow!", "", "", "", ALERT_FATAL);
     }
     int m = 0;
     for (int i = 0; i <= n; ++i) m = intmax2(m, len(items[i]));

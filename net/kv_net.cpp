@@ -58,7 +58,7 @@ const char SRV_DENIES[] = "Server denies! ";
 const char SRV_ACCEPTS[] = "Server accepts!";
 const char OUR_MODE[] = "Our mode is now";
 
-void fatal(const char* l1, const char* l2 = "", const char* l3 = "") { util_alert(0, l1, l2, l3, "", 16); }
+void fatal(const char* l1, const char* l2 = "", const char* l3 = "") { util_alert(0, l1, l2, l3, "", ALERT_FATAL); }
 
 bool tag_is(const unsigned char* b, const char* t) { return memcmp(b, t, 4) == 0; }
 
@@ -119,7 +119,7 @@ void set_up_socket() {
                 snprintf(where, sizeof where, "UDP port %d of %s.", NET_PORT, bind_addr ? net.str_ipad_us : "this machine");
             }
             const char* again = "Nothing can be received. Enter the screen again or type an address to try again.";
-            util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "", 15);
+            util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "", ALERT_NOTICE);
         }
         return;
     }

@@ -47,11 +47,11 @@ int which_border_index(int t0, int t1, int t2, int t3, int t) {
     // corner sets (bit k = corner k) of the codes 1..14
     static const int kSets[15] = {0, 1 | 8, 1 | 2, 2 | 4, 4 | 8, 4, 8, 1, 2, 1 | 2 | 8, 1 | 2 | 4, 2 | 4 | 8, 1 | 4 | 8, 2 | 8, 1 | 4};
     if (set == 0) {
-        util_alert(0, "Trying to do a border on a poly that does not have that texture!", "", "", "", 16);
+        util_alert(0, "Trying to do a border on a poly that does not have that texture!", "", "", "", ALERT_FATAL);
         return 1;
     }
     if (set == 15) {
-        util_alert(0, "Trying to do a border on a poly that has that texture for every node!", "", "", "", 16);
+        util_alert(0, "Trying to do a border on a poly that has that texture for every node!", "", "", "", ALERT_FATAL);
         return 1;
     }
     for (int c = 1; c <= 14; ++c)
@@ -70,7 +70,7 @@ bool is_land_bridge(int i, int j, int which_border) {
 
 void make_border_texture(int tex, int i_os, int j_os) {
     if (alph_tex_semi_dx < 1 || alph_tex_semi_dx > 1024 || alph_tex_semi_dy < 1 || alph_tex_semi_dy > 512) {
-        util_alert(0, "Border-Mask texture size wrong!", "", "", "", 16);
+        util_alert(0, "Border-Mask texture size wrong!", "", "", "", ALERT_FATAL);
         return;
     }
     const int s = alph_tex_semi_dx;
@@ -208,7 +208,7 @@ void prep_border_texes() {
             continue;
         }
         if (!world_texbmp(-100, t, -105, tex, &land_tex_dx, &land_tex_dy)) {
-            util_alert(0, "Could not open land-use texture!", tex, "", "", 16);
+            util_alert(0, "Could not open land-use texture!", tex, "", "", ALERT_FATAL);
             return;
         }
         con.tex_tiles[t] = float(land_tex_dx) / float(land_tex_dy);

@@ -33,7 +33,7 @@ void get_viewing_cone(float FOV, float off_lat_rad, float off_vrt_rad, float vis
                       float y_agl, int terrain_vis) {
     (void)terrain_vis;
     if (mnw.planet < 0 || mnw.planet > 1) {
-        util_alert(0, "Planet out of range!", "Must be Earth or Mars!", "", "", 16);
+        util_alert(0, "Planet out of range!", "Must be Earth or Mars!", "", "", ALERT_FATAL);
         mnw.planet = 0;  // the alert ends the game; until then draw from the one grid there is
     }
     const int imax = regn_imax[mnw.planet], jmax = regn_jmax[mnw.planet];

@@ -251,7 +251,7 @@ static void draw_power_budget(const ata2_struct& me)
 void handle_armataw()
 {
     if (sta1.a < 0 || sta1.a > 19 || !is_human_class(ata2[sta1.a].type)) {
-        util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", 16);
+        util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", ALERT_FATAL);
         return;
     }
 

@@ -112,7 +112,7 @@ void add_poly(int a, int ptype, int body, float x0, float y0, float z0, float x1
 
     g.geo_max = i + 1;
     if (g.geo_max >= ATAW_GEO_MAX) {
-        util_alert(0, "Too many polys on ATAW!", "", "", "", 16);
+        util_alert(0, "Too many polys on ATAW!", "", "", "", ALERT_FATAL);
         g.geo_max = ATAW_GEO_MAX - 1;  // never past the store, should the alert return
     }
 }

@@ -115,7 +115,7 @@ void whole_box_and_shield(int a) {
 void set_ataw_geo(int a, int type) {
     // arguments and stored indices
     if (!ataw_config_in_range(a, type)) {
-        util_alert(0, "Invalid set_ataw arg!", "", "", "", 16);
+        util_alert(0, "Invalid set_ataw arg!", "", "", "", ALERT_FATAL);
         return;  // a fatal alert ends the run; never build from bad indices
     }
 

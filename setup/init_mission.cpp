@@ -165,7 +165,7 @@ void load_terrain(const char* name, double scale) {
     int dx = 0, dy = 0;
     world_texbmp(-100, 50, -104, path, &dx, &dy);
     if (dx != GRID_N || dy != GRID_N) {
-        util_alert(0, "Elevation bitmap wrong dimensions!", path, "", "", 16);
+        util_alert(0, "Elevation bitmap wrong dimensions!", path, "", "", ALERT_FATAL);
         return;
     }
     world_terrain_from_rgb(scratch_array, scale);
@@ -255,7 +255,7 @@ void skin_unreadable(const BmpFault& fault) {
         if (strcmp(told[k], fault.path) == 0) return;
     if (told_n < TOLD_MAX) snprintf(told[told_n++], sizeof told[0], "%s", fault.path);
     const char* why = strcmp(fault.line[1], fault.path) == 0 ? "" : fault.line[1];
-    util_alert(0, "An ATAW skin cannot be read, so a checkerboard stands in for it:", fault.path, fault.line[0], why, 15);
+    util_alert(0, "An ATAW skin cannot be read, so a checkerboard stands in for it:", fault.path, fault.line[0], why, ALERT_NOTICE);
 }
 
 void camouflage(const char* name) {
@@ -453,7 +453,7 @@ int build_world() {
         char shown[160];
         snprintf(shown, sizeof shown, "%.*s", int(sizeof sta1.pla_name - 1), sta1.pla_name);
         util_alert(0, "I cannot load the planet named:", shown, "It is not a planet folder of this copy of the game.",
-                    pla_str[0] ? "The battle stays on the planet loaded before." : "", 15);
+                    pla_str[0] ? "The battle stays on the planet loaded before." : "", ALERT_NOTICE);
         if (!pla_str[0]) return 0;
         C_to_C(pla_str, sta1.pla_name);
     }
@@ -466,7 +466,7 @@ int build_world() {
     char why[300];
     world_mission_fault(path, why, sizeof why);
     if (why[0]) {
-        util_alert(0, "Can't open mission file!", path, why, "", 16);
+        util_alert(0, "Can't open mission file!", path, why, "", ALERT_FATAL);
         return 0;
     }
 
@@ -477,7 +477,7 @@ int build_world() {
     planet_file(name, "\\", ".MIS", path);
     inf_use = 0;
     if (!inf_open(path, 0, 3, 1)) {
-        util_alert(0, "Can't open mission file!", path, "", "", 16);
+        util_alert(0, "Can't open mission file!", path, "", "", ALERT_FATAL);
         return 0;
     }
     rln(path);

@@ -118,7 +118,7 @@ struct Scanner {
                 if (stop != buf && *stop == 0 && std::fabs(v) <= MAX_NUMBER) return v;
             }
             failed = true;
-            if (!quiet) util_alert(0, "File-scanning error!", "", "file:", path, 16);
+            if (!quiet) util_alert(0, "File-scanning error!", "", "file:", path, ALERT_FATAL);
         }
         return 0;
     }
@@ -147,7 +147,7 @@ int known_texture(const char* word) {
 // Loads a new texture word as the next object texture; 0 after the fatal report.
 int load_texture(const char* word, int filter, const char* path) {
     if (objtex_count >= OBJTEX_MAX) {
-        util_alert(0, "Too many object textures! Re-use some existing textures in your new objects!", path, "", "", 16);
+        util_alert(0, "Too many object textures! Re-use some existing textures in your new objects!", path, "", "", ALERT_FATAL);
         return 0;
     }
     const int id = OBJTEX_BASE + objtex_count;
@@ -233,18 +233,18 @@ int parse_object(Reader& sc, int o, const char* path) {
     while (sc.kind(&kind)) {
         sc.skip_line();
         if (kind != 1 && kind != 2 && kind != 4 && kind != 8) {
-            util_alert(0, "Must have 1, 2, 4, or 8 verts per section in all objects!", path, "", "", 16);
+            util_alert(0, "Must have 1, 2, 4, or 8 verts per section in all objects!", path, "", "", ALERT_FATAL);
             return 0;
         }
         if (s >= OBJ_SECTIONS) {
             util_alert(0, "Too many sections in an object!", path,
-                        "Use multiple objects at the same location to get the desired effect.", "", 16);
+                        "Use multiple objects at the same location to get the desired effect.", "", ALERT_FATAL);
             return 0;
         }
         int* counter = kind == 1 ? &point_max_use : kind == 2 ? &line_max_use : &strip_max_use;
         if (*counter >= GEO_MAX) {
             util_alert(0, "Too much total object geometry!", path,
-                        "Use smaller city (flat) areas to keep the oject-count down!", "", 16);
+                        "Use smaller city (flat) areas to keep the oject-count down!", "", ALERT_FATAL);
             return 0;
         }
         const int g = *counter;
@@ -268,7 +268,7 @@ int parse_object(Reader& sc, int o, const char* path) {
             for (auto& wd : words) {
                 if (!sc.failed && !sc.token(wd, 40)) {
                     sc.failed = true;
-                    util_alert(0, "File-scanning error!", "", "file:", path, 16);
+                    util_alert(0, "File-scanning error!", "", "file:", path, ALERT_FATAL);
                 }
             }
             if (sc.failed) return 0;
@@ -438,7 +438,7 @@ void world_read_object_files() {
         const Cached* file = &texts.cache[at->second];
         const char* path = file->path.c_str();
         if (!file->ok) {
-            util_alert(0, "Could not open object file!", path, "", "", 16);
+            util_alert(0, "Could not open object file!", path, "", "", ALERT_FATAL);
             return;
         }
         if (file->read) {

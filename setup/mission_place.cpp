@@ -144,10 +144,10 @@ void world_place_sides() {
             const char* l4 = "This will keep you from destroying your own team-mates.";
             if (ata2[0].team == 0) {
                 ilo = 0.4f; ihi = 0.45f;
-                util_alert(0, "You are team Jade, based in the West.", l2, l3, l4, 15);
+                util_alert(0, "You are team Jade, based in the West.", l2, l3, l4, ALERT_NOTICE);
             } else if (ata2[0].team == 1) {
                 ilo = 0.55f; ihi = 0.6f;
-                util_alert(0, "You are team Wolf, based in the East.", l2, l3, l4, 15);
+                util_alert(0, "You are team Wolf, based in the East.", l2, l3, l4, ALERT_NOTICE);
             }
         }
     }

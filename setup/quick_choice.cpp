@@ -165,7 +165,7 @@ int quick_choice_read(const char* path) {
     }
     if (!ok) {
         util_alert(0, "The Quick Game choices kept from the last run are damaged:", path,
-                   "The Quick Game starts from the title screen's fleet instead.", "", 15);
+                   "The Quick Game starts from the title screen's fleet instead.", "", ALERT_NOTICE);
         return 0;
     }
     kept = c;

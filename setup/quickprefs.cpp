@@ -136,7 +136,7 @@ void handle_quickprefs()
             // A damaged planet folder: the player is told why, and the game goes on with the world
             // shown before (the list goes back to its planet).
             const util_caught_alert& c = util_fatal_caught();
-            if (c.count) util_alert(0, c.line[0], c.line[1], c.line[2], c.line[3], 15);
+            if (c.count) util_alert(0, c.line[0], c.line[1], c.line[2], c.line[3], ALERT_NOTICE);
             if (before[0]) {
                 C_to_C(before, sta1.pla_name);
                 if (game_type == GAME_TWO_MACHINE) link_send("STA1", 0, &sta1, 172, 1);

@@ -47,7 +47,7 @@ void apply_fit(int a, const fit_out& f) {
 
 void no_planets() {
     MACIBM_alert(0, "Something is wrong!", "I cannot find any planets to fight on!",
-                 "Could you have moved your copy of Quarrant to the desktop?", "Bad move!", 16);
+                 "Could you have moved your copy of Quarrant to the desktop?", "Bad move!", ALERT_FATAL);
 }
 
 // Planet folders whose world did not load this run: the title screen does not draw them again.

@@ -39,7 +39,7 @@ void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1
 bool change_allowed(int from, int to) {
     if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
         MACIBM_alert(0, "Net connection not established yet!",
-                     from == 1 ? "Cannot go to On-Line world!" : "Cannot go to multi-player!", "", "", 15);
+                     from == 1 ? "Cannot go to On-Line world!" : "Cannot go to multi-player!", "", "", ALERT_NOTICE);
         return false;
     }
     if (from == 4 && to == 7) {
@@ -47,7 +47,7 @@ bool change_allowed(int from, int to) {
         for (int a = ATAW_SLOTS - 1; a >= 0; --a)
             if (is_our_team(a)) { sta1.a = a; any = true; }
         if (!any) {
-            MACIBM_alert(0, "You haven't selected any ATAWs to take into battle!", "", "", "", 15);
+            MACIBM_alert(0, "You haven't selected any ATAWs to take into battle!", "", "", "", ALERT_NOTICE);
             return false;
         }
     }
@@ -64,20 +64,20 @@ bool change_allowed(int from, int to) {
             MACIBM_alert(0, "Some ATAWs in this fleet are over their maximum allowable weight!",
                          "Structural limitations make this configuration impossible for battle operations!",
                          "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
-                         "", 15);
+                         "", ALERT_NOTICE);
             return false;
         }
         if (unarmed >= 0) {
             MACIBM_alert(0, "Some ATAWs in this fleet have NO weapons!",
                          "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!",
-                         "Put at least ONE weapon on each ATAW.", "", 15);
+                         "Put at least ONE weapon on each ATAW.", "", ALERT_NOTICE);
             return false;
         }
         if (sta2.game_type == GAME_TWO_MACHINE && total > sta1.max_flt_ton) {
             MACIBM_alert(0, "The total fleet weight is above the maximum allowable fleet weight!",
                          "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
                          "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
-                         "", 15);
+                         "", ALERT_NOTICE);
             return false;
         }
     }

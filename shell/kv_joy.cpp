@@ -186,7 +186,7 @@ void JOY_assign_axis() {
         MACIBM_alert(mnw.top_win, "After you close this alert box, wiggle each AXIS around a bit.",
                      "By watching what axis move when you do this, assign each axis to the right function in Orvida.",
                      "After assigning each axis, wiggle it through it's FULL range of motion to calibrate it.",
-                     "Then press each button you have and select what that button does on the right.", 15);
+                     "Then press each button you have and select what that button does on the right.", ALERT_NOTICE);
     }
     float s[12];
     for (float& v : s) v = 0;

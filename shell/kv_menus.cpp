@@ -43,7 +43,7 @@ int split_number(const char* line, char* text) {
 
 bool selectable(const char* name) { return name[0] && name[0] != '-' && name[0] != '='; }
 
-void menu_alert(const char* line1, const char* line4) { util_alert(0, line1, "", "", line4, 16); }
+void menu_alert(const char* line1, const char* line4) { util_alert(0, line1, "", "", line4, ALERT_FATAL); }
 
 }  // namespace
 
@@ -147,7 +147,7 @@ static bool open_language_file(const char* kind_path, const char* name, char* la
     C_to_C(path, label);
     inf_use = 0;
     if (inf_open(path, 0, 1, 1)) return true;
-    util_alert(0, line1, label, line3, "", 16);
+    util_alert(0, line1, label, line3, "", ALERT_FATAL);
     return false;
 }
 
@@ -216,11 +216,11 @@ void MACIBM_setupforlang(int hard_reset) {
         // reading the same line again.
         if (k < 0 || !inf[inf_use]) break;
         if (k >= TEXT_SLOTS) {
-            util_alert(0, "Too many text strings!", "", "", label, 16);
+            util_alert(0, "Too many text strings!", "", "", label, ALERT_FATAL);
             break;
         }
         if (mnw.text[k][0]) {
-            util_alert(0, "Duplicate string readin!", "I already have:", mnw.text[k], label, 16);
+            util_alert(0, "Duplicate string readin!", "I already have:", mnw.text[k], label, ALERT_FATAL);
             break;
         }
         strscan(mnw.text[k], STR_LEN);

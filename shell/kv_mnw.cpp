@@ -431,15 +431,15 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
 
     // Fatal while the run is already ending: the log gets the lines, and the process ends at once
     // instead of entering the shutdown a second time.
-    if (type == 16 && (fatal_in_progress || finishup_in_progress)) {
+    if (type == ALERT_FATAL && (fatal_in_progress || finishup_in_progress)) {
         if (xer.is_open()) xer << line[0] << "\n" << line[1] << "\n" << line[2] << "\n" << line[3] << "\n";
         xer.flush();
         fprintf(stderr, "%s\n%s\n%s\n%s\n", line[0], line[1], line[2], line[3]);
         std::_Exit(1);
     }
-    if (type == 16) fatal_in_progress = 1;
+    if (type == ALERT_FATAL) fatal_in_progress = 1;
 
-    if (type == 14) {
+    if (type == ALERT_ABOUT) {
         C_to_C(k_product_line, line[0]);
         C_to_C("Every planet, picture, sound and text is made by the game's own generator.", line[1]);
         C_to_C("Updates and notes: see the README that comes with the game.", line[2]);
@@ -465,7 +465,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
             OGL_plot_background();
             BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
             const char* label;
-            if (type == 12) {
+            if (type == ALERT_LANGUAGE) {
                 const char* names[6] = {"|English", "|French", "|German", "|Italian", "|Spanish", "|Korean"};
                 for (int k = 0; k < 6; k++) BTN_is_int(mnw.win_dx / 2 - 25, 170.0f - 20 * k, &mnw.lang, k, names[k], "");
                 C_to_C("Language:", mnw.wind_name);
@@ -481,7 +481,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
             // once start-up is over); a termination signal is answered in the event pass.
             if (pressed || return_hit || close_in_dialog || close_pending) {
                 return_hit = 0;
-                if (type == 16) break;
+                if (type == ALERT_FATAL) break;
                 MACIBM_startwind(close_to, "alert closed");
                 mnw.mx = save_mx;
                 mnw.my = save_my;
@@ -497,7 +497,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         }
     }
 
-    if (type == 16) {
+    if (type == ALERT_FATAL) {
         gdone = 1;
         MACIBM_finishup();
         std::exit(1);

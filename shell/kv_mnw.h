@@ -19,8 +19,8 @@ extern void (*g_test_dialog_hook)();
 
 // ---- alerts, save prompt, splash --------------------------------------------------------------
 // The alert box behind util_alert: up to four lines and one button.
-// type 12 language chooser, 14 about box, 15 notice (the caller goes on), 16 fatal (ends the run
-// with a non-zero exit status).  close_to: the logical window to restore.
+// type: an ALERT_* style (a fatal alert ends the run with a non-zero exit status).  close_to: the
+// logical window to restore.
 // The alert box's text layout: the rows a line wraps to, and the height of line k (0..3).
 int alert_line_rows(const char* text, float width);
 float alert_line_y(const char (*line)[500], int k);

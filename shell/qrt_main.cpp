@@ -85,7 +85,7 @@ void driver_report() {
         MACIBM_alert(0, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
                      "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
                      "For you to fly realistically, you must use Orvida version Classic, or get a 3-D accelerator card that can handle OpenGL.",
-                     "The README that comes with the game lists what a graphics card needs to run it well.", 15);
+                     "The README that comes with the game lists what a graphics card needs to run it well.", ALERT_NOTICE);
     }
     is_3dfx = f.is_3dfx;
     plat_show_cursor(!is_3dfx);  // with these drivers the event pass draws the pointer itself
@@ -95,7 +95,7 @@ void set_paths() {
     char prefs[500];
     if (!plat_prefs_folder(prefs, 500)) {
         MACIBM_alert(0, "I could not make the folder for the preferences files:", prefs,
-                     "The game runs on its default settings and cannot keep changes.", "", 15);
+                     "The game runs on its default settings and cannot keep changes.", "", ALERT_NOTICE);
     }
     C_plus_C(prefs, "Quarrant1.prf", gen_path);
     C_plus_C(prefs, "Quarrant Resolution.prf", res_path);
@@ -110,12 +110,12 @@ void set_paths() {
     // new build of the game cannot delete them.
     if (!plat_data_folder("saved games", gam_path, 500)) {
         MACIBM_alert(0, "I could not make the folder for the saved games:", gam_path,
-                     "A campaign cannot be saved until it can be made.", "", 15);
+                     "A campaign cannot be saved until it can be made.", "", ALERT_NOTICE);
     }
 }
 
 void grid_check(bool ok, const char* number) {
-    if (!ok) MACIBM_alert(0, "Array dim bad!", number, "", "", 16);
+    if (!ok) MACIBM_alert(0, "Array dim bad!", number, "", "", ALERT_FATAL);
 }
 
 void check_grid_tables() {
@@ -142,7 +142,7 @@ void graphics_failure() {
                  "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Orvida!",
                  "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
                  "If you reset the resolution, you can try launching Orvida again, since I am resetting Orvida to default resolution now.",
-                 16);
+                 ALERT_FATAL);
 }
 
 void read_test_switches() {
@@ -292,7 +292,7 @@ void MACIBM_init() {
     // with the stored one offered; the choice goes into the display preferences at shutdown.
     if (mnw.lang < 0 || choose_language || plat_setting_on("QUARRANT_CHOOSE_LANGUAGE")) {
         if (mnw.lang < 0 || mnw.lang > 5) mnw.lang = 0;
-        MACIBM_alert(-1, "", "", "", "", 12);
+        MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE);
     }
     if (mnw.lang > 5) mnw.lang = 0;
     MACIBM_setupforlang(0);

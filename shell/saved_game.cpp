@@ -181,7 +181,7 @@ bool offer_save() {
     }
 }
 
-void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not load saved game!", why, "", path, 15); }
+void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not load saved game!", why, "", path, ALERT_NOTICE); }
 
 int load_command() {
     // A changed campaign is offered for saving first, as New and Quit do.
@@ -310,7 +310,7 @@ void SAVED_apply_game(const unsigned char* image) {
 
 int SAVED_save_command() {
     if (mnw.win_mode != SCR_GALAXY) {
-        MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "", 15);
+        MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "", ALERT_NOTICE);
         return 0;
     }
     bool chosen = saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) != 0;
@@ -326,7 +326,7 @@ int SAVED_save_command() {
         }
     }
     if (!chosen || !SAVED_write_game(msc.saved_game_path)) {
-        MACIBM_alert(0, "Could not save game!", "", "", msc.saved_game_path, 15);
+        MACIBM_alert(0, "Could not save game!", "", "", msc.saved_game_path, ALERT_NOTICE);
         return 0;
     }
     msc.game_dirty = 0;
@@ -342,7 +342,7 @@ void SAVED_write_settings() {
 
 void APPLICATION_handlemenu(int code) {
     if (code == 0) {
-        MACIBM_alert(0, "", "", "", "", 14);
+        MACIBM_alert(0, "", "", "", "", ALERT_ABOUT);
     } else if (code == CMD_QUIT) {
         if (!offer_save()) return;
         SAVED_write_settings();

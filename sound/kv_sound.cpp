@@ -26,7 +26,7 @@ int buffer_inited[SOUND_BUFFERS];
 int buffer_playing[SOUND_BUFFERS];
 
 // Every alert of the sound module is fatal; the caller returns without touching the device.
-void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, 16); }
+void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, ALERT_FATAL); }
 
 // False (after the fatal alert) when en is not a buffer number.
 bool checkrange(int en) {

@@ -76,7 +76,7 @@ void util_alert(int close_to, const char* c1, const char* c2, const char* c3, co
     const char* l2 = shown_line(c2, room[1]);
     const char* l3 = shown_line(c3, room[2]);
     const char* l4 = shown_line(c4, room[3]);
-    if (type == 16 && catch_depth > 0) {
+    if (type == ALERT_FATAL && catch_depth > 0) {
         const char* l[4] = {l1, l2, l3, l4};
         for (const char* s : l) util_log(or_blank(s));
         if (caught.count++ == 0)
@@ -93,7 +93,7 @@ void util_alert(int close_to, const char* c1, const char* c2, const char* c3, co
         return;
     }
     fprintf(stderr, "%s\n%s\n%s\n%s\n", or_blank(l1), or_blank(l2), or_blank(l3), or_blank(l4));
-    if (type == 16) std::exit(1);
+    if (type == ALERT_FATAL) std::exit(1);
 }
 
 void util_log(const char* line) {

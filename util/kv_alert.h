@@ -1,5 +1,5 @@
 // The one way every module reports a problem: util_alert, with up to four lines and a style
-// (12 language chooser, 14 about box, 15 notice after which the caller goes on, 16 fatal).
+// (ALERT_*, records/alert_styles.h).
 // The shell hands its alert box to util_alert_route at start-up; every alert then goes there.
 // Tests set util_alert_hook to see the alerts instead: the hook receives them and util_alert
 // returns, so the caller goes on with its safe result (a fatal alert gives up the caller's step).
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+
+#include "records/alert_styles.h"
 
 using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
                                const char* l4, int type);

@@ -40,7 +40,7 @@ int GetDirItems(int file_type) {
         util_alert(0, "Working path does not appear to be a directory!",
                    "This is not consistent with my labelling practices!",
                    "I need to end all paths with the directory indicator!",
-                   "See the instrument-check in Corlin for example.", 16);
+                   "See the instrument-check in Corlin for example.", ALERT_FATAL);
         return 0;
     }
     char folder[500];

@@ -47,7 +47,7 @@ void save_failure_notice(const char* C_path) {
                "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
                "Try putting this app in the background and then flag the file as NOT read-only, or "
                "creating the folder listed in the path above.",
-               15);
+               ALERT_NOTICE);
 }
 
 void ouf_path_form(char* path) {
@@ -108,7 +108,7 @@ int ouf_replace(char* C_path, const void* bytes, size_t n, int notice, const cha
 
 int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
     if (inf_use != 0 && inf_use != 1) {
-        util_alert(0, "Bad file-use index!", "", "", "", 16);
+        util_alert(0, "Bad file-use index!", "", "", "", ALERT_FATAL);
         return 0;
     }
     set_dir_chars(C_path);
@@ -137,7 +137,7 @@ int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
             if (!alert_bad_version) return 0;
             util_alert(0, "The following file is the wrong version for this version of Orvida:", C_path,
                        "Throw that file away. You should only use the files that came with the program.",
-                       "You may have to re-install Orvida from the CD.", 16);
+                       "You may have to re-install Orvida from the CD.", ALERT_FATAL);
             return 0;
         }
         if (!bin) strscan(C_s, 500);
@@ -246,6 +246,6 @@ int scancheck(const char* fname) {
         in.close();
         return 0;
     }
-    util_alert(0, "File-scanning error!", "", "file:", fname, 16);
+    util_alert(0, "File-scanning error!", "", "file:", fname, ALERT_FATAL);
     return 0;
 }

@@ -33,7 +33,7 @@ void ouf_path_form(char* path);
 // ouf_path_form to the path, in place.  A file that
 // cannot be created raises the save-failure notice and gives 0.
 int ouf_open(char* C_path, int ftype, int version);
-// The notice of a file that cannot be written, naming C_path (style 15: the caller goes on).
+// The notice of a file that cannot be written, naming C_path (a notice: the caller goes on).
 void save_failure_notice(const char* C_path);
 // The 5-byte header of a binary kind: 'i' and the version, little-endian.
 void ouf_binary_header(unsigned char* out, int version);

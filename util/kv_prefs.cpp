@@ -125,7 +125,7 @@ void prefs_new_run() { refusal_told = 0; }
 
 int handle_prefs(int prf, int opr, char* path) {
     if ((prf != PREFS_GENERAL && prf != PREFS_DISPLAY) || (opr != PREFS_READ && opr != PREFS_WRITE)) {
-        util_alert(0, "Bad pref arg!", "", "", "", 16);
+        util_alert(0, "Bad pref arg!", "", "", "", ALERT_FATAL);
         return 0;
     }
     int version = prf == PREFS_GENERAL ? GENERAL_VERSION : DISPLAY_VERSION;
@@ -162,7 +162,7 @@ int handle_prefs(int prf, int opr, char* path) {
         // Written before the notice is shown, so the file is good whatever ends the run meanwhile.
         handle_prefs(prf, PREFS_WRITE, path);
         util_alert(0, "A preferences file is damaged, so the standard settings are used instead:", path,
-                   "A good file is written in its place.", "", 15);
+                   "A good file is written in its place.", "", ALERT_NOTICE);
     }
     return open_ok;
 }

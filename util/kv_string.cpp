@@ -13,7 +13,7 @@ size_t len500(const char* s) { return strnlen(s, STR_LEN); }
 void too_long(const char* cut) {
     util_alert(0, "String too long!",
                "I can not repeat this entire string or I will overflow the alert procedure!",
-               "Here is the first part of the string, though:", cut, 16);
+               "Here is the first part of the string, though:", cut, ALERT_FATAL);
 }
 
 // Length of an input after the guard: an over-long one is reported (with its first 499
@@ -133,7 +133,7 @@ int LOcase_strcmp(const char* upp_str1, const char* upp_str2) {
             n = STR_LEN - 1;
             memcpy(low[s], both[s], n);
             low[s][n] = 0;
-            util_alert(0, "Opps! String too long!", low[s], "", "", 16);
+            util_alert(0, "Opps! String too long!", low[s], "", "", ALERT_FATAL);
         }
         memcpy(low[s], both[s], n);
         low[s][n] = 0;
@@ -165,7 +165,7 @@ void char_string_to_int_string(char* menu_str) {
     for (;;) {
         while (i < STR_LEN && menu_str[i] == ' ') i++;
         if (i >= STR_LEN) {
-            util_alert(0, "Too many characters in a line!", "", "", "", 16);
+            util_alert(0, "Too many characters in a line!", "", "", "", ALERT_FATAL);
             break;
         }
         if (menu_str[i] == 0) break;
@@ -178,7 +178,7 @@ void char_string_to_int_string(char* menu_str) {
         }
         if (n < 0) continue;
         if (o + 2 > STR_LEN - 1) {
-            util_alert(0, "Too many numbers in a line!", "", "", "", 16);
+            util_alert(0, "Too many numbers in a line!", "", "", "", ALERT_FATAL);
             break;
         }
         out[o++] = (char)(n / 127 + 1);
