@@ -120,11 +120,11 @@ void role(int a, int has_target, pilot_run& r) {
         r.moveZ = ata1[t].z;
     };
     if (is_our_team(a)) {
-        if (s.attack_mode == 6 && s.targ_a == a) s.attack_mode = 7;
-        if (s.attack_mode == 6 || (s.attack_mode == 5 && has_target)) {
+        if (s.attack_mode == ATTACK_MY_TARGET && s.targ_a == a) s.attack_mode = ATTACK_FORMATION;
+        if (s.attack_mode == ATTACK_MY_TARGET || (s.attack_mode == ATTACK_AT_WILL && has_target)) {
             engage();
             r.circle = r.want_fire = 1;
-        } else if (s.attack_mode == 7 || s.attack_mode == 5) {
+        } else if (s.attack_mode == ATTACK_FORMATION || s.attack_mode == ATTACK_AT_WILL) {
             const int p = sta1.a;
             if (a == p) {
                 const int f = sta2.success ? 0 : 1;
@@ -138,7 +138,7 @@ void role(int a, int has_target, pilot_run& r) {
                 r.moveZ = ata1[p].z + 4 * ps.vz_wrl_ave - 100 * ps.cospsi + k * ps.sinpsi;
             }
             // Formed up, a wingman fires at an enemy within reach but keeps its place.
-            if (s.attack_mode == 7 && has_target && r.inrange) {
+            if (s.attack_mode == ATTACK_FORMATION && has_target && r.inrange) {
                 aim_at_target();
                 r.want_fire = 1;
             } else {

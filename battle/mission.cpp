@@ -146,7 +146,7 @@ bool choose_target(int a, float* dist) {
     const bool runs = a != p || msc.otto || s.targ_a == p;
     if (!runs) return false;
     int lo = a < SIDE_SLOTS ? SIDE_SLOTS : 0, hi = a < SIDE_SLOTS ? ATAW_SLOTS - 1 : SIDE_SLOTS - 1;
-    if (s.attack_mode == 6) lo = hi = s.targ_a;
+    if (s.attack_mode == ATTACK_MY_TARGET) lo = hi = s.targ_a;
     if (sta2.game_type == GAME_ONLINE) {
         lo = 1;
         hi = 19;

@@ -25,6 +25,10 @@ constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19
 constexpr int ATAW_GEO_MAX = 2000; // quad store per slot; at most 1999 are ever used
 
 // Part index of the mesh, boxes and hit tests.
+// The orders a computer-piloted ATAW follows (ata2.attack_mode), given by the wingman keys: attack
+// at will, attack the player's target, form on the player.
+enum { ATTACK_AT_WILL = 5, ATTACK_MY_TARGET = 6, ATTACK_FORMATION = 7 };
+
 constexpr int PART_WHOLE = 0;
 constexpr int PART_SHIELD = 1;
 constexpr int PART_BODY = 2;
@@ -135,7 +139,7 @@ struct ata2_struct {
     int32_t cloak_on, shield_on, in_water;
     int32_t targ_a;
     int32_t wpn_sel;
-    int32_t attack_mode;               // 5 attack at will, 6 attack the player's target, 7 formation
+    int32_t attack_mode;               // ATTACK_*
     int32_t reverse;
     int32_t jet_mode;
     int32_t wpn_ammo[ATAW_MOUNTS];

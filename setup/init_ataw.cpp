@@ -153,7 +153,7 @@ void set_ataw_geo(int a, int type) {
     s.jetsec = jet_time[s.jet_time_i];
 
     // pilot behaviour
-    s.attack_mode = (a == sta1.a) ? 5 : 7;
+    s.attack_mode = (a == sta1.a) ? ATTACK_AT_WILL : ATTACK_FORMATION;
 
     // integrity of body, legs and all six mounts
     const float E = emp_mass[type], A = arm_mass[s.arm_mass_i];

@@ -351,9 +351,9 @@ void function_key(int key) {
         for (int i = 0; i < ATAW_SLOTS; ++i) {
             bool chosen = msc.wing_command == -1 ? is_our_team(i) != 0 : i == msc.ataw_command;
             if (!chosen) continue;
-            if (key == 54) ata2[i].attack_mode = 5;
-            else if (key == 55) { ata2[i].attack_mode = 6; ata2[i].targ_a = ata2[a].targ_a; }
-            else if (key == 56) ata2[i].attack_mode = 7;
+            if (key == 54) ata2[i].attack_mode = ATTACK_AT_WILL;
+            else if (key == 55) { ata2[i].attack_mode = ATTACK_MY_TARGET; ata2[i].targ_a = ata2[a].targ_a; }
+            else if (key == 56) ata2[i].attack_mode = ATTACK_FORMATION;
         }
         msc.ataw_command = -1;
         msc.wing_command = -1;
