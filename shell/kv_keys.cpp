@@ -64,12 +64,12 @@ bool is_special_code(int code) {
     }
 }
 
-// Function key number 50..61 of a key code (F1..F12, Insert for F10), -1 for others.
+// Function key number FKEY_F1..FKEY_F12 of a key code (F1..F12, Insert for F10), -1 for others.
 int function_number(int code) {
     static const int codes[12] = {0x7a00, 0x7800, 0x6300, 0x7600, 0x6000, 0x6100,
                                   0x6200, 0x6400, 0x6500, 0x6d00, 0x6700, 0x6f00};
     for (int k = 0; k < 12; ++k)
-        if (codes[k] == code) return 50 + k;
+        if (codes[k] == code) return FKEY_F1 + k;
     return -1;
 }
 
@@ -294,7 +294,7 @@ void MACIBM_handlekey(unsigned int vk, long mods) {
     if (mnw.top_win == 0) {
         int f = function_number(k.code);
         if (f >= 0) {
-            function_key(shift ? f + 12 : f);
+            function_key(shift ? f + FKEY_SHIFTED : f);
             return;
         }
     }
@@ -333,12 +333,12 @@ void MACIBM_handlekey(unsigned int vk, long mods) {
 
 void function_key(int key) {
     int a = player();
-    if (key == 55 && ata2[a].targ_a == a) {
+    if (key == FKEY_F6 && ata2[a].targ_a == a) {
         set.strat_up = 0;
         return;
     }
-    if (key >= 50 && key <= 53) {
-        int w = key - 50;
+    if (key >= FKEY_F1 && key <= FKEY_F4) {
+        int w = key - FKEY_F1;
         if (set.strat_up && msc.wing_command == w) {
             set.strat_up = 0;
             return;
@@ -347,19 +347,19 @@ void function_key(int key) {
         msc.ataw_command = wingman_slot(w + 1);
         set.strat_up = msc.ataw_command >= 0 ? 1 : 0;
     }
-    if (key >= 54 && key <= 57 && set.strat_up) {
+    if (key >= FKEY_F5 && key <= FKEY_F8 && set.strat_up) {
         for (int i = 0; i < ATAW_SLOTS; ++i) {
             bool chosen = msc.wing_command == -1 ? is_our_team(i) != 0 : i == msc.ataw_command;
             if (!chosen) continue;
-            if (key == 54) ata2[i].attack_mode = ATTACK_AT_WILL;
-            else if (key == 55) { ata2[i].attack_mode = ATTACK_MY_TARGET; ata2[i].targ_a = ata2[a].targ_a; }
-            else if (key == 56) ata2[i].attack_mode = ATTACK_FORMATION;
+            if (key == FKEY_F5) ata2[i].attack_mode = ATTACK_AT_WILL;
+            else if (key == FKEY_F6) { ata2[i].attack_mode = ATTACK_MY_TARGET; ata2[i].targ_a = ata2[a].targ_a; }
+            else if (key == FKEY_F7) ata2[i].attack_mode = ATTACK_FORMATION;
         }
         msc.ataw_command = -1;
         msc.wing_command = -1;
         set.strat_up = 0;
     }
-    if (key == 58) {
+    if (key == FKEY_F9) {
         // Self-destruct belongs to the battle: on other screens F9 does nothing.
         if (mnw.win_mode != SCR_BATTLE) return;
         if (sta2.destruct_consider) {
@@ -383,7 +383,7 @@ void function_key(int key) {
     } else {
         sta2.destruct_consider = 0;
     }
-    if (key == 61 && (sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && mnw.win_mode == SCR_BATTLE))) {
+    if (key == FKEY_F12 && (sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && mnw.win_mode == SCR_BATTLE))) {
         net.typing_message = !net.typing_message;
         memset(net.str_mess_snd, 0, sizeof(net.str_mess_snd));
         memset(g_cs_input, 0, sizeof(g_cs_input));
