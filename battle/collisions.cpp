@@ -9,6 +9,7 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "records/ataw_records.h"
+#include "records/battle_records.h"  // TARG_*
 #include "records/catalogue.h"
 #include "records/world_records.h"
 #include "records/game_records.h"
@@ -60,8 +61,8 @@ void against_buildings(int a) {
         }
         if (y1 < oy + 0.75f * d[3]) {
             const float amount = building_collision_amount(a, push);
-            hit_do_damage(0, a, a, intrand(2, 3), WPN_COLLISION, push, amount);
-            hit_do_damage(1, o, a, 0, WPN_COLLISION, 0, amount);
+            hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_COLLISION, push, amount);
+            hit_do_damage(TARG_OBJECT, o, a, 0, WPN_COLLISION, 0, amount);
         }
     }
 }
@@ -78,8 +79,8 @@ void against_ataws(int a) {
         if (!(e < m && bot_a < top_t && bot_t < top_a)) continue;
         float dmg_a, dmg_t, p_deg;
         ataw_collision_amounts(a, ta, &dmg_a, &dmg_t, &p_deg);
-        hit_do_damage(0, a, ta, intrand(2, 3), WPN_COLLISION, p_deg + 180, dmg_a);
-        hit_do_damage(0, ta, a, intrand(2, 3), WPN_COLLISION, p_deg, dmg_t);
+        hit_do_damage(TARG_ATAW, a, ta, intrand(2, 3), WPN_COLLISION, p_deg + 180, dmg_a);
+        hit_do_damage(TARG_ATAW, ta, a, intrand(2, 3), WPN_COLLISION, p_deg, dmg_t);
     }
 }
 }  // namespace

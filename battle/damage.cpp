@@ -13,6 +13,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/world_records.h"
+#include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
@@ -96,7 +97,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (wpn_type == WPN_FLAME) damage *= 5 * mnw.prd;
 
     // 2. scenery object
-    if (targ_type == 1) {
+    if (targ_type == TARG_OBJECT) {
         if (ao < 0 || ao >= OBJ_MAX) return;
         float& hp = obj_xyzpa[ao][4];
         if (hp <= 0) return;
@@ -107,7 +108,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         }
         return;
     }
-    if (targ_type != 0 || !is_slot(ao)) return;
+    if (targ_type != TARG_ATAW || !is_slot(ao)) return;
     ata1_struct& v1 = ata1[ao];
     ata2_struct& v = ata2[ao];
 

@@ -9,6 +9,7 @@
 #include "battle/weapons.h"
 #include "gfx/kv_graph.h"
 #include "records/shell_records.h"
+#include "records/battle_records.h"  // TARG_*
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 
@@ -92,12 +93,12 @@ void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z
 namespace {
 
 bool target_ok(int targ_type, int ao, int b) {
-    if (targ_type == 0) return ao >= 0 && ao < ATAW_SLOTS && b >= 0 && b < ATAW_PARTS;
+    if (targ_type == TARG_ATAW) return ao >= 0 && ao < ATAW_SLOTS && b >= 0 && b < ATAW_PARTS;
     return ao >= 0 && ao < OBJ_MAX;
 }
 
 const float* box_of(int targ_type, int ao, int b) {
-    return targ_type == 0 ? ata2[ao].bnd_box[b] : obj_dxyz[ao];
+    return targ_type == TARG_ATAW ? ata2[ao].bnd_box[b] : obj_dxyz[ao];
 }
 
 // Slab of one axis: the part of the line p + t d that lies between the faces, as t_lo..t_hi.
@@ -135,7 +136,7 @@ int hit_box_corners(int targ_type, int ao, int b, float c[8][3]) {
     for (int k = 0; k < 8; k++)
         for (int i = 0; i < 3; i++) c[k][i] = corners[k][i];
 
-    if (targ_type == 0) {
+    if (targ_type == TARG_ATAW) {
         const ata2_struct& s = ata2[ao];
         if (b >= PART_MOUNT0 && b < PART_PODS) {
             const float* m = s.xyzwpn_mount[b - PART_MOUNT0];
@@ -177,9 +178,9 @@ int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* 
     }
 
     // 1. quick rejection on x and z
-    const float tx = targ_type == 0 ? ata1[ao].x : obj_xyzpa[ao][0];
-    const float ty = targ_type == 0 ? ata1[ao].y : obj_xyzpa[ao][1];
-    const float tz = targ_type == 0 ? ata1[ao].z : obj_xyzpa[ao][2];
+    const float tx = targ_type == TARG_ATAW ? ata1[ao].x : obj_xyzpa[ao][0];
+    const float ty = targ_type == TARG_ATAW ? ata1[ao].y : obj_xyzpa[ao][1];
+    const float tz = targ_type == TARG_ATAW ? ata1[ao].z : obj_xyzpa[ao][2];
     const float px = *x_wepn, py = *y_wepn, pz = *z_wepn;
     const float ex = px + vx_wepn, ez = pz + vz_wepn;
     if ((px < ex ? ex : px) < tx - 200 || (px < ex ? px : ex) > tx + 200) return 0;
@@ -189,7 +190,7 @@ int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* 
     const float* bx = box_of(targ_type, ao, b);
     float spec[2][3] = {{vx_wepn, vy_wepn, vz_wepn}, {px, py, pz}};
     trans_wpn(tx, ty, tz, spec);
-    if (targ_type == 0) {
+    if (targ_type == TARG_ATAW) {
         const ata2_struct& s = ata2[ao];
         rotat_wpn(ata1[ao].the, ata1[ao].psi, ata1[ao].phi, spec);
         if (b == PART_TURRET || (b >= PART_MOUNT0 && b < PART_PODS)) {
@@ -222,7 +223,7 @@ int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* 
 
     // 6. to the entry point (the whole-ATAW box leaves the point alone)
     // (A path standing still, d = 0, is inside from -infinity: it stays where it is.)
-    if (!(targ_type == 0 && b == PART_WHOLE) && std::isfinite(lo_max)) {
+    if (!(targ_type == TARG_ATAW && b == PART_WHOLE) && std::isfinite(lo_max)) {
         *x_wepn = px + vx_wepn * lo_max;
         *y_wepn = py + vy_wepn * lo_max;
         *z_wepn = pz + vz_wepn * lo_max;

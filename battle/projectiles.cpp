@@ -118,11 +118,11 @@ float blast_radius(int w) {
 
 float wpn_dis_to_targ_sqr(int type, int ao, int w) {
     float d2;
-    if (type == 0) {
+    if (type == TARG_ATAW) {
         if (!is_slot(ao)) return 9.9e9f;
         d2 = sqr(wpn[w].xyz[0] - ata1[ao].x) + sqr(wpn[w].xyz[1] - ata1[ao].y) + sqr(wpn[w].xyz[2] - ata1[ao].z);
         if (ata2[ao].shield_on) d2 -= sqr(ata2[ao].shield_rad);
-    } else if (type == 1) {
+    } else if (type == TARG_OBJECT) {
         if (ao < 0 || ao >= OBJ_MAX) return 9.9e9f;
         d2 = sqr(wpn[w].xyz[0] - obj_xyzpa[ao][0]) + sqr(wpn[w].xyz[1] - obj_xyzpa[ao][1]) +
              sqr(wpn[w].xyz[2] - obj_xyzpa[ao][2]);
@@ -148,11 +148,11 @@ void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_typ
         const float r = blast_radius(w), px = p.xyz[0], py = p.xyz[1], pz = p.xyz[2];
         for (int a = 0; a < ATAW_SLOTS; a++) {
             if (ata2[a].type == -1) continue;
-            const float d2 = wpn_dis_to_targ_sqr(0, a, w);
+            const float d2 = wpn_dis_to_targ_sqr(TARG_ATAW, a, w);
             if (d2 < r * r) {
                 const float damage = wpn_dam[type] * interp(0, 1, r * r, 0, d2, 0);
                 const float heading = deg_atan2(ata1[a].x - px, -(ata1[a].z - pz));
-                hit_do_damage(0, a, p.fire_a, b, type, heading, damage);
+                hit_do_damage(TARG_ATAW, a, p.fire_a, b, type, heading, damage);
             }
         }
         const int n = objects_in(px - r, px + r, pz - r, pz + r, blast_objects);
@@ -161,7 +161,7 @@ void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_typ
             const float dist = pythag(obj_xyzpa[o][0] - px, obj_xyzpa[o][1] - py, obj_xyzpa[o][2] - pz);
             const float damage = wpn_dam[type] * interp(0, 1, r, 0, dist, 0);
             const float heading = deg_atan2(obj_xyzpa[o][0] - px, -(obj_xyzpa[o][2] - pz));
-            hit_do_damage(1, o, p.fire_a, b, type, heading, damage);
+            hit_do_damage(TARG_OBJECT, o, p.fire_a, b, type, heading, damage);
         }
     } else if (ao >= 0) {
         hit_do_damage(targ_type, ao, p.fire_a, b, type, p.psi, wpn_dam[type]);
@@ -195,14 +195,14 @@ void sub_weapon_update(int w) {
         if (ata2[a].type == -1 || a == p.fire_a) continue;
         const ata2_struct& t = ata2[a];
         if (t.shield_on) {
-            if (hit_test(0, a, PART_SHIELD, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
-                weapon_impact(w, a, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], 0);
-        } else if (hit_test(0, a, PART_WHOLE, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1)) {
+            if (hit_test(TARG_ATAW, a, PART_SHIELD, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
+                weapon_impact(w, a, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_ATAW);
+        } else if (hit_test(TARG_ATAW, a, PART_WHOLE, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1)) {
             for (int b = intlim(t.wpnDIM, 0, ATAW_MOUNTS) + 19; b >= PART_BODY && p.type != 0; b--) {
                 if (b >= PART_MOUNT0 && t.integrity_wpn[b - PART_MOUNT0] <= 0) continue;
                 if (b >= PART_LEG0 && b < PART_MOUNT0 && t.integrity_leg[b % 2] <= 0) continue;
-                if (hit_test(0, a, b, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
-                    weapon_impact(w, a, b, p.xyz[0], p.xyz[1], p.xyz[2], 0);
+                if (hit_test(TARG_ATAW, a, b, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
+                    weapon_impact(w, a, b, p.xyz[0], p.xyz[1], p.xyz[2], TARG_ATAW);
             }
         }
     }
@@ -233,15 +233,15 @@ void sub_weapon_update(int w) {
             }
             for (int k = 0; k < n && p.type != 0; k++) {
                 const int o = path_objects[k];
-                if (hit_test(1, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
-                    weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], 1);
+                if (hit_test(TARG_OBJECT, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
+                    weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_OBJECT);
             }
         } else {
             const int n = objects_in(x1, x2, z1, z2, path_objects);
             for (int k = 0; k < n && p.type != 0; k++) {
                 const int o = path_objects[k];
-                if (hit_test(1, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
-                    weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], 1);
+                if (hit_test(TARG_OBJECT, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
+                    weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_OBJECT);
             }
         }
     }
@@ -288,7 +288,7 @@ void sub_weapon_update(int w) {
                     p.the = 5;
                 }
             } else {
-                weapon_impact(w, -1, intrand(2, 3), xi, yi, zi, -1);
+                weapon_impact(w, -1, intrand(2, 3), xi, yi, zi, TARG_NONE);
                 return;
             }
         }
@@ -301,9 +301,9 @@ void sub_weapon_update(int w) {
         float D2 = 400;
         if (type == WPN_FLAME) D2 = sqr(1.5f * p.flame_size + 4);
         if (type == WPN_TORPEDO) D2 = 100000;
-        const float d2 = wpn_dis_to_targ_sqr(0, p.targ_a, w);
+        const float d2 = wpn_dis_to_targ_sqr(TARG_ATAW, p.targ_a, w);
         if (d2 < D2 && d2 > p.targ_dis_sqr) {
-            weapon_impact(w, -1, intrand(2, 3), p.xyz[0], p.xyz[1], p.xyz[2], -1);
+            weapon_impact(w, -1, intrand(2, 3), p.xyz[0], p.xyz[1], p.xyz[2], TARG_NONE);
             if (p.type == WPN_NONE) return;
         }
         p.targ_dis_sqr = d2;

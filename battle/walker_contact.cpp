@@ -8,6 +8,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/battle_records.h"  // TARG_*
 #include "records/catalogue.h"
 #include "records/world_records.h"
 #include "util/kv_math.h"
@@ -138,8 +139,8 @@ void walker_contact_stage(int a, const gait_drive& g) {
     update_quaternion(s.Prad, s.Qrad, s.Rrad, &d.the, &d.psi, &d.phi, s.q);
 
     const float load = s.fnrml / m;
-    if (load > 750) hit_do_damage(0, a, a, intrand(2, 3), WPN_LANDING, 0, (load - 750) * s.integrity_max * 0.001f);
-    if (s.in_water && onground && mnw.puff1) hit_do_damage(0, a, a, intrand(2, 3), WPN_WATER, 0, 0.05f * s.integrity_max);
+    if (load > 750) hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_LANDING, 0, (load - 750) * s.integrity_max * 0.001f);
+    if (s.in_water && onground && mnw.puff1) hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_WATER, 0, 0.05f * s.integrity_max);
 
     if (a == sta1.a) msc.hud_vert_v = (1 - prd) * (msc.hud_vert_v + 0.5f * (load - con.g));
 }

@@ -26,7 +26,7 @@ void rotat_box(float the, float psi, float phi, float box_corner[8][3]);
 void trans_wpn(float x, float y, float z, float wpn_specs[2][3]);
 void rotat_wpn(float the, float psi, float phi, float wpn_specs[2][3]);
 void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z4, int a);
-// The eight corners of a box placed in the world, in the drawing order c0..c7 (targ_type 0: part
+// The eight corners of a box placed in the world, in the drawing order c0..c7 (TARG_ATAW: part
 // b of ATAW ao; otherwise scenery object ao).  Returns 0 for a slot, part or object out of range.
 int hit_box_corners(int targ_type, int ao, int b, float corners[8][3]);
 int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn,

@@ -6,6 +6,9 @@
 
 constexpr int WPN_SLOTS = 500;
 constexpr int HIT_SLOTS = 2000;
+// What a hit strikes (hit_do_damage, the hit tests and the impacts): an ATAW slot or a scenery
+// object; an impact on neither (the ground, a burst at the end of the flight) strikes TARG_NONE.
+enum { TARG_NONE = -1, TARG_ATAW = 0, TARG_OBJECT = 1 };
 
 struct wpn_struct {
     int32_t type;          // weapon index 1..25; 0 a free record

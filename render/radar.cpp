@@ -206,7 +206,7 @@ void box_bounds(const float c[8][3], float lo[3], float hi[3]) {
 // outside the window's clip volume.
 void add_part_box(LineBatch& lines, int a, int b) {
     float c[8][3], lo[3], hi[3];
-    if (!hit_box_corners(0, a, b, c)) return;
+    if (!hit_box_corners(TARG_ATAW, a, b, c)) return;
     box_bounds(c, lo, hi);
     if (view_frustum_box(lo, hi)) lines.add_box(c);
 }
@@ -330,7 +330,7 @@ const ObjectBox* object_box(int o) {
     std::memcpy(key + 6, obj_xyzpa[o], 4 * sizeof(float));
     if (!ob.valid || ob.generation != box_graph.generation() || std::memcmp(key, ob.key, sizeof key) != 0) {
         ob.valid = false;
-        if (!hit_box_corners(1, o, -1, ob.c)) return nullptr;
+        if (!hit_box_corners(TARG_OBJECT, o, -1, ob.c)) return nullptr;
         box_bounds(ob.c, ob.lo, ob.hi);
         std::memcpy(ob.key, key, sizeof key);
         if (!box_graph.add(ob.c, ob.vid, ob.eid))

@@ -13,6 +13,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
+#include "records/battle_records.h"  // TARG_*
 #include "sound/kv_sound.h"
 #include "util/kv_math.h"
 
@@ -372,7 +373,7 @@ void function_key(int key) {
                     float d = pythag(ata1[j].x - ata1[i].x, ata1[j].z - ata1[i].z);
                     float damage = interp(0, 1, 1000, 0, d, 0) * ata2[i].integrity_max;
                     if (damage > 0)
-                        hit_do_damage(0, j, i, 2, WPN_TORPEDO,
+                        hit_do_damage(TARG_ATAW, j, i, 2, WPN_TORPEDO,
                                       std::atan2(ata1[j].x - ata1[i].x, ata1[i].z - ata1[j].z) * con.radtodeg,
                                       damage);
                 }
