@@ -137,8 +137,8 @@ int handle_contact_point(int w, int en, int c, float x_glo_ctr, float vx_glo_ctr
 
     if (own_point && o_g[w][en][c] == 0) {
         if (w == sta1.a) {
-            int buffer = ata1[w].integrity / s.integrity_max < 0.5f ? 6 : 5;
-            if (s.in_water) buffer = 7;
+            int buffer = ata1[w].integrity / s.integrity_max < 0.5f ? SOUND_FOOT2 : SOUND_FOOT1;
+            if (s.in_water) buffer = SOUND_SPLASH;
             play_buffer(buffer, 0, 1.0f, 1.0f);
         }
         hit_start_draw(-1, -1, xw, yw + tot_def_veh, zw, 38);

@@ -30,17 +30,17 @@ const char* const failure_text[18] = {
 
 int impact_sound(int wpn_type) {
     switch (wpn_type) {
-        case WPN_VULCAN: case WPN_QUAD_VULCAN: case WPN_GUIDED_MG: return 18;
-        case WPN_STINGER: case WPN_SEEKER: return 19;
-        case WPN_PULSE: case WPN_PULSE2: case WPN_ALIEN_LASER1: return 20;
-        case WPN_GATLING: return 21;
+        case WPN_VULCAN: case WPN_QUAD_VULCAN: case WPN_GUIDED_MG: return SOUND_HIT_GUN;
+        case WPN_STINGER: case WPN_SEEKER: return SOUND_HIT_MISSILE;
+        case WPN_PULSE: case WPN_PULSE2: case WPN_ALIEN_LASER1: return SOUND_HIT_PULSE;
+        case WPN_GATLING: return SOUND_HIT_GATLING;
         case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING: case WPN_ALIEN_LASER2: case WPN_ALIEN_LASER3:
         case WPN_ALIEN_LASER4: case WPN_ALIEN_LASER5: case WPN_ALIEN_LASER6: case WPN_COLLISION:
-            return 22;
-        case WPN_ION_MORTAR: case WPN_TORPEDO: case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2: return 23;
-        case WPN_GUIDED_ION: return 24;
-        case WPN_LANDING: return 5;
-        case WPN_WATER: return 7;
+            return SOUND_HIT_HICAP;
+        case WPN_ION_MORTAR: case WPN_TORPEDO: case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2: return SOUND_HIT_TORPEDO;
+        case WPN_GUIDED_ION: return SOUND_HIT_ION;
+        case WPN_LANDING: return SOUND_FOOT1;
+        case WPN_WATER: return SOUND_SPLASH;
         default: return -1;
     }
 }
@@ -133,7 +133,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (v.shield_on) {
         v.shield_spike += 0.0002f * damage;
         v1.shield_left -= damage;
-        if (ao == sta1.a) play_buffer(25, 0, 1.0f, 1.0f);
+        if (ao == sta1.a) play_buffer(SOUND_SHIELD, 0, 1.0f, 1.0f);
     }
 
     // 6.-8. push

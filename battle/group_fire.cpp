@@ -87,10 +87,10 @@ void loop_sound(int buffer, int32_t& playing, float& endtime, float now) {
 
 void fire_sound(int buffer, float now) {
     switch (buffer) {
-        case 8: loop_sound(8, msc.vulc_playing, msc.vulc_endtime, now); break;
-        case 10: loop_sound(10, msc.flam_playing, msc.flam_endtime, now); break;
-        case 12: loop_sound(12, msc.glas_playing, msc.glas_endtime, now); break;
-        case 13: loop_sound(13, msc.lite_playing, msc.lite_endtime, now); break;
+        case SOUND_FIRE_GUN: loop_sound(buffer, msc.vulc_playing, msc.vulc_endtime, now); break;
+        case SOUND_FIRE_FLAME: loop_sound(buffer, msc.flam_playing, msc.flam_endtime, now); break;
+        case SOUND_FIRE_GATLING: loop_sound(buffer, msc.glas_playing, msc.glas_endtime, now); break;
+        case SOUND_FIRE_LIGHTNING: loop_sound(buffer, msc.lite_playing, msc.lite_endtime, now); break;
         default: play_buffer(buffer, 0, 1.0f, 1.0f); break;
     }
 }

@@ -36,28 +36,28 @@ float horizontal_dist(int a, int t) { return pythag(ata1[t].x - ata1[a].x, ata1[
 void weapon_sound_tails() {
     const float t = mnw.elapsed_time;
     if (msc.vulc_playing && msc.vulc_endtime < t) {
-        stop_buffer(8);
+        stop_buffer(SOUND_FIRE_GUN);
         msc.vulc_playing = 0;
     }
     if (msc.flam_playing && msc.flam_endtime < t) {
-        stop_buffer(10);
+        stop_buffer(SOUND_FIRE_FLAME);
         msc.flam_playing = 0;
     }
     if (msc.glas_playing && msc.glas_endtime < t) {
-        stop_buffer(12);
+        stop_buffer(SOUND_FIRE_GATLING);
         msc.glas_playing = 0;
     }
     if (msc.lite_playing && msc.lite_endtime < t) {
-        stop_buffer(13);
-        play_buffer(14, 0, 1, 1);
+        stop_buffer(SOUND_FIRE_LIGHTNING);
+        play_buffer(SOUND_LIGHTNING_END, 0, 1, 1);
         msc.lite_playing = 0;
     }
 }
 
 void player_jet_sound() {
     const int jm = ata2[sta1.a].jet_mode;
-    if (o_jetmode == 0 && jm != 0) play_buffer(3, 1, 1, 1);
-    if (o_jetmode != 0 && jm == 0) stop_buffer(3);
+    if (o_jetmode == 0 && jm != 0) play_buffer(SOUND_JETS, 1, 1, 1);
+    if (o_jetmode != 0 && jm == 0) stop_buffer(SOUND_JETS);
     o_jetmode = jm;
 }
 
@@ -65,7 +65,7 @@ void player_warnings() {
     const int p = sta1.a;
     const float r = ata1[p].integrity / ata2[p].integrity_max;
     if (r < 0.25f) {
-        if (mnw.puff05) play_buffer(2, 0, 1, 1);
+        if (mnw.puff05) play_buffer(SOUND_DAMAGE_ALERT, 0, 1, 1);
     } else if (r < 0.5f) {
         if (mnw.puff01) speakstring("Warning.");
     }

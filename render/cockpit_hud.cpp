@@ -260,7 +260,7 @@ int hud_purge_step() {
     // purge is sounded once, on the first frame inside its window.
     if (t >= purge_time_start && t <= purge_time_start + mnw.prd && purge_sounded != purge_time_start) {
         purge_sounded = purge_time_start;
-        play_buffer(4, 0, 1, 1);
+        play_buffer(SOUND_PURGE, 0, 1, 1);
         shown |= PURGE_SOUNDED;
     }
     if (t >= purge_time_start && t <= purge_time_start + 1) shown |= PURGE_SHOWN;

@@ -9,8 +9,6 @@
 #include "sound/sound_files.h"  // the buffer numbers SOUND_* and their files
 
 constexpr int SOUND_BUFFERS = 28;
-constexpr int SOUND_MUSIC = 26;
-constexpr int SOUND_CLICK = 27;
 
 int init_sound();
 void fill_buffer(int en, const char* file);
