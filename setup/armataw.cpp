@@ -37,7 +37,7 @@ void start_armataw()
 {
     int n_own = 0;
     float strength = 0.0f;
-    for (int a = 0; a < 20; a++) {
+    for (int a = 0; a < ATAW_SLOTS; a++) {
         if (!is_our_team(a)) continue;
         n_own++;
         strength += arm_strength_of_class(ata2[a].type);
@@ -47,7 +47,7 @@ void start_armataw()
 
     const int game_type = sta2.game_type;
     if (game_type == GAME_QUICK || game_type == GAME_TWO_MACHINE) {
-        for (int a = 0; a < 20; a++) {
+        for (int a = 0; a < ATAW_SLOTS; a++) {
             if (is_our_team(a)) continue;
             if (game_type == GAME_QUICK && a >= SIDE_SLOTS && a < SIDE_SLOTS + n) {
                 const float share = strength / (float)n * fltrand(0.75f, 1.25f);
@@ -58,12 +58,12 @@ void start_armataw()
         }
     }
     if (game_type == GAME_ONLINE) {
-        for (int a = 1; a < 20; a++) set_ataw_geo(a, -1);
+        for (int a = 1; a < ATAW_SLOTS; a++) set_ataw_geo(a, -1);
     }
     arm_network_tech();
     if (game_type == GAME_QUICK) {
         int best = 0;
-        for (int a = 0; a < 20; a++) {
+        for (int a = 0; a < ATAW_SLOTS; a++) {
             const int c = ata2[a].type;
             if (is_human_class(c) && c > best) best = c;
         }
@@ -99,9 +99,9 @@ static void draw_fit_column(const fit_column_t& col, int* field, const float* va
 
 void arm_copy_config(int from)
 {
-    if (from < 0 || from > 19) return;
+    if (!is_slot(from)) return;
     const ata2_struct& src = ata2[from];
-    for (int a = 0; a < 20; a++) {
+    for (int a = 0; a < ATAW_SLOTS; a++) {
         if (a == from || ata2[a].type != src.type) continue;
         ata2_struct& dst = ata2[a];
         const int mounts = intlim(dst.wpnDIM, 0, 6);
@@ -156,8 +156,8 @@ static void draw_fit_columns(ata2_struct& me)
 // Which ATAW of the fleet the player takes into battle.
 static void draw_battle_choice()
 {
-    for (int a = 0; a < 20; a++) {
-        if (!is_our_team(a) || !intrange(ata2[a].type, 0, 15)) continue;
+    for (int a = 0; a < ATAW_SLOTS; a++) {
+        if (!is_our_team(a) || !class_ok(ata2[a].type)) continue;
         if (BTN_is_int(620.0f, 250.0f - 20.0f * (float)a, &sta1.a, a, class_name[ata2[a].type], k_help_battle)) {
             desc_type = 0;
             desc_ataw = ata2[a].type;
@@ -216,7 +216,7 @@ static void draw_masses(const ata2_struct& me)
 {
     const int cls = me.type;
     float fleet = 0.0f;
-    for (int a = 0; a < 20; a++)
+    for (int a = 0; a < ATAW_SLOTS; a++)
         if (is_our_team(a)) fleet += ata2[a].config_mass;
     const int col_a = arm_mass_colour(me.config_mass, cls);
     const int col_b = arm_fleet_colour(sta2.game_type, fleet, sta1.max_flt_ton);
@@ -250,7 +250,7 @@ static void draw_power_budget(const ata2_struct& me)
 
 void handle_armataw()
 {
-    if (sta1.a < 0 || sta1.a > 19 || !is_human_class(ata2[sta1.a].type)) {
+    if (!is_slot(sta1.a) || !is_human_class(ata2[sta1.a].type)) {
         util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", ALERT_FATAL);
         return;
     }
@@ -287,7 +287,7 @@ void handle_armataw()
 void display_ataw(int a, float x1, float y1, float dxy, float psi_inc)
 {
     static float heading = 0.0f;
-    if (a < 0 || a > 19 || !intrange(ata2[a].type, 0, 15)) return;
+    if (!is_slot(a) || !class_ok(ata2[a].type)) return;
 
     BTN_frame2(5, x1, y1, dxy, dxy, class_name[ata2[a].type]);
     heading = fltwrap(heading + psi_inc * mnw.prd, 0.0f, 360.0f);

@@ -78,7 +78,7 @@ bool spot_clear(int a, float x, float z, float r, int n_near, const bool* standi
         const float* d = obj_dxyz[o];
         if (x + r > ox + d[0] && x - r < ox + d[1] && z + r > oz + d[4] && z - r < oz + d[5]) return false;
     }
-    for (int t = 0; t < 20; ++t)
+    for (int t = 0; t < ATAW_SLOTS; ++t)
         if (t != a && standing[t] && pythag(ata1[t].x - x, ata1[t].z - z) < r + footprint_radius(t))
             return false;
     return true;
@@ -228,13 +228,13 @@ void world_place_sides() {
     sta2.combat_cntrX = (ata1[0].x + ata1[SIDE_SLOTS].x) / 2;
     sta2.combat_cntrZ = (ata1[0].z + ata1[SIDE_SLOTS].z) / 2;
 
-    for (int a = 0; a < 20; ++a) {
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!occupied(a)) continue;
         set_on_ground(a, "ataw y-set");
         init_quaternion(ata1[a].the, ata1[a].psi, ata1[a].phi, ata2[a].q);
     }
 
-    const int p = sta1.a >= 0 && sta1.a < 20 ? sta1.a : 0;
+    const int p = is_slot(sta1.a) ? sta1.a : 0;
     con.view_type = VIEW_FORWARD;
     con.circ_psi_rad = ata1[p].psi * kDeg + 3.14159265358979f;
     con.circ_the_rad = -0.2f * 3.14159265358979f;

@@ -73,8 +73,8 @@ int quick_planet_entry(int count, int* index)
 float quick_fleet_mass()
 {
     float m = 0.0f;
-    for (int a = 0; a < 20; a++)
-        if (is_our_team(a) && ata2[a].type >= 0 && ata2[a].type <= 15) m += max_mass[ata2[a].type] * 0.99f;
+    for (int a = 0; a < ATAW_SLOTS; a++)
+        if (is_our_team(a) && class_ok(ata2[a].type)) m += max_mass[ata2[a].type] * 0.99f;
     return m;
 }
 

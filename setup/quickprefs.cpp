@@ -15,6 +15,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "util/kv_dir.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
@@ -40,7 +41,7 @@ static void draw_fleet_rows(int game_type)
 {
     const char* const help = "Select this type as your wingman.";
     const int rows = game_type == GAME_ONLINE ? 1 : FLEET_USED;
-    const int classes = game_type == GAME_ONLINE ? 9 : 10;  // no Titanic in the online world
+    const int classes = game_type == GAME_ONLINE ? LAST_HUMAN_CLASS : FIRST_ALIEN_CLASS;  // the human classes, no Titanic online
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
         OGL_string(0, x - 8.0f, 695, "WING  : ", 9999, 103);
@@ -158,7 +159,7 @@ void handle_quickprefs()
     if (game_type == GAME_TWO_MACHINE) draw_fleet_mass();
     if (game_type == GAME_QUICK) quick_choice_keep();
 
-    if (intrange(sta1.a, 0, 19) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
+    if (is_slot(sta1.a) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
 
     const int back = game_type == GAME_TWO_MACHINE ? SCR_MULTIPLAYER : game_type == GAME_ONLINE ? SCR_VIRTWORLD : SCR_INTRO;
     BTN_util_switch_screen(732, 14, back);
