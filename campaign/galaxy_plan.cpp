@@ -55,7 +55,7 @@ int human_max_class() { return top_human_class(ast[SIDE_HUMAN].tech_wpn); }
 void sort_planet_fleets() {
     for (int p = 0; p < num_planets(); ++p)
         for (int pass = 0; pass < 6; ++pass)
-            for (int a = 0; a < 4; ++a) {
+            for (int a = 0; a + 1 < FLEET_USED; ++a) {
                 const int t = pla[p].fleet_typ[a];
                 // An ATAW of the other side has no place on an owned planet.  The emptied slot is
                 // left unselected and bound for home like every empty slot.

@@ -154,7 +154,7 @@ bool image_sound(const unsigned char* img, char* why) {
                 return false;
             }
             // Only the first five slots of a fleet are ever used; ranks run 0..15.
-            if ((f >= 5 && t != -1) || pl[k].fleet_ran[f] < 0 || pl[k].fleet_ran[f] > 15 ||
+            if ((f >= FLEET_USED && t != -1) || pl[k].fleet_ran[f] < 0 || pl[k].fleet_ran[f] > 15 ||
                 (pl[k].fleet_red[f] != 0 && pl[k].fleet_red[f] != 1) || (pl[k].fleet_sel[f] != 0 && pl[k].fleet_sel[f] != 1)) {
                 C_to_C("A fleet in the file has a bad slot, rank or order.", why);
                 return false;
