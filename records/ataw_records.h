@@ -7,6 +7,11 @@
 #include <cstdint>
 
 constexpr int ATAW_SLOTS = 20;
+constexpr int ATAW_MOUNTS = 6;
+constexpr int ATAW_LEG_SEGS = 8;
+constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods
+constexpr int ATAW_GEO_MAX = 2000; // quad store per slot; at most 1999 are ever used
+
 // A slot number that names a slot of the table (-1 and the like name none).
 constexpr bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
 // The table's two halves, one a side: slots 0..9 hold the player's side (the human fleet in the
@@ -19,16 +24,12 @@ constexpr int mirror_slot(int a) { return a < SIDE_SLOTS ? a + SIDE_SLOTS : a - 
 // A fleet is at most five ATAWs: in battle each side's in the first five slots of its half, in the
 // campaign a planet's in the first five of its fleet slots.
 constexpr int FLEET_USED = 5;
-constexpr int ATAW_MOUNTS = 6;
-constexpr int ATAW_LEG_SEGS = 8;
-constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods
-constexpr int ATAW_GEO_MAX = 2000; // quad store per slot; at most 1999 are ever used
 
-// Part index of the mesh, boxes and hit tests.
 // The orders a computer-piloted ATAW follows (ata2.attack_mode), given by the wingman keys: attack
 // at will, attack the player's target, form on the player.
 enum { ATTACK_AT_WILL = 5, ATTACK_MY_TARGET = 6, ATTACK_FORMATION = 7 };
 
+// Part index of the mesh, boxes and hit tests.
 constexpr int PART_WHOLE = 0;
 constexpr int PART_SHIELD = 1;
 constexpr int PART_BODY = 2;
