@@ -15,6 +15,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "support/gl_fixture.h"
+#include "support/spawn.h"
 
 std::string program_folder() {
     char buf[4096];
@@ -76,20 +77,14 @@ pid_t start_game(const std::string& cwd, const std::string& prefs,
     char app[500];
     plat_app_folder(app, 500);
     std::string exe = std::string(app) + "quarrant";
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(cwd.c_str()) != 0) _exit(120);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
-        for (auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(121);
-    }
+    quicktest::spawn_setup run;
+    run.folder = cwd;
+    run.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"},
+               {"QUARRANT_PREFS_DIR", prefs}};
+    run.env.insert(run.env.end(), env.begin(), env.end());
+    std::vector<std::string> argv{exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = quicktest::spawn_program(exe, argv, run);
     return pid;
 }
 

@@ -16,6 +16,7 @@
 
 #include "net/net_services.h"
 #include "platform/plat_net.h"
+#include "support/spawn.h"
 
 namespace netplay {
 
@@ -55,32 +56,28 @@ copy start_copy(const std::string& script, const std::string& role, const std::s
     if (!mkdtemp(dir)) return c;
     c.dir = dir;
     c.report = c.dir + "/report.txt";
+    quicktest::spawn_setup run;
+    run.folder = c.dir;
+    run.env = {{"QUARRANT_NET_ADDRESS", own},
+               {"QUARRANT_PREFS_DIR", c.dir + "/settings/"},
+               {"QUARRANT_DATA_DIR", c.dir + "/data/"},
+               {"QR_COPY_SCRIPT", script},
+               {"QR_COPY_ROLE", role},
+               {"QR_COPY_PEER", peer},
+               {"QR_COPY_REPORT", c.report},
+               {"QR_COPY_DEADLINE", std::to_string(deadline_s)}};
+    run.env.insert(run.env.end(), more.begin(), more.end());
+    run.defaults = {{"SDL_VIDEODRIVER", "offscreen"},
+                    {"ALSOFT_DRIVERS", "null"},
+                    {"SDL_AUDIODRIVER", "dummy"},
+                    {"LP_NUM_THREADS", "2"},             // the software renderer of two copies shares the machine
+                    {"QUARRANT_TEST_FRAME_CAP", "1"}};   // and each draws no more frames than a display shows
+    // the copy's own output goes to its folder
+    run.out = c.dir + "/stdout.txt";
+    run.err = c.dir + "/stderr.txt";
     const std::string exe = self_path();
-    const std::string deadline = std::to_string(deadline_s);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(c.dir.c_str()) != 0) _exit(3);
-        setenv("QUARRANT_NET_ADDRESS", own.c_str(), 1);
-        setenv("QUARRANT_PREFS_DIR", (c.dir + "/settings/").c_str(), 1);
-        setenv("QUARRANT_DATA_DIR", (c.dir + "/data/").c_str(), 1);
-        setenv("QR_COPY_SCRIPT", script.c_str(), 1);
-        setenv("QR_COPY_ROLE", role.c_str(), 1);
-        setenv("QR_COPY_PEER", peer.c_str(), 1);
-        setenv("QR_COPY_REPORT", c.report.c_str(), 1);
-        setenv("QR_COPY_DEADLINE", deadline.c_str(), 1);
-        for (const auto& m : more) setenv(m.first.c_str(), m.second.c_str(), 1);
-        if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
-        if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("LP_NUM_THREADS", "2", 0);  // the software renderer of two copies shares the machine
-        setenv("QUARRANT_TEST_FRAME_CAP", "1", 0);  // and each draws no more frames than a display shows
-        // the copy's own output goes to its folder
-        freopen((c.dir + "/stdout.txt").c_str(), "w", stdout);
-        freopen((c.dir + "/stderr.txt").c_str(), "w", stderr);
-        execl(exe.c_str(), exe.c_str(), "--gtest_filter=DISABLED_NetplayCopy.Play", "--gtest_also_run_disabled_tests",
-              static_cast<char*>(nullptr));
-        _exit(4);
-    }
+    const pid_t pid = quicktest::spawn_program(
+        exe, {exe, "--gtest_filter=DISABLED_NetplayCopy.Play", "--gtest_also_run_disabled_tests"}, run);
     c.pid = pid;
     return c;
 }
@@ -145,18 +142,12 @@ std::vector<std::string> file_lines(const std::string& path) {
 
 pid_t start_server(const std::string& address, const std::vector<std::string>& args, const std::string& log) {
     const std::string exe = folder_of(self_path()) + "/quarrant_server";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!log.empty() && !freopen(log.c_str(), "w", stdout)) _exit(3);
-        std::vector<std::string> a = {exe, "--address", address};
-        if (log.empty()) a.push_back("--quiet");
-        a.insert(a.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& s : a) argv.push_back(&s[0]);
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(4);
-    }
+    std::vector<std::string> a = {exe, "--address", address};
+    if (log.empty()) a.push_back("--quiet");
+    a.insert(a.end(), args.begin(), args.end());
+    quicktest::spawn_setup run;
+    run.out = log;
+    const pid_t pid = quicktest::spawn_program(exe, a, run);
     return pid;
 }
 

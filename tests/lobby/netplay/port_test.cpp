@@ -20,6 +20,7 @@
 #include "net/net_services.h"
 #include "online_server.h"
 #include "platform/plat_net.h"
+#include "support/spawn.h"
 
 using namespace netplay;
 
@@ -42,12 +43,9 @@ std::string read_file(const std::string& path) {
 // Runs the server with its error stream in `errors`; its process id.
 pid_t run_server(const std::string& address, const std::string& errors) {
     const std::string exe = self_folder() + "/quarrant_server";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(errors.c_str(), "w", stderr)) _exit(5);
-        execl(exe.c_str(), exe.c_str(), "--address", address.c_str(), "--quiet", static_cast<char*>(nullptr));
-        _exit(4);
-    }
+    quicktest::spawn_setup run;
+    run.err = errors;
+    const pid_t pid = quicktest::spawn_program(exe, {exe, "--address", address, "--quiet"}, run);
     return pid;
 }
 
