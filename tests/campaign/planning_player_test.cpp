@@ -1,10 +1,11 @@
 // As a player would, in the game's own window: from the title screen to Strategic Game, a galaxy
-// size and difficulty picked on the set-up screen, on to the planning screen; an ATAW built at
-// Earth, the turn ended, the ATAW selected and dragged to a neighbouring planet; the campaign
-// saved from the File menu, Quit, a second start that loads it from the menu and finds the same
-// galaxy and the same move order on the planning screen.  Pointer and keys are posted as window
-// messages; the pictures are read from the back buffer of finished frames (QUARRANT_SHOTS=folder
-// keeps them as PNG files).
+// size and difficulty picked on the set-up screen (the size picked again, for a new galaxy, while
+// Earth has no planet in reach), on to the planning screen; an ATAW built at Earth, the turn
+// ended, the ATAW selected and dragged to a neighbouring planet (the map turned first while every
+// planet in reach crowds another on the screen); the campaign saved from the File menu, Quit, a
+// second start that loads it from the menu and finds the same galaxy and the same move order on
+// the planning screen.  Pointer and keys are posted as window messages; the pictures are read from
+// the back buffer of finished frames (QUARRANT_SHOTS=folder keeps them as PNG files).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,6 +74,11 @@ void next() {
 }
 float elapsed() { return game_time - step_time; }
 long long waited() { return mnw.cntr - step_pass; }
+// The same step over again, its clocks started anew.
+void again() {
+    --step;
+    next();
+}
 
 // The picture of the frame about to be shown.
 struct Shot {
@@ -125,21 +131,30 @@ bool menu_item(int code, float* tx, float* ty, float* ix, float* iy) {
 
 // What the first run leaves for the second to find.
 static pla_struct pla_saved[PLA_MAX];
-int num_pla_saved = 0, target = -1;
+int num_pla_saved = 0, target = -1, new_galaxies = 0, map_turns = 0;
 std::string saved_name, saved_path;
 float drag_x = 0, drag_y = 0, menu_tx, menu_ty, menu_ix, menu_iy;
 
-// A neighbour of Earth that the ATAW can reach with the energy in hand: the nearest planet that is
-// not a black hole, on the screen, with a path clear of black holes.
+// A planet an ATAW at Earth can be sent to with the energy in hand: not a black hole, and a path
+// to it clear of black holes.
+bool in_reach(int p) {
+    return p != HOME_HUMAN && pla[p].type != PLA_BLACKHOLE && !found_blackhole(pla[HOME_HUMAN].xyz, pla[p].xyz) &&
+           find_enr(0, planet_dis(HOME_HUMAN, p)) <= ast[SIDE_HUMAN].enr;
+}
+bool earth_has_reach() {
+    for (int p = 0; p < sta2.num_pla; ++p)
+        if (in_reach(p)) return true;
+    return false;
+}
+
+// The neighbour of Earth the ATAW is dragged to: the nearest planet in reach that stands on the map.
 int pick_neighbour() {
     int best = -1;
     float best_dis = 1e9f;
     for (int p = 0; p < sta2.num_pla; ++p) {
-        if (p == HOME_HUMAN || pla[p].type == PLA_BLACKHOLE) continue;
+        if (!in_reach(p)) continue;
         float x, y;
         if (!galaxy_screen_pos(p, &x, &y) || x < 60 || x > 715 || y < 170 || y > 680) continue;
-        if (found_blackhole(pla[HOME_HUMAN].xyz, pla[p].xyz)) continue;
-        if (find_enr(0, planet_dis(HOME_HUMAN, p)) > ast[SIDE_HUMAN].enr) continue;
         // the neighbour must stand apart on the screen, so the pointer picks it and not another
         bool apart = true;
         for (int q = 0; q < sta2.num_pla; ++q) {
@@ -196,6 +211,19 @@ void first_run() {
                 int colours, lit;
                 survey(s, 180, 58, 976, 692, &colours, &lit);
                 PLAYER_CHECK(colours > 25 && lit > 100, "the preview shows the galaxy");
+                if (!earth_has_reach()) {
+                    // Earth walled in by black holes: every planet the energy in hand reaches lies
+                    // behind one.  A new galaxy, by another size and the moderate one again.
+                    PLAYER_CHECK(++new_galaxies <= 5, "one of six galaxies gives Earth a neighbour in reach");
+                    if (new_galaxies > 5) {
+                        gdone = 1;
+                        break;
+                    }
+                    click(95, 670 + 4);  // present
+                    step = 0;
+                    next();
+                    break;
+                }
                 keep("campaign_setup");
                 click(862 + 72, 14);  // on to galactic planning
                 next();
@@ -240,10 +268,17 @@ void first_run() {
                 next();
             }
             break;
-        case 8:
-            if (waited() > 5) {
+        case 8:  // after a turn of the map, its camera settles first
+            if (waited() > 5 && (map_turns == 0 || elapsed() > 4)) {
                 PLAYER_CHECK(pla[HOME_HUMAN].fleet_sel[0] == 1, "the ATAW is selected");
                 target = pick_neighbour();
+                if (target < 0 && earth_has_reach() && map_turns < 7) {
+                    // every planet in reach crowds another on the screen: the map turned 45 degrees
+                    for (int k = 0; k < 9; ++k) key(37);  // Left arrow, 5 degrees a press
+                    ++map_turns;
+                    again();
+                    break;
+                }
                 PLAYER_CHECK(target >= 0, "Earth has a neighbour in reach");
                 if (target < 0) {
                     gdone = 1;
