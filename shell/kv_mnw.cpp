@@ -73,6 +73,20 @@ int close_pending = 0;       // a close request came in while start-up was still
 int close_in_dialog = 0;     // a close request came in while a dialog was up: it closes the dialog
 int ending_on_signal = 0;    // a termination signal is being answered: alerts are only logged
 
+// The window position of the pointer's last movement, and how many movements have come in: an
+// alert that closes after the pointer moved over it gives the pointer in the window it goes back
+// to from where the pointer is now, not from where it was when the box opened.
+long last_pointer_pixels = 0;
+unsigned pointer_moves = 0;
+
+// The pointer's position in the current logical window from its window pixels.
+void set_pointer_from(long pixels) {
+    const float x = float(unsigned(pixels) & 0xFFFFu);
+    const float y = float((unsigned(pixels) >> 16) & 0xFFFFu);
+    mnw.mx = x / mnw.xy_scale - mnw.win_x - mnw.xoff;
+    mnw.my = (mnw.yres - y) / mnw.xy_scale - mnw.win_y;
+}
+
 // How long a dialog waiting for the player sleeps between passes when nothing happens (ms).
 constexpr int DIALOG_IDLE_WAIT_MS = 500;
 
@@ -319,13 +333,11 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
         case PLAT_WM_KEYUP:
             mnw.fire_key_is_down = 0;
             break;
-        case PLAT_WM_MOUSEMOVE: {
-            float x = float(unsigned(lparam) & 0xFFFFu);
-            float y = float((unsigned(lparam) >> 16) & 0xFFFFu);
-            mnw.mx = x / mnw.xy_scale - mnw.win_x - mnw.xoff;
-            mnw.my = (mnw.yres - y) / mnw.xy_scale - mnw.win_y;
+        case PLAT_WM_MOUSEMOVE:
+            last_pointer_pixels = lparam;
+            ++pointer_moves;
+            set_pointer_from(lparam);
             break;
-        }
         case PLAT_WM_LBUTTONDOWN:
         case PLAT_WM_RBUTTONDOWN:
             mnw.mouse_clicked = 1;
@@ -458,6 +470,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         plat_message_box("Halvex Message", joined.c_str());
     } else {
         float save_mx = mnw.mx, save_my = mnw.my;
+        const unsigned moves_at_open = pointer_moves;
         int test_passes = 0;
         return_hit = 0;  // the Enter that led here (a browser's pick) is not also this box's answer
         MACIBM_startwind(996, "alert");
@@ -485,6 +498,9 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 MACIBM_startwind(close_to, "alert closed");
                 mnw.mx = save_mx;
                 mnw.my = save_my;
+                // Moved while the box was up: a click that follows without a further movement
+                // acts where the pointer is, not on the button that raised the box.
+                if (pointer_moves != moves_at_open) set_pointer_from(last_pointer_pixels);
             }
             if (mnw.top_win == 996) {
                 MACIBM_event_proc();

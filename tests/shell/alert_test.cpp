@@ -91,6 +91,23 @@ TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
     }
 }
 
+// The pointer comes back from an alert as it left it when it did not move over the box; moved
+// there, it comes back where it now is, in the window the box returns to, so that a click after
+// an Enter that closed the box does not press the button that raised it.
+TEST_F(Alerts, APointerMovedOverTheBoxComesBackWhereItIs) {
+    window_up();
+    g_test_quit_after_frames = 0;  // only the posted input answers
+    mnw.mx = 123;
+    mnw.my = 456;
+    const long at = long(700 | ((768 - 40) << 16));  // window pixels of (700, 40) in window 0
+    plat_post_message(PLAT_WM_MOUSEMOVE, 0, at);
+    plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
+    MACIBM_alert(0, "Not enough credits", "", "", "", 15);
+    EXPECT_EQ(mnw.top_win, 0);
+    EXPECT_FLOAT_EQ(mnw.mx, 700);
+    EXPECT_FLOAT_EQ(mnw.my, 40);
+}
+
 // A path in the game's notation (the program folder, then folders parted by ':' or '\\') is shown
 // on the screen and in the log as the file system writes it, with the real case of a file's name;
 // other lines, and paths outside the program folder, stay as given.  So it is for the shell's
