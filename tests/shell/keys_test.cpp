@@ -442,6 +442,69 @@ TEST_F(KeysTest, WeaponSelectionAndTargets) {
     EXPECT_EQ(ata2[0].targ_a, 11);
 }
 
+// The battle keys as a player types them (the key and Shift, through the translation) that the
+// tests above reach only by their characters or not at all: the panels, the radar imaging, the
+// shifted forms of the turret and target keys, the other jets, the circle view's distance, the
+// chat line of the online world's battle and closed again, F8 closing the options without an order,
+// and the trigger let go with another key.
+TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
+    for (int w = 0; w < 6; ++w) {
+        ata2[0].wpn_opt[w] = 1;
+        ata2[0].wpn_ammo[w] = 10;
+        ata2[0].integrity_wpn[w] = 1;
+    }
+    occupy(11, 12, 0);
+    occupy(13, 12, 0);
+    ata1[11].integrity = ata1[13].integrity = 50;
+    ata2[0].jet_time_i = 1;
+    struct Case {
+        const char* key;
+        unsigned vk;
+        int shift;
+        void (*before)();
+        bool (*effect)();
+    };
+    const Case cases[] = {
+        {"V", 'V', 0, [] { set.drive_help_up = 1; }, [] { return set.drive_help_up == 0; }},
+        {"V again", 'V', 0, [] { set.drive_help_up = 0; }, [] { return set.drive_help_up == 1; }},
+        {"B", 'B', 0, [] { set.brief_up = 1; }, [] { return set.brief_up == 0; }},
+        {"R", 'R', 0, [] { set.radhud_up = 0; }, [] { return set.radhud_up == 1; }},
+        {"L", 'L', 0, [] { set.lit_en = 0; set.inf_red = 1; }, [] { return set.lit_en == 1 && set.inf_red == 0; }},
+        {"<", 188, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG < 0; }},
+        {">", 190, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG > 0; }},
+        {"?", 191, 1, [] { ata1[0].psipos_tur_req_DEG = 30; }, [] { return ata1[0].psipos_tur_req_DEG == 0; }},
+        {"M", 'M', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 3; }},
+        {"H", 'H', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 4; }},
+        {"K", 'K', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 5; }},
+        {"= in the circle view", 187, 0, [] { con.view_type = VIEW_ORBIT; con.circ_dist = 100; },
+         [] { return con.circ_dist < 100 && con.zoom_req == 1; }},
+        {"{", 219, 1, [] { ata2[0].targ_a = 0; }, [] { return ata2[0].targ_a == 13; }},
+        {"}", 221, 1, [] { ata2[0].targ_a = 0; }, [] { return ata2[0].targ_a == 11; }},
+        {"F12 in the online world's battle", 123, 0, [] { sta2.game_type = GAME_ONLINE; net.typing_message = 0; },
+         [] { return net.typing_message == 1; }},
+        {"F12 again", 123, 0, [] { sta2.game_type = GAME_ONLINE; net.typing_message = 1; net.str_mess_snd[0] = 'x'; },
+         [] { return net.typing_message == 0 && net.str_mess_snd[0] == 0; }},
+        {"F8 with the options open", 119, 0, [] { set.strat_up = 1; msc.wing_command = -1; ata2[0].attack_mode = 0; },
+         [] { return set.strat_up == 0 && ata2[0].attack_mode == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        con.view_type = VIEW_FORWARD;
+        con.zoom = con.zoom_req = 1;
+        sta2.game_type = GAME_QUICK;
+        c.before();
+        press(c.vk, c.shift);
+        EXPECT_TRUE(c.effect());
+        net.typing_message = 0;
+    }
+
+    // Space fires while it is held; any key let go ends it, not only Space.
+    press(' ');
+    EXPECT_EQ(mnw.fire_key_is_down, 1);
+    IBM_handlewin(nullptr, PLAT_WM_KEYUP, 'K', 0);
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
+}
+
 TEST_F(KeysTest, GalaxyMapKeys) {
     mnw.win_mode = 9;
     msc.map_psi = 2;
