@@ -14,35 +14,43 @@ namespace {
 struct gait_row {
     float an0, da0, po0, dx12, lonsep, eff01, eff02;  // eff as fractions of len_leg[0]
     bool spins;
+    bool settles;  // below half throttle the phase is drawn toward its rest phase
 };
 
-gait_row gait_of(int type) {
-    switch (type) {
-        case 0: return {0, 360, 0, 0.5f, 0, 0.7f, 0.9f, true};
-        case 1: return {180, -45, 0.1f, 0, 0, 0.7f, 0.9f, false};
-        case 2: return {220, 55, 0.4f, 0, 0.5f, 0.7f, 0.9f, false};
-        case 3: return {220, 60, 0.4f, 0, 0, 0.7f, 0.9f, false};
-        case 4: return {180, -45, 0.07f, 0, 0, 0.7f, 0.9f, false};
-        case 5: return {220, 55, 0.4f, 0, 0.7f, 0.7f, 0.9f, false};
-        case 6:
-        case 7: return {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false};
-        case 8: return {180, -60, 0.07f, 0, 0, 0.7f, 0.9f, false};
-        case 9: return {180, -70, 0, 0, 0.7f, 0.9f, 0.9f, false};
-        case 10:
-        case 11:
-        case 12: return {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false};
-        default: return {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true};  // 13, 14, 15
-    }
-}
+// The gait of each class, by class code.
+const gait_row kGait[] = {
+    {0, 360, 0, 0.5f, 0, 0.7f, 0.9f, true, true},       // 0 Genesis
+    {180, -45, 0.1f, 0, 0, 0.7f, 0.9f, false, false},   // 1 Atlantic
+    {220, 55, 0.4f, 0, 0.5f, 0.7f, 0.9f, false, false}, // 2 Olympic
+    {220, 60, 0.4f, 0, 0, 0.7f, 0.9f, false, false},    // 3 Huron
+    {180, -45, 0.07f, 0, 0, 0.7f, 0.9f, false, false},  // 4 Agamemnon
+    {220, 55, 0.4f, 0, 0.7f, 0.7f, 0.9f, false, false}, // 5 Marathon
+    {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false, false},   // 6 Cyclone
+    {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false, false},   // 7 Tornado
+    {180, -60, 0.07f, 0, 0, 0.7f, 0.9f, false, false},  // 8 Galaxy
+    {180, -70, 0, 0, 0.7f, 0.9f, 0.9f, false, false},   // 9 Titanic
+    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},      // 10 Nightmare1
+    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},      // 11 Nightmare2
+    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},      // 12 Nightmare3
+    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},      // 13 Terror1
+    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},      // 14 Terror2
+    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},      // 15 Terror3
+};
+QR_ROWS(kGait, NUM_CLASSES);
+
+// A slot's class, or the Genesis for a code outside the catalogue.
+int gait_class(int type) { return class_ok(type) ? type : 0; }
 
 bool in_flat_half(float c) { return c >= WALK_PI / 2 && c <= 3 * WALK_PI / 2; }
 
 }  // namespace
 
+bool gait_settles_at_rest(int type) { return class_ok(type) && kGait[type].settles; }
+
 void leg_gait(int a, gait_drive& g) {
     ata2_struct& s = ata2[a];
-    const int type = (s.type >= 0 && s.type < NUM_CLASSES) ? s.type : 0;
-    const gait_row row = gait_of(type);
+    const int type = gait_class(s.type);
+    const gait_row& row = kGait[type];
     const float L = s.len_leg[0];
     const float two_pi = 2 * WALK_PI;
     const float d2r = con.degtorad;

@@ -19,9 +19,11 @@ struct gait_drive {
 
 constexpr float WALK_PI = 3.1415927f;
 
-// Slope ahead, power budget, throttle, jet fuel, gait rate and phase, the class-0 rest pull and
-// the leg phases (full step).
+// Slope ahead, power budget, throttle, jet fuel, gait rate and phase, the pull toward the rest
+// phase of a gait that settles there, and the leg phases (full step).
 void walker_power_stage(int a, gait_drive& g);
+// Whether a class's gait phase is drawn toward its rest phase below half throttle (the Genesis).
+bool gait_settles_at_rest(int type);
 // Gait phases in place: both legs of slot a posed for g; adjusts ellipse_y; fills the foot
 // velocities.
 void leg_gait(int a, gait_drive& g);

@@ -90,8 +90,8 @@ void walker_power_stage(int a, gait_drive& g) {
     const float two_pi = 2 * WALK_PI;
     d.cycle = fltwrap(d.cycle + prd * s.omega, 0, two_pi);
 
-    // Below half throttle a class-0 machine's phase is drawn toward its rest phase.
-    if (s.type == 0) {
+    // Below half throttle the phase of a gait that settles is drawn toward its rest phase.
+    if (gait_settles_at_rest(s.type)) {
         const float carry_through = fltlim(std::fabs(s.thro_act) * 2, 0, 1);
         const float cycle_rest = fltrange(d.cycle, 0, WALK_PI) ? WALK_PI / 2 : 3 * WALK_PI / 2;
         d.cycle = fltwrap(d.cycle - (1 - carry_through) * (d.cycle - cycle_rest), 0, two_pi);
