@@ -81,6 +81,8 @@ static_assert(WPN_COLLISION == NUM_WPN_TYPES, "the damage types that are not wea
 // The human arsenal, 0 and 1..17, is what research opens: its top level opens every type of it.
 constexpr int NUM_HUMAN_WPN_TYPES = WPN_ALIEN_LASER1;
 static_assert(TOP_RESEARCH_LEVEL == NUM_HUMAN_WPN_TYPES - 1, "the top research level opens the last human weapon");
+// A weapon type of the catalogue, the empty mount (WPN_NONE) among them.
+constexpr bool wpn_ok(int w) { return w >= 0 && w < NUM_WPN_TYPES; }
 // A mount fires when it holds a weapon: neither empty nor the Shield Generator or the Cloaking Pod.
 constexpr bool mount_fires(int type) {
     return type > WPN_NONE && type < NUM_WPN_TYPES && type != WPN_SHIELD && type != WPN_CLOAK;

@@ -24,20 +24,24 @@ struct arm_row {
     float mount_y[6];
     float mount_z;
     float camera_y_os;
+    bool pods;  // the arms end in pods (the Genesis carries its weapons on its hull)
+    bool beam;  // a beam across the turret joins the pods
 };
-// classes 0..9; class 0 has no arms or pods
-const arm_row kArms[10] = {
-    {0.8f, 0, 0, 0, {1.5f, 1.5f}, -1, 2},
-    {2.8f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 0},
-    {2.8f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.6f},
-    {2.5f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.4f},
-    {3.4f, 0.9f, 1.6f, 2, {0.65f, 0.65f, -0.65f, -0.65f}, 0, 1.6f},
-    {3.1f, 0.9f, 1.6f, 2, {0.65f, 0.65f, -0.65f, -0.65f}, 0, 2},
-    {2.3f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.8f},
-    {2.3f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.8f},
-    {3.8f, 0.9f, 1.6f, 2, {0.65f, 0.65f, -0.65f, -0.65f}, 0, 2.4f},
-    {3.6f, 0.9f, 2.4f, 2, {1.3f, 1.3f, 0, 0, -1.3f, -1.3f}, 0, 0},
+// The weapon arms of each human class, by class code (the alien classes carry every mount at the
+// turret's origin).
+const arm_row kArms[] = {
+    {0.8f, 0, 0, 0, {1.5f, 1.5f}, -1, 2, false, false},                                 // 0 Genesis
+    {2.8f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 0, true, true},                                 // 1 Atlantic
+    {2.8f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.6f, true, true},                              // 2 Olympic
+    {2.5f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.4f, true, true},                              // 3 Huron
+    {3.4f, 0.9f, 1.6f, 2, {0.65f, 0.65f, -0.65f, -0.65f}, 0, 1.6f, true, true},         // 4 Agamemnon
+    {3.1f, 0.9f, 1.6f, 2, {0.65f, 0.65f, -0.65f, -0.65f}, 0, 2, true, true},            // 5 Marathon
+    {2.3f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.8f, true, false},                             // 6 Cyclone
+    {2.3f, 0.8f, 0.8f, 1.5f, {0, 0}, 0, 1.8f, true, false},                             // 7 Tornado
+    {3.8f, 0.9f, 1.6f, 2, {0.65f, 0.65f, -0.65f, -0.65f}, 0, 2.4f, true, true},         // 8 Galaxy
+    {3.6f, 0.9f, 2.4f, 2, {1.3f, 1.3f, 0, 0, -1.3f, -1.3f}, 0, 0, true, true},          // 9 Titanic
 };
+QR_ROWS(kArms, NUM_HUMAN_CLASSES);
 
 void build_mounts(int a, int type, int mounts) {
     ata2_struct& g = ata2[a];
@@ -49,9 +53,9 @@ void build_mounts(int a, int type, int mounts) {
     g.camera_y_os = r.camera_y_os;
     for (int k = 0; k < mounts; k++)
         set3(g.xyzwpn_mount[k], (k % 2 == 0) ? -r.m : r.m, r.mount_y[k], r.mount_z);
-    if (type == 0) return;
+    if (!r.pods) return;
 
-    if (type != 6 && type != 7) build_latcube(a, PART_TURRET, 0, 0, 0, r.m - r.pw, 0.5f, 0.5f);
+    if (r.beam) build_latcube(a, PART_TURRET, 0, 0, 0, r.m - r.pw, 0.5f, 0.5f);
     const float pw = r.pw, ph = r.ph, pl = r.pl;
     for (int side = 0; side < 2; side++) {
         const float x = side == 0 ? -r.m : r.m;
@@ -66,7 +70,7 @@ void build_mounts(int a, int type, int mounts) {
 
 // ---- hulls and turrets ---------------------------------------------------------------------
 
-void build_class0_hull(int a) {
+void build_genesis_hull(int a) {
     ata2_struct& g = ata2[a];
     g.tur_dy = 0;
     g.wpnDIM = 2;
@@ -118,9 +122,10 @@ void build_upright(int a, const upright_row& c) {
 struct longturret_row {
     float tur_dy, A, B, P, Q, h, H, T;
     int mounts;
+    bool drum;  // a drum under the turret
 };
 
-void build_longturret(int a, int type, const longturret_row& c) {
+void build_longturret(int a, const longturret_row& c) {
     ata2_struct& g = ata2[a];
     g.tur_dy = c.tur_dy;
     g.leg_dx = c.B;
@@ -144,12 +149,12 @@ void build_longturret(int a, int type, const longturret_row& c) {
                        c.T * sx[p + 1], c.T * sy[p + 1], 0, 0.5f, t1, t2, 0.4f, 0.4f, p == 0,
                        p == 4, 1);
     }
-    if (type == 2 || type == 5)
+    if (c.drum)
         build_vert_cyl(a, PART_TURRET, 0, c.H - c.tur_dy, -1, 1, 1, 1, 1, 0.875f, 1, 0.5f, 0.75f,
                        0.4f, 0.4f, 0, 0, 0, 0);
 }
 
-void build_class9_hull(int a) {
+void build_titanic_hull(int a) {
     ata2_struct& g = ata2[a];
     g.wpnDIM = 6;
     g.tur_dy = 4.5f;
@@ -178,10 +183,26 @@ void build_class9_hull(int a) {
                        0.55f, 0.55f, 0, b.c1, b.c2, b.rank);
 }
 
-void build_alien_hull(int a, int type) {
+// The alien classes' shapes, by class code from the first alien class: the size of the sphere
+// they are, the scale of their legs, and whether these are the long legs of the Terrors.
+struct alien_row {
+    float size, legs;
+    bool long_legs;
+};
+const alien_row kAliens[] = {
+    {1, 1, false},        // 10 Nightmare1
+    {1.25f, 1.5f, false}, // 11 Nightmare2
+    {1.5f, 2, false},     // 12 Nightmare3
+    {2, 1, true},         // 13 Terror1
+    {2.5f, 1.5f, true},   // 14 Terror2
+    {3, 2, true},         // 15 Terror3
+};
+QR_ROWS(kAliens, NUM_ALIEN_CLASSES);
+const alien_row& alien_shape(int type) { return kAliens[type - FIRST_ALIEN_CLASS]; }
+
+void build_alien_hull(int a) {
     ata2_struct& g = ata2[a];
-    static const float size_k[6] = {1, 1.25f, 1.5f, 2, 2.5f, 3};
-    const float k = size_k[type - FIRST_ALIEN_CLASS];
+    const float k = alien_shape(g.type).size;
     g.wpnDIM = 4;
     g.tur_dy = 0;
     set3(g.xyzvew, 0, 0, 0);
@@ -204,8 +225,9 @@ void build_alien_hull(int a, int type) {
 struct seg {
     float w, L, d;
 };
-// human classes 0..9, w / L / d per segment before halving; L 0 marks a missing segment
-const seg kHumanLegs[FIRST_ALIEN_CLASS][8] = {
+// The legs of each human class, by class code: w / L / d per segment before halving; L 0 marks a
+// missing segment.
+const seg kHumanLegs[][8] = {
     {{0.5f, 5, 1.4f}, {0, 0, 0}, {0.5f, 5, 0.8f}, {0, 0, 0}, {0.4f, 8.5f, 0.4f}, {1.5f, 0.5f, 2}, {1, 0.5f, 1.5f}, {1.5f, 0.5f, 2}},
     {{1.4f, 6, 1.4f}, {0, 0, 0}, {1.2f, 6, 1.2f}, {0, 0, 0}, {0.8f, 6, 0.8f}, {2, 0.6f, 2}, {1.5f, 0.6f, 1.5f}, {2, 0.6f, 2}},
     {{0.7f, 6, 1.8f}, {0.6f, 7, 0.6f}, {0.6f, 7.5f, 0.6f}, {0.4f, 7.5f, 0.4f}, {0.4f, 7.5f, 0.4f}, {2, 0.6f, 2.4f}, {1.5f, 0.6f, 2}, {2, 0.6f, 2.4f}},
@@ -217,17 +239,18 @@ const seg kHumanLegs[FIRST_ALIEN_CLASS][8] = {
     {{1.6f, 9, 2}, {0, 0, 0}, {1.4f, 8, 1.6f}, {0, 0, 0}, {1, 8, 1}, {2.5f, 0.8f, 2.5f}, {2, 0.8f, 2}, {2.5f, 0.8f, 2.5f}},
     {{2, 8, 2.6f}, {1.2f, 9, 1.2f}, {1.2f, 9, 1.2f}, {0.8f, 9, 0.8f}, {0.8f, 9, 0.8f}, {3, 0.8f, 3}, {2.5f, 0.8f, 2.5f}, {3, 0.8f, 3}},
 };
+QR_ROWS(kHumanLegs, NUM_HUMAN_CLASSES);
 
 seg leg_segment(int type, int s) {
     if (is_human_class(type)) return kHumanLegs[type][s];
-    static const float jf[6] = {1, 1.5f, 2, 1, 1.5f, 2};
-    const float j = jf[type - FIRST_ALIEN_CLASS];
+    const alien_row& alien = alien_shape(type);
+    const float j = alien.legs;
     // segments 1 and 3 absent
     static const seg small[8] = {{1, 10, 1.2f}, {0, 0, 0}, {0.8f, 15, 0.8f}, {0, 0, 0},
                                  {0.4f, 10, 0.4f}, {2, 0.8f, 2}, {1.8f, 0.8f, 1.8f}, {2, 0.8f, 2}};
     static const seg large[8] = {{1, 8, 1}, {0, 0, 0}, {1, 30, 1}, {0, 0, 0},
                                  {0.5f, 30, 0.5f}, {2, 0.8f, 2}, {1.5f, 0.8f, 1.5f}, {2, 0.8f, 2}};
-    const seg& r = (type <= 12 ? small : large)[s];
+    const seg& r = (alien.long_legs ? large : small)[s];
     return {r.w * j, r.L * j, r.d * j};
 }
 
@@ -267,100 +290,113 @@ void build_legs(int a, int type) {
 
 // ---- weapon shapes -------------------------------------------------------------------------
 
+// A gun: its breech and n barrels (1, 2 side by side, or 4 in a square).
 struct gun_row {
-    int type, n;
+    int n;
     float bx, by, za, zb, z1, z2, rad, sA, sB;
 };
-const gun_row kGuns[] = {
-    {1, 1, 0.4f, 0.4f, 2, -3, -3, -5, 0.1f, 0, 0.125f},
-    {6, 4, 0.5f, 0.5f, 2, -3, -3, -5, 0.1f, 0, 0.125f},
-    {14, 4, 0.5f, 0.5f, 2, -3, -3, -7, 0.1f, 0, 0.125f},
-    {4, 1, 0.3f, 0.3f, 2, -2, -2, -3, 0.1f, 0.125f, 0.25f},
-    {5, 2, 0.5f, 0.3f, 2, -2, -2, -3, 0.1f, 0.125f, 0.25f},
-    {11, 1, 0.4f, 0.4f, 3, -3, -3, -4, 0.15f, 0.125f, 0.25f},
-    {12, 2, 0.6f, 0.4f, 3, -3, -3, -4, 0.15f, 0.125f, 0.25f},
-    {10, 4, 0.5f, 0.5f, 2, -3, -3, -4, 0.15f, 0.25f, 0.375f},
-    {7, 1, 0.5f, 0.5f, 3, -3, -3, -6, 0.2f, 0.375f, 0.5f},
-    {13, 1, 0.5f, 0.2f, 1.5f, -1.5f, 2, -3, 0.4f, 0.375f, 0.5f},
-    {16, 1, 0.5f, 0.5f, 3, -4, -4, -5, 0.3f, 0, 0.125f},
-};
+void build_gun(int a, int part, const gun_row& r) {
+    build_loncube(a, part, 0, r.bx, r.bx, 0, r.by, r.by, 0, r.za, r.zb, r.sA, r.sB, 0, 0.5f, 1, 1);
+    for (int i = 0; i < r.n; i++) {
+        float x = 0, y = 0;
+        if (r.n >= 2) x = static_cast<float>(i % 2) * 0.4f - 0.2f;
+        if (r.n == 4) y = static_cast<float>(i / 2) * 0.4f - 0.2f;
+        build_wpn_cyl(a, part, x, y, r.z1, r.z2, r.rad, r.sA, r.sB, 0.5f, 1);
+    }
+}
 
+// A pod: three boxes along z, widths w at the four stations z.
 struct pod_row {
-    int type;
     float w[4], z[4], sA, sB;
 };
-const pod_row kPods[] = {
-    {2, {0.4f, 0.4f, 0.45f, 0.45f}, {2, -1.9f, -2.1f, -3}, 0.5f, 0.625f},
-    {8, {0.5f, 0.5f, 0.55f, 0.55f}, {2.5f, -2.2f, -2.6f, -4}, 0.5f, 0.625f},
-    {9, {0.4f, 0.6f, 0.6f, 0.4f}, {3, 2.5f, -2.5f, -3}, 0.75f, 0.875f},
-    {15, {0.4f, 0.5f, 0.5f, 0.3f}, {2.5f, 2, -2, -2.5f}, 0.875f, 1},
-};
-
-void build_weapon(int a, int part, int type) {
-    for (const gun_row& r : kGuns) {
-        if (r.type != type) continue;
-        build_loncube(a, part, 0, r.bx, r.bx, 0, r.by, r.by, 0, r.za, r.zb, r.sA, r.sB, 0, 0.5f, 1,
-                      1);
-        for (int i = 0; i < r.n; i++) {
-            float x = 0, y = 0;
-            if (r.n >= 2) x = static_cast<float>(i % 2) * 0.4f - 0.2f;
-            if (r.n == 4) y = static_cast<float>(i / 2) * 0.4f - 0.2f;
-            build_wpn_cyl(a, part, x, y, r.z1, r.z2, r.rad, r.sA, r.sB, 0.5f, 1);
-        }
-        return;
-    }
-    for (const pod_row& r : kPods) {
-        if (r.type != type) continue;
-        for (int p = 0; p < 3; p++)
-            build_loncube(a, part, 0, r.w[p], r.w[p + 1], 0, r.w[p], r.w[p + 1], 0, r.z[p],
-                          r.z[p + 1], r.sA, r.sB, 0, 0.5f, p == 0, p == 2);
-        return;
-    }
-    if (type == 17) {
-        build_loncube(a, part, 0, 0.7f, 0.7f, 0, 0.7f, 0.7f, 0, 3, -3, 0.625f, 0.75f, 0, 0.5f, 1, 1);
-    } else if (type == 3) {
-        build_loncube(a, part, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, 3, -3, 0.5f, 0.625f, 0.5f, 1, 1, 1);
-        build_wpn_cyl(a, part, 0, 0, -3, -5, 0.1f, 0.625f, 0.75f, 0.5f, 1);
-    }
-    // none and the alien weapons have no shape
+void build_pod(int a, int part, const pod_row& r) {
+    for (int p = 0; p < 3; p++)
+        build_loncube(a, part, 0, r.w[p], r.w[p + 1], 0, r.w[p], r.w[p + 1], 0, r.z[p], r.z[p + 1],
+                      r.sA, r.sB, 0, 0.5f, p == 0, p == 2);
 }
+
+void build_flame_thrower(int a, int part) {
+    build_loncube(a, part, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, 3, -3, 0.5f, 0.625f, 0.5f, 1, 1, 1);
+    build_wpn_cyl(a, part, 0, 0, -3, -5, 0.1f, 0.625f, 0.75f, 0.5f, 1);
+}
+
+void build_torpedo_rack(int a, int part) {
+    build_loncube(a, part, 0, 0.7f, 0.7f, 0, 0.7f, 0.7f, 0, 3, -3, 0.625f, 0.75f, 0, 0.5f, 1, 1);
+}
+
+// The shape of each weapon type on its mount, by weapon code; none for the empty mount and the
+// alien weapons.
+using weapon_builder = void (*)(int a, int part);
+const weapon_builder kWeaponShapes[] = {
+    nullptr,                                                                                          // 0 none
+    [](int a, int p) { build_gun(a, p, {1, 0.4f, 0.4f, 2, -3, -3, -5, 0.1f, 0, 0.125f}); },          // 1 Vulcan Autocannon
+    [](int a, int p) { build_pod(a, p, {{0.4f, 0.4f, 0.45f, 0.45f}, {2, -1.9f, -2.1f, -3}, 0.5f, 0.625f}); },   // 2 Stinger 300-pack
+    build_flame_thrower,                                                                              // 3 Flame Thrower
+    [](int a, int p) { build_gun(a, p, {1, 0.3f, 0.3f, 2, -2, -2, -3, 0.1f, 0.125f, 0.25f}); },      // 4 Pulse Laser
+    [](int a, int p) { build_gun(a, p, {2, 0.5f, 0.3f, 2, -2, -2, -3, 0.1f, 0.125f, 0.25f}); },      // 5 Pulse Laser 2-pack
+    [](int a, int p) { build_gun(a, p, {4, 0.5f, 0.5f, 2, -3, -3, -5, 0.1f, 0, 0.125f}); },          // 6 Quad-Vulcan Cannon
+    [](int a, int p) { build_gun(a, p, {1, 0.5f, 0.5f, 3, -3, -3, -6, 0.2f, 0.375f, 0.5f}); },       // 7 Ion Mortar
+    [](int a, int p) { build_pod(a, p, {{0.5f, 0.5f, 0.55f, 0.55f}, {2.5f, -2.2f, -2.6f, -4}, 0.5f, 0.625f}); }, // 8 Seeker 80-pack
+    [](int a, int p) { build_pod(a, p, {{0.4f, 0.6f, 0.6f, 0.4f}, {3, 2.5f, -2.5f, -3}, 0.75f, 0.875f}); },     // 9 Shield Generator
+    [](int a, int p) { build_gun(a, p, {4, 0.5f, 0.5f, 2, -3, -3, -4, 0.15f, 0.25f, 0.375f}); },     // 10 Gatling Laser
+    [](int a, int p) { build_gun(a, p, {1, 0.4f, 0.4f, 3, -3, -3, -4, 0.15f, 0.125f, 0.25f}); },     // 11 Hi-Cap Laser
+    [](int a, int p) { build_gun(a, p, {2, 0.6f, 0.4f, 3, -3, -3, -4, 0.15f, 0.125f, 0.25f}); },     // 12 Hi-Cap 2-pack
+    [](int a, int p) { build_gun(a, p, {1, 0.5f, 0.2f, 1.5f, -1.5f, 2, -3, 0.4f, 0.375f, 0.5f}); },  // 13 Guided Ion Cannon
+    [](int a, int p) { build_gun(a, p, {4, 0.5f, 0.5f, 2, -3, -3, -7, 0.1f, 0, 0.125f}); },          // 14 Guided Machine Gun
+    [](int a, int p) { build_pod(a, p, {{0.4f, 0.5f, 0.5f, 0.3f}, {2.5f, 2, -2, -2.5f}, 0.875f, 1}); },         // 15 Cloaking Pod
+    [](int a, int p) { build_gun(a, p, {1, 0.5f, 0.5f, 3, -4, -4, -5, 0.3f, 0, 0.125f}); },          // 16 Lightning Gun
+    build_torpedo_rack,                                                                               // 17 Torpedo 9-pack
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,                           // 18..25 alien weapons
+};
+QR_ROWS(kWeaponShapes, NUM_WPN_TYPES);
+
+// ---- classes -------------------------------------------------------------------------------
+
+const upright_row kUprightAtlantic = {1.4f, {-1, 0.25f, 1, 1.5f}, {-2.5f, -1.25f, 1.25f, 2.5f}, {1.25f, 1.75f, 1.75f, 1.25f}, 0.25f, 0.75f, {0, 3.5f, -0.5f}, 2};
+const upright_row kUprightAgamemnon = {2, {-1.25f, 0.5f, 1, 2}, {-3, -1.5f, 1.5f, 3}, {1.75f, 2.25f, 2.25f, 1.75f}, 0.25f, 0.75f, {0, 2.25f, -1.75f}, 4};
+const upright_row kUprightCyclone = {1.8f, {-0.75f, 0.5f, 0.6f, 1.5f}, {-1.3f, 1, 1.1f, 1.6f}, {1.5f, 1.5f, 2, 1.75f}, 0.75f, 0.76f, {0, 0.75f, -1.15f}, 2};
+const upright_row kUprightGalaxy = {2.2f, {-1.5f, 0.5f, 1, 2}, {-3.5f, -1.75f, 1.75f, 3.5f}, {2, 2.6f, 2.6f, 2}, 0.25f, 0.75f, {0, 2, -1.75f}, 4};
+const longturret_row kLongOlympic = {2.5f, 1.5f, 2, 2.5f, 3.5f, 0.5f, 1, 0.5f, 2, true};
+const longturret_row kLongHuron = {1.5f, 1, 1.5f, 2, 3, 0.5f, 1, 0.4f, 2, false};
+const longturret_row kLongMarathon = {3.25f, 1.5f, 2, 3, 4, 0.75f, 1.5f, 0.6f, 4, true};
+
+// How each class is built, by class code: the mounts placed on its arms and its hull and turret.
+struct class_shape {
+    int mounts;
+    void (*hull)(int a);
+};
+const class_shape kClassShapes[] = {
+    {2, build_genesis_hull},                                   // 0 Genesis
+    {2, [](int a) { build_upright(a, kUprightAtlantic); }},    // 1 Atlantic
+    {2, [](int a) { build_longturret(a, kLongOlympic); }},     // 2 Olympic
+    {2, [](int a) { build_longturret(a, kLongHuron); }},       // 3 Huron
+    {4, [](int a) { build_upright(a, kUprightAgamemnon); }},   // 4 Agamemnon
+    {4, [](int a) { build_longturret(a, kLongMarathon); }},    // 5 Marathon
+    {2, [](int a) { build_upright(a, kUprightCyclone); }},     // 6 Cyclone
+    {2, [](int a) { build_upright(a, kUprightCyclone); }},     // 7 Tornado, built as the Cyclone
+    {4, [](int a) { build_upright(a, kUprightGalaxy); }},      // 8 Galaxy
+    {6, build_titanic_hull},                                   // 9 Titanic
+    {4, build_alien_hull},                                     // 10 Nightmare1
+    {4, build_alien_hull},                                     // 11 Nightmare2
+    {4, build_alien_hull},                                     // 12 Nightmare3
+    {4, build_alien_hull},                                     // 13 Terror1
+    {4, build_alien_hull},                                     // 14 Terror2
+    {4, build_alien_hull},                                     // 15 Terror3
+};
+QR_ROWS(kClassShapes, NUM_CLASSES);
 
 }  // namespace
 
 void build_class_shape(int a) {
-    ata2_struct& g = ata2[a];
-    const int type = g.type;
-    static const int kMounts[16] = {2, 2, 2, 2, 4, 4, 2, 2, 4, 6, 4, 4, 4, 4, 4, 4};
-
-    build_mounts(a, type, kMounts[type]);
-
-    static const upright_row kUpright[9] = {
-        {}, {1.4f, {-1, 0.25f, 1, 1.5f}, {-2.5f, -1.25f, 1.25f, 2.5f}, {1.25f, 1.75f, 1.75f, 1.25f}, 0.25f, 0.75f, {0, 3.5f, -0.5f}, 2},
-        {}, {},
-        {2, {-1.25f, 0.5f, 1, 2}, {-3, -1.5f, 1.5f, 3}, {1.75f, 2.25f, 2.25f, 1.75f}, 0.25f, 0.75f, {0, 2.25f, -1.75f}, 4},
-        {},
-        {1.8f, {-0.75f, 0.5f, 0.6f, 1.5f}, {-1.3f, 1, 1.1f, 1.6f}, {1.5f, 1.5f, 2, 1.75f}, 0.75f, 0.76f, {0, 0.75f, -1.15f}, 2},
-        {1.8f, {-0.75f, 0.5f, 0.6f, 1.5f}, {-1.3f, 1, 1.1f, 1.6f}, {1.5f, 1.5f, 2, 1.75f}, 0.75f, 0.76f, {0, 0.75f, -1.15f}, 2},
-        {2.2f, {-1.5f, 0.5f, 1, 2}, {-3.5f, -1.75f, 1.75f, 3.5f}, {2, 2.6f, 2.6f, 2}, 0.25f, 0.75f, {0, 2, -1.75f}, 4},
-    };
-    static const longturret_row kLong2 = {2.5f, 1.5f, 2, 2.5f, 3.5f, 0.5f, 1, 0.5f, 2};
-    static const longturret_row kLong3 = {1.5f, 1, 1.5f, 2, 3, 0.5f, 1, 0.4f, 2};
-    static const longturret_row kLong5 = {3.25f, 1.5f, 2, 3, 4, 0.75f, 1.5f, 0.6f, 4};
-
-    switch (type) {
-        case 0: build_class0_hull(a); break;
-        case 1: case 4: case 6: case 7: case 8: build_upright(a, kUpright[type]); break;
-        case 2: build_longturret(a, type, kLong2); break;
-        case 3: build_longturret(a, type, kLong3); break;
-        case 5: build_longturret(a, type, kLong5); break;
-        case 9: build_class9_hull(a); break;
-        default: build_alien_hull(a, type); break;
-    }
+    const int type = ata2[a].type;
+    const class_shape& c = kClassShapes[type];
+    build_mounts(a, type, c.mounts);
+    c.hull(a);
     build_legs(a, type);
 }
 
 void build_weapon_shapes(int a) {
     ata2_struct& g = ata2[a];
     for (int k = 0; k < g.wpnDIM && k < ATAW_MOUNTS; k++)
-        build_weapon(a, PART_MOUNT0 + k, g.wpn_opt[k]);
+        if (wpn_ok(g.wpn_opt[k]) && kWeaponShapes[g.wpn_opt[k]]) kWeaponShapes[g.wpn_opt[k]](a, PART_MOUNT0 + k);
 }
