@@ -19,6 +19,22 @@
 
 namespace {
 
+// The fit-out of each alien class, by class code from the first alien class: the weapon on its
+// first three mounts and on its fourth, its reactor and battery, its armour and its shield.
+struct alien_fit_out {
+    int main_wpn, fourth_wpn, plants, armour;
+    float shield;
+};
+const alien_fit_out kAlienFitOut[] = {
+    {WPN_ALIEN_LASER1, WPN_ALIEN_LASER1, 3, 3, 8000},    // 10 Nightmare1
+    {WPN_ALIEN_LASER2, WPN_ALIEN_MORTAR1, 3, 4, 16000},  // 11 Nightmare2
+    {WPN_ALIEN_LASER3, WPN_ALIEN_MORTAR1, 4, 5, 32000},  // 12 Nightmare3
+    {WPN_ALIEN_LASER4, WPN_ALIEN_MORTAR2, 5, 7, 0},      // 13 Terror1
+    {WPN_ALIEN_LASER5, WPN_ALIEN_MORTAR2, 6, 8, 0},      // 14 Terror2
+    {WPN_ALIEN_LASER6, WPN_ALIEN_MORTAR2, 7, 10, 0},     // 15 Terror3
+};
+QR_ROWS(kAlienFitOut, NUM_ALIEN_CLASSES);
+
 void apply_fit_out_rules(int a) {
     ata2_struct& s = ata2[a];
     const int type = s.type;
@@ -27,32 +43,42 @@ void apply_fit_out_rules(int a) {
         for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[0].tech_wpn);
         return;
     }
-    const float t = static_cast<float>(type);
+    const alien_fit_out& f = kAlienFitOut[type - FIRST_ALIEN_CLASS];
     s.eng_rate_i = max_engi[type];
-    s.rac_rate_i = s.bat_stor_i = static_cast<int>(interp(10, 3, 15, 7, t, 0));
-    s.arm_mass_i = static_cast<int>(interp(10, 3, 15, 10, t, 0));
+    s.rac_rate_i = s.bat_stor_i = f.plants;
+    s.arm_mass_i = f.armour;
     s.jet_time_i = 0;
-    const int main_wpn = type + 8;  // 10 -> 18 .. 15 -> 23
-    for (int k = 0; k < 4; k++) s.wpn_opt[k] = main_wpn;
-    if (type == 11 || type == 12) s.wpn_opt[3] = 24;
-    if (type >= 13) s.wpn_opt[3] = 25;
-    static const float base_shield[6] = {8000, 16000, 32000, 0, 0, 0};
-    ata1[a].shield_left = base_shield[type - FIRST_ALIEN_CLASS];
+    for (int k = 0; k < 3; k++) s.wpn_opt[k] = f.main_wpn;
+    s.wpn_opt[3] = f.fourth_wpn;
+    ata1[a].shield_left = f.shield;
 }
 
-int starting_rounds(int wpn_type) {
-    switch (wpn_type) {
-        case WPN_VULCAN: return 600;
-        case WPN_QUAD_VULCAN: return 950;
-        case WPN_GUIDED_MG: return 600;
-        case WPN_STINGER: return 300;
-        case WPN_FLAME: return 600;
-        case WPN_ION_MORTAR: return 20;
-        case WPN_SEEKER: return 80;
-        case WPN_TORPEDO: return 9;
-        default: return 1;
-    }
-}
+// The rounds each weapon type starts a battle with, by weapon code; a weapon that fires without
+// ammunition has one that it never spends.
+const int kStartingRounds[] = {
+    1,    // 0 none
+    600,  // 1 Vulcan Autocannon
+    300,  // 2 Stinger 300-pack
+    600,  // 3 Flame Thrower
+    1,    // 4 Pulse Laser
+    1,    // 5 Pulse Laser 2-pack
+    950,  // 6 Quad-Vulcan Cannon
+    20,   // 7 Ion Mortar
+    80,   // 8 Seeker 80-pack
+    1,    // 9 Shield Generator
+    1,    // 10 Gatling Laser
+    1,    // 11 Hi-Cap Laser
+    1,    // 12 Hi-Cap 2-pack
+    1,    // 13 Guided Ion Cannon
+    600,  // 14 Guided Machine Gun
+    1,    // 15 Cloaking Pod
+    1,    // 16 Lightning Gun
+    9,    // 17 Torpedo 9-pack
+    1, 1, 1, 1, 1, 1, 1, 1,  // 18..25 alien weapons
+};
+QR_ROWS(kStartingRounds, NUM_WPN_TYPES);
+
+int starting_rounds(int wpn_type) { return wpn_ok(wpn_type) ? kStartingRounds[wpn_type] : 1; }
 
 // Box 0 (the whole machine, centred on the body axis) and the shield sphere and cube around it.
 void whole_box_and_shield(int a) {
