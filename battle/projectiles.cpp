@@ -29,36 +29,41 @@ struct flight_row {
     bool homing_burn;
     float wiggle;        // deg/s; for the Stinger and the Seeker only while the motor burns
     bool wiggle_burn;
+    float blast;         // radius of the blast, m, 0 none; the Flame Thrower's grows with its flame
+    float fuse2;         // square of the proximity fuse's reach, m^2, 0 none; the Flame Thrower's is its blast's
+    int trail;           // the trail effect, -1 none
 };
 
-const flight_row flight_table[NUM_WPN_TYPES] = {
-    {S_CONST, false, true, false, 0, false, 0, false},      // 0 (never launched)
-    {S_DRAG, true, false, false, 0, false, 5, false},       // 1 Vulcan Autocannon
-    {S_THRUST, true, false, false, 0, false, 8, true},      // 2 Stinger 300-pack
-    {S_THRUST, false, true, false, 0, false, 0, false},     // 3 Flame Thrower
-    {S_CONST, false, true, false, 0, false, 0, false},      // 4 Pulse Laser
-    {S_CONST, false, true, false, 0, false, 0, false},      // 5 Pulse Laser 2-pack
-    {S_DRAG, true, false, false, 0, false, 5, false},       // 6 Quad-Vulcan Cannon
-    {S_CONST, true, false, true, 0, false, 0, false},       // 7 Ion Mortar
-    {S_THRUST, true, false, false, 30, true, 30, true},     // 8 Seeker 80-pack
-    {S_CONST, false, true, false, 0, false, 0, false},      // 9 (never launched)
-    {S_CONST, false, true, false, 0, false, 0, false},      // 10 Gatling Laser
-    {S_CONST, false, true, false, 0, false, 0, false},      // 11 Hi-Cap Laser
-    {S_CONST, false, true, false, 0, false, 0, false},      // 12 Hi-Cap 2-pack
-    {S_THRUST, false, true, false, 50, false, 30, false},   // 13 Guided Ion Cannon
-    {S_DRAG, true, false, false, 30, false, 30, false},     // 14 Guided Machine Gun
-    {S_CONST, false, true, false, 0, false, 0, false},      // 15 (never launched)
-    {S_CONST, false, true, false, 100, false, 15, false},   // 16 Lightning Gun
-    {S_THRUST, true, false, false, 15, true, 5, false},     // 17 Torpedo 9-pack
-    {S_CONST, false, true, true, 10, false, 15, false},     // 18-23 alien lasers
-    {S_CONST, false, true, true, 10, false, 15, false},
-    {S_CONST, false, true, true, 10, false, 15, false},
-    {S_CONST, false, true, true, 10, false, 15, false},
-    {S_CONST, false, true, true, 10, false, 15, false},
-    {S_CONST, false, true, true, 10, false, 15, false},
-    {S_CONST, true, false, true, 0, false, 0, false},       // 24, 25 alien mortars
-    {S_CONST, true, false, true, 0, false, 0, false},
+// How each weapon type flies, by weapon code.
+const flight_row flight_table[] = {
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 0 (never launched)
+    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},         // 1 Vulcan Autocannon
+    {S_THRUST, true, false, false, 0, false, 8, true, 20, 400, FX_STINGER_TRAIL},  // 2 Stinger 300-pack
+    {S_THRUST, false, true, false, 0, false, 0, false, 4, 16, -1},      // 3 Flame Thrower
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 4 Pulse Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 5 Pulse Laser 2-pack
+    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},         // 6 Quad-Vulcan Cannon
+    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},       // 7 Ion Mortar
+    {S_THRUST, true, false, false, 30, true, 30, true, 20, 400, FX_MISSILE_TRAIL}, // 8 Seeker 80-pack
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 9 (never launched)
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 10 Gatling Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 11 Hi-Cap Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 12 Hi-Cap 2-pack
+    {S_THRUST, false, true, false, 50, false, 30, false, 0, 0, -1},     // 13 Guided Ion Cannon
+    {S_DRAG, true, false, false, 30, false, 30, false, 0, 0, -1},       // 14 Guided Machine Gun
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 15 (never launched)
+    {S_CONST, false, true, false, 100, false, 15, false, 0, 0, -1},     // 16 Lightning Gun
+    {S_THRUST, true, false, false, 15, true, 5, false, 650, 100000, FX_MISSILE_TRAIL}, // 17 Torpedo 9-pack
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},       // 18-23 alien lasers
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
+    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},       // 24, 25 alien mortars
+    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},
 };
+QR_ROWS(flight_table, NUM_WPN_TYPES);
 
 // Candidate objects: one buffer for the path of a projectile and one for a blast, which an impact
 // found along that path can start.
@@ -100,20 +105,13 @@ bool path_may_reach(int o, const float* p, float dx, float dy, float dz) {
 
 }  // namespace
 
-int is_blast_weapon(int type) {
-    return (type == WPN_STINGER || type == WPN_FLAME || type == WPN_ION_MORTAR || type == WPN_SEEKER ||
-            type == WPN_TORPEDO || type == WPN_ALIEN_MORTAR1 || type == WPN_ALIEN_MORTAR2)
-               ? 1
-               : 0;
-}
+int is_blast_weapon(int type) { return wpn_ok(type) && flight_table[type].blast > 0 ? 1 : 0; }
 
 float blast_radius(int w) {
-    switch (wpn[w].type) {
-        case WPN_STINGER: case WPN_SEEKER: return 20;
-        case WPN_FLAME: return 1.5f * wpn[w].flame_size + 4;
-        case WPN_ION_MORTAR: case WPN_TORPEDO: case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2: return 650;
-        default: return 0;
-    }
+    const int type = wpn[w].type;
+    if (!wpn_ok(type)) return 0;
+    if (type == WPN_FLAME) return 1.5f * wpn[w].flame_size + flight_table[type].blast;
+    return flight_table[type].blast;
 }
 
 float wpn_dis_to_targ_sqr(int type, int ao, int w) {
@@ -168,7 +166,7 @@ void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_typ
     }
 
     if (!flame) {
-        p.type = 0;
+        p.type = WPN_NONE;
     } else {
         p.the += fltrand(-45, 45);
         p.psi += fltrand(-45, 45);
@@ -181,7 +179,7 @@ void sub_weapon_update(int w) {
     wpn_struct& p = wpn[w];
     if (p.type == WPN_NONE) return;
     if (!mount_fires(p.type)) {  // nothing that fires flies as these
-        p.type = 0;
+        p.type = WPN_NONE;
         return;
     }
     const int type = p.type;
@@ -191,14 +189,14 @@ void sub_weapon_update(int w) {
     const float s = (w % 2 == 0) ? 1.0f : -1.0f;
 
     // 1. ATAWs: the shield box, or the whole box and then the parts from the mounts down
-    for (int a = 0; a < ATAW_SLOTS && p.type != 0; a++) {
+    for (int a = 0; a < ATAW_SLOTS && p.type != WPN_NONE; a++) {
         if (ata2[a].type == -1 || a == p.fire_a) continue;
         const ata2_struct& t = ata2[a];
         if (t.shield_on) {
             if (hit_test(TARG_ATAW, a, PART_SHIELD, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
                 weapon_impact(w, a, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_ATAW);
         } else if (hit_test(TARG_ATAW, a, PART_WHOLE, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1)) {
-            for (int b = intlim(t.wpnDIM, 0, ATAW_MOUNTS) + 19; b >= PART_BODY && p.type != 0; b--) {
+            for (int b = PART_MOUNT0 + intlim(t.wpnDIM, 0, ATAW_MOUNTS) - 1; b >= PART_BODY && p.type != WPN_NONE; b--) {
                 if (b >= PART_MOUNT0 && t.integrity_wpn[b - PART_MOUNT0] <= 0) continue;
                 if (b >= PART_LEG0 && b < PART_MOUNT0 && t.integrity_leg[b % 2] <= 0) continue;
                 if (hit_test(TARG_ATAW, a, b, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
@@ -212,7 +210,7 @@ void sub_weapon_update(int w) {
     {
         const float x = p.xyz[0], z = p.xyz[2];
         float x1 = x - WPN_OBJ_WINDOW, x2 = x + WPN_OBJ_WINDOW, z1 = z - WPN_OBJ_WINDOW, z2 = z + WPN_OBJ_WINDOW;
-        if (wpn_use_obj_index && type != 3) {
+        if (wpn_use_obj_index && type != WPN_FLAME) {
             // Only an object whose box the path of the step crosses can be hit, and the first hit
             // ends the projectile, so only the window's objects near the path are asked, and of
             // those only the ones whose box the path can reach, in increasing index.  (A flame goes
@@ -231,14 +229,14 @@ void sub_weapon_update(int w) {
                 for (; at > 0 && path_objects[at - 1] > o; at--) path_objects[at] = path_objects[at - 1];
                 path_objects[at] = o;
             }
-            for (int k = 0; k < n && p.type != 0; k++) {
+            for (int k = 0; k < n && p.type != WPN_NONE; k++) {
                 const int o = path_objects[k];
                 if (hit_test(TARG_OBJECT, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
                     weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_OBJECT);
             }
         } else {
             const int n = objects_in(x1, x2, z1, z2, path_objects);
-            for (int k = 0; k < n && p.type != 0; k++) {
+            for (int k = 0; k < n && p.type != WPN_NONE; k++) {
                 const int o = path_objects[k];
                 if (hit_test(TARG_OBJECT, o, -1, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
                     weapon_impact(w, o, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_OBJECT);
@@ -249,7 +247,7 @@ void sub_weapon_update(int w) {
 
     // 3. battle area
     if (!fltbox(p.xyz[0], p.xyz[2], BATTLE_X_LO, BATTLE_Z_LO, BATTLE_X_HI, BATTLE_Z_HI)) {
-        p.type = 0;
+        p.type = WPN_NONE;
         return;
     }
 
@@ -264,7 +262,7 @@ void sub_weapon_update(int w) {
 
     // 6. expiry
     if (f.expires && now > p.time) {
-        p.type = 0;
+        p.type = WPN_NONE;
         return;
     }
 
@@ -297,10 +295,8 @@ void sub_weapon_update(int w) {
     const bool has_target = p.targ_a != p.fire_a && is_slot(p.targ_a);
 
     // 8. proximity fuse: bursts on the first step after the closest approach within the radius
-    if ((type == WPN_STINGER || type == WPN_FLAME || type == WPN_SEEKER || type == WPN_TORPEDO) && has_target) {
-        float D2 = 400;
-        if (type == WPN_FLAME) D2 = sqr(1.5f * p.flame_size + 4);
-        if (type == WPN_TORPEDO) D2 = 100000;
+    if (f.fuse2 > 0 && has_target) {
+        const float D2 = type == WPN_FLAME ? sqr(blast_radius(w)) : f.fuse2;
         const float d2 = wpn_dis_to_targ_sqr(TARG_ATAW, p.targ_a, w);
         if (d2 < D2 && d2 > p.targ_dis_sqr) {
             weapon_impact(w, -1, intrand(2, 3), p.xyz[0], p.xyz[1], p.xyz[2], TARG_NONE);
@@ -336,7 +332,7 @@ void sub_weapon_update(int w) {
 
     // 11. flame drift, calming as the flame ages
     if (type == WPN_FLAME) {
-        const float age_rat = interp(p.time - wpn_dur[3], 0, p.time, 1, now, 0);
+        const float age_rat = interp(p.time - wpn_dur[WPN_FLAME], 0, p.time, 1, now, 0);
         p.phi = fltwrap(p.phi + (1 - age_rat) * fltrand(250, 300) * prd * s, 0, 360);
         p.the += fltrand(5, 10) * prd * std::cos(p.phi * dg);
         p.psi += fltrand(5, 10) * prd * std::sin(p.phi * dg);
@@ -362,13 +358,10 @@ void sub_weapon_update(int w) {
     }
 
     // 15. trails
-    if (mnw.puff20) {
-        if (type == WPN_STINGER) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_STINGER_TRAIL);
-        if (type == WPN_SEEKER || type == WPN_TORPEDO) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], FX_MISSILE_TRAIL);
-    }
+    if (mnw.puff20 && f.trail >= 0) hit_start_draw(-1, w, p.xyz[0], p.xyz[1], p.xyz[2], f.trail);
 }
 
 void weapon_update() {
     for (int w = 0; w < WPN_SLOTS; w++)
-        if (wpn[w].type != 0) sub_weapon_update(w);
+        if (wpn[w].type != WPN_NONE) sub_weapon_update(w);
 }
