@@ -22,6 +22,9 @@ namespace {
 
 enum Muzzle { M_NONE, M_Z, M_PAIR, M_TUBES, M_GRID };
 enum Flash { F_NONE, F_VULC, F_LASR, F_LIGT };
+// The weapons of one group fire together when one of them is selected: the guns, the two Pulse
+// Lasers and the two Hi-Cap Lasers.
+enum Group { G_NONE, G_GUNS, G_PULSE, G_HICAP };
 
 struct fire_row {
     int shots, ammo, sound;  // sound buffer, -1 none
@@ -31,38 +34,42 @@ struct fire_row {
     float kick_lo, kick_hi;  // k, or a fresh draw in lo..hi when lo < hi
     Muzzle muzzle;
     float dz;                // z offset of M_Z
+    Group group;
 };
 
-const fire_row fire_table[NUM_WPN_TYPES] = {
-    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},          // 0 none
-    {1, 1, 8, F_VULC, 0.05f, 0.05f, 1, 1, M_Z, -5},     // 1 Vulcan Autocannon
-    {4, 4, 9, F_NONE, 0, 0, 3, 6, M_TUBES, 0},          // 2 Stinger 300-pack
-    {1, 1, 10, F_NONE, 0, 0, 0, 0, M_Z, -5},            // 3 Flame Thrower
-    {1, 0, 11, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0},      // 4 Pulse Laser
-    {2, 0, 11, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0},      // 5 Pulse Laser 2-pack
-    {1, 1, 8, F_VULC, 0.05f, 0.1f, 2, 2, M_Z, -5},      // 6 Quad-Vulcan Cannon
-    {1, 1, 17, F_NONE, 0, 0, 6, 12, M_Z, -6},           // 7 Ion Mortar
-    {4, 4, 9, F_NONE, 0, 0, 3, 6, M_TUBES, 0},          // 8 Seeker 80-pack
-    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},          // 9 Shield Generator
-    {1, 0, 12, F_LASR, 0.05f, 0, 0, 0, M_NONE, 0},      // 10 Gatling Laser
-    {1, 0, 15, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0},      // 11 Hi-Cap Laser
-    {2, 0, 15, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0},      // 12 Hi-Cap 2-pack
-    {1, 0, 17, F_NONE, 0, 0, 3, 6, M_Z, -3},            // 13 Guided Ion Cannon
-    {1, 1, 8, F_VULC, 0.05f, 0.3f, 3, 3, M_Z, -7},      // 14 Guided Machine Gun
-    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},          // 15 Cloaking Pod
-    {1, 0, 13, F_LIGT, 0, 0, 0, 0, M_Z, -5},            // 16 Lightning Gun
-    {1, 1, 16, F_NONE, 0, 0, 3, 6, M_GRID, 0},          // 17 Torpedo 9-pack
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},          // 18-25 alien weapons
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0},
+// How each weapon type fires, by weapon code.
+const fire_row fire_table[] = {
+    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 0 none
+    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.05f, 1, 1, M_Z, -5, G_GUNS},         // 1 Vulcan Autocannon
+    {4, 4, SOUND_FIRE_MISSILE, F_NONE, 0, 0, 3, 6, M_TUBES, 0, G_NONE},          // 2 Stinger 300-pack
+    {1, 1, SOUND_FIRE_FLAME, F_NONE, 0, 0, 0, 0, M_Z, -5, G_NONE},               // 3 Flame Thrower
+    {1, 0, SOUND_FIRE_PULSE, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0, G_PULSE},        // 4 Pulse Laser
+    {2, 0, SOUND_FIRE_PULSE, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0, G_PULSE},        // 5 Pulse Laser 2-pack
+    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.1f, 2, 2, M_Z, -5, G_GUNS},          // 6 Quad-Vulcan Cannon
+    {1, 1, SOUND_FIRE_ION, F_NONE, 0, 0, 6, 12, M_Z, -6, G_NONE},                // 7 Ion Mortar
+    {4, 4, SOUND_FIRE_MISSILE, F_NONE, 0, 0, 3, 6, M_TUBES, 0, G_NONE},          // 8 Seeker 80-pack
+    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 9 Shield Generator
+    {1, 0, SOUND_FIRE_GATLING, F_LASR, 0.05f, 0, 0, 0, M_NONE, 0, G_NONE},       // 10 Gatling Laser
+    {1, 0, SOUND_FIRE_HICAP, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0, G_HICAP},        // 11 Hi-Cap Laser
+    {2, 0, SOUND_FIRE_HICAP, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0, G_HICAP},        // 12 Hi-Cap 2-pack
+    {1, 0, SOUND_FIRE_ION, F_NONE, 0, 0, 3, 6, M_Z, -3, G_NONE},                 // 13 Guided Ion Cannon
+    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.3f, 3, 3, M_Z, -7, G_GUNS},          // 14 Guided Machine Gun
+    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 15 Cloaking Pod
+    {1, 0, SOUND_FIRE_LIGHTNING, F_LIGT, 0, 0, 0, 0, M_Z, -5, G_NONE},           // 16 Lightning Gun
+    {1, 1, SOUND_FIRE_TORPEDO, F_NONE, 0, 0, 3, 6, M_GRID, 0, G_NONE},           // 17 Torpedo 9-pack
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 18-25 alien weapons
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
 };
+QR_ROWS(fire_table, NUM_WPN_TYPES);
 
-bool is_gun(int typ) { return typ == WPN_VULCAN || typ == WPN_QUAD_VULCAN || typ == WPN_GUIDED_MG; }
+// The guns fire tracers.
+bool is_gun(int typ) { return fire_table[typ].group == G_GUNS; }
 
 int wpn_cursor = 0;  // the projectile record taken last; never reset
 
@@ -109,7 +116,7 @@ void fire_mount(int a, int a_targ, int w) {
 
     // 5. ammunition and the scene flash
     s.wpn_ammo[w] -= r.ammo;
-    if (r.flash == F_LIGT) scn.ligt_flash_time = now + wpn_dur[16];
+    if (r.flash == F_LIGT) scn.ligt_flash_time = now + wpn_dur[WPN_LIGHTNING];
     else if (a == sta1.a && r.flash == F_VULC) scn.vulc_flash_time = now + r.flash_len;
     else if (a == sta1.a && r.flash == F_LASR) scn.lasr_flash_time = now + r.flash_len;
 
@@ -188,13 +195,8 @@ int equiv_wpn(int a, int w, int typ_selected) {
     if (a < 0 || a >= ATAW_SLOTS || w < 0 || w >= ATAW_MOUNTS) return 0;
     const int o = ata2[a].wpn_opt[w];
     if (o == typ_selected) return 1;
-    auto group = [](int t) {
-        if (t == 1 || t == 6 || t == 14) return 1;
-        if (t == 4 || t == 5) return 2;
-        if (t == 11 || t == 12) return 3;
-        return 0;
-    };
-    return (group(o) != 0 && group(o) == group(typ_selected)) ? 1 : 0;
+    auto group = [](int t) { return wpn_ok(t) ? fire_table[t].group : G_NONE; };
+    return (group(o) != G_NONE && group(o) == group(typ_selected)) ? 1 : 0;
 }
 
 void group_fire(int a_fire, int a_targ, int fire_code_in) {
