@@ -28,21 +28,43 @@ const char* const failure_text[18] = {
     "steering failure!",   "steering failure!",     "steering failure!",  "steering failure!",
     "reactor damage!",     "battery damage!"};
 
-int impact_sound(int wpn_type) {
-    switch (wpn_type) {
-        case WPN_VULCAN: case WPN_QUAD_VULCAN: case WPN_GUIDED_MG: return SOUND_HIT_GUN;
-        case WPN_STINGER: case WPN_SEEKER: return SOUND_HIT_MISSILE;
-        case WPN_PULSE: case WPN_PULSE2: case WPN_ALIEN_LASER1: return SOUND_HIT_PULSE;
-        case WPN_GATLING: return SOUND_HIT_GATLING;
-        case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING: case WPN_ALIEN_LASER2: case WPN_ALIEN_LASER3:
-        case WPN_ALIEN_LASER4: case WPN_ALIEN_LASER5: case WPN_ALIEN_LASER6: case WPN_COLLISION:
-            return SOUND_HIT_HICAP;
-        case WPN_ION_MORTAR: case WPN_TORPEDO: case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2: return SOUND_HIT_TORPEDO;
-        case WPN_GUIDED_ION: return SOUND_HIT_ION;
-        case WPN_LANDING: return SOUND_FOOT1;
-        case WPN_WATER: return SOUND_SPLASH;
-        default: return -1;
-    }
+// The sound the player hears of a hit, by damage type (the weapon types, then a collision, a hard
+// landing and wading); -1 none.
+const int kImpactSound[] = {
+    -1,                 // 0 none
+    SOUND_HIT_GUN,      // 1 Vulcan Autocannon
+    SOUND_HIT_MISSILE,  // 2 Stinger 300-pack
+    -1,                 // 3 Flame Thrower
+    SOUND_HIT_PULSE,    // 4 Pulse Laser
+    SOUND_HIT_PULSE,    // 5 Pulse Laser 2-pack
+    SOUND_HIT_GUN,      // 6 Quad-Vulcan Cannon
+    SOUND_HIT_TORPEDO,  // 7 Ion Mortar
+    SOUND_HIT_MISSILE,  // 8 Seeker 80-pack
+    -1,                 // 9 Shield Generator
+    SOUND_HIT_GATLING,  // 10 Gatling Laser
+    SOUND_HIT_HICAP,    // 11 Hi-Cap Laser
+    SOUND_HIT_HICAP,    // 12 Hi-Cap 2-pack
+    SOUND_HIT_ION,      // 13 Guided Ion Cannon
+    SOUND_HIT_GUN,      // 14 Guided Machine Gun
+    -1,                 // 15 Cloaking Pod
+    SOUND_HIT_HICAP,    // 16 Lightning Gun
+    SOUND_HIT_TORPEDO,  // 17 Torpedo 9-pack
+    SOUND_HIT_PULSE,    // 18 the first alien laser
+    SOUND_HIT_HICAP,    // 19..23 the other alien lasers
+    SOUND_HIT_HICAP,
+    SOUND_HIT_HICAP,
+    SOUND_HIT_HICAP,
+    SOUND_HIT_HICAP,
+    SOUND_HIT_TORPEDO,  // 24, 25 alien mortars
+    SOUND_HIT_TORPEDO,
+    SOUND_HIT_HICAP,    // 26 collision
+    SOUND_FOOT1,        // 27 hard landing
+    SOUND_SPLASH,       // 28 water
+};
+QR_ROWS(kImpactSound, NUM_DAMAGE_TYPES);
+
+int impact_sound(int damage_type) {
+    return damage_type >= 0 && damage_type < NUM_DAMAGE_TYPES ? kImpactSound[damage_type] : -1;
 }
 
 // "Wingman N ...": the player's own slot is left out of the count.
