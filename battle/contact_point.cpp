@@ -5,6 +5,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
+#include "battle/weapons.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -141,7 +142,7 @@ int handle_contact_point(int w, int en, int c, float x_glo_ctr, float vx_glo_ctr
             if (s.in_water) buffer = SOUND_SPLASH;
             play_buffer(buffer, 0, 1.0f, 1.0f);
         }
-        hit_start_draw(-1, -1, xw, yw + tot_def_veh, zw, 38);
+        hit_start_draw(-1, -1, xw, yw + tot_def_veh, zw, FX_DUST);
     }
     if (own_point) o_g[w][en][c] = 1;
 

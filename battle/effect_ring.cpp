@@ -35,8 +35,9 @@ constexpr fx_row ROW(fx_qty a, fx_qty b, fx_qty l, float s1, float s2, float t1,
     return {true, a, b, l, s1, s2, t1, t2};
 }
 
-// Indexed by effect type 0..39.  Type 39 (flame) takes its sizes from the projectile's flame_size.
-const fx_row fx_table[FX_TYPES] = {
+// Indexed by effect type 0..39: the impacts by weapon code, then the other effects.  Type 39
+// (flame) takes its sizes from the projectile's flame_size.
+const fx_row fx_table[] = {
     NONE,                                                            // 0
     ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 1 Vulcan impact
     ROW(C(0), C(6), C(1), 0.75f, 1, 0.5f, 0.75f),                    // 2 Stinger impact
@@ -76,6 +77,8 @@ const fx_row fx_table[FX_TYPES] = {
     ROW(U(1, 1, 2), U(2, 1, 2), U(3, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),           // 38 dust
     ROW(C(0.5f), C(1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),                 // 39 flame
 };
+QR_ROWS(fx_table, FX_TYPES);
+static_assert(NUM_DAMAGE_TYPES <= FX_WRECK_BLAST, "an impact's effect is its weapon's type: the other effects follow them all");
 
 float value_of(const fx_qty& q) { return q.lo < q.hi ? q.k * fltrand(q.lo, q.hi) : q.k; }
 
@@ -132,7 +135,7 @@ void hit_start_draw(int a, int w, float x, float y, float z, int type) {
         size1 *= f;
         size2 *= f;
     }
-    if (type == 17) scn.torp_flash_time = now + 3;
+    if (type == WPN_TORPEDO) scn.torp_flash_time = now + 3;
     h.s1 = r.s1;
     h.s2 = r.s2;
     h.t1 = r.t1;
@@ -154,9 +157,9 @@ void hit_start_draw(int a, int w, float x, float y, float z, int type) {
     // 5. velocity
     h.vxyz[0] = h.vxyz[1] = h.vxyz[2] = 0;
     if (type == FX_JET_PUFF) h.vxyz[1] = -300;
-    if (type == 29 || type == 31)
+    if (type == FX_WRECK_BLAST || type == FX_WRECK_FIRE)
         for (float& v : h.vxyz) v += fltrand(-50, 50);
-    if (type == 36 || type == 37)
+    if (type == FX_STINGER_TRAIL || type == FX_MISSILE_TRAIL)
         for (float& v : h.vxyz) v += fltrand(-5, 5);
 
     // 6. spin: faster in stronger wind
@@ -166,7 +169,7 @@ void hit_start_draw(int a, int w, float x, float y, float z, int type) {
 
 float flame_age_rat(int w) {
     if (w < 0 || w >= WPN_SLOTS) return 0;
-    return interp(wpn[w].time - wpn_dur[3], 0, wpn[w].time, 1, mnw.elapsed_time, 0);
+    return interp(wpn[w].time - wpn_dur[WPN_FLAME], 0, wpn[w].time, 1, mnw.elapsed_time, 0);
 }
 
 void grow_flame(int w, float age_rat) {

@@ -48,8 +48,8 @@ void wreck_and_smoke(int a, float t) {
     if (s1.integrity < 0) {
         if (prev_integ[a] > 0) tweak_time[a] = t;
         const float w0 = tweak_time[a];
-        if (fltrange(t, w0, w0 + 8) && mnw.puff10) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, 29);
-        if (fltrange(t, w0, w0 + 12) && mnw.puff10) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, 31);
+        if (fltrange(t, w0, w0 + 8) && mnw.puff10) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, FX_WRECK_BLAST);
+        if (fltrange(t, w0, w0 + 12) && mnw.puff10) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, FX_WRECK_FIRE);
         if (fltrange(t, w0, w0 + 9999.9f) && mnw.puff2) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, 32);
     }
     prev_integ[a] = s1.integrity;

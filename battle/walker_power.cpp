@@ -6,6 +6,7 @@
 
 #include "battle/battle_services.h"
 #include "battle/walker.h"
+#include "battle/weapons.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -128,7 +129,7 @@ void walker_jets(int a) {
             default: break;
         }
     }
-    if (s.jet_mode != 0 && mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, 35);
+    if (s.jet_mode != 0 && mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, FX_JET_PUFF);
     // Every two seconds while the fuel is low, burning or not; a machine without a jet pack
     // (no fuel ever) is never told.
     if (mnw.puff05 && is_player(a) && s.jetsec < 2.5f && jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)] > 0)

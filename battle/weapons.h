@@ -3,8 +3,12 @@
 #pragma once
 
 // ---- effect ring ---------------------------------------------------------------------------------
-constexpr int FX_TYPES = 40;       // effect types 0..39 (not all exist)
+// Effect types 0..39 (not all exist).  Below FX_WRECK_BLAST an effect is the impact of the weapon
+// type of its number (hit_start_draw is handed the projectile's type); the other effects follow.
+constexpr int FX_TYPES = 40;
+constexpr int FX_WRECK_BLAST = 29;
 constexpr int FX_TRACER = 30;
+constexpr int FX_WRECK_FIRE = 31;
 constexpr int FX_JET_PUFF = 35;
 constexpr int FX_STINGER_TRAIL = 36;
 constexpr int FX_MISSILE_TRAIL = 37;
