@@ -46,8 +46,8 @@ void walker_power_stage(int a, gait_drive& g) {
     s.thro_act += fltlim(target - s.thro_act, -prd, prd);
 
     // Drains, MW.
-    const float cloak = s.cloak_on ? wpn_enr[15] : 0;
-    const float shield = s.shield_on ? wpn_enr[9] * emp_mass[s.type] * 0.00001f : 0;
+    const float cloak = s.cloak_on ? wpn_enr[WPN_CLOAK] : 0;
+    const float shield = s.shield_on ? wpn_enr[WPN_SHIELD] * emp_mass[s.type] * 0.00001f : 0;
     float engine = std::fabs(s.thro_act) * eng_rate[s.eng_rate_i];
     if (s.thro_act > 1) engine *= 1.5f;
 

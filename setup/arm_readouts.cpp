@@ -13,8 +13,8 @@
 
 float arm_strength_of_class(int cls)
 {
-    if (cls < 0 || cls > 15) return 0.0f;
-    return interp(0.0f, 0.5f, 9.0f, 1.5f, (float)cls, 0) * max_mass[cls];
+    if (!class_ok(cls)) return 0.0f;
+    return interp(0.0f, 0.5f, (float)LAST_HUMAN_CLASS, 1.5f, (float)cls, 0) * max_mass[cls];
 }
 
 int arm_opponent_count(int n_own, int difficulty)
@@ -44,30 +44,30 @@ int arm_tech_from_class(int best_class)
 
 float arm_speed_kmh(int cls, int eng_i, float config_mass)
 {
-    if (cls < 0 || cls > 15 || eng_i < 0 || eng_i > 7) return 0.0f;
+    if (!class_ok(cls) || eng_i < 0 || eng_i >= NUM_PLANTS) return 0.0f;
     // An unbuilt slot has no mass yet; show no speed rather than divide by it.
     if (!(config_mass > 0.0f)) return 0.0f;
     return ata_step[cls] * eng_rate[eng_i] * 10000.0f / config_mass * 3.5f * 3.6f;
 }
 
-arm_power_t arm_power_budget(int cls, const int wpn_opt[6], int rac_i, int eng_i, int bat_i)
+arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i, int eng_i, int bat_i)
 {
     arm_power_t p{};
-    p.reactor = (rac_i >= 0 && rac_i <= 7) ? rac_rate[rac_i] : 0.0f;
-    p.engine = (eng_i >= 0 && eng_i <= 7) ? 0.67f * eng_rate[eng_i] : 0.0f;
-    const float empty = (cls >= 0 && cls <= 15) ? emp_mass[cls] : 0.0f;
+    p.reactor = (rac_i >= 0 && rac_i < NUM_PLANTS) ? rac_rate[rac_i] : 0.0f;
+    p.engine = (eng_i >= 0 && eng_i < NUM_PLANTS) ? 0.67f * eng_rate[eng_i] : 0.0f;
+    const float empty = class_ok(cls) ? emp_mass[cls] : 0.0f;
     int shield_seen = 0, cloak_seen = 0;
     float drain = 0.0f;
-    for (int m = 0; m < 6; m++) {
+    for (int m = 0; m < ATAW_MOUNTS; m++) {
         const int w = wpn_opt[m];
-        if (w <= 0 || w > 25) continue;
-        if (w == 9) {  // the shields draw by the machine's size, and only once however many
+        if (w == WPN_NONE || !wpn_ok(w)) continue;
+        if (w == WPN_SHIELD) {  // the shields draw by the machine's size, and only once however many
             if (shield_seen) continue;
             shield_seen = 1;
-            drain += wpn_enr[9] / wpn_rel[9] * empty * 0.00001f;
+            drain += wpn_enr[WPN_SHIELD] / wpn_rel[WPN_SHIELD] * empty * 0.00001f;
             continue;
         }
-        if (w == 15) {
+        if (w == WPN_CLOAK) {
             if (cloak_seen) continue;
             cloak_seen = 1;
         }
@@ -77,7 +77,7 @@ arm_power_t arm_power_budget(int cls, const int wpn_opt[6], int rac_i, int eng_i
     p.reserve = p.reactor - p.engine - p.drain;
     if (p.reserve <= 0.0f) {
         p.battery_shown = 1;
-        const float store = (bat_i >= 0 && bat_i <= 7) ? bat_stor[bat_i] : 0.0f;
+        const float store = (bat_i >= 0 && bat_i < NUM_PLANTS) ? bat_stor[bat_i] : 0.0f;
         p.battery_sec = std::fabs(store / fallout(p.reserve, -1.0f, 1.0f));
     }
     return p;
@@ -85,7 +85,7 @@ arm_power_t arm_power_budget(int cls, const int wpn_opt[6], int rac_i, int eng_i
 
 int arm_mass_colour(float config_mass, int cls)
 {
-    if (cls < 0 || cls > 15) return 85;
+    if (!class_ok(cls)) return 85;
     return config_mass > max_mass[cls] ? 73 : 85;
 }
 
@@ -111,7 +111,8 @@ void arm_weapon_factors(int w, float* kd, float* ke)
 
 // ---- Description panel -----------------------------------------------------------------------
 
-static const char* const k_weapon_text[18][3] = {
+// The descriptions of the human arsenal, by weapon code.
+static const char* const k_weapon_text[][3] = {
     {"", "", ""},
     {"The Vulcan Cannon is a high-energy, 12-barrel machine gun designed to do rapid damage in close-range combat.",
      "Because only 1 barrel is firing at a time, the gun can be operated continuously with no reload or cool-down time.",
@@ -165,7 +166,9 @@ static const char* const k_weapon_text[18][3] = {
      "The torpedo packs a withering tactical nuclear device that will damage everything within a 500 meters of it's target.",
      "If you are within 500 meters of your target, your ATAW will be damaged by the detonation as well! This option packs 9."},
 };
-static const char* const k_class_text[10][2] = {
+QR_ROWS(k_weapon_text, NUM_HUMAN_WPN_TYPES);
+// The descriptions of the human classes, by class code.
+static const char* const k_class_text[][2] = {
     {"The genesis-class ATAW is our first effort, and is little more than a modified all-terrain cargo-bot.",
      "The generous cargo capacity allows plenty of generator and battery storage, but is NOT well suited to weapons carriage."},
     {"The Atlantic-class ATAW is our first ground up-design, and is a formiddable general-purpous platform.",
@@ -187,16 +190,17 @@ static const char* const k_class_text[10][2] = {
     {"The mighty Titanic-class towers far above anything we have ever built. Weighing in at almost 4 times the Agamemnon,",
      "the colossol Titanic can take an almost unbeleivable pounding while lugging as much payload into battle as we can build."},
 };
+QR_ROWS(k_class_text, NUM_HUMAN_CLASSES);
 
 const char* arm_weapon_text(int w, int line)
 {
-    if (w < 1 || w > 17 || line < 1 || line > 3) return "";
+    if (w <= WPN_NONE || w >= NUM_HUMAN_WPN_TYPES || line < 1 || line > 3) return "";
     return k_weapon_text[w][line - 1];
 }
 
 const char* arm_class_text(int c, int line)
 {
-    if (c < 0 || c > 9 || line < 2 || line > 3) return "";
+    if (!is_human_class(c) || line < 2 || line > 3) return "";
     return k_class_text[c][line - 2];
 }
 
@@ -213,7 +217,7 @@ static void add_number(char* line, const char* label, float value, const char* u
 void arm_describe_weapon(int w, char lines[4][500])
 {
     for (int i = 0; i < 4; i++) lines[i][0] = 0;
-    if (w < 0 || w > 25) return;
+    if (!wpn_ok(w)) return;
     for (int i = 0; i < 3; i++) C_to_C(arm_weapon_text(w, i + 1), lines[i]);
     add_number(lines[3], "Cool/Reload time: ", wpn_rel[w], " sec, ");
     add_number(lines[3], "Energy Required: ", wpn_enr[w], " MW-sec, ");
@@ -225,7 +229,7 @@ void arm_describe_weapon(int w, char lines[4][500])
 void arm_describe_class(int c, float height, float config_mass, float speed, char lines[4][500])
 {
     for (int i = 0; i < 4; i++) lines[i][0] = 0;
-    if (c < 0 || c > 15) return;
+    if (!class_ok(c)) return;
     C_plus_C(class_name[c], " class ATAW:", lines[0]);
     C_to_C(arm_class_text(c, 2), lines[1]);
     C_to_C(arm_class_text(c, 3), lines[2]);

@@ -104,7 +104,7 @@ void arm_copy_config(int from)
     for (int a = 0; a < ATAW_SLOTS; a++) {
         if (a == from || ata2[a].type != src.type) continue;
         ata2_struct& dst = ata2[a];
-        const int mounts = intlim(dst.wpnDIM, 0, 6);
+        const int mounts = intlim(dst.wpnDIM, 0, ATAW_MOUNTS);
         for (int m = 0; m < mounts; m++) dst.wpn_opt[m] = src.wpn_opt[m];
         dst.eng_rate_i = src.eng_rate_i;
         dst.rac_rate_i = src.rac_rate_i;
@@ -117,7 +117,7 @@ void arm_copy_config(int from)
 // The weapon columns, one per mount, every mount offering the types up to the technology level.
 static void draw_weapon_columns(ata2_struct& me)
 {
-    const int mounts = intlim(me.wpnDIM, 0, 6);
+    const int mounts = intlim(me.wpnDIM, 0, ATAW_MOUNTS);
     const int top = intlim(ast[0].tech_wpn, 0, TOP_RESEARCH_LEVEL);
     for (int m = 0; m < mounts; m++) {
         for (int w = 0; w <= top; w++) {
@@ -196,7 +196,7 @@ static void draw_bars(int cls, float speed)
         OGL_string(66, 48, 68, "Speed:  ", 9999, 104);
         ratio_bar(102, 66, 100, 11, &fraction, 68, 1, "");
     }
-    if (desc_wepn >= 0 && desc_wepn <= 25) {
+    if (wpn_ok(desc_wepn)) {
         float kd, ke;
         arm_weapon_factors(desc_wepn, &kd, &ke);
         float range = wpn_ran[desc_wepn] / 1600.0f;

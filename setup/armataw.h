@@ -1,6 +1,7 @@
 // Arm ATAW screen (screen 7): the loadout of the player's ATAW, the readouts that explain it, the
 // turning preview shared with the Quick Game screen, and the sizing of the quick game's opponents.
 #pragma once
+#include "records/ataw_records.h"  // ATAW_MOUNTS
 
 // Screen hooks.
 void start_armataw();
@@ -51,7 +52,7 @@ struct arm_power_t {
     float battery_sec;  // how long the battery sustains the deficit (magnitude)
 };
 // Power budget of a machine of class cls with the six mount types and the fit-out indices.
-arm_power_t arm_power_budget(int cls, const int wpn_opt[6], int rac_i, int eng_i, int bat_i);
+arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i, int eng_i, int bat_i);
 
 // Colour of the own mass lines: 73 over the class limit, else 85.
 int arm_mass_colour(float config_mass, int cls);
