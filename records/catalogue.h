@@ -4,9 +4,9 @@
 // reactor, battery and engine mass), so the values are complete before any code runs and nothing
 // can write them afterwards.  Masses in kg, lengths in m, times in s, power in MW, energy in MW-sec.
 #pragma once
+#include "records/table_rows.h"
 #include "records/world_records.h"
 #include <cstdint>
-#include <iterator>
 
 constexpr int NUM_CLASSES = 16;   // 0..9 human, 10..15 alien
 constexpr int FIRST_ALIEN_CLASS = 10;
@@ -20,11 +20,6 @@ constexpr int NUM_ARMOUR = 11;
 constexpr int NUM_JETS = 4;
 constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 
-// Every table that holds one row a class or one row a weapon type, here and in the floors above,
-// is checked against its count where it is defined: a new class or weapon stops the build at each
-// table that lacks its row, and the message names the table.
-#define QR_ROWS(table, count) static_assert(std::size(table) == (count), #table " needs one row for each of " #count)
-
 // ---- classes -------------------------------------------------------------------------------
 // A class code (ata2.type, a fleet slot's class) that names a class of the catalogue (-1 is
 // empty), and the two kinds of class.
@@ -33,6 +28,8 @@ constexpr bool is_human_class(int t) { return t >= 0 && t <= LAST_HUMAN_CLASS; }
 constexpr bool is_alien_class(int t) { return t >= FIRST_ALIEN_CLASS && t <= LAST_ALIEN_CLASS; }
 // The Genesis and the Huron carry their turrets fixed: they aim by turning the whole machine.
 constexpr bool has_fixed_turret(int type) { return type == 0 || type == 3; }
+// The Genesis' turret is its hull: the hull, with the cockpit in it, pitches as the turret aims.
+constexpr bool hull_pitches_with_turret(int type) { return type == 0; }
 // Research (a side's ast.tech_wpn) runs from level 0 to TOP_RESEARCH_LEVEL and opens the human
 // arsenal weapon by weapon (types up to the level) and the classes in even steps over the levels:
 // the human side builds its classes up to top_human_class, the alien side its top_alien_class.

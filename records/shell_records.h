@@ -102,6 +102,7 @@ enum {
 // The views from the cockpit, forward to aft; and the battle's own views, those with the orbit and
 // the ground spot (the preview and the title feed are other screens' cameras).
 constexpr bool is_cockpit_view(int v) { return v >= VIEW_FORWARD && v <= VIEW_AFT; }
+constexpr int NUM_COCKPIT_VIEWS = VIEW_AFT + 1;
 constexpr bool is_battle_view(int v) { return v >= VIEW_FORWARD && v <= VIEW_SPOT; }
 
 struct cons_struct {

@@ -571,7 +571,7 @@ part_xform ataw_part_frame(int a, int body) {
     const ata2_struct& s = ata2[a];
     part_xform t = xf_identity();
     if (body == PART_BODY) {
-        if (s.type == 0) xf_rotate(t, s.the_tur, 1, 0, 0);
+        if (hull_pitches_with_turret(s.type)) xf_rotate(t, s.the_tur, 1, 0, 0);
     } else if (body == PART_TURRET) {
         xf_translate(t, 0, s.tur_dy, 0);
         xf_rotate(t, -s.psi_tur, 0, 1, 0);

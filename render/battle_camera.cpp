@@ -8,6 +8,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "util/kv_math.h"
 
 int hud_showing = 1, rad_showing = 1, cam_showing = 1;
@@ -17,12 +18,27 @@ float hud_x1_os = 0, hud_y1_os = 0, hud_x2_os = 0, hud_y2_os = 0;
 float time_next_glitch[6] = {0, 0, 0, 0, 0, 0};
 int cam_view = 0;
 
+// The first cockpit view that each class sees through a hull camera instead of its cockpit's
+// windows, by class code: that view and those behind it, up to aft.  The classes whose cockpit
+// turns with the turret to every side have none.
+constexpr int NO_HULL_CAMERA = NUM_COCKPIT_VIEWS;
+const int kHullCameraFrom[] = {
+    VIEW_LEFT135,    // 0 Genesis
+    NO_HULL_CAMERA,  // 1 Atlantic
+    VIEW_LEFT135,    // 2 Olympic
+    VIEW_LEFT135,    // 3 Huron
+    VIEW_LEFT90,     // 4 Agamemnon
+    VIEW_LEFT135,    // 5 Marathon
+    VIEW_LEFT90,     // 6 Cyclone
+    VIEW_LEFT90,     // 7 Tornado
+    VIEW_LEFT90,     // 8 Galaxy
+    NO_HULL_CAMERA,  // 9 Titanic
+    NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA,  // 10..15 aliens
+};
+QR_ROWS(kHullCameraFrom, NUM_CLASSES);
+
 int plot_uses_hull_camera(int type, int view_type) {
-    switch (type) {
-    case 0: case 2: case 3: case 5: return view_type >= VIEW_LEFT135 && view_type <= VIEW_AFT;
-    case 4: case 6: case 7: case 8: return view_type >= VIEW_LEFT90 && view_type <= VIEW_AFT;
-    default: return 0;
-    }
+    return class_ok(type) && view_type >= kHullCameraFrom[type] && view_type <= VIEW_AFT ? 1 : 0;
 }
 
 void plot_camera() {
@@ -35,13 +51,15 @@ void plot_camera() {
     con.cock_the = 0, con.cock_psi = 0;
 
     if (is_cockpit_view(vt)) {
-        static const float kLook[8] = {0, -45, 45, -90, 90, -135, 135, 180};
+        // the heading of each cockpit view from the turret's, by view type
+        static const float kLook[] = {0, -45, 45, -90, 90, -135, 135, 180};
+        QR_ROWS(kLook, NUM_COCKPIT_VIEWS);
         con.cock_the = cam_view ? 0 : p2.the_tur;
         con.cock_psi = p2.psi_tur + kLook[vt];
         float x = p2.xyzvew[0] * p2.cos_psi_tur - p2.xyzvew[2] * p2.sin_psi_tur;
         float z = p2.xyzvew[0] * p2.sin_psi_tur + p2.xyzvew[2] * p2.cos_psi_tur;
         float y = p2.xyzvew[1] + p2.tur_dy + (cam_view ? p2.camera_y_os : 0);
-        if (p2.type == 0) {  // the Genesis cockpit pitches with its turret
+        if (hull_pitches_with_turret(p2.type)) {
             const float t = p2.the_tur * con.degtorad;
             const float yy = y * std::cos(t) - z * std::sin(t), zz = y * std::sin(t) + z * std::cos(t);
             y = yy, z = zz;

@@ -56,10 +56,13 @@ void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, 9
 void number(int col, float x, float y, float v, int dig, int dec) { OGL_number(col, x, y, v, dig, dec, 0, 104); }
 
 void plot_camera_label() {
-    static const char* const kLabels[8] = {"", "", "", "   CAMERA LEFT  ", "  CAMERA RIGHT  ", " CAMERA LEFT-AFT",
-                                           "CAMERA RIGHT-AFT", "   CAMERA AFT   "};
+    // the hull camera's label in each cockpit view, by view type ("" for the views ahead, which no
+    // class sees through a camera)
+    static const char* const kLabels[] = {"", "", "", "   CAMERA LEFT  ", "  CAMERA RIGHT  ", " CAMERA LEFT-AFT",
+                                          "CAMERA RIGHT-AFT", "   CAMERA AFT   "};
+    QR_ROWS(kLabels, NUM_COCKPIT_VIEWS);
     const int vt = con.view_type;
-    if (vt >= VIEW_LEFT90 && vt <= VIEW_AFT) text(hudcol_flash2, 464, 60, kLabels[vt]);
+    if (is_cockpit_view(vt) && kLabels[vt][0]) text(hudcol_flash2, 464, 60, kLabels[vt]);
 }
 
 void plot_target_brackets(int P) {

@@ -10,16 +10,16 @@
 #include "records/shell_records.h"
 
 TEST(Rules, KindsOfClass) {
-    struct Case { int t; bool ok, human, alien, fixed_turret; };
+    struct Case { int t; bool ok, human, alien, fixed_turret, hull_pitches; };
     const Case cases[] = {
-        {-1, false, false, false, false},  // an empty slot
-        {0, true, true, false, true},      // Genesis
-        {1, true, true, false, false},
-        {3, true, true, false, true},      // Huron
-        {9, true, true, false, false},     // Titanic, the last human class
-        {10, true, false, true, false},    // the first alien class
-        {15, true, false, true, false},
-        {16, false, false, false, false},  // past the catalogue
+        {-1, false, false, false, false, false},  // an empty slot
+        {0, true, true, false, true, true},       // Genesis
+        {1, true, true, false, false, false},
+        {3, true, true, false, true, false},      // Huron
+        {9, true, true, false, false, false},     // Titanic, the last human class
+        {10, true, false, true, false, false},    // the first alien class
+        {15, true, false, true, false, false},
+        {16, false, false, false, false, false},  // past the catalogue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -27,7 +27,9 @@ TEST(Rules, KindsOfClass) {
         EXPECT_EQ(is_human_class(c.t), c.human);
         EXPECT_EQ(is_alien_class(c.t), c.alien);
         EXPECT_EQ(has_fixed_turret(c.t), c.fixed_turret);
+        EXPECT_EQ(hull_pitches_with_turret(c.t), c.hull_pitches);
     }
+    EXPECT_EQ(NUM_HUMAN_CLASSES + NUM_ALIEN_CLASSES, NUM_CLASSES);
 }
 
 // The human side builds its classes 0 to trunc(9 x level / 17), the alien side the class
