@@ -598,9 +598,13 @@ part_xform ataw_part_frame(int a, int body) {
 }
 
 int ataw_skin_tex(int type) {
-    static const int kSkin[FIRST_ALIEN_CLASS] = {205, 206, 211, 212, 207, 213, 209, 208, 210, 214};
-    if (is_human_class(type)) return kSkin[type];
-    return 215;
+    // the skin of each class, by class code: a painted skin of its own for each human class, the
+    // one alien skin for every alien class
+    constexpr int kAlienSkin = 215;
+    static const int kSkin[] = {205, 206, 211, 212, 207, 213, 209, 208, 210, 214,
+                                kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin};
+    QR_ROWS(kSkin, NUM_CLASSES);
+    return class_ok(type) ? kSkin[type] : kAlienSkin;
 }
 
 int ataw_cloak_step(int a, float prd) {

@@ -21,6 +21,7 @@
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "util/kv_alert.h"
+#include "records/catalogue.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/net_records.h"
@@ -127,10 +128,12 @@ void ground_mission_objects() {
 // sheets, the camouflage and the skins): workers read them while the terrain and the city are
 // made.  Each read is taken only where it is asked for with the same id, filter and path.
 const char* const land_suffix[7] = {"_watr", "_flat1", "_flat2", "_hill", "_cit1", "_cit2", "_cit3"};
-const char* const skin_name[10] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
+// The painted skins, one for each human class, as textures 205 on.
+const char* const skin_name[] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
                                    "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
                                    "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
                                    "t_ataws:10-titanic"};
+QR_ROWS(skin_name, NUM_HUMAN_CLASSES);
 
 void read_planet_ahead(const char* name) {
     if (world_textures_off || world_load_in_turn) return;
@@ -156,7 +159,7 @@ void read_planet_ahead(const char* name) {
     }
     planet_file(name, "\\", "_camo", path);
     bmp_read_ahead(51, -104, path, true);
-    for (int k = 0; k < 10; ++k) bmp_read_ahead(205 + k, -104, skin_name[k], false);
+    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) bmp_read_ahead(205 + k, -104, skin_name[k], false);
 }
 
 void load_terrain(const char* name, double scale) {
@@ -269,7 +272,7 @@ void camouflage(const char* name) {
     static CamoBytes cb;
     const bool by_table = !world_load_in_turn && camo_bytes(&cb);
     // Each skin is read, painted and then made a texture, in one upload.
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) {
         const int t = 205 + k;
         char skin[500];
         C_to_C(skins[k], skin);

@@ -8,6 +8,8 @@
 #include "resgen.h"
 #include "world_noise.h"
 
+#include "records/catalogue.h"
+
 #include <cmath>
 #include <string>
 
@@ -18,13 +20,15 @@ using wn::Rgb;
 
 struct ClassLook { const char* file; Rgb trim; int panels_s, panels_t; float grey; };
 
-const ClassLook kClasses[10] = {
+// One painted skin for each human class.
+const ClassLook kClasses[] = {
     {"01-genesis", {200, 60, 40}, 8, 6, 168},   {"02-atlantic", {40, 110, 200}, 10, 6, 176},
     {"03-agamemnon", {190, 150, 40}, 8, 8, 160}, {"04-tornado", {60, 160, 80}, 12, 6, 172},
     {"05-cyclone", {150, 60, 170}, 10, 8, 164},  {"06-galaxy", {30, 150, 160}, 12, 8, 180},
     {"07-olympic", {210, 120, 30}, 8, 6, 170},   {"08-huron", {170, 40, 60}, 10, 6, 158},
     {"09-marathon", {90, 90, 190}, 12, 10, 166}, {"10-titanic", {200, 170, 60}, 14, 10, 174},
 };
+QR_ROWS(kClasses, NUM_HUMAN_CLASSES);
 
 Image human_skin(const ClassLook& c, uint32_t seed) {
     const int W = 512, H = 256;
@@ -144,7 +148,7 @@ Image rank_sheet() {
 
 void gen_skins(const std::string& root) {
     const std::string d = root + "/bitmaps/t_ataws/";
-    for (int k = 0; k < 10; ++k) write_bmp24(d + kClasses[k].file + ".BMP", human_skin(kClasses[k], 700 + uint32_t(k)));
+    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) write_bmp24(d + kClasses[k].file + ".BMP", human_skin(kClasses[k], 700 + uint32_t(k)));
     write_bmp24(d + "11-alien.BMP", alien_skin());
     write_bmp24(d + "rank.BMP", rank_sheet());
 }
