@@ -78,7 +78,9 @@ void plot_target_brackets(int P) {
     OGL_line(col, 1, px + 15, py - 15, px + 15, py + 15);
     OGL_line(col, 1, px + 15, py - 15, px + 10, py - 15);
     OGL_line(col, 1, px + 15, py + 15, px + 10, py + 15);
-    static const char* const kClass[6] = {"F1:    m", "F2:    m", "F3:    m", "B1:    m", "B2:    m", "B3:    m"};
+    // the label of each alien class, by class code from the first alien class
+    static const char* const kClass[] = {"F1:    m", "F2:    m", "F3:    m", "B1:    m", "B2:    m", "B3:    m"};
+    QR_ROWS(kClass, NUM_ALIEN_CLASSES);
     const int type = ata2[T].type;
     OGL_text_run_begin();
     if (is_alien_class(type)) text(col, px - 27, py - 25, kClass[type - FIRST_ALIEN_CLASS]);
@@ -87,6 +89,31 @@ void plot_target_brackets(int P) {
     number(col, px - 3, py - 33, ata1[T].integrity, 5, 0);
     OGL_text_run_end();
 }
+
+// The digits of each weapon type's rounds in the weapon list, by weapon code; 0 for those that
+// fire without ammunition.
+const int kAmmoDigits[] = {
+    0,  // 0 none
+    3,  // 1 Vulcan Autocannon
+    3,  // 2 Stinger 300-pack
+    3,  // 3 Flame Thrower
+    0,  // 4 Pulse Laser
+    0,  // 5 Pulse Laser 2-pack
+    3,  // 6 Quad-Vulcan Cannon
+    2,  // 7 Ion Mortar
+    2,  // 8 Seeker 80-pack
+    0,  // 9 Shield Generator
+    0,  // 10 Gatling Laser
+    0,  // 11 Hi-Cap Laser
+    0,  // 12 Hi-Cap 2-pack
+    0,  // 13 Guided Ion Cannon
+    3,  // 14 Guided Machine Gun
+    0,  // 15 Cloaking Pod
+    0,  // 16 Lightning Gun
+    2,  // 17 Torpedo 9-pack
+    0, 0, 0, 0, 0, 0, 0, 0,  // 18..25 alien weapons
+};
+QR_ROWS(kAmmoDigits, NUM_WPN_TYPES);
 
 void plot_weapon_list(int P) {
     const ata2_struct& s = ata2[P];
@@ -98,8 +125,7 @@ void plot_weapon_list(int P) {
         const float x = (w % 2 == 0) ? 735.0f : 880.0f, y = 600.0f - float(w / 2) * 20;
         const int col = hud_weapon_colour(P, w);
         text(col, x, y, wpn_name[type]);
-        if (type == 1 || type == 2 || type == 3 || type == 6 || type == 14) number(col, x + 114, y, float(s.wpn_ammo[w]), 3, 0);
-        if (type == 7 || type == 8 || type == 17) number(col, x + 114, y, float(s.wpn_ammo[w]), 2, 0);
+        if (kAmmoDigits[type] > 0) number(col, x + 114, y, float(s.wpn_ammo[w]), kAmmoDigits[type], 0);
     }
     OGL_text_run_end();
     // the frames round the selected weapon and its equivalents, after all the texts: a frame
