@@ -17,6 +17,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
+#include "records/catalogue.h"
 #include "util/kv_math.h"
 
 namespace {
@@ -35,9 +36,9 @@ struct SpriteRow {
     int burn_only;  // drawn only while the motor burns
 };
 
-// The shot sprites of weapon types 1..25; rows with dy 0 draw nothing here (no sprite, the flame
-// and the bolt have their own drawing).
-const SpriteRow kSprites[26] = {
+// The shot sprite of each weapon type, by weapon code; rows with dy 0 draw nothing here (no sprite,
+// the flame and the bolt have their own drawing).
+const SpriteRow kSprites[] = {
     {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},
     {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},          // 1 Vulcan
     {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},          // 2 Stinger flare
@@ -65,6 +66,36 @@ const SpriteRow kSprites[26] = {
     {6, 6, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
     {8, 8, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
 };
+QR_ROWS(kSprites, NUM_WPN_TYPES);
+
+// The missile body of each weapon type, by weapon code (see plot_wpn_physical); len 0 for the
+// weapons that have none.
+struct BodyRow {
+    float t1, t2, len, rad;
+};
+const BodyRow kBodies[] = {
+    {0, 0, 0, 0},             // 0 none
+    {0, 0, 0, 0},             // 1 Vulcan Autocannon
+    {0, 0.25f, -2, 0.1f},     // 2 Stinger 300-pack
+    {0, 0, 0, 0},             // 3 Flame Thrower
+    {0, 0, 0, 0},             // 4 Pulse Laser
+    {0, 0, 0, 0},             // 5 Pulse Laser 2-pack
+    {0, 0, 0, 0},             // 6 Quad-Vulcan Cannon
+    {0, 0, 0, 0},             // 7 Ion Mortar
+    {0, 0.25f, -3, 0.15f},    // 8 Seeker 80-pack
+    {0, 0, 0, 0},             // 9 Shield Generator
+    {0, 0, 0, 0},             // 10 Gatling Laser
+    {0, 0, 0, 0},             // 11 Hi-Cap Laser
+    {0, 0, 0, 0},             // 12 Hi-Cap 2-pack
+    {0, 0, 0, 0},             // 13 Guided Ion Cannon
+    {0, 0, 0, 0},             // 14 Guided Machine Gun
+    {0, 0, 0, 0},             // 15 Cloaking Pod
+    {0, 0, 0, 0},             // 16 Lightning Gun
+    {0.5f, 0.75f, -4, 0.2f},  // 17 Torpedo 9-pack
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},  // 18..25 alien weapons
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+};
+QR_ROWS(kBodies, NUM_WPN_TYPES);
 
 // One corner of a sprite or of a missile body as it goes to the rasteriser.
 struct SprVtx {
@@ -431,7 +462,7 @@ bool effect_ground(int k, float size) {
     hit_struct& h = hit[k];
     float miny = -1000000;
     if (h.a_generator >= 0) miny = find_local_y(h.a_generator, h.xyz[0], h.xyz[2], "effect ground") + size;
-    if (h.type == 29 || h.type == 31) miny = find_local_y(-1, h.xyz[0], h.xyz[2], "effect terrain") + size;
+    if (h.type == FX_WRECK_BLAST || h.type == FX_WRECK_FIRE) miny = find_local_y(-1, h.xyz[0], h.xyz[2], "effect terrain") + size;
     if (!(miny >= -1 && h.xyz[1] < miny)) return false;
     h.xyz[1] = miny;
     const float dir = fltrand(0, 2 * 3.14159265f);
@@ -442,7 +473,7 @@ bool effect_ground(int k, float size) {
 }
 
 void effect_colour(int type, float time1, float time2, float now, float* rgba) {
-    if (type == 39 || type == 31) {
+    if (type == FX_FLAME || type == FX_WRECK_FIRE) {
         rgba[0] = rgba[1] = rgba[2] = 0;
         rgba[3] = fltlim(std::sin(interp(time1, 0, time2, 3.14159265f, now, 0)), 0, 1);
         return;
@@ -463,11 +494,10 @@ void plot_weapons() {
     OGL_bindtex(kSolidTex, 1);
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
-        if (p.type != 2 && p.type != 8 && p.type != 17) continue;
+        if (!wpn_ok(p.type) || kBodies[p.type].len == 0) continue;
         if (!in_cone(p.xyz[0], p.xyz[2])) continue;
-        if (p.type == 2) plot_wpn_physical(0, 0.25f, -2, 0.1f, p.xyz, p.the, p.psi, p.phi);
-        if (p.type == 8) plot_wpn_physical(0, 0.25f, -3, 0.15f, p.xyz, p.the, p.psi, p.phi);
-        if (p.type == 17) plot_wpn_physical(0.5f, 0.75f, -4, 0.2f, p.xyz, p.the, p.psi, p.phi);
+        const BodyRow& b = kBodies[p.type];
+        plot_wpn_physical(b.t1, b.t2, b.len, b.rad, p.xyz, p.the, p.psi, p.phi);
     }
     bodies.flush();
 
@@ -480,16 +510,16 @@ void plot_weapons() {
     // the whole pass is one draw; each sprite's colour goes with its corners
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
-        if (p.type < 1 || p.type > 25) continue;
+        if (p.type == WPN_NONE || !wpn_ok(p.type)) continue;
         const SpriteRow& r = kSprites[p.type];
-        if (p.type != 3 && p.type != 16 && r.dy == 0) continue;
+        if (p.type != WPN_FLAME && p.type != WPN_LIGHTNING && r.dy == 0) continue;
         if (!in_cone(p.xyz[0], p.xyz[2])) continue;
         if (r.burn_only && !(mnw.elapsed_time < p.time)) continue;
-        if (p.type == 16) {
+        if (p.type == WPN_LIGHTNING) {
             plot_bolt(p);
             continue;
         }
-        if (p.type == 3) {
+        if (p.type == WPN_FLAME) {
             const float age_rat = flame_age_rat(w);
             grow_flame(w, age_rat);
             filter_colour(fltlim(interp(0.5f, 1, 1, 0, age_rat, 0), 0, 1));
