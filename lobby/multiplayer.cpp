@@ -86,7 +86,7 @@ void handle_multiplayer() {
         text(link[c].color, 297, 438, link[c].l2);
     }
 
-    if (BTN_float_range(GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, max_mass[1], 5 * max_mass[9], "max tonnage|kg",
+    if (BTN_float_range(GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, FLEET_TON_LOW, FLEET_TON_HIGH, "max tonnage|kg",
                         "This is the maximum allowable tonnage of the entire combined fleet.") &&
         sta2.game_type == GAME_TWO_MACHINE)
         net_send("STA1", 0, &sta1, int(sizeof sta1), 1);

@@ -26,12 +26,14 @@ const char* const rank_name[16] = {"The Horror. The Shame.", "Fearful Loser", "D
                                    "Double-Silver", "Triple-Silver", "Gold", "Double-Gold", "Triple-Gold",
                                    "Black Belt"};
 
-// The one ATAW of the online world is a Galaxy. What an earlier game left in slot 0 may leave it
-// unarmed, over its mass or short of power (the title screen's battles fit their machines at
-// random): such a machine would stand charging its battery instead of fighting. It is then given a
-// fit-out that can fight: two Quad-Vulcan Cannons, a Guided Ion Cannon and a Shield Generator,
-// the largest reactor, a mid-sized battery, the class's strongest engine and light armour, about
-// 100 MW to spare and within the class's mass. A fit-out of the player's own that can fight stays.
+// The one ATAW of the online world is a Galaxy.
+constexpr int ONLINE_CLASS = CLASS_GALAXY;
+// What an earlier game left in slot 0 may leave it unarmed, over its mass or short of power (the
+// title screen's battles fit their machines at random): such a machine would stand charging its
+// battery instead of fighting. It is then given a fit-out that can fight: two Quad-Vulcan
+// Cannons, a Guided Ion Cannon and a Shield Generator, the largest reactor, a mid-sized battery,
+// the class's strongest engine and light armour, about 100 MW to spare and within the class's
+// mass. A fit-out of the player's own that can fight stays.
 bool virtworld_fit_can_fight(int a) {
     const ata2_struct& s = ata2[a];
     if (!is_human_class(s.type) || ataw_over_mass(a)) return false;
@@ -39,17 +41,17 @@ bool virtworld_fit_can_fight(int a) {
 }
 
 void virtworld_default_fit() {
-    set_ataw_geo(0, 8);
+    set_ataw_geo(0, ONLINE_CLASS);
     if (virtworld_fit_can_fight(0)) return;
     ata2_struct& s = ata2[0];
-    static const int weapons[ATAW_MOUNTS] = {6, 6, 13, 9, 0, 0};
+    static const int weapons[ATAW_MOUNTS] = {WPN_QUAD_VULCAN, WPN_QUAD_VULCAN, WPN_GUIDED_ION, WPN_SHIELD, WPN_NONE, WPN_NONE};
     memcpy(s.wpn_opt, weapons, sizeof s.wpn_opt);
     s.rac_rate_i = 7;
     s.bat_stor_i = 3;
-    s.eng_rate_i = max_engi[8];
+    s.eng_rate_i = max_engi[ONLINE_CLASS];
     s.arm_mass_i = 3;
     s.jet_time_i = 0;
-    set_ataw_geo(0, 8);
+    set_ataw_geo(0, ONLINE_CLASS);
 }
 
 bool fit_pending = false;  // the entry's first frame checks the fit-out, in the online game type
@@ -77,7 +79,7 @@ void handle_virtworld() {
     for (int r = 0; r < 15; ++r) {
         const float x = float((r % 5) * 192 + 37);
         const float y = float((r / 5) * 192 + 136);
-        set_ataw_geo(0, 8);
+        set_ataw_geo(0, ONLINE_CLASS);
         const int rank = r >= 5 ? r + 1 : r;
         ata2[0].rank = rank;
         display_ataw(0, x, y, 182, 1.5f);

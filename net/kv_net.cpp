@@ -176,7 +176,7 @@ void handle_settings(const unsigned char* payload, int index) {
     int own_a = sta1.a;
     int peer_a = r.a;
     sta1 = r;
-    sta1.max_flt_ton = std::fmin(std::fmax(sta1.max_flt_ton, max_mass[1]), FLEET_USED * max_mass[9]);
+    sta1.max_flt_ton = std::fmin(std::fmax(sta1.max_flt_ton, FLEET_TON_LOW), FLEET_TON_HIGH);
     sta1.a_them = mirror_slot(peer_a);
     sta1.a = own_a;
     if (sta2.game_type == GAME_ONLINE) {

@@ -21,15 +21,23 @@ constexpr int NUM_JETS = 4;
 constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 
 // ---- classes -------------------------------------------------------------------------------
+// The class codes, in the order of the catalogue's rows.
+enum {
+    CLASS_GENESIS = 0, CLASS_ATLANTIC = 1, CLASS_OLYMPIC = 2, CLASS_HURON = 3, CLASS_AGAMEMNON = 4,
+    CLASS_MARATHON = 5, CLASS_CYCLONE = 6, CLASS_TORNADO = 7, CLASS_GALAXY = 8, CLASS_TITANIC = 9,
+    CLASS_NIGHTMARE1 = 10, CLASS_NIGHTMARE2 = 11, CLASS_NIGHTMARE3 = 12, CLASS_TERROR1 = 13,
+    CLASS_TERROR2 = 14, CLASS_TERROR3 = 15
+};
+static_assert(CLASS_NIGHTMARE1 == FIRST_ALIEN_CLASS && CLASS_TERROR3 == LAST_ALIEN_CLASS, "the class codes");
 // A class code (ata2.type, a fleet slot's class) that names a class of the catalogue (-1 is
 // empty), and the two kinds of class.
 constexpr bool class_ok(int t) { return t >= 0 && t < NUM_CLASSES; }
 constexpr bool is_human_class(int t) { return t >= 0 && t <= LAST_HUMAN_CLASS; }
 constexpr bool is_alien_class(int t) { return t >= FIRST_ALIEN_CLASS && t <= LAST_ALIEN_CLASS; }
 // The Genesis and the Huron carry their turrets fixed: they aim by turning the whole machine.
-constexpr bool has_fixed_turret(int type) { return type == 0 || type == 3; }
+constexpr bool has_fixed_turret(int type) { return type == CLASS_GENESIS || type == CLASS_HURON; }
 // The Genesis' turret is its hull: the hull, with the cockpit in it, pitches as the turret aims.
-constexpr bool hull_pitches_with_turret(int type) { return type == 0; }
+constexpr bool hull_pitches_with_turret(int type) { return type == CLASS_GENESIS; }
 // Research (a side's ast.tech_wpn) runs from level 0 to TOP_RESEARCH_LEVEL and opens the human
 // arsenal weapon by weapon (types up to the level) and the classes in even steps over the levels:
 // the human side builds its classes up to top_human_class, the alien side its top_alien_class.

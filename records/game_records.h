@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "records/ataw_records.h"  // the slots, SIDE_SLOTS, FLEET_USED
+#include "records/catalogue.h"     // the classes' masses
 
 struct sta1_struct {
     char pla_name[150];  // planet folder of the next battle, NUL-terminated
@@ -19,6 +20,11 @@ struct sta1_struct {
     int32_t a;           // slot the player pilots
     int32_t a_them;      // slot the peer pilots, as seen here (peer's a + 10)
 };
+// The fleet mass cap of a two-machine game runs from one Atlantic's allowed mass to a whole fleet
+// of Titanics'; a new run starts at one Titanic's.
+constexpr float FLEET_TON_LOW = max_mass[CLASS_ATLANTIC];
+constexpr float FLEET_TON_HIGH = FLEET_USED * max_mass[CLASS_TITANIC];
+constexpr float FLEET_TON_START = max_mass[CLASS_TITANIC];
 
 // Game types, as held in sta2.game_type (the title screen's background battle is a quick game).
 enum { GAME_QUICK = 0, GAME_STRATEGIC = 1, GAME_TWO_MACHINE = 2, GAME_ONLINE = 3 };

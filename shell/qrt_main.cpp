@@ -356,7 +356,7 @@ int qrt_main(int argc, char** argv) {
     }
 
     sta1.difficulty = 3;
-    sta1.max_flt_ton = max_mass[9];
+    sta1.max_flt_ton = FLEET_TON_START;
     sta2.size = 2;
     mnw.prd = 0.1f;
     mnw.sercom = 1;
