@@ -192,7 +192,7 @@ void fire_mount(int a, int a_targ, int w) {
 }  // namespace
 
 int equiv_wpn(int a, int w, int typ_selected) {
-    if (a < 0 || a >= ATAW_SLOTS || w < 0 || w >= ATAW_MOUNTS) return 0;
+    if (!is_slot(a) || w < 0 || w >= ATAW_MOUNTS) return 0;
     const int o = ata2[a].wpn_opt[w];
     if (o == typ_selected) return 1;
     auto group = [](int t) { return wpn_ok(t) ? fire_table[t].group : G_NONE; };
@@ -201,11 +201,11 @@ int equiv_wpn(int a, int w, int typ_selected) {
 
 void group_fire(int a_fire, int a_targ, int fire_code_in) {
     // 1. slots
-    if (a_fire < 0 || a_fire >= ATAW_SLOTS) {
+    if (!is_slot(a_fire)) {
         util_alert(0, "Firing ATAW out of range!", "", "", "", ALERT_FATAL);
         return;
     }
-    if (a_targ < 0 || a_targ >= ATAW_SLOTS) {
+    if (!is_slot(a_targ)) {
         util_alert(0, "Target ATAW out of range!", "", "", "", ALERT_FATAL);
         return;
     }

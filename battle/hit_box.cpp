@@ -72,7 +72,7 @@ void rotat_wpn(float the, float psi, float phi, float wpn_specs[2][3]) {
 }
 
 void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z4, int a) {
-    if (a < 0 || a >= ATAW_SLOTS) {
+    if (!is_slot(a)) {
         *x4 = x0;
         *y4 = y0;
         *z4 = z0;
@@ -93,7 +93,7 @@ void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z
 namespace {
 
 bool target_ok(int targ_type, int ao, int b) {
-    if (targ_type == TARG_ATAW) return ao >= 0 && ao < ATAW_SLOTS && b >= 0 && b < ATAW_PARTS;
+    if (targ_type == TARG_ATAW) return is_slot(ao) && b >= 0 && b < ATAW_PARTS;
     return ao >= 0 && ao < OBJ_MAX;
 }
 

@@ -25,7 +25,7 @@ void motion_platform() {
     // paused battle, and nothing at all while the platform's link slot is switched off.
     if (!net.use_ip[12] || mnw.win_mode != SCR_BATTLE || mnw.paused) return;
     int a = sta1.a;
-    if (a < 0 || a >= ATAW_SLOTS) return;
+    if (!is_slot(a)) return;
     const ata1_struct& A1 = ata1[a];
     const ata2_struct& A2 = ata2[a];
     float key = float(mnw.key_pressed);

@@ -23,7 +23,7 @@ float wrap360(float v) { return fltwrap(v, 0, 360); }
 // Heading from (x, z) to (x2, z2), degrees clockwise from north.
 float heading_to(float x, float z, float x2, float z2) { return std::atan2(x2 - x, z - z2) / DEG; }
 
-bool occupied(int t) { return t >= 0 && t < ATAW_SLOTS && ata2[t].type != -1; }
+bool occupied(int t) { return is_slot(t) && ata2[t].type != -1; }
 
 int water(int i, int j) { return landuse[i][j] == LU_WATER; }
 

@@ -7,7 +7,7 @@
 #include "records/shell_records.h"
 
 void update_ataw(int a, int fullmotion) {
-    if (a < 0 || a >= ATAW_SLOTS) return;
+    if (!is_slot(a)) return;
     gait_drive g{};
     if (fullmotion) {
         walker_power_stage(a, g);

@@ -91,7 +91,7 @@ void mission_wrecks_and_victory() {
             if (occupied_slot(a) && !is_our_team(a) && ata1[a].integrity > 0) sta2.success = 0;
     } else if (sta2.game_type == GAME_TWO_MACHINE) {
         const int them = sta1.a_them;
-        sta2.success = (msc.init_time > 10 && them >= 0 && them < ATAW_SLOTS && ata1[them].integrity < 0) ? 1 : 0;
+        sta2.success = (msc.init_time > 10 && is_slot(them) && ata1[them].integrity < 0) ? 1 : 0;
     }
     if (sta2.game_type == GAME_STRATEGIC && mnw.win_mode != SCR_INTRO && ata1[p].integrity < 0 && !sta2.alldone) auto_resolve();
     if (sta2.game_type == GAME_ONLINE)

@@ -97,7 +97,7 @@ int find_local_index(const char* ip) {
 }
 
 int return_local_index(int index, const char* ip) {
-    if (index < 0 || index >= ATAW_SLOTS) return -1;
+    if (!is_slot(index)) return -1;
     if (sta2.game_type == GAME_ONLINE) {
         const int known = find_local_index(ip);
         if (known >= 0) return known;
@@ -125,7 +125,7 @@ void handle_ATA1(int index) {
         net_log_bad("an ATAW record (ATA1) with numbers out of range", r.ip_add, 16);
         return;
     }
-    if (index < 0 || index >= ATAW_SLOTS) {
+    if (!is_slot(index)) {
         net_log_bad("index out of range in net receive!", r.ip_add, 16);
         return;
     }
@@ -211,8 +211,8 @@ void handle_FIRE() {
         t = find_local_index(targ_text);
     } else {
         const int fn = str_to_int(fire_text), tn = str_to_int(targ_text);
-        if (fn >= 0 && fn < ATAW_SLOTS) f = return_local_index(fn, "");
-        if (tn >= 0 && tn < ATAW_SLOTS) t = return_local_index(tn, "");
+        if (is_slot(fn)) f = return_local_index(fn, "");
+        if (is_slot(tn)) t = return_local_index(tn, "");
     }
     // Only a shot of an ATAW the other machine drives is replayed, at a slot that exists, and only
     // in battle: on the set-up screens there is nothing to shoot at.
@@ -221,7 +221,7 @@ void handle_FIRE() {
         return;
     }
     const bool remote = peer_slot(sta2.game_type, f);
-    if (!remote || ata2[f].type == -1 || t < 0 || t >= ATAW_SLOTS || r.fire_code < 0 || r.fire_code > 63) {
+    if (!remote || ata2[f].type == -1 || !is_slot(t) || r.fire_code < 0 || r.fire_code > 63) {
         net_log_bad("a fire record (FIRE) for a slot that is not a remote ATAW, or a bad target", fire_text, 16);
         return;
     }

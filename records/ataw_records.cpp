@@ -14,7 +14,7 @@ int clamp(int x, int lo, int hi) { return x < lo ? lo : (x > hi ? hi : x); }
 }  // namespace
 
 bool ataw_config_in_range(int a, int type) {
-    if (!in(a, 0, ATAW_SLOTS - 1)) return false;
+    if (!is_slot(a)) return false;
     if (!in(type, -1, NUM_CLASSES - 1)) return false;
     const ata2_struct& s = ata2[a];
     if (!in(s.team, 0, 1)) return false;
@@ -77,7 +77,7 @@ bool ataw_empty_slot(int a) {
 }
 
 bool ataw_armed(int a) {
-    if (!in(a, 0, ATAW_SLOTS - 1)) return false;
+    if (!is_slot(a)) return false;
     const ata2_struct& s = ata2[a];
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w)
         if (mount_fires(s.wpn_opt[w])) return true;
@@ -85,7 +85,7 @@ bool ataw_armed(int a) {
 }
 
 bool ataw_over_mass(int a) {
-    if (!in(a, 0, ATAW_SLOTS - 1)) return false;
+    if (!is_slot(a)) return false;
     const ata2_struct& s = ata2[a];
     return in(s.type, 0, NUM_CLASSES - 1) && s.config_mass > max_mass[s.type];
 }

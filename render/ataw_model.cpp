@@ -523,7 +523,7 @@ void xf_rotate(part_xform& t, float deg, float ax, float ay, float az) {
 }
 
 void ataw_mesh_touched(int a) {
-    if (a >= 0 && a < ATAW_SLOTS) ++mesh_generation[a];
+    if (is_slot(a)) ++mesh_generation[a];
 }
 
 void xf_apply(const part_xform& t, const float* p, float* out) {
@@ -532,7 +532,7 @@ void xf_apply(const part_xform& t, const float* p, float* out) {
 }
 
 float ataw_mesh_reach(int a) {
-    if (a < 0 || a >= ATAW_SLOTS) return 0;
+    if (!is_slot(a)) return 0;
     const ata2_struct& s = ata2[a];
     auto len = [](float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); };
     float reach = 0;
@@ -878,7 +878,7 @@ void plot_ataw_draw_ids() {
 }
 
 void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
-    if (a < 0 || a >= ATAW_SLOTS || ata2[a].type < 0) return;
+    if (!is_slot(a) || ata2[a].type < 0) return;
     ata2_struct& s = ata2[a];
 
     // 1-2. cloak and infra-red

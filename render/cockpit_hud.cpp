@@ -67,7 +67,7 @@ void plot_camera_label() {
 
 void plot_target_brackets(int P) {
     const int T = ata2[P].targ_a;
-    if (T == P || T < 0 || T >= ATAW_SLOTS) return;
+    if (T == P || !is_slot(T)) return;
     float px, py, dis;
     ret_xyHUD(ata1[T].x, ata1[T].y, ata1[T].z, &px, &py, &dis);
     const int sel = intlim(ata2[P].wpn_sel, 0, ATAW_MOUNTS - 1);

@@ -102,7 +102,7 @@ GLuint lander_list = 0;
 }  // namespace
 
 void plot_lander(int a) {
-    if (a < 0 || a >= ATAW_SLOTS) return;
+    if (!is_slot(a)) return;
     OGL_bindtex(224, 1);
     if (!lander_list || !glIsList(lander_list)) {
         lander_list = glGenLists(1);

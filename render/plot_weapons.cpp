@@ -340,7 +340,7 @@ void bolt_quad(const float* a, const float* b, float alpha) {
 
 void plot_bolt(const wpn_struct& p) {
     const int a = p.fire_a, m = intlim(p.fire_sel, 0, ATAW_MOUNTS - 1);
-    if (a < 0 || a >= ATAW_SLOTS || ata2[a].type < 0) return;
+    if (!is_slot(a) || ata2[a].type < 0) return;
     const float* mount = ata2[a].xyzwpn_mount[m];
     float muzzle[3];
     wpn_lcl_to_wrl(mount[0], mount[1], mount[2] - 5, &muzzle[0], &muzzle[1], &muzzle[2], a);
@@ -448,7 +448,7 @@ void bolt_joint(const float* m, const float* p, int step, int stepmax, float* ou
 
 void effect_move(int k) {
     hit_struct& h = hit[k];
-    if (h.type == FX_TRACER && h.a_generator >= 0 && h.a_generator < ATAW_SLOTS) {
+    if (h.type == FX_TRACER && is_slot(h.a_generator)) {
         const ata2_struct& g = ata2[h.a_generator];
         h.vxyz[0] = g.vx_wrl, h.vxyz[1] = g.vy_wrl, h.vxyz[2] = g.vz_wrl;
     } else {

@@ -50,7 +50,7 @@ void plot_ATAW_radar(int a, int a_is_our_team, float px, float py, int col) {
         OGL_fillrect(col, 1, x - 1, y - 1, 3, 3);
     } else if (!a_is_our_team) {
         OGL_framerect(col, 1, x - 1, y - 1, 2, 2);
-        if (a >= 0 && a < ATAW_SLOTS && a == ata2[P].targ_a) OGL_framerect(col, 1, x - 3, y - 3, 6, 6);
+        if (is_slot(a) && a == ata2[P].targ_a) OGL_framerect(col, 1, x - 3, y - 3, 6, 6);
     } else {
         OGL_string(col, x - 2, y - 3, "+", 9999, 104);
     }

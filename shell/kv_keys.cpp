@@ -103,7 +103,7 @@ void step_target(int dir) {
     ata2_struct& A = ata2[player()];
     for (int k = 0; k < ATAW_SLOTS; ++k) {
         A.targ_a = intwrap(A.targ_a + dir, 0, ATAW_SLOTS - 1);
-        if (A.targ_a >= 0 && A.targ_a < ATAW_SLOTS && is_live_enemy(A.targ_a)) return;
+        if (is_slot(A.targ_a) && is_live_enemy(A.targ_a)) return;
     }
     A.targ_a = player();
 }
