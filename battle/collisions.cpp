@@ -69,7 +69,7 @@ void against_buildings(int a) {
 
 void against_ataws(int a) {
     for (int ta = 0; ta < ATAW_SLOTS; ++ta) {
-        if (ta == a || ata2[ta].type == -1) continue;
+        if (ta == a || !slot_occupied(ta)) continue;
         const ata1_struct &s1 = ata1[a], &t1 = ata1[ta];
         const ata2_struct &s2 = ata2[a], &t2 = ata2[ta];
         const float e = pythag(t1.x - s1.x, t1.z - s1.z);
@@ -113,7 +113,7 @@ void ataw_collision_amounts(int a, int ta, float* dmg_a, float* dmg_t, float* p_
 
 void mission_collisions() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type == -1) continue;
+        if (!slot_occupied(a)) continue;
         against_buildings(a);
         against_ataws(a);
     }

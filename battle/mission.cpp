@@ -27,8 +27,6 @@ constexpr float NO_TARGET_DIST = 25600;
 // The player's jet mode in the previous frame, for the jet sound's start and stop.
 int o_jetmode = 0;
 
-bool occupied(int a) { return ata2[a].type != -1; }
-
 float horizontal_dist(int a, int t) { return pythag(ata1[t].x - ata1[a].x, ata1[t].z - ata1[a].z); }
 
 // ---- sounds and warnings ------------------------------------------------------------------------
@@ -109,7 +107,7 @@ void firing_range_announcement() {
     }
     float nearest = 9.9e9f;
     for (int t = 0; t < ATAW_SLOTS; ++t) {
-        if (t == p || !occupied(t) || is_our_team(t) || msv.is_invisible[t] || ata1[t].integrity <= 0) continue;
+        if (t == p || !slot_occupied(t) || is_our_team(t) || msv.is_invisible[t] || ata1[t].integrity <= 0) continue;
         nearest = fltmin2(nearest, horizontal_dist(p, t));
     }
     if (msc.any_targ_in_range == 0 && nearest < reach) {
@@ -155,7 +153,7 @@ bool choose_target(int a, float* dist) {
     int best = -1;
     float best_d = NO_TARGET_DIST;
     for (int t = lo; t <= hi; ++t) {
-        if (!occupied(t) || ata2[t].team == s.team || ata1[t].integrity <= 0 || msv.is_invisible[t]) continue;
+        if (!slot_occupied(t) || ata2[t].team == s.team || ata1[t].integrity <= 0 || msv.is_invisible[t]) continue;
         const float d = horizontal_dist(a, t);
         if (d < best_d) {
             best_d = d;
@@ -171,7 +169,7 @@ bool choose_target(int a, float* dist) {
 void check_target(int a) {
     ata2_struct& s = ata2[a];
     const int t = s.targ_a;
-    if (!is_slot(t) || !occupied(t) || ata1[t].integrity < 0 || msv.is_invisible[t] || msv.is_in_hangar[t])
+    if (!slot_occupied(t) || ata1[t].integrity < 0 || msv.is_invisible[t] || msv.is_in_hangar[t])
         s.targ_a = a;
 }
 
@@ -225,10 +223,10 @@ void two_machine_fix() {
     last_clock = msc.init_time;
     if (sta2.game_type != GAME_TWO_MACHINE || taken) return;
     int t = sta1.a_them;
-    if (!is_slot(t) || t < SIDE_SLOTS || !occupied(t)) {
+    if (!is_slot(t) || t < SIDE_SLOTS || !slot_occupied(t)) {
         t = -1;
         for (int k = SIDE_SLOTS; k < ATAW_SLOTS && t < 0; ++k)
-            if (occupied(k)) t = k;
+            if (slot_occupied(k)) t = k;
     }
     if (t < 0 || (std::fabs(ata1[t].x) < 1 && std::fabs(ata1[t].z) < 1)) return;
     taken = true;
@@ -279,13 +277,13 @@ void handle_mission_step() {
         if (ata2[a].jet_time_i > 0 && mnw.elapsed_time > ata2[a].jet_timeout) ata2[a].jet_mode = 0;
 
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (occupied(a)) slot_upkeep(a);
+        if (slot_occupied(a)) slot_upkeep(a);
 
     firing_range_announcement();
 
     const int n = locally_driven_slots(sta2.game_type);
     for (int a = 0; a < n; ++a)
-        if (occupied(a) && ata1[a].integrity > 0) drive_slot(a);
+        if (slot_occupied(a) && ata1[a].integrity > 0) drive_slot(a);
 
     mission_wrecks_and_victory();
 
@@ -297,7 +295,7 @@ void handle_mission_step() {
     weapon_update();
 
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (occupied(a)) update_ataw(a, 1);
+        if (slot_occupied(a)) update_ataw(a, 1);
 
     msc.over_obs = 0;
     mission_collisions();

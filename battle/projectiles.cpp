@@ -145,7 +145,7 @@ void weapon_impact(int w, int ao, int b, float x, float y, float z, int targ_typ
         // the step for a ground impact or a proximity burst.
         const float r = blast_radius(w), px = p.xyz[0], py = p.xyz[1], pz = p.xyz[2];
         for (int a = 0; a < ATAW_SLOTS; a++) {
-            if (ata2[a].type == -1) continue;
+            if (!slot_occupied(a)) continue;
             const float d2 = wpn_dis_to_targ_sqr(TARG_ATAW, a, w);
             if (d2 < r * r) {
                 const float damage = wpn_dam[type] * interp(0, 1, r * r, 0, d2, 0);
@@ -190,7 +190,7 @@ void sub_weapon_update(int w) {
 
     // 1. ATAWs: the shield box, or the whole box and then the parts from the mounts down
     for (int a = 0; a < ATAW_SLOTS && p.type != WPN_NONE; a++) {
-        if (ata2[a].type == -1 || a == p.fire_a) continue;
+        if (!slot_occupied(a) || a == p.fire_a) continue;
         const ata2_struct& t = ata2[a];
         if (t.shield_on) {
             if (hit_test(TARG_ATAW, a, PART_SHIELD, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))

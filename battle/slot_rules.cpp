@@ -9,7 +9,7 @@
 
 int is_our_team(int a) {
     if (!is_slot(a) || !is_slot(sta1.a)) return 0;
-    return (ata2[a].type != -1 && ata2[a].team == ata2[sta1.a].team) ? 1 : 0;
+    return (slot_occupied(a) && ata2[a].team == ata2[sta1.a].team) ? 1 : 0;
 }
 
 int valid_slot(int w) {

@@ -23,8 +23,6 @@ float wrap360(float v) { return fltwrap(v, 0, 360); }
 // Heading from (x, z) to (x2, z2), degrees clockwise from north.
 float heading_to(float x, float z, float x2, float z2) { return std::atan2(x2 - x, z - z2) / DEG; }
 
-bool occupied(int t) { return is_slot(t) && ata2[t].type != -1; }
-
 int water(int i, int j) { return landuse[i][j] == LU_WATER; }
 
 // The terrain cell under a point, truncated toward zero (x / 50 and -z / 50 on the grid).
@@ -51,7 +49,7 @@ void steer_around_ataws(int a, ai_course& c) {
     int near = -1;
     float e = 200;
     for (int t = 0; t < ATAW_SLOTS; ++t) {
-        if (t == a || t == targ || !occupied(t)) continue;
+        if (t == a || t == targ || !slot_occupied(t)) continue;
         const float d = pythag(ata1[t].x - s1.x, ata1[t].z - s1.z);
         if (d < e) {
             e = d;
@@ -141,7 +139,7 @@ int clear_shot_ataws(int a, const ai_aim& aim) {
     const float bore = s1.psi + ata2[a].psi_tur;
     const int targ = ata2[a].targ_a;
     for (int t = 0; t < ATAW_SLOTS; ++t) {
-        if (t == a || t == targ || !occupied(t)) continue;
+        if (t == a || t == targ || !slot_occupied(t)) continue;
         const float e = pythag(ata1[t].x - s1.x, ata1[t].z - s1.z);
         if (!(e < aim.dis_to_targ)) continue;
         const float off = std::fabs(wrap(heading_to(s1.x, s1.z, ata1[t].x, ata1[t].z) - bore));

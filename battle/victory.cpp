@@ -20,8 +20,6 @@ float tweak_time[ATAW_SLOTS];   // when the slot was destroyed
 float prev_integ[ATAW_SLOTS];   // its integrity in the previous frame
 float donetime;                 // when the finished battle leaves the battle screen
 
-bool occupied_slot(int a) { return ata2[a].type != -1; }
-
 void wreck_and_smoke(int a, float t) {
     ata1_struct& s1 = ata1[a];
     ata2_struct& s2 = ata2[a];
@@ -58,11 +56,11 @@ void wreck_and_smoke(int a, float t) {
 void auto_resolve() {
     int fleet_alive = 0;
     for (int a = 0; a < FLEET_USED; ++a)
-        if (occupied_slot(a) && ata1[a].integrity > 0) ++fleet_alive;
+        if (slot_occupied(a) && ata1[a].integrity > 0) ++fleet_alive;
     if (fleet_alive == 0) return;
     float humans = 0, aliens = 0;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (!occupied_slot(a) || ata1[a].integrity <= 0) continue;
+        if (!slot_occupied(a) || ata1[a].integrity <= 0) continue;
         (a < SIDE_SLOTS ? humans : aliens) += ata1[a].integrity;
     }
     sta2.success = humans > aliens ? 1 : 0;   // equal sums go to the aliens
@@ -77,7 +75,7 @@ void auto_resolve() {
 void mission_wrecks_and_victory() {
     const float t = mnw.elapsed_time;
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (occupied_slot(a)) wreck_and_smoke(a, t);
+        if (slot_occupied(a)) wreck_and_smoke(a, t);
 
     if (mnw.puff01)
         for (int o = 0; o < obj_max_use; ++o)
@@ -88,7 +86,7 @@ void mission_wrecks_and_victory() {
     if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
         sta2.success = 1;
         for (int a = 0; a < ATAW_SLOTS; ++a)
-            if (occupied_slot(a) && !is_our_team(a) && ata1[a].integrity > 0) sta2.success = 0;
+            if (slot_occupied(a) && !is_our_team(a) && ata1[a].integrity > 0) sta2.success = 0;
     } else if (sta2.game_type == GAME_TWO_MACHINE) {
         const int them = sta1.a_them;
         sta2.success = (msc.init_time > 10 && is_slot(them) && ata1[them].integrity < 0) ? 1 : 0;
@@ -96,7 +94,7 @@ void mission_wrecks_and_victory() {
     if (sta2.game_type == GAME_STRATEGIC && mnw.win_mode != SCR_INTRO && ata1[p].integrity < 0 && !sta2.alldone) auto_resolve();
     if (sta2.game_type == GAME_ONLINE)
         for (int a = 1; a < ATAW_SLOTS; ++a)
-            if (occupied_slot(a) && ata2[a].net_receive_time + 30 < t && !ataw_empty_slot(a))
+            if (slot_occupied(a) && ata2[a].net_receive_time + 30 < t && !ataw_empty_slot(a))
                 util_alert(0, "Invalid set_ataw arg!", "", "", "", ALERT_FATAL);
 
     if (sta2.success) {

@@ -173,7 +173,7 @@ pair_result arrive(int dep, int des) {
             return pair_result::stop;
         }
         for (int a = 0; a < ATAW_SLOTS; ++a) {
-            if (ata2[a].type == -1 || !(ata1[a].integrity < 0)) continue;
+            if (!slot_occupied(a) || !(ata1[a].integrity < 0)) continue;
             const bool attacker = owner == 1 ? a >= SIDE_SLOTS : a < SIDE_SLOTS;
             const int f = a % SIDE_SLOTS;
             if (f >= FLEET_USED) continue;

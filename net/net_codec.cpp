@@ -10,7 +10,7 @@
 #include "util/kv_math.h"
 
 void send_flit(int a) {
-    if (!mnw.puff10 || !is_slot(a) || ata2[a].type == -1 || mnw.win_mode != SCR_BATTLE) return;
+    if (!mnw.puff10 || !slot_occupied(a) || mnw.win_mode != SCR_BATTLE) return;
     const bool ours = network_game(sta2.game_type) && drives_slot(sta2.game_type, a);
     if (!ours) return;
     ata1_struct& r = ata1[a];

@@ -107,7 +107,7 @@ int return_local_index(int index, const char* ip) {
         // A remote slot is free while it holds no ATAW: never claimed, or emptied since (its
         // player fell silent, or a name was written there that never sent its ATAW).
         for (int j = 1; j < ATAW_SLOTS; ++j)
-            if (ata1[j].ip_add[0] == 0 || ata2[j].type == -1) {
+            if (ata1[j].ip_add[0] == 0 || !slot_occupied(j)) {
                 memset(ata1[j].ip_add, 0, sizeof ata1[j].ip_add);
                 memcpy(ata1[j].ip_add, want, strlen(want));
                 return j;
@@ -221,7 +221,7 @@ void handle_FIRE() {
         return;
     }
     const bool remote = peer_slot(sta2.game_type, f);
-    if (!remote || ata2[f].type == -1 || !is_slot(t) || r.fire_code < 0 || r.fire_code > 63) {
+    if (!remote || !slot_occupied(f) || !is_slot(t) || r.fire_code < 0 || r.fire_code > 63) {
         net_log_bad("a fire record (FIRE) for a slot that is not a remote ATAW, or a bad target", fire_text, 16);
         return;
     }

@@ -14,6 +14,8 @@ constexpr int ATAW_GEO_MAX = 2000; // quad store per slot; at most 1999 are ever
 
 // A slot number that names a slot of the table (-1 and the like name none).
 constexpr bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
+// The class code (ata2.type) of a slot that holds no ATAW, and of an empty fleet slot.
+constexpr int NO_CLASS = -1;
 // The table's two halves, one a side: slots 0..9 hold the player's side (the human fleet in the
 // campaign, this machine's fleet between two machines), 10..19 the other side.  The builder's teams
 // follow them, except online, where the server gives the teams.
@@ -177,6 +179,9 @@ static_assert(sizeof(ata2_struct) % 4 == 0, "no padding beyond 4-byte fields");
 
 extern ata1_struct ata1[ATAW_SLOTS];
 extern ata2_struct ata2[ATAW_SLOTS];
+
+// A slot of the table that holds an ATAW.
+inline bool slot_occupied(int a) { return is_slot(a) && ata2[a].type != NO_CLASS; }
 
 // Clearing a slot (the builder's first and last steps, and the online world's silent player).
 // The slot's configuration (team, rank, mounts, engine, reactor, battery, armour, jets) and the

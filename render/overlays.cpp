@@ -83,7 +83,7 @@ void plot_title_feed(float x1, float y1, float dx, float dy) {
 
     x = x1 + dx - 190, y = y1 + dy - 12;
     for (int a = 0; a < FLEET_USED; ++a) {
-        if (ata2[a].type == -1) continue;
+        if (!slot_occupied(a)) continue;
         line(66, "ATAW serial #:");
         OGL_number(66, x + 90, y, std::pow(float(1356 + 134 * a), 1.5f), 6, 0, 1, 104);
         line(66, "class:");
@@ -245,7 +245,7 @@ void plot_text_panels() {
             if (wc == -1) {
                 int n = 0;
                 for (int a = 0; a < ATAW_SLOTS; ++a)
-                    if (ata2[a].type != -1 && is_our_team(a)) ++n;
+                    if (slot_occupied(a) && is_our_team(a)) ++n;
                 static const char* const kWing[4] = {" F1: Command to Wingman 1:", " F2: Command to Wingman 2:",
                                                      " F3: Command to Wingman 3:", " F4: Command to Wingman 4:"};
                 for (int k = 0; k < 4; ++k)

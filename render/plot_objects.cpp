@@ -944,7 +944,7 @@ void plot_landers() {
     OGL_setstate(STATE_SCENE_LIT);
     set_cone(100);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type == -1 || !is_our_team(a)) continue;
+        if (!slot_occupied(a) || !is_our_team(a)) continue;
         if (!in_cone(msc.lan_x[a], msc.lan_z[a])) continue;
         plot_lander(a);
     }

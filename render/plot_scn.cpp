@@ -491,7 +491,7 @@ void plot_scn() {
     OGL_setspec(1);
     if (vt != VIEW_PREVIEW)
         for (int a = 0; a < ATAW_SLOTS; ++a)
-            if (ata2[a].type != -1 && in_cone(ata1[a].x, ata1[a].z)) plot_ataw(a, rgb_amb, rgb_dir);
+            if (slot_occupied(a) && in_cone(ata1[a].x, ata1[a].z)) plot_ataw(a, rgb_amb, rgb_dir);
     OGL_setspec(0);
     layer_done(4);
 

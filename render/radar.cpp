@@ -27,7 +27,7 @@
 namespace {
 
 // Shown on radar and map: occupied, alive and not cloaked.
-bool on_radar(int a) { return ata2[a].type != -1 && ata1[a].integrity > 0 && ata2[a].cloak_on == 0; }
+bool on_radar(int a) { return slot_occupied(a) && ata1[a].integrity > 0 && ata2[a].cloak_on == 0; }
 
 // Polar placement of a world point around the player, hull-up, held just outside the circle.
 void radar_point(float x, float z, float* px, float* py) {
@@ -558,7 +558,7 @@ void gather_machine_lines(BoxLines& out, std::vector<int>* owners) {
     static const float sqrHUDran = 2000.0f * 2000.0f;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (a == P || ata2[a].type == -1 || !(ata2[a].cloak_rat < 0.001f)) continue;
+        if (a == P || !slot_occupied(a) || !(ata2[a].cloak_rat < 0.001f)) continue;
         if (sqr(ata1[a].x - ata1[P].x) + sqr(ata1[a].z - ata1[P].z) >= sqrHUDran) continue;
         const size_t had = out.batch.ix.size() / 2;
         if (ata2[a].shield_on) {

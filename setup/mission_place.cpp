@@ -23,8 +23,6 @@ namespace {
 
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-bool occupied(int a) { return ata2[a].type != -1; }
-
 int grid_i(float x) { return int(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, x, 1)); }
 int grid_j(float z) { return int(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, z, 1)); }
 bool on_grid(int i, int j) { return i >= 0 && i < GRID_N && j >= 0 && j < GRID_N; }
@@ -129,7 +127,7 @@ void world_place_sides() {
         // the first step would drop it underground at the corner of the battle area and wreck it,
         // and the record of that wreck would tell the other machine its own ATAW was destroyed.
         for (int a = 0; a < ATAW_SLOTS; ++a)
-            if (peer_slot(sta2.game_type, a) && occupied(a)) set_ataw_geo(a, -1);
+            if (peer_slot(sta2.game_type, a) && slot_occupied(a)) set_ataw_geo(a, -1);
     }
     if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == GAME_TWO_MACHINE) {
@@ -186,7 +184,7 @@ void world_place_sides() {
     const float psi = fltwrap(atan2f(x1 - x0, z0 - z1) / kDeg, 0, 360);
 
     for (int a = 0; a < FLEET_USED; ++a) {
-        if (!occupied(a)) continue;
+        if (!slot_occupied(a)) continue;
         const float k = 50.0f * float(a - sta1.a);
         ata1[a].x = x0 + sinf((psi + 90) * kDeg) * k;
         ata1[a].z = z0 - cosf((psi + 90) * kDeg) * k;
@@ -200,10 +198,10 @@ void world_place_sides() {
 
     if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
         for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
-            if (occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
+            if (slot_occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
         for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
             for (int t = SIDE_SLOTS; t < ATAW_SLOTS; ++t) {
-                if (a == t || !occupied(a) || !occupied(t)) continue;
+                if (a == t || !slot_occupied(a) || !slot_occupied(t)) continue;
                 if (pythag(ata1[a].x - ata1[t].x, ata1[a].z - ata1[t].z) < 150) {
                     ata1[a].x += 150 * lookup_sin[(a - SIDE_SLOTS) * 36];
                     ata1[a].z += 150 * lookup_cos[(a - SIDE_SLOTS) * 36];
@@ -211,10 +209,10 @@ void world_place_sides() {
             }
     }
 
-    bool standing[20] = {};
+    bool standing[ATAW_SLOTS] = {};
     const int last = sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC ? ATAW_SLOTS - 1 : FLEET_USED - 1;
     for (int a = 0; a <= last; ++a) {
-        if (!occupied(a) || (a >= FLEET_USED && a < SIDE_SLOTS)) continue;
+        if (!slot_occupied(a) || (a >= FLEET_USED && a < SIDE_SLOTS)) continue;
         move_off_buildings(a, standing);
         standing[a] = true;
         if (a < FLEET_USED) {
@@ -229,7 +227,7 @@ void world_place_sides() {
     sta2.combat_cntrZ = (ata1[0].z + ata1[SIDE_SLOTS].z) / 2;
 
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (!occupied(a)) continue;
+        if (!slot_occupied(a)) continue;
         set_on_ground(a, "ataw y-set");
         init_quaternion(ata1[a].the, ata1[a].psi, ata1[a].phi, ata2[a].q);
     }

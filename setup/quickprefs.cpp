@@ -159,7 +159,7 @@ void handle_quickprefs()
     if (game_type == GAME_TWO_MACHINE) draw_fleet_mass();
     if (game_type == GAME_QUICK) quick_choice_keep();
 
-    if (is_slot(sta1.a) && ata2[sta1.a].type != -1) display_ataw(sta1.a, 708, 48, 277, 15);
+    if (slot_occupied(sta1.a)) display_ataw(sta1.a, 708, 48, 277, 15);
 
     const int back = game_type == GAME_TWO_MACHINE ? SCR_MULTIPLAYER : game_type == GAME_ONLINE ? SCR_VIRTWORLD : SCR_INTRO;
     BTN_util_switch_screen(732, 14, back);

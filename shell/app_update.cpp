@@ -202,7 +202,7 @@ void APPLICATION_update() {
 
     if (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW)
         for (int a = 0; a < ATAW_SLOTS; ++a)
-            if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
+            if (slot_occupied(a)) set_ataw_geo(a, ata2[a].type);
 }
 
 namespace {

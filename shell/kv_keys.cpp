@@ -88,7 +88,7 @@ int wingman_slot(int n) {
 }
 
 bool is_live_enemy(int i) {
-    return ata2[i].type != -1 && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on;
+    return slot_occupied(i) && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on;
 }
 
 // Copies the typed line into the chat text, cut to what the chat text holds.
@@ -369,7 +369,7 @@ void function_key(int key) {
                 ata1[i].integrity = -999.9f;
                 set_rank(&ata2[i].rank, -1);
                 for (int j = 0; j < ATAW_SLOTS; ++j) {
-                    if (j == i || ata2[j].type == -1) continue;
+                    if (j == i || !slot_occupied(j)) continue;
                     float d = pythag(ata1[j].x - ata1[i].x, ata1[j].z - ata1[i].z);
                     float damage = interp(0, 1, 1000, 0, d, 0) * ata2[i].integrity_max;
                     if (damage > 0)

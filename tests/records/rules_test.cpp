@@ -56,6 +56,16 @@ TEST(Rules, TheTwoSidesOfTheSlotTable) {
     for (int a : {-1, 0, 19, 20}) EXPECT_EQ(is_slot(a), a == 0 || a == 19) << a;
 }
 
+// A slot holds an ATAW unless its class is NO_CLASS; a number off the table holds none.
+TEST(Rules, AnOccupiedSlot) {
+    int kept[ATAW_SLOTS];
+    for (int a = 0; a < ATAW_SLOTS; ++a) kept[a] = ata2[a].type, ata2[a].type = NO_CLASS;
+    ata2[0].type = CLASS_GENESIS;
+    ata2[19].type = CLASS_TERROR3;
+    for (int a : {-1, 0, 1, 18, 19, 20}) EXPECT_EQ(slot_occupied(a), a == 0 || a == 19) << a;
+    for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = kept[a];
+}
+
 // Against the computer this machine drives every slot; between two machines its fleet 0..4 and
 // the other machine its half 10..19; online the own ATAW in slot 0 and the other players the rest.
 TEST(Rules, WhoDrivesWhichSlotInEachGame) {
