@@ -145,14 +145,13 @@ bool choose_target(int a, float* dist) {
     if (!runs) return false;
     int lo = a < SIDE_SLOTS ? SIDE_SLOTS : 0, hi = a < SIDE_SLOTS ? ATAW_SLOTS - 1 : SIDE_SLOTS - 1;
     if (s.attack_mode == ATTACK_MY_TARGET) lo = hi = s.targ_a;
-    if (sta2.game_type == GAME_ONLINE) {
-        lo = 1;
-        hi = 19;
-    }
+    const bool online = sta2.game_type == GAME_ONLINE;  // every other player's machine, whatever the order
+    if (online) lo = 0, hi = ATAW_SLOTS - 1;
     if (!is_slot(lo) || !is_slot(hi)) return false;
     int best = -1;
     float best_d = NO_TARGET_DIST;
     for (int t = lo; t <= hi; ++t) {
+        if (online && !peer_slot(GAME_ONLINE, t)) continue;
         if (!slot_occupied(t) || ata2[t].team == s.team || ata1[t].integrity <= 0 || msv.is_invisible[t]) continue;
         const float d = horizontal_dist(a, t);
         if (d < best_d) {

@@ -224,6 +224,23 @@ TEST_F(Frame, OnlyTheLocalFleetIsDrivenInATwoMachineGame) {
     EXPECT_EQ(ata2[10].targ_a, 10);  // the peer's slot follows its records
 }
 
+// Online the sides of the slot table mean nothing: the own machine's target is the nearest machine
+// of another team in any slot but its own, and a machine of its own team is none.
+TEST_F(Frame, OnlineTheTargetIsTheNearestOtherTeamInAnySlot) {
+    sta2.game_type = GAME_ONLINE;
+    bh::build(0, 1, 0, {1, 1});
+    bh::place(0, 5000, -5000, 0);
+    for (int a : {3, 5, 15}) bh::build(a, 1, a == 5 ? 0 : 1, {});
+    bh::place(5, 5000, -5200, 180);   // a friend, nearest
+    bh::place(3, 5000, -5400, 180);   // an enemy in the own half
+    bh::place(15, 5000, -5300, 180);  // an enemy in the other half, nearer
+    bh::step();
+    EXPECT_EQ(ata2[0].targ_a, 15);
+    ata1[15].integrity = -999.9f;
+    bh::step(2);
+    EXPECT_EQ(ata2[0].targ_a, 3);
+}
+
 TEST(GridFunctions, MetresOfGridIndicesAndTheObjectWindow) {
     EXPECT_EQ(ret_xm(511), 25550.0f);
     EXPECT_EQ(ret_zm(511), -25550.0f);
