@@ -91,6 +91,11 @@ bool is_live_enemy(int i) {
     return slot_occupied(i) && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on;
 }
 
+// The games with a chat, on this screen: between two machines on every screen, online in battle.
+bool chat_game(int screen) {
+    return sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && screen == SCR_BATTLE);
+}
+
 // Copies the typed line into the chat text, cut to what the chat text holds.
 void typed_line_to_chat() {
     size_t n = strnlen(g_cs_input, sizeof(g_cs_input));
@@ -384,7 +389,7 @@ void function_key(int key) {
     } else {
         sta2.destruct_consider = 0;
     }
-    if (key == FKEY_F12 && (sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && mnw.win_mode == SCR_BATTLE))) {
+    if (key == FKEY_F12 && chat_game(mnw.win_mode)) {
         net.typing_message = !net.typing_message;
         memset(net.str_mess_snd, 0, sizeof(net.str_mess_snd));
         memset(g_cs_input, 0, sizeof(g_cs_input));
@@ -424,9 +429,8 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             if (int_key == KEY_DOWN) step_weapon_mount(MOUNT_DOWN);
         }
     }
-    bool chat_game = sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && screen == SCR_BATTLE);
     if (use_code != 1 && c == 13) {
-        if (chat_game && net.typing_message) {
+        if (chat_game(screen) && net.typing_message) {
             net.typing_message = 0;
             if (screen == SCR_BATTLE) typed_line_to_chat();
             net.str_mess_snd[sizeof(net.str_mess_snd) - 1] = 0;

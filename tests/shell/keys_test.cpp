@@ -255,6 +255,25 @@ TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
     EXPECT_EQ(set.strat_up, 0);
 }
 
+// F12 opens the chat line between two machines on every screen, online only in battle, and never
+// against the computer.
+TEST_F(KeysTest, TheChatOpensBetweenTwoMachinesAndOnlineInBattle) {
+    struct Case { int game_type, screen; int opens; };
+    const Case cases[] = {
+        {GAME_TWO_MACHINE, SCR_BATTLE, 1}, {GAME_TWO_MACHINE, SCR_ARMATAW, 1},
+        {GAME_ONLINE, SCR_BATTLE, 1},      {GAME_ONLINE, SCR_ARMATAW, 0},
+        {GAME_QUICK, SCR_BATTLE, 0},       {GAME_STRATEGIC, SCR_BATTLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game_type * 100 + c.screen);
+        sta2.game_type = c.game_type;
+        mnw.win_mode = c.screen;
+        net.typing_message = 0;
+        press(123);
+        EXPECT_EQ(net.typing_message, c.opens);
+    }
+}
+
 TEST_F(KeysTest, PauseAndSelfDestructSwallowKeys) {
     mnw.paused = 1;
     game_key('w');
