@@ -48,7 +48,7 @@ void step_weapon_mount(int dir) {
 void set_rank(int* rank, int type) {
     const int g = sta2.game_type;
     if (type != 1 && type != -1) return;
-    if (g == GAME_QUICK || g == GAME_STRATEGIC) {
+    if (game_against_computer(g)) {
         if (type == -1 && g == GAME_STRATEGIC) *rank = 5;
         else *rank = intlim(*rank + type, 5, 15);
     } else if (network_game(g)) {

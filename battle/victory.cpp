@@ -83,7 +83,7 @@ void mission_wrecks_and_victory() {
                 hit_start_draw(-1, -1, obj_xyzpa[o][0], obj_xyzpa[o][1] + 0.7f * obj_dxyz[o][3], obj_xyzpa[o][2], 34);
 
     const int p = sta1.a;
-    if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
+    if (game_against_computer(sta2.game_type)) {
         sta2.success = 1;
         for (int a = 0; a < ATAW_SLOTS; ++a)
             if (slot_occupied(a) && !is_our_team(a) && ata1[a].integrity > 0) sta2.success = 0;

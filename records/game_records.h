@@ -31,6 +31,11 @@ enum { GAME_QUICK = 0, GAME_STRATEGIC = 1, GAME_TWO_MACHINE = 2, GAME_ONLINE = 3
 // The two network games, where another machine (the other player's, or the online world's server)
 // takes part.
 constexpr bool network_game(int game_type) { return game_type == GAME_TWO_MACHINE || game_type == GAME_ONLINE; }
+// The games against the computer, where this machine flies the other side too: the quick game
+// (and the title screen's battle) and the campaign's battles.
+constexpr bool game_against_computer(int game_type) { return game_type == GAME_QUICK || game_type == GAME_STRATEGIC; }
+// The games whose teams follow the two sides of the slot table; online the server gives the teams.
+constexpr bool teams_by_side(int game_type) { return game_type >= GAME_QUICK && game_type <= GAME_TWO_MACHINE; }
 // The slots this machine drives itself, 0 .. locally_driven_slots - 1: the player's controls and
 // the AI pilots run for them and, in a network game, their records and shots go out.  Every slot
 // against the computer, the own fleet between two machines, the own ATAW (slot 0) online.

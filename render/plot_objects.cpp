@@ -939,7 +939,7 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
 }
 
 void plot_landers() {
-    if (sta2.game_type != GAME_QUICK && sta2.game_type != GAME_STRATEGIC) return;
+    if (!game_against_computer(sta2.game_type)) return;
     if (con.view_type == VIEW_PREVIEW) return;
     OGL_setstate(STATE_SCENE_LIT);
     set_cone(100);

@@ -155,7 +155,7 @@ void set_ataw_geo(int a, int type) {
     }
 
     // sides: 0..9 one side, 10..19 the other; the online world keeps the server's team
-    if (sta2.game_type >= GAME_QUICK && sta2.game_type <= GAME_TWO_MACHINE) s.team = (a < SIDE_SLOTS) ? 1 : 0;
+    if (teams_by_side(sta2.game_type)) s.team = (a < SIDE_SLOTS) ? 1 : 0;
 
     // the own address travels in slot 0's record
     if (a == 0) {

@@ -196,7 +196,7 @@ void world_place_sides() {
         msc.lan_psi[a] = psi + 180;
     }
 
-    if (sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC) {
+    if (game_against_computer(sta2.game_type)) {
         for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
             if (slot_occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
         for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
@@ -210,7 +210,7 @@ void world_place_sides() {
     }
 
     bool standing[ATAW_SLOTS] = {};
-    const int last = sta2.game_type == GAME_QUICK || sta2.game_type == GAME_STRATEGIC ? ATAW_SLOTS - 1 : FLEET_USED - 1;
+    const int last = game_against_computer(sta2.game_type) ? ATAW_SLOTS - 1 : FLEET_USED - 1;
     for (int a = 0; a <= last; ++a) {
         if (!slot_occupied(a) || (a >= FLEET_USED && a < SIDE_SLOTS)) continue;
         move_off_buildings(a, standing);

@@ -53,14 +53,14 @@ static void draw_fleet_rows(int game_type)
             sta1.a = i;
             // An emptied row never built keeps the side it had (none yet at start-up); it is on the
             // player's side all the same, or the team tests would take the aliens for the player's.
-            if (game_type >= GAME_QUICK && game_type <= GAME_TWO_MACHINE) ata2[i].team = 1;
+            if (teams_by_side(game_type)) ata2[i].team = 1;
         }
     }
 }
 
 static void draw_settings(int game_type)
 {
-    if (game_type == GAME_QUICK || game_type == GAME_STRATEGIC) {
+    if (game_against_computer(game_type)) {
         const char* const help = "This is the simulation difficulty.";
         BTN_is_int(775, 420, &sta1.difficulty, 1, "vantle:|playdough", help);
         BTN_is_int(775, 400, &sta1.difficulty, 2, "        |rubber", help);

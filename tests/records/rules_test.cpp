@@ -67,18 +67,21 @@ TEST(Rules, AnOccupiedSlot) {
 }
 
 // Against the computer this machine drives every slot; between two machines its fleet 0..4 and
-// the other machine its half 10..19; online the own ATAW in slot 0 and the other players the rest.
+// the other machine its half 10..19; online the own ATAW in slot 0 and the other players the rest,
+// and the server gives the teams.
 TEST(Rules, WhoDrivesWhichSlotInEachGame) {
-    struct Case { int game_type; bool network; int driven; std::string peers; };
+    struct Case { int game_type; bool network, computer, teams_by_side; int driven; std::string peers; };
     const Case cases[] = {
-        {GAME_QUICK, false, 20, "...................."},
-        {GAME_STRATEGIC, false, 20, "...................."},
-        {GAME_TWO_MACHINE, true, 5, "..........PPPPPPPPPP"},
-        {GAME_ONLINE, true, 1, ".PPPPPPPPPPPPPPPPPPP"},
+        {GAME_QUICK, false, true, true, 20, "...................."},
+        {GAME_STRATEGIC, false, true, true, 20, "...................."},
+        {GAME_TWO_MACHINE, true, false, true, 5, "..........PPPPPPPPPP"},
+        {GAME_ONLINE, true, false, false, 1, ".PPPPPPPPPPPPPPPPPPP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game_type);
         EXPECT_EQ(network_game(c.game_type), c.network);
+        EXPECT_EQ(game_against_computer(c.game_type), c.computer);
+        EXPECT_EQ(teams_by_side(c.game_type), c.teams_by_side);
         EXPECT_EQ(locally_driven_slots(c.game_type), c.driven);
         std::string peers;
         for (int a = 0; a < ATAW_SLOTS; ++a) {
