@@ -147,12 +147,17 @@ void camera_key(char c) {
     con.zoom = 1;
     con.zoom_req = 1;
     int v = con.view_type;
+    // the cockpit view one step to the left and one to the right of each, by view type
+    static const int kLeftOf[] = {VIEW_LEFT45, VIEW_LEFT90, VIEW_FORWARD, VIEW_LEFT135,
+                                  VIEW_RIGHT45, VIEW_AFT, VIEW_RIGHT90, VIEW_RIGHT135};
+    static const int kRightOf[] = {VIEW_RIGHT45, VIEW_FORWARD, VIEW_RIGHT90, VIEW_LEFT45,
+                                   VIEW_RIGHT135, VIEW_LEFT90, VIEW_AFT, VIEW_LEFT135};
+    QR_ROWS(kLeftOf, NUM_COCKPIT_VIEWS);
+    QR_ROWS(kRightOf, NUM_COCKPIT_VIEWS);
     if (c == 'q') {
-        static const int next[8] = {1, 3, 0, 5, 2, 7, 4, 6};
-        con.view_type = is_cockpit_view(v) ? next[v] : VIEW_LEFT45;
+        con.view_type = is_cockpit_view(v) ? kLeftOf[v] : VIEW_LEFT45;
     } else if (c == 'e') {
-        static const int next[8] = {2, 0, 4, 1, 6, 3, 7, 5};
-        con.view_type = is_cockpit_view(v) ? next[v] : VIEW_RIGHT45;
+        con.view_type = is_cockpit_view(v) ? kRightOf[v] : VIEW_RIGHT45;
     } else if (c == 'w') {
         con.view_type = VIEW_FORWARD;
     } else if (c == '|') {
