@@ -34,19 +34,21 @@ void start_quickprefs()
     if (sta2.game_type == GAME_QUICK) quick_choice_restore();
 }
 
-static const char* const k_class_labels[10] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
-                                               "|Marathon",  "|Cyclone",  "|Tornado", "|Galaxy", "|Titanic"};
+// The rows' labels of the human classes, by class code.
+static const char* const k_class_labels[] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
+                                             "|Marathon",  "|Cyclone",  "|Tornado", "|Galaxy", "|Titanic"};
+QR_ROWS(k_class_labels, NUM_HUMAN_CLASSES);
 
 static void draw_fleet_rows(int game_type)
 {
     const char* const help = "Select this type as your wingman.";
     const int rows = game_type == GAME_ONLINE ? 1 : FLEET_USED;
-    const int classes = game_type == GAME_ONLINE ? LAST_HUMAN_CLASS : FIRST_ALIEN_CLASS;  // the human classes, no Titanic online
+    const int classes = game_type == GAME_ONLINE ? CLASS_TITANIC : NUM_HUMAN_CLASSES;  // the human classes, no Titanic online
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
         OGL_string(0, x - 8.0f, 695, "WING  : ", 9999, 103);
         OGL_number(0, x + 22.0f, 695, (float)(i + 1), 1, 0, 0, 103);
-        int clicked = BTN_is_int(x, 680, &ata2[i].type, -1, "|none", help);
+        int clicked = BTN_is_int(x, 680, &ata2[i].type, NO_CLASS, "|none", help);
         for (int c = 0; c < classes; c++)
             clicked |= BTN_is_int(x, 660.0f - 20.0f * (float)c, &ata2[i].type, c, k_class_labels[c], help);
         if (clicked) {
