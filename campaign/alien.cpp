@@ -163,7 +163,7 @@ void offensive() {
         // Called off: every ATAW bound for the target stays, and its energy comes back whole
         // (the stock is put back as it stood, so no rounding of the refunds is left over).
         for (int a = 0; a < FLEET_USED; ++a) {
-            if (l.fleet_typ[a] == -1 || l.fleet_des[a] != best) continue;
+            if (l.fleet_typ[a] == NO_CLASS || l.fleet_des[a] != best) continue;
             l.fleet_des[a] = launch;
             l.fleet_sel[a] = 0;
         }

@@ -40,7 +40,7 @@ int found_blackhole(const float* from, const float* to) {
 
 int find_slot(int p) {
     for (int a = 0; a < FLEET_USED; ++a)
-        if (pla[p].fleet_typ[a] == -1) return 1;
+        if (pla[p].fleet_typ[a] == NO_CLASS) return 1;
     return 0;
 }
 
@@ -55,7 +55,7 @@ void scrap_ataw(int player, int p, int a) {
             ast[player].met += 0.95f * ataw_met(t);
         }
     }
-    pla[p].fleet_typ[a] = -1;
+    pla[p].fleet_typ[a] = NO_CLASS;
     pla[p].fleet_des[a] = p;
     pla[p].fleet_sel[a] = 0;
 }
@@ -72,7 +72,7 @@ int build_ataw(int player, int p, int ata_type) {
         return -1;
     }
     for (int a = 0; a < FLEET_USED; ++a) {
-        if (pla[p].fleet_typ[a] != -1) continue;
+        if (pla[p].fleet_typ[a] != NO_CLASS) continue;
         ast[player].cre -= ataw_cre(ata_type);
         ast[player].met -= ataw_met(ata_type);
         pla[p].fleet_typ[a] = ata_type;

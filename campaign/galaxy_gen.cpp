@@ -120,7 +120,7 @@ void settle(int p) {
             pl.env = fltrand(0.8f, 1.2f) * ideal_env(poss_owner);
         }
     }
-    for (int a = 0; a < PLA_FLEET_SLOTS; ++a) pl.fleet_typ[a] = -1;
+    for (int a = 0; a < PLA_FLEET_SLOTS; ++a) pl.fleet_typ[a] = NO_CLASS;
 }
 
 void set_home(int p, int owner) {

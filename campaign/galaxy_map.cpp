@@ -270,7 +270,7 @@ void plot_path(int p1, int p2, int type) {
     if (type == 2) {
         float need = 0;
         for (int a = 0; a < FLEET_USED; ++a)
-            if (pla[p1].fleet_typ[a] != -1 && pla[p1].fleet_sel[a] && pla[p1].fleet_des[a] == p1)
+            if (pla[p1].fleet_typ[a] != NO_CLASS && pla[p1].fleet_sel[a] && pla[p1].fleet_des[a] == p1)
                 need += find_enr(pla[p1].fleet_typ[a], L);
         if (need <= 1) return;
         s = ast[SIDE_HUMAN].enr >= need ? 0.875f : 0.625f;
@@ -435,7 +435,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
         for (int p = 0; p < n; ++p)
             for (int a = 0; a < FLEET_USED; ++a) {
                 const int des = pla[p].fleet_des[a];
-                if (pla[p].fleet_typ[a] != -1 && des != p && des >= 0 && des < n) plot_path(p, des, 1);
+                if (pla[p].fleet_typ[a] != NO_CLASS && des != p && des >= 0 && des < n) plot_path(p, des, 1);
             }
         if (full && mnw.now_dragging && mouse_in && hovered >= 0 && hovered != sel) plot_path(sel, hovered, 2);
     }

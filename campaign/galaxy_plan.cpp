@@ -18,7 +18,7 @@ namespace {
 int num_planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
 
 void empty_slot(int p, int a) {
-    pla[p].fleet_typ[a] = -1;
+    pla[p].fleet_typ[a] = NO_CLASS;
     pla[p].fleet_sel[a] = 0;
     pla[p].fleet_des[a] = p;
 }
@@ -68,7 +68,7 @@ void sort_planet_fleets() {
 
 void toggle_fleet_select(int p, int a) {
     pla_struct& pl = pla[p];
-    if (pl.fleet_typ[a] == -1) return;
+    if (pl.fleet_typ[a] == NO_CLASS) return;
     if (!pl.fleet_sel[a]) {
         pl.fleet_sel[a] = 1;
         return;
@@ -85,7 +85,7 @@ float drag_energy(int from, int to) {
     const float dis = planet_dis(from, to);
     for (int a = 0; a < FLEET_USED; ++a) {
         const pla_struct& pl = pla[from];
-        if (pl.fleet_typ[a] != -1 && pl.fleet_sel[a] && pl.fleet_red[a] == 1 && pl.fleet_des[a] == from)
+        if (pl.fleet_typ[a] != NO_CLASS && pl.fleet_sel[a] && pl.fleet_red[a] == 1 && pl.fleet_des[a] == from)
             sum += find_enr(pl.fleet_typ[a], dis);
     }
     return sum;
@@ -98,7 +98,7 @@ int order_drag_move(int from, int to) {
     ast[SIDE_HUMAN].enr -= cost;
     for (int a = 0; a < FLEET_USED; ++a) {
         pla_struct& pl = pla[from];
-        if (pl.fleet_typ[a] != -1 && pl.fleet_sel[a] && pl.fleet_red[a] == 1 && pl.fleet_des[a] == from)
+        if (pl.fleet_typ[a] != NO_CLASS && pl.fleet_sel[a] && pl.fleet_red[a] == 1 && pl.fleet_des[a] == from)
             pl.fleet_des[a] = to;
     }
     return 1;

@@ -67,7 +67,7 @@ void draw_planet_panel(int c_text) {
         rat = pl.pop / 22500;
         ratio_bar(761, 479, 153, 11, &rat, human ? 'L' : 'D', 3.003f, help);
     }
-    if (pl.owner == SIDE_HUMAN && pl.fleet_typ[0] == -1 && BTN_bool_action(943, 737, 0, 1, "Abandon Planet"))
+    if (pl.owner == SIDE_HUMAN && pl.fleet_typ[0] == NO_CLASS && BTN_bool_action(943, 737, 0, 1, "Abandon Planet"))
         pla[pla_sel].owner = SIDE_NONE;
 }
 

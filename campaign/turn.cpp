@@ -30,12 +30,12 @@ int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
 // The first free slot of planet p (0..4), -1 when it is full.
 int free_slot(int p) {
     for (int a = 0; a < FLEET_USED; ++a)
-        if (pla[p].fleet_typ[a] == -1) return a;
+        if (pla[p].fleet_typ[a] == NO_CLASS) return a;
     return -1;
 }
 
 void empty_slot(int p, int a) {
-    pla[p].fleet_typ[a] = -1;
+    pla[p].fleet_typ[a] = NO_CLASS;
     pla[p].fleet_sel[a] = 0;
     pla[p].fleet_des[a] = p;
 }
@@ -75,7 +75,7 @@ void reset_transit() {
     for (int p = 0; p < PLA_MAX; ++p) {
         trans_fleet_own[p] = 2;
         for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-            trans_fleet_typ[p][a] = -1;
+            trans_fleet_typ[p][a] = NO_CLASS;
             trans_fleet_ran[p][a] = 5;
             trans_fleet_des[p][a] = p;
         }
@@ -106,7 +106,7 @@ void departures() {
 }
 
 void clear_battle_slots() {
-    for (int i = 0; i < ATAW_SLOTS; ++i) ata2[i].type = -1;
+    for (int i = 0; i < ATAW_SLOTS; ++i) ata2[i].type = NO_CLASS;
 }
 
 // The battle of a group against the defenders: runs the briefing, Arm ATAW and battle screens
@@ -178,7 +178,7 @@ pair_result arrive(int dep, int des) {
             const int f = a % SIDE_SLOTS;
             if (f >= FLEET_USED) continue;
             if (attacker) {
-                trans_fleet_typ[dep][f] = -1;
+                trans_fleet_typ[dep][f] = NO_CLASS;
                 in_transit[dep][f] = 0;
             } else {
                 empty_slot(des, f);
@@ -252,7 +252,7 @@ void campaign_fill_slot(int a, int type, int rank) {
     s.team = a < SIDE_SLOTS ? 1 : 0;
     s.rank = intlim(rank, 0, 15);
     if (!class_ok(type)) {
-        set_ataw_geo(a, -1);
+        set_ataw_geo(a, NO_CLASS);
         return;
     }
     if (is_alien_class(type)) {  // the alien classes come with their fit-out

@@ -68,7 +68,7 @@ bool own_slot(int i) { return network_game(sta2.game_type) && is_slot(i) && !pee
 void take_own_slot_record(int i, const ata1_struct& r) {
     ata1_struct& l = ata1[i];
     ata2_struct& s = ata2[i];
-    if (sta2.game_type != GAME_TWO_MACHINE || mnw.win_mode != SCR_BATTLE || s.type == -1 || !(r.integrity < 0)) {
+    if (sta2.game_type != GAME_TWO_MACHINE || mnw.win_mode != SCR_BATTLE || s.type == NO_CLASS || !(r.integrity < 0)) {
         net_log_bad("an ATAW record (ATA1) about one of this machine's own ATAWs", r.ip_add, 16);
         return;
     }
@@ -150,7 +150,7 @@ void handle_ATA1(int index) {
     }
     ata1_struct& l = ata1[i];
     ata2_struct& s = ata2[i];
-    if (r.ATA1_ints != l.ATA1_ints || r.ATA2_ints != l.ATA2_ints || s.type == -1) {
+    if (r.ATA1_ints != l.ATA1_ints || r.ATA2_ints != l.ATA2_ints || s.type == NO_CLASS) {
         l.ATA1_ints = r.ATA1_ints;
         l.ATA2_ints = r.ATA2_ints;
         ata1_ata2(&l, &s, 0);

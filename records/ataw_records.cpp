@@ -15,7 +15,7 @@ int clamp(int x, int lo, int hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 bool ataw_config_in_range(int a, int type) {
     if (!is_slot(a)) return false;
-    if (!in(type, -1, NUM_CLASSES - 1)) return false;
+    if (type != NO_CLASS && !class_ok(type)) return false;
     const ata2_struct& s = ata2[a];
     if (!in(s.team, 0, 1)) return false;
     if (!in(s.rank, 0, 15)) return false;
@@ -70,8 +70,8 @@ int ataw_keep_config_and_clear(int a, int type) {
 }
 
 bool ataw_empty_slot(int a) {
-    if (!ataw_config_in_range(a, -1)) return false;
-    const int old_quads = ataw_keep_config_and_clear(a, -1);
+    if (!ataw_config_in_range(a, NO_CLASS)) return false;
+    const int old_quads = ataw_keep_config_and_clear(a, NO_CLASS);
     ataw_clear_quads(ata2[a], ata2[a].geo_max, old_quads);
     return true;
 }

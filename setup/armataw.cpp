@@ -53,12 +53,12 @@ void start_armataw()
                 const float share = strength / (float)n * fltrand(0.75f, 1.25f);
                 set_ataw_geo(a, arm_alien_class(share));
             } else {
-                set_ataw_geo(a, -1);
+                set_ataw_geo(a, NO_CLASS);
             }
         }
     }
     if (game_type == GAME_ONLINE) {
-        for (int a = 1; a < ATAW_SLOTS; a++) set_ataw_geo(a, -1);
+        for (int a = 1; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
     }
     arm_network_tech();
     if (game_type == GAME_QUICK) {

@@ -149,7 +149,7 @@ void set_ataw_geo(int a, int type) {
     const int old_quads = ataw_keep_config_and_clear(a, type);
     ata1_struct& s1 = ata1[a];
     ata2_struct& s = ata2[a];
-    if (type == -1) {
+    if (type == NO_CLASS) {
         ataw_clear_quads(s, s.geo_max, old_quads);
         return;
     }

@@ -127,7 +127,7 @@ void world_place_sides() {
         // the first step would drop it underground at the corner of the battle area and wreck it,
         // and the record of that wreck would tell the other machine its own ATAW was destroyed.
         for (int a = 0; a < ATAW_SLOTS; ++a)
-            if (peer_slot(sta2.game_type, a) && slot_occupied(a)) set_ataw_geo(a, -1);
+            if (peer_slot(sta2.game_type, a) && slot_occupied(a)) set_ataw_geo(a, NO_CLASS);
     }
     if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == GAME_TWO_MACHINE) {

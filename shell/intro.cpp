@@ -171,7 +171,7 @@ void start_intro() {
         }
         sta1.a = 0;
         for (int a = 0; a < ATAW_SLOTS; ++a) {
-            int cls = -1;
+            int cls = NO_CLASS;
             if (a < num_ataws) cls = intrand(0, LAST_HUMAN_CLASS);
             if (a >= SIDE_SLOTS && a < num_ataws + SIDE_SLOTS)
                 cls = intlim(int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)), FIRST_ALIEN_CLASS,

@@ -149,7 +149,7 @@ bool image_sound(const unsigned char* img, char* why) {
         }
         for (int f = 0; f < PLA_FLEET_SLOTS; ++f) {
             int t = pl[k].fleet_typ[f];
-            if (t < -1 || t >= NUM_CLASSES || pl[k].fleet_des[f] < 0 || pl[k].fleet_des[f] >= s2.num_pla) {
+            if ((t != NO_CLASS && !class_ok(t)) || pl[k].fleet_des[f] < 0 || pl[k].fleet_des[f] >= s2.num_pla) {
                 C_to_C("A fleet in the file has a bad class or destination.", why);
                 return false;
             }
