@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t VERSION = 1;
-constexpr int HUMAN_WEAPONS = 17;  // 1..17; the alien weapons are never a player's
 
 struct row_t {
     int32_t type;
@@ -37,9 +36,10 @@ choice_t kept;
 bool have_kept = false;
 
 bool row_sound(const row_t& r) {
-    if (!intrange(r.type, -1, 9)) return false;
+    // an empty row or a human class; the human arsenal, the alien weapons never a player's
+    if (r.type != NO_CLASS && !is_human_class(r.type)) return false;
     for (int32_t w : r.wpn_opt)
-        if (!intrange(w, 0, HUMAN_WEAPONS)) return false;
+        if (!intrange(w, WPN_NONE, NUM_HUMAN_WPN_TYPES - 1)) return false;
     return intrange(r.rac, 0, NUM_PLANTS - 1) && intrange(r.bat, 0, NUM_PLANTS - 1) &&
            intrange(r.eng, 0, NUM_PLANTS - 1) && intrange(r.arm, 0, NUM_ARMOUR - 1) && intrange(r.jet, 0, NUM_JETS - 1);
 }
