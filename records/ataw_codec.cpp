@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "records/shell_records.h"
 
 namespace {
@@ -13,6 +14,10 @@ constexpr int32_t W_TEAM = 3604480, W_TYPE = 360448, W_RANK = 22528, W_RAC = 281
                   W_ARM = 4;
 // ATA2_ints: mount 0 is the most significant base-18 digit.
 constexpr int32_t W_WPN[5] = {1889568, 104976, 5832, 324, 18};
+// The record carries the machines of the network games: a human class, and the human arsenal on
+// every mount.  A class or a weapon more of those would need another layout of the record.
+static_assert(W_TEAM / W_TYPE == NUM_HUMAN_CLASSES, "the class digit holds the human classes");
+static_assert(W_WPN[4] == NUM_HUMAN_WPN_TYPES, "the weapon digits hold the human arsenal");
 
 // FLIT_ints bits 22 down to 3, the flags they carry; bits 2..0 hold the jet mode.
 int32_t* flag_of_bit(ata2_struct* s, int bit) {
