@@ -34,14 +34,30 @@ float wrap_full(float v) {
 }
 float heading_to(float x, float z, float x2, float z2) { return std::atan2(x2 - x, z - z2) / DEG; }
 
-bool directly_fired(int k) {
-    switch (k) {
-        case WPN_VULCAN: case WPN_STINGER: case WPN_FLAME: case WPN_PULSE: case WPN_PULSE2:
-        case WPN_QUAD_VULCAN: case WPN_GATLING: case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING:
-            return true;
-        default: return false;
-    }
-}
+// Whether the pilot leads its target for each weapon type, by weapon code: the rounds that fly
+// straight from the mount do; the homing rounds and the Ion Mortar's lob are aimed at the target.
+const bool kLeadsTarget[] = {
+    false,  // 0 none
+    true,   // 1 Vulcan Autocannon
+    true,   // 2 Stinger 300-pack
+    true,   // 3 Flame Thrower
+    true,   // 4 Pulse Laser
+    true,   // 5 Pulse Laser 2-pack
+    true,   // 6 Quad-Vulcan Cannon
+    false,  // 7 Ion Mortar
+    false,  // 8 Seeker 80-pack
+    false,  // 9 Shield Generator
+    true,   // 10 Gatling Laser
+    true,   // 11 Hi-Cap Laser
+    true,   // 12 Hi-Cap 2-pack
+    false,  // 13 Guided Ion Cannon
+    false,  // 14 Guided Machine Gun
+    false,  // 15 Cloaking Pod
+    true,   // 16 Lightning Gun
+    false,  // 17 Torpedo 9-pack
+    false, false, false, false, false, false, false, false,  // 18..25 alien weapons
+};
+QR_ROWS(kLeadsTarget, NUM_WPN_TYPES);
 
 // The weight a weapon's damage gets in the choice: area weapons count four times, the energy
 // weapons lose their worth as the battery drains.
@@ -227,7 +243,7 @@ void jets(int a, pilot_run& r) {
 }  // namespace
 
 float ai_lead_time(int type, float D) {
-    if (type <= 0 || type >= NUM_WPN_TYPES || !directly_fired(type)) return 0;
+    if (type <= WPN_NONE || !wpn_ok(type) || !kLeadsTarget[type]) return 0;
     const float dur = wpn_dur[type], ran = wpn_ran[type], acc = wpn_acc[type], vin = wpn_vin[type];
     // The round's mean speed over the distance, found by a few rounds of refinement.  A round that
     // slows down (the flame) may stop short of the target: at some stage the speed is no longer

@@ -256,7 +256,7 @@ void campaign_fill_slot(int a, int type, int rank) {
         return;
     }
     if (is_alien_class(type)) {  // the alien classes come with their fit-out
-        for (int& w : s.wpn_opt) w = 0;
+        for (int& w : s.wpn_opt) w = WPN_NONE;
         s.eng_rate_i = s.rac_rate_i = s.bat_stor_i = s.arm_mass_i = s.jet_time_i = 0;
         set_ataw_geo(a, type);
         return;
@@ -271,14 +271,14 @@ void campaign_fill_slot(int a, int type, int rank) {
     s.arm_mass_i = s.jet_time_i = 0;
     s.eng_rate_i = max_engi[type] / 2;
     for (int k = 3; k >= 0; --k) {
-        for (int& w : s.wpn_opt) w = 1;
+        for (int& w : s.wpn_opt) w = WPN_VULCAN;
         s.rac_rate_i = s.bat_stor_i = k;
         set_ataw_geo(a, type);
         if (ata2[a].config_mass <= max_mass[type]) return;
     }
     // Still too heavy: mounts are left empty from the last one until it fits.
     for (int m = ATAW_MOUNTS - 1; m > 0 && ata2[a].config_mass > max_mass[type]; --m) {
-        s.wpn_opt[m] = 0;
+        s.wpn_opt[m] = WPN_NONE;
         set_ataw_geo(a, type);
     }
 }

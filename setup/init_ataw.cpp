@@ -190,7 +190,7 @@ void set_ataw_geo(int a, int type) {
         s.integrity_max_wpn[k] = s.integrity_wpn[k] = 0.4f * (0.05f * E + A);
 
     // unused mounts carry nothing; ammunition per weapon
-    for (int k = s.wpnDIM; k < ATAW_MOUNTS; k++) s.wpn_opt[k] = 0;
+    for (int k = s.wpnDIM; k < ATAW_MOUNTS; k++) s.wpn_opt[k] = WPN_NONE;
     for (int k = 0; k < s.wpnDIM; k++) s.wpn_ammo[k] = starting_rounds(s.wpn_opt[k]);
 
     // fresh state

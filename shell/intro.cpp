@@ -123,7 +123,7 @@ float intro_ground_height(float x, float z) {
 }
 
 int intro_fit_out(int a, int cls) {
-    float s = interp(0, 0.05f, 9, 1.0f, float(cls), 0);
+    float s = interp(0, 0.05f, LAST_HUMAN_CLASS, 1.0f, float(cls), 0);
     float limit = max_mass[cls];
     fit_out best{};
     float best_miss = 1e30f;
@@ -131,10 +131,10 @@ int intro_fit_out(int a, int cls) {
         set_ataw_geo(a, cls);
         fit_out f{};
         for (int w = 0; w < ATAW_MOUNTS; ++w)
-            f.wpn_opt[w] = w < ata2[a].wpnDIM ? int(17 * std::sqrt(fltrand(0, s))) : 0;
-        f.rac = int(7 * std::sqrt(fltrand(0, s)));
-        f.bat = int(7 * std::sqrt(fltrand(0, s)));
-        f.arm = int(10 * std::sqrt(fltrand(0, s)));
+            f.wpn_opt[w] = w < ata2[a].wpnDIM ? int((NUM_HUMAN_WPN_TYPES - 1) * std::sqrt(fltrand(0, s))) : WPN_NONE;
+        f.rac = int((NUM_PLANTS - 1) * std::sqrt(fltrand(0, s)));
+        f.bat = int((NUM_PLANTS - 1) * std::sqrt(fltrand(0, s)));
+        f.arm = int((NUM_ARMOUR - 1) * std::sqrt(fltrand(0, s)));
         f.eng = max_engi[cls];
         f.jet = intrand(0, 2);
         apply_fit(a, f);
