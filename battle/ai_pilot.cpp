@@ -34,46 +34,62 @@ float wrap_full(float v) {
 }
 float heading_to(float x, float z, float x2, float z2) { return std::atan2(x2 - x, z - z2) / DEG; }
 
-// Whether the pilot leads its target for each weapon type, by weapon code: the rounds that fly
-// straight from the mount do; the homing rounds and the Ion Mortar's lob are aimed at the target.
-const bool kLeadsTarget[] = {
-    false,  // 0 none
-    true,   // 1 Vulcan Autocannon
-    true,   // 2 Stinger 300-pack
-    true,   // 3 Flame Thrower
-    true,   // 4 Pulse Laser
-    true,   // 5 Pulse Laser 2-pack
-    true,   // 6 Quad-Vulcan Cannon
-    false,  // 7 Ion Mortar
-    false,  // 8 Seeker 80-pack
-    false,  // 9 Shield Generator
-    true,   // 10 Gatling Laser
-    true,   // 11 Hi-Cap Laser
-    true,   // 12 Hi-Cap 2-pack
-    false,  // 13 Guided Ion Cannon
-    false,  // 14 Guided Machine Gun
-    false,  // 15 Cloaking Pod
-    true,   // 16 Lightning Gun
-    false,  // 17 Torpedo 9-pack
-    false, false, false, false, false, false, false, false,  // 18..25 alien weapons
+// How the pilot uses each weapon type.  The weight of its damage in the choice of a weapon: the area
+// weapons count four times, the energy weapons lose their worth as the battery drains (the
+// battery's share less the row's).  Where above the target it aims: at the machine, a little low
+// (the guns), rising with the distance (the Stinger), or lobbed from the ground by a rise a metre
+// of distance from 500 to 1500 m (the mortars).
+enum Aim { AIM_MACHINE, AIM_LOW, AIM_RISING, AIM_LOB };
+struct pilot_row {
+    bool leads;         // leads its target: the rounds that fly straight from the mount
+    float weight;
+    bool by_power;      // the weight is the battery's share less the row's
+    float min_range;    // m
+    Aim aim;
+    float lob_near, lob_far;
+    float fire_width;   // half-width of the fire window, degrees
+    float fire_rate;    // fire-rate factor (see ai_fire_rate_factor)
 };
-QR_ROWS(kLeadsTarget, NUM_WPN_TYPES);
 
-// The weight a weapon's damage gets in the choice: area weapons count four times, the energy
-// weapons lose their worth as the battery drains.
+// By weapon code.
+const pilot_row kPilot[] = {
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 0.4f, 0},        // 0 none
+    {true, 1, false, 0, AIM_LOW, 0, 0, 1.5f, 0},             // 1 Vulcan Autocannon
+    {true, 1, false, 0, AIM_RISING, 0, 0, 1.0f, 0},          // 2 Stinger 300-pack
+    {true, 4, false, 0, AIM_MACHINE, 0, 0, 5.0f, 0},         // 3 Flame Thrower
+    {true, 0.2f, true, 0, AIM_MACHINE, 0, 0, 0.4f, 0},       // 4 Pulse Laser
+    {true, 0.2f, true, 0, AIM_MACHINE, 0, 0, 0.4f, 0},       // 5 Pulse Laser 2-pack
+    {true, 1, false, 0, AIM_LOW, 0, 0, 1.5f, 0},             // 6 Quad-Vulcan Cannon
+    {false, 1, false, 500, AIM_LOB, 0.04f, 0.07f, 0.4f, 1},  // 7 Ion Mortar
+    {false, 4, false, 0, AIM_MACHINE, 0, 0, 20, 0},          // 8 Seeker 80-pack
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 0.4f, 0},        // 9 Shield Generator
+    {true, 0.2f, true, 0, AIM_MACHINE, 0, 0, 0.5f, 0},       // 10 Gatling Laser
+    {true, 0.2f, true, 0, AIM_MACHINE, 0, 0, 0.4f, 0},       // 11 Hi-Cap Laser
+    {true, 0.2f, true, 0, AIM_MACHINE, 0, 0, 0.4f, 0},       // 12 Hi-Cap 2-pack
+    {false, 0.75f, true, 0, AIM_MACHINE, 0, 0, 20, 0},       // 13 Guided Ion Cannon
+    {false, 4, false, 0, AIM_MACHINE, 0, 0, 20, 0},          // 14 Guided Machine Gun
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 0.4f, 0},        // 15 Cloaking Pod
+    {true, 0.2f, true, 0, AIM_MACHINE, 0, 0, 20, 0},         // 16 Lightning Gun
+    {false, 4, false, 500, AIM_MACHINE, 0, 0, 20, 2},        // 17 Torpedo 9-pack
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 20, 0},          // 18..23 alien lasers
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 20, 0},
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 20, 0},
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 20, 0},
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 20, 0},
+    {false, 1, false, 0, AIM_MACHINE, 0, 0, 20, 0},
+    {false, 1, false, 500, AIM_LOB, 0.07f, 0.14f, 0.4f, 0},  // 24, 25 alien mortars
+    {false, 1, false, 500, AIM_LOB, 0.07f, 0.14f, 0.4f, 0},
+};
+QR_ROWS(kPilot, NUM_WPN_TYPES);
+
+const pilot_row& pilot_row_of(int k) { return kPilot[wpn_ok(k) ? k : WPN_NONE]; }
+
 float choice_multiplier(int k, float power_rat) {
-    switch (k) {
-        case WPN_FLAME: case WPN_SEEKER: case WPN_GUIDED_MG: case WPN_TORPEDO: return 4;
-        case WPN_PULSE: case WPN_PULSE2: case WPN_GATLING: case WPN_HICAP: case WPN_HICAP2: case WPN_LIGHTNING:
-            return power_rat - 0.2f;
-        case WPN_GUIDED_ION: return power_rat - 0.75f;
-        default: return 1;
-    }
+    const pilot_row& p = pilot_row_of(k);
+    return p.by_power ? power_rat - p.weight : p.weight;
 }
 
-float minimum_range(int k) {
-    return (k == WPN_ION_MORTAR || k == WPN_TORPEDO || k == WPN_ALIEN_MORTAR1 || k == WPN_ALIEN_MORTAR2) ? 500.0f : 0.0f;
-}
+float minimum_range(int k) { return pilot_row_of(k).min_range; }
 
 bool usable_weapon(const ata2_struct& s, int w) {
     const int k = s.wpn_opt[w];
@@ -174,14 +190,14 @@ void role(int a, int has_target, pilot_run& r) {
 
 // Step 10: how high above the target each weapon aims.
 void aim_height(int typ, float d, pilot_run& r) {
-    switch (typ) {
-        case WPN_VULCAN: case WPN_QUAD_VULCAN: r.targY -= 0.01f * d; break;
-        case WPN_STINGER: r.targY += interp(0, 0, 750, 0.03f, d, 1) * d; break;
-        case WPN_ION_MORTAR: r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, 0.04f, 1500, 0.07f, d, 1) * d; break;
-        case WPN_ALIEN_MORTAR1: case WPN_ALIEN_MORTAR2:
-            r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, 0.07f, 1500, 0.14f, d, 1) * d;
+    const pilot_row& p = pilot_row_of(typ);
+    switch (p.aim) {
+        case AIM_LOW: r.targY -= 0.01f * d; break;
+        case AIM_RISING: r.targY += interp(0, 0, 750, 0.03f, d, 1) * d; break;
+        case AIM_LOB:
+            r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, p.lob_near, 1500, p.lob_far, d, 1) * d;
             break;
-        default: break;
+        case AIM_MACHINE: break;
     }
 }
 
@@ -243,7 +259,7 @@ void jets(int a, pilot_run& r) {
 }  // namespace
 
 float ai_lead_time(int type, float D) {
-    if (type <= WPN_NONE || !wpn_ok(type) || !kLeadsTarget[type]) return 0;
+    if (!pilot_row_of(type).leads) return 0;
     const float dur = wpn_dur[type], ran = wpn_ran[type], acc = wpn_acc[type], vin = wpn_vin[type];
     // The round's mean speed over the distance, found by a few rounds of refinement.  A round that
     // slows down (the flame) may stop short of the target: at some stage the speed is no longer
@@ -262,25 +278,9 @@ float ai_lead_time(int type, float D) {
     return std::isfinite(t5) ? t5 : 0;
 }
 
-float ai_fire_width(int type) {
-    switch (type) {
-        case WPN_VULCAN: case WPN_QUAD_VULCAN: return 1.5f;
-        case WPN_STINGER: return 1.0f;
-        case WPN_FLAME: return 5.0f;
-        case WPN_GATLING: return 0.5f;
-        case WPN_SEEKER: case WPN_GUIDED_ION: case WPN_GUIDED_MG: case WPN_LIGHTNING: case WPN_TORPEDO:
-        case WPN_ALIEN_LASER1: case WPN_ALIEN_LASER2: case WPN_ALIEN_LASER3: case WPN_ALIEN_LASER4:
-        case WPN_ALIEN_LASER5: case WPN_ALIEN_LASER6:
-            return 20;
-        default: return 0.4f;
-    }
-}
+float ai_fire_width(int type) { return pilot_row_of(type).fire_width; }
 
-float ai_fire_rate_factor(int type) {
-    if (type == WPN_ION_MORTAR) return 1;
-    if (type == WPN_TORPEDO) return 2;
-    return 0;
-}
+float ai_fire_rate_factor(int type) { return pilot_row_of(type).fire_rate; }
 
 int ai_circling(int a) { return is_slot(a) ? cw[a] : 0; }
 void ai_set_circling(int a, int c) {
