@@ -94,19 +94,38 @@ int arm_fleet_colour(int game_type, float fleet_mass, float cap)
     return (game_type == GAME_TWO_MACHINE && fleet_mass > cap) ? 72 : 85;
 }
 
+// The scale of each weapon type's damage and energy bars, by weapon code: the guns' rounds, the
+// flame's puffs, the two 2-packs, the Gatling and the Lightning Gun each do theirs in small parts.
+static const struct {
+    float damage, energy;
+} k_bar_factors[] = {
+    {1, 1},    // 0 none
+    {5, 10},   // 1 Vulcan Autocannon
+    {1, 1},    // 2 Stinger 300-pack
+    {4, 1},    // 3 Flame Thrower
+    {1, 1},    // 4 Pulse Laser
+    {2, 1},    // 5 Pulse Laser 2-pack
+    {5, 10},   // 6 Quad-Vulcan Cannon
+    {1, 1},    // 7 Ion Mortar
+    {1, 1},    // 8 Seeker 80-pack
+    {1, 1},    // 9 Shield Generator
+    {5, 5},    // 10 Gatling Laser
+    {1, 1},    // 11 Hi-Cap Laser
+    {2, 1},    // 12 Hi-Cap 2-pack
+    {1, 1},    // 13 Guided Ion Cannon
+    {15, 15},  // 14 Guided Machine Gun
+    {1, 1},    // 15 Cloaking Pod
+    {5, 5},    // 16 Lightning Gun
+    {1, 1},    // 17 Torpedo 9-pack
+    {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},  // 18..25 alien weapons
+};
+QR_ROWS(k_bar_factors, NUM_WPN_TYPES);
+
 void arm_weapon_factors(int w, float* kd, float* ke)
 {
-    float d = 1.0f, e = 1.0f;
-    switch (w) {
-    case WPN_VULCAN: case WPN_QUAD_VULCAN: d = 5.0f; e = 10.0f; break;
-    case WPN_FLAME: d = 4.0f; e = 1.0f; break;
-    case WPN_GUIDED_MG: d = 15.0f; e = 15.0f; break;
-    case WPN_PULSE2: case WPN_HICAP2: d = 2.0f; e = 1.0f; break;    // the two 2-packs
-    case WPN_GATLING: case WPN_LIGHTNING: d = 5.0f; e = 5.0f; break;
-    default: break;
-    }
-    *kd = d;
-    *ke = e;
+    const int k = wpn_ok(w) ? w : WPN_NONE;
+    *kd = k_bar_factors[k].damage;
+    *ke = k_bar_factors[k].energy;
 }
 
 // ---- Description panel -----------------------------------------------------------------------

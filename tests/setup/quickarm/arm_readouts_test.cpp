@@ -152,6 +152,7 @@ TEST(ArmReadouts, WeaponBarFactors)
     struct { int w; float kd, ke; } rows[] = {
         {1, 5, 10}, {6, 5, 10}, {3, 4, 1}, {14, 15, 15}, {5, 2, 1}, {12, 2, 1},
         {10, 5, 5}, {16, 5, 5}, {0, 1, 1}, {4, 1, 1}, {9, 1, 1}, {17, 1, 1},
+        {18, 1, 1}, {25, 1, 1}, {-1, 1, 1}, {26, 1, 1},   // the alien weapons; no weapon type
     };
     for (auto& r : rows) {
         float kd = 0, ke = 0;
