@@ -54,18 +54,20 @@ bool make_dirs(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string prefs_folder_name() {
+// A folder of the player's own: $OVERRIDE as it is, else $XDG_VAR/quarrant/, else
+// ~/FALLBACK/quarrant/; always with a closing slash.
+std::string player_folder_name(const char* override_var, const char* xdg_var, const char* fallback) {
     std::string dir;
-    const char* p = getenv("QUARRANT_PREFS_DIR");
+    const char* p = getenv(override_var);
     if (p && *p) {
         dir = p;
     } else {
-        const char* x = getenv("XDG_CONFIG_HOME");
+        const char* x = getenv(xdg_var);
         if (x && *x) {
             dir = x;
         } else {
             const char* h = getenv("HOME");
-            dir = std::string(h && *h ? h : ".") + "/.config";
+            dir = std::string(h && *h ? h : ".") + "/" + fallback;
         }
         if (dir.back() != '/') dir += '/';
         dir += "quarrant";
@@ -74,26 +76,15 @@ std::string prefs_folder_name() {
     return dir;
 }
 
+// The settings folder: $QUARRANT_PREFS_DIR, else $XDG_CONFIG_HOME/quarrant/, else ~/.config/quarrant/.
+std::string prefs_folder_name() {
+    return player_folder_name("QUARRANT_PREFS_DIR", "XDG_CONFIG_HOME", ".config");
+}
+
 // The folder of the player's own data: $QUARRANT_DATA_DIR, else $XDG_DATA_HOME/quarrant/, else
 // ~/.local/share/quarrant/.
 std::string data_folder_name() {
-    std::string dir;
-    const char* p = getenv("QUARRANT_DATA_DIR");
-    if (p && *p) {
-        dir = p;
-    } else {
-        const char* x = getenv("XDG_DATA_HOME");
-        if (x && *x) {
-            dir = x;
-        } else {
-            const char* h = getenv("HOME");
-            dir = std::string(h && *h ? h : ".") + "/.local/share";
-        }
-        if (dir.back() != '/') dir += '/';
-        dir += "quarrant";
-    }
-    if (dir.back() != '/') dir += '/';
-    return dir;
+    return player_folder_name("QUARRANT_DATA_DIR", "XDG_DATA_HOME", ".local/share");
 }
 
 bool starts_with(const char* s, const std::string& prefix) {
