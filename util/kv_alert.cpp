@@ -71,12 +71,19 @@ int util_shown_line(const char* line, char* out, size_t cap) {
 }
 
 void util_alert(int close_to, const char* c1, const char* c2, const char* c3, const char* c4, int type) {
+    const bool caught_fatal = type == ALERT_FATAL && catch_depth > 0;
+    if (!caught_fatal && !util_alert_hook && shell_alert) {
+        // the alert box shows the paths as the file system writes them itself, as it does for the
+        // shell's own alerts
+        shell_alert(close_to, c1, c2, c3, c4, type);
+        return;
+    }
     char room[4][STR_LEN];
     const char* l1 = shown_line(c1, room[0]);
     const char* l2 = shown_line(c2, room[1]);
     const char* l3 = shown_line(c3, room[2]);
     const char* l4 = shown_line(c4, room[3]);
-    if (type == ALERT_FATAL && catch_depth > 0) {
+    if (caught_fatal) {
         const char* l[4] = {l1, l2, l3, l4};
         for (const char* s : l) util_log(or_blank(s));
         if (caught.count++ == 0)
@@ -86,10 +93,6 @@ void util_alert(int close_to, const char* c1, const char* c2, const char* c3, co
     }
     if (util_alert_hook) {
         util_alert_hook(close_to, l1, l2, l3, l4, type);
-        return;
-    }
-    if (shell_alert) {
-        shell_alert(close_to, l1, l2, l3, l4, type);
         return;
     }
     fprintf(stderr, "%s\n%s\n%s\n%s\n", or_blank(l1), or_blank(l2), or_blank(l3), or_blank(l4));
