@@ -63,7 +63,6 @@ void campaign_abandon_turn();
 // A human ATAW keeps the weapons and fit-out its slot holds (the builder fits them to the class);
 // only one that could not go into battle with them (no weapon, or over its class's mass) gets
 // the standard fit-out of autocannons.  The alien classes come with their own.
-
 void campaign_fill_slot(int a, int type, int rank);
 
 // ---- mission briefing ------------------------------------------------------------------------

@@ -8,11 +8,6 @@
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
 
-namespace {
-
-
-}  // namespace
-
 float ataw_cre(int t) { return class_ok(t) ? 0.01f * emp_mass[t] + 200 : 0; }
 
 float ataw_met(int t) { return class_ok(t) ? 0.005f * emp_mass[t] : 0; }

@@ -78,7 +78,10 @@ void handle_multiplayer() {
         {GREEN, "I am in full communication with the other machine.", "Let's rock."},
     };
     if (net_port_busy()) {
-        text(WARN, 297, 468, "Could not bind socket to port! Another program holds UDP port 49000: nothing can be received.");
+        char busy[120];
+        snprintf(busy, sizeof busy, "Could not bind socket to port! Another program holds UDP port %d: nothing can be received.",
+                 NET_PORT);
+        text(WARN, 297, 468, busy);
         text(WARN, 297, 438, "Type the other machine's address again, or come back to this screen, to try again.");
     } else {
         const int c = net.con_result >= 0 && net.con_result <= 2 ? net.con_result : 0;

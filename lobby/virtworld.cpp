@@ -1,5 +1,6 @@
 // Screen 1, the online-world lobby: the fifteen rank insignia a pilot can earn, what the online
 // world is, and whether the server answers.
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/kv_btn.h"
@@ -93,12 +94,14 @@ void handle_virtworld() {
                "Connect to the internet however you normally connect to surf, etc. I am trying to find the server now.",
                9999, 104);
     OGL_string(GREEN, 46, 75, "You will be able to take 1 ATAW into massively-multiplayer combat.", 9999, 104);
-    if (net_port_busy())
-        OGL_string(WARN, 46, 55,
-                   "Could not bind socket to port! Another program holds UDP port 49000, so nothing can be received. "
-                   "Come back here to try again.",
-                   9999, 104);
-    else if (net.con_result == 2)
+    if (net_port_busy()) {
+        char busy[160];
+        snprintf(busy, sizeof busy,
+                 "Could not bind socket to port! Another program holds UDP port %d, so nothing can be received. "
+                 "Come back here to try again.",
+                 NET_PORT);
+        OGL_string(WARN, 46, 55, busy, 9999, 104);
+    } else if (net.con_result == 2)
         OGL_string(GREEN, 46, 55, "I am in full communication with the server. Let's rock.", 9999, 104);
     else if (net.con_result == 1)
         OGL_string(WARN, 46, 55,

@@ -87,5 +87,5 @@ bool ataw_armed(int a) {
 bool ataw_over_mass(int a) {
     if (!is_slot(a)) return false;
     const ata2_struct& s = ata2[a];
-    return in(s.type, 0, NUM_CLASSES - 1) && s.config_mass > max_mass[s.type];
+    return class_ok(s.type) && s.config_mass > max_mass[s.type];
 }
