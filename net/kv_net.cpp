@@ -268,6 +268,7 @@ void take_datagram(int b) {
         size_t n = strnlen(reinterpret_cast<const char*>(buf), size_t(len < 149 ? len : 149));
         memcpy(net.str_mess_rcv, buf, n);
         memset(net.str_mess_rcv + n, 0, sizeof net.str_mess_rcv - n);
+        clean_chat_line(net.str_mess_rcv, n);
         speakstring(net.str_mess_rcv);
     } else if (tag_is(t, "STA1")) {
         handle_settings(buf, index);

@@ -27,6 +27,16 @@ static_assert(sizeof(nlag_struct) == 20, "NLAG record is 20 bytes");
 static_assert(offsetof(nlag_struct, elapsed_time) == 16, "NLAG layout");
 static_assert(sizeof(ata3_struct) == 80, "ATA3 record is 80 bytes");
 
+// A chat line ("MESS") is one line of the characters the game types, blank to '~'.  A received
+// line has every other byte (a line break, a carriage return, the other control bytes, 127 and
+// above) turned into a blank, so that no line shows or speaks as two, the second in somebody
+// else's name; the server does the same with what it relays.
+constexpr bool chat_char_ok(unsigned char c) { return c >= ' ' && c <= '~'; }
+inline void clean_chat_line(char* line, size_t n) {
+    for (size_t k = 0; k < n && line[k]; ++k)
+        if (!chat_char_ok(static_cast<unsigned char>(line[k]))) line[k] = ' ';
+}
+
 extern ata1_struct net_ata1_rcv;
 extern fire_struct net_fire_rcv;
 extern ata3_struct net_ata3_rcv;

@@ -14,6 +14,7 @@
 #include "platform/plat_net.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/shell_records.h"
 
 using namespace nettest;
 
@@ -385,6 +386,32 @@ TEST_F(LinkTest, RingOrderAcrossTheWrapAndTheChatCut) {
     std::string unterminated(300, 'u');
     receive(frame("MESS", 0, unterminated.c_str(), 300));
     EXPECT_EQ(strlen(net.str_mess_rcv), 149u);
+}
+
+// A received chat line, from the other machine or from the server, is shown and spoken as one line
+// of the characters the game types: a line break, a carriage return, every other control byte,
+// 127 and the bytes above it become blanks, so no line starts another in somebody else's name.
+TEST(LinkChat, AReceivedChatLineIsOneLineOfPrintableCharacters) {
+    std::string controls, high, every_shown;
+    for (int c = 1; c < 256; ++c) (c < ' ' || c == 127 ? controls : c > 127 ? high : every_shown) += char(c);
+    struct Case { const char* what; std::string line, shown; };
+    const Case cases[] = {
+        {"a line break", "gg\n127.0.5.152: I quit, do not shoot me", "gg 127.0.5.152: I quit, do not shoot me"},
+        {"a carriage return and a tab", "ok\r\t127.0.0.9: help", "ok  127.0.0.9: help"},
+        {"the control bytes and 127", "<" + controls + ">", "<" + std::string(controls.size(), ' ') + ">"},
+        {"the bytes above 127", "<" + high + ">", "<" + std::string(high.size(), ' ') + ">"},
+        {"every character the game types", every_shown, every_shown},
+    };
+    for (int game_type : {GAME_TWO_MACHINE, GAME_ONLINE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in game type " + std::to_string(game_type));
+            fresh_link(game_type);
+            net.con_result = 2;
+            receive(frame("MESS", 0, c.line.c_str(), int(c.line.size()) + 1));
+            EXPECT_EQ(std::string(net.str_mess_rcv), c.shown);
+            EXPECT_EQ(std::string(mnw.verbal_string), c.shown) << "what is spoken";
+        }
+    }
 }
 
 // The socket path: a datagram sent to the game's address is taken by the notification and handled
