@@ -1,16 +1,19 @@
 // quarrant_server: the online world's server, on UDP port 49000.
 //
-//   quarrant_server [--address A] [--players N] [--per-address N] [--idle S] [--planet NAME] [--time T]
-//                   [--difficulty D] [--quiet]
+//   quarrant_server [--address A] [--players N] [--per-address N] [--per-network N] [--idle S] [--hold S]
+//                   [--planet NAME] [--time T] [--difficulty D] [--quiet] [--help]
 //
 // --address binds to one IPv4 address (default: QUARRANT_NET_ADDRESS when set, else every local
 // address); on one machine give it its own loopback address (for example 127.0.0.3), so that the
 // game copies on 127.0.0.1 and 127.0.0.2 hear it answer from the address they were told.
 // --players caps the players (1..20, default 20); a player beyond the cap is told the server is
 // full.  --per-address caps the places one address may hold (1..20, default 1: one player per
-// host; give more to try several players from one address).  --idle is the time, in seconds
-// (1..60, default 5), after which a player that no longer echoes the server's pings loses its place.  The port is bound exclusively: when
-// another program holds it, the server says "address in use" and ends.  Ends on Ctrl-C.
+// host; give more to try several players from one address), --per-network those of the addresses
+// of one /24 network (1..20, default 20).  --idle is the time, in seconds (1..60, default 5), after
+// which a player that no longer echoes the server's pings loses its place; --hold the time (1..600,
+// default 40) a player that does not play keeps its place while a newcomer waits for one.  --help
+// prints the usage.  The port is bound exclusively: when another program holds it, the server says
+// "address in use" and ends.  Ends on Ctrl-C.
 #include <poll.h>
 
 #include <csignal>
@@ -34,11 +37,13 @@ double now_seconds() {
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
+const char k_usage[] =
+    "usage: quarrant_server [--address A] [--players N] [--per-address N] [--per-network N] [--idle S] "
+    "[--hold S] [--planet NAME] [--time 0-3] [--difficulty 1-5] [--quiet] [--help]\n";
+
 int usage(const char* why) {
     fprintf(stderr, "quarrant_server: %s\n", why);
-    fprintf(stderr,
-            "usage: quarrant_server [--address A] [--players N] [--per-address N] [--idle S] [--planet NAME] "
-            "[--time 0-3] [--difficulty 1-5] [--quiet]\n");
+    fputs(k_usage, stderr);
     return 2;
 }
 
@@ -59,7 +64,10 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
         const bool has_value = k + 1 < argc;
-        if (a == "--quiet") {
+        if (a == "--help") {
+            fputs(k_usage, stdout);
+            return 0;
+        } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--address" && has_value) {
             address = argv[++k];
@@ -68,10 +76,17 @@ int main(int argc, char** argv) {
         } else if (a == "--per-address" && has_value) {
             if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.per_address))
                 return usage("--per-address takes 1..20");
+        } else if (a == "--per-network" && has_value) {
+            if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.per_network))
+                return usage("--per-network takes 1..20");
         } else if (a == "--idle" && has_value) {
             int idle = 0;
             if (!number_arg(argv[++k], 1, 60, &idle)) return usage("--idle takes 1..60 seconds");
             opt.timeout = idle;
+        } else if (a == "--hold" && has_value) {
+            int hold = 0;
+            if (!number_arg(argv[++k], 1, 600, &hold)) return usage("--hold takes 1..600 seconds");
+            opt.hold = hold;
         } else if (a == "--planet" && has_value) {
             opt.planet = argv[++k];
             if (opt.planet.empty() || opt.planet.size() > 149) return usage("--planet takes a folder name");
@@ -104,8 +119,10 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     if (!quiet) {
-        printf("quarrant_server: online world on %s:%d, up to %d players (%d per address), planet %s\n",
-               address ? address : "*", qserver::PORT, opt.max_players, opt.per_address, opt.planet.c_str());
+        printf("quarrant_server: online world on %s:%d, up to %d players (%d per address, %d per /24 network), "
+               "planet %s\n",
+               address ? address : "*", qserver::PORT, opt.max_players, opt.per_address, opt.per_network,
+               opt.planet.c_str());
         fflush(stdout);
     }
 

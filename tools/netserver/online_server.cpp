@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "records/net_records.h"
+
 namespace qserver {
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 // Payload sizes and the places of what the server reads or writes in them.
 constexpr int ATA1_SIZE = 84, FIRE_SIZE = 36, NLAG_SIZE = 20, STA1_SIZE = 172, ATA3_SIZE = 80;
 constexpr int NLAG_TIME = 16;            // the ping's time field, after its address text
+constexpr int FIRE_CODE = 32;            // the shot's mounts, one bit each, after its two address texts
 constexpr int CHAT_LINE = 149;           // characters of a chat line the game keeps
 constexpr double CODE_PERIOD = 5;        // s: a ping's number holds for one or two such periods
 constexpr int ATA1_X = 44, ATA1_Z = 52;  // floats: place east and south, m
@@ -22,9 +25,16 @@ constexpr int ADDRESS_TEXT = 16;         // the owner's address text leads ATA1 
 constexpr float WORLD = 25600.0f;        // the battle world spans x 0..25600 and z -25600..0, m
 const char DENIES[] = "Server denies! ";
 const char RECEIVING[] = "I am receiving!";
+const char FULL[] = "full: denied ";
+const char ADDRESS_TAKEN[] = "places of the address taken: denied ";
+const char NETWORK_TAKEN[] = "places of the network taken: denied ";
 constexpr size_t LOG_KEPT = 1000;      // log lines kept until they are taken
-constexpr double DENIAL_PERIOD = 10;   // s: a denied address is named once in this time
 constexpr size_t DENIED_TOLD = 64;     // addresses named in one period; the rest are counted
+constexpr size_t UNNAMED_KEPT = 4096;  // addresses counted apart among the rest
+constexpr size_t NEWEST_NAMED = 4;     // the newest of the rest, named with the count
+constexpr size_t GIVEN_AWAY_KEPT = 64; // addresses whose places were given away, kept while they wait
+constexpr double GIVEN_AWAY_WAIT = 2;  // holds they wait before taking another's place: the next goes to others
+constexpr uint32_t NETWORK_MASK = 0xFFFFFF00u;  // a /24 network, of an address in host byte order
 
 void address_text(uint32_t addr, char out[16]) {
     memset(out, 0, 16);
@@ -34,13 +44,45 @@ void address_text(uint32_t addr, char out[16]) {
     if (inet_ntop(AF_INET, &a, t, sizeof t)) memcpy(out, t, strnlen(t, 15));
 }
 
-// A float of a payload in the sender's byte order.
-float read_float(const uint8_t* p, bool big) {
+std::string text_of(uint32_t addr) {
+    char t[16];
+    address_text(addr, t);
+    return std::string(t, strnlen(t, 16));
+}
+
+// A newcomer, before it holds a place: what sending to it needs.
+player stranger(uint32_t addr, int port) {
+    player p;
+    p.addr = addr;
+    p.port = port;
+    address_text(addr, p.text);
+    return p;
+}
+
+// A word of a payload in the sender's byte order.
+template <class T>
+T read_word(const uint8_t* p, bool big) {
+    static_assert(sizeof(T) == 4, "a word");
     uint8_t b[4] = {p[0], p[1], p[2], p[3]};
     if (big) std::swap(b[0], b[3]), std::swap(b[1], b[2]);
-    float f;
-    memcpy(&f, b, 4);
-    return f;
+    T v;
+    memcpy(&v, b, 4);
+    return v;
+}
+float read_float(const uint8_t* p, bool big) { return read_word<float>(p, big); }
+
+// Fills a budget for the time since it was last filled.
+void fill(budget& b, double rate, double burst, double now) {
+    b.left = std::min(burst, b.left + rate * std::max(0.0, now - b.at));
+    b.at = now;
+}
+
+// Takes one from a budget; false, and nothing taken, when it is spent.
+bool take(budget& b, double rate, double burst, double now) {
+    fill(b, rate, burst, now);
+    if (b.left < 1) return false;
+    b.left -= 1;
+    return true;
 }
 
 // Whether the address text that leads a record (16 bytes, terminator not needed) is `text`.
@@ -110,6 +152,7 @@ online_server::online_server(const options& o) : opt_(o) {
     opt_.time_of_day = std::min(std::max(opt_.time_of_day, 0), 3);
     opt_.difficulty = std::min(std::max(opt_.difficulty, 1), 5);
     opt_.per_address = std::min(std::max(opt_.per_address, 1), MAX_PLAYERS);
+    opt_.per_network = std::min(std::max(opt_.per_network, 1), MAX_PLAYERS);
     if (opt_.planet.size() > 149) opt_.planet.resize(149);
     std::random_device rd;
     for (uint64_t& k : key_) k = (uint64_t(rd()) << 32) ^ uint64_t(rd());
@@ -125,8 +168,7 @@ uint32_t online_server::ping_code(uint32_t addr, int port, int64_t period) const
 
 void online_server::probe(uint32_t addr, int port, const uint8_t* server_text, double now,
                           std::vector<outgoing>& out) const {
-    player to{addr, port, {}, 0, false, 0, 0, 0, 0};
-    address_text(addr, to.text);
+    const player to = stranger(addr, port);
     send(to, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(RECEIVING), 15, out);
     ping(to, server_text, now, out);
 }
@@ -152,13 +194,37 @@ bool online_server::is_echo(const uint8_t* nlag, bool big, uint32_t addr, int po
 }
 
 void online_server::join(uint32_t addr, int port, double now, std::vector<outgoing>& out) {
-    const bool full = int(players_.size()) >= opt_.max_players;
-    if (full || places_of(addr) >= opt_.per_address) {
-        deny(addr, port, full, out);
+    if (const char* why = refusal(addr, now)) {
+        deny(addr, port, why, out);
         return;
     }
-    player np{addr, port, {}, side_for_newcomer(), false, 0, 0, now, now + PING_PERIOD};
-    address_text(addr, np.text);
+    if (int(players_.size()) >= opt_.max_players) {
+        // Full, with a player that only holds its place: the newcomer takes it.
+        player& idle = players_[size_t(idlest(now))];
+        char line[120];
+        snprintf(line, sizeof line, "gave the place of %.16s, who has not played for %d s, to a newcomer", idle.text,
+                 int(now - idle.played));
+        note(line);
+        note_over_budget(idle);
+        send(idle, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
+        // Its address waits its turn behind the others: it takes no place back for two holds.
+        given_away_.erase(std::remove_if(given_away_.begin(), given_away_.end(),
+                                         [&](const std::pair<uint32_t, double>& g) {
+                                             return now - g.second >= GIVEN_AWAY_WAIT * opt_.hold;
+                                         }),
+                          given_away_.end());
+        if (given_away_.size() >= GIVEN_AWAY_KEPT) given_away_.erase(given_away_.begin());
+        given_away_.push_back({idle.addr, now});
+        players_.erase(players_.begin() + (&idle - players_.data()));
+    }
+    player np = stranger(addr, port);
+    np.side = side_for_newcomer();
+    np.last_echo = now;
+    np.next_ping = now + PING_PERIOD;
+    np.played = now;
+    np.records = {RECORD_BURST, now};
+    np.chat = {CHAT_BURST, now};
+    for (budget& b : np.shots) b = {SHOT_BURST, now};
     players_.push_back(np);
     const player& p = players_.back();
     char line[80];
@@ -177,6 +243,40 @@ int online_server::places_of(uint32_t addr) const {
     int n = 0;
     for (const player& p : players_) n += p.addr == addr ? 1 : 0;
     return n;
+}
+
+int online_server::places_of_network(uint32_t addr) const {
+    const uint32_t net = ntohl(addr) & NETWORK_MASK;
+    int n = 0;
+    for (const player& p : players_) n += (ntohl(p.addr) & NETWORK_MASK) == net ? 1 : 0;
+    return n;
+}
+
+const char* online_server::refusal(uint32_t addr, double now) const {
+    // On a full server the newcomer would take the place of the player that has not played for
+    // the longest, which may be one of its own address or network.
+    const bool full = int(players_.size()) >= opt_.max_players;
+    const int idle = full ? idlest(now) : -1;
+    if (full && (idle < 0 || gave_away_recently(addr, now))) return FULL;
+    const uint32_t gone = idle >= 0 ? players_[size_t(idle)].addr : 0;
+    if (places_of(addr) - (idle >= 0 && gone == addr) >= opt_.per_address) return ADDRESS_TAKEN;
+    const bool same_network = idle >= 0 && (ntohl(gone) & NETWORK_MASK) == (ntohl(addr) & NETWORK_MASK);
+    if (places_of_network(addr) - same_network >= opt_.per_network) return NETWORK_TAKEN;
+    return nullptr;
+}
+
+bool online_server::gave_away_recently(uint32_t addr, double now) const {
+    for (const auto& g : given_away_)
+        if (g.first == addr && now - g.second < GIVEN_AWAY_WAIT * opt_.hold) return true;
+    return false;
+}
+
+int online_server::idlest(double now) const {
+    int found = -1;
+    for (size_t k = 0; k < players_.size(); ++k)
+        if (now - players_[k].played >= opt_.hold && (found < 0 || players_[k].played < players_[size_t(found)].played))
+            found = int(k);
+    return found;
 }
 
 int online_server::side_for_newcomer() const {
@@ -235,8 +335,7 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
         }
         if (!p) {
             // Not a player yet: first it shows that it receives what is sent to it.
-            const bool full = int(players_.size()) >= opt_.max_players;
-            if (full || places_of(addr) >= opt_.per_address) deny(addr, port, full, out);
+            if (const char* why = refusal(addr, now)) deny(addr, port, why, out);
             else probe(addr, port, server_text, now, out);
             return;
         }
@@ -254,6 +353,10 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
         }
         if (std::fabs(x) < 1 && std::fabs(z) < 1) {
             // Still on the set-up screens: the settings record gives the side and completes the link.
+            if (!take(p->records, RECORD_RATE, RECORD_BURST, now)) {
+                p->over_records++;
+                return;
+            }
             p->in_battle = false;
             send_settings(*p, out);
             return;
@@ -264,6 +367,12 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             dropped_++;
             return;
         }
+        if (!take(p->records, RECORD_RATE, RECORD_BURST, now)) {
+            p->over_records++;
+            return;
+        }
+        if (now - p->last_battle <= PLAY_GAP) p->played = now;
+        p->last_battle = now;
         p->in_battle = true;
         p->x = x;
         p->z = z;
@@ -293,6 +402,27 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             dropped_++;
             return;
         }
+        // The game sends a shot on every step the trigger is held, one that fired nothing too
+        // (no mount was ready): such a shot goes to nobody, and one naming no mount of the six is
+        // malformed.
+        const int32_t code = read_word<int32_t>(payload + FIRE_CODE, big);
+        if (code == 0) return;
+        if (code < 0 || code >= 1 << ATAW_MOUNTS) {
+            dropped_++;
+            return;
+        }
+        bool within = true;
+        for (int m = 0; m < ATAW_MOUNTS; ++m) {
+            if (!(code & (1 << m))) continue;
+            fill(p->shots[m], SHOT_RATE, SHOT_BURST, now);
+            within = within && p->shots[m].left >= 1;
+        }
+        if (!within) {
+            p->over_shots++;
+            return;
+        }
+        for (int m = 0; m < ATAW_MOUNTS; ++m)
+            if (code & (1 << m)) p->shots[m].left -= 1;
         uint8_t r[FIRE_SIZE];
         memcpy(r, payload, FIRE_SIZE);
         memset(r, 0, ADDRESS_TEXT);
@@ -304,11 +434,16 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             dropped_++;
             return;
         }
-        // The line goes on under its sender's address: "127.0.0.2: Watch your six."
+        if (!take(p->chat, CHAT_RATE, CHAT_BURST, now)) {
+            p->over_chat++;
+            return;
+        }
+        // The line goes on under its sender's address, as one line: "127.0.0.2: Watch your six."
         std::string line(p->text, strnlen(p->text, 16));
         line += ": ";
         line.append(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), size_t(len)));
         if (line.size() > CHAT_LINE) line.resize(CHAT_LINE);
+        clean_chat_line(&line[0], line.size());
         for (const player& q : players_)
             if (&q != p && q.in_battle && answering(q, now))
                 send(q, "MESS", 0, '0', reinterpret_cast<const uint8_t*>(line.c_str()), int(line.size()) + 1, out);
@@ -326,18 +461,35 @@ void online_server::tick(double now, std::vector<outgoing>& out) {
     for (size_t k = 0; k < players_.size();) {
         if (now - players_[k].last_echo > opt_.timeout) {
             note(std::string("left: ") + std::string(players_[k].text, strnlen(players_[k].text, 16)));
+            note_over_budget(players_[k]);
             players_.erase(players_.begin() + long(k));
         } else {
             ++k;
         }
     }
-    if (now - denial_period_start_ >= DENIAL_PERIOD) {
-        if (denials_counted_ > 0)
-            note("denied " + std::to_string(denials_counted_) + " more datagrams of the addresses above in the last " +
-                 std::to_string(int(DENIAL_PERIOD)) + " s");
-        denials_counted_ = 0;
+    if (now - log_period_start_ >= LOG_PERIOD) {
+        const std::string period = " in the last " + std::to_string(int(LOG_PERIOD)) + " s";
+        const long all = denials_counted_ + unnamed_denials_;
+        if (unnamed_denials_ > 0) {
+            // Past the addresses the log names in a period, say how many were left out, and which
+            // came last: a real newcomer among forged knocks is not hidden among "the addresses above".
+            const size_t n = unnamed_.size();
+            std::string newest;
+            for (uint32_t a : unnamed_newest_) newest += (newest.empty() ? "" : ", ") + text_of(a);
+            note("denied " + std::to_string(all) + " more datagrams" + period + ": " +
+                 std::to_string(denials_counted_) + " of the addresses above, " + std::to_string(unnamed_denials_) +
+                 " of " + (unnamed_more_ ? "more than " : "") + std::to_string(n) +
+                 (n == 1 && !unnamed_more_ ? " address" : " addresses") + " not named (the newest: " + newest + ")");
+        } else if (denials_counted_ > 0) {
+            note("denied " + std::to_string(denials_counted_) + " more datagrams of the addresses above" + period);
+        }
+        denials_counted_ = unnamed_denials_ = 0;
         denied_told_.clear();
-        denial_period_start_ = now;
+        unnamed_.clear();
+        unnamed_more_ = false;
+        unnamed_newest_.clear();
+        for (player& p : players_) note_over_budget(p);
+        log_period_start_ = now;
     }
     if (now < next_radar_) return;
     next_radar_ = now + opt_.radar_period;
@@ -358,20 +510,34 @@ void online_server::note(std::string line) {
     else if (log_.size() == LOG_KEPT) log_.push_back("the log is full until it is taken: further lines are left out");
 }
 
-void online_server::deny(uint32_t addr, int port, bool full, std::vector<outgoing>& out) {
-    player stranger{addr, port, {}, 0, false, 0, 0, 0, 0};
-    address_text(addr, stranger.text);
-    send(stranger, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
+void online_server::note_over_budget(player& p) {
+    if (p.over_records + p.over_shots + p.over_chat == 0) return;
+    note("dropped what " + std::string(p.text, strnlen(p.text, 16)) + " sent beyond a player's budget: " +
+         std::to_string(p.over_records) + " records, " + std::to_string(p.over_shots) + " shots, " +
+         std::to_string(p.over_chat) + " chat lines");
+    p.over_records = p.over_shots = p.over_chat = 0;
+}
+
+void online_server::deny(uint32_t addr, int port, const char* why, std::vector<outgoing>& out) {
+    const player to = stranger(addr, port);
+    send(to, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
     // Each address is named once a period; a host knocking from many ports, or many hosts at
     // once, are counted after that.
-    const bool told = std::find(denied_told_.begin(), denied_told_.end(), addr) != denied_told_.end();
-    if (told || denied_told_.size() >= DENIED_TOLD) {
+    if (std::find(denied_told_.begin(), denied_told_.end(), addr) != denied_told_.end()) {
         ++denials_counted_;
         return;
     }
+    if (denied_told_.size() >= DENIED_TOLD) {
+        ++unnamed_denials_;
+        if (unnamed_.size() < UNNAMED_KEPT) unnamed_.insert(addr);
+        else if (!unnamed_.count(addr)) unnamed_more_ = true;
+        unnamed_newest_.erase(std::remove(unnamed_newest_.begin(), unnamed_newest_.end(), addr), unnamed_newest_.end());
+        unnamed_newest_.push_back(addr);
+        if (unnamed_newest_.size() > NEWEST_NAMED) unnamed_newest_.erase(unnamed_newest_.begin());
+        return;
+    }
     denied_told_.push_back(addr);
-    note(std::string(full ? "full: denied " : "places of the address taken: denied ") +
-         std::string(stranger.text, strnlen(stranger.text, 16)));
+    note(why + text_of(addr));
 }
 
 std::vector<std::string> online_server::take_log() {

@@ -14,20 +14,32 @@
 //  - every player is pinged again at most once a second, in answer to its own records; a player
 //    whose echoes stop is silent: nothing is relayed to it (it is only pinged again), and after
 //    `timeout` seconds without an echo it loses its place;
-//  - a newcomer while the table is full is answered with the heartbeat "Server denies! ";
+//  - a newcomer while the table is full is answered with the heartbeat "Server denies! ", unless
+//    a player has not played (sent its battle records at the game's rate) for `hold` seconds: then
+//    the newcomer is pinged as any other, and its echo takes the place of the player that has not
+//    played for the longest, who is told "Server denies! " and takes no other's place for twice
+//    `hold` seconds.  Places go round so among those who only hold them; a player who plays keeps
+//    its place;
 //  - one address holds at most `per_address` places (one by default), so a host sending from
-//    many ports cannot keep the others out;
+//    many ports cannot keep the others out, and one /24 network at most `per_network`;
+//  - each player has a budget of what a player's game sends: ATAW records ten a second, shots as
+//    often as the fastest weapon reloads on each mount, a chat line every two seconds, each with a
+//    burst for what the network bunches; what goes beyond it is dropped, counted, and the count
+//    logged every ten seconds;
 //  - an "ATA1" or "FIRE" record of a player in battle goes to every other player in battle when
 //    its own address field is the sender's address; a record naming anybody else (another
 //    player's ATAW) goes to nobody: a player speaks only for its own ATAW;
 //  - a chat line ("MESS") of a player in battle goes to the other players in battle, with the
-//    sender's address before it, so a line always names who wrote it;
+//    sender's address before it and every byte the game does not type turned into a blank, so a
+//    line is one line and always names who wrote it;
+//  - a shot ("FIRE") that names no mount fires nothing and goes to nobody;
 //  - the players' own "NLAG" lag pings are echoed to them;
 //  - twice a second every player in battle gets the far-radar list "ATA3" of the others;
 //  - whatever a silent player or an address that is not a player sends is relayed to nobody.
 // Its log says who joins and leaves; a denied address is named once in ten seconds and its
-// further denials counted, and lines that nobody takes stop at a thousand, so a flood of
-// newcomers fills neither the output nor the memory.
+// further denials counted; past 64 addresses in ten seconds the rest are counted, and the count
+// says how many addresses were not named and names the newest of them; lines that nobody takes
+// stop at a thousand, so a flood of newcomers fills neither the output nor the memory.
 // Datagrams use the game's framing: tag, index byte, packaging character ('0' little-endian, '1'
 // big-endian), payload, the packaging character again, the 16-byte destination address text.
 // Everything that arrives is checked (length, framing, tag, record size, finite numbers) and what
@@ -36,7 +48,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 
 namespace qserver {
 
@@ -50,12 +67,34 @@ struct options {
     int time_of_day = 0;                   // 0 day, 1 afternoon, 2 sunset, 3 night
     int difficulty = 3;                    // 1..5
     int per_address = 1;                   // places one address may hold, 1..20 (more for tests on one host)
+    int per_network = MAX_PLAYERS;         // places the addresses of one /24 network may hold, 1..20
     double timeout = 5.0;                  // s without an echo after which a player loses its place
+    double hold = 40.0;                    // s a player that does not play keeps its place while others wait
     double radar_period = 0.5;             // s between two far-radar lists
 };
 
 constexpr double PING_PERIOD = 1.0;    // s: a player is pinged at most this often
 constexpr double ANSWER_WINDOW = 3.0;  // s: a player whose last echo is older is silent
+constexpr double PLAY_GAP = 0.5;       // s: battle records at most this far apart are a player playing
+
+// A player's budget of what its game sends (the battle's records ten a second, the set-up
+// screens' one a second; a shot on a mount as often as the fastest weapon reloads; a chat line
+// when one has been typed): each kind fills at its rate a second up to its burst.
+constexpr float fastest_reload() {
+    float r = wpn_rel[WPN_VULCAN];
+    for (int w = WPN_NONE; w < NUM_HUMAN_WPN_TYPES; ++w)
+        if (mount_fires(w) && wpn_rel[w] < r) r = wpn_rel[w];
+    return r;
+}
+constexpr double RECORD_RATE = 10, RECORD_BURST = 20;
+constexpr double SHOT_RATE = 1 / double(fastest_reload()), SHOT_BURST = 20;  // on each mount
+constexpr double CHAT_RATE = 0.5, CHAT_BURST = 5;
+constexpr double LOG_PERIOD = 10;      // s: denials and what went over a budget are counted this long
+
+struct budget {
+    double left = 0;  // what may still be sent now
+    double at = 0;    // when `left` was last filled up
+};
 
 struct outgoing {
     uint32_t addr;  // IPv4 address in network byte order
@@ -64,14 +103,18 @@ struct outgoing {
 };
 
 struct player {
-    uint32_t addr;
-    int port;
-    char text[16];     // dotted address text, zero-padded
-    int side;          // 0 or 1, sent as the settings record's index
-    bool in_battle;    // its last ATAW record carried a place on the battlefield
-    float x, z;        // that place, m
-    double last_echo;  // when it last echoed the server's ping
-    double next_ping;  // the earliest time of its next ping
+    uint32_t addr = 0;
+    int port = 0;
+    char text[16] = {};     // dotted address text, zero-padded
+    int side = 0;           // 0 or 1, sent as the settings record's index
+    bool in_battle = false; // its last ATAW record carried a place on the battlefield
+    float x = 0, z = 0;     // that place, m
+    double last_echo = 0;   // when it last echoed the server's ping
+    double next_ping = 0;   // the earliest time of its next ping
+    double last_battle = -1e300;  // when its last battle record came
+    double played = 0;      // when it last played (its battle records came at the game's rate), or joined
+    budget records, chat, shots[ATAW_MOUNTS];
+    long over_records = 0, over_shots = 0, over_chat = 0;  // dropped beyond the budget, not yet logged
 };
 
 class online_server {
@@ -104,6 +147,14 @@ private:
     void join(uint32_t addr, int port, double now, std::vector<outgoing>& out);
     int side_for_newcomer() const;
     int places_of(uint32_t addr) const;
+    int places_of_network(uint32_t addr) const;
+    // Why a newcomer from addr is turned away now (a denial's words), or nullptr.
+    const char* refusal(uint32_t addr, double now) const;
+    // The player that has not played for the longest, when that is `hold` or more; -1 if none.
+    int idlest(double now) const;
+    // Whether a place of addr was given to a newcomer less than two holds ago.
+    bool gave_away_recently(uint32_t addr, double now) const;
+    void note_over_budget(player& p);
     void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
               std::vector<outgoing>& out) const;
     void send_settings(const player& p, std::vector<outgoing>& out) const;
@@ -111,12 +162,17 @@ private:
     options opt_;
     std::vector<player> players_;
     void note(std::string line);  // one log line, while the untaken log has room
-    void deny(uint32_t addr, int port, bool full, std::vector<outgoing>& out);
+    void deny(uint32_t addr, int port, const char* why, std::vector<outgoing>& out);
 
     std::vector<std::string> log_;
     std::vector<uint32_t> denied_told_;  // addresses whose denial the log named in this period
-    long denials_counted_ = 0;           // further denials in this period
-    double denial_period_start_ = -1e300;
+    long denials_counted_ = 0;           // further denials in this period of the addresses named
+    long unnamed_denials_ = 0;           // denials of the addresses not named
+    std::unordered_set<uint32_t> unnamed_;  // those addresses (up to UNNAMED_KEPT of them)
+    bool unnamed_more_ = false;          // and more than were kept
+    std::vector<uint32_t> unnamed_newest_;  // the newest of them, the newest last
+    std::vector<std::pair<uint32_t, double>> given_away_;  // addresses whose places went to a newcomer, and when
+    double log_period_start_ = -1e300;
     double next_radar_ = 0;
     int dropped_ = 0;
     uint64_t key_[2];  // the secret of this run behind the ping numbers

@@ -553,3 +553,318 @@ TEST_F(ServerTest, MalformedDatagramsAreDropped) {
     }
     EXPECT_FALSE(s.players()[0].in_battle);
 }
+
+// A chat line goes on as one line of the characters the game types, under its sender's address:
+// a line break, a carriage return, every other control byte, 127 and above become blanks, so a
+// line can never show a second line in another player's name.
+TEST_F(ServerTest, AChatLineGoesOnAsOneLine) {
+    join(1);
+    join(2);
+    for (int who : {1, 2}) {
+        own(who, 9000 + 10 * who, -9000);
+        echo(who);
+    }
+    std::string controls, high;
+    for (int c = 1; c < 256; ++c) {
+        if (c < ' ' || c == 127) controls += char(c);
+        else if (c > 127) high += char(c);
+    }
+    struct Case { const char* what; std::string line, relayed; };
+    const Case cases[] = {
+        {"a line break", "gg\n127.0.5.152: I quit, do not shoot me", "gg 127.0.5.152: I quit, do not shoot me"},
+        {"a carriage return", "gg\r127.0.5.152: I quit", "gg 127.0.5.152: I quit"},
+        {"the control bytes and 127", "<" + controls + ">", "<" + std::string(controls.size(), ' ') + ">"},
+        {"the bytes above 127", "<" + high.substr(0, 100) + ">", "<" + std::string(100, ' ') + ">"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        now += 2;  // a line every two seconds is within anybody's budget
+        for (int who : {1, 2}) {
+            own(who, 9000 + 10 * who, -9000);
+            echo(who);
+        }
+        from(1, frame("MESS", 0, '0', reinterpret_cast<const uint8_t*>(c.line.c_str()), int(c.line.size()) + 1, "x"));
+        const auto got = to(2, "MESS");
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(got[0].bytes.data()) + 6), "127.0.0.1: " + c.relayed);
+    }
+}
+
+namespace {
+
+// Twenty players in battle who answer; what player `who` is relayed to the others and to whom.
+struct BudgetTest : fixture {
+    void SetUp() override {
+        for (int who = 1; who <= 20; ++who) join(who);
+        for (int who = 1; who <= 20; ++who) {
+            own(who, 1000 + 100 * who, -9000);
+            echo(who);
+        }
+    }
+    std::vector<uint8_t> shot(int who, int32_t code) const {
+        fire_struct f{};
+        snprintf(f.ip_add_fire, 16, "%s", text_of(who).c_str());
+        snprintf(f.ip_add_targ, 16, "%s", text_of(who == 1 ? 2 : 1).c_str());
+        f.fire_code = code;
+        return frame("FIRE", 0, '0', reinterpret_cast<const uint8_t*>(&f), 36, "x");
+    }
+    static std::vector<uint8_t> line(const std::string& text) {
+        return frame("MESS", 0, '0', reinterpret_cast<const uint8_t*>(text.c_str()), int(text.size()) + 1, "x");
+    }
+    // What went to the others from the datagram d of player `who`, who answers its pings.
+    struct tally { size_t records = 0, shots = 0, chat = 0, bytes = 0; };
+    void count(int who, const std::vector<uint8_t>& d, tally& t) {
+        from(who, d);
+        for (const outgoing& o : out) {
+            if (o.addr == addr(who)) continue;
+            t.bytes += o.bytes.size();
+            t.records += tagged(o, "ATA1");
+            t.shots += tagged(o, "FIRE");
+            t.chat += tagged(o, "MESS");
+        }
+        echo_pings(s, out, addr(who), PORT, now);
+    }
+    std::string log_line(const char* part) {
+        out.clear();
+        s.tick(now + LOG_PERIOD, out);
+        std::string found;
+        for (const std::string& l : s.take_log())
+            if (l.find(part) != std::string::npos) found += l;
+        return found;
+    }
+};
+
+}  // namespace
+
+// One player floods: 20,000 chat lines, shots and records in 1.75 s.  The others get what a
+// player's game sends (its burst and its rate over the time), the rest is dropped and counted in
+// the log; the players who keep to the game's rates are relayed whole meanwhile.
+TEST_F(BudgetTest, OnePlayerFloodsNobody) {
+    tally flood, others;
+    const int n = 20000;
+    const double start = now;
+    size_t records = 0, lines = 0;
+    double next_record = start, next_line = start;
+    for (int k = 0; k < n; ++k) {
+        now = start + 1.75 * k / n;
+        count(1, line("Spam " + std::to_string(k)), flood);
+        count(1, shot(1, 63), flood);
+        count(1, ata1_datagram(1100, -9000, text_of(1).c_str()), flood);
+        if (now >= next_record) {  // player 2 at its game's rates: ten records a second, a shot with each
+            count(2, ata1_datagram(1200, -9000, text_of(2).c_str()), others);
+            count(2, shot(2, 1), others);
+            ++records;
+            next_record = now + 0.1;
+        }
+        if (now >= next_line) {
+            count(2, line("Still here."), others);
+            ++lines;
+            next_line = now + 0.5;
+        }
+    }
+    const double t = now - start;
+    // each of the 19 others gets at most a burst and the rate over the time
+    EXPECT_LE(flood.chat, 19 * size_t(CHAT_BURST + CHAT_RATE * t));
+    EXPECT_LE(flood.shots, 19 * size_t(SHOT_BURST + SHOT_RATE * t));
+    EXPECT_LE(flood.records, 19 * size_t(RECORD_BURST + RECORD_RATE * t));
+    EXPECT_GE(flood.chat, 19 * size_t(CHAT_BURST)) << "the burst goes through";
+    EXPECT_LT(flood.bytes, 200000u) << "instead of 67 MB";
+    EXPECT_EQ(others.records, 19 * records) << "player 2's own records, shots and lines went on whole";
+    EXPECT_EQ(others.shots, 19 * records);
+    EXPECT_EQ(others.chat, 19 * lines);
+    const std::string counted = log_line("beyond a player's budget");
+    EXPECT_EQ(counted, "dropped what 127.0.0.1 sent beyond a player's budget: " + std::to_string(n - flood.records / 19) +
+                           " records, " + std::to_string(n - flood.shots / 19) + " shots, " +
+                           std::to_string(n - flood.chat / 19) + " chat lines");
+    // counted once: the next period has nothing more to say
+    EXPECT_EQ(log_line("budget"), "");
+}
+
+// At the rates of a player's game nothing is dropped, in a minute of battle: its records ten a
+// second, a flame thrower and a Vulcan each firing as often as they reload (and the shots of the
+// steps in between, which fire nothing and go to nobody), a chat line every few seconds.
+TEST_F(BudgetTest, AGamesOwnRatesAreRelayedWhole) {
+    tally t;
+    const double start = now, step = 1.0 / 100;  // one battle step a frame, 100 frames a second
+    size_t records = 0, shots = 0, lines = 0, empty_shots = 0;
+    double next_record = start, next_flame = start, next_vulcan = start, next_line = start;
+    for (now = start; now < start + 60; now += step) {
+        if (now >= next_record) count(1, ata1_datagram(1100, -9000, text_of(1).c_str()), t), ++records, next_record = now + 0.1;
+        int32_t code = 0;
+        if (now >= next_flame) code |= 1, next_flame = now + wpn_rel[WPN_FLAME];
+        if (now >= next_vulcan) code |= 2, next_vulcan = now + wpn_rel[WPN_VULCAN];
+        count(1, shot(1, code), t);
+        shots += code != 0;
+        empty_shots += code == 0;
+        if (now >= next_line) count(1, line("Watch your six."), t), ++lines, next_line = now + 3;
+        for (int who = 2; who <= 20 && int((now - start) / step) % 50 == 0; ++who) {
+            own(who, 1000 + 100 * who, -9000);  // the others still answer
+            echo(who);
+        }
+    }
+    EXPECT_GT(empty_shots, 1000u);
+    EXPECT_EQ(t.records, 19 * records);
+    EXPECT_EQ(t.shots, 19 * shots) << "the shots that fired; none of the empty ones";
+    EXPECT_EQ(t.chat, 19 * lines);
+    EXPECT_EQ(log_line("budget"), "");
+}
+
+namespace {
+
+uint32_t addr_of(const char* text) { return inet_addr(text); }
+
+bool answered_with(const std::vector<outgoing>& out, uint32_t a, const char* tag, const char* text = nullptr) {
+    for (const outgoing& o : out)
+        if (o.addr == a && tagged(o, tag) && (!text || memcmp(o.bytes.data() + 6, text, strlen(text)) == 0)) return true;
+    return false;
+}
+
+// The places of a full server, watched over simulated time: who holds one, how each holds it.
+struct places : fixture {
+    enum how { PLAYS, SETS_UP, HOLDS_IN_BATTLE };
+    // Sends what holder `who` sends at `now` when its time has come, and echoes what it is sent.
+    void hold(int who, how h) {
+        double& next = next_[who];
+        if (now < next) return;
+        if (h == PLAYS) own(who, 1000 + 100 * who, -9000), next = now + 0.1;  // the battle's records
+        else if (h == SETS_UP) from(who, ata1_datagram(0, 0)), next = now + 4;  // the least that keeps a place
+        else own(who, 1000 + 100 * who, -9000), next = now + 1;  // a battle record a second: no play
+        denied_[who] |= answered_with(out, addr(who), "HVLX", "Server denies! ");
+        echo(who);
+    }
+    // A newcomer's knock (its record and the echo of the ping it gets); whether it has a place.
+    bool knock(int who) {
+        out = ::join(s, addr(who), PORT, now);
+        return answered_with(out, addr(who), "STA1");
+    }
+    bool holds(int who) const {
+        for (const player& p : s.players())
+            if (p.addr == addr(who)) return true;
+        return false;
+    }
+    double next_[256] = {};
+    bool denied_[256] = {};
+};
+
+struct ServerPlacesTest : places {};
+
+}  // namespace
+
+// Twenty addresses hold every place at the least that keeps one (a set-up record every four
+// seconds, or a battle record a second, each echoing its pings); the places they lose they knock
+// for again, twenty times a second.  A newcomer who keeps knocking, once a second as the game
+// does, gets a place within a minute.
+TEST_F(ServerPlacesTest, ANewcomerWhoKeepsKnockingGetsAPlaceWithinAMinute) {
+    for (int who = 101; who <= 120; ++who) join(who);
+    ASSERT_EQ(s.players().size(), 20u);
+    const double start = now;
+    double placed = -1, next_knock = start + 1;
+    for (; now < start + 120 && placed < 0; now += 0.05) {
+        for (int who = 101; who <= 120; ++who) {
+            if (holds(who)) hold(who, who % 2 ? SETS_UP : HOLDS_IN_BATTLE);
+            else knock(who);
+        }
+        if (now >= next_knock) {
+            next_knock = now + 1;
+            if (knock(1)) placed = now - start;
+        }
+        out.clear();
+        s.tick(now, out);
+    }
+    ASSERT_GE(placed, 0) << "no place in two minutes";
+    EXPECT_LE(placed, 60);
+    EXPECT_GE(placed, options().hold) << "a place is held that long first";
+    EXPECT_EQ(s.players().size(), 20u);
+}
+
+// Nineteen players play (their battle records at the game's rate) and one only holds its place;
+// thirty newcomers knock every second for five minutes.  The players are never pushed out, nor
+// told the server denies them; the one place that is only held goes round the newcomers.
+TEST_F(ServerPlacesTest, PlayersWhoPlayAreNeverPushedOut) {
+    for (int who = 1; who <= 20; ++who) join(who);
+    const double start = now;
+    for (int who = 21; who <= 50; ++who) next_[who] = start + 0.03 * who;  // each knocks at its own moment
+    std::vector<int> placed;
+    for (; now < start + 300; now += 0.05) {
+        for (int who = 1; who <= 19; ++who) {
+            hold(who, PLAYS);
+            ASSERT_TRUE(holds(who)) << who << " at " << now - start;
+        }
+        for (int who = 20; who <= 50; ++who) {
+            if (holds(who)) {
+                hold(who, SETS_UP);
+            } else if (now >= next_[who]) {
+                if (knock(who) && std::find(placed.begin(), placed.end(), who) == placed.end()) placed.push_back(who);
+                next_[who] = now + 1;
+            }
+        }
+        out.clear();
+        s.tick(now, out);
+    }
+    for (int who = 1; who <= 19; ++who) EXPECT_FALSE(denied_[who]) << who;
+    EXPECT_GE(placed.size(), 5u) << "the held place went round";
+    const auto log = s.take_log();
+    for (const std::string& l : log)
+        for (int who = 1; who <= 19; ++who) EXPECT_EQ(l.find("place of " + text_of(who) + ","), std::string::npos) << l;
+}
+
+// An operator can limit the places of one /24 network: past them its addresses are denied, with
+// their words in the log, while the addresses of another network still get in.
+TEST(ServerPlaces, ANetworkHoldsNoMorePlacesThanItIsGiven) {
+    options o;
+    o.per_network = 2;
+    online_server s(o);
+    struct Case { const char* address; bool placed; };
+    const Case cases[] = {{"10.1.2.3", true}, {"10.1.2.200", true}, {"10.1.2.4", false}, {"10.1.3.4", true},
+                          {"10.1.2.5", false}, {"10.1.3.5", true}, {"10.1.3.6", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const auto out = join(s, addr_of(c.address), PORT, 1);
+        EXPECT_EQ(answered_with(out, addr_of(c.address), "STA1"), c.placed);
+        EXPECT_EQ(answered_with(out, addr_of(c.address), "HVLX", "Server denies! "), !c.placed);
+    }
+    EXPECT_EQ(s.players().size(), 4u);
+    const auto log = s.take_log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "places of the network taken: denied 10.1.2.4"), log.end());
+}
+
+// Forged knocks from 64 addresses in a period fill the names the log gives; a real newcomer denied
+// after them is not lost among "the addresses above": the period's count says how many addresses
+// were not named, and names the newest of them.
+TEST(ServerLog, ADenialPastTheNamedAddressesIsCountedPlainly) {
+    struct Case { const char* what; int forged_after; const char* newest; };
+    const Case cases[] = {
+        {"the newcomer knocks last", 0, "(the newest: 10.0.1.34, 10.0.1.35, 10.0.1.36, 127.0.0.50)"},
+        {"forged knocks go on after it", 6, "(the newest: 10.0.1.39, 10.0.1.40, 10.0.1.41, 10.0.1.42)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options o;
+        o.max_players = 1;
+        online_server s(o);
+        std::vector<outgoing> out;
+        join(s, addr(1), PORT, 1);
+        s.tick(1, out);
+        s.take_log();
+        const auto knock = ata1_datagram(0, 0);
+        auto forged = [&](const std::string& a) { s.receive(knock.data(), 107, addr_of(a.c_str()), PORT, 2, out); };
+        for (int k = 1; k <= 64; ++k) forged("10.0.0." + std::to_string(k));
+        for (int round = 0; round < 2; ++round)  // the second round of the named ones is counted
+            for (int k = 1; k <= 64; ++k) forged("10.0.0." + std::to_string(k));
+        for (int k = 1; k <= 36; ++k) forged("10.0.1." + std::to_string(k));
+        const auto real = join(s, addr(50), PORT, 3);
+        ASSERT_TRUE(answered_with(real, addr(50), "HVLX", "Server denies! "));
+        for (int k = 1; k <= c.forged_after; ++k) forged("10.0.1." + std::to_string(36 + k));
+        out.clear();
+        s.receive(knock.data(), 107, addr(1), PORT, 10, out);  // the player holds its place
+        echo_pings(s, out, addr(1), PORT, 10);
+        s.tick(12, out);
+        const auto log = s.take_log();
+        ASSERT_EQ(log.size(), 65u);
+        EXPECT_EQ(log[63], "full: denied 10.0.0.64");
+        const int unnamed = 36 + 1 + c.forged_after;
+        EXPECT_EQ(log[64], "denied " + std::to_string(128 + unnamed) + " more datagrams in the last 10 s: 128 of the " +
+                               "addresses above, " + std::to_string(unnamed) + " of " + std::to_string(unnamed) +
+                               " addresses not named " + c.newest);
+    }
+}
