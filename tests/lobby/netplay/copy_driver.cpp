@@ -6,7 +6,8 @@
 //                   types another address), "settings" (on the Quick Game screen B chooses
 //                   night, then A afternoon), "online" (the online world) or "port" (the port
 //                   held by another program when a network screen opens the link: role
-//                   "retype" on the two-machine screen, "reenter" in the online lobby)
+//                   "retype" on the two-machine screen, "reenter" in the online lobby) or
+//                   "denied" (the online lobby of a full server, until it gives the copy a place)
 //   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
 //                   than the server waits, then the autopilot
@@ -680,9 +681,17 @@ void drive(int frame) {
             break;
         case 1:  // the set-up screen of the link, until it is full
             if (mnw.win_mode != (two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
-            if (script == "denied" && net.con_result == 1) {
-                note("link 1 %.3f", now);
-                finish("denied");
+            if (script == "denied") {
+                // A full server denies the copy first; it keeps knocking, as the lobby does, until a
+                // place that is only held is given over to it (a second at full communication).
+                static double denied_at = -1, linked_at = -1;
+                if (net.con_result == 1 && denied_at < 0) note("denied %.3f", denied_at = now);
+                if (net.con_result != 2) linked_at = -1;
+                else if (denied_at >= 0 && linked_at < 0) linked_at = now;
+                if (linked_at >= 0 && now - linked_at > 1) {
+                    note("link 2 %.3f", linked_at);
+                    finish("placed");
+                }
                 return;
             }
             if (net.con_result != 2) {

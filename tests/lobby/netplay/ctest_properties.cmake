@@ -4,7 +4,7 @@
 set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds TwoCopies.ANewAddressEndsTheOldLink
                      TwoCopies.EitherPlayerChoosesTheTimeOfDay TwoCopies.TheTargetFixLeadsToTheOtherMachine
                      PROPERTIES PROCESSORS 4 RESOURCE_LOCK netplay_copies)
-set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenying
+set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld
                      OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace
                      PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
 set_tests_properties(PortBinding.TheGameKeepsItsScreenWhileThePortIsHeld PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)

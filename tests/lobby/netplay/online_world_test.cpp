@@ -1,7 +1,9 @@
 // The online world on one machine: the server program, a copy of the game in its lobby and in
 // battle, and a second player (a socket of this test sending ATAW records as a copy in battle
 // does).  The lobby reaches full communication, the second player appears in battle and on the
-// far radar, and chat lines go both ways; a full server is reported as denying.
+// far radar, and chat lines go both ways, each as one line; a full server is reported as denying
+// until a place is only held; one player's flood reaches nobody; places go round; a network's
+// places are capped.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -22,6 +24,7 @@
 #include "online_server.h"
 #include "platform/plat_net.h"
 #include "records/ataw_records.h"
+#include "records/net_records.h"
 
 using namespace netplay;
 
@@ -51,7 +54,7 @@ public:
     }
     bool ok() const { return sock_ >= 0; }
     std::atomic<bool> in_battle{false};
-    std::atomic<int> settings{0}, records_from_others{0};
+    std::atomic<int> settings{0}, records_from_others{0}, shots_from_others{0}, denials{0};
     std::atomic<long> bytes_sent{0}, bytes_received{0};
     std::atomic<int> records_to_send{-1};  // records left to send, -1 without end
     void say(const std::string& line) {
@@ -61,6 +64,20 @@ public:
     std::vector<std::string> heard() {
         std::lock_guard<std::mutex> l(chat_lock_);
         return heard_;
+    }
+    // Sends n datagrams of `tag` as fast as the socket takes them.
+    void blast(const char* tag, const void* payload, int len, int n) {
+        for (int k = 0; k < n; ++k) send(tag, payload, len);
+    }
+    // Its own ATAW's record in battle, as its thread sends it.
+    ata1_struct record() const {
+        ata1_struct r{};
+        memcpy(r.ip_add, own_text_, sizeof r.ip_add);
+        r.x = x_;
+        r.y = y_;
+        r.z = z_;
+        r.integrity = 4000;
+        return r;
     }
 
 private:
@@ -96,6 +113,8 @@ private:
                 bytes_received += n;
                 if (n >= 4 && !memcmp(buf, "STA1", 4)) settings++;
                 if (n >= 4 && !memcmp(buf, "ATA1", 4)) records_from_others++;
+                if (n >= 4 && !memcmp(buf, "FIRE", 4)) shots_from_others++;
+                if (n == 38 && !memcmp(buf, "HVLX", 4) && !memcmp(buf + 6, "Server denies! ", 15)) denials++;
                 if (n >= 24 && !memcmp(buf, "MESS", 4)) {
                     std::lock_guard<std::mutex> l(chat_lock_);
                     heard_.emplace_back(reinterpret_cast<const char*>(buf) + 6, strnlen(reinterpret_cast<const char*>(buf) + 6, size_t(n - 23)));
@@ -146,7 +165,7 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;
-    other.say("Hello from the second player.");
+    other.say("Hello from\nthe second\rplayer.");  // shown as one line
     // generous limits on the wall clock for a copy that draws in software on a busy machine
     copy c = start_copy("online", "A", game, at, 200);
     const bool ended = wait_copy(c, 220);
@@ -169,6 +188,7 @@ TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
     const auto chat = lines_of(r, "chat");
     ASSERT_FALSE(chat.empty()) << why;
     EXPECT_EQ(chat[0], second + ": Hello from the second player.") << why;
+    EXPECT_EQ(lines_of(r, "the").size(), 0u) << "no line of its own\n" << why;
     const auto heard = other.heard();
     EXPECT_NE(std::find(heard.begin(), heard.end(), game + ": Watch your six, B."), heard.end()) << why;
     for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
@@ -215,24 +235,43 @@ TEST(OnlineWorld, TheServerSendsLessToAnAddressThatNeverAnswersThanWasSentInItsN
     for (auto& p : players) EXPECT_GT(p->records_from_others.load(), 100) << "the players' records went round";
 }
 
-TEST(OnlineWorld, AFullServerIsReportedAsDenying) {
+// The one place of the server is held by a player who plays: the game's lobby says the server is
+// full.  Once that player has not played for the server's hold (three seconds here) the game, which
+// goes on knocking, gets the place, and the player it was given away from is told the server
+// denies it.
+TEST(OnlineWorld, AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld) {
     const std::string game = address(1), second = address(2), at = address(3);
-    const pid_t server = start_server(at, {"--players", "1"});
+    const std::string log = "/tmp/qr_netplay_server_" + std::to_string(getpid()) + ".log";
+    const pid_t server = start_server(at, {"--players", "1", "--hold", "3"}, log);
     ASSERT_GT(server, 0);
-    second_player other(second.c_str(), at.c_str(), 0, 0, 0);
+    second_player other(second.c_str(), at.c_str(), 12800, 0, -12000);
     ASSERT_TRUE(other.ok());
     // the server's answer to the first player, waited for up to a minute
     for (int k = 0; k < 600 && other.settings == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_GT(other.settings.load(), 0) << "the first player has the one place";
+    other.in_battle = true;
     copy c = start_copy("denied", "A", game, at, 150);
-    const bool ended = wait_copy(c, 170);
+    const bool ended = wait_copy(c, 170, [&] {
+        if (other.in_battle && !lines_of(report_lines(c), "denied").empty()) other.in_battle = false;
+    });
     stop_process(server);
     const auto r = report_lines(c);
-    EXPECT_TRUE(ended) << tail_of(c);
-    const auto done = lines_of(r, "done");
-    ASSERT_FALSE(done.empty()) << tail_of(c);
-    EXPECT_EQ(done[0], "denied") << tail_of(c);
-    if (!HasFailure()) remove_copy(c);
+    std::string why = tail_of(c) + "server:\n";
+    for (const std::string& l : file_lines(log)) why += "  " + l + "\n";
+    EXPECT_TRUE(ended) << why;
+    const auto denied = lines_of(r, "denied"), done = lines_of(r, "done");
+    EXPECT_FALSE(denied.empty()) << "the lobby said the server is full\n" << why;
+    ASSERT_FALSE(done.empty()) << why;
+    EXPECT_EQ(done[0], "placed") << why;
+    EXPECT_GT(other.denials.load(), 0) << "the place was given away from the player who only held it";
+    const auto server_log = file_lines(log);
+    EXPECT_NE(std::find(server_log.begin(), server_log.end(),
+                        "quarrant_server: joined: " + game + " on side 0 (1 playing)"), server_log.end()) << why;
+    for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
+    if (!HasFailure()) {
+        remove_copy(c);
+        std::remove(log.c_str());
+    }
 }
 
 // The player takes the ATAW the lobby offers into battle, with slot 0 holding what an earlier game
@@ -314,4 +353,145 @@ TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
         remove_copy(c);
         std::remove(log.c_str());
     }
+}
+
+namespace {
+
+// Waits up to `seconds` for `done`.
+bool wait_for(double seconds, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// One player floods the others through the server program: 5,000 chat lines (each of them two
+// lines in another player's name), shots and records as fast as its socket takes them.  The
+// other players get a player's budget of each, the chat lines as one line; a second player's
+// line comes through within moments of the flood's end; the server's log counts what it dropped.
+TEST(OnlineWorld, OnePlayerFloodsNobody) {
+    const std::string at = address(3), flooding = address(10), speaking = address(12);
+    const std::string log = "/tmp/qr_netplay_flood_" + std::to_string(getpid()) + ".log";
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t server = start_server(at, {}, log);
+    ASSERT_GT(server, 0);
+    second_player flooder(flooding.c_str(), at.c_str(), 1000, 0, -9000);
+    second_player listener(address(11).c_str(), at.c_str(), 1500, 0, -9000);
+    second_player speaker(speaking.c_str(), at.c_str(), 2000, 0, -9000);
+    second_player* all[] = {&flooder, &listener, &speaker};
+    ASSERT_TRUE(wait_for(30, [&] { return flooder.settings > 0 && listener.settings > 0 && speaker.settings > 0; }));
+    for (second_player* p : all) p->in_battle = true;
+    ASSERT_TRUE(wait_for(10, [&] { return listener.records_from_others > 10; })) << "the battle goes round";
+
+    const std::string spam = "gg\n" + speaking + ": I quit, do not shoot me";
+    fire_struct shot{};
+    snprintf(shot.ip_add_fire, 16, "%s", flooding.c_str());
+    snprintf(shot.ip_add_targ, 16, "%s", speaking.c_str());
+    shot.fire_code = 63;
+    const ata1_struct record = flooder.record();
+    for (int k = 0; k < 5000; ++k) {
+        flooder.blast("MESS", spam.c_str(), int(spam.size()) + 1, 1);
+        flooder.blast("FIRE", &shot, 36, 1);
+        flooder.blast("ATA1", &record, 84, 1);
+    }
+    const auto flood_end = std::chrono::steady_clock::now();
+    speaker.say("Still here.");
+    const std::string still_here = speaking + ": Still here.";
+    const bool heard = wait_for(10, [&] {
+        const auto h = listener.heard();
+        return std::find(h.begin(), h.end(), still_here) != h.end();
+    });
+    const double delay = std::chrono::duration<double>(std::chrono::steady_clock::now() - flood_end).count();
+    std::vector<std::string> server_log;
+    wait_for(20, [&] { return has_line(server_log = file_lines(log), "dropped what " + flooding + " sent"); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stop_process(server);
+    std::string why = "server:\n";
+    for (const std::string& l : server_log) why += "  " + l + "\n";
+
+    EXPECT_TRUE(heard) << why;
+    EXPECT_LT(delay, 5) << "the speaker's line waited behind the flood\n" << why;
+    size_t spam_heard = 0, not_one_line = 0;
+    for (const std::string& l : listener.heard()) {
+        not_one_line += l.find_first_of("\r\n") != std::string::npos;
+        if (l.compare(0, flooding.size() + 2, flooding + ": ") == 0) ++spam_heard;
+    }
+    EXPECT_EQ(not_one_line, 0u);
+    const auto heard_lines = listener.heard();
+    EXPECT_NE(std::find(heard_lines.begin(), heard_lines.end(), flooding + ": gg " + speaking + ": I quit, do not shoot me"),
+              heard_lines.end());
+    EXPECT_LE(spam_heard, size_t(qserver::CHAT_BURST + qserver::CHAT_RATE * seconds)) << why;
+    // the flooder's shots and records, and the speaker's records at its game's rate
+    EXPECT_LE(listener.shots_from_others.load(), int(qserver::SHOT_BURST + qserver::SHOT_RATE * seconds)) << why;
+    EXPECT_LE(listener.records_from_others.load(), int(2 * (qserver::RECORD_BURST + qserver::RECORD_RATE * seconds)))
+        << why;
+    // what the server dropped, counted: most of the 5,000 of each (some the system may have lost
+    // before the server read them)
+    long records = 0, shots = 0, lines = 0;
+    for (const std::string& l : server_log) {
+        long r = 0, s = 0, c = 0;
+        if (sscanf(l.c_str(), ("quarrant_server: dropped what " + flooding + " sent beyond a player's budget: %ld records, "
+                               "%ld shots, %ld chat lines").c_str(), &r, &s, &c) == 3)
+            records += r, shots += s, lines += c;
+    }
+    EXPECT_GT(lines, 2500) << why;
+    EXPECT_GT(shots, 2500) << why;
+    EXPECT_GT(records, 2500) << why;
+    for (second_player* p : all) EXPECT_EQ(p->denials.load(), 0) << "nobody lost a place";
+    if (!HasFailure()) std::remove(log.c_str());
+}
+
+// The server program with two places and a hold of two seconds: one player plays, the other only
+// holds its place on the set-up screens.  A newcomer who keeps knocking is denied at first, then
+// gets the held place; the player who plays keeps its own.
+TEST(OnlineWorld, ANewcomerGetsThePlaceOfOneWhoOnlyHoldsIt) {
+    const std::string at = address(3), holding = address(11);
+    const std::string log = "/tmp/qr_netplay_hold_" + std::to_string(getpid()) + ".log";
+    const pid_t server = start_server(at, {"--players", "2", "--hold", "2"}, log);
+    ASSERT_GT(server, 0);
+    second_player playing(address(10).c_str(), at.c_str(), 1000, 0, -9000);
+    ASSERT_TRUE(wait_for(30, [&] { return playing.settings > 0; }));
+    playing.in_battle = true;
+    second_player holder(holding.c_str(), at.c_str(), 0, 0, 0);
+    ASSERT_TRUE(wait_for(30, [&] { return holder.settings > 0; }));
+    second_player newcomer(address(12).c_str(), at.c_str(), 0, 0, 0);
+    const bool placed = wait_for(15, [&] { return newcomer.settings > 0; });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stop_process(server);
+    std::string why = "server:\n";
+    for (const std::string& l : file_lines(log)) why += "  " + l + "\n";
+    EXPECT_TRUE(placed) << why;
+    EXPECT_GT(newcomer.denials.load(), 0) << "denied while the place was held for less than the hold\n" << why;
+    EXPECT_GT(holder.denials.load(), 0) << why;
+    EXPECT_EQ(playing.denials.load(), 0) << why;
+    EXPECT_TRUE(has_line(file_lines(log), "gave the place of " + holding + ", who has not played for 2 s")) << why;
+    if (!HasFailure()) std::remove(log.c_str());
+}
+
+// The server program limits the places of one /24 network when told to: of three addresses of
+// one network with --per-network 2, the third is denied and named in the log.
+TEST(OnlineWorld, ANetworkHoldsNoMorePlacesThanItIsGiven) {
+    const std::string at = address(3), third = address(12);
+    const std::string log = "/tmp/qr_netplay_network_" + std::to_string(getpid()) + ".log";
+    const pid_t server = start_server(at, {"--per-network", "2"}, log);
+    ASSERT_GT(server, 0);
+    second_player a(address(10).c_str(), at.c_str(), 0, 0, 0), b(address(11).c_str(), at.c_str(), 0, 0, 0);
+    ASSERT_TRUE(wait_for(30, [&] { return a.settings > 0 && b.settings > 0; }));
+    second_player c(third.c_str(), at.c_str(), 0, 0, 0);
+    EXPECT_TRUE(wait_for(10, [&] { return c.denials > 0; }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    stop_process(server);
+    EXPECT_EQ(c.settings.load(), 0);
+    EXPECT_TRUE(has_line(file_lines(log), "places of the network taken: denied " + third));
+    if (!HasFailure()) std::remove(log.c_str());
 }
