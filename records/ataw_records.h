@@ -209,3 +209,11 @@ bool ataw_over_mass(int a);
 // and convergence angles of *a2 into *a1; 0 unpacks them (leaving only the jet mode in
 // a1->FLIT_ints).
 void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff);
+// The fit-out alone (mounts, reactor, battery, engine, armour, jets) in the record's two
+// configuration integers, as the saved campaign keeps each place of the player's fleet: packed
+// the same way, with the team, class and rank digits 0 (the campaign's fleets hold those).  A
+// fit-out the digits cannot carry (an alien weapon) is packed as the empty one.
+void ata1_pack_fit_out(ata1_struct* a1, const ata2_struct* a2);
+// Takes a fit-out packed so into *a2.  Integers that hold anything else (a damaged file) give
+// the empty fit-out, no weapon on any mount, and false.
+bool ata1_unpack_fit_out(const ata1_struct* a1, ata2_struct* a2);

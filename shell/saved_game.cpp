@@ -208,6 +208,9 @@ int load_command() {
 }  // namespace
 
 int SAVED_write_game(const char* path) {
+    // Nothing else of the campaign holds what the player last fitted each place of the fleet
+    // with: its ATAW record carries it in the configuration integers.
+    for (int a = 0; a < FLEET_USED; ++a) ata1_pack_fit_out(&ata1[a], &ata2[a]);
     unsigned char* img = image_buf;
     img[0] = 'i';
     write_le32(img + 1, SAVED_VERSION);
@@ -306,6 +309,9 @@ void SAVED_apply_game(const unsigned char* image) {
         memcpy(b.data, image + at, b.bytes);
         at += b.bytes;
     }
+    // A save of an earlier build, which kept no fit-out there, gives each place the empty one: the
+    // next battle then arms it as a machine that came without weapons.
+    for (int a = 0; a < FLEET_USED; ++a) ata1_unpack_fit_out(&ata1[a], &ata2[a]);
 }
 
 int SAVED_save_command() {

@@ -1,7 +1,9 @@
 // Menu commands (about, new, load, save, quit, hover help) and the saved strategic game.
 //
 // A saved game is the data-file header ('i' and the int 1) followed by starxyz_gal, sta2, ast,
-// pla, msc, set, scn and ata1[0..19], each exactly as it lies in memory: 125457 bytes.
+// pla, msc, set, scn and ata1[0..19], each exactly as it lies in memory: 125457 bytes.  The
+// records of the player's fleet (slots 0..4) carry each place's fit-out in their configuration
+// integers, packed there by the save and taken back by the load.
 #pragma once
 #include <cstddef>
 

@@ -2,6 +2,8 @@
 // the human home world as their target before the save, send their ready ATAWs against it. The
 // player ends the turn, reads the mission briefing, goes on to Arm ATAW, launches the battle,
 // leaves it with Escape, and is back on the planning screen with the home world in alien hands.
+// Another run fits the defender out on Arm ATAW, wins, saves, quits, and after a new start loads
+// the save and meets the next invasion with that fit-out.
 // Pointer and keys go through window messages as a real player's do.  With QUARRANT_SHOTS set to
 // a folder, a picture of each screen is written there.
 #include <gtest/gtest.h>
@@ -48,8 +50,22 @@ float menu_x = 0, menu_y = 0;
 // How the player leaves the turn: 0 the battle to its end (Escape), 1 Quit in the battle, 2 the
 // menu's new game from the briefing (back to the title screen), 3 the window closed in the battle
 // (the save prompt and its notice answered as a player does), 4 the battle to its end and then
-// File, Load Game, which first offers to save the turn just played.
+// File, Load Game, which first offers to save the turn just played, 5 a fit-out given on Arm ATAW
+// and the battle won, File, Save Game and Quit; then a new start loads the save and goes on to the
+// next battle's Arm ATAW.
 int ending = 0;
+struct Fit {
+    int wpn[ATAW_MOUNTS], rac, bat, eng, arm, jet;
+    bool operator==(const Fit& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+Fit fit_of(int a) {
+    Fit f{};
+    for (int k = 0; k < ATAW_MOUNTS; ++k) f.wpn[k] = ata2[a].wpn_opt[k];
+    f.rac = ata2[a].rac_rate_i, f.bat = ata2[a].bat_stor_i, f.eng = ata2[a].eng_rate_i;
+    f.arm = ata2[a].arm_mass_i, f.jet = ata2[a].jet_time_i;
+    return f;
+}
+Fit fitted{};  // what the player fitted Earth's Genesis with
 bool prompt_offered_stay = false;  // the save prompt showed its Cancel
 int prompts_seen = 0;
 
@@ -60,6 +76,13 @@ int prompts_seen = 0;
 
 void next() {
     step++;
+    step_pass = pass;
+    step_wall = wall_seconds();
+}
+
+// Straight to step s (a branch of the walk-through).
+void go_to(int s) {
+    step = s;
     step_pass = pass;
     step_wall = wall_seconds();
 }
@@ -286,6 +309,10 @@ void play(int) {
         }
         PLAYER_CHECK(ata2[0].config_mass <= 68000, "the Genesis is within its mass limit");
         shot("3_arm_ataw");
+        if (ending == 5) {
+            go_to(60);
+            break;
+        }
         click(862 + 72, 14);  // "  Launch ATAWs!  "
         next();
         break;
@@ -293,6 +320,12 @@ void play(int) {
         if (!screens.shown(SCR_BATTLE, pass) || battle_time < 1) break;
         PLAYER_CHECK(ata1[0].integrity > 0, "the player's ATAW stands");
         shot("4_battle");
+        if (ending == 5) {  // the defence holds: both attackers fall
+            for (int a = 10; a < 20; ++a)
+                if (ata2[a].type >= 0) ata1[a].integrity = -999.9f;
+            go_to(66);
+            break;
+        }
         if (ending == 1) {
             APPLICATION_handlemenu(CMD_QUIT);  // File, Quit (without saving): the program ends here
             step = 20;
@@ -366,6 +399,84 @@ void play(int) {
         gdone = 1;
         next();
         break;
+    case 60:  // Arm ATAW, one choice a step: no weapon on the second mount, the 20 MW reactor,
+    case 61:  // the 1500 MW-sec battery, no armour, the 5 s jets
+    case 62:
+    case 63:
+    case 64: {
+        if (since < 5) break;
+        const float clicks[5][2] = {{50 + 150, 690 + 4}, {100, 250 + 4}, {222, 250 - 40 + 4}, {490, 250 + 4},
+                                    {620, 130 - 20 + 4}};
+        click(clicks[step - 60][0], clicks[step - 60][1]);
+        next();
+        break;
+    }
+    case 65:
+        if (since < 5) break;
+        fitted = fit_of(0);
+        PLAYER_CHECK(fitted.wpn[0] == 1 && fitted.wpn[1] == 0 && fitted.rac == 0 && fitted.bat == 2 &&
+                         fitted.arm == 0 && fitted.jet == 1,
+                     "the Genesis has the fit-out chosen");
+        PLAYER_CHECK(ataw_armed(0) && !ataw_over_mass(0), "the Genesis may go into battle so");
+        click(862 + 72, 14);  // "  Launch ATAWs!  "
+        go_to(4);
+        break;
+    case 66:  // the battle won, back on the planning screen: File, Save Game
+        if (!screens.shown(SCR_GALAXY, pass)) break;
+        PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0, "Earth and its Genesis hold");
+        PLAYER_CHECK(sta2.vic_human == 1, "the victory is tallied");
+        {
+            float tx = 0, ty = 0, ix = 0, iy = 0;
+            PLAYER_CHECK(menu_item(CMD_SAVE, &tx, &ty, &ix, &iy), "the menus have Save Game");
+            click(tx, ty);
+            menu_x = ix, menu_y = iy;
+        }
+        next();
+        break;
+    case 67:
+    case 69:
+        if (since < 5) break;
+        click(menu_x, menu_y);
+        next();
+        break;
+    case 68:  // saved: File, Quit
+        if (mnw.top_win != 0 || since < 10) break;
+        PLAYER_CHECK(msc.game_dirty == 0, "the campaign is saved");
+        {
+            float tx = 0, ty = 0, ix = 0, iy = 0;
+            PLAYER_CHECK(menu_item(CMD_QUIT, &tx, &ty, &ix, &iy), "the menus have Quit");
+            click(tx, ty);
+            menu_x = ix, menu_y = iy;
+        }
+        next();
+        break;
+    case 80:  // a new start: the title screen's battle has its own machines; File, Load Game
+        if (!screens.shown(SCR_INTRO, pass)) break;
+        APPLICATION_handlemenu(CMD_LOAD);
+        next();
+        break;
+    case 81:  // the saved campaign; the aliens send their last two against Earth
+        if (!screens.shown(SCR_GALAXY, pass) || !done_ai) break;
+        PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0 && sta2.vic_human == 1, "the saved campaign is loaded");
+        for (int a = 0; a < 5; ++a)
+            if (pla[0].fleet_typ[a] == 10) pla[0].fleet_des[a] = 1;
+        click(892, 14);  // "End turn and Launch Offensives!"
+        next();
+        break;
+    case 82:
+        if (!screens.shown(SCR_BRIEFING, pass)) break;
+        click(862 + 72, 14);  // "    Arm ATAW     "
+        next();
+        break;
+    case 83:  // Arm ATAW: the Genesis arrives as it was fitted before the save
+        if (!screens.shown(SCR_ARMATAW, pass)) break;
+        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis again");
+        PLAYER_CHECK(fit_of(0) == fitted, "the Genesis has the fit-out it was given before the save");
+        shot("6_arm_ataw_after_load");
+        park_pointer();
+        gdone = 1;
+        next();
+        break;
     case 10:  // on the title screen: the turn was given up, the alien fleet back home
         if (!screens.shown(SCR_INTRO, pass)) break;
         PLAYER_CHECK(sta2.turn_in_progress == 0, "no turn left in progress");
@@ -404,6 +515,13 @@ void walk_through(int how) {
     g_test_frame_hook = play;
     gl_fixture_close();
     EXPECT_EQ(qrt_main(0, nullptr), 0);
+    if (ending == 5 && step == 70) {  // quit after the save: the game starts anew
+        alien_reset_run_state();
+        briefing_reset_run_state();
+        go_to(80);
+        screens = Walk();
+        EXPECT_EQ(qrt_main(0, nullptr), 0);
+    }
     g_test_frame_hook = nullptr;
     g_before_swap_hook = nullptr;
     saved_game_browser = MACIBM_opensave;
@@ -440,6 +558,12 @@ TEST(CampaignPlayer, ClosingTheWindowInTheBattleEndsInQuittingOrInStaying) {
 TEST(CampaignPlayer, LoadGameAfterATurnOffersToSaveItFirst) {
     walk_through(4);
     EXPECT_EQ(step, 43) << "the walk-through stopped early";
+}
+
+// What Earth's defender was fitted with comes back after Save Game, Quit, a new start and Load Game.
+TEST(CampaignPlayer, AFitOutOutlastsSaveQuitAndLoad) {
+    walk_through(5);
+    EXPECT_EQ(step, 84) << "the walk-through stopped early";
 }
 
 TEST(CampaignPlayer, LeavingForTheTitleScreenGivesTheTurnUp) {

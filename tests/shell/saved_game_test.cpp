@@ -135,6 +135,77 @@ TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
     EXPECT_EQ(sta2.reserved, char(7));
 }
 
+// What each place of the player's fleet was last fitted with on Arm ATAW comes back with the
+// campaign after a new start, and only there: the file stays the records as they lie in memory.
+TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
+    struct Fit { int wpn[6], rac, bat, eng, arm, jet; };
+    const Fit given[FLEET_USED] = {
+        {{1, 0, 0, 0, 0, 0}, 0, 3, 0, 0, 1},        {{17, 16, 9, 15, 4, 2}, 7, 7, 7, 10, 3},
+        {{0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 0},        {{2, 3, 1, 1, 0, 0}, 4, 2, 5, 6, 2},
+        {{18, 1, 1, 1, 0, 0}, 1, 1, 1, 1, 1},  // an alien weapon: the record has no digit for it
+    };
+    auto fit = [](int a, const Fit& f) {
+        for (int k = 0; k < 6; ++k) ata2[a].wpn_opt[k] = f.wpn[k];
+        ata2[a].rac_rate_i = f.rac, ata2[a].bat_stor_i = f.bat, ata2[a].eng_rate_i = f.eng;
+        ata2[a].arm_mass_i = f.arm, ata2[a].jet_time_i = f.jet;
+    };
+    auto expect_fit = [](int a, const Fit& f) {
+        SCOPED_TRACE("place " + std::to_string(a));
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(ata2[a].wpn_opt[k], f.wpn[k]) << "mount " << k;
+        EXPECT_EQ(ata2[a].rac_rate_i, f.rac);
+        EXPECT_EQ(ata2[a].bat_stor_i, f.bat);
+        EXPECT_EQ(ata2[a].eng_rate_i, f.eng);
+        EXPECT_EQ(ata2[a].arm_mass_i, f.arm);
+        EXPECT_EQ(ata2[a].jet_time_i, f.jet);
+    };
+    const Fit empty{};
+    for (int a = 0; a < FLEET_USED; ++a) fit(a, given[a]);
+    occupy(1, 9, 1);
+    ata1[0].integrity = -999.9f;  // the rest of the records goes as it was
+    g_browser_path = path("fitted");
+    APPLICATION_handlemenu(CMD_SAVE);
+    std::vector<unsigned char> f = read_all(path("fitted"));
+    ASSERT_EQ(f.size(), SAVED_GAME_BYTES);
+    EXPECT_EQ(memcmp(f.data() + 123777, ata1, sizeof(ata1_struct) * ATAW_SLOTS), 0);
+
+    // A new start: the records anew, the title battle's machines in the slots.
+    memset(ata1, 0, sizeof ata1);
+    memset(ata2, 0, sizeof ata2);
+    for (int a = 0; a < FLEET_USED; ++a) fit(a, given[1]);
+    mnw.win_mode = SCR_INTRO;
+    APPLICATION_handlemenu(CMD_LOAD);
+    EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
+    for (int a = 0; a < FLEET_USED - 1; ++a) expect_fit(a, given[a]);
+    expect_fit(FLEET_USED - 1, empty);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
+    for (int a = FLEET_USED; a < ATAW_SLOTS; ++a) EXPECT_EQ(ata2[a].rac_rate_i, 0) << "slot " << a;
+
+    // The places' integers as an earlier build's save or a damaged file holds them: the file
+    // loads, and such a place comes without a fit-out.
+    struct Case { const char* what; int32_t ata1_ints, ata2_ints; };
+    const Case cases[] = {
+        {"an earlier build's save", 0, 0},
+        {"a network record's class and rank", 6983679, 32122657},
+        {"negative", -5, 1889568},
+        {"weapon digit past the arsenal", 3 * 2816, 18 * 1889568},
+        {"team digit past the sides", 3604480 * 500, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bad = f;
+        memcpy(bad.data() + 123777 + 84 * 3 + 16, &c.ata1_ints, 4);
+        memcpy(bad.data() + 123777 + 84 * 3 + 20, &c.ata2_ints, 4);
+        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+        for (int a = 0; a < FLEET_USED; ++a) fit(a, given[1]);
+        g_browser_path = path("damaged");
+        mnw.win_mode = SCR_INTRO;
+        APPLICATION_handlemenu(CMD_LOAD);
+        EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
+        expect_fit(0, given[0]);
+        expect_fit(3, empty);
+    }
+}
+
 TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     ASSERT_EQ(SAVED_write_game(path("good").c_str()), 1);
     std::vector<unsigned char> good = read_all(path("good"));
