@@ -78,6 +78,7 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         EXPECT_EQ(sta2.alldone, 1);
         EXPECT_EQ(sta2.tickle_new_planet, c.win_mode == 10 ? 1 : 0);
         EXPECT_EQ(set.brief_up, c.success);
+        EXPECT_TRUE(bh::alerts().empty());   // no notice: the auto-resolve is the campaign's, with a fleet left
         bh::step(2);   // asked again in every frame until the screen changes
         EXPECT_EQ(bh::screen_switches().size(), 3u);
         EXPECT_EQ(bh::violations(), "");
