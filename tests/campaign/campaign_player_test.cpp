@@ -80,6 +80,13 @@ void next() {
     step_wall = wall_seconds();
 }
 
+// Clicks the title of the menu that holds the item of `code`; the next step clicks the item.
+void open_menu_of(int code, const char* name) {
+    float tx = 0, ty = 0;
+    PLAYER_CHECK(menu_item(code, &tx, &ty, &menu_x, &menu_y), std::string("the menus have ") + name);
+    click(tx, ty);
+}
+
 // Straight to step s (a branch of the walk-through).
 void go_to(int s) {
     step = s;
@@ -376,12 +383,7 @@ void play(int) {
         break;
     case 40:  // File, Load Game: the menu's title, then the item
         if (since < 10) break;
-        {
-            float tx = 0, ty = 0, ix = 0, iy = 0;
-            PLAYER_CHECK(menu_item(CMD_LOAD, &tx, &ty, &ix, &iy), "the menus have Load Game");
-            click(tx, ty);
-            menu_x = ix, menu_y = iy;
-        }
+        open_menu_of(CMD_LOAD, "Load Game");
         next();
         break;
     case 41:
@@ -425,12 +427,7 @@ void play(int) {
         if (!screens.shown(SCR_GALAXY, pass)) break;
         PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0, "Earth and its Genesis hold");
         PLAYER_CHECK(sta2.vic_human == 1, "the victory is tallied");
-        {
-            float tx = 0, ty = 0, ix = 0, iy = 0;
-            PLAYER_CHECK(menu_item(CMD_SAVE, &tx, &ty, &ix, &iy), "the menus have Save Game");
-            click(tx, ty);
-            menu_x = ix, menu_y = iy;
-        }
+        open_menu_of(CMD_SAVE, "Save Game");
         next();
         break;
     case 67:
@@ -442,12 +439,7 @@ void play(int) {
     case 68:  // saved: File, Quit
         if (mnw.top_win != 0 || since < 10) break;
         PLAYER_CHECK(msc.game_dirty == 0, "the campaign is saved");
-        {
-            float tx = 0, ty = 0, ix = 0, iy = 0;
-            PLAYER_CHECK(menu_item(CMD_QUIT, &tx, &ty, &ix, &iy), "the menus have Quit");
-            click(tx, ty);
-            menu_x = ix, menu_y = iy;
-        }
+        open_menu_of(CMD_QUIT, "Quit");
         next();
         break;
     case 80:  // a new start: the title screen's battle has its own machines; File, Load Game
