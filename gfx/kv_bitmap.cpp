@@ -156,8 +156,8 @@ void fatal(const char* l1, const char* l2, const char* l3, const char* l4) { uti
 
 // ---- binary file layer ------------------------------------------------------------------------
 
-int FILE_open(const char* full_path, FILE** file) {
-    *file = plat_fopen(full_path, "rb");
+int FILE_open(const char* full_path, FILE** file, int* found) {
+    *file = plat_fopen(full_path, "rb", found);
     return *file ? 1 : 0;
 }
 
@@ -174,7 +174,7 @@ xstream::~xstream() { FILE_close(file_); }
 
 void xstream::open(const char* path) {
     FILE_close(file_);
-    if (!FILE_open(path, &file_)) fail_ = 1;
+    if (!FILE_open(path, &file_, &found_)) fail_ = 1;
 }
 
 void xstream::adopt(FILE* file) {
@@ -568,6 +568,15 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
         if (type == -101) {
             fatal("Can't open bitmap!", path, "", "");
             return -1;
+        }
+        if (fault && in.found() != PLAT_FILE_MISSING) {
+            // There, but not to be read: a FIFO, a device or a folder in its place, or a file its
+            // permissions keep closed.
+            BmpResult bad;
+            bad.line[0] = "Can't open bitmap!";
+            bad.line[1] = in.found() == PLAT_FILE_REGULAR ? "The file cannot be read."
+                                                          : "It is not a regular file (a FIFO, a device or a folder).";
+            return bad_file(path, bad, filter_type, res, fault);
         }
         stand_in(filter_type, res);  // a missing texture
         return 0;

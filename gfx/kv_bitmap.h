@@ -4,7 +4,8 @@
 #include <cstdio>
 
 // ---- binary file layer ----------------------------------------------------------------------
-int FILE_open(const char* full_path, FILE** file);           // 1 when it opened ("rb")
+// 1 when it opened ("rb"; a regular file only, never waited for); *found: what plat_fopen found.
+int FILE_open(const char* full_path, FILE** file, int* found = nullptr);
 int FILE_readbytes(FILE* file, int count, void* buffer);     // count when all arrived, else 0
 void FILE_close(FILE* file);
 
@@ -24,10 +25,14 @@ public:
     void skip(long count);
     int fail() const { return fail_; }
     int is_open() const { return file_ != nullptr; }
+    // What the last open found at the path (PLAT_FILE_*): a file that did not open may be missing,
+    // or be something that is no regular file.
+    int found() const { return found_; }
 
 private:
     FILE* file_ = nullptr;
     int fail_ = 0;
+    int found_ = 0;
 };
 
 // ---- loader ------------------------------------------------------------------------------------

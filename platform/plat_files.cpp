@@ -198,14 +198,49 @@ int plat_resolve_path(const char* path, char* out, int cap) {
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
-FILE* plat_fopen(const char* path, const char* mode) {
+FILE* plat_fopen(const char* path, const char* mode, int* found) {
+    bool writing = strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+');
+    auto try_open = [&](const std::string& p, int* kind) {
+        if (writing) return fopen(p.c_str(), mode);
+        return plat_open_file(p.c_str(), 0, kind);
+    };
+    int kind = PLAT_FILE_MISSING;
     std::string p = native(path);
-    FILE* f = fopen(p.c_str(), mode);
-    if (f) return f;
-    bool writing = strchr(mode, 'w') || strchr(mode, 'a');
-    std::string m = match_case(p, kept_prefix(path), writing);
-    if (m == p) return nullptr;
-    return fopen(m.c_str(), mode);
+    FILE* f = try_open(p, &kind);
+    if (!f && kind == PLAT_FILE_MISSING) {
+        std::string m = match_case(p, kept_prefix(path), writing);
+        if (m != p) f = try_open(m, &kind);
+    }
+    if (found) *found = f ? PLAT_FILE_REGULAR : kind;
+    return f;
+}
+
+FILE* plat_open_file(const char* fs_path, int no_link, int* found) {
+    int kind_seen = PLAT_FILE_MISSING;
+    int* kind = found ? found : &kind_seen;
+    // What is there is asked first, so no device is opened at all; then the file is opened
+    // without waiting (only a FIFO's open waits, for a writer) and asked again, as it may have
+    // been swapped in between.
+    struct stat st;
+    const int there = no_link ? lstat(fs_path, &st) : stat(fs_path, &st);
+    if (there != 0 || !S_ISREG(st.st_mode)) {
+        *kind = there != 0 ? PLAT_FILE_MISSING : S_ISLNK(st.st_mode) ? PLAT_FILE_LINK : PLAT_FILE_OTHER;
+        if (there == 0) errno = EINVAL;
+        return nullptr;
+    }
+    *kind = PLAT_FILE_REGULAR;
+    const int fd = open(fs_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (no_link ? O_NOFOLLOW : 0));
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *kind = PLAT_FILE_OTHER;
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // reads of a file as usual
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
 }
 
 int plat_file_kind(const char* fs_path) {
@@ -248,6 +283,50 @@ int write_all(int fd, const unsigned char* p, size_t n) {
 }
 
 }  // namespace
+
+FILE* plat_open_own_file(const char* fs_path, int append, char* why, int cap) {
+    say(why, cap, "", 0);
+    const int kind = plat_file_kind(fs_path);
+    if (kind == PLAT_FILE_LINK) {
+        say(why, cap, "it is a symbolic link, which is not written through", 0);
+        return nullptr;
+    }
+    if (kind == PLAT_FILE_OTHER) {
+        say(why, cap, "it is not a regular file", 0);
+        return nullptr;
+    }
+    // Asked again as it is opened, as it may have been swapped meanwhile: never through a link
+    // (O_NOFOLLOW), never waiting for a FIFO's reader (O_NONBLOCK), and emptied only once it is
+    // known to be a file.
+    const int fd = open(fs_path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0),
+                        0644);
+    if (fd < 0) {
+        const int err = errno;
+        say(why, cap, err == ELOOP ? "it is a symbolic link, which is not written through"
+                      : err == ENXIO ? "it is not a regular file" : "the file cannot be made",
+            err == ELOOP || err == ENXIO ? 0 : err);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        say(why, cap, "it is not a regular file", 0);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!append && ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        close(fd);
+        say(why, cap, "the file cannot be emptied", err);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, append ? "a" : "w");
+    if (!f) {
+        say(why, cap, "the file cannot be written", errno);
+        close(fd);
+    }
+    return f;
+}
 
 int plat_replace_file(const char* fs_path, const void* data, size_t n, char* why, int cap, const char* tmp_path) {
     say(why, cap, "", 0);
@@ -308,10 +387,17 @@ int plat_move_file(const char* from, const char* to, char* why, int cap) {
         say(why, cap, "it cannot be moved", errno);
         return 0;
     }
-    // Another file system: copied whole, and only then removed from the old place.
-    const int in = open(from, O_RDONLY | O_CLOEXEC);
+    // Another file system: copied whole, and only then removed from the old place; read never
+    // through a link, nor from anything that took the file's place meanwhile.
+    const int in = open(from, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) {
         say(why, cap, "it cannot be read", errno);
+        return 0;
+    }
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        say(why, cap, "it is not a regular file", 0);
         return 0;
     }
     const int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

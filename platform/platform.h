@@ -36,8 +36,20 @@ int plat_data_folder(const char* sub, char* out, int cap);
 void plat_native_path(const char* in, char* out, int cap);
 // Opens a game path (converted as above).  When the exact name is missing, each folder and the
 // file name are matched without regard to case, as on the file system the data was made for.
-// Writing modes match the folders only and keep the file name as given.
-FILE* plat_fopen(const char* path, const char* mode);
+// Writing modes match the folders only and keep the file name as given.  Reading ("r", "rb")
+// opens a regular file only, as plat_open_file does; *found (when given) is what it found.
+FILE* plat_fopen(const char* path, const char* mode, int* found = nullptr);
+// Opens the file-system file `fs_path` for reading when it is a regular file (a symbolic link is
+// followed, unless no_link is set), without waiting: a FIFO, a device or a folder in its place is
+// refused at once, where a plain open would wait for a FIFO's writer for ever.  *found (when
+// given): PLAT_FILE_REGULAR for a regular file (also one its permissions keep closed), else
+// PLAT_FILE_MISSING, PLAT_FILE_LINK (only with no_link) or PLAT_FILE_OTHER.
+FILE* plat_open_file(const char* fs_path, int no_link = 0, int* found = nullptr);
+// Opens the file-system file `fs_path` to be written as the game's own (the log): made when it is
+// missing, emptied unless `append`.  A symbolic link or anything but a regular file in its place
+// (a FIFO, a device, a folder) is refused and left alone: never written through, never waited
+// for; `why` (cap bytes) then says what was there.
+FILE* plat_open_own_file(const char* fs_path, int append, char* why, int cap);
 // The file-system path that plat_fopen would open for reading (case-insensitive match applied);
 // returns 1 when it names an existing regular file.
 int plat_resolve_path(const char* path, char* out, int cap);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -344,7 +343,8 @@ void world_mission_fault(const char* path, char* why, size_t n) {
     why[0] = 0;
     char native[500];
     if (!plat_resolve_path(path, native, sizeof native)) return;
-    std::ifstream in(native, std::ios::binary);
+    file_in in;
+    in.open(native, std::ios::binary);
     if (!in) return;
     static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y",
                                          "wind z", "cloud height", "thunderstorm chance"};

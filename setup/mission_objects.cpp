@@ -350,7 +350,7 @@ bool plain_name(const char* n) {
 bool read_text(const char* path, std::string* out) {
     char native[500];
     if (!plat_resolve_path(path, native, sizeof native)) return false;
-    FILE* f = fopen(native, "rb");
+    FILE* f = plat_open_file(native);
     if (!f) return false;
     char buf[8192];
     size_t n;

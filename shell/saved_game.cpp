@@ -242,7 +242,7 @@ int SAVED_remove_stale_temporaries(const char* folder) {
         unsigned char head[HEADER_BYTES] = {}, want[HEADER_BYTES];
         want[0] = 'i';
         write_le32(want + 1, SAVED_VERSION);
-        FILE* f = fopen(full.c_str(), "rb");
+        FILE* f = plat_open_file(full.c_str(), 1);
         if (!f) return 1;
         const size_t n = fread(head, 1, HEADER_BYTES, f);
         fclose(f);

@@ -9,7 +9,37 @@
 #include "records/shell_records.h"
 #include "util/kv_string.h"
 
-std::ifstream inf[2];
+file_in::file_in() : std::istream(&buf_) {}
+file_in::~file_in() { close(); }
+
+void file_in::open(const char* fs_path, std::ios::openmode) {
+    close();
+    clear();
+    buf_.f = plat_open_file(fs_path);
+    buf_.forget();
+    if (!buf_.f) setstate(std::ios::failbit);
+}
+
+void file_in::close() {
+    if (!buf_.f) {
+        setstate(std::ios::failbit);  // as closing a std::ifstream that is not open
+        return;
+    }
+    fclose(buf_.f);
+    buf_.f = nullptr;
+    buf_.forget();
+}
+
+file_in::file_buf::int_type file_in::file_buf::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (!f) return traits_type::eof();
+    const size_t n = fread(data, 1, sizeof data, f);
+    if (n == 0) return traits_type::eof();
+    setg(data, data, data + n);
+    return traits_type::to_int_type(*gptr());
+}
+
+file_in inf[2];
 int inf_use;
 int inf_is_bin[2];
 int rev_inf_bin;
@@ -32,7 +62,7 @@ void set_dir_chars(char* path) {
 
 namespace {
 
-std::ifstream& in_stream() { return inf[inf_use == 1 ? 1 : 0]; }
+file_in& in_stream() { return inf[inf_use == 1 ? 1 : 0]; }
 bool in_is_bin() { return inf_is_bin[inf_use == 1 ? 1 : 0] != 0; }
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
@@ -112,7 +142,7 @@ int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
         return 0;
     }
     set_dir_chars(C_path);
-    std::ifstream& in = inf[inf_use];
+    file_in& in = inf[inf_use];
     in.clear();
     in.close();
     in.clear();
@@ -120,7 +150,7 @@ int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
     if (!plat_resolve_path(C_path, found, STR_LEN)) C_to_C(C_path, found);
     bool bin = file_kind_is_binary(ftype);
     inf_is_bin[inf_use] = bin;
-    in.open(found, bin ? std::ios::in | std::ios::binary : std::ios::in);
+    in.open(found, bin ? std::ios::in | std::ios::binary : std::ios::in);  // a regular file only
     if (!in.good()) return 0;
     int mark = in.get();
     if (bin) {
@@ -158,7 +188,7 @@ namespace {
 
 // Four raw bytes of the current binary stream, in the order the file's mark states.
 bool read_raw4(unsigned char* b) {
-    std::ifstream& in = in_stream();
+    file_in& in = in_stream();
     in.read(reinterpret_cast<char*>(b), 4);
     if (in.gcount() != 4) {
         memset(b, 0, 4);
@@ -193,7 +223,7 @@ int intscan(const char* fname) { return scan4<int>(fname); }
 float fltscan(const char* fname) { return scan4<float>(fname); }
 
 void rln(const char* fname) {
-    std::ifstream& in = in_stream();
+    file_in& in = in_stream();
     char c;
     while (in.get(c))
         if (c == x_eln) break;
@@ -201,7 +231,7 @@ void rln(const char* fname) {
 }
 
 void wrdscan(char* C_string, int dim, int forcelen) {
-    std::ifstream& in = in_stream();
+    file_in& in = in_stream();
     int c = in.get();
     while (c != EOF && (is_blank(c) || c == '\n' || c == '\r' || c == x_eln)) c = in.get();
     int kept = 0;
@@ -224,7 +254,7 @@ void wrdscan(char* C_string, int dim, int forcelen) {
 }
 
 void strscan(char* C_string, int dim) {
-    std::ifstream& in = in_stream();
+    file_in& in = in_stream();
     if (in_is_bin()) {
         in.read(C_string, dim);
         return;
@@ -240,7 +270,7 @@ void strscan(char* C_string, int dim) {
 }
 
 int scancheck(const char* fname) {
-    std::ifstream& in = in_stream();
+    file_in& in = in_stream();
     if (!in.fail()) return 1;
     if (strcmp(fname, "prefs") == 0 || strcmp(fname, "checklist") == 0) {
         in.close();

@@ -6,9 +6,36 @@
 // followed directly by the file's line-end character, then "<version> version".
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
+#include <istream>
+#include <string>
 
-extern std::ifstream inf[2];  // the two input streams; readers work on inf[inf_use]
+// An input stream over a file as plat_open_file opens it: a regular file only, never waited for
+// (a standard file stream waits for ever on a FIFO's writer).  Otherwise used as std::ifstream is.
+class file_in : public std::istream {
+public:
+    file_in();
+    ~file_in() override;
+    file_in(const file_in&) = delete;
+    file_in& operator=(const file_in&) = delete;
+    // Opens the file-system path; on a failure the stream is failed, as std::ifstream's open is.
+    void open(const char* fs_path, std::ios::openmode mode = std::ios::in);
+    void open(const std::string& fs_path, std::ios::openmode mode = std::ios::in) { open(fs_path.c_str(), mode); }
+    bool is_open() const { return buf_.f != nullptr; }
+    void close();
+
+private:
+    struct file_buf : std::streambuf {
+        FILE* f = nullptr;
+        char data[8192];
+        void forget() { setg(data, data, data); }  // nothing read ahead
+        int_type underflow() override;
+    };
+    file_buf buf_;
+};
+
+extern file_in inf[2];        // the two input streams; readers work on inf[inf_use]
 extern int inf_use;           // 0 or 1, set by the caller before inf_open and the scanners
 extern int inf_is_bin[2];     // per input stream: 1 opened as a binary kind
 extern int rev_inf_bin;       // the last binary file opened is big-endian

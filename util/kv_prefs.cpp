@@ -41,7 +41,8 @@ enum class file_state { missing, good, other_version, damaged };
 file_state inspect(const char* path, int version, int payload) {
     char found[STR_LEN];
     if (!plat_resolve_path(path, found, STR_LEN)) return file_state::missing;
-    std::ifstream f(found, std::ios::in | std::ios::binary);
+    file_in f;
+    f.open(found, std::ios::in | std::ios::binary);
     if (!f.good()) return file_state::missing;
     unsigned char head[5] = {};
     f.read(reinterpret_cast<char*>(head), 5);
@@ -53,8 +54,8 @@ file_state inspect(const char* path, int version, int payload) {
     int stored;
     memcpy(&stored, v, 4);
     if (stored != version) return file_state::other_version;
-    f.seekg(0, std::ios::end);
-    if (f.tellg() < (std::streamoff)(5 + payload)) return file_state::damaged;
+    f.ignore(payload);
+    if (f.gcount() < payload) return file_state::damaged;
     return file_state::good;
 }
 

@@ -196,6 +196,78 @@ TEST(PlatformPaths, AFolderIsNoFileToOpen) {
     EXPECT_EQ(std::string(out), dir + "Saved Games");
 }
 
+// A reader opens a regular file only, and never waits: a FIFO (whose plain open waits for a writer
+// for ever), a device or a folder in a file's place is refused at once and said to be there;
+// without no_link a link is followed to its file, with it refused.
+TEST(PlatformPaths, ReadersOpenRegularFilesOnlyAndNeverWait) {
+    std::string dir = make_temp_dir("kinds");
+    write_file(dir + "file", "F");
+    ASSERT_EQ(mkdir((dir + "folder").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((dir + "file").c_str(), (dir + "link").c_str()), 0);
+    fifo_trap fifo(dir + "fifo");
+    struct Case { std::string path; int no_link; bool opens; int found; } cases[] = {
+        {dir + "file", 0, true, PLAT_FILE_REGULAR},    {dir + "file", 1, true, PLAT_FILE_REGULAR},
+        {dir + "link", 0, true, PLAT_FILE_REGULAR},    {dir + "link", 1, false, PLAT_FILE_LINK},
+        {dir + "fifo", 0, false, PLAT_FILE_OTHER},     {dir + "folder", 0, false, PLAT_FILE_OTHER},
+        {"/dev/zero", 0, false, PLAT_FILE_OTHER},      {dir + "missing", 0, false, PLAT_FILE_MISSING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.no_link ? " (no link)" : ""));
+        int found = -1;
+        FILE* f = plat_open_file(c.path.c_str(), c.no_link, &found);
+        EXPECT_EQ(f != nullptr, c.opens);
+        EXPECT_EQ(found, c.found);
+        if (f) {
+            EXPECT_EQ(fgetc(f), 'F');
+            fclose(f);
+        }
+    }
+    // The game's own paths, with their case-blind match, the same.
+    int found = -1;
+    EXPECT_EQ(plat_fopen((dir + "FIFO").c_str(), "rb", &found), nullptr);
+    EXPECT_EQ(found, PLAT_FILE_OTHER);
+    FILE* f = plat_fopen((dir + "File").c_str(), "rb", &found);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(found, PLAT_FILE_REGULAR);
+    fclose(f);
+}
+
+// The game's own file (the log) is written only as a regular file of its own: a link in its place
+// is left alone with the file it points to, and neither a FIFO (whose plain open waits for a
+// reader) nor a folder is opened.
+TEST(PlatformPaths, TheGamesOwnFileIsNeverWrittenThroughALink) {
+    std::string dir = make_temp_dir("own");
+    write_file(dir + "precious", "the player's own");
+    ASSERT_EQ(symlink((dir + "precious").c_str(), (dir + "link").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "nowhere").c_str(), (dir + "dangling").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
+    struct Case { const char* name; const char* why; } refused[] = {
+        {"link", "it is a symbolic link, which is not written through"},
+        {"dangling", "it is a symbolic link, which is not written through"},
+        {"fifo", "it is not a regular file"},
+        {"folder", "it is not a regular file"},
+    };
+    for (const Case& c : refused) {
+        char why[200] = "";
+        EXPECT_EQ(plat_open_own_file((dir + c.name).c_str(), 0, why, sizeof why), nullptr) << c.name;
+        EXPECT_STREQ(why, c.why) << c.name;
+    }
+    EXPECT_EQ(read_file(dir + "precious"), "the player's own");
+    struct stat st;
+    EXPECT_NE(lstat((dir + "nowhere").c_str(), &st), 0) << "nothing is made where a link points";
+    // A file of its own is made, emptied, or added to.
+    write_file(dir + "log", "an older run");
+    char why[200];
+    for (int append : {0, 1}) {
+        FILE* f = plat_open_own_file((dir + "log").c_str(), append, why, sizeof why);
+        ASSERT_NE(f, nullptr) << why;
+        fputs("line\n", f);
+        fclose(f);
+    }
+    EXPECT_EQ(read_file(dir + "log"), "line\nline\n");
+}
+
 namespace {
 // Of this thread alone: other threads of the test program touch their own memory meanwhile.
 long page_faults() {

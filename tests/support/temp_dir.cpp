@@ -1,11 +1,16 @@
 #include "temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,4 +71,39 @@ void remove_temp_dir(const std::string& dir) {
     made.erase(it);
     const std::string cmd = "rm -rf '" + plain + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+}
+
+struct fifo_trap::state {
+    std::atomic<bool> stop{false};
+    std::thread releaser;
+};
+
+fifo_trap::fifo_trap(const std::string& path, double grace) : path_(path) {
+    unlink(path.c_str());
+    made_ = mkfifo(path.c_str(), 0644) == 0;
+    if (!made_) {
+        ADD_FAILURE() << "could not make the FIFO " << path;
+        return;
+    }
+    st_ = new state;
+    st_->releaser = std::thread([this, grace] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(grace);
+        while (!st_->stop && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!st_->stop) {
+            // succeeds only while a reader has the FIFO open, which lets one waiting in its open go
+            const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+}
+
+fifo_trap::~fifo_trap() {
+    if (st_) {
+        st_->stop = true;
+        st_->releaser.join();
+        delete st_;
+    }
+    if (made_) unlink(path_.c_str());
 }

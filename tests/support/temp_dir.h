@@ -12,3 +12,22 @@ std::string make_temp_dir(const char* tag, bool* made = nullptr);
 std::string make_temp_dir_in(const std::string& parent, const char* tag, bool* made = nullptr);
 // Removes a folder made by make_temp_dir or make_temp_dir_in at once.
 void remove_temp_dir(const std::string& dir);
+
+// A FIFO made at `path` where a test expects the game to refuse it.  A reader that waits in its
+// open all the same (as a plain open does, for a writer that never comes) is let go after `grace`
+// seconds: a writer opens the FIFO and closes it again, so the reader reads an empty file and the
+// test ends on its outcome instead of hanging.  The FIFO goes with the trap.
+class fifo_trap {
+public:
+    explicit fifo_trap(const std::string& path, double grace = 5);
+    ~fifo_trap();
+    fifo_trap(const fifo_trap&) = delete;
+    fifo_trap& operator=(const fifo_trap&) = delete;
+    bool made() const { return made_; }
+
+private:
+    std::string path_;
+    bool made_ = false;
+    struct state;
+    state* st_ = nullptr;
+};

@@ -160,3 +160,29 @@ TEST_F(QuickChoiceFile, AGoodWriteReadsBack) {
     EXPECT_EQ(sta1.time_of_day, 2);
     EXPECT_STREQ(sta1.pla_name, "proving_grounds");
 }
+
+namespace {
+int g_choice_alerts = 0;
+void count_alert(int, const char*, const char*, const char*, const char*, int) { ++g_choice_alerts; }
+}  // namespace
+
+// A FIFO in the file's place (a plain open waits for a writer for ever) is no file of kept choices:
+// it is not read, nor written, and the Quick Game starts afresh without a word.
+TEST_F(QuickChoiceFile, AFifoInTheFilesPlaceIsNeitherReadNorWaitedFor) {
+    char file[500];
+    quick_choice_path((dir + "Quarrant1.prf").c_str(), file, sizeof file);
+    fifo_trap fifo(file);
+    quick_choice_forget();
+    g_choice_alerts = 0;
+    util_alert_hook = count_alert;
+    EXPECT_EQ(quick_choice_read(file), 0);
+    util_alert_hook = nullptr;
+    EXPECT_EQ(g_choice_alerts, 0) << "the FIFO was waited for and read as a damaged file";
+    EXPECT_FALSE(quick_choice_restore());
+    xer.open((dir + "Error.out").c_str(), std::ios::out | std::ios::trunc);
+    EXPECT_EQ(quick_choice_write(file), 0);
+    xer.close();
+    struct stat st;
+    ASSERT_EQ(lstat(file, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
