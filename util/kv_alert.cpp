@@ -119,7 +119,11 @@ log_stream::~log_stream() { close(); }
 
 void log_stream::open(const char* name, std::ios::openmode mode) {
     close();
-    buf_.f = fopen(name, (mode & std::ios::app) && !(mode & std::ios::trunc) ? "a" : "w");
+    // Written as the settings are: a link in its place (to a file of the player's) or a FIFO is
+    // left alone, and the run goes on without the log.
+    char why[200];
+    buf_.f = plat_open_own_file(name, (mode & std::ios::app) && !(mode & std::ios::trunc) ? 1 : 0, why, sizeof why);
+    if (!buf_.f) fprintf(stderr, "The log %s is not written (%s).\n", name, why);
     buf_.written = 0;
     buf_.full = false;
     clear(buf_.f ? std::ios::goodbit : std::ios::failbit);

@@ -71,7 +71,9 @@ private:
     capped_buf buf_;
 };
 
-// The log "Error.out" in the current folder, truncated at start-up.
+// The log "Error.out" in the current folder, truncated at start-up.  A symbolic link or anything
+// but a regular file of that name is left alone (opening it fails, saying why on the standard
+// error stream).
 extern log_stream xer;
 // One line in the log without an alert (to the standard error stream before the log is open).
 void util_log(const char* line);

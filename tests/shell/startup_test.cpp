@@ -598,3 +598,28 @@ TEST_F(Startup, AFileSizeLimitRefusesWritesWithoutEndingTheGame) {
     struct stat st;
     EXPECT_NE(stat((prefs + "Quarrant1.prf.tmp").c_str(), &st), 0) << "a temporary file is left";
 }
+
+// The log is opened by name in the folder the game runs in: a link placed there (to a file of the
+// player's, or to none yet) is left alone with what it points to, and a FIFO (whose plain open
+// waits for a reader for ever) too; the game runs its course without the log.  Each start is given
+// two minutes, so a game that waits ends the test all the same.
+TEST_F(Startup, AnErrorOutThatIsALinkOrAFifoIsLeftAlone) {
+    for (const char* kind : {"link", "dangling link", "fifo"}) {
+        SCOPED_TRACE(kind);
+        const std::string dir = make_temp_dir("log_in_place");
+        const std::string prefs = dir + "settings/";
+        const std::string log = dir + "Error.out";
+        write_file(dir + "precious", "the player's own");
+        if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+        else ASSERT_EQ(symlink((dir + (kind[0] == 'l' ? "precious" : "nowhere")).c_str(), log.c_str()), 0);
+        const pid_t pid = start_game(dir, prefs, {{"QUARRANT_TEST_FRAMES", "3"}});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait_end(pid, 120), 0) << "-1: the game waited at the log until it was killed";
+        EXPECT_EQ(read_file(dir + "precious"), "the player's own");
+        struct stat st;
+        EXPECT_NE(lstat((dir + "nowhere").c_str(), &st), 0) << "a file was made where the link points";
+        ASSERT_EQ(lstat(log.c_str(), &st), 0);
+        EXPECT_EQ(std::string(kind) == "fifo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true);
+        EXPECT_EQ(read_file(prefs + "Quarrant1.prf").size(), 549u) << "the run went to its end";
+    }
+}
