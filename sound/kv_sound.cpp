@@ -43,24 +43,23 @@ bool checkrange(int en) {
 
 bool title_blocks(int en) { return mnw.win_mode == SCR_INTRO && en != SOUND_MUSIC && en != SOUND_CLICK; }
 
-// Reads the whole file into memory.  A read error ends the bytes there, as it ends the tag search.
-uint8_t* read_file(FILE* f, size_t* n, bool* out_of_memory) {
+// The size of the open file, -1 when it cannot be told.
+long file_size(FILE* f) {
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::rewind(f);
+    return size;
+}
+
+// Reads the whole file into memory: as many bytes as its size, and one more, which tells a file
+// that grew meanwhile (the reader refuses one that grew beyond the largest sound).  A read error
+// ends the bytes there, as it ends the tag search.
+uint8_t* read_file(FILE* f, size_t size, size_t* n, bool* out_of_memory) {
     *n = 0;
     *out_of_memory = false;
-    size_t cap = 1 << 16;
-    uint8_t* buf = static_cast<uint8_t*>(std::malloc(cap));
+    uint8_t* buf = static_cast<uint8_t*>(std::malloc(size + 1));
     if (!buf) { *out_of_memory = true; return nullptr; }
-    for (;;) {
-        if (*n == cap) {
-            uint8_t* bigger = cap < (size_t(1) << 40) ? static_cast<uint8_t*>(std::realloc(buf, cap * 2)) : nullptr;
-            if (!bigger) { std::free(buf); *out_of_memory = true; return nullptr; }
-            buf = bigger;
-            cap *= 2;
-        }
-        size_t got = std::fread(buf + *n, 1, cap - *n, f);
-        *n += got;
-        if (got == 0) break;
-    }
+    *n = std::fread(buf, 1, size + 1, f);
     return buf;
 }
 
@@ -107,12 +106,21 @@ void fill_buffer(int en, const char* file) {
         sound_alert("Cannot open a certain sound file!", path, "", "");
         return;
     }
+    // A file larger than any sound the game plays is refused before it is read.
+    const long size = file_size(f);
+    if (size < 0 || size_t(size) > WAV_MAX_FILE_BYTES) {
+        std::fclose(f);
+        const char* lines[4];
+        wav_alert_lines(size < 0 ? WAV_DATA_UNREADABLE : WAV_TOO_LARGE, path, lines);
+        sound_alert(lines[0], lines[1], lines[2], lines[3]);
+        return;
+    }
     size_t n = 0;
     bool out_of_memory = false;
-    uint8_t* bytes = read_file(f, &n, &out_of_memory);
+    uint8_t* bytes = read_file(f, size_t(size), &n, &out_of_memory);
     std::fclose(f);
     if (out_of_memory) {
-        sound_alert("Out of ret_chan_enmemory opening sound.", path, "", "");
+        sound_alert("Out of memory opening sound.", path, "", "");
         return;
     }
 

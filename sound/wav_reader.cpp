@@ -37,6 +37,7 @@ uint32_t le32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | 
 wav_result wav_parse(const uint8_t* p, size_t n, wav_info* out) {
     std::memset(out, 0, sizeof *out);
     if (!p) n = 0;
+    if (n > WAV_MAX_FILE_BYTES) return WAV_TOO_LARGE;
     reader r{p, n, 0};
     if (!r.find4('R', 'I', 'F', 'F')) return WAV_NO_RIFF;
     if (!r.find4('W', 'A', 'V', 'E')) return WAV_NO_WAVE;
@@ -61,7 +62,7 @@ wav_result wav_parse(const uint8_t* p, size_t n, wav_info* out) {
     f.fill[0] = raw[18];
     f.fill[1] = raw[19];
     if (f.wFormatTag != 1) return WAV_NOT_PCM;
-    if (f.nSamplesPerSec != 22050) return WAV_NOT_22050;
+    if (f.nSamplesPerSec != WAV_RATE) return WAV_NOT_22050;
 
     if (!r.find4('d', 'a', 't', 'a')) return WAV_NO_DATA;
     uint32_t data_size = 0;
@@ -103,6 +104,10 @@ void wav_alert_lines(wav_result r, const char* path, const char* lines[4]) {
     case WAV_DATA_SIZE_UNREADABLE: lines[0] = "Failed to read data size."; break;
     case WAV_DATA_EMPTY: lines[0] = "The sound-file data chunk has no data."; break;
     case WAV_DATA_UNREADABLE: lines[0] = "Failed to read data chunk opening sound."; break;
+    case WAV_TOO_LARGE:
+        lines[0] = "This sound file is too large to play!";
+        lines[2] = "A sound may last two minutes at most (at 22050 hz, 16-bit stereo: 10 MB).";
+        break;
     default: lines[0] = "Failed to read data chunk opening sound."; break;
     }
 }

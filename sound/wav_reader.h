@@ -18,6 +18,16 @@ struct wave_fmt_type {
 };
 static_assert(sizeof(wave_fmt_type) == 20, "wave_fmt_type is 20 bytes");
 
+// The sample rate of every sound the game plays.
+constexpr uint32_t WAV_RATE = 22050;
+// The largest sound file the game plays: two minutes at that rate in the widest frames it plays
+// (16-bit stereo, 4 bytes), and room for the headers and chunks around the samples.  The longest
+// sound it has, a tune, lasts a minute in 16-bit mono; a larger file is refused from its size,
+// before it is read.
+constexpr uint32_t WAV_MAX_SECONDS = 120;
+constexpr uint32_t WAV_MAX_FRAME_BYTES = 4;
+constexpr size_t WAV_MAX_FILE_BYTES = size_t(WAV_MAX_SECONDS) * WAV_RATE * WAV_MAX_FRAME_BYTES + 65536;
+
 enum wav_result {
     WAV_OK = 0,
     WAV_NO_RIFF,
@@ -31,6 +41,7 @@ enum wav_result {
     WAV_DATA_SIZE_UNREADABLE,
     WAV_DATA_EMPTY,
     WAV_DATA_UNREADABLE,  // fewer sample bytes in the file than the data chunk claims
+    WAV_TOO_LARGE,        // a file of more than WAV_MAX_FILE_BYTES
     WAV_RESULT_COUNT
 };
 

@@ -6,12 +6,15 @@
 #include "sound/wav_reader.h"
 #include "util/kv_alert.h"
 #include "sound_test_util.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
@@ -262,14 +265,85 @@ TEST_F(SoundBuffers, BadFilesGiveTheirFatalAlerts) {
     EXPECT_EQ(g_alerts[1].l[0].rfind("This sound is not saved at 22050 hz!", 0), 0u);
     EXPECT_EQ(g_alerts[1].l[3], dir + "hz44100.wav");
     EXPECT_EQ(sound_buffer_inited(3), 0);
-    // A folder listed as a tune fails like any unreadable file.
+    // A folder listed as a tune is no file to open.
     fill(26, "");
     ASSERT_EQ(g_alerts.size(), 3u);
-    EXPECT_EQ(g_alerts[2].l[0], "This is not a RIFF file.");
+    EXPECT_EQ(g_alerts[2].l[0], "Cannot open a certain sound file!");
     // Without a device nothing is loaded and nothing is said.
     mnw.sound_avail = 0;
     fill(4, "missing.wav");
     EXPECT_EQ(g_alerts.size(), 3u);
+}
+
+// A sound file of `file_bytes` bytes, 16-bit stereo at 22050 Hz: its headers, then silence to its
+// end (written sparse, so a large one takes no room on the disk).
+void write_silence(const std::string& path, size_t file_bytes) {
+    const std::vector<uint8_t> head = WavBytes()
+                                          .tag("RIFF").u32(uint32_t(file_bytes - 8)).tag("WAVE")
+                                          .tag("fmt ").u32(16).fmt16(1, 2, 22050, 16)
+                                          .tag("data").u32(uint32_t(file_bytes - 44)).b;
+    write_bytes(path, head);
+    ASSERT_EQ(truncate(path.c_str(), off_t(file_bytes)), 0);
+}
+
+// A sound is read whole only when it is no larger than the largest sound the game plays, which its
+// size tells before anything is read; a FIFO in a sound's place is refused at once, as is a file
+// that cannot be opened (it waited for ever for a writer).
+TEST_F(SoundBuffers, AFileLargerThanAnySoundOrNoFileIsRefusedBeforeItIsRead) {
+    struct Case { const char* name; size_t bytes; const char* alert; } cases[] = {
+        {"largest.wav", WAV_MAX_FILE_BYTES, ""},
+        {"byte_more.wav", WAV_MAX_FILE_BYTES + 1, "This sound file is too large to play!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_silence(dir + c.name, c.bytes);
+        g_alerts.clear();
+        fill(SOUND_MUSIC, c.name);
+        std::remove((dir + c.name).c_str());
+        ASSERT_EQ(g_alerts.size(), c.alert[0] ? 1u : 0u);
+        if (!c.alert[0]) continue;
+        EXPECT_EQ(g_alerts[0].l[0], c.alert);
+        EXPECT_EQ(g_alerts[0].l[1], dir + c.name);
+        EXPECT_EQ(g_alerts[0].l[2], "A sound may last two minutes at most (at 22050 hz, 16-bit stereo: 10 MB).");
+    }
+    fifo_trap fifo(dir + "click.wav");
+    g_alerts.clear();
+    fill(SOUND_CLICK, "click.wav");
+    ASSERT_EQ(g_alerts.size(), 1u);
+    EXPECT_EQ(g_alerts[0].l[0], "Cannot open a certain sound file!");
+    EXPECT_EQ(g_alerts[0].l[1], dir + "click.wav");
+}
+
+// The alert of a sound that finds no memory for its samples says so in words.  In a process of its
+// own, whose address space is held to a little more than it has.
+TEST_F(SoundBuffers, ASoundWithoutMemoryForItIsToldInWords) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an address space without limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer needs an address space without limit";
+#endif
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    write_silence(dir + "eight_mb.wav", size_t(8) << 20);
+    EXPECT_EXIT(
+        {
+            long pages = 0;
+            if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+                std::fclose(f);
+            }
+            struct rlimit lim;
+            lim.rlim_cur = lim.rlim_max = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(2) << 20);
+            if (pages <= 0 || setrlimit(RLIMIT_AS, &lim) != 0) std::_Exit(2);
+            g_alerts.clear();
+            fill(5, "eight_mb.wav");
+            const bool told = g_alerts.size() == 1 && g_alerts[0].l[0] == "Out of memory opening sound." &&
+                              g_alerts[0].l[1] == dir + "eight_mb.wav";
+            std::_Exit(told ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    std::remove((dir + "eight_mb.wav").c_str());
 }
 
 // The files start-up loads, by buffer number.
