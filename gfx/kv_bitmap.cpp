@@ -249,9 +249,11 @@ int read_core(xstream& in, int type, int index, int filter_type, const char* pat
     if (in.fail()) return fail_with(out, "File-scanning error!", "grf_inf.fail", "file:", path);
     // A size below one texel would divide by zero below: refuse it before anything uses it.
     if (width < 1 || height < 1) return fail_with(out, SIZE_LINE1, "I cannot do this!", SIZE_LINE3, path);
-    if (pixels_at < 54)
+    // The pixels lie past the file header (14 bytes) and the whole information header, however
+    // long it says it is; 54 bytes of the two are read in any case.
+    if (int64_t(pixels_at) < std::max<int64_t>(54, 14 + int64_t(info_size)))
         return fail_with(out, "Bitmap pixels start inside its header!",
-                         "The file header gives an offset of its pixels below 54 bytes.", "", path);
+                         "The file header gives an offset of its pixels inside the headers.", "", path);
 
     double scale = 1;
     if (!canvas) {

@@ -153,6 +153,13 @@ TEST_F(BmpFiles, GoodAndBadFiles) {
          -1},
         {"pixels_in_header", with_pixels_at(make_bmp(4, 4, pattern), 40), all, -100, 400, -104,
          "Bitmap pixels start inside its header!", -1, -1},
+        // the offset that fits the common 40-byte header lies inside a longer one
+        {"pixels_in_header_124", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 124), 54), all, -100, 300, -106,
+         "Bitmap pixels start inside its header!", -1, -1},
+        {"pixels_in_header_108", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 108), 14 + 107), all, -101, 0,
+         -104, "Bitmap pixels start inside its header!", -1, -1},
+        {"pixels_right_after_124", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 124), 14 + 124), all, -100,
+         300, -106, "", 4, 4},
         {"pixels_past_end", with_pixels_at(make_bmp(4, 4, pattern), 1 << 30), all, -100, 400, -104,
          "Bitmap ends inside its pixels!", -1, -1},
         {"terrain_ok", make_bmp(512, 256, pattern), all, -100, 5, -104, "", 512, 256},
