@@ -691,9 +691,20 @@ int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard
 int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault) {
     char path[500];
     BmpResult res;
-    const int found =
+    int found =
         texbmp_read(-100, index, filter_type, hard_path, 1, 1024, &res, path, false, nullptr, nullptr, nullptr, nullptr, fault);
     if (found < 0) return 0;
+    if (found == 1 && (!power_of_two(res.dx) || !power_of_two(res.dy))) {
+        // Read well, but no texture can be made of it: the uploader takes sides of powers of two only.
+        BmpResult bad;
+        char sides[200];
+        snprintf(sides, sizeof sides, "Its sides are %d x %d texels; each must be a power of two (such as 256 or 512).",
+                 res.dx, res.dy);
+        bad.line[0] = "OGL_load_tex: Trying to read a texture that is not a power of 2!";
+        bad.line[1] = sides;
+        found = bad_file(path, bad, filter_type, &res, fault);
+        if (found < 0) return 0;
+    }
     *dx = res.dx;
     *dy = res.dy;
     return found;

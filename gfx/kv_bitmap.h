@@ -54,9 +54,10 @@ struct BmpFault {
     char line[4][500];
 };
 // The same as BMP_read_texels_shown (type -100), for a bitmap that no load has to stop for: a file
-// that is there and cannot be read raises no alert; its report goes to *fault and the stand-in of
-// a missing bitmap (the grey checkerboard) is read in its place.  Returns 1 when the file was
-// read, 0 when the stand-in was (fault->line[0] is empty when the file is missing).
+// that is there and cannot be used raises no alert (one that cannot be opened or read, or whose
+// sides are no powers of two, which no texture can have); its report goes to *fault and the
+// stand-in of a missing bitmap (the grey checkerboard) is read in its place.  Returns 1 when the
+// file was read, 0 when the stand-in was (fault->line[0] is empty when the file is missing).
 int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault);
 // Reading ahead: a texture bitmap (type -100) that a load is about to ask for can be read on a
 // worker thread meanwhile.  texture: it is asked for through OGL_texbmp (else BMP_read_texels or

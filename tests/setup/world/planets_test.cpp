@@ -231,8 +231,9 @@ TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
     EXPECT_NEAR(con.raw_sky_color[0][0][2], 0.5f, 0.5f);
 }
 
-// A skin belongs to no planet: one that cannot be read (an 8-bit picture) lets every world load,
-// wearing the stand-in of a missing skin, and is named once in the run, not at every load.
+// A skin belongs to no planet: one that cannot be used (an 8-bit picture, sides that are no powers
+// of two, which no texture takes, a FIFO in its place) lets every world load, wearing the stand-in
+// of a missing skin, and is named once in the run, not at every load.
 TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
     TestPlanets planets("world_test_skin");
     const std::string& base = planets.base;
@@ -243,6 +244,9 @@ TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
     mkdir(skins.c_str(), 0755);
     run("convert -quiet -size 512x256 gradient:gray10-gray90 -type Palette BMP3:'" + skins + "01-genesis.BMP'");
     run("convert -quiet -size 512x256 gradient:gray10-gray90 -type TrueColor BMP3:'" + skins + "02-atlantic.BMP'");
+    run("convert -quiet -size 513x301 gradient:gray10-gray90 -type TrueColor BMP3:'" + skins + "04-tornado.BMP'");
+    run("convert -quiet -size 500x500 gradient:gray10-gray90 -type TrueColor BMP3:'" + skins + "05-cyclone.BMP'");
+    fifo_trap fifo(skins + "06-galaxy.BMP");
     C_plus_C(base.c_str(), "bitmaps:", bmp_path);
     C_to_C("tiny", sta1.pla_name);
     auto size_of = [](int id) {
@@ -261,14 +265,26 @@ TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
         EXPECT_EQ(size_of(205), "16x16");    // the unreadable skin's stand-in
         EXPECT_EQ(size_of(206), "512x256");  // the good one beside it
         EXPECT_EQ(size_of(207), "16x16");    // a missing one, as before
+        for (int id : {208, 209, 210}) EXPECT_EQ(size_of(id), "16x16") << id;
     }
-    ASSERT_EQ(alerts().entries.size(), 1u);
-    const auto& e = alerts().entries[0];
-    EXPECT_EQ(e.type, 15);
-    EXPECT_EQ(e.l1, "An ATAW skin cannot be read, so a checkerboard stands in for it:");
-    EXPECT_EQ(e.l2, skins + "01-genesis.BMP");  // as the file system writes it
-    EXPECT_EQ(e.l3, "Wrong bitmap color depth for texture!");
-    EXPECT_EQ(e.l4, "We need 24-bit color.");
+    struct Told { const char* file; const char* l3; const char* l4; } told[] = {
+        {"01-genesis.BMP", "Wrong bitmap color depth for texture!", "We need 24-bit color."},
+        {"04-tornado.BMP", "OGL_load_tex: Trying to read a texture that is not a power of 2!",
+         "Its sides are 513 x 301 texels; each must be a power of two (such as 256 or 512)."},
+        {"05-cyclone.BMP", "OGL_load_tex: Trying to read a texture that is not a power of 2!",
+         "Its sides are 500 x 500 texels; each must be a power of two (such as 256 or 512)."},
+        {"06-galaxy.BMP", "Can't open bitmap!", "It is not a regular file (a FIFO, a device or a folder)."},
+    };
+    ASSERT_EQ(alerts().entries.size(), std::size(told));
+    for (size_t k = 0; k < std::size(told); ++k) {
+        const auto& e = alerts().entries[k];
+        SCOPED_TRACE(told[k].file);
+        EXPECT_EQ(e.type, 15);
+        EXPECT_EQ(e.l1, "An ATAW skin cannot be read, so a checkerboard stands in for it:");
+        EXPECT_EQ(e.l2, skins + told[k].file);  // as the file system writes it
+        EXPECT_EQ(e.l3, told[k].l3);
+        EXPECT_EQ(e.l4, told[k].l4);
+    }
 }
 
 TEST_F(WorldLoad, TheSamePlanetTwiceRebuildsNothing) {
