@@ -253,6 +253,29 @@ int SAVED_remove_stale_temporaries(const char* folder) {
     return w.removed;
 }
 
+namespace {
+
+// A file that is a saved game by its own header and its size, read never through a link (a file of
+// the player's own in the folder, a letter or a photo, is none).
+bool is_saved_game_file(const std::string& fs_path) {
+    FILE* f = plat_open_file(fs_path.c_str(), 1);
+    if (!f) return false;
+    unsigned char head[HEADER_BYTES];
+    const bool whole = fread(head, 1, HEADER_BYTES, f) == HEADER_BYTES && fseek(f, 0, SEEK_END) == 0 &&
+                       ftell(f) == long(SAVED_GAME_BYTES);
+    fclose(f);
+    return whole && head[0] == 'i' && read_le32(head + 1) == SAVED_VERSION;
+}
+
+// A line of the log, one line whatever the names in it hold.
+void log_one_line(const std::string& line) {
+    std::vector<char> shown(4 * line.size() + 1);
+    util_shown_line(line.c_str(), shown.data(), shown.size());
+    util_log(shown.data());
+}
+
+}  // namespace
+
 int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
     char from_dir[STR_LEN], to_dir[STR_LEN];
     C_to_C(old_folder, from_dir);
@@ -262,10 +285,16 @@ int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
     struct walk { std::string from, to; std::vector<std::string> names; } w{from_dir, to_dir, {}};
     for (std::string* d : {&w.from, &w.to})
         if (!d->empty() && d->back() != '/') *d += '/';
+    // The old folder is the build's own: one that is a link (to the player's documents, say) is
+    // not the place earlier builds saved in, and nothing is taken through it.
+    if (plat_file_kind(w.from.substr(0, w.from.size() - 1).c_str()) == PLAT_FILE_LINK) {
+        log_one_line("The folder " + w.from + " is a symbolic link: no saved game is moved from it.");
+        return 0;
+    }
     // The names first: the folder is not changed while it is being read.
     plat_list_folder(w.from.c_str(), [](const char* name, int is_folder, void* ctx) {
         auto* w = static_cast<walk*>(ctx);
-        if (!is_folder && plat_file_kind((w->from + name).c_str()) == PLAT_FILE_REGULAR) w->names.push_back(name);
+        if (!is_folder && is_saved_game_file(w->from + name)) w->names.push_back(name);
         return 1;
     }, &w);
     std::sort(w.names.begin(), w.names.end());
@@ -280,7 +309,7 @@ int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
         } else {
             line = "The saved game \"" + name + "\" stays in " + w.from + " (" + why + ").";
         }
-        util_log(line.c_str());
+        log_one_line(line);
     }
     return moved;
 }

@@ -33,9 +33,12 @@ int SAVED_write_game(const char* path);
 // of any name among them.  Returns how many went.  Start-up and every save call it.
 int SAVED_remove_stale_temporaries(const char* folder);
 
-// Moves every file of old_folder (the saved-games folder of earlier builds, inside the program's
-// resources) into new_folder, one line in the log for each; a file whose name is taken in
-// new_folder stays where it is, and the log says so.  Returns how many were moved.
+// Moves the saved games of old_folder (the saved-games folder of earlier builds, inside the
+// program's resources) into new_folder, one line in the log for each (its names as the file
+// system writes them, control characters shown by their escapes); a saved game whose name is
+// taken in new_folder stays where it is, and the log says so.  A saved game is a regular file
+// with the saved game's own header and size; every other file stays, and nothing is taken
+// through a symbolic link (the folder itself or a file in it).  Returns how many were moved.
 int SAVED_move_old_saves(const char* old_folder, const char* new_folder);
 
 // Reads and checks a saved game without touching the running campaign: fills image with the

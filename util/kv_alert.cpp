@@ -1,8 +1,11 @@
 #include "util/kv_alert.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "records/shell_records.h"
@@ -52,22 +55,40 @@ bool is_game_path(const char* line) {
     return line && app_len > 0 && strncmp(line, app_path, app_len) == 0;
 }
 
-// The line itself, or its path as shown, written into `room`.
+// The line itself, or the line as shown, written into `room`.
 const char* shown_line(const char* line, char (&room)[STR_LEN]) {
-    if (!is_game_path(line)) return line;
-    util_shown_line(line, room, sizeof room);
-    return room;
+    return util_shown_line(line, room, sizeof room) ? room : line;
 }
 }  // namespace
 
 int util_shown_line(const char* line, char* out, size_t cap) {
     if (cap == 0) return 0;
-    if (!is_game_path(line)) {
-        snprintf(out, cap, "%s", or_blank(line));
-        return 0;
+    std::string text = or_blank(line);
+    int changed = 0;
+    if (is_game_path(line)) {
+        std::vector<char> path(std::max<size_t>(cap, STR_LEN));
+        plat_resolve_path(line, path.data(), int(path.size()));
+        text = path.data();
+        changed = 1;
     }
-    plat_resolve_path(line, out, int(cap));
-    return 1;
+    // One line of text, whatever a file's name holds: a control character is shown by its escape.
+    size_t o = 0;
+    for (const unsigned char c : text) {
+        char esc[5] = {char(c), 0};
+        if (c < 0x20 || c == 0x7f) {
+            changed = 1;
+            if (c == '\n') snprintf(esc, sizeof esc, "\\n");
+            else if (c == '\r') snprintf(esc, sizeof esc, "\\r");
+            else if (c == '\t') snprintf(esc, sizeof esc, "\\t");
+            else snprintf(esc, sizeof esc, "\\x%02x", c);
+        }
+        const size_t n = strlen(esc);
+        if (o + n >= cap) break;
+        memcpy(out + o, esc, n);
+        o += n;
+    }
+    out[o] = 0;
+    return changed;
 }
 
 void util_alert(int close_to, const char* c1, const char* c2, const char* c3, const char* c4, int type) {

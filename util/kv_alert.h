@@ -37,8 +37,10 @@ void util_alert_route(util_alert_fn show);
 // A line of a report as the player reads it: a path in the game's own notation (a line that
 // begins with the program folder `app_path`, its folders after that parted by ':' or '\') is
 // shown as the file system writes it, with the real name of a file whose name differs only in
-// case; every other line stays as it is.  util_alert and the shell's alert box show their lines so,
-// on the screen and in the log.  out: cap bytes.  Returns 1 when the line was such a path.
+// case; every other line stays as it is.  Either way it stays one line: a control character (a line
+// break in a file's name, say) is shown by its escape ("\n", "\x01").  util_alert and the shell's
+// alert box show their lines so, on the screen and in the log.  out: cap bytes.  Returns 1 when
+// the line was changed (a path, or a line with control characters).
 int util_shown_line(const char* line, char* out, size_t cap);
 
 // The start-up task under way, for the splash (the shell routes it there; nothing shows before).

@@ -370,50 +370,115 @@ TEST_F(SavedGameTest, SaveNamesTheFileAsTheDataFileWriterDoes) {
 }
 
 // Games saved by earlier builds, inside the program's resources, which a new build deletes, move
-// to the player's folder at start-up: each named in the log, none written over one already
-// there, and only once (the old folder is empty afterwards).  On another file system too.
+// to the player's folder at start-up: each named in the log on a line of its own (whatever its
+// name holds), none written over one already there, and only once (the old folder holds no
+// saved game afterwards).  Only saved games move, by their own header and size: the other files
+// of the folder stay, and so does a link to a saved game.  On another file system too.
 TEST_F(SavedGameTest, SavesOfEarlierBuildsMoveToThePlayersFolderOnce) {
     ASSERT_EQ(SAVED_write_game(path("whole").c_str()), 1);
     const std::vector<unsigned char> img = read_all(path("whole"));
+    const std::string save(img.begin(), img.end());
+    make_campaign(4);
+    ASSERT_EQ(SAVED_write_game(path("older").c_str()), 1);
+    const std::vector<unsigned char> older = read_all(path("older"));
     std::vector<std::string> olds = {make_temp_dir("old_saves")};
     struct stat shm;
     if (stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0)
         olds.push_back(make_temp_dir_in("/dev/shm/", "old_saves"));  // another file system
+    const std::vector<std::string> stay = {"letter.txt", "photo.jpg", "cut short", "another version", "a link"};
     for (const std::string& old : olds) {
         SCOPED_TRACE(old);
         const std::string now = make_temp_dir("new_saves");
-        write_file(old + "First Campaign", std::string(img.begin(), img.end()));
-        write_file(old + "Turn 12.tmp", std::string(img.begin(), img.end()));
-        write_file(old + "taken", "the older game of that name");
+        write_file(old + "First Campaign", save);
+        write_file(old + "Turn 12.tmp", save);
+        write_file(old + "Camp\naign", save);
+        write_file(old + "taken", std::string(older.begin(), older.end()));
         write_file(now + "taken", "the game saved at the new place");
+        write_file(old + "letter.txt", "Dear reader,");
+        write_file(old + "photo.jpg", std::string(SAVED_GAME_BYTES, '\xff'));
+        write_file(old + "cut short", save.substr(0, save.size() - 1));
+        std::string other = save;
+        other[1] = 2;
+        write_file(old + "another version", other);
+        ASSERT_EQ(symlink(path("whole").c_str(), (old + "a link").c_str()), 0);
         ASSERT_EQ(mkdir((old + "a folder").c_str(), 0755), 0);
         const bool was_open = xer.is_open();
         if (was_open) xer.close();
         xer.open(path("moved.out"), std::ios::trunc);
         std::string from = old, to = now;
         from.back() = ':';  // the game's own notation
-        EXPECT_EQ(SAVED_move_old_saves(from.c_str(), to.c_str()), 2);
+        EXPECT_EQ(SAVED_move_old_saves(from.c_str(), to.c_str()), 3);
         EXPECT_EQ(SAVED_move_old_saves(from.c_str(), to.c_str()), 0);
         xer.close();
-        for (const char* name : {"First Campaign", "Turn 12.tmp"}) {
+        for (const char* name : {"First Campaign", "Turn 12.tmp", "Camp\naign"}) {
             EXPECT_EQ(read_all(now + name), img) << name;
             EXPECT_NE(access((old + name).c_str(), F_OK), 0) << name;
         }
         EXPECT_EQ(read_file(now + "taken"), "the game saved at the new place");
-        EXPECT_EQ(read_file(old + "taken"), "the older game of that name");
+        EXPECT_EQ(read_all(old + "taken"), older);
+        for (const std::string& name : stay) {
+            struct stat st;
+            EXPECT_EQ(lstat((old + name).c_str(), &st), 0) << name;
+            EXPECT_NE(lstat((now + name).c_str(), &st), 0) << name;
+        }
+        EXPECT_EQ(read_file(old + "letter.txt"), "Dear reader,");
         EXPECT_EQ(access((now + "a folder").c_str(), F_OK), -1);
         const std::string log = read_file(path("moved.out"));
         for (const std::string& line :
              {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",
               "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",
+              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",
               "The saved game \"taken\" stays in " + old + " (something of that name is already at the new place).\n"})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
+        EXPECT_EQ(log.find("\naign"), std::string::npos) << log;
+        for (const std::string& name : stay) EXPECT_EQ(log.find(name), std::string::npos) << log;
         // Moved once: the second call found only the one whose name is taken.
         size_t stays = 0;
         for (size_t at = log.find("\"taken\" stays"); at != std::string::npos; at = log.find("\"taken\" stays", at + 1)) ++stays;
         EXPECT_EQ(stays, 2u);
         EXPECT_EQ(log.find("moved", log.find("\"taken\" stays") + 1), std::string::npos) << log;
     }
+}
+
+// The old folder made a link to another (the player's documents): nothing is taken through it, at
+// this start or any other, saved games there included, and the log says why once a start.
+TEST_F(SavedGameTest, NothingMovesThroughAnOldSavesFolderThatIsALink) {
+    ASSERT_EQ(SAVED_write_game(path("whole").c_str()), 1);
+    const std::vector<unsigned char> img = read_all(path("whole"));
+    const std::string documents = make_temp_dir("documents");
+    write_file(documents + "letter.txt", "Dear reader,");
+    write_file(documents + "campaign", std::string(img.begin(), img.end()));
+    const std::string resources = make_temp_dir("resources");
+    const std::string old = resources + "saved games";
+    ASSERT_EQ(symlink(documents.c_str(), old.c_str()), 0);
+    const std::string now = make_temp_dir("new_saves");
+    const bool was_open = xer.is_open();
+    if (was_open) xer.close();
+    xer.open(path("moved.out"), std::ios::trunc);
+    for (const std::string& from : {old + ":", old + "/", old}) EXPECT_EQ(SAVED_move_old_saves(from.c_str(), now.c_str()), 0);
+    xer.close();
+    EXPECT_EQ(read_file(documents + "letter.txt"), "Dear reader,");
+    EXPECT_EQ(read_all(documents + "campaign"), img);
+    EXPECT_NE(access((now + "campaign").c_str(), F_OK), 0);
+    const std::string log = read_file(path("moved.out"));
+    const std::string line = "The folder " + old + "/ is a symbolic link: no saved game is moved from it.\n";
+    EXPECT_EQ(log, line + line + line);
+}
+
+// A FIFO chosen in Load Game (a plain open waits for a writer for ever) is refused at once, with
+// the notice of a file that cannot be opened, and the campaign stays.
+TEST_F(SavedGameTest, AFifoChosenInLoadGameIsRefusedAtOnce) {
+    fifo_trap fifo(path("fifo"));
+    g_browser_path = path("fifo");
+    mnw.win_mode = SCR_QUICKPREFS;
+    const bool was_open = xer.is_open();
+    if (was_open) xer.close();
+    xer.open(path("load.out"), std::ios::trunc);
+    APPLICATION_handlemenu(CMD_LOAD);
+    xer.close();
+    EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
+    EXPECT_FLOAT_EQ(sta2.date, 2154.2f + 7);
+    EXPECT_EQ(read_file(path("load.out")), "Could not load saved game!\nThe file cannot be opened.\n\n" + path("fifo") + "\n");
 }
 
 TEST_F(SavedGameTest, SaveOnlyBetweenTurns) {

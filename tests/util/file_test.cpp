@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
+#include "records/shell_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_file.h"
 #include "util_fixture.h"
@@ -228,4 +230,59 @@ TEST_F(DataFile, TheLogStaysSmallWhateverFloodsIt) {
     EXPECT_GT(long(said.size()), LOG_CAP_BYTES - 1000);
     const std::string full = "The log is full: nothing more is written to it in this run.\n";
     EXPECT_EQ(said.substr(said.size() - full.size()), full);
+}
+
+// A FIFO in a data file's place (a plain open waits for a writer for ever) is no file: it is not
+// opened, at once and without a word, as a missing file is not.
+TEST_F(DataFile, AFifoInADataFilesPlaceIsNotOpenedNorWaitedFor) {
+    fifo_trap fifo(dir + "f.dat", 5);
+    const auto t0 = std::chrono::steady_clock::now();
+    inf_use = 0;
+    EXPECT_EQ(inf_open(path("f.dat"), 0, 3, 1), 0);
+    EXPECT_EQ(inf_open(path("F.DAT"), 19, 1, 1), 0);  // through the case-blind match too
+    file_in in;
+    in.open(dir + "f.dat");
+    EXPECT_FALSE(in.is_open());
+    EXPECT_TRUE(in.fail());
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(waited, 2.5) << "the FIFO was waited for";
+    EXPECT_TRUE(alerts_seen().empty());
+    // a file in its place reads as before
+    put_file("g.dat", "I\n3 version\n12\n");
+    in.open(dir + "g.dat");
+    ASSERT_TRUE(in.is_open());
+    std::string mark;
+    in >> mark;
+    EXPECT_EQ(mark, "I");
+    in.close();
+    EXPECT_FALSE(in.is_open());
+}
+
+// A line of a report stays one line whatever a name in it holds: a control character is shown by
+// its escape, on the screen's lines (util_alert's) and in the log; a path of the game's is shown as
+// the file system writes it, as before.
+TEST_F(DataFile, AReportLineStaysOneLine) {
+    char keep_app[sizeof app_path];
+    memcpy(keep_app, app_path, sizeof app_path);
+    snprintf(app_path, sizeof app_path, "%s", dir.c_str());
+    struct Case { std::string in, out; int changed; } cases[] = {
+        {"Nothing odd here.", "Nothing odd here.", 0},
+        {"The saved game \"Camp\naign\" moved.", "The saved game \"Camp\\naign\" moved.", 1},
+        {"tab\there, CR\r, bell\x07, delete\x7f", "tab\\there, CR\\r, bell\\x07, delete\\x7f", 1},
+        {"caf\xc3\xa9", "caf\xc3\xa9", 0},  // other bytes of a name stay as they are
+        {dir + "bitmaps:t_ataws:a\nb.BMP", dir + "bitmaps/t_ataws/a\\nb.BMP", 1},
+    };
+    for (const Case& c : cases) {
+        char out[500];
+        EXPECT_EQ(util_shown_line(c.in.c_str(), out, sizeof out), c.changed) << c.in;
+        EXPECT_EQ(std::string(out), c.out);
+    }
+    char small[6];
+    util_shown_line("ab\ncd", small, sizeof small);
+    EXPECT_STREQ(small, "ab\\nc");
+    alerts_seen().clear();
+    util_alert(0, "Line\none", "", "", "", 15);
+    ASSERT_EQ(alerts_seen().size(), 1u);
+    EXPECT_EQ(alerts_seen()[0].l[0], "Line\\none");
+    memcpy(app_path, keep_app, sizeof app_path);
 }
