@@ -21,6 +21,12 @@ using wn::Rgb;
 
 enum Style { ENERGY, METAL, HILLS, CITY, RUINS, ARENA };
 
+// One time of day: the sky from the horizon (also the fog's colour) to the zenith, the two lights
+// and the water.  The battle lights the scene with a fifth of `ambient` and four fifths of `sun`,
+// and by night that sun stands a little below the horizon: it lights only what faces it (slopes,
+// walls, the machines' sides), and level ground has the ambient alone.  So a night's ambient is
+// a bright moonlight, near full, which leaves level ground at a quarter of its daylight or less,
+// and its sun a moderate one that gives the ground and the machines their relief.
 struct SkyTime { Rgb horizon, zenith, ambient, sun, water; };
 
 struct PlanetDef {
@@ -57,7 +63,7 @@ const PlanetDef kPlanets[] = {
      {{C(230, 150, 110), C(120, 40, 30), C(200, 150, 130), C(255, 210, 170), C(200, 80, 30)},
       {C(240, 130, 80), C(110, 35, 30), C(200, 140, 110), C(255, 190, 140), C(210, 90, 30)},
       {C(255, 100, 40), C(60, 20, 40), C(170, 100, 90), C(255, 140, 80), C(230, 90, 20)},
-      {C(60, 20, 20), C(8, 4, 10), C(70, 40, 40), C(120, 70, 60), C(140, 40, 10)}},
+      {C(80, 34, 30), C(8, 4, 10), C(255, 200, 185), C(165, 120, 105), C(150, 50, 15)}},
      true, false, false, false, C(0, 0, 0), C(0, 0, 0),
      {C(200, 120, 90), C(150, 80, 60), C(230, 170, 130), C(110, 70, 60)}, 14,
      {"Vaskor", "circle", "block4", "platforms2", "circle", "Vaskor"}},
@@ -68,7 +74,7 @@ const PlanetDef kPlanets[] = {
      {{C(200, 190, 250), C(80, 50, 160), C(180, 170, 220), C(240, 230, 255), C(90, 110, 200)},
       {C(220, 180, 240), C(90, 50, 150), C(190, 160, 210), C(255, 220, 240), C(100, 100, 190)},
       {C(250, 140, 200), C(50, 20, 100), C(170, 120, 170), C(255, 170, 200), C(110, 70, 160)},
-      {C(40, 60, 90), C(4, 6, 20), C(50, 60, 90), C(110, 130, 180), C(20, 30, 70)}},
+      {C(50, 66, 104), C(4, 6, 20), C(205, 212, 255), C(125, 140, 200), C(30, 44, 96)}},
      false, true, false, true, C(0, 0, 0), C(0, 0, 0),
      {C(190, 190, 230), C(140, 130, 200), C(220, 210, 250), C(110, 110, 160)}, 10,
      {"circle", "Vaskor", "platforms1", "circle", "block4", "table"}},
@@ -79,7 +85,7 @@ const PlanetDef kPlanets[] = {
      {{C(225, 200, 170), C(150, 120, 100), C(190, 170, 150), C(255, 235, 210), C(90, 110, 110)},
       {C(235, 190, 150), C(140, 105, 85), C(195, 160, 135), C(255, 220, 180), C(95, 105, 100)},
       {C(250, 150, 90), C(90, 50, 60), C(170, 120, 100), C(255, 160, 100), C(110, 80, 70)},
-      {C(40, 30, 30), C(6, 5, 8), C(50, 45, 45), C(100, 90, 90), C(30, 30, 35)}},
+      {C(56, 46, 44), C(6, 5, 8), C(245, 230, 226), C(150, 140, 140), C(40, 40, 46)}},
      true, true, false, false, C(0, 0, 0), C(0, 0, 0),
      {C(200, 150, 110), C(160, 110, 80), C(225, 190, 150), C(130, 100, 80)}, 12,
      {"platforms1", "block4", "tabletall", "platforms2", "table", "circle"}},
@@ -90,7 +96,7 @@ const PlanetDef kPlanets[] = {
      {{C(200, 215, 230), C(90, 120, 170), C(170, 180, 200), C(240, 245, 255), C(60, 90, 140)},
       {C(215, 210, 215), C(95, 110, 160), C(180, 175, 190), C(255, 240, 225), C(65, 90, 130)},
       {C(240, 170, 150), C(60, 60, 120), C(160, 130, 150), C(255, 180, 150), C(80, 80, 120)},
-      {C(30, 40, 60), C(3, 5, 14), C(40, 50, 70), C(90, 110, 150), C(15, 25, 50)}},
+      {C(42, 54, 80), C(3, 5, 14), C(205, 220, 255), C(130, 145, 190), C(24, 38, 72)}},
      true, true, false, true, C(0, 0, 0), C(0, 0, 0),
      {C(170, 185, 205), C(120, 140, 165), C(210, 220, 235), C(90, 105, 130)}, 12,
      {"block4", "platforms2", "circle", "tabletall", "Vaskor", "platforms1"}},
@@ -101,7 +107,7 @@ const PlanetDef kPlanets[] = {
      {{C(200, 220, 240), C(70, 120, 200), C(170, 180, 190), C(255, 250, 235), C(50, 90, 130)},
       {C(225, 215, 200), C(80, 115, 190), C(180, 170, 160), C(255, 235, 200), C(55, 85, 120)},
       {C(255, 160, 90), C(60, 60, 140), C(170, 120, 100), C(255, 170, 100), C(90, 70, 90)},
-      {C(25, 35, 60), C(2, 4, 14), C(40, 45, 65), C(90, 100, 140), C(10, 20, 40)}},
+      {C(40, 50, 80), C(2, 4, 14), C(210, 218, 255), C(135, 145, 190), C(20, 34, 64)}},
      true, true, true, false, C(70, 160, 60), C(110, 80, 50),
      {C(150, 180, 120), C(110, 140, 90), C(190, 200, 160), C(120, 110, 80)}, 0, {}},
     {"ter_c_meridian", 32, CITY, "Meridian: a highland capital ringed by forest",
@@ -111,7 +117,7 @@ const PlanetDef kPlanets[] = {
      {{C(190, 215, 245), C(60, 110, 210), C(165, 175, 190), C(255, 252, 240), C(50, 90, 130)},
       {C(215, 210, 205), C(75, 110, 200), C(175, 170, 165), C(255, 240, 210), C(55, 85, 120)},
       {C(255, 140, 80), C(70, 50, 130), C(170, 115, 100), C(255, 160, 90), C(90, 70, 90)},
-      {C(20, 30, 55), C(2, 3, 12), C(35, 40, 60), C(80, 95, 135), C(10, 20, 40)}},
+      {C(36, 46, 76), C(2, 3, 12), C(205, 214, 255), C(130, 142, 188), C(20, 34, 64)}},
      true, true, true, false, C(60, 140, 50), C(100, 70, 45),
      {C(140, 170, 110), C(100, 130, 80), C(180, 190, 150), C(110, 100, 75)}, 0, {}},
     {"ter_d_ashfall", 41, RUINS, "Ashfall: the ruins of a bombed city",
@@ -121,7 +127,7 @@ const PlanetDef kPlanets[] = {
      {{C(200, 190, 170), C(130, 125, 120), C(165, 160, 150), C(235, 225, 200), C(80, 85, 80)},
       {C(205, 185, 160), C(125, 115, 110), C(170, 155, 140), C(240, 215, 180), C(85, 85, 75)},
       {C(220, 130, 80), C(70, 50, 60), C(150, 110, 95), C(240, 150, 100), C(90, 70, 60)},
-      {C(35, 30, 30), C(5, 4, 6), C(45, 40, 40), C(90, 80, 75), C(20, 20, 22)}},
+      {C(50, 44, 42), C(5, 4, 6), C(242, 232, 226), C(145, 135, 130), C(32, 32, 36)}},
      true, false, true, false, C(90, 100, 60), C(80, 60, 45),
      {C(150, 145, 130), C(115, 110, 100), C(185, 175, 160), C(95, 90, 85)}, 8,
      {"block2_des", "seven_des", "tablewide_des", "block1_des", "block3_des", "tabletall_des"}},
@@ -132,7 +138,7 @@ const PlanetDef kPlanets[] = {
      {{C(215, 205, 180), C(140, 150, 160), C(175, 170, 160), C(245, 235, 210), C(80, 85, 80)},
       {C(220, 195, 165), C(135, 135, 145), C(180, 165, 150), C(250, 225, 190), C(85, 85, 75)},
       {C(235, 140, 70), C(80, 60, 80), C(160, 115, 95), C(250, 160, 100), C(90, 70, 60)},
-      {C(30, 28, 32), C(4, 4, 8), C(42, 40, 44), C(85, 80, 85), C(20, 20, 22)}},
+      {C(46, 44, 50), C(4, 4, 8), C(236, 232, 242), C(140, 135, 145), C(32, 32, 36)}},
      true, true, true, false, C(100, 110, 60), C(90, 65, 45),
      {C(160, 150, 125), C(125, 115, 95), C(195, 185, 160), C(100, 95, 80)}, 6,
      {"block1_des", "tabletall_des", "seven_des", "block2_des", "tablewide_des", "block3_des"}},
@@ -143,7 +149,7 @@ const PlanetDef kPlanets[] = {
      {{C(195, 220, 245), C(70, 125, 215), C(165, 180, 175), C(255, 250, 230), C(45, 95, 125)},
       {C(220, 215, 200), C(80, 120, 200), C(175, 175, 160), C(255, 235, 195), C(50, 90, 120)},
       {C(255, 150, 80), C(70, 60, 140), C(165, 120, 100), C(255, 165, 95), C(90, 75, 90)},
-      {C(20, 32, 55), C(2, 4, 12), C(35, 42, 58), C(80, 95, 130), C(10, 22, 40)}},
+      {C(36, 48, 76), C(2, 4, 12), C(205, 216, 255), C(128, 142, 186), C(20, 36, 64)}},
      true, true, true, false, C(60, 150, 50), C(100, 70, 40),
      {C(140, 175, 105), C(100, 135, 75), C(180, 195, 145), C(115, 100, 70)}, 10,
      {"block4", "circle", "table", "block1", "platforms1", "Vaskor"}},
@@ -154,7 +160,7 @@ const PlanetDef kPlanets[] = {
      {{C(220, 230, 240), C(140, 170, 210), C(200, 205, 215), C(255, 252, 245), C(70, 100, 130)},
       {C(230, 225, 220), C(145, 160, 200), C(205, 200, 200), C(255, 240, 220), C(75, 100, 125)},
       {C(250, 180, 150), C(100, 100, 160), C(190, 160, 160), C(255, 190, 160), C(90, 90, 120)},
-      {C(30, 40, 60), C(3, 5, 14), C(50, 55, 70), C(110, 120, 150), C(15, 25, 45)}},
+      {C(44, 54, 80), C(3, 5, 14), C(215, 225, 255), C(150, 160, 195), C(24, 38, 66)}},
      true, true, true, true, C(60, 110, 70), C(80, 60, 45),
      {C(220, 225, 230), C(180, 185, 195), C(240, 245, 250), C(150, 155, 165)}, 6,
      {"block4", "circle", "platforms2", "block4", "table", "circle"}},
@@ -165,7 +171,7 @@ const PlanetDef kPlanets[] = {
      {{C(215, 215, 220), C(100, 150, 220), C(190, 180, 165), C(255, 245, 225), C(60, 100, 130)},
       {C(230, 210, 185), C(105, 140, 205), C(195, 175, 150), C(255, 230, 190), C(65, 95, 120)},
       {C(255, 150, 70), C(80, 60, 130), C(175, 120, 90), C(255, 160, 90), C(90, 75, 85)},
-      {C(28, 30, 50), C(3, 4, 12), C(45, 45, 60), C(95, 100, 130), C(15, 20, 40)}},
+      {C(42, 44, 68), C(3, 4, 12), C(228, 228, 255), C(140, 145, 180), C(24, 32, 60)}},
      false, true, false, false, C(0, 0, 0), C(0, 0, 0),
      {C(210, 185, 140), C(175, 145, 105), C(235, 215, 175), C(150, 120, 90)}, 16,
      {"block4", "circle", "platforms1", "table", "platforms2", "tabletall"}},
@@ -338,6 +344,16 @@ Image sky_image(const PlanetDef& p) {
 // ---------------------------------------------------------------------------------------------
 // Land textures and border masks (all tile seamlessly).
 
+// Light and shade of a tiling bumpy surface seen under a light from the south, the picture's
+// bottom (where the night's moon stands low and the day's sun leans): positive on the faces of the
+// bumps turned toward it, negative on those turned away, nothing on the average.  About -1..1.
+float bump_shade(float u, float v, int base, uint32_t seed, int octaves) {
+    const float d = 1.f / 256;
+    const float up = wn::tile_fbm(u, v + d, base, seed, octaves);
+    const float down = wn::tile_fbm(u, v - d, base, seed, octaves);
+    return (up - down) / (2 * d * base) * 1.5f;
+}
+
 Image ground_texture(Rgb base, uint32_t seed, int kind, bool ruined) {
     // kind: 0 flat, 1 second flat, 2 hill/rock, 3 city ground, 4 block footprint, 5 tower plaza, 6 water
     const int S = 256;
@@ -350,15 +366,23 @@ Image ground_texture(Rgb base, uint32_t seed, int kind, bool ruined) {
             float k = 1.f;
             Rgb c = base;
             switch (kind) {
-            case 0: k = 0.8f + 0.35f * n + 0.15f * (fine - 0.5f); break;
+            case 0: {  // clumps and stones that catch the light on one side
+                float clumps = bump_shade(u, v, 24, seed + 31, 3);
+                k = 0.8f + 0.35f * n + 0.2f * (fine - 0.5f) + 0.22f * clumps;
+                break;
+            }
             case 1: {
                 float patch = wn::smoothstep(0.45f, 0.6f, wn::tile_fbm(u, v, 6, seed + 11, 3));
-                k = 0.75f + 0.3f * n + 0.2f * (fine - 0.5f) + 0.12f * patch;
+                float clumps = bump_shade(u, v, 32, seed + 31, 3);
+                k = 0.75f + 0.3f * n + 0.2f * (fine - 0.5f) + 0.12f * patch + 0.22f * clumps;
                 break;
             }
             case 2: {
-                float strata = 0.5f + 0.5f * std::sin((v + 0.15f * n) * 6.2831853f * 6.f);
-                k = 0.7f + 0.3f * strata * n + 0.3f * (fine - 0.5f);
+                const float phase = (v + 0.15f * n) * 6.2831853f * 6.f;
+                float strata = 0.5f + 0.5f * std::sin(phase);
+                float ledges = std::cos(phase);  // the strata's faces turned to the light, and away
+                k = 0.7f + 0.3f * strata * n + 0.3f * (fine - 0.5f) + 0.15f * ledges +
+                    0.15f * bump_shade(u, v, 24, seed + 31, 3);
                 break;
             }
             case 3: {  // paved ground with a kerb along the cell's edges
