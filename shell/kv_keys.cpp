@@ -91,6 +91,29 @@ bool is_live_enemy(int i) {
     return slot_occupied(i) && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on;
 }
 
+// The character a keypad key prints (its digit, sign or point), 0 for the other keys; the keypad's
+// key numbers are 96..111, 108 none.
+char keypad_char(unsigned vk) {
+    if (vk >= 96 && vk <= 105) return char('0' + int(vk - 96));
+    switch (vk) {
+    case 106: return '*';
+    case 107: return '+';
+    case 109: return '-';
+    case 110: return '.';
+    case 111: return '/';
+    default: return 0;
+    }
+}
+
+// What a key types into a text line: its character, on the keypad the one printed on the key;
+// nothing for a character that cannot be shown, nor for the keys whose numbers only happen to be
+// those of signs and letters (Page Up and Down, End, Home, Insert, Delete, the function keys).
+char typed_char(unsigned vk, char c) {
+    if ((vk >= 33 && vk <= 36) || vk == 45 || vk == 46 || (vk >= 112 && vk <= 123)) return 0;
+    if (char kp = keypad_char(vk)) return kp;
+    return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127 ? c : 0;
+}
+
 // The games with a chat, on this screen: between two machines on every screen, online in battle.
 bool chat_game(int screen) {
     return sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && screen == SCR_BATTLE);
@@ -268,6 +291,7 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps) {
     case 219: c = '{'; break;
     case 220: c = '\\'; break;
     case 221: c = '}'; break;
+    case 222: c = '"'; break;
     default: break;
     }
     if (mnw.lang == 1 && vk == 54) c = '_';
@@ -285,6 +309,7 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps) {
         case '?': c = '/'; break;
         case '~': c = 96; break;
         case '|': c = '\\'; break;
+        case '"': c = '\''; break;
         default: break;
         }
     } else {
@@ -295,6 +320,7 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps) {
         else if (c == '\\') c = '|';
     }
     k.chr = c;
+    k.text = typed_char(vk, c);
     return k;
 }
 
@@ -319,22 +345,20 @@ void MACIBM_handlekey(unsigned int vk, long mods) {
     const bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
     if (!dialog_up) APPLICATION_handlekey(type, type == 1 ? k.code : int(k.chr));
 
-    char c = k.chr;
     bool arrow = k.code == KEY_LEFT || k.code == KEY_RIGHT || k.code == KEY_UP || k.code == KEY_DOWN ||
                  k.code == KEY_SHIFT_UP || k.code == KEY_SHIFT_LEFT || k.code == KEY_SHIFT_DOWN ||
                  k.code == KEY_SHIFT_RIGHT;
-    if (c == '+' || c == '=' || c == '-' || c == '_' || k.code == KEY_TAB || arrow) return;
+    if (k.code == KEY_TAB || arrow) return;
 
+    // Every character a key types goes into the line, - = + and _ too: the keys that also zoom or
+    // set the radar range in battle have done so above, and the line takes them as any other.
     size_t len = strnlen(g_cs_input, STR_LEN - 1);
     if (k.code == KEY_DELETE || k.code == 0x6d00) {
         if (len > 0) g_cs_input[len - 1] = 0;
-    } else if (k.code != KEY_ENTER && k.code != KEY_SHIFT) {
-        // Only characters that can be shown go into the line (Ctrl, Alt and the like have none).
-        if (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127) {
-            if (len >= STR_LEN - 1) len = STR_LEN - 2;
-            g_cs_input[len] = c;
-            g_cs_input[len + 1] = 0;
-        }
+    } else if (k.text) {
+        if (len >= STR_LEN - 1) len = STR_LEN - 2;
+        g_cs_input[len] = k.text;
+        g_cs_input[len + 1] = 0;
     }
     // In battle the chat text follows the typed line, so the cockpit shows what is being typed.
     if (net.typing_message && mnw.win_mode == SCR_BATTLE) typed_line_to_chat();

@@ -25,6 +25,7 @@ void APPLICATION_handlekey(int use_code, int int_key);
 struct key_translation {
     int code;      // program key code, KEY_NONE when the key has none
     char chr;      // the character
+    char text;     // what the key types into a text line, 0 for nothing
     int special;   // Tab, the arrows (shifted or not) and keypad 1-6 and 8
 };
 key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps);

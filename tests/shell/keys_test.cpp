@@ -64,16 +64,40 @@ TEST_F(KeysTest, TranslationTable) {
     mnw.lang = 0;
 }
 
-TEST_F(KeysTest, TheTextLineTakesCharactersButNeverGameKeys) {
+// What each key types into a text line: the character it prints, the keypad's digits and signs
+// too; nothing for the keys whose numbers are only those of letters and signs.
+TEST_F(KeysTest, EachKeyTypesTheCharacterItPrints) {
+    struct Case { unsigned vk; int shift; char text; };
+    const Case cases[] = {
+        {'A', 0, 'a'},  {'A', 1, 'A'},  {'7', 1, '&'},  {187, 0, '='}, {187, 1, '+'}, {189, 0, '-'},
+        {189, 1, '_'},  {'5', 1, '%'},  {191, 1, '?'},  {222, 0, '\''}, {222, 1, '"'}, {' ', 0, ' '},
+        {96, 0, '0'},   {97, 0, '1'},   {104, 0, '8'},  {105, 0, '9'}, {106, 0, '*'}, {107, 0, '+'},
+        {109, 0, '-'},  {110, 0, '.'},  {111, 0, '/'},  {109, 1, '-'},
+        {112, 0, 0},    {120, 0, 0},    {121, 0, 0},    {123, 0, 0},   {33, 0, 0},    {36, 0, 0},
+        {45, 0, 0},     {46, 0, 0},     {13, 0, 0},     {16, 0, 0},    {17, 0, 0},    {27, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vk " << c.vk << " shift " << c.shift);
+        EXPECT_EQ(MACIBM_translate_key(c.vk, c.shift, 0).text, c.text);
+    }
+}
+
+TEST_F(KeysTest, TheTextLineTakesEveryCharacterTypedButNoSpecialKey) {
     mnw.win_mode = 4;  // a set-up screen: no battle keys act
     for (unsigned vk : {'A', 'B', 'C'}) press(vk);
     press('A', 1);
     EXPECT_EQ(std::string(g_cs_input), "abcA");
-    press(187);              // '='
-    press(189, 1);           // '_'
     press(38, 1);            // Shift+Up: special, never typed
     press(9);                // Tab
     press(17);               // Ctrl shows nothing
+    press(112);              // F1 has no character of its own
+    EXPECT_EQ(std::string(g_cs_input), "abcA");
+    press(187);              // '='
+    press(189, 1);           // '_'
+    press(109);              // the keypad's '-'
+    press(107);              // and its '+'
+    EXPECT_EQ(std::string(g_cs_input), "abcA=_-+");
+    for (int k = 0; k < 4; ++k) press(8);
     EXPECT_EQ(std::string(g_cs_input), "abcA");
     press(8);
     EXPECT_EQ(std::string(g_cs_input), "abc");
@@ -222,6 +246,39 @@ TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
     EXPECT_EQ(ata1[12].integrity, 100);  // the enemy is not of the team
     EXPECT_FLOAT_EQ(ata1[14].integrity, 50);  // half the blast of slot 0's full integrity at 500 m
     EXPECT_LT(ata2[0].rank, 8);
+}
+
+// A line with signs typed as a player types it, on the set-up screens' chat and in the battle's:
+// every sign goes into the line, and in the battle none of them zooms or changes the radar range
+// while the chat line is open; closed again, - and = zoom once more.
+TEST_F(KeysTest, SignsGoIntoTheChatLineAndZoomOnlyInTheBattle) {
+    // the keys for "Got it - A_OK! 100% +=?": letter, Shift
+    const std::pair<unsigned, int> keys[] = {
+        {'G', 1}, {'O', 0}, {'T', 0}, {' ', 0}, {'I', 0}, {'T', 0}, {' ', 0}, {189, 0}, {' ', 0}, {'A', 1},
+        {189, 1}, {'O', 1}, {'K', 1}, {'1', 1}, {' ', 0}, {'1', 0}, {'0', 0}, {'0', 0}, {'5', 1}, {' ', 0},
+        {187, 1}, {187, 0}, {191, 1}};
+    sta2.game_type = GAME_TWO_MACHINE;
+    for (int screen : {SCR_MULTIPLAYER, SCR_BATTLE}) {
+        SCOPED_TRACE(screen);
+        mnw.win_mode = screen;
+        g_cs_input[0] = 0;
+        net.str_mess_snd[0] = 0;
+        net.typing_message = 1;
+        set.rad_range = 2000;
+        for (const auto& [vk, shift] : keys) press(vk, shift);
+        EXPECT_EQ(std::string(g_cs_input), "Got it - A_OK! 100% +=?");
+        EXPECT_EQ(con.zoom_req, 1);
+        EXPECT_EQ(set.rad_range, 2000);
+        EXPECT_EQ(ata1[0].thrott_cha_req_RAT, 0) << "the digits set no throttle";
+    }
+    EXPECT_EQ(std::string(net.str_mess_snd), "Got it - A_OK! 100% +=?");
+    net.typing_message = 0;
+    press(187);
+    EXPECT_EQ(con.zoom_req, 2);
+    press(189);
+    EXPECT_EQ(con.zoom_req, 1);
+    press(187, 1);
+    EXPECT_LT(set.rad_range, 2000);
 }
 
 TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
