@@ -91,6 +91,17 @@ bool is_live_enemy(int i) {
     return slot_occupied(i) && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on;
 }
 
+// Whether the strategic options were shown before the F9 that armed self-destruct.
+int options_before_arming = 0;
+
+// A key that disarms self-destruct and does nothing of its own: the options panel, which the
+// arming F9 showed, is put back as it was before.
+void disarm_self_destruct() {
+    if (!sta2.destruct_consider) return;
+    sta2.destruct_consider = 0;
+    set.strat_up = options_before_arming;
+}
+
 // The character a keypad key prints (its digit, sign or point), 0 for the other keys; the keypad's
 // key numbers are 96..111, 108 none.
 char keypad_char(unsigned vk) {
@@ -413,10 +424,13 @@ void function_key(int key) {
                 }
             }
         }
+        if (!sta2.destruct_consider) options_before_arming = set.strat_up;
         sta2.destruct_consider = 1;
         set.strat_up = 1;
+    } else if (key >= FKEY_F1 && key <= FKEY_F8) {
+        sta2.destruct_consider = 0;  // a wingman key or an order: it has done its own work on the options
     } else {
-        sta2.destruct_consider = 0;
+        disarm_self_destruct();
     }
     if (key == FKEY_F12 && chat_game(mnw.win_mode)) {
         net.typing_message = !net.typing_message;
@@ -430,7 +444,7 @@ void APPLICATION_handlekey(int use_code, int int_key) {
     mnw.key_pressed = c;
     if (mnw.paused && c != 'p' && c != 'P') return;
     if (sta2.destruct_consider) {
-        sta2.destruct_consider = 0;
+        disarm_self_destruct();
         return;
     }
     int screen = mnw.win_mode;

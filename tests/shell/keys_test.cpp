@@ -349,6 +349,40 @@ TEST_F(KeysTest, PauseAndSelfDestructSwallowKeys) {
     EXPECT_EQ(con.view_type, 3);
 }
 
+// F9 arms self-destruct and shows its warning in the options panel; any other key disarms it and
+// does nothing else: the panel is as it was before F9, closed when F9 opened it.  The wingman keys
+// and the orders (F1 to F8) do their own work on the options, as without F9.
+TEST_F(KeysTest, ADisarmingKeyLeavesTheOptionsAsTheyWereBeforeF9) {
+    struct Case { const char* what; int panel_before; unsigned vk; int shift; int panel_after; };
+    const Case cases[] = {
+        {"W, panel closed", 0, 'W', 0, 0},      {"W, panel open", 1, 'W', 0, 1},
+        {"Enter, panel closed", 0, 13, 0, 0},   {"an arrow, panel closed", 0, 38, 0, 0},
+        {"Shift+F1, panel closed", 0, 112, 1, 0}, {"F11, panel closed", 0, 122, 0, 0},
+        {"Insert (F10), panel open", 1, 45, 0, 1}, {"F8 closes the options", 1, 119, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        con.view_type = VIEW_LEFT90;
+        set.strat_up = c.panel_before;
+        msc.wing_command = -1;
+        press(120);  // F9
+        EXPECT_EQ(sta2.destruct_consider, 1);
+        EXPECT_EQ(set.strat_up, 1);
+        press(c.vk, c.shift);
+        EXPECT_EQ(sta2.destruct_consider, 0);
+        EXPECT_EQ(set.strat_up, c.panel_after);
+        EXPECT_EQ(con.view_type, VIEW_LEFT90) << "the key does nothing else";
+        EXPECT_EQ(ata1[0].integrity, 0) << "nothing destroyed";
+    }
+    // F9, then F5: the order goes to the whole team, and the options close.
+    set.strat_up = 0;
+    press(120);
+    press(116);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    EXPECT_EQ(set.strat_up, 0);
+    EXPECT_EQ(ata2[0].attack_mode, ATTACK_AT_WILL);
+}
+
 TEST_F(KeysTest, CamerasZoomAndRadar) {
     const int q_ring[] = {0, 1, 3, 5, 7, 6, 4, 2, 0};
     for (int k = 0; k < 8; ++k) {
