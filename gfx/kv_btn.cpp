@@ -450,15 +450,36 @@ int BTN_big_name_list(float x, float y, const char* name, const char* id, int* c
     return result;
 }
 
+namespace {
+
+// How far the box frame's drawn edges lie above and below its centre (its piece is taller, the
+// rest of it clear).
+constexpr float BOX_FRAME_HALF_HEIGHT = 8;
+
+// The frame of a text line dim characters long at (x, y), and whether this pass's click fell on
+// it: the whole frame the player sees takes the click, not only the text's own cells.
+bool text_frame_clicked(float x, float y, int dim) {
+    const float w = 6.0f * float(dim) + 10, cx = x + 3.0f * float(dim) - 2, cy = y + 3;
+    BTN_frame1(3, cx, cy, w);
+    return mnw.mouse_clicked && inside(cx - w / 2, cy - BOX_FRAME_HALF_HEIGHT, cx + w / 2, cy + BOX_FRAME_HALF_HEIGHT);
+}
+
+// The entry field this_field takes the keys, going on from its text.
+void take_the_keys(const char* string, int this_field, int* selected_field) {
+    *selected_field = this_field;
+    C_to_C(string, g_cs_input);
+}
+
+}  // namespace
+
 int BTN_enterstring(float x, float y, char* string, int dim, int color, int this_field, int* selected_field,
                     const char* label) {
     dim = intlim(dim, 1, 500);
-    BTN_frame1(3, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10);
+    const bool clicked = text_frame_clicked(x, y, dim);
     BTN_util_draw_label(x + 6.0f * dim + 6, y, 2, label);
     OGL_string(color, x, y, string, 9999, 104);
-    if (mnw.mouse_clicked && inside(x, y, x + 6.0f * dim, y + 8)) {
-        *selected_field = this_field;
-        C_to_C(string, g_cs_input);
+    if (clicked) {
+        take_the_keys(string, this_field, selected_field);
         return 1;
     }
     if (*selected_field == this_field) {
@@ -475,7 +496,8 @@ void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ)
     // the message lines hold 149 characters
     dim = intlim(dim, 1, int(sizeof net.str_mess_snd));
     BTN_enterstring(x, y + 24, net.str_mess_snd, dim, 66, this_targ, current_targ, "");
-    BTN_frame1(3, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10);
+    // a click on the received line takes the keys into the chat as well: both lines are the chat
+    if (text_frame_clicked(x, y, dim)) take_the_keys(net.str_mess_snd, this_targ, current_targ);
     char received[sizeof net.str_mess_rcv];  // a received line need not end inside its field
     memcpy(received, net.str_mess_rcv, sizeof received);
     received[sizeof received - 1] = 0;

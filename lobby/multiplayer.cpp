@@ -21,6 +21,7 @@ int edit_targ = -999;  // 0 the address field, 1 the chat line, -999 none
 char linked_address[16] = {};  // the other machine's address as the link knows it
 
 constexpr int GREEN = 66, WHITE = 61, YELLOW = 85, WARN = 72, BAD_ADDRESS = 84;
+constexpr float ADDRESS_X = 166;  // where the address field's text starts: its frame ends short of the panel
 
 void text(int color, float x, float y, const char* s) { OGL_string(color, x, y, s, 480, 104); }
 
@@ -66,7 +67,9 @@ void handle_multiplayer() {
          "Regular modems better stick to fewer ATAWs in combat. Cable-modems and LAN's can go for full "
          "five-on-five frag-fests.");
 
-    BTN_enterstring(178, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? GREEN : BAD_ADDRESS, 0, &edit_targ, "");
+    // The address field stands clear of the panel, named on its left like the fleet cap below it.
+    BTN_enterstring(ADDRESS_X, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? GREEN : BAD_ADDRESS, 0, &edit_targ, "");
+    BTN_util_draw_label(ADDRESS_X - 11, 548, 0, "-friend's address");
     multiplayer_address_edited();
     BTN_chat_lines(44, 52, 150, 1, &edit_targ);
 

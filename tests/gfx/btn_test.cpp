@@ -377,6 +377,37 @@ TEST_F(Widgets, TextFieldsShareTheKeyLine) {
     net.str_mess_rcv[0] = 0;
 }
 
+// The whole frame a field draws takes the click that selects it, its edges too, and nothing
+// beside it; a click on the chat's received line takes the keys into the chat as well.
+TEST_F(Widgets, TheFrameClickedTakesTheKeys) {
+    char address[16] = "127.0.0.2";
+    // the frame of a 16-character field at (178, 548): 171..277 across, 543..559 up
+    struct Case { float x, y; bool takes; };
+    const Case cases[] = {{180, 551, true},  {172, 544, true},  {276, 558, true}, {220, 558, true},
+                          {220, 544, true},  {170, 551, false}, {278, 551, false}, {220, 541, false},
+                          {220, 561, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        int selected = 1;
+        pointer(c.x, c.y, 1);
+        EXPECT_EQ(BTN_enterstring(178, 548, address, 16, 66, 0, &selected, ""), c.takes ? 1 : 0);
+        EXPECT_EQ(selected, c.takes ? 0 : 1);
+    }
+    for (float y : {52.0f + 3, 76.0f + 3, 76.0f + 10}) {  // the received line, the line typed, its top edge
+        SCOPED_TRACE(y);
+        int field = 0;
+        C_to_C("127.0.0.2", g_cs_input);
+        C_to_C("on my way", net.str_mess_snd);
+        pointer(300, y, 1);
+        BTN_chat_lines(44, 52, 150, 1, &field);
+        EXPECT_EQ(field, 1);
+        EXPECT_EQ(net.typing_message, 1);
+        EXPECT_STREQ(g_cs_input, "on my way") << "typing goes on from the chat's own text";
+    }
+    pointer(-500, -500);
+    net.str_mess_snd[0] = 0;
+}
+
 TEST_F(Widgets, BoxedDisplayNeedsBoxes) {
     alerts = 0;
     util_alert_hook = count_alert;
