@@ -18,6 +18,7 @@
 #include "platform/plat_net.h"
 #include "platform/platform.h"
 #include "util/kv_alert.h"
+#include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
@@ -161,6 +162,19 @@ void swap_words(unsigned char* b, int from, int to) {
     }
 }
 
+// The other machine's settings as its last record brought them (the fleet cap held to its range).
+sta1_struct peer_settings;
+bool have_peer_settings = false;
+
+// Whether settings a come before settings b in the order both machines settle a difference by:
+// planet folder name, then time of day, fleet cap and difficulty.
+bool settled_first(const sta1_struct& a, const sta1_struct& b) {
+    if (int c = strncmp(a.pla_name, b.pla_name, sizeof a.pla_name)) return c < 0;
+    if (a.time_of_day != b.time_of_day) return a.time_of_day < b.time_of_day;
+    if (a.max_flt_ton != b.max_flt_ton) return a.max_flt_ton < b.max_flt_ton;
+    return a.difficulty < b.difficulty;
+}
+
 void handle_settings(const unsigned char* payload, int index) {
     sta1_struct r;
     memcpy(&r, payload, sizeof r);
@@ -173,11 +187,16 @@ void handle_settings(const unsigned char* payload, int index) {
         net_log_bad("a settings record (STA1) with values out of range", payload, 0);
         return;
     }
-    int own_a = sta1.a;
-    int peer_a = r.a;
+    r.max_flt_ton = std::fmin(std::fmax(r.max_flt_ton, FLEET_TON_LOW), FLEET_TON_HIGH);
+    peer_settings = r;
+    have_peer_settings = true;
+    sta1.a_them = mirror_slot(r.a);
+    // From Arm ATAW on, a machine keeps its own settings and only notes the other's: the battle
+    // starts from the two as net_agree_settings settles them.
+    if (sta2.game_type == GAME_TWO_MACHINE && (mnw.win_mode == SCR_ARMATAW || mnw.win_mode == SCR_BATTLE)) return;
+    const int own_a = sta1.a, them = sta1.a_them;
     sta1 = r;
-    sta1.max_flt_ton = std::fmin(std::fmax(sta1.max_flt_ton, FLEET_TON_LOW), FLEET_TON_HIGH);
-    sta1.a_them = mirror_slot(peer_a);
+    sta1.a_them = them;
     sta1.a = own_a;
     if (sta2.game_type == GAME_ONLINE) {
         net.con_result = 2;
@@ -452,4 +471,18 @@ int net_socket_open() { return sock >= 0; }
 
 bool net_port_busy() { return !set_up && bind_failed; }
 
-void net_retry_link() { bind_failed = false; }
+void net_retry_link() {
+    bind_failed = false;
+    have_peer_settings = false;  // a link that starts again has heard nothing of the other's settings yet
+}
+
+void net_agreed_settings(sta1_struct* out) {
+    *out = sta1;
+    if (!have_peer_settings || !settled_first(peer_settings, sta1)) return;
+    memcpy(out->pla_name, peer_settings.pla_name, sizeof out->pla_name);
+    out->max_flt_ton = peer_settings.max_flt_ton;
+    out->time_of_day = peer_settings.time_of_day;
+    out->difficulty = peer_settings.difficulty;
+}
+
+void net_agree_settings() { net_agreed_settings(&sta1); }

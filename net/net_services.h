@@ -5,6 +5,7 @@
 
 struct ata1_struct;
 struct ata2_struct;
+struct sta1_struct;
 
 // ---- link layer -----------------------------------------------------------------------------
 // Frames `length` bytes of `data` under the 4-character tag with the index byte and sends them as
@@ -21,6 +22,16 @@ bool net_port_busy();
 // The next net_re_init_IPs tries to open the link again (a network screen entered, an address
 // typed).
 void net_retry_link();
+// The settings of a two-machine battle.  Both machines send their whole settings record once a
+// second on the set-up screens and take the other's as it arrives, so two records sent at about
+// the same time cross and swap what the two hold.  From Arm ATAW on, where nothing of them can be
+// chosen, a machine keeps its own (and sends them on entering it) and notes the other's; the
+// battle on both starts from the agreed settings: of the two, the one with the planet name first
+// in order, then the earlier time of day, the lower fleet cap, the lower difficulty.  The own
+// slot stays, and the other's as its record gave it.
+void net_agreed_settings(sta1_struct* out);
+// sta1 becomes the agreed settings.
+void net_agree_settings();
 // Handles every datagram in the receive ring, in ring order, then empties it.
 void net_listen();
 // Socket notification: 1 takes one waiting datagram into the next ring buffer, 2 a write done.

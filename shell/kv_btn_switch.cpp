@@ -35,6 +35,13 @@ bool linked_two_machines() { return sta2.game_type == GAME_TWO_MACHINE && net.co
 
 void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1); }
 
+// The fleet cap a two-machine battle will start from.
+float agreed_fleet_cap() {
+    sta1_struct agreed;
+    net_agreed_settings(&agreed);
+    return agreed.max_flt_ton;
+}
+
 // The six refusals; true when the change may go ahead.
 bool change_allowed(int from, int to) {
     if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
@@ -73,7 +80,7 @@ bool change_allowed(int from, int to) {
                          "Put at least ONE weapon on each ATAW.", "", ALERT_NOTICE);
             return false;
         }
-        if (sta2.game_type == GAME_TWO_MACHINE && total > sta1.max_flt_ton) {
+        if (sta2.game_type == GAME_TWO_MACHINE && total > agreed_fleet_cap()) {
             MACIBM_alert(0, "The total fleet weight is above the maximum allowable fleet weight!",
                          "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
                          "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
@@ -138,6 +145,9 @@ void switch_screen_control(float x, float y, int button_screen) {
     if (linked_two_machines()) announce(button_screen);
 
     if (button_screen < 0 || button_screen > 10) return;
+    // Between two machines the battle starts from the settings both agree on; the settings this
+    // machine comes to Arm ATAW with, which it keeps there, go to the other machine at once.
+    if (sta2.game_type == GAME_TWO_MACHINE && button_screen == SCR_BATTLE) net_agree_settings();
     mnw.win_mode = button_screen;
     // A new screen never starts paused (a pause left on in battle would freeze the next one).
     mnw.paused = 0;
@@ -152,4 +162,5 @@ void switch_screen_control(float x, float y, int button_screen) {
     if (button_screen == SCR_VIRTWORLD) sta2.game_type = GAME_ONLINE;
     if (button_screen == SCR_MULTIPLAYER) sta2.game_type = GAME_TWO_MACHINE;
     if (button_screen == SCR_STRATPREFS) sta2.game_type = GAME_STRATEGIC;
+    if (button_screen == SCR_ARMATAW && linked_two_machines()) net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
 }

@@ -3,6 +3,7 @@
 // and the chat line.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "net_fixture.h"
 #include "util/kv_alert.h"
 #include "platform/plat_net.h"
+#include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/shell_records.h"
@@ -206,6 +208,7 @@ TEST_F(LinkTest, OnlyTheAgreedPeerIsHeardAndOnlyInTheNetworkGames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh_link(c.game_type);
+        mnw.win_mode = SCR_MULTIPLAYER;  // a set-up screen, where the other machine's settings are taken
         net.con_result = 1;
         const sta1_struct before = sta1;
         const std::vector<unsigned char> records[] = {
@@ -304,6 +307,7 @@ TEST_F(LinkTest, BigEndianRecordsAreTurnedAround) {
     s.a = 1;
     to_big_endian(&s, sizeof s, 150);
     net.con_result = 2;
+    mnw.win_mode = SCR_QUICKPREFS;
     receive(frame("STA1", 0, &s, sizeof s, '1'));
     EXPECT_STREQ(sta1.pla_name, "ter_d_ruin");
     EXPECT_EQ(sta1.max_flt_ton, 750000.0f);
@@ -315,6 +319,7 @@ TEST_F(LinkTest, BigEndianRecordsAreTurnedAround) {
 // The settings record keeps the own player slot; a record whose values index nothing is dropped;
 // online, it completes the link and assigns the side.
 TEST_F(LinkTest, SettingsRecordKeepsTheOwnSlotAndChecksItsValues) {
+    mnw.win_mode = SCR_MULTIPLAYER;
     sta1.a = 2;
     sta1_struct s{};
     snprintf(s.pla_name, sizeof s.pla_name, "%s", "metal_cobalt");
@@ -363,6 +368,75 @@ TEST_F(LinkTest, SettingsRecordKeepsTheOwnSlotAndChecksItsValues) {
     EXPECT_EQ(ata2[0].team, 1);
     EXPECT_EQ(ata1[0].ATA1_ints / 3604480, 1) << "the own record is packed again with the side";
     EXPECT_EQ(alerts_fatal, 0);
+}
+
+// Between two machines the settings are taken as they arrive on the set-up screens; from Arm ATAW
+// on a machine keeps its own and notes the other's, and both battles start from the same settings
+// of the two, whichever machine works them out: the one with the planet name first, then the
+// earlier time of day, the lower fleet cap, the lower difficulty.  The own slot stays.
+TEST_F(LinkTest, TheBattleStartsFromTheSettingsBothMachinesAgreeOn) {
+    auto settings = [](const char* planet, int time, float cap, int difficulty, int a) {
+        sta1_struct s{};
+        snprintf(s.pla_name, sizeof s.pla_name, "%s", planet);
+        s.time_of_day = time, s.max_flt_ton = cap, s.difficulty = difficulty, s.a = a;
+        return s;
+    };
+    // The settings machine "own" starts its battle from when "other"'s record has come to its Arm
+    // ATAW screen.
+    auto agreed_on = [&](const sta1_struct& own, const sta1_struct& other) {
+        fresh_link(2);
+        sta1 = own;
+        mnw.win_mode = SCR_ARMATAW;
+        receive(frame("STA1", 0, &other, sizeof other));
+        EXPECT_EQ(0, memcmp(&sta1, &own, offsetof(sta1_struct, a_them))) << "kept on Arm ATAW";
+        EXPECT_EQ(sta1.a_them, mirror_slot(other.a));
+        sta1_struct agreed;
+        net_agreed_settings(&agreed);
+        EXPECT_EQ(agreed.a, own.a);
+        EXPECT_EQ(agreed.a_them, mirror_slot(other.a));
+        return agreed;
+    };
+    struct Case { const char* what; sta1_struct first, second; };
+    const Case cases[] = {
+        {"the planet decides first", settings("ter_d_ruin", 3, 2500000, 5, 0), settings("ter_h_highland", 0, 105000, 1, 1)},
+        {"then the time of day", settings("ter_h_highland", 1, 900000, 3, 2), settings("ter_h_highland", 2, 600000, 3, 0)},
+        {"then the fleet cap", settings("ter_h_highland", 2, 600000, 4, 1), settings("ter_h_highland", 2, 900000, 3, 1)},
+        {"then the difficulty", settings("ter_h_highland", 2, 600000, 2, 4), settings("ter_h_highland", 2, 600000, 3, 3)},
+        {"the same settings", settings("ter_h_highland", 2, 600000, 3, 0), settings("ter_h_highland", 2, 600000, 3, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int way = 0; way < 2; ++way) {
+            const sta1_struct& own = way ? c.second : c.first;
+            const sta1_struct& other = way ? c.first : c.second;
+            const sta1_struct agreed = agreed_on(own, other);
+            EXPECT_STREQ(agreed.pla_name, c.first.pla_name) << way;
+            EXPECT_EQ(agreed.time_of_day, c.first.time_of_day) << way;
+            EXPECT_EQ(agreed.max_flt_ton, c.first.max_flt_ton) << way;
+            EXPECT_EQ(agreed.difficulty, c.first.difficulty) << way;
+            net_agree_settings();
+            EXPECT_EQ(0, memcmp(&sta1, &agreed, sizeof agreed)) << way;
+        }
+    }
+
+    // In the battle a record is noted, not taken; on the set-up screens it is taken.
+    const sta1_struct own = settings("ter_h_highland", 2, 600000, 3, 1);
+    const sta1_struct other = settings("ter_h_highland", 1, 600000, 3, 0);
+    fresh_link(2);
+    sta1 = own;
+    mnw.win_mode = SCR_BATTLE;
+    receive(frame("STA1", 0, &other, sizeof other));
+    EXPECT_EQ(sta1.time_of_day, 2);
+    mnw.win_mode = SCR_QUICKPREFS;
+    receive(frame("STA1", 0, &other, sizeof other));
+    EXPECT_EQ(sta1.time_of_day, 1);
+    EXPECT_EQ(sta1.a, 1);
+    // A link begun again has heard nothing of the other machine's settings: the own stand.
+    sta1 = own;
+    net_retry_link();
+    sta1_struct agreed;
+    net_agreed_settings(&agreed);
+    EXPECT_EQ(agreed.time_of_day, 2);
 }
 
 // Two datagrams in buffers 99 and 0 in one pass: buffer 0 is handled first.  A chat line of 200

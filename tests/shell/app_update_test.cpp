@@ -207,7 +207,8 @@ TEST_F(AppUpdateTest, InBattleOnlySharedScreensAreFollowed) {
         for (int pass = 0; pass < 3 && mnw.win_mode == SCR_BATTLE; ++pass) APPLICATION_update();
         EXPECT_EQ(mnw.win_mode, c.followed ? c.screen : SCR_BATTLE);
         EXPECT_EQ(sta2.game_type, GAME_TWO_MACHINE);
-        EXPECT_EQ(g_net_sent.count, c.followed ? 1 : 0);
+        // the screen announced; on Arm ATAW also the settings this machine keeps there
+        EXPECT_EQ(g_net_sent.count, !c.followed ? 0 : c.screen == SCR_ARMATAW ? 2 : 1);
     }
     xer.close();
     const std::string noted = read_file(log);

@@ -3,7 +3,9 @@
 #include "shell/kv_btn_switch.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
+#include "net/net_internal.h"
 #include "net/net_services.h"
+#include "platform/plat_net.h"
 #include "support/net_tap.h"
 
 namespace {
@@ -114,6 +116,59 @@ TEST_F(SwitchTest, SwitchSetsGameTypeRunsTheHookAndClearsState) {
     EXPECT_EQ(BTN_screen_we_are_waiting_for(), 11);
     EXPECT_STREQ(BTN_screen_button_text(4), "   Quick Game    ");
     EXPECT_STREQ(BTN_screen_button_text(10), "     Intro       ");
+}
+
+// A linked two-machine game: the machine that comes to Arm ATAW sends the settings it comes with
+// and keeps them there; what the other machine's record says is only noted, and the battle starts
+// from the settings both agree on, the fleet cap that lets a fleet in among them.
+TEST_F(SwitchTest, TwoMachinesGoIntoBattleWithTheSettingsBothAgreeOn) {
+    sta2.game_type = GAME_TWO_MACHINE;
+    net.con_result = 2;
+    net.use_ip[1] = 1;
+    snprintf(net.str_ipad_them[1], 16, "%s", "127.0.0.2");
+    net_resolve_slots();
+    uint32_t peer = 0;
+    ASSERT_TRUE(plat_ipv4_of_text("127.0.0.2", &peer));
+    net_retry_link();  // nothing heard of the other machine's settings yet
+    armed_ataw(0, 4, 150000, {1});
+    snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
+    sta1.time_of_day = 2;
+    sta1.max_flt_ton = 500000;
+    sta1.difficulty = 3;
+    sta2.mode_other_guy_waiting_for = SCR_ARMATAW;
+    g_net_sent = {};
+    ASSERT_EQ(go(SCR_QUICKPREFS, SCR_ARMATAW), SCR_ARMATAW);
+    EXPECT_STREQ(g_net_sent.tag, "STA1");
+    EXPECT_EQ(g_net_sent.length, int(sizeof(sta1_struct)));
+    EXPECT_STREQ(g_net_sent.data, "ter_h_highland");
+
+    // The other machine's record, sent as this machine's crossed it: afternoon, and a cap below
+    // this fleet's mass.
+    sta1_struct other = sta1;
+    other.time_of_day = 1;
+    other.max_flt_ton = 140000;
+    other.a = 0;
+    std::vector<unsigned char> d(sizeof other + 23, 0);
+    memcpy(d.data(), "STA1", 4);
+    d[5] = d[6 + sizeof other] = '0';
+    memcpy(d.data() + 6, &other, sizeof other);
+    net_inject(d.data(), int(d.size()), peer);
+    net_listen();
+    EXPECT_EQ(sta1.time_of_day, 2) << "kept on Arm ATAW";
+    EXPECT_EQ(sta1.max_flt_ton, 500000.0f);
+    EXPECT_EQ(sta1.a_them, 10);
+
+    sta2.mode_other_guy_waiting_for = SCR_BATTLE;
+    EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_ARMATAW) << "over the agreed cap";
+    other.max_flt_ton = 160000;
+    memcpy(d.data() + 6, &other, sizeof other);
+    net_inject(d.data(), int(d.size()), peer);
+    net_listen();
+    EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_BATTLE);
+    EXPECT_EQ(sta1.time_of_day, 1) << "the battle starts from the agreed settings";
+    EXPECT_EQ(sta1.max_flt_ton, 160000.0f);
+    EXPECT_EQ(sta1.a, 0);
+    net_retry_link();
 }
 
 // Machine A's side of a linked two-machine game.  The peer's wish is put where the link receiver
