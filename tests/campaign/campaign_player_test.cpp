@@ -183,6 +183,9 @@ void play_dialogs() {
     }
 }
 
+// The name the player gives the save in ending 4.
+const char kSaveName[] = "A&B_Z-1+1=2";
+
 // Ending 4: the prompt that File, Load Game brings up on the planning screen, answered Save; the
 // save browser, where a name is typed and Enter pressed; then the load browser, where that save
 // is clicked.
@@ -198,7 +201,12 @@ void play_load_prompt() {
         break;
     case 1:
         if (mnw.top_win != 999) break;
-        for (unsigned vk : {unsigned('T'), unsigned('U'), unsigned('R'), unsigned('N'), 13u}) key(vk);
+        // a name with signs, typed as a player types it: "-1" on the keypad
+        type_text("A&B_Z");
+        key(109);
+        key(97);
+        type_text("+1=2");
+        key(13);
         dialog_next();
         break;
     case 2: {  // the load browser waits for the player, the save just written in its list
@@ -206,11 +214,12 @@ void play_load_prompt() {
         const int count = GetDirItems(8);
         int mine = -1;
         for (int i = 0; i < count; ++i)
-            if (std::strcmp(g_name[i], "turn") == 0) mine = i;
-        PLAYER_CHECK(mine >= 0, "the load browser lists the save just written");
+            if (std::strcmp(g_name[i], kSaveName) == 0) mine = i;
+        PLAYER_CHECK(mine >= 0, std::string("the load browser lists the save just written as \"") + kSaveName + "\"");
         if (mine < 0) {
             g_before_swap_hook = nullptr;
             gdone = 1;
+            plat_post_message(PLAT_WM_CLOSE, 0, 0);  // the browser waits for an answer: its close box
             break;
         }
         click(28 + 60, 168.0f - 10 * float(mine - count / 2));
@@ -396,7 +405,9 @@ void play(int) {
         PLAYER_CHECK(prompts_seen == 1, "Load Game asked before the campaign was replaced");
         PLAYER_CHECK(msc.game_dirty == 0, "the loaded campaign is unchanged");
         PLAYER_CHECK(pla[1].owner == 1 && sta2.vic_alien == 1, "the turn just played was saved and is what was loaded");
-        PLAYER_CHECK(std::string(msc.saved_game_file) == "turn", "the campaign loaded is the one saved as \"turn\"");
+        PLAYER_CHECK(std::string(msc.saved_game_file) == kSaveName,
+                     std::string("the campaign loaded is the one saved as \"") + kSaveName + "\", not \"" +
+                         msc.saved_game_file + "\"");
         park_pointer();
         gdone = 1;
         next();

@@ -61,6 +61,46 @@ inline void key(unsigned vk)
     key_up(vk);
 }
 
+// A key pressed with Shift held: the modifiers come with the key's own message.
+inline void shift_key(unsigned vk)
+{
+    plat_post_message(PLAT_WM_KEYDOWN, vk, PLAT_KEY_SHIFT);
+    plat_post_message(PLAT_WM_KEYUP, vk, PLAT_KEY_SHIFT);
+}
+
+// The key (a virtual-key code) that types character c on a US keyboard, and whether it takes
+// Shift; false for a character no key types.
+inline bool key_of_char(char c, unsigned* vk, bool* shift)
+{
+    static const char shifted_digits[] = ")!@#$%^&*(";
+    static const struct { unsigned vk; char plain, shifted; } signs[] = {
+        {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'}, {190, '.', '>'}, {191, '/', '?'},
+        {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
+    *shift = false;
+    if (c >= 'a' && c <= 'z') return *vk = unsigned(c - 'a' + 'A'), true;
+    if (c >= 'A' && c <= 'Z') return *vk = unsigned(c), *shift = true, true;
+    if ((c >= '0' && c <= '9') || c == ' ') return *vk = unsigned(c), true;
+    for (int d = 0; d < 10; ++d)
+        if (c == shifted_digits[d]) return *vk = unsigned('0' + d), *shift = true, true;
+    for (const auto& k : signs) {
+        if (c == k.plain) return *vk = k.vk, true;
+        if (c == k.shifted) return *vk = k.vk, *shift = true, true;
+    }
+    return false;
+}
+
+// Types text key by key as a player does, Shift held where a character needs it.
+inline void type_text(const char* text)
+{
+    for (const char* p = text; *p; ++p) {
+        unsigned vk = 0;
+        bool shift = false;
+        if (!key_of_char(*p, &vk, &shift)) continue;
+        if (shift) shift_key(vk);
+        else key(vk);
+    }
+}
+
 inline void park_pointer() { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(-1, -1)); }
 
 // Seconds on a steady clock of the test's own (the game's clock starts with its first update).
