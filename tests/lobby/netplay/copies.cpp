@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -187,6 +188,38 @@ void relay::run() {
     std::mt19937 rng(20260);
     std::uniform_real_distribution<double> u(0, 1);
     static unsigned char buf[4096];
+    // While the settings records cross: what each copy sent, in its order, with the time it came.
+    struct held { std::vector<unsigned char> d; std::chrono::steady_clock::time_point at; };
+    std::deque<held> queue[2];
+    auto is_settings = [](const held& h) { return h.d.size() >= 4 && std::memcmp(h.d.data(), "STA1", 4) == 0; };
+    auto pass_on = [&](int side) {
+        const held& h = queue[side].front();
+        plat_udp_send(side == 0 ? sock_b_ : sock_a_, h.d.data(), int(h.d.size()), side == 0 ? b_ : a_, NET_PORT);
+        forwarded_++;
+        queue[side].pop_front();
+    };
+    auto flush_crossing = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int side = 0; side < 2; ++side)
+                while (!queue[side].empty() && !is_settings(queue[side].front())) pass_on(side), moved = true;
+            if (!queue[0].empty() && !queue[1].empty()) {  // two settings records: both go on together
+                pass_on(0);
+                pass_on(1);
+                crossed_++;
+                moved = true;
+            }
+            for (int side = 0; side < 2; ++side)
+                if (!queue[side].empty() &&
+                    std::chrono::duration<double>(now - queue[side].front().at).count() > cross_hold_.load()) {
+                    queue[side].pop_front();
+                    unmet_++;
+                    lost_++;
+                    moved = true;
+                }
+        }
+    };
     while (!stop_) {
         pollfd p[2] = {{sock_a_, POLLIN, 0}, {sock_b_, POLLIN, 0}};
         poll(p, 2, 20);
@@ -197,6 +230,10 @@ void relay::run() {
                 uint32_t from = 0;
                 const int n = plat_udp_recv(in, buf, int(sizeof buf), &from);
                 if (n < 0) break;
+                if (cross_hold_.load() > 0) {
+                    queue[side].push_back({std::vector<unsigned char>(buf, buf + n), std::chrono::steady_clock::now()});
+                    continue;
+                }
                 // the framing: a tag of 4 bytes, the index, the packaging byte, then the record
                 const bool from_a = side == 0;
                 float integrity = 0;
@@ -222,6 +259,7 @@ void relay::run() {
                 forwarded_++;
             }
         }
+        flush_crossing();
     }
 }
 

@@ -58,6 +58,13 @@ public:
     // The first `kills` records of a destroyed ATAW that copy A sends ("ATA1" at integrity
     // -999.9) are lost, and every later one goes through.
     void lose_kills(int kills) { kills_to_lose_ = kills; }
+    // From now on the two copies' settings records always cross, as two records sent at about the
+    // same time do on a slow link: a settings record ("STA1") is held, with all that its copy sends
+    // after it, until the other copy's next one comes, and then both go on at once; one that no
+    // other comes to meet within `hold_s` seconds is lost.
+    void cross_settings(double hold_s) { cross_hold_ = hold_s; }
+    int settings_crossed() const { return crossed_; }
+    int settings_lost() const { return unmet_; }
     int kills_lost() const { return kills_lost_; }
     int kills_forwarded() const { return kills_forwarded_; }
     int forwarded() const { return forwarded_; }
@@ -69,6 +76,8 @@ private:
     int sock_a_ = -1, sock_b_ = -1;
     uint32_t a_ = 0, b_ = 0;
     std::atomic<double> loss_;
+    std::atomic<double> cross_hold_{0};
+    std::atomic<int> crossed_{0}, unmet_{0};
     bool ok_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<int> forwarded_{0}, lost_{0};

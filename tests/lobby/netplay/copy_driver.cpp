@@ -4,11 +4,13 @@
 //   QR_COPY_SCRIPT  "two" (a two-machine game), "meet" (the same with both ATAWs on the
 //                   autopilot), "readdress" (two machines linked on their set-up screen, where A
 //                   types another address), "settings" (on the Quick Game screen B chooses
-//                   night, then A afternoon), "online" (the online world) or "port" (the port
+//                   night, then A afternoon), "dusk" (both hold sunset; on the Quick Game
+//                   screen B chooses afternoon, and both go into battle), "online" (the online
+//                   world) or "port" (the port
 //                   held by another program when a network screen opens the link: role
 //                   "retype" on the two-machine screen, "reenter" in the online lobby) or
 //                   "denied" (the online lobby of a full server, until it gives the copy a place)
-//   QR_COPY_ROLE    "A" (shoots, sends the chat line and sets the fleet cap) or "B"; in the online
+//   QR_COPY_ROLE    "A" (shoots, types and sends the chat lines and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
 //                   than the server waits, then the autopilot
 //   QR_COPY_NEWPEER the address that "readdress" types
@@ -46,6 +48,7 @@
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "support/player_walk.h"
 #include "util/kv_alert.h"
 #include "util/kv_prefs.h"
 #include "util/kv_string.h"
@@ -102,13 +105,32 @@ void click(float x, float y) {
     pending_click = pixel(x, y);
     pending_frame = 3;
 }
-// Keys typed one a frame, as a hand types them (a field sees each change).
-std::vector<unsigned> typed_keys;
+// Keys typed one a frame, as a hand types them (a field sees each change), each with the
+// modifiers it is pressed with.
+struct typed_key { unsigned vk; long mods; };
+std::vector<typed_key> typed_keys;
+int frame_now = 0, last_key_frame = 0;  // this frame, and the one the last key was typed in
 void type_pending() {
     if (typed_keys.empty()) return;
-    plat_post_message(PLAT_WM_KEYDOWN, typed_keys.front(), 0);
-    plat_post_message(PLAT_WM_KEYUP, typed_keys.front(), 0);
+    plat_post_message(PLAT_WM_KEYDOWN, typed_keys.front().vk, typed_keys.front().mods);
+    plat_post_message(PLAT_WM_KEYUP, typed_keys.front().vk, typed_keys.front().mods);
     typed_keys.erase(typed_keys.begin());
+    last_key_frame = frame_now;
+}
+// Every key typed, and the screens have taken the last one (its frame and the next have passed).
+bool typing_done() { return typed_keys.empty() && frame_now - last_key_frame > 2; }
+void type_key(unsigned vk, long mods = 0) { typed_keys.push_back({vk, mods}); }
+// A text typed key by key, Shift held where a character needs it.
+void type_text(const char* text) {
+    for (const char* p = text; *p; ++p) {
+        unsigned vk = 0;
+        bool shift = false;
+        if (quicktest::key_of_char(*p, &vk, &shift)) type_key(vk, shift ? PLAT_KEY_SHIFT : 0);
+    }
+}
+// An address typed on the keypad: its digits and its point.
+void type_on_keypad(const char* address) {
+    for (const char* c = address; *c; ++c) type_key(*c == '.' ? 110u : 96u + unsigned(*c - '0'));
 }
 
 void press_pending() {
@@ -127,7 +149,9 @@ void next(int frame) {
 }
 
 // The scripts of two copies of the game linked with each other.
-bool two() { return script == "two" || script == "readdress" || script == "meet" || script == "settings"; }
+bool two() {
+    return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk";
+}
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     note("alert %d %s", type, l1 ? l1 : "");
@@ -181,12 +205,31 @@ void sample() {
          ata2[r].type != -1 ? 1 : 0, ata1[r].x, ata1[r].y, ata1[r].z, ata1[0].integrity, ata1[r].integrity);
 }
 
+// The chat line A types on the link's set-up screen, and the one this copy received there.
+const char kSetupLine[] = "Got it - A_OK! 100% +=?";
+char setup_line_seen[sizeof net.str_mess_rcv] = "";
+
+// A chat line the other player sent that this copy has not noted yet (the set-up screen's line may
+// still show in the battle's first seconds).
+bool new_chat_line(bool seen) { return !seen && net.str_mess_rcv[0] && strcmp(net.str_mess_rcv, setup_line_seen) != 0; }
+
 void in_battle(int frame) {
     const double now = wall();
     const int r = remote_slot();
     if (now >= next_sample) {
         sample();
         next_sample = now + 0.1;
+    }
+    if (script == "dusk") {
+        // the time of day this machine's battle is drawn at, for four seconds
+        static double from = 0, next_tod = 0;
+        if (from == 0) from = now;
+        if (now >= next_tod) {
+            next_tod = now + 0.5;
+            note("tod %.3f %d %s", now - from, sta1.time_of_day, sta1.pla_name);
+        }
+        if (now - from > 4) finish("dusk");
+        return;
     }
     if (!remote_seen && ata2[r].type != -1 && ata1[r].integrity > 0) {
         remote_seen = true;
@@ -246,7 +289,7 @@ void in_battle(int frame) {
             net_send("MESS", 0, text, int(strlen(text)) + 1, 1);
             note("chat_sent %.3f", now);
         }
-        if (net.str_mess_rcv[0] && !chat_seen) {
+        if (new_chat_line(chat_seen)) {
             chat_seen = true;
             note("chat %s", net.str_mess_rcv);
         }
@@ -293,7 +336,7 @@ void in_battle(int frame) {
         reported_damage_seen = true;
         note("damaged_seen %.3f %.1f", now, ata1[r].integrity);
     }
-    if (net.str_mess_rcv[0] && !chat_seen) {
+    if (new_chat_line(chat_seen)) {
         chat_seen = true;
         note("chat %s", net.str_mess_rcv);
     }
@@ -346,7 +389,7 @@ void in_battle(int frame) {
 // The settings A chooses on the link's set-up screen: a larger fleet cap and an open planet (on a
 // city planet the drop points of a two-machine game can lie among buildings; the autopilots meet on
 // open ground, since the forests of the highlands have them weave between trees).
-bool chooses_settings() { return two() && script != "readdress" && role == "A"; }
+bool chooses_settings() { return two() && script != "readdress" && script != "dusk" && role == "A"; }
 const char* chosen_planet() { return script == "meet" ? "proving_grounds" : "ter_h_highland"; }
 bool settings_chosen() { return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0; }
 // Made as the fleet-cap field and the planet list make a change: the record sent at once.
@@ -411,20 +454,13 @@ void readdress(int frame) {
                 step_frame = frame;
                 break;
             }
-            for (int k = 0; k < 16; ++k) {
-                plat_post_message(PLAT_WM_KEYDOWN, 8, 0);
-                plat_post_message(PLAT_WM_KEYUP, 8, 0);
-            }
-            for (const char* c = getenv("QR_COPY_NEWPEER"); c && *c; ++c) {
-                const unsigned vk = *c == '.' ? 190 : unsigned(*c);
-                plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
-                plat_post_message(PLAT_WM_KEYUP, vk, 0);
-            }
+            typed_keys.assign(16, {8u, 0});  // the old address out, then the new one on the keypad
+            type_on_keypad(getenv("QR_COPY_NEWPEER") ? getenv("QR_COPY_NEWPEER") : "");
             next(frame);
             break;
         }
         case 4:
-            if (since < 5) break;
+            if (since < 5 || !typing_done()) break;
             note("retyped %.16s link %d", net.str_ipad_them[1], net.con_result);
             next(frame);
             break;
@@ -578,6 +614,72 @@ void choose_times(int frame) {
     (void)frame;
 }
 
+// On the link's set-up screen A clicks the address field, as a player who has typed the address,
+// then the chat's received line, types a line with signs key by key and sends it with Enter; A
+// notes what its chat field and its address field hold then.  True once done.
+bool setup_chat(int frame) {
+    static int phase = 0, phase_frame = 0;
+    const int since = frame - phase_frame;
+    auto next_phase = [&] { phase++, phase_frame = frame; };
+    switch (phase) {
+        case 0:
+            click(200, 551);  // the address field
+            next_phase();
+            return false;
+        case 1:
+            if (since < 6 || pending_click >= 0) return false;
+            note("address_field %d", multiplayer_edit_field());
+            click(300, 55);  // the chat's received line
+            next_phase();
+            return false;
+        case 2:
+            if (since < 6 || pending_click >= 0) return false;
+            note("chat_field %d", multiplayer_edit_field());
+            type_text(kSetupLine);
+            next_phase();
+            return false;
+        case 3:
+            if (!typing_done()) return false;
+            note("chat_typed %s", net.str_mess_snd);
+            type_key(13);
+            next_phase();
+            return false;
+        case 4:
+            if (!typing_done()) return false;
+            note("after_chat link %d address %.16s", net.con_result, net.str_ipad_them[1]);
+            next_phase();
+            return true;
+        default:
+            return true;
+    }
+}
+
+// On the Quick Game screen of "dusk" both hold sunset; B chooses afternoon once A is on the screen
+// too, and each goes on four seconds later (A once it has held afternoon).  Both note the time of
+// day their box shows four times a second.  True once this copy goes on.
+bool dusk_choice() {
+    const double now = wall();
+    static double next_box = 0, ready_at = 0;
+    static bool chosen = false;
+    if (now >= next_box) {
+        next_box = now + 0.25;
+        note("box %.3f %d", now - step_time, sta1.time_of_day);
+    }
+    if (ready_at > 0) return now >= ready_at && pending_click < 0;
+    if (role == "B") {
+        if (!chosen && sta2.mode_other_guy_waiting_for == SCR_QUICKPREFS && now - step_time > 1.5 && pending_click < 0) {
+            click(925, 400 + 4);  // "     |afternoon"
+            chosen = true;
+            note("chose 1 %.3f", now - step_time);
+            ready_at = now + 4;
+        }
+    } else if (sta1.time_of_day == 1 || now - step_time > 20) {
+        note("held %d %.3f", sta1.time_of_day, now - step_time);
+        ready_at = now + 4;
+    }
+    return false;
+}
+
 // Another program holds the port when the network screen opens the link: the notice is read and
 // answered, the screen stays; once the test has freed the port, role "retype" types the other
 // machine's address again on the two-machine screen, role "reenter" leaves the online lobby for
@@ -609,8 +711,8 @@ void busy_port(int frame) {
                     step_frame = frame;
                     break;
                 }
-                typed_keys.assign(16, 8u);  // the old address out, key by key, and typed again
-                for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) typed_keys.push_back(*c == '.' ? 190 : unsigned(*c));
+                typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and typed again
+                for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
             } else {
                 if (mnw.win_mode != SCR_INTRO) {
                     if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
@@ -637,9 +739,14 @@ void busy_port(int frame) {
 }
 
 void drive(int frame) {
+    frame_now = frame;
     press_pending();
     reannounce();
     const double now = wall();
+    if (two() && mnw.win_mode != SCR_BATTLE && net.str_mess_rcv[0] && !setup_line_seen[0]) {
+        memcpy(setup_line_seen, net.str_mess_rcv, sizeof setup_line_seen);
+        note("setup_chat %s", setup_line_seen);
+    }
     if (now - started > deadline) {
         note("stuck step %d screen %d link %d", step, mnw.win_mode, net.con_result);
         finish("deadline");
@@ -668,6 +775,10 @@ void drive(int frame) {
             }
             if (since < 1) break;
             note("title %.3f", now);
+            if (script == "dusk") {  // the settings both players kept: the highland at sunset
+                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
+                sta1.time_of_day = 2;
+            }
             if (role == "notice") {
                 // what an earlier game may leave in slot 0: no power to spare for these guns
                 const int left[ATAW_MOUNTS] = {16, 16, 0, 0, 0, 0};
@@ -716,6 +827,7 @@ void drive(int frame) {
                 break;
             }
             if (now - step_time < (two() ? 2.5 : 0.5)) break;
+            if (script == "two" && role == "A" && !setup_chat(frame)) break;
             if (choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
             break;
         case 3:  // Quick Game: one Atlantic (the other rows emptied)
@@ -736,6 +848,7 @@ void drive(int frame) {
                 step_frame = frame;
                 break;
             }
+            if (script == "dusk" && !dusk_choice()) break;
             if (!peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW)) break;
             note("settings %s|%d|%d|%.0f", sta1.pla_name, sta1.time_of_day, sta1.difficulty, sta1.max_flt_ton);
             choose(SCR_QUICKPREFS, SCR_ARMATAW);  // "    Arm ATAW     "

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "copies.h"
@@ -154,6 +155,18 @@ TEST(TwoCopies, PlayABattleTogether) {
     const auto chat = lines_of(o.b, "chat");
     ASSERT_FALSE(chat.empty()) << o.why;
     EXPECT_EQ(chat[0], "Watch your six, B.");
+    // On the set-up screen A clicked the address field, then the chat's received line, and typed a
+    // line with signs: the chat took the keys, A saw the whole line in its chat field, the address
+    // and the link stayed, and B got the line.
+    auto first = [](const std::vector<std::string>& r, const char* key) {
+        const auto l = lines_of(r, key);
+        return l.empty() ? std::string("(none)") : l[0];
+    };
+    EXPECT_EQ(first(o.a, "address_field"), "0") << o.why;
+    EXPECT_EQ(first(o.a, "chat_field"), "1") << "the click on the chat takes the keys\n" << o.why;
+    EXPECT_EQ(first(o.a, "chat_typed"), "Got it - A_OK! 100% +=?") << o.why;
+    EXPECT_EQ(first(o.a, "after_chat"), "link 2 address " + address(2)) << o.why;
+    EXPECT_EQ(first(o.b, "setup_chat"), "Got it - A_OK! 100% +=?") << o.why;
 }
 
 // A relay between the copies loses 20 % of the datagrams at random, and the first two records of a
@@ -303,4 +316,38 @@ TEST(TwoCopies, EitherPlayerChoosesTheTimeOfDay) {
     const size_t again = lines_of(o.a, "again").size() + lines_of(o.b, "again").size();
     if (again) printf("choices made again: %zu (A %zu, B %zu)\n", again, lines_of(o.a, "again").size(),
                       lines_of(o.b, "again").size());
+}
+
+// Both players kept the highland at sunset; on the Quick Game screen B chooses afternoon.  Between
+// them a link on which every pair of settings records crosses, as two records sent at about the
+// same time do: each machine then takes what the other held, and their boxes swap what they show.
+// Both battles are drawn at one time of day all the same, on the same planet.
+TEST(TwoCopies, BothBattlesAreFoughtAtOneTimeOfDay) {
+    relay r(address(1), address(3), address(4), address(2), 0);
+    ASSERT_TRUE(r.ok());
+    r.cross_settings(1.5);
+    const outcome o = play(address(1), address(3), address(4), address(2), nullptr, "dusk");
+    for (const auto* c : {&o.a, &o.b}) {
+        ASSERT_FALSE(lines_of(*c, "done").empty()) << o.why;
+        EXPECT_EQ(lines_of(*c, "done")[0], "dusk") << o.why;
+    }
+    EXPECT_FALSE(lines_of(o.b, "chose").empty()) << o.why;
+    EXPECT_GT(r.settings_crossed(), 0);
+    // the time each battle is drawn at, and its planet: one and the same on both, all along
+    std::set<std::string> seen;
+    for (const auto* c : {&o.a, &o.b}) {
+        const auto tods = lines_of(*c, "tod");
+        EXPECT_GE(tods.size(), 4u) << o.why;
+        for (const std::string& l : tods) seen.insert(l.substr(l.find(' ') + 1));
+    }
+    EXPECT_EQ(seen.size(), 1u) << "the two battles' times of day and planets: " << [&] {
+        std::string all;
+        for (const std::string& t : seen) all += "[" + t + "] ";
+        return all;
+    }() << "\n" << o.why;
+    ASSERT_FALSE(seen.empty());
+    const std::string agreed = *seen.begin();
+    EXPECT_TRUE(agreed == "1 ter_h_highland" || agreed == "2 ter_h_highland") << agreed;
+    printf("settings records crossed %d, lost unmet %d; the battles' time of day and planet: %s\n",
+           r.settings_crossed(), r.settings_lost(), agreed.c_str());
 }
