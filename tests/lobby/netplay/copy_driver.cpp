@@ -454,16 +454,27 @@ void readdress(int frame) {
                 step_frame = frame;
                 break;
             }
-            typed_keys.assign(16, {8u, 0});  // the old address out, then the new one on the keypad
+            // the old address out, then the new one on the keypad, with a slip of the keypad's minus
+            // at its end that Backspace takes back
+            typed_keys.assign(16, {8u, 0});
             type_on_keypad(getenv("QR_COPY_NEWPEER") ? getenv("QR_COPY_NEWPEER") : "");
+            type_key(109);
             next(frame);
             break;
         }
-        case 4:
+        case 4: {
+            static bool slipped = false;
             if (since < 5 || !typing_done()) break;
+            if (!slipped) {
+                slipped = true;
+                note("slip %.16s", net.str_ipad_them[1]);
+                type_key(8);
+                break;
+            }
             note("retyped %.16s link %d", net.str_ipad_them[1], net.con_result);
             next(frame);
             break;
+        }
         case 5:  // the old machine's heartbeats have had time to arrive
             if (now - step_time < 1.5) break;
             note("link_after %d", net.con_result);

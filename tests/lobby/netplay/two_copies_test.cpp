@@ -202,7 +202,8 @@ TEST(TwoCopies, ALossyLinkHolds) {
     printf("records of the kill lost %d, forwarded %d\n", r.kills_lost(), r.kills_forwarded());
 }
 
-// Linked on the set-up screen, A types another machine's address into the address field: the link
+// Linked on the set-up screen, A types another machine's address into the address field (on the
+// keypad): the link
 // with B is over at once (the screen says nothing is received from the new address, and B's
 // heartbeats do not bring the old link back), and the title screen's button takes A there without
 // waiting for an answer that nobody will send.
@@ -216,6 +217,10 @@ TEST(TwoCopies, ANewAddressEndsTheOldLink) {
     const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
     EXPECT_TRUE(a_ended) << why;
     EXPECT_FALSE(lines_of(a, "link 2").empty()) << "the two link first\n" << why;
+    // typed on the keypad, its minus too, which Backspace took back
+    const auto slip = lines_of(a, "slip");
+    ASSERT_FALSE(slip.empty()) << why;
+    EXPECT_EQ(slip[0], elsewhere + "-") << why;
     const auto retyped = lines_of(a, "retyped");
     ASSERT_FALSE(retyped.empty()) << why;
     EXPECT_EQ(retyped[0], elsewhere + " link 0") << why;
