@@ -203,10 +203,9 @@ TEST(TwoCopies, ALossyLinkHolds) {
 }
 
 // Linked on the set-up screen, A types another machine's address into the address field (on the
-// keypad): the link
-// with B is over at once (the screen says nothing is received from the new address, and B's
-// heartbeats do not bring the old link back), and the title screen's button takes A there without
-// waiting for an answer that nobody will send.
+// keypad): the link with B is over at once (the screen says nothing is received from the new
+// address, and B's heartbeats do not bring the old link back), and the title screen's button
+// takes A there without waiting for an answer that nobody will send.
 TEST(TwoCopies, ANewAddressEndsTheOldLink) {
     const std::string elsewhere = address(9);
     copy A = start_copy("readdress", "A", address(1), address(2), 60, {{"QR_COPY_NEWPEER", elsewhere}});
