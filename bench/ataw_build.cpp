@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gbench_main.h"
 #include "setup/init_ataw.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -61,4 +62,4 @@ BENCHMARK(BM_BuildLargestMachine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_run_registered(argc, argv) ? 0 : 1; }

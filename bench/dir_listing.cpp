@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gbench_main.h"
 #include "records/shell_records.h"
 #include "util/kv_dir.h"
 
@@ -37,4 +38,4 @@ BENCHMARK(BM_GetDirItems1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_run_registered(argc, argv) ? 0 : 1; }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "gbench_main.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
@@ -204,10 +205,7 @@ BENCHMARK(BM_LoadHills)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--fingerprint") == 0) return fingerprint();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench_run_registered(argc, argv)) return 1;
     if (load_failed) {
         std::printf("a planet did not load: no figure\n");
         return 1;

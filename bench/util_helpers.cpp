@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gbench_main.h"
 #include "util/kv_math.h"
 #include "util/kv_string.h"
 
@@ -35,4 +36,4 @@ static void BM_C_plus_C(benchmark::State& st) {
 }
 BENCHMARK(BM_C_plus_C);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_run_registered(argc, argv) ? 0 : 1; }

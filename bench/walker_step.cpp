@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bench_setup.h"
+#include "gbench_main.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "platform/platform.h"
@@ -74,4 +75,4 @@ void BM_UpdateAtaw20Slots(benchmark::State& state) {
 
 BENCHMARK(BM_UpdateAtaw20Slots)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_run_registered(argc, argv) ? 0 : 1; }
