@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "bench_short.h"
 #include "battle/battle_services.h"
 #include "gfx/kv_bitmap.h"
 #include "gfx/kv_graph.h"
@@ -64,10 +65,13 @@ void scene_start(float sky_r, float sky_g, float sky_b, float light) {
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 0.5f * (0.3f + 0.8f) * light;
 }
 
+// Frames warmed before the timed ones (the first lays the objects out), 1 in the short run.
+int warm_frames = 5;
+
 // The median frame time.
 template <class F>
 double ms_per_frame(F frame, int n) {
-    for (int k = 0; k < 5; ++k) frame();  // warm (the first lays the objects out)
+    for (int k = 0; k < warm_frames; ++k) frame();
     glFinish();
     std::vector<double> ms;
     for (int k = 0; k < n; ++k) {
@@ -83,14 +87,16 @@ double ms_per_frame(F frame, int n) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool brief = bench_short_run(argc, argv);  // --short: 5 frames a scene instead of 60
+    if (brief) warm_frames = 1;
     if (!setup()) {
         std::printf("no OpenGL context or no world\n");
         return 1;
     }
     mnw.prd = 0.05f;
     cockpit();
-    const int n = 60;
+    const int n = brief ? 5 : 60;
     const double fill = ms_per_frame([] { bench_fill_frame(1); }, n);
     const double day = ms_per_frame(
         [] {

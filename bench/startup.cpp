@@ -10,6 +10,7 @@
 // children up to that frame.  Aim: start-up at most 3 times its floor, for the median launch and
 // for the slowest title planet.
 //   bench_startup --rounds N   N rounds instead of three
+//   bench_startup --short   one round
 //   bench_startup --game [planet]   (what the bench launches) the game to its first title frame
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
 
     int rounds = 3;
     if (argc > 2 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
+    if (argc > 1 && std::strcmp(argv[1], "--short") == 0) rounds = 1;
 
     char self[1000];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "bench_setup.h"
+#include "bench_short.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "platform/platform.h"
@@ -49,7 +50,7 @@ double time_steps(int mode, int reps) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!bench_world_window()) return 1;
     mnw.tres = 5;
     mnw.win_mode = 4;
@@ -81,8 +82,9 @@ int main() {
 
     time_steps(1, 2);  // warm both
     time_steps(0, 2);
-    const double literal = time_steps(0, 20);
-    const double indexed = time_steps(1, 200);
+    const int reps = bench_short_run(argc, argv) ? 2 : 20;  // --short: a tenth of the steps
+    const double literal = time_steps(0, reps);
+    const double indexed = time_steps(1, 10 * reps);
 
     int same = 1, impacts = 0;
     for (int w = 0; w < WPN_SLOTS; w++) {
