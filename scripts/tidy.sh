@@ -22,8 +22,8 @@ cache="${QUARRANT_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarrant-tidy}"
 
 # One source (run by the whole run below, as many at a time as it asks for): its findings into
 # out/NAME.log, from the cache when its key is there.  The key hashes the source's preprocessed
-# text and its compile options (the tree's own folder written as @ROOT@, so a clone elsewhere
-# finds the same), with $TIDY_COMMON (clang-tidy's version, the .clang-tidy files, the filter).
+# text and its compile options (the tree's own folder written as @ROOT@, also in __FILE__, so a
+# clone elsewhere finds the same), with $TIDY_COMMON (clang-tidy's version, the .clang-tidy files, the filter).
 if [ "${1:-}" = --one ]; then
   f="$2"
   log="$out/$(echo "$f" | tr / _).log"
@@ -31,9 +31,9 @@ if [ "${1:-}" = --one ]; then
   key=""
   if [ "$cache" != off ] && [ -n "$entry" ]; then
     dir="$(echo "$entry" | cut -f 2)" cmd="$(echo "$entry" | cut -f 3)"
-    pp="$(echo "$cmd" | sed -E 's/ -o [^ ]+ / -o - /; s/ -c / /') -E -P"
+    pp="$(echo "$cmd" | sed -E 's/ -o [^ ]+ / -o - /; s/ -c / /') -E -P -fmacro-prefix-map=$here=@ROOT@"
     key="$( { echo "$TIDY_COMMON"; echo "$cmd" | sed -E "s| -o [^ ]+ | |; s|$here|@ROOT@|g";
-              (cd "$dir" && eval "$pp" 2>/dev/null) | sed "s|$here|@ROOT@|g"; } | sha256sum | cut -c 1-64)" || key=""
+              cd "$dir" && eval "$pp" 2>/dev/null; } | sha256sum | cut -c 1-64)" || key=""
   fi
   if [ -n "$key" ] && [ -f "$cache/$key" ]; then
     sed "s|@ROOT@|$here|g" "$cache/$key" > "$log"
