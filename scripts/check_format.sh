@@ -36,15 +36,21 @@ else
 fi
 [ ${#files[@]} -eq 0 ] && { echo "check_format: no files"; exit 0; }
 
-# One clang-format for each file, as many at a time as there are processors: a file that is not
-# formatted is named once; any other failure of clang-format (a file it cannot read) is shown and
-# fails the check.
-report="$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 1 sh -c '
-  out="$("$0" --dry-run -Werror --ferror-limit=1 "$1" 2>&1 >/dev/null)" && exit 0
-  case "$out" in
-    *"[-Wclang-format-violations]"*) echo "file $1" ;;
-    *) echo "fault $1: $(echo "$out" | head -n 1)" ;;
-  esac' "$clang_format" | sort || true)"
+# clang-format on batches of files, as many batches at a time as there are processors.  A batch
+# that fails names its files that are not formatted (their "code should be clang-formatted"
+# lines); its other files are run again one by one, and one that still fails is a fault (a file
+# clang-format cannot read), shown with clang-format's first line.
+report="$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 24 sh -c '
+  tool="$0"
+  out="$("$tool" --dry-run -Werror --ferror-limit=1 "$@" 2>&1 >/dev/null)" && exit 0
+  for f in "$@"; do
+    if printf "%s\n" "$out" | awk -v f="$f:" "index(\$0, f) == 1 && /: error: code should be clang-formatted/ \
+         { found = 1 } END { exit !found }"; then
+      echo "file $f"
+    elif ! one="$("$tool" --dry-run -Werror --ferror-limit=1 "$f" 2>&1 >/dev/null)"; then
+      echo "fault $f: $(printf "%s\n" "$one" | head -n 1)"
+    fi
+  done' "$clang_format" | sort || true)"
 unformatted="$(echo "$report" | sed -n 's/^file //p')"
 faults="$(echo "$report" | sed -n 's/^fault //p')"
 if [ -n "$faults" ]; then
