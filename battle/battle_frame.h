@@ -15,19 +15,17 @@ struct mission_slot_values {
 };
 extern mission_slot_values msv;
 
-// Set by a harness that runs battles without a window: the paused frame then draws nothing.
-extern int battle_headless;
-
 // Set by a harness that drives the slots' demands itself: the computer pilots then leave every
 // slot as it stands (the player's own controls still run).
 extern int battle_pilots_off;
 
-// Set by a harness that runs battles without the shell: the end of the battle hands it the screen
-// it would switch to instead of switching.
+// The end of a battle asks for the screen that follows through it: the shell's screen switch, set
+// when the program starts (shell/kv_mnw.cpp); a harness that runs battles without the shell puts
+// its own in its place, which is handed the screen instead.  While it is not set nothing switches.
 extern void (*battle_switch_hook)(int screen);
 
-// The battle's simulation step, pause included; the shell's battle frame (handle_mission) runs it
-// after the drawing.
+// The battle's simulation step, pause included (a paused step changes nothing but the zoom); the
+// shell's battle frame (handle_mission) runs it after the drawing.  It never draws.
 void handle_mission_step();
 
 // Module state that lives for the whole run (the jet sound's previous mode, the contact model's

@@ -1,13 +1,12 @@
 // Part hit boxes: every ATAW carries a box for its whole body, its shield and each part, each in the
 // part's own frame, and every scenery object one box in its own frame.  hit_test decides whether the
 // path of a projectile during one step enters such a box (and moves the projectile to the entry
-// point), or draws the box placed in the world.
+// point).  The drawing of a box placed in the world is the renderer's (plot_hit_box).
 #include <cmath>
 #include <limits>
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
 #include "records/shell_records.h"
 #include "records/battle_records.h"  // TARG_*
 #include "records/ataw_records.h"
@@ -165,17 +164,7 @@ int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* 
              float* z_wepn, float vz_wepn, int is_test) {
     if (!target_ok(targ_type, ao, b)) return 0;
 
-    if (!is_test) {
-        float c[8][3];
-        hit_box_corners(targ_type, ao, b, c);
-        static const int edges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6,
-                                      6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
-        float pts[24][3];
-        for (int k = 0; k < 24; k++)
-            for (int i = 0; i < 3; i++) pts[k][i] = c[edges[k]][i];
-        OGL_3dlines(&pts[0][0], 24);
-        return 0;
-    }
+    if (!is_test) return 0;  // the simulation never draws: plot_hit_box draws a box's lines
 
     // 1. quick rejection on x and z
     const float tx = targ_type == TARG_ATAW ? ata1[ao].x : obj_xyzpa[ao][0];

@@ -1,12 +1,11 @@
-// The battle frame: one call draws the scene and advances the whole battle by one step of
-// mnw.prd seconds.  The slots' upkeep, the targeting rule shared by the player and the AI, the
-// player's controls and the order of every step of the frame live here.
+// The battle's step: one call advances the whole battle by one step of mnw.prd seconds.  The
+// slots' upkeep, the targeting rule shared by the player and the AI, the player's controls and the
+// order of every part of the step live here.
 #include <cmath>
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -16,7 +15,6 @@
 #include "util/kv_string.h"
 
 mission_slot_values msv;
-int battle_headless = 0;
 battle_stick_fn battle_stick_hook = nullptr;
 int battle_pilots_off = 0;
 
@@ -256,10 +254,7 @@ void battle_reset_run_state() {
 void handle_mission_step() {
     con.zoom += fltlim(con.zoom_req - con.zoom, -4 * con.zoom * mnw.prd, 4 * con.zoom * mnw.prd);
 
-    if (mnw.paused) {
-        if (!battle_headless) OGL_string(55, 494, 414, "PAUSED", 9999, 104);
-        return;
-    }
+    if (mnw.paused) return;
     if (!is_slot(sta1.a)) return;
     const int p = sta1.a;
     two_machine_fix();

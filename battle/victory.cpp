@@ -8,7 +8,6 @@
 #include "records/catalogue.h"
 #include "records/world_records.h"
 #include "records/game_records.h"
-#include "gfx/kv_btn.h"
 #include "records/shell_records.h"
 #include "util/kv_alert.h"
 #include "util/kv_math.h"
@@ -115,7 +114,6 @@ void mission_wrecks_and_victory() {
             screen = 10;
         }
         if (battle_switch_hook) battle_switch_hook(screen);
-        else BTN_util_switch_screen(-1, -1, screen);
     }
 }
 

@@ -33,6 +33,8 @@ void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z
 // The eight corners of a box placed in the world, in the drawing order c0..c7 (TARG_ATAW: part
 // b of ATAW ao; otherwise scenery object ao).  Returns 0 for a slot, part or object out of range.
 int hit_box_corners(int targ_type, int ao, int b, float corners[8][3]);
+// Whether the path of one step enters the box (is_test non-zero; 0 gives 0: the lines of a box are
+// the renderer's, plot_hit_box).
 int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn,
              float* z_wepn, float vz_wepn, int is_test);
 

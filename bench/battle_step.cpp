@@ -150,7 +150,6 @@ int main() {
     mnw.win_mode = 0;
     mnw.sound_avail = mnw.sound_on = mnw.voice_avail = mnw.voice_on = 0;
     world_textures_off = 1;
-    battle_headless = 1;
     battle_switch_hook = no_switch;
     util_alert_hook = count_alert;
     time_sec_override(sim_clock);

@@ -33,6 +33,9 @@ void radar_blip(int a, float* px, float* py);
 void map_blip(float x, float z, float* px, float* py);
 void plot_tactical_radar();
 void plot_overview_map();
+// The twelve edges of a hit box placed in the world (hit_box_corners' arguments) as one line list,
+// in the caller's colour and render state.
+void plot_hit_box(int targ_type, int ao, int b);
 
 // ---- overlays ---------------------------------------------------------------------------------------
 void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, float rgb_base);

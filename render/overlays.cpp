@@ -302,3 +302,5 @@ void plot_text_panels() {
     if (net.str_mess_rcv[0]) text(hudcol_flash1, x2, 70, net.str_mess_rcv);
     OGL_text_run_end();
 }
+
+void plot_paused() { OGL_string(55, 494, 414, "PAUSED", 9999, 104); }

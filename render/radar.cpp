@@ -847,3 +847,13 @@ void plot_terrain_radar() {
     canvas_lay_over();
     OGL_setcolorINDEX(hudcol_flash2, 1);  // the current colour as the shots' points left it
 }
+
+void plot_hit_box(int targ_type, int ao, int b) {
+    float c[8][3];
+    if (!hit_box_corners(targ_type, ao, b, c)) return;
+    static const int edges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+    float pts[24][3];
+    for (int k = 0; k < 24; k++)
+        for (int i = 0; i < 3; i++) pts[k][i] = c[edges[k]][i];
+    OGL_3dlines(&pts[0][0], 24);
+}

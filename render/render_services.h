@@ -3,6 +3,8 @@
 #pragma once
 
 void plot_scn();
+// "PAUSED" over the battle frame while the game is paused (the battle screen draws it after the scene).
+void plot_paused();
 // The network's state sender: plot_scn hands it the slot numbers 0..4 at five fixed points of the
 // frame, spreading the records of the locally driven ATAWs over it.  The network layer sets it when
 // the program starts (net/kv_net.cpp); nullptr sends nothing.

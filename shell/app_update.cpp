@@ -63,6 +63,7 @@ void APP_music_hold(bool on) {
 void handle_mission() {
     plot_scn();
     handle_mission_step();
+    if (mnw.paused) plot_paused();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "campaign/campaign_turn.h"
 #include "gfx/kv_gl.h"
@@ -374,6 +375,12 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
 [[maybe_unused]] const bool switch_routed = (btn_switch_screen_hook = switch_screen_control, true);
 // The stick of the battle's player controls.
 [[maybe_unused]] const bool stick_routed = (battle_stick_hook = JOY_get, true);
+
+namespace {
+// The end of a battle leaves for the next screen as a navigation button does.
+void leave_battle(int screen) { switch_screen_control(-1, -1, screen); }
+}  // namespace
+[[maybe_unused]] const bool leave_routed = (battle_switch_hook = leave_battle, true);
 
 namespace {
 // A campaign turn's battle loop: one event pass and the frame hook, as the main loop runs them.

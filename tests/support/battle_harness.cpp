@@ -49,6 +49,7 @@ void record_sound(int kind, int en, int loop, float frq, float vol, const char* 
 
 std::vector<int> g_switches;
 void record_switch(int screen) { g_switches.push_back(screen); }
+void (*shell_switch)(int screen) = nullptr;  // the hook as begin found it, put back by end
 
 void record_alert(int, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
     g_alerts.push_back({l1 ? l1 : "", l2 ? l2 : "", l3 ? l3 : "", l4 ? l4 : "", type});
@@ -157,13 +158,13 @@ void begin(const options& o) {
     sound_reset_run_state();
     obj_index_invalidate();
     obj_max_use = 0;
-    battle_headless = 1;
     battle_pilots_off = o.pilots ? 0 : 1;
     world_textures_off = 1;
     world_forget_planet();
 
     sound_capture_hook = record_sound;
     util_alert_hook = record_alert;
+    if (battle_switch_hook != record_switch) shell_switch = battle_switch_hook;
     battle_switch_hook = record_switch;
     remember_integrity();
 }
@@ -172,9 +173,8 @@ void end() {
     joy_off();
     sound_capture_hook = nullptr;
     util_alert_hook = nullptr;
-    battle_switch_hook = nullptr;
+    battle_switch_hook = shell_switch;
     time_sec_override(nullptr);
-    battle_headless = 0;
     battle_pilots_off = 0;
     world_textures_off = 0;
     world_forget_planet();
