@@ -20,3 +20,17 @@ float lookup_sin[361], lookup_cos[361];
 float starxyz_sky[SKY_STARS][3];
 char g_cs_input[STR_LEN];
 int return_hit = 0, arrow_up_hit = 0, arrow_dn_hit = 0;
+
+const float k_pulse_period[PULSE_FLAGS] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.04f};
+
+void pulse_pass(pulse_clock& c, float now) {
+    int* const flag[PULSE_FLAGS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
+                                    &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
+    for (int k = 0; k < PULSE_FLAGS; k++) {
+        *flag[k] = 0;
+        if (now > c.last_fire[k] + k_pulse_period[k]) {
+            *flag[k] = 1;
+            c.last_fire[k] = now;
+        }
+    }
+}

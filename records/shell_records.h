@@ -91,6 +91,20 @@ struct menu_struct {
     char custom_scene_path[STR_LEN];
 };
 
+// ---- the pulse flags -------------------------------------------------------------------------------
+// mnw.puff01, puff02, puff05, puff1, puff2, puff5, puff10, puff20 and puff25, in this order: each is 1
+// for one pass every k_pulse_period seconds of the clock it follows.
+constexpr int PULSE_FLAGS = 9;
+extern const float k_pulse_period[PULSE_FLAGS];
+// When each flag of one clock fired last (0 before it ever has).
+struct pulse_clock {
+    float last_fire[PULSE_FLAGS];
+};
+// One pass of that clock at `now`: each flag of mnw is set to 1 when now is past its last firing
+// plus its period, and its last firing becomes now (so its intervals are never shorter than the
+// period), else to 0.
+void pulse_pass(pulse_clock& c, float now);
+
 // The view types, as held in con.view_type: 0..7 from the cockpit (forward, 45, 90 and 135 degrees
 // to the left and the right, aft), 8 the orbit round the ATAW on camera, 9 the fixed ground spot,
 // 10 the quick-game screen's preview window, 11 the title screen's camera feed.

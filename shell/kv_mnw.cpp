@@ -44,7 +44,7 @@ struct event_clock {
     int have_done_first_update = 0;
     int started = 0;
     float start_time = 0;
-    float last_fire[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    pulse_clock pulses = {};
     float last_adapt = 0;
     int adapt_started = 0;
     float prev_mx = 999, prev_my = 999;
@@ -53,14 +53,6 @@ event_clock ec;
 
 // First line of the about box and of the start-up splash.
 const char* const k_product_line = "Quarrant 1.0 by the Quarrant team.";
-
-const float k_pulse_period[9] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.04f};
-
-int* pulse_flag(int k) {
-    int* f[9] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
-                 &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
-    return f[k];
-}
 
 // Text slot of the current language, or a built-in text while the table is not loaded yet.
 const char* text_or(int slot, const char* fallback) {
@@ -200,14 +192,7 @@ void MACIBM_clock_pass() {
     }
     mnw.elapsed_time = time_sec() - ec.start_time;
 
-    for (int k = 0; k < 9; k++) {
-        int* f = pulse_flag(k);
-        *f = 0;
-        if (mnw.elapsed_time > ec.last_fire[k] + k_pulse_period[k]) {
-            *f = 1;
-            ec.last_fire[k] = mnw.elapsed_time;
-        }
-    }
+    pulse_pass(ec.pulses, mnw.elapsed_time);
 
     mnw.cntr += 1;
 }
