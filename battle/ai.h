@@ -44,7 +44,7 @@ int clear_shot_terrain(int a, const ai_aim& aim);
 // there (a flame beyond its reach).
 float ai_lead_time(int type, float D);
 // Half-width of the fire window of a weapon type, degrees, and its fire-rate factor (a shot is
-// tried in a frame with chance prd / factor; 0 tries in every frame).
+// tried in a tick with chance prd / factor; 0 tries in every tick).
 float ai_fire_width(int type);
 float ai_fire_rate_factor(int type);
 

@@ -1,4 +1,4 @@
-// The computer pilot of one slot for one frame: it flies the wingmen, the enemy, the player's own
+// The computer pilot of one slot for one tick: it flies the wingmen, the enemy, the player's own
 // machine on the autopilot and the whole title battle.  It picks its weapon, cloak and shield,
 // finds a point to move to and a point to aim at by its side and its wingman order, leads and lifts
 // the aim, steers clear of obstacles, sets turret, throttle, turn and jets, and fires when the

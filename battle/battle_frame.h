@@ -1,11 +1,13 @@
 // The battle frame: what handle_mission works out for every slot at the start of each unpaused
-// frame (read later in the same frame by the AI pilot and the end-of-battle rules), the simulation
-// half of the frame on its own (everything after the scene is drawn, so a harness can run battles
-// without a window), and the battle steps that live in their own files.
+// tick (read later in the same tick by the AI pilot and the end-of-battle rules), the battle's
+// clock and the frame's share of the battle (the ticks due, with no drawing, so that a harness can
+// run battles without a window; and what the drawing is shown between two ticks), and the battle
+// steps that live in their own files.
 #pragma once
 #include "records/ataw_records.h"
+#include "records/shell_records.h"
 
-// Per-slot working values, recomputed for every occupied slot in every unpaused frame.
+// Per-slot working values, recomputed for every occupied slot in every unpaused tick.
 struct mission_slot_values {
     float power_rat[ATAW_SLOTS];          // battery charge over the catalogue capacity
     int has_working_shield[ATAW_SLOTS];   // shield_left above 0
@@ -24,9 +26,60 @@ extern int battle_pilots_off;
 // its own in its place, which is handed the screen instead.  While it is not set nothing switches.
 extern void (*battle_switch_hook)(int screen);
 
-// The battle's simulation step, pause included (a paused step changes nothing but the zoom); the
-// shell's battle frame (handle_mission) runs it after the drawing.  It never draws.
+// The battle's simulation step, pause included (a paused step changes nothing but the zoom): one
+// tick of the battle's clock, which runs it.  It never draws.
 void handle_mission_step();
+
+// ---- the battle's clock (battle_clock.cpp; records/shell_records.h has the record) ---------------
+// One battle frame's simulation: as many ticks as the frame clock (mnw.elapsed_time) went on since
+// the battle's last frame, at most BATTLE_FRAME_MAX seconds of them, each the step with the
+// battle's clock in mnw; then what keeps the frame's pace (the sound upkeep, the kill records sent
+// again).  Returns the ticks run.  The shell's battle frame (handle_mission) and the battle harness
+// run it.
+int battle_frame_ticks();
+// A battle is set up (its world loaded): the battle's clock takes up from the frame clock as it
+// stands (never back), its pulses start from there, and its first frame counts from now.
+void battle_clock_start();
+// The clock as at program start, with the frame clock at 0 (the harness, before each run).
+void battle_clock_reset();
+// For the drawing of the frame: the machines and projectiles as far between the last two ticks as
+// the real time not yet run, and mnw.elapsed_time and mnw.prd the time drawn and the battle time
+// drawn since the frame before; battle_show_ticked puts the last tick's state and the frame's clock
+// back.  Nothing else of the records changes.
+void battle_show_drawn();
+void battle_show_ticked();
+// While shown drawn: slot a as the last tick left it (on 1), and drawn again (on 0); for sending
+// its record in the middle of the drawing.
+void battle_slot_as_ticked(int a, int on);
+
+// Work on the battle between its ticks (a record or a shot the other machine sent, taken in as it
+// comes) stamps its times in the battle's clock: while one of these stands, mnw.elapsed_time is
+// battle_now().
+struct on_battle_clock {
+    on_battle_clock();
+    ~on_battle_clock();
+    on_battle_clock(const on_battle_clock&) = delete;
+    on_battle_clock& operator=(const on_battle_clock&) = delete;
+    bool took = false;
+};
+
+// A dialog opened in the middle of a tick (an alert of the step) runs event passes of its own on
+// the frame's clock: while one of these stands, mnw holds the frame's clock fields as the tick
+// found them, and the battle's come back after.
+struct battle_clock_aside {
+    battle_clock_aside();
+    ~battle_clock_aside();
+    battle_clock_aside(const battle_clock_aside&) = delete;
+    battle_clock_aside& operator=(const battle_clock_aside&) = delete;
+    bool took = false;
+    float elapsed_time = 0, prd = 0;
+    int puff[PULSE_FLAGS] = {};
+};
+
+// Cloak ratio step of one tick: returns whether the slot counted as cloaked (the ratio before the
+// step above 0.001), then moves the ratio by 0.2 x prd toward 0.95 while the cloak is on and toward
+// 0 while it is off.  The drawing reads the ratio.
+int ataw_cloak_step(int a, float prd);
 
 // Module state that lives for the whole run (the jet sound's previous mode, the contact model's
 // adaptive friction gains and touch-down memory, the jet cut-off arming, ...) back to its state at

@@ -32,7 +32,7 @@ int handle_contact_point(int w, int en, int c, float x_glo_ctr, float vx_glo_ctr
                          float spr_dmp, float fco_lat, float fco_lon);
 
 // Weapons (battle/weapons.h has the rest): firing, the projectile step, the effect ring, and the
-// growth of a flame, which the weapons drawer and headless battles both call once per drawn frame.
+// growth of a flame, which the projectile step gives every flame each tick.
 void group_fire(int a_fire, int a_targ, int fire_code_in);
 void weapon_update();
 void hit_start_draw(int a, int w, float x, float y, float z, int type);

@@ -175,13 +175,13 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (!passes) return;
 
     // 10. windscreen cracks of the player's cockpit
-    if (ao == sta1.a && wpn_type != WPN_SHIELD && wpn_type != WPN_CLOAK && fltrand(0, 1) < 0.5f && scn.windamNEXT >= 0 &&
-        scn.windamNEXT < 10) {
+    if (ao == sta1.a && wpn_type != WPN_SHIELD && wpn_type != WPN_CLOAK && look_fltrand(0, 1) < 0.5f &&
+        scn.windamNEXT >= 0 && scn.windamNEXT < 10) {
         const int n = scn.windamNEXT;
-        scn.windamx[n] = fltrand(0, 1024);
-        scn.windamy[n] = fltrand(0, 768);
-        scn.windamsiz[n] = fltrand(10, 100);
-        scn.windamphi[n] = fltrand(0, 360);
+        scn.windamx[n] = look_fltrand(0, 1024);
+        scn.windamy[n] = look_fltrand(0, 768);
+        scn.windamsiz[n] = look_fltrand(10, 100);
+        scn.windamphi[n] = look_fltrand(0, 360);
         scn.windamNEXT = n + 1;
     }
 

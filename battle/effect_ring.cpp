@@ -1,9 +1,11 @@
 // The effect ring: every short-lived picture of a battle (impacts, blasts, wreck fire and smoke,
 // tracers, jet puffs, trails, dust, flame) is a record of hit[2000].  hit_start_draw stamps the next
 // expired record with its type's picture, size ramp and life; the effects drawer moves, spins,
-// grows and draws the live ones.  Records are never freed, only reused once expired.
+// grows and draws the live ones.  Records are never freed, only reused once expired.  Nothing of the
+// battle reads them, so what only looks in them (their scatter, spin, sizes and lives) is drawn from
+// the looks' random numbers.
 //
-// Also here: the one growth law of a flame, shared by the weapons drawer and headless battles.
+// Also here: the growth law of a flame, which the projectile step applies to every flame each tick.
 #include <cmath>
 
 #include "battle/battle_services.h"
@@ -80,7 +82,7 @@ const fx_row fx_table[] = {
 QR_ROWS(fx_table, FX_TYPES);
 static_assert(NUM_DAMAGE_TYPES <= FX_WRECK_BLAST, "an impact's effect is its weapon's type: the other effects follow them all");
 
-float value_of(const fx_qty& q) { return q.lo < q.hi ? q.k * fltrand(q.lo, q.hi) : q.k; }
+float value_of(const fx_qty& q) { return q.lo < q.hi ? q.k * look_fltrand(q.lo, q.hi) : q.k; }
 
 int hit_cursor = 0;  // the record handed out last; survives every battle
 
@@ -150,20 +152,20 @@ void hit_start_draw(int a, int w, float x, float y, float z, int type) {
     h.time2 = now + life;
 
     // 4. a little scatter, in proportion to the starting size
-    h.xyz[0] = x + fltrand(-0.2f, 0.2f) * size1;
-    h.xyz[1] = y + fltrand(-0.2f, 0.2f) * size1;
-    h.xyz[2] = z + fltrand(-0.2f, 0.2f) * size1;
+    h.xyz[0] = x + look_fltrand(-0.2f, 0.2f) * size1;
+    h.xyz[1] = y + look_fltrand(-0.2f, 0.2f) * size1;
+    h.xyz[2] = z + look_fltrand(-0.2f, 0.2f) * size1;
 
     // 5. velocity
     h.vxyz[0] = h.vxyz[1] = h.vxyz[2] = 0;
     if (type == FX_JET_PUFF) h.vxyz[1] = -300;
     if (type == FX_WRECK_BLAST || type == FX_WRECK_FIRE)
-        for (float& v : h.vxyz) v += fltrand(-50, 50);
+        for (float& v : h.vxyz) v += look_fltrand(-50, 50);
     if (type == FX_STINGER_TRAIL || type == FX_MISSILE_TRAIL)
-        for (float& v : h.vxyz) v += fltrand(-5, 5);
+        for (float& v : h.vxyz) v += look_fltrand(-5, 5);
 
     // 6. spin: faster in stronger wind
-    h.phi = fltrand(0, 360);
+    h.phi = look_fltrand(0, 360);
     h.phidot = pythag(sta2.wnd_xyz[0], sta2.wnd_xyz[1], sta2.wnd_xyz[2]);
 }
 

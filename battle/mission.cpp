@@ -74,6 +74,8 @@ void player_warnings() {
 
 void slot_upkeep(int a) {
     ata2_struct& s = ata2[a];
+    ataw_cloak_step(a, mnw.prd);
+    s.shield_spike *= 1 - 0.5f * mnw.prd;  // the flash of a blow on the shield dies away
     msv.power_rat[a] = s.bat_stor / bat_stor[s.bat_stor_i];
     msv.has_working_shield[a] = ata1[a].shield_left > 0;
     int cloak = 0;
@@ -236,6 +238,14 @@ void two_machine_fix() {
 
 }  // namespace
 
+int ataw_cloak_step(int a, float prd) {
+    ata2_struct& s = ata2[a];
+    const int cloaked = s.cloak_rat > 0.001f;
+    s.cloak_rat += (s.cloak_on ? 0.2f : -0.2f) * prd;
+    s.cloak_rat = fltlim(s.cloak_rat, 0, 0.95f);
+    return cloaked;
+}
+
 void mission_reset_run_state() {
     o_jetmode = 0;
     msv = mission_slot_values{};
@@ -249,6 +259,7 @@ void battle_reset_run_state() {
     ai_reset_run_state();
     group_fire_reset_run_state();
     effect_ring_reset_run_state();
+    battle_clock_reset();
 }
 
 void handle_mission_step() {
@@ -260,9 +271,7 @@ void handle_mission_step() {
     two_machine_fix();
 
     if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == SCR_BATTLE) motion_platform();
-    resend_kills();
     if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);
-    maintain_sounds();
     weapon_sound_tails();
     player_jet_sound();
     player_warnings();

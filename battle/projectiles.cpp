@@ -184,6 +184,7 @@ void sub_weapon_update(int w) {
     }
     const int type = p.type;
     const flight_row& f = flight_table[type];
+    if (type == WPN_FLAME) grow_flame(w, flame_age_rat(w));  // in view or not: the drawing only reads it
     const float prd = mnw.prd, now = mnw.elapsed_time, dg = con.degtorad;
     const float dx = prd * p.vxyz[0], dy = prd * p.vxyz[1], dz = prd * p.vxyz[2];
     const float s = (w % 2 == 0) ? 1.0f : -1.0f;

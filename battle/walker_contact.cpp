@@ -98,8 +98,9 @@ void walker_contact_stage(int a, const gait_drive& g) {
     float pitch_rate = fltlim((d.thepos_tur_req_DEG - s.the_tur) * 4, -90, 90) / k;
     float head_rate = fltlim(fltwrap(d.psipos_tur_req_DEG - s.psi_tur, -180, 180) * 6, -90, 90) / k;
     if (a == sta1.a) {
-        pitch_rate /= con.zoom;
-        head_rate /= con.zoom;
+        const float zoom = con.zoom > 0 ? con.zoom : 1;  // as the view takes it: no zoom yet is none
+        pitch_rate /= zoom;
+        head_rate /= zoom;
     }
     if (!s.fail_turret && !has_fixed_turret(s.type)) s.psi_tur = fltwrap(s.psi_tur + head_rate * prd, -180, 180);
     s.the_tur += pitch_rate * prd;

@@ -51,7 +51,7 @@ void walker_power_stage(int a, gait_drive& g) {
     float engine = std::fabs(s.thro_act) * eng_rate[s.eng_rate_i];
     if (s.thro_act > 1) engine *= 1.5f;
 
-    // The battery pays for one frame or one item is dropped.
+    // The battery pays for one tick or one item is dropped.
     if ((cloak + shield + engine) * prd > s.bat_stor) {
         if (s.cloak_on) {
             s.cloak_on = 0;

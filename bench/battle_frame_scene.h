@@ -113,13 +113,16 @@ inline void scene_frame(float t, bool firing) {
     msc.init_time += mnw.prd;
     place(t);
     if (firing) fire(t);
+    // the flames grow as the battle's step grows them; the drawing only reads their size
+    for (int w = 0; w < WPN_SLOTS; ++w)
+        if (wpn[w].type == WPN_FLAME) grow_flame(w, flame_age_rat(w));
     cockpit_camera();
     plot_scn();
 }
 
 // The fixed frame `k` (0 by day, 1 by night, 2 by day under a thunderstorm) of the battle, all 20
-// firing: a few frames from a known start (the clock, the generator, the projectiles and effects),
-// the last one left in the window.
+// firing: a few frames from a known start (the clock, the battle's generator and the drawing's,
+// the projectiles and effects), the last one left in the window.
 // The battle clock and the scene are put back as they were afterwards.
 inline void fixed_frame(int k) {
     const int tod_was = sta1.time_of_day, storm_was = sta2.tstorm;
@@ -130,8 +133,9 @@ inline void fixed_frame(int k) {
     const float strike_was = sta2.strike_stop_time;
     sta2.strike_stop_time = 0;  // no lightning left from before
     std::srand(1);
-    const uint32_t rand_was = rand_state();
+    const uint32_t rand_was = rand_state(), look_was = look_rand_state();
     rand_set_state(1);
+    look_rand_set_state(1);
     fire_frame_no = 0;
     float water_dx, water_dz;
     const float water_was = terrain_water_phase();
@@ -145,6 +149,7 @@ inline void fixed_frame(int k) {
     mnw.elapsed_time = clock_was, msc.init_time = init_was;
     terrain_set_water(water_was, water_dx, water_dz);
     rand_set_state(rand_was);
+    look_rand_set_state(look_was);
     std::memset(wpn, 0, sizeof wpn);
     std::memset(hit, 0, sizeof hit);
 }

@@ -1,11 +1,13 @@
-// One whole battle step without the drawing (20 ATAWs flown by their computer pilots, 500
-// projectiles in flight, the collisions) on the generated city planet with the most objects,
-// through the object index and through the literal scans of every object, in the same run; also
-// the same step with the pilots standing aside (the walker, weapons and collisions alone), so the
-// pilots' share shows; and the step with 0, 250 and 500 projectiles kept in flight, so that the
-// projectiles' share shows growing with their number.  Prints the processor times, the ratio and
-// whether both scans left the very same battle.  Aim: at most 1 ms a step on one core at 500
-// projectiles, the index at least 10 times faster, identical.
+// One whole battle step without the drawing (20 ATAWs flown by their computer pilots, all of them in
+// the field, 500 projectiles in flight, the collisions) on the generated city planet with the most
+// objects, through the object index and through the literal scans of every object, in the same
+// run; also the same step with the pilots standing aside (the walker, weapons and collisions
+// alone), so the pilots' share shows; and the step with 0, 250 and 500 projectiles kept in flight,
+// so that the projectiles' share shows growing with their number.  The battle runs as the game runs
+// it: frames through the battle frame (battle_frame_ticks), 60 a second, so each is one tick of the
+// battle's clock.  Prints the processor times, the ratio and whether both scans left the very same
+// battle.  Aim: at most 1 ms a step on one core at 500 projectiles, the index at least 10 times
+// faster, identical.
 #include <time.h>
 
 #include <cmath>
@@ -37,11 +39,11 @@
 
 namespace {
 
-constexpr float PRD = 0.05f;
+constexpr int FRAMES_A_SECOND = 60;  // a tick each
 long long steps_done = 0;
 int alerts = 0;
 
-float sim_clock() { return float(double(steps_done) * PRD); }
+float sim_clock() { return float(double(steps_done) / FRAMES_A_SECOND); }
 void count_alert(int, const char*, const char*, const char*, const char*, int) { ++alerts; }
 void no_switch(int) {}
 
@@ -67,6 +69,7 @@ void start_battle(const char* planet) {
     steps_done = 0;
     MACIBM_reset_event_clock();
     mnw.elapsed_time = 0;
+    MACIBM_clock_pass();  // the first pass: the first frame is a tick later
     sta1.a = 0;
     sta1.difficulty = 3;
     sta2.game_type = 0;
@@ -81,7 +84,9 @@ void start_battle(const char* planet) {
     C_to_C(planet, sta1.pla_name);
     world_forget_planet();   // the world afresh, its buildings whole again
     load_mission();
-    mnw.prd = PRD;
+    world_place_past_fleet();  // humans 5..9 too: twenty in the field
+    mnw.prd = 1.0f / FRAMES_A_SECOND;  // the frame's step, as the event pass adapts it to the frames
+    con.zoom = con.zoom_req = 1;        // the view as the battle screen starts it
     msc.otto = 1;
 }
 
@@ -98,11 +103,11 @@ void top_up_projectiles(int projectiles) {
     }
 }
 
+// One frame: the event pass's clock and the battle frame's simulation half.
 void step() {
     ++steps_done;
     MACIBM_clock_pass();
-    handle_mission_step();
-    msc.init_time += PRD;
+    battle_frame_ticks();
 }
 // Apart, so that a profiler can be told to count only the timed steps.
 __attribute__((noinline)) void timed_step() { step(); }
@@ -124,7 +129,7 @@ run_result run(const char* planet, int use_index, int pilots, int timed, int pro
     scenery_use_obj_index = wpn_use_obj_index = use_index;
     battle_pilots_off = 0;
     start_battle(planet);
-    for (int k = 0; k < 1200; ++k) step();
+    for (int k = 0; k < 60 * FRAMES_A_SECOND; ++k) step();
     battle_pilots_off = pilots ? 0 : 1;
     double total = 0;
     for (int k = 0; k < timed; ++k) {
@@ -158,7 +163,11 @@ int main() {
     const char* best = bench_planet_with_most_objects({"ter_c_harbour", "ter_c_meridian", "ter_d_ashfall", "ter_d_ruin",
                                                        "enrgy_aurora", "enrgy_cinder", "metal_cobalt", "metal_ferrum"},
                                                       &most);
-    std::printf("planet %s: %d objects, 20 ATAWs, 500 projectiles\n", best, most);
+    start_battle(best);
+    int fielded = 0;
+    for (int a = 0; a < ATAW_SLOTS; ++a)
+        fielded += slot_occupied(a) && ata1[a].x > BATTLE_X_LO && ata1[a].z < BATTLE_Z_HI;  // not stacked in the corner
+    std::printf("planet %s: %d objects, 20 ATAWs (%d in the field), 500 projectiles\n", best, most, fielded);
 
     run(best, 1, 1, 20);   // warm the caches
     const run_result indexed = run(best, 1, 1, 400);
@@ -181,7 +190,9 @@ int main() {
     std::printf("by projectiles kept in flight: 0 %.3f ms, 250 %.3f ms, 500 %.3f ms; the projectiles' share "
                 "at 500 is %.1f times that at 250 (2 is linear)\n",
                 none, at250, at500, (at500 - none) / std::fmax(at250 - none, 1e-6));
-    std::printf("aim at most 1 ms a step at 20 machines and 500 projectiles: %s\n", at500 <= 1 ? "met" : "NOT MET");
+    std::printf("aim at most 1 ms a step at 20 machines and 500 projectiles: %s; a frame's share at 60, 30 and 20 "
+                "a second (1, 2 and 3 ticks): %.3f, %.3f, %.3f ms\n",
+                at500 <= 1 ? "met" : "NOT MET", at500, 2 * at500, 3 * at500);
     std::printf("results identical: %s (%d projectiles live at the end, %d alerts; fingerprint %016llx, to "
                 "compare two builds)\n",
                 again.hash == literal.hash ? "yes" : "NO", live, alerts, (unsigned long long)again.hash);

@@ -3,9 +3,10 @@
 // land use, city, object files, forests, placement).  Aim: the whole world in 50 ms.  After the
 // runs it prints the median load of the largest city planet beside the aim, with its processor
 // time (the machine may be shared).  `--fingerprint` instead loads each planet once from the
-// generator's first state and prints a hash of what the load built (terrain, land use, objects and
-// their geometry, the land-use texturing, the camouflage, the generator's state after it) and of
-// every texture it left, each level read back: two builds of the loader must print the same.
+// first state of the battle's generator and of the drawing's, and prints a hash of what the load
+// built (terrain, land use, objects and their geometry, the land-use texturing, the camouflage, the
+// battle's generator's state after it) and of every texture it left, each level read back: two
+// builds of the loader must print the same.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -179,6 +180,7 @@ int fingerprint() {
         C_to_C(planet, sta1.pla_name);
         mnw.prd = 0.1f;
         rand_set_state(1);
+        look_rand_set_state(1);  // the mipmaps that pick their texels draw from it
         if (load_mission() != 1) {
             std::printf("%s did not load\n", planet);
             return 1;

@@ -1,5 +1,5 @@
 // Soak: seeded headless AI battles on every generated planet, and whole headless campaigns, for as
-// long as asked, with the battle harness's invariants checked after every step.  Meant for the
+// long as asked, with the battle harness's invariants checked after every frame.  Meant for the
 // sanitizer build (build/asan-build/bin/soak), where a memory fault or undefined behaviour ends
 // the run with its report; not run by CI.
 //
@@ -7,7 +7,8 @@
 //
 // Each battle draws both fleets (one to five ATAWs a side, any classes and weapons) from its seed
 // and fights them with every slot flown by its pilot until the battle ends or B simulated seconds
-// (default 120) pass.  After every pass over the planets one campaign runs on a small galaxy
+// (default 120) pass, its frames coming at one of the frame rates a player's machine may run
+// (12.5 to 60 a second), chosen by the seed.  After every pass over the planets one campaign runs on a small galaxy
 // until it ends or 200 turns pass, its first few battles fought by the harness and the rest
 // decided by the survivors.  At the end (or every ten minutes) it prints how many battles and
 // turns ran, the simulated time, and every broken invariant or unexpected alert.
@@ -83,9 +84,10 @@ void check_alerts(const std::string& where) {
 // ---- battles ------------------------------------------------------------------------------------
 
 void one_battle(const std::string& planet, uint32_t seed, float seconds) {
+    static const float frames[6] = {1 / 60.0f, 1 / 45.0f, 1 / 30.0f, 1 / 24.0f, 1 / 20.0f, BATTLE_FRAME_MAX};
     bh::options o;
     o.seed = seed;
-    o.prd = 0.05f;
+    o.frame = frames[seed % 6];
     o.pilots = true;
     bh::begin(o);
     std::mt19937 pick(seed);

@@ -46,7 +46,7 @@ bool ready() {
     }
     C_to_C("ter_c_harbour", sta1.pla_name);
     load_mission();
-    mnw.prd = 0.05f;
+    mnw.prd = BATTLE_TICK;  // one tick of the battle's clock, as a tick runs it
     msc.init_time = 5;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         ata1[a].thrott_cha_req_RAT = (a % 4) * 0.33f;

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::printf("planet %s: %d objects\n", best, obj_max_use);
 
     // 500 projectiles of the kinds whose flight draws no random numbers, spread over the objects.
-    mnw.prd = 0.02f;
+    mnw.prd = BATTLE_TICK;  // one tick of the battle's clock, as a tick runs it
     mnw.elapsed_time = 100;
     for (int w = 0; w < WPN_SLOTS; w++) {
         const int o = intrand(0, obj_max_use - 1);

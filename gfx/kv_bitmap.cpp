@@ -855,7 +855,8 @@ void halve_block(unsigned char* array, int dx, int ndx, int ndy) {
 namespace {
 
 // One mipmap level from the one before, in place: the dx x dy texels of `bytes` bytes become
-// ndx x ndy.  Not averaged, each texel is one of its four sources, chosen by a draw.
+// ndx x ndy.  Not averaged, each texel is one of its four sources, chosen by a draw of the
+// drawing's own stream (never the battle's).
 void mip_step(unsigned char* array, int bytes, bool average, int dx, int dy, int ndx, int ndy) {
         if (average && dx >= 2 && dy >= 2) {
             // the common case, each texel the mean of a whole 2 x 2 block (the sum of four bytes
@@ -876,7 +877,7 @@ void mip_step(unsigned char* array, int bytes, bool average, int dx, int dy, int
                         for (int k = 0; k < bytes; ++k)
                             texel[k] = (unsigned char)(float(src[0][k] + src[1][k] + src[2][k] + src[3][k]) * 0.25f);
                     } else {
-                        memcpy(texel, src[intrand(0, 3)], size_t(bytes));
+                        memcpy(texel, src[look_intrand(0, 3)], size_t(bytes));
                     }
                     memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
                 }

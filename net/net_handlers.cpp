@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "net/net_internal.h"
 #include "records/net_records.h"
@@ -119,6 +120,7 @@ int return_local_index(int index, const char* ip) {
 }
 
 void handle_ATA1(int index) {
+    const on_battle_clock stamps;  // the receipt and the jets' time-out in the battle's time
     ata1_struct r = net_ata1_rcv;
     r.ip_add[15] = 0;
     if (!record_usable(r)) {
@@ -225,6 +227,7 @@ void handle_FIRE() {
         net_log_bad("a fire record (FIRE) for a slot that is not a remote ATAW, or a bad target", fire_text, 16);
         return;
     }
+    const on_battle_clock stamps;  // the shot's times in the battle's
     group_fire(f, t, r.fire_code);
 }
 

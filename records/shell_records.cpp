@@ -3,6 +3,7 @@
 menu_struct mnw;
 cons_struct con;
 ram__struct ram;
+battle_clock_struct battle_clock;
 
 char app_path[STR_LEN];
 char wrk_path[STR_LEN];

@@ -182,3 +182,35 @@ extern char g_cs_input[STR_LEN];  // the one shared text-entry line
 // One-pass key flags, set by key translation and cleared at the start of every event pass: Enter,
 // and the up and down arrows that the name lists take.
 extern int return_hit, arrow_up_hit, arrow_dn_hit;
+
+// ---- the battle's clock -----------------------------------------------------------------------------
+// The battle goes in fixed ticks of BATTLE_TICK seconds (battle/battle_clock.cpp): each frame of a
+// battle runs as many as the real time since the frame before, but at most BATTLE_FRAME_MAX seconds
+// of it, so a machine too slow for that plays the battle slower instead of leaving it behind.
+// While a tick runs, mnw.elapsed_time, mnw.prd and the pulse flags are the battle's (its clock, the
+// tick and its own pulses); while the battle is drawn, mnw.elapsed_time and mnw.prd are the time
+// drawn and the battle time drawn since the frame before; otherwise they are the frame's.
+constexpr float BATTLE_TICK = 1.0f / 60;
+constexpr float BATTLE_FRAME_MAX = 0.08f;
+struct battle_clock_struct {
+    double time;          // the battle's clock at its last tick, s; it never runs back, and a new
+                          // battle takes it up from where the frame clock stands
+    int64_t ticks;        // ticks run since the clock was last reset
+    double ahead;         // real time come in and not run yet, s
+    float frame_seen;     // the frame clock at the battle's last frame (or its start)
+    int64_t pass = -1;    // mnw.cntr of the last event pass that ran a battle frame
+    pulse_clock pulses;   // the battle's pulse flags
+    int on;               // mnw's clock fields hold the battle's (a tick or the drawing)
+    float frame_elapsed;  // the frame's mnw.elapsed_time meanwhile
+};
+extern battle_clock_struct battle_clock;
+// The frame's clock, also while mnw holds the battle's: sound and the network keep to it.
+inline float frame_now() { return battle_clock.on ? battle_clock.frame_elapsed : mnw.elapsed_time; }
+// The battle's clock as the stamps in the battle's records are given in it, for what stamps them
+// between the ticks (jets lit by a key, a record received): the time of the last tick, and the
+// frame clock's time since the battle's last frame (none in a tick, nor between the frames of a
+// battle; between battles it goes on with the frame clock).
+inline float battle_now() {
+    const float since = frame_now() - battle_clock.frame_seen;
+    return float(battle_clock.time) + (since > 0 ? since : 0);
+}

@@ -437,7 +437,6 @@ void draw_shield(int a, float ir_rat) {
     const float the_ref = std::atan2(s1.y - vy, dis_ref);
 
     const float spike = fltlim(s.shield_spike, 0, 1);
-    s.shield_spike *= 1 - 0.5f * mnw.prd;
     const float strength = (1 - s.cloak_rat) * s.shield_rat;
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 31; ++j) {
@@ -480,7 +479,7 @@ void draw_jet_flame(int a) {
     const ata2_struct& s = ata2[a];
     if (s.jet_mode <= 0) return;
     const float size = std::sqrt(fltmax2(s.config_mass, 0) * 0.00025f);
-    const float alpha = fltrand(0.5f, 1);
+    const float alpha = look_fltrand(0.5f, 1);
     OGL_setstate(STATE_SCENE_GLOW);
     OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, alpha, 1);
     OGL_bindtex(kJetTex, 1);
@@ -605,14 +604,6 @@ int ataw_skin_tex(int type) {
                                 kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin};
     QR_ROWS(kSkin, NUM_CLASSES);
     return class_ok(type) ? kSkin[type] : kAlienSkin;
-}
-
-int ataw_cloak_step(int a, float prd) {
-    ata2_struct& s = ata2[a];
-    const int cloaked = s.cloak_rat > 0.001f;
-    s.cloak_rat += (s.cloak_on ? 0.2f : -0.2f) * prd;
-    s.cloak_rat = fltlim(s.cloak_rat, 0, 0.95f);
-    return cloaked;
 }
 
 void shield_vertex(float R, int i, int j, float s, float* xyz, float* alpha) {
@@ -881,8 +872,8 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
     if (!is_slot(a) || ata2[a].type < 0) return;
     ata2_struct& s = ata2[a];
 
-    // 1-2. cloak and infra-red
-    const int cloaked = ataw_cloak_step(a, mnw.prd);
+    // 1-2. cloak (its ratio goes with the battle's step) and infra-red
+    const int cloaked = s.cloak_rat > 0.001f;
     const int vt = con.view_type;
     const float ir_rat = (set.inf_red && vt != VIEW_ORBIT && vt != VIEW_SPOT && vt != VIEW_PREVIEW && vt != VIEW_TITLE_FEED) ? 1.0f : 0.0f;
 

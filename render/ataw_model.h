@@ -33,11 +33,6 @@ part_xform ataw_part_frame(int a, int body);
 // The class skin of class `type` (0..15): texture ids 205..215.
 int ataw_skin_tex(int type);
 
-// Cloak ratio step of one drawn frame: returns whether the slot counts as cloaked this frame
-// (the ratio before the step above 0.001), then moves the ratio by 0.2 x prd toward 0.95 while the
-// cloak is on and toward 0 while it is off.
-int ataw_cloak_step(int a, float prd);
-
 // The shield bubble's grid: vertex (i, j) of 16 rings and 31 meridians relative to the bubble's
 // centre, and its alpha before the slot's strength is applied.  s is the clamped shield flash.
 void shield_vertex(float R, int i, int j, float s, float* xyz, float* alpha);

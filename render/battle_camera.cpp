@@ -135,31 +135,31 @@ void plot_display_update() {
 
     if (p.fail_lit_en && set.lit_en) {
         if (glitch_fires(0, true)) {
-            rearm(0, fltrand(0, 0.5f));
-            lgt_enh_rat = fltrand(0, 1);
+            rearm(0, look_fltrand(0, 0.5f));
+            lgt_enh_rat = look_fltrand(0, 1);
         }
     } else {
         lgt_enh_rat = fltlim(lgt_enh_rat + (set.lit_en ? mnw.prd : -mnw.prd), 0, 1);
     }
     if (glitch_fires(1, p.fail_hud_ter)) {
-        rearm(1, fltrand(0, 1));
-        ter_off_the = fltrand(-90, 90), ter_off_psi = fltrand(-90, 90), ter_off_phi = fltrand(-90, 90);
+        rearm(1, look_fltrand(0, 1));
+        ter_off_the = look_fltrand(-90, 90), ter_off_psi = look_fltrand(-90, 90), ter_off_phi = look_fltrand(-90, 90);
     }
     if (glitch_fires(2, p.fail_hud_shake)) {
-        rearm(2, fltrand(0, 1));
-        hud_x1_os = fltrand(-200, 200), hud_y1_os = fltrand(-200, 200);
-        hud_x2_os = fltrand(-200, 200), hud_y2_os = fltrand(-200, 200);
+        rearm(2, look_fltrand(0, 1));
+        hud_x1_os = look_fltrand(-200, 200), hud_y1_os = look_fltrand(-200, 200);
+        hud_x2_os = look_fltrand(-200, 200), hud_y2_os = look_fltrand(-200, 200);
     }
     if (glitch_fires(3, p.fail_hud_radar)) {
-        rearm(3, rad_showing ? fltrand(0, 0.7f) : fltrand(0, 0.2f));
+        rearm(3, rad_showing ? look_fltrand(0, 0.7f) : look_fltrand(0, 0.2f));
         rad_showing = !rad_showing;
     }
     if (glitch_fires(4, p.fail_hud_flick)) {
-        rearm(4, hud_showing ? fltrand(0, 0.2f) : fltrand(0, 0.7f));
+        rearm(4, hud_showing ? look_fltrand(0, 0.2f) : look_fltrand(0, 0.7f));
         hud_showing = !hud_showing;
     }
     if (glitch_fires(5, p.fail_cameras)) {
-        rearm(5, fltrand(0, 0.5f));
+        rearm(5, look_fltrand(0, 0.5f));
         cam_showing = !cam_showing;
     }
 }

@@ -284,7 +284,7 @@ int hud_weapon_colour(int a, int w) {
 int hud_purge_step() {
     const float t = mnw.elapsed_time;
     int shown = 0;
-    if (t > purge_time_start + 1) purge_time_start = t + fltrand(5, 30);
+    if (t > purge_time_start + 1) purge_time_start = t + look_fltrand(5, 30);
     // The sound window is one step long, but frames do not fall exactly one step apart: the
     // purge is sounded once, on the first frame inside its window.
     if (t >= purge_time_start && t <= purge_time_start + mnw.prd && purge_sounded != purge_time_start) {

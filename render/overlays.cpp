@@ -31,8 +31,8 @@ void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, 9
 
 void rearm(float* t1, float* t2) {
     if (mnw.elapsed_time > *t2) {
-        *t1 = mnw.elapsed_time + fltrand(0.1f, 2);
-        *t2 = *t1 + fltrand(0.1f, 0.2f);
+        *t1 = mnw.elapsed_time + look_fltrand(0.1f, 2);
+        *t2 = *t1 + look_fltrand(0.1f, 0.2f);
     }
 }
 
@@ -41,15 +41,15 @@ bool inside(float t1, float t2) { return t1 <= mnw.elapsed_time && mnw.elapsed_t
 float sky_sum() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + con.rgb_sky[9][2]; }
 
 void plot_title_feed(float x1, float y1, float dx, float dy) {
-    OGL_grayrect(x1 + 10, y1 + dy - 160, x1 + 200, y1 + dy - 10, fltrand(0.3f, 0.7f));
-    OGL_grayrect(x1 + dx - 200, y1 + 10, x1 + dx - 10, y1 + dy - 10, fltrand(0.3f, 0.7f));
+    OGL_grayrect(x1 + 10, y1 + dy - 160, x1 + 200, y1 + dy - 10, look_fltrand(0.3f, 0.7f));
+    OGL_grayrect(x1 + dx - 200, y1 + 10, x1 + dx - 10, y1 + dy - 10, look_fltrand(0.3f, 0.7f));
 
     char feed_str[500];
     const int pl = intlim(sta2.demo_planet_name_ind, 0, 74);
     C_plus_C("Live feed from ", pla[pl].name, feed_str);
     if (mnw.elapsed_time > time_switch) {
-        time_switch = mnw.elapsed_time + fltrand(1, 2);
-        strength_term = fltrand(25, 100);
+        time_switch = mnw.elapsed_time + look_fltrand(1, 2);
+        strength_term = look_fltrand(25, 100);
     }
     strength = closer_assymp(strength, strength_term, mnw.prd);
 
@@ -135,15 +135,15 @@ void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, flo
     rearm(&time_black1, &time_black2);
     rearm(&time_stat1, &time_stat2);
     const float x2 = stat_x1 + stat_dx, y2 = stat_y1 + stat_dy;
-    if (inside(time_nosig1, time_nosig2)) OGL_grayrect(stat_x1, stat_y1, x2, y2, fltrand(0.2f, 0.8f));
+    if (inside(time_nosig1, time_nosig2)) OGL_grayrect(stat_x1, stat_y1, x2, y2, look_fltrand(0.2f, 0.8f));
 
     const int col = inside(time_black1, time_black2) ? 24 : 15;
-    const float alp = inside(time_stat1, time_stat2) ? fltrand(0.6f, 1) : 0.1f + 0.4f * rgb_base;
+    const float alp = inside(time_stat1, time_stat2) ? look_fltrand(0.6f, 1) : 0.1f + 0.4f * rgb_base;
     const float sratx = stat_dx * 0.0025f, sraty = stat_dy * 0.0025f;
-    const float osx = fltrand(0, 1), osy = fltrand(0, 1);
+    const float osx = look_fltrand(0, 1), osy = look_fltrand(0, 1);
     float s1 = osx, s2 = osx + 4, t1 = osy, t2 = osy + 4;
-    if (fltrand(0, 1) < 0.5f) flt_switch(&s1, &s2);
-    if (fltrand(0, 1) < 0.5f) flt_switch(&t1, &t2);
+    if (look_fltrand(0, 1) < 0.5f) flt_switch(&s1, &s2);
+    if (look_fltrand(0, 1) < 0.5f) flt_switch(&t1, &t2);
     s1 *= sratx, s2 *= sratx, t1 *= sraty, t2 *= sraty;
     OGL_2dquad(226, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2, t1, 1,
                7, 8);

@@ -264,8 +264,8 @@ void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2) {
 
 void plot_cloud_strike(float fog_far) {
     const int p = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    const float x = ata1[p].x + fltrand(-fog_far, fog_far);
-    const float z = ata1[p].z + fltrand(-fog_far, fog_far);
+    const float x = ata1[p].x + look_fltrand(-fog_far, fog_far);
+    const float z = ata1[p].z + look_fltrand(-fog_far, fog_far);
     for (int b = 0; b < 4; ++b) {
         float* j0 = sta2.strikeXYZ[b][0];
         if (b == 0) {
@@ -277,12 +277,12 @@ void plot_cloud_strike(float fog_far) {
         for (int k = 1; k < 20; ++k) {
             const float* prev = sta2.strikeXYZ[b][k - 1];
             float* joint = sta2.strikeXYZ[b][k];
-            joint[0] = prev[0] + fltrand(-0.5f, 0.5f) * dxyz;
-            joint[2] = prev[2] + fltrand(-0.5f, 0.5f) * dxyz;
-            joint[1] = prev[1] - fltrand(0.5f, 1.5f) * dxyz;
+            joint[0] = prev[0] + look_fltrand(-0.5f, 0.5f) * dxyz;
+            joint[2] = prev[2] + look_fltrand(-0.5f, 0.5f) * dxyz;
+            joint[1] = prev[1] - look_fltrand(0.5f, 1.5f) * dxyz;
         }
     }
-    sta2.strike_stop_time = mnw.elapsed_time + fltrand(0.4f, 0.8f);
+    sta2.strike_stop_time = mnw.elapsed_time + look_fltrand(0.4f, 0.8f);
 }
 
 void plot_clouds(float fog_far) {
@@ -302,7 +302,7 @@ void plot_clouds(float fog_far) {
         if (sta2.has_cirrus) cirrus_sheet(step, i1, j1, i2, j2, sqrvis);
     } else {
         const bool flashing = mnw.elapsed_time < sta2.strike_stop_time && (mnw.cntr % 2) == 0;
-        if (mnw.elapsed_time > sta2.strike_stop_time && fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_far);
+        if (mnw.elapsed_time > sta2.strike_stop_time && look_fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_far);
         if (flashing) bolt();
         // a storm over a planet without a cumulus sheet shows its lightning under no clouds
         if (sta2.has_cumulus) cumulus(step, i1, j1, i2, j2, sqrvis, flashing);

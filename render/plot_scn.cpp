@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "gfx/kv_btn.h"
 #include "gfx/kv_graph.h"
@@ -406,8 +407,12 @@ bool plot_world_to_window(float x, float y, float z, float* px, float* py) {
 frame_sender_fn plot_scn_sender = nullptr;
 
 namespace {
+// A record goes out as the battle's last tick left the slot, not as the frame draws it.
 void frame_send(int a) {
-    if (plot_scn_sender) plot_scn_sender(a);
+    if (!plot_scn_sender) return;
+    battle_slot_as_ticked(a, 1);
+    plot_scn_sender(a);
+    battle_slot_as_ticked(a, 0);
 }
 }  // namespace
 

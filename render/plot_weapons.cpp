@@ -351,13 +351,13 @@ void plot_bolt(const wpn_struct& p) {
         bolt_joint(muzzle, p.xyz, step, stepmax, j);
         if (step > 0 && step < stepmax)
             for (int k = 0; k < 3; ++k) {
-                v[k] += fltrand(-1, 1);
+                v[k] += look_fltrand(-1, 1);
                 d[k] += v[k];
                 j[k] += d[k];
                 v[k] *= 0.75f;
                 d[k] *= 0.75f;
             }
-        if (step > 0) bolt_quad(prev, j, fltrand(0, 1));
+        if (step > 0) bolt_quad(prev, j, look_fltrand(0, 1));
         prev[0] = j[0], prev[1] = j[1], prev[2] = j[2];
     }
 }
@@ -465,7 +465,7 @@ bool effect_ground(int k, float size) {
     if (h.type == FX_WRECK_BLAST || h.type == FX_WRECK_FIRE) miny = find_local_y(-1, h.xyz[0], h.xyz[2], "effect terrain") + size;
     if (!(miny >= -1 && h.xyz[1] < miny)) return false;
     h.xyz[1] = miny;
-    const float dir = fltrand(0, 2 * 3.14159265f);
+    const float dir = look_fltrand(0, 2 * 3.14159265f);
     h.vxyz[0] += std::sin(dir) * h.vxyz[1];
     h.vxyz[2] += std::cos(dir) * h.vxyz[1];
     h.vxyz[1] = 0;
@@ -521,7 +521,6 @@ void plot_weapons() {
         }
         if (p.type == WPN_FLAME) {
             const float age_rat = flame_age_rat(w);
-            grow_flame(w, age_rat);
             filter_colour(fltlim(interp(0.5f, 1, 1, 0, age_rat, 0), 0, 1));
             sprite_in_frame(r, p.flame_size, p);
             continue;

@@ -15,6 +15,7 @@
 #include "records/game_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
+#include "records/shell_records.h"
 #include "util/kv_math.h"
 
 namespace {
@@ -199,9 +200,13 @@ void set_ataw_geo(int a, int type) {
     s1.cycle = 0;
     s.ellipse_y = s.len_leg[0] + 1;
 
-    // stand the machine on its legs
+    // stand the machine on its legs, with the battle's tick for the step, so that it stands the
+    // same whatever step the frames of the screen that builds it run at
+    const float frame_prd = mnw.prd;
+    mnw.prd = BATTLE_TICK;
     update_ataw(a, 0);
     update_ataw(a, 0);
+    mnw.prd = frame_prd;
 
     // whole-machine box and shield
     whole_box_and_shield(a);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/battle_records.h"
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "gfx/kv_gl.h"
@@ -56,6 +57,7 @@ void per_battle_resets() {
     sta2.success = 0;
     sta2.alldone = 0;
     msc.init_time = 0;
+    battle_clock_start();
     msc.wing_command = -1;
     msc.ataw_command = -1;
     msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;

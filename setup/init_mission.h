@@ -67,6 +67,11 @@ void world_camo_paint_skin(unsigned char* rgb, int dx, int dy);
 extern int world_load_in_turn;
 // Placement of both sides, the landers and the camera (last step of every load).
 void world_place_sides();
+// The human slots past the player's fleet (FLEET_USED..SIDE_SLOTS - 1), which no game type but the
+// online world fields (and there the other players' records set them down): set down after the
+// placement in the fleet's line abreast, clear of buildings and of the machines standing, so that
+// a benchmark or a test battle of twenty fields every machine it names.
+void world_place_past_fleet();
 // The address checksum that decides the halves of a two-machine game.
 int world_address_checksum(const char* text);
 

@@ -244,3 +244,21 @@ void world_place_sides() {
     scn.vulc_flash_time = scn.lasr_flash_time = scn.ligt_flash_time = scn.torp_flash_time = 0;
     sta2.strike_stop_time = 0;
 }
+
+void world_place_past_fleet() {
+    const float x0 = sta2.fix_xyz[0][0], z0 = sta2.fix_xyz[0][2];
+    const float psi = fltwrap(atan2f(sta2.fix_xyz[1][0] - x0, z0 - sta2.fix_xyz[1][2]) / kDeg, 0, 360);
+    bool standing[ATAW_SLOTS] = {};
+    for (int a = 0; a < ATAW_SLOTS; ++a) standing[a] = slot_occupied(a) && !(a >= FLEET_USED && a < SIDE_SLOTS);
+    for (int a = FLEET_USED; a < SIDE_SLOTS; ++a) {
+        if (!slot_occupied(a)) continue;
+        const float k = 50.0f * float(a - sta1.a);
+        ata1[a].x = x0 + sinf((psi + 90) * kDeg) * k;
+        ata1[a].z = z0 - cosf((psi + 90) * kDeg) * k;
+        ata1[a].psi = psi;
+        move_off_buildings(a, standing);
+        standing[a] = true;
+        set_on_ground(a, "ATAW placement");
+        init_quaternion(ata1[a].the, ata1[a].psi, ata1[a].phi, ata2[a].q);
+    }
+}

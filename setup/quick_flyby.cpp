@@ -24,10 +24,10 @@ static const float k_tour_hi = 23100.0f;
 float quick_tour_course(float x, float z, float term)
 {
     const bool west = x < k_tour_lo, east = x > k_tour_hi;
-    if (west) term = fltrand(0.0f, 180.0f);
-    if (east) term = fltrand(180.0f, 360.0f);
-    if (z > -k_tour_lo) term = west ? fltrand(360.0f, 450.0f) : east ? fltrand(270.0f, 360.0f) : fltrand(270.0f, 450.0f);
-    if (z < -k_tour_hi) term = west ? fltrand(90.0f, 180.0f) : east ? fltrand(180.0f, 270.0f) : fltrand(90.0f, 270.0f);
+    if (west) term = look_fltrand(0.0f, 180.0f);
+    if (east) term = look_fltrand(180.0f, 360.0f);
+    if (z > -k_tour_lo) term = west ? look_fltrand(360.0f, 450.0f) : east ? look_fltrand(270.0f, 360.0f) : look_fltrand(270.0f, 450.0f);
+    if (z < -k_tour_hi) term = west ? look_fltrand(90.0f, 180.0f) : east ? look_fltrand(180.0f, 270.0f) : look_fltrand(90.0f, 270.0f);
     return term;
 }
 

@@ -61,8 +61,10 @@ void APP_music_hold(bool on) {
 }
 
 void handle_mission() {
+    battle_frame_ticks();
+    battle_show_drawn();
     plot_scn();
-    handle_mission_step();
+    battle_show_ticked();
     if (mnw.paused) plot_paused();
 }
 
@@ -86,7 +88,7 @@ bool draw_title_tune(char* path) {
     for (int k = 0; k < n && k < DIR_MAX_ITEMS; ++k)
         if (!g_is_folder[k] && !is_intro_tune(g_name[k])) usable[count++] = k;
     if (count == 0) return false;
-    C_to_C(g_path[usable[intrand(0, count - 1)]], path);
+    C_to_C(g_path[usable[look_intrand(0, count - 1)]], path);
     return true;
 }
 
@@ -191,7 +193,7 @@ void APPLICATION_update() {
         net_nlag_snd.elapsed_time = mnw.elapsed_time;
         net_send("NLAG", 0, &net_nlag_snd, int(sizeof(net_nlag_snd)), 1);
     }
-    msc.init_time += mnw.prd;
+    if (battle_clock.pass != mnw.cntr) msc.init_time += mnw.prd;  // in a battle it goes with the ticks
     if (mnw.elapsed_time > mnw.verbal_timeout) net.str_mess_rcv[0] = 0;
 
     screen = mnw.win_mode;

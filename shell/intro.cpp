@@ -203,30 +203,30 @@ struct TitleShot {
 TitleShot shot;
 
 void choose_shot() {
-    shot.until = mnw.elapsed_time + fltrand(5, 10);
-    shot.mode = intrand(0, 5);
-    con.zoom_req = shot.mode == 2 ? 1.0f : fltrand(1, 5);
+    shot.until = mnw.elapsed_time + look_fltrand(5, 10);
+    shot.mode = look_intrand(0, 5);
+    con.zoom_req = shot.mode == 2 ? 1.0f : look_fltrand(1, 5);
     const float z = con.zoom_req;
-    if (num_ataws > 1 && fltrand(0, 1) < 0.25f) scn.view_ataw = intrand(0, num_ataws - 1);
+    if (num_ataws > 1 && look_fltrand(0, 1) < 0.25f) scn.view_ataw = look_intrand(0, num_ataws - 1);
     const int v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
     const float H = ata1[v].psi, Py = ata1[v].y;
     switch (shot.mode) {
-    case 0: shot.psi = H + 90; shot.dis = fltrand(15, 50) * z; break;
-    case 1: shot.psi = H + 180; shot.dis = fltrand(15, 50) * z; break;
-    case 2: shot.psi = H + 180; shot.dis = fltrand(5, 10) * z; break;
+    case 0: shot.psi = H + 90; shot.dis = look_fltrand(15, 50) * z; break;
+    case 1: shot.psi = H + 180; shot.dis = look_fltrand(15, 50) * z; break;
+    case 2: shot.psi = H + 180; shot.dis = look_fltrand(5, 10) * z; break;
     case 3:
-        shot.psi = fltrand(0, 360);
-        shot.dis = fltrand(15, 50) * z;
-        shot.spoty = Py + fltrand(15, 50) * z;
+        shot.psi = look_fltrand(0, 360);
+        shot.dis = look_fltrand(15, 50) * z;
+        shot.spoty = Py + look_fltrand(15, 50) * z;
         break;
     case 4:
-        shot.psi = fltrand(0, 360);
-        shot.dis = fltrand(100, 500) * z;
-        shot.spoty = Py + fltrand(20, 100) * z;
+        shot.psi = look_fltrand(0, 360);
+        shot.dis = look_fltrand(100, 500) * z;
+        shot.spoty = Py + look_fltrand(20, 100) * z;
         break;
     default: {
         float V = pythag(ata2[v].vx_wrl_ave, ata2[v].vz_wrl_ave) + 5;
-        float A = std::atan2(ata2[v].vx_wrl_ave, -ata2[v].vz_wrl_ave) + fltrand(-15, 15) * con.degtorad;
+        float A = std::atan2(ata2[v].vx_wrl_ave, -ata2[v].vz_wrl_ave) + look_fltrand(-15, 15) * con.degtorad;
         shot.spotx = ata1[v].x + std::sin(A) * V * 8 * z;
         shot.spotz = ata1[v].z - std::cos(A) * V * 8 * z;
         shot.spoty = intro_ground_height(shot.spotx, shot.spotz);

@@ -171,7 +171,7 @@ void line_of_sight_target() {
 void place_ground_spot() {
     int a = player();
     float V = pythag(ata2[a].vx_wrl_ave, ata2[a].vz_wrl_ave) + 5;
-    float dir = std::atan2(ata2[a].vx_wrl_ave, -ata2[a].vz_wrl_ave) + fltrand(-15, 15) * con.degtorad;
+    float dir = std::atan2(ata2[a].vx_wrl_ave, -ata2[a].vz_wrl_ave) + look_fltrand(-15, 15) * con.degtorad;
     con.spot_x = ata1[a].x + std::sin(dir) * V * 6;
     con.spot_z = ata1[a].z - std::cos(dir) * V * 6;
     con.spot_y = -999.9f;
@@ -205,7 +205,7 @@ void camera_key(char c) {
 void jets(int mode) {
     ata2_struct& A = ata2[player()];
     if (A.jet_time_i <= 0) return;
-    A.jet_timeout = mnw.elapsed_time + (A.jet_mode == 0 ? 1.0f : 0.5f);
+    A.jet_timeout = battle_now() + (A.jet_mode == 0 ? 1.0f : 0.5f);
     A.jet_mode = mode;
 }
 

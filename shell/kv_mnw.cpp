@@ -461,6 +461,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         plat_beep();
         plat_message_box("Halvex Message", joined.c_str());
     } else {
+        const battle_clock_aside aside;  // an alert of the battle's step: its passes keep the frame's clock
         float save_mx = mnw.mx, save_my = mnw.my;
         const unsigned moves_at_open = pointer_moves;
         int test_passes = 0;

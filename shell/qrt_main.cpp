@@ -227,14 +227,16 @@ void MACIBM_init() {
     memset(&con, 0, sizeof con);
     memset(&ram, 0, sizeof ram);
 
-    // The generator is never seeded: the clock decides how many first draws are thrown away.
+    // The generator is never seeded: the clock decides how many first draws are thrown away, of
+    // the battle's stream and of the looks' alike.
     float t = time_sec();
     while (t > 32000) {
         t *= 0.5f;
         fltrand(0, 1);
+        look_fltrand(0, 1);
     }
     int extra = int(t) % 100;
-    for (int k = 0; k < extra; k++) fltrand(0, 1);
+    for (int k = 0; k < extra; k++) fltrand(0, 1), look_fltrand(0, 1);
 
     xer.open("Error.out", std::ios::out | std::ios::trunc);
     util_log_kinds_reset();

@@ -40,9 +40,9 @@ void maintain_sounds() {
 
     // Jet wander: new drifts every 0.1-0.2 s, each ratio pulled back toward 1.
     if (mod_time < mnw.elapsed_time) {
-        mod_time = mnw.elapsed_time + fltrand(0.1f, 0.2f);
-        rev_frq_rat_del = fltrand(-1, 1);
-        rev_vol_rat_del = fltrand(-1, 1);
+        mod_time = mnw.elapsed_time + look_fltrand(0.1f, 0.2f);
+        rev_frq_rat_del = look_fltrand(-1, 1);
+        rev_vol_rat_del = look_fltrand(-1, 1);
     }
     rev_frq_rat = closer_assymp(rev_frq_rat + rev_frq_rat_del * mnw.prd, 1, mnw.prd);
     rev_vol_rat = closer_assymp(rev_vol_rat + rev_vol_rat_del * mnw.prd, 1, mnw.prd);
@@ -76,7 +76,7 @@ int initspeechsynth() {
 
 void speakstring(const char* text) {
     C_to_C(text, mnw.verbal_string);
-    mnw.verbal_timeout = mnw.elapsed_time + 6 + 0.125f * float(text ? std::strlen(text) : 0);
+    mnw.verbal_timeout = frame_now() + 6 + 0.125f * float(text ? std::strlen(text) : 0);
     if (sound_capture_hook) {
         sound_capture_hook(2, -1, 0, 0, 0, mnw.verbal_string);
         return;
@@ -84,8 +84,8 @@ void speakstring(const char* text) {
 
     if (ata1[sta1.a].integrity < 0) return;
     if (mnw.win_mode == SCR_INTRO) return;
-    if (mnw.elapsed_time < time_we_are_clear) return;
-    time_we_are_clear = mnw.elapsed_time + 3;
+    if (frame_now() < time_we_are_clear) return;
+    time_we_are_clear = frame_now() + 3;
 
     if (mnw.voice_avail && mnw.voice_on) {
         if (plat::speech_purge() != 0) return;

@@ -41,12 +41,19 @@ void time_sec_override(float (*clock)()) { g_clock_override = clock; }
 namespace {
 
 uint32_t g_rand_state = 1;  // constant-initialised: valid before any constructor runs
+uint32_t g_look_state = 1;  // the looks' stream
 bool g_table_filled = false;
 float rand_rat[1000];
 
-int draw15() {
-    g_rand_state = g_rand_state * 1103515245u + 12345u;
-    return (int)((g_rand_state >> 16) & 32767u);
+int draw15(uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return (int)((state >> 16) & 32767u);
+}
+int draw15() { return draw15(g_rand_state); }
+
+int int_from(int64_t r, int min, int max) {
+    int64_t span = (int64_t)max - (int64_t)min + 1;
+    return (int)((int64_t)min + r * span / 32768);
 }
 
 float scale_draw(int r, float min, float max) {
@@ -74,15 +81,18 @@ int table_index(int seed) {
 
 int intrand(int min, int max) {
     fill_rand_rat();
-    int64_t r = draw15();
-    int64_t span = (int64_t)max - (int64_t)min + 1;
-    return (int)((int64_t)min + r * span / 32768);
+    return int_from(draw15(), min, max);
 }
 
 float fltrand(float min, float max) {
     fill_rand_rat();
     return scale_draw(draw15(), min, max);
 }
+
+int look_intrand(int min, int max) { return int_from(draw15(g_look_state), min, max); }
+float look_fltrand(float min, float max) { return scale_draw(draw15(g_look_state), min, max); }
+uint32_t look_rand_state() { return g_look_state; }
+void look_rand_set_state(uint32_t state) { g_look_state = state; }
 
 float flt_seedrand(float min, float max, int seed) {
     fill_rand_rat();

@@ -1,6 +1,6 @@
 // Small numeric helpers used all over the game: clamping, wrapping, range tests, rounding,
 // minimum/maximum, exchange, squares and distances, interpolation, a first-order lag, the
-// clockwise-region test, the wall clock and the game's one random-number generator.
+// clockwise-region test, the wall clock and the game's random-number generator with its two streams.
 //
 // All floating-point helpers take and return 32-bit floats.  The few called in the inner loops
 // (clamping, rounding, minimum and maximum, distances, normals) are defined here, in line.
@@ -26,6 +26,14 @@ int int_seedrand(int min, int max, int seed);
 uint32_t rand_state();
 // Puts the generator in a given state (a test or a harness that wants repeatable draws).
 void rand_set_state(uint32_t state);
+// The looks' random numbers: what only looks or sounds (sparks, flicker, a bolt's path, the spin of
+// debris, the mipmaps' texel picks, the camera's glitches, the title camera's shots, the jets'
+// wander) draws from a stream of its own, the same generator with a state of its own, so the one
+// above serves the battle alone and a battle plays the same whether and however it is drawn.
+int look_intrand(int min, int max);
+float look_fltrand(float min, float max);
+uint32_t look_rand_state();
+void look_rand_set_state(uint32_t state);
 
 // ---- range and box tests (inclusive; bounds never reordered) -------------------------------------
 int intrange(int x, int x1, int x2);

@@ -171,7 +171,7 @@ TEST(BattleStart, TheAutopilotCrossesARuinedCityToTheOtherMachine) {
             set_down(planet, them, us, bx, bz);
             bh::options o;
             o.game_type = 2;
-            o.prd = 0.05f;
+            o.frame = 0.05f;
             o.check = false;
             o.pilots = true;
             bh::begin(o);
@@ -184,7 +184,7 @@ TEST(BattleStart, TheAutopilotCrossesARuinedCityToTheOtherMachine) {
             msc.otto = 1;
             const float d0 = std::hypot(ata1[0].x - bx, ata1[0].z - bz);
             ASSERT_GT(d0, 1500);
-            bh::step(int(60 / o.prd));
+            bh::step(int(60 / o.frame));
             const float d1 = std::hypot(ata1[0].x - bx, ata1[0].z - bz);
             printf("%s %s: %.0f m closer in 60 s\n", planet, half ? "east" : "west", d0 - d1);
             // the machine walks some 50 km/h on open ground: well over half of that among the ruins

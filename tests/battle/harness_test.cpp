@@ -13,7 +13,7 @@ namespace {
 // throttles and turns, the rest standing.  Returns the state hash at the end.
 uint64_t minute_of_battle(const char* planet, uint32_t seed, std::string* problems) {
     bh::options o;
-    o.prd = 0.05f;
+    o.frame = 0.05f;
     o.seed = seed;
     bh::begin(o);
     const int human[5] = {1, 2, 4, 6, 8};
@@ -27,7 +27,7 @@ uint64_t minute_of_battle(const char* planet, uint32_t seed, std::string* proble
         ata1[k].psidot_cha_req_RAT = 0.1f * (k - 2);
         ata1[10 + k].thrott_cha_req_RAT = 1.25f - 0.2f * k;
     }
-    bh::step(int(60 / o.prd));
+    bh::step(int(60 / o.frame));
     *problems = bh::violations();
     const uint64_t h = bh::state_hash();
     bh::end();

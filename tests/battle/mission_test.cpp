@@ -1,5 +1,6 @@
-// The battle frame in the headless harness: zoom slew, pause, target choice and validity, the
-// firing-range message, warnings, convergence angles, the player's stick and the jet sound.
+// The battle's step in the headless harness, in frames of one tick each (60 a second): zoom slew,
+// pause, target choice and validity, the firing-range message, warnings, convergence angles, the
+// player's stick and the jet sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +20,7 @@ class Frame : public testing::Test {
 protected:
     void SetUp() override {
         bh::options o;
-        o.prd = 0.05f;
+        o.frame = BATTLE_TICK;
         bh::begin(o);
         bh::flat_ground(100);
         bh::build(0, 1, 0, {1, 1});   // the player: Atlantic with two autocannons (range 600 m)
@@ -36,7 +37,7 @@ TEST_F(Frame, ZoomFollowsItsTargetByFourTimesItselfPerSecond) {
     con.zoom = 4;
     con.zoom_req = 1;
     bh::step();
-    EXPECT_FLOAT_EQ(con.zoom, 3.2f);
+    EXPECT_FLOAT_EQ(con.zoom, 4 - 16 * BATTLE_TICK);
 }
 
 TEST_F(Frame, PausedFrameChangesNoBattleState) {
@@ -125,7 +126,7 @@ TEST_F(Frame, IntegrityWarnings) {
         SCOPED_TRACE(c.rat);
         ata1[0].integrity = c.rat > 0 ? c.rat * ata2[0].integrity_max : c.rat;
         bh::clear_records();
-        bh::step(int(10.5f / 0.05f));
+        bh::step(int(10.5f / BATTLE_TICK));
         EXPECT_EQ(bh::played(2), c.alerts);
         EXPECT_EQ(bh::spoken("Warning."), c.warnings);
     }
@@ -135,11 +136,11 @@ TEST_F(Frame, ShieldsOffWarningWithATarget) {
     bh::build(0, 1, 0, {1, 9});
     bh::place(0, 5000, -5000, 0);
     enemy(10, 5000, -5400);
-    bh::step(int(4.5f / 0.05f));
+    bh::step(int(4.5f / BATTLE_TICK));
     EXPECT_EQ(bh::spoken("Shields are off!"), 2);
     ata2[0].shield_on = 1;
     bh::clear_records();
-    bh::step(int(4.5f / 0.05f));
+    bh::step(int(4.5f / BATTLE_TICK));
     EXPECT_EQ(bh::spoken("Shields are off!"), 0);
 }
 
@@ -191,7 +192,7 @@ TEST_F(Frame, JetSoundFollowsThePlayersJetsAndTheTimeOutPutsThemOut) {
     ata2[0].jet_timeout = bh::time() + 0.5f;
     bh::step();
     EXPECT_EQ(bh::played(3), 1);
-    bh::step(int(1.0f / 0.05f));
+    bh::step(int(1.0f / BATTLE_TICK));
     EXPECT_EQ(ata2[0].jet_mode, 0);
     int stops = 0;
     for (const bh::sound_event& e : bh::sounds())

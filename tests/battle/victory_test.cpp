@@ -79,8 +79,9 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         EXPECT_EQ(sta2.tickle_new_planet, c.win_mode == 10 ? 1 : 0);
         EXPECT_EQ(set.brief_up, c.success);
         EXPECT_TRUE(bh::alerts().empty());   // no notice: the auto-resolve is the campaign's, with a fleet left
-        bh::step(2);   // asked again in every frame until the screen changes
-        EXPECT_EQ(bh::screen_switches().size(), 3u);
+        const size_t asked = bh::screen_switches().size();
+        bh::step(2);   // asked again in every tick until the screen changes: three to a frame
+        EXPECT_EQ(bh::screen_switches().size(), asked + 6u);
         EXPECT_EQ(bh::violations(), "");
         bh::end();
     }
@@ -329,14 +330,19 @@ TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
 }
 
 // A wreck blasts on every 10 Hz pulse for 8 s, burns for 12 s and smokes on every 2 Hz pulse to
-// the end; one destroyed in the battle's first second only smokes.
+// the end; one destroyed in the battle's first second only smokes.  A frame a tick, so that the
+// battle's pulses can be told after each.
 TEST(Wrecks, BlastFireAndSmokeTiming) {
+    // Whether the battle's pulse flag k fired in the last tick.
+    auto pulsed = [](int k) { return battle_clock.pulses.last_fire[k] == float(battle_clock.time); };
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "destroyed in the first second" : "destroyed later");
-        two_sides(bh::options());
-        bh::step(800);
+        bh::options o;
+        o.frame = BATTLE_TICK;
+        two_sides(o);
+        bh::step(2400);
         msc.init_time = 0;   // the battle loads 40 s into the run
-        bh::step(early ? 5 : 40);
+        bh::step(early ? 15 : 120);
         ata1[10].integrity = -999.9f;
         const float t0 = bh::time();
         int seen[3] = {}, due[3] = {};   // blast, fire, smoke
@@ -349,7 +355,8 @@ TEST(Wrecks, BlastFireAndSmokeTiming) {
                 for (int k = 0; k < 3; ++k)
                     if (h.type == types[k] && h.time1 == t) ++seen[k];
             for (int k = 0; k < 3; ++k)
-                if ((k == 2 ? mnw.puff2 : mnw.puff10) && t - t0 <= window[k] + 0.01f) ++due[k];
+                // the wreck's clock starts at the tick after the kill; puff2, puff10
+                if (pulsed(k == 2 ? 4 : 6) && t - (t0 + BATTLE_TICK) <= window[k] + 1e-3f) ++due[k];
         }
         EXPECT_EQ(seen[0], early ? 0 : due[0]);
         EXPECT_EQ(seen[1], early ? 0 : due[1]);

@@ -20,7 +20,7 @@ class Walker : public testing::Test {
 protected:
     void start(float prd = 0.05f) {
         bh::options o;
-        o.prd = prd;
+        o.frame = prd;
         bh::begin(o);
         bh::flat_ground(100);
         msc.otto = 1;  // the stand-in pilot keeps the demands the tests set
@@ -136,6 +136,28 @@ TEST_F(Walker, TurningOnTheSpotAndWithoutGyros) {
     }
 }
 
+// The player's turret slews finer as the view zooms in; before any view has set the zoom (0, as a
+// battle run outside the game's window finds it) it slews as unzoomed, and stays a number.
+TEST_F(Walker, PlayersTurretSlewsBeforeAnyZoom) {
+    float turned[2];
+    for (float zoom : {0.0f, 1.0f}) {
+        SCOPED_TRACE(zoom);
+        start();
+        bh::build(0, 1, 0, {1, 1});
+        bh::place(0, 5000, -5000, 0);
+        con.zoom = con.zoom_req = zoom;
+        ata1[0].psipos_tur_req_DEG = 60;
+        ata1[0].thepos_tur_req_DEG = 5;
+        bh::step(4);
+        ASSERT_TRUE(std::isfinite(ata2[0].psi_tur) && std::isfinite(ata2[0].the_tur));
+        ASSERT_TRUE(std::isfinite(ata1[0].x) && std::isfinite(ata1[0].y));
+        turned[zoom > 0] = ata2[0].psi_tur;
+        EXPECT_GT(ata2[0].psi_tur, 1.0f);
+        bh::end();
+    }
+    EXPECT_FLOAT_EQ(turned[0], turned[1]);
+}
+
 // Throttle targets of the power stage: one second of slew at prd 1 reaches them.
 TEST_F(Walker, ThrottleTarget) {
     struct Case { float demand; int reverse; float rrad; float target; } cases[] = {
@@ -175,9 +197,9 @@ TEST_F(Walker, OverdriveDrainAndGaitRate) {
     EXPECT_NEAR(full, std::pow(1.0f, 0.33f) * std::sqrt(eng_rate[s.eng_rate_i] * 10000 / s.config_mass) * 3.5f, 1e-5);
 }
 
-// An empty battery drops one item per frame: the cloak, then the shield, then the throttle.
+// An empty battery drops one item per tick: the cloak, then the shield, then the throttle.
 TEST_F(Walker, PowerShortfallShedsCloakThenShieldThenThrottle) {
-    start();
+    start(BATTLE_TICK);
     bh::build(0, 1, 0, {15, 9, 1, 1});
     bh::place(0, 5000, -5000, 0);
     ata2_struct& s = ata2[0];
@@ -399,7 +421,7 @@ TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
 // at once breaks the machine, the more the faster it comes down; nothing non-finite either way.
 TEST_F(Walker, FallsDamageOnlyWhenHard) {
     float lost[3];
-    const float heights[3] = {2, 500, 1500};
+    const float heights[3] = {2, 300, 1500};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(heights[k]);
         start();

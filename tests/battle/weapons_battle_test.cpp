@@ -32,12 +32,12 @@ struct duel_result {
 };
 
 // True when an impact picture of this weapon type (or, for a flame, a live flame) was started in
-// this step within reach of slot t: its box plus the weapon's blast.
+// this tick within reach of slot t: its box plus the weapon's blast.
 bool impact_near(int t, int type) {
     float reach = 25;
     if (type == 2 || type == 8) reach += 20;
     if (type == 7 || type == 17 || type == 24 || type == 25) reach += 650;
-    const float now = mnw.elapsed_time;
+    const float now = bh::time();
     if (type == 3) {
         for (const wpn_struct& p : wpn)
             if (p.type == 3 && pythag(p.xyz[0] - ata1[t].x, p.xyz[1] - ata1[t].y, p.xyz[2] - ata1[t].z) < reach)
@@ -63,10 +63,11 @@ void aim_at(int a, int t) {
 
 // Slot 0, the player, armed with two of one weapon and flown by the test (the autopilot keeps the
 // demands the test sets); slot 10 an enemy with nothing to shoot back, dist metres to the north,
-// facing it.  The trigger stays down until the enemy is a wreck.
+// facing it.  The trigger stays down until the enemy is a wreck.  A frame a tick, so that each
+// tick's damage and impacts can be told apart.
 duel_result duel(int type, float dist, float max_seconds) {
     bh::options o;
-    o.prd = 0.05f;
+    o.frame = BATTLE_TICK;
     o.seed = 4242 + type;
     bh::begin(o);
     bh::flat_ground(100);
@@ -76,14 +77,14 @@ duel_result duel(int type, float dist, float max_seconds) {
     bh::place(0, 5000, -5000, 0);
     bh::place(10, 5000, -5000 - dist, 180);
     msc.otto = 1;
-    bh::step(100);  // both settle on their feet
+    bh::step(300);  // 5 s: both settle on their feet
     ata1[10].integrity = 1200;
     bh::step();
     duel_result r;
     const int ammo0 = ata2[0].wpn_ammo[0] + ata2[0].wpn_ammo[1];
     float last_fired = -1;
     mnw.fire_key_is_down = 1;
-    const int steps = int(max_seconds / o.prd);
+    const int steps = int(max_seconds / o.frame);
     for (int k = 0; k < steps && ata1[10].integrity > 0 && ata1[0].integrity > 0; ++k) {
         const float integ = ata1[10].integrity;
         const float bat = ata2[0].bat_stor;
@@ -158,7 +159,7 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
         if (!wide_blast) { EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max); }  // nobody shot back
         // the wreck
         EXPECT_FLOAT_EQ(ata1[10].integrity, -999.9f);
-        bh::step(40);
+        bh::step(120);  // 2 s
         EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0.0f);
         int smoke = 0;
         for (const hit_struct& h : hit) smoke += h.type == 32 || h.type == 29 || h.type == 31;
@@ -168,11 +169,11 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
     }
 }
 
-// A flame thrower's flames grow in a headless battle as they do on screen: every step each flame
-// grows by (age + 1) x 10..20 m a second, its age running 0..1 over its life.
+// A flame thrower's flames grow in the battle's step, drawn or not: every tick each flame grows by
+// (age + 1) x 10..20 m a second, its age running 0..1 over its life.
 TEST(WeaponsBattle, FlamesGrowInAHeadlessBattle) {
     bh::options o;
-    o.prd = 0.05f;
+    o.frame = 0.05f;
     bh::begin(o);
     bh::flat_ground(100);
     bh::build(0, 8, 0, {3, 3}, 2, 7, 7);
@@ -191,8 +192,8 @@ TEST(WeaponsBattle, FlamesGrowInAHeadlessBattle) {
         if (size[w] < 0 || wpn[w].type != 3) continue;
         ++flames;
         const float grown = wpn[w].flame_size - size[w];
-        EXPECT_GE(grown, 10 * o.prd * 0.999f) << w;
-        EXPECT_LE(grown, 40 * o.prd * 1.001f) << w;
+        EXPECT_GE(grown, 10 * o.frame * 0.999f) << w;
+        EXPECT_LE(grown, 40 * o.frame * 1.001f) << w;
         biggest = std::max(biggest, wpn[w].flame_size);
     }
     EXPECT_GE(flames, 5);

@@ -84,7 +84,7 @@ protected:
         bh::options o;
         o.game_type = 1;
         o.win_mode = SCR_GALAXY;
-        o.prd = 0.05f;
+        o.frame = 0.05f;
         o.seed = GetParam();
         o.check = false;  // the battles' own invariants are the battle tests' business
         bh::begin(o);

@@ -436,17 +436,18 @@ TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
 }
 
 TEST_F(BmpFiles, MipmapPicksOneOfTheFourSourcesInOrder) {
-    // a 4-byte object texture: each smaller texel takes one source texel, chosen by one draw over
-    // (row 0, column 0), (row 0, column 1), (row 1, column 0), (row 1, column 1)
+    // a 4-byte object texture: each smaller texel takes one source texel, chosen by one draw of the
+    // drawing's stream (the battle's is left alone) over (row 0, column 0), (row 0, column 1), (row 1, column 0), (row 1, column 1)
     auto four = [](int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(10 + 10 * (2 * y + x)), rgb[1] = 1, rgb[2] = 2; };
     std::string file = dir.write("four.bmp", make_bmp(2, 2, four));
     bool middle_seen = false;  // the middle two tell the orders apart
     for (int k = 0; k < 12; ++k) {
-        const uint32_t before = rand_state();
+        const uint32_t before = look_rand_state(), battle = rand_state();
         int dx, dy;
         EXPECT_EQ(load(file, -100, 400, -108, &dx, &dy), "");
         const uint32_t after = before * 1103515245u + 12345u;
-        ASSERT_EQ(rand_state(), after) << "one draw per smaller texel";
+        ASSERT_EQ(look_rand_state(), after) << "one draw per smaller texel";
+        ASSERT_EQ(rand_state(), battle);
         const int pick = int(((after >> 16) & 32767u) * 4 / 32768);
         middle_seen = middle_seen || pick == 1 || pick == 2;
         glBindTexture(GL_TEXTURE_2D, 400);
@@ -489,7 +490,7 @@ namespace {
 struct ReadOutcome {
     std::string alert;
     int ret = 0, dx = 0, dy = 0;
-    uint32_t draws = 0;  // the generator's state after the read
+    uint32_t draws = 0;  // the drawing's generator's state after the read
     std::vector<uint8_t> scratch;
     std::vector<std::vector<uint8_t>> levels;
     bool operator==(const ReadOutcome& o) const {
@@ -503,13 +504,13 @@ ReadOutcome read_as_the_loader(const std::string& file, int index, int filter, b
     Alerts a;
     r.dx = r.dy = -1;
     // what the reads before left, which a read of a smaller picture does not cover, and the
-    // generator as it stood (the mipmaps of some textures draw from it)
+    // drawing's generator as it stood (the mipmaps of some textures draw from it)
     memset(scratch_array, 0x5a, 1024 * 1024 * 4);
-    rand_set_state(12345);
+    look_rand_set_state(12345);
     r.ret = texture ? OGL_texbmp(-100, index, filter, file.c_str(), &r.dx, &r.dy)
                     : BMP_read_texels_shown(-100, index, filter, file.c_str(), &r.dx, &r.dy);
     r.alert = a.lines().empty() ? "" : a.lines()[0];
-    r.draws = rand_state();
+    r.draws = look_rand_state();
     r.scratch.assign(scratch_array, scratch_array + 1024 * 1024 * 4);
     if (texture && r.alert.empty()) {
         glBindTexture(GL_TEXTURE_2D, GLuint(index));

@@ -2,6 +2,7 @@
 // looks like (skin, cloak, infra-red, shield, jet flame).
 #include "render_fixture.h"
 
+#include "battle/battle_frame.h"
 #include "battle/weapons.h"
 #include "render/ataw_model.h"
 #include "setup/armataw.h"
@@ -75,12 +76,12 @@ TEST_F(AtawModel, PreviewShowsTheTurningMachine) {
 
 namespace {
 
-// Cloak timeline: the ratio moves 0.2 per second of drawn frames, is held to 0..0.95, and the
-// translucent drawing follows the ratio judged before each frame's step.
+// Cloak timeline: the ratio moves 0.2 per second of the battle's steps, is held to 0..0.95, and
+// each step tells whether the slot counted as cloaked before it.
 TEST_F(AtawModel, CloakTimeline) {
     set_ataw_geo(0, 1);
     ata2[0].cloak_on = 1;
-    EXPECT_EQ(ataw_cloak_step(0, 0.1f), 0) << "the first cloaked frame is still drawn opaque";
+    EXPECT_EQ(ataw_cloak_step(0, 0.1f), 0) << "not cloaked before the first cloaked step";
     EXPECT_NEAR(ata2[0].cloak_rat, 0.02f, 1e-6f);
     EXPECT_EQ(ataw_cloak_step(0, 0.1f), 1);
     for (int k = 0; k < 100; k++) ataw_cloak_step(0, 0.1f);

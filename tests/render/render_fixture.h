@@ -161,9 +161,10 @@ protected:
         std::memset(plot_world_projection, 0, sizeof plot_world_projection);
         std::memset(plot_world_viewport, 0, sizeof plot_world_viewport);
         plot_sky_sheet_radius = 0;
-        // the sizes and drift of effects are drawn at random: each test from the same draw,
-        // whatever ran before it
+        // the sizes and drift of effects are drawn at random (from the drawing's own stream, and
+        // the battle's for what a step starts): each test from the same draws, whatever ran before it
         rand_set_state(1);
+        look_rand_set_state(1);
     }
     void TearDown() override {
         glDisable(GL_CULL_FACE);

@@ -1,10 +1,11 @@
-// Weapons and effect sprites: bolt geometry, flame growth, effect kinematics and ground clamp, and
+// Weapons and effect sprites: bolt geometry, flames left as the step grew them, effect kinematics and ground clamp, and
 // what the sprite passes put on the screen.
 #include "render_fixture.h"
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "render/plot_weapons.h"
+#include "util/kv_math.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -116,8 +117,9 @@ TEST_F(Weapons, EffectColourOverTheLife) {
     }
 }
 
-// A flame drawn over its whole life grows by (age + 1) x 10..20 m/s: 22.5 to 45 m over 1.5 s.
-TEST_F(Weapons, FlameGrowthBounds) {
+// The drawing changes no flame: the step grows them, drawn or not, and the drawing reads their
+// size; nor does it draw from the battle's random stream, whatever sparks and flicker it shows.
+TEST_F(Weapons, DrawingAFlameChangesNothing) {
     set_ataw_geo(0, 1);
     mnw.prd = 0.02f;
     mnw.elapsed_time = 50;
@@ -125,12 +127,16 @@ TEST_F(Weapons, FlameGrowthBounds) {
     wpn[0].type = 3, wpn[0].fire_a = 0, wpn[0].flame_size = 0.2f, wpn[0].time = 51.5f;
     wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1100;
     view_north(1000, 110, -1000);
+    static wpn_struct before[WPN_SLOTS];
+    memcpy(before, wpn, sizeof wpn);
+    const uint32_t stream = rand_state();
     while (mnw.elapsed_time < 51.5f) {
         plot_weapons();
         mnw.elapsed_time += mnw.prd;
     }
-    EXPECT_GT(wpn[0].flame_size, 0.2f + 22.5f);
-    EXPECT_LT(wpn[0].flame_size, 0.2f + 45.5f);
+    EXPECT_EQ(wpn[0].flame_size, 0.2f);
+    EXPECT_EQ(memcmp(before, wpn, sizeof wpn), 0);
+    EXPECT_EQ(rand_state(), stream);
 }
 
 // Brightness of a window rectangle after one weapons pass over black.

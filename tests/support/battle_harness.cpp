@@ -41,7 +41,7 @@ std::vector<alert_event> g_alerts;
 std::vector<std::string> g_violations;
 float prev_integrity[ATAW_SLOTS];
 
-float sim_clock() { return float(double(steps_done) * double(opt.prd)); }
+float sim_clock() { return float(double(steps_done) * double(opt.frame)); }
 
 void record_sound(int kind, int en, int loop, float frq, float vol, const char* text) {
     g_sounds.push_back({kind, en, loop, frq, vol, text ? text : "", mnw.elapsed_time});
@@ -105,6 +105,16 @@ void remember_integrity() {
     for (int a = 0; a < ATAW_SLOTS; ++a) prev_integrity[a] = ata1[a].integrity;
 }
 
+// The simulated clock, the event pass's and the battle's from 0, the event pass's first pass made
+// (so the first step is a whole frame later).
+void restart_clocks() {
+    steps_done = 0;
+    MACIBM_reset_event_clock();
+    mnw.elapsed_time = 0;
+    MACIBM_clock_pass();
+    battle_clock_reset();
+}
+
 }  // namespace
 
 void begin(const options& o) {
@@ -132,7 +142,7 @@ void begin(const options& o) {
     msc.wing_command = msc.ataw_command = -1;
     mnw.win_mode = o.win_mode;
     mnw.top_win = 0;
-    mnw.prd = o.prd;
+    mnw.prd = o.frame;  // the frame's step, as the event pass adapts it to the frames
     mnw.tres = 5;
     mnw.planet = 0;
     mnw.paused = 0;
@@ -151,10 +161,9 @@ void begin(const options& o) {
     con.zoom = con.zoom_req = 1;
 
     time_sec_override(sim_clock);
-    MACIBM_reset_event_clock();
-    mnw.elapsed_time = 0;   // until the first step, not the last battle's end
     rand_set_state(o.seed);
     battle_reset_run_state();
+    restart_clocks();
     sound_reset_run_state();
     obj_index_invalidate();
     obj_max_use = 0;
@@ -208,7 +217,7 @@ bool load_planet(const char* name) {
     C_to_C(name, sta1.pla_name);
     const float prd = mnw.prd;
     load_mission();
-    mnw.prd = prd;  // the loader quarters the step; the harness keeps its own
+    mnw.prd = prd;  // the loader quarters the frame's step, which the event pass would adapt back
     remember_integrity();
     return g_alerts.size() == before;
 }
@@ -252,6 +261,7 @@ bool title_fleets(int per_side, const char* planet) {
         else intro_fit_out(a, cls);
     }
     const bool ok = load_planet(planet);
+    if (ok) world_place_past_fleet();
     msc.otto = 1;
     con.view_type = 11;
     remember_integrity();
@@ -281,7 +291,10 @@ void place(int a, float x, float z, float psi, float lift) {
     s.V = 0;
     s.Prad = s.Qrad = s.Rrad = 0;
     init_quaternion(d.the, d.psi, d.phi, s.q);
+    const float frame_prd = mnw.prd;
+    mnw.prd = BATTLE_TICK;  // posed as the set-up poses it, whatever the frames
     update_ataw(a, 0);
+    mnw.prd = frame_prd;
     remember_integrity();
 }
 
@@ -289,17 +302,12 @@ void step(int n) {
     for (int k = 0; k < n; ++k) {
         ++steps_done;
         MACIBM_clock_pass();
-        // The drawing half of the frame comes first; of it the simulation needs the flames' growth,
-        // which the weapons drawer does for every flame it draws: here every flame counts as drawn.
-        for (int w = 0; w < WPN_SLOTS; ++w)
-            if (wpn[w].type == 3) grow_flame(w, flame_age_rat(w));
-        handle_mission_step();
-        msc.init_time += mnw.prd;
+        battle_frame_ticks();
         if (opt.check && g_violations.size() < 8) {
             std::string v = check_now();
             if (!v.empty()) {
                 char at[64];
-                snprintf(at, sizeof at, "step %lld: ", steps_done);
+                snprintf(at, sizeof at, "frame %lld: ", steps_done);
                 g_violations.push_back(at + v);
             }
         }
@@ -309,8 +317,7 @@ void step(int n) {
 
 int fight(float max_seconds) {
     // Each battle runs on a clock of its own from 0, so its pulses do not hang on what ran before.
-    steps_done = 0;
-    MACIBM_reset_event_clock();
+    restart_clocks();
     const float prd = mnw.prd;
     load_mission();
     mnw.prd = prd;
@@ -319,7 +326,7 @@ int fight(float max_seconds) {
     victory_reset_run_state();
     remember_integrity();
     const size_t before = g_switches.size();
-    const long long n = (long long)(max_seconds / opt.prd);
+    const long long n = (long long)(max_seconds / opt.frame);
     const int pilots_off = battle_pilots_off;
     battle_pilots_off = 0;   // a fought battle is flown by its pilots, whatever the options say
     for (long long k = 0; k < n && g_switches.size() == before; ++k) {
@@ -330,9 +337,9 @@ int fight(float max_seconds) {
     return g_switches.size() > before ? 1 : 0;
 }
 
-float time() { return mnw.elapsed_time; }
+float time() { return battle_now(); }
 
-uint64_t state_hash() {
+uint64_t state_hash(bool with_shots) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* p, size_t n) {
         const unsigned char* b = static_cast<const unsigned char*>(p);
@@ -343,6 +350,10 @@ uint64_t state_hash() {
     };
     mix(ata1, sizeof ata1);
     mix(ata2, sizeof ata2);
+    if (with_shots) {
+        mix(wpn, sizeof wpn);
+        for (int o = 0; o < obj_max_use; ++o) mix(&obj_xyzpa[o][4], sizeof(float));
+    }
     return h;
 }
 

@@ -1,17 +1,19 @@
 // Headless battle harness: runs the simulation half of the battle frame on a battle world without a
-// window or OpenGL, deterministically.  A fixed step mnw.prd; a simulated clock that drives
-// mnw.elapsed_time and the pulse flags through the event pass's own clock code (and msc.init_time
-// as the per-frame update does); the shared random generator started from a given state; sound
-// and speech captured; alerts recorded; invariants checked after every step; a hash of ata1/ata2.
+// window or OpenGL, deterministically.  Frames a fixed real time apart on a simulated clock, which
+// drives mnw.elapsed_time and the pulse flags through the event pass's own clock code; each frame
+// runs the game's own battle frame (battle_frame_ticks: the fixed ticks due in it, with the
+// battle's clock, pulses and mission clock); the shared random generator started from a given
+// state; sound and speech captured; alerts recorded; invariants checked after every frame; a hash
+// of ata1/ata2.
 //
 // Typical use:
 //     bh::options o;
-//     o.prd = 0.05f;
+//     o.frame = 0.05f;                     // frames at 20 a second: three ticks each
 //     bh::begin(o);
 //     bh::build(0, 1, 0, {1, 1});          // slot 0: an Atlantic of team 0 with two autocannons
 //     bh::build(10, 11, 1, {18, 18});
 //     bh::load_planet("ter_h_highland");   // or bh::flat_ground(100) and bh::place(...)
-//     bh::step(600);                     // with o.pilots the computer flies them
+//     bh::step(600);                       // 30 s; with o.pilots the computer flies them
 //     EXPECT_EQ(bh::violations(), "");
 //     bh::end();
 //
@@ -26,7 +28,7 @@
 namespace bh {
 
 struct options {
-    float prd = 0.05f;       // simulation step, s
+    float frame = 0.05f;     // real time from one frame to the next, s
     uint32_t seed = 12345;   // state of the shared random generator at the start
     int game_type = 0;       // sta2.game_type
     int win_mode = 0;        // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
@@ -78,7 +80,7 @@ void place(int a, float x, float z, float psi, float lift = 0);
 // campaign turn leaves them) the way the battle screen's entry starts it: loads that world,
 // clears the result, and steps with every slot flown by its pilot (the player's too) until the
 // battle's end asks for another screen or max_seconds of battle time have passed; the simulated
-// clock starts again from 0 for it, so a battle goes the same whatever ran before.  Returns 1
+// clock and the battle's start again from 0 for it, so a battle goes the same whatever ran before.  Returns 1
 // when the battle ended by itself.  The records are not reset, so campaign tests call it from
 // inside a turn.
 int fight(float max_seconds);
@@ -89,21 +91,22 @@ void building(int o, float x, float z, float x0, float x1, float z0, float z1, f
 
 // Both fleets as the title screen sets them up: per_side human machines of random classes fitted
 // out by the title screen's rule in slots 0.., as many aliens in slots 10.. of rising class, every
-// rank drawn; the planet loaded; the player's slot on the autopilot and the camera feed's view.
+// rank drawn; the planet loaded, with every machine in the field (the human slots past the fleet
+// too, world_place_past_fleet); the player's slot on the autopilot and the camera feed's view.
 // Returns false when the planet did not load.
 bool title_fleets(int per_side, const char* planet);
 // Steps until the end of the battle asks for a screen, or until max_s seconds have passed in all;
 // returns the time of the first request, or -1.
 float run_until_switch(float max_s);
 
-// One battle frame's simulation half per step, after the flames grow as the weapons drawer grows
-// the ones it draws.
+// n frames: each the event pass's clock and the battle frame's simulation half (the ticks due).
 void step(int n = 1);
-// Seconds of simulated time so far.
+// The battle's clock (battle_now()): seconds of battle since begin.
 float time();
 
-// FNV-1a over ata1[20] and ata2[20].
-uint64_t state_hash();
+// FNV-1a over ata1[20] and ata2[20]; with_shots, the projectiles and the objects' hit points too:
+// the whole battle as it plays.
+uint64_t state_hash(bool with_shots = false);
 // The invariant failures seen since begin (empty when all held); the first few are kept.
 std::string violations();
 // The invariants of the current state alone ("" when they hold); integrity is compared with the

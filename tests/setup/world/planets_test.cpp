@@ -674,8 +674,8 @@ uint64_t texture_fingerprint() {
 }
 
 // Reading the planet's bitmaps ahead on worker threads (and painting the skins by table) builds
-// the very world, the very textures and the same draws from the generator as reading each in its
-// turn.  The textures of the first load are deleted, so that each load makes its own.
+// the very world, the very textures and the same draws from the generators (the battle's and the
+// drawing's, which the mipmaps draw from) as reading each in its turn.  The textures of the first load are deleted, so that each load makes its own.
 TEST_F(WorldLoad, BitmapsReadAheadGiveTheSameWorldAndTexturesAsReadInTurn) {
     for (const char* planet : {"ter_c_harbour", "ter_h_highland"}) {
         SCOPED_TRACE(planet);
@@ -689,10 +689,12 @@ TEST_F(WorldLoad, BitmapsReadAheadGiveTheSameWorldAndTexturesAsReadInTurn) {
             }
             world_forget_planet();
             rand_set_state(991);
+            look_rand_set_state(991);
             C_to_C(planet, sta1.pla_name);
             ASSERT_EQ(load_mission(), 1);
             *print = world_fingerprints();
             print->push_back(rand_state());
+            print->push_back(look_rand_state());
             print->push_back(texture_fingerprint());
         }
         world_load_in_turn = 0;
