@@ -14,6 +14,7 @@
 #include "render/kv_map_tex.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
+#include "shell/app_update.h"
 #include "shell/kv_joy.h"
 #include "shell/kv_mnw.h"
 #include "shell/intro.h"
@@ -168,7 +169,7 @@ void begin(const options& o) {
     obj_index_invalidate();
     obj_max_use = 0;
     battle_pilots_off = o.pilots ? 0 : 1;
-    world_textures_off = 1;
+    world_textures_off = o.draw ? 0 : 1;
     world_forget_planet();
 
     sound_capture_hook = record_sound;
@@ -302,7 +303,8 @@ void step(int n) {
     for (int k = 0; k < n; ++k) {
         ++steps_done;
         MACIBM_clock_pass();
-        battle_frame_ticks();
+        if (opt.draw) handle_mission();
+        else battle_frame_ticks();
         if (opt.check && g_violations.size() < 8) {
             std::string v = check_now();
             if (!v.empty()) {

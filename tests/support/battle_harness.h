@@ -35,6 +35,9 @@ struct options {
     int player = 0;          // sta1.a
     bool check = true;       // check the invariants after every step
     bool pilots = false;     // the computer pilots fly; otherwise every slot keeps the demands set
+    bool draw = false;       // each frame is the battle screen's whole frame (handle_mission: the
+                             // ticks, then the drawing), with the world's textures; the caller
+                             // makes the GL context and the screen's drawing state
 };
 
 struct sound_event {
@@ -99,7 +102,8 @@ bool title_fleets(int per_side, const char* planet);
 // returns the time of the first request, or -1.
 float run_until_switch(float max_s);
 
-// n frames: each the event pass's clock and the battle frame's simulation half (the ticks due).
+// n frames: each the event pass's clock and the battle frame's simulation half (the ticks due),
+// or with o.draw the battle screen's whole frame.
 void step(int n = 1);
 // The battle's clock (battle_now()): seconds of battle since begin.
 float time();
