@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "battle/battle_frame.h"
 #include "shell/kv_mnw.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -43,6 +44,7 @@ void ShellTest::SetUp() {
     // The window record as a fresh process has it (an earlier test may have left the interface
     // centred with margins, or a mouse mode, that moves every button this test clicks).
     memset(&mnw, 0, sizeof mnw);
+    battle_clock_reset();  // and the battle's clock, which an earlier battle left running
     mnw.top_win = 0;
     mnw.menu_up = -1;
     mnw.lang = 0;
@@ -117,6 +119,7 @@ bool fresh_game_window() {
     mnw.top_win = -1;
     mnw.win_mode = -1;
     mnw.menu_up = -1;
+    battle_clock_reset();
     MACIBM_reset_event_clock();
     return true;
 }
