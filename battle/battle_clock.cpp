@@ -16,7 +16,7 @@
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

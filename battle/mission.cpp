@@ -11,8 +11,8 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 mission_slot_values msv;
 battle_stick_fn battle_stick_hook = nullptr;

@@ -12,7 +12,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

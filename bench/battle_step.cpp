@@ -33,9 +33,10 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/game_clock.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "render/kv_map_tex.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

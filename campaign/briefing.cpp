@@ -11,10 +11,10 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "gfx/kv_btn.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 void (*strat_battle_hook)() = nullptr;
 void (*strat_event_pass_hook)() = nullptr;

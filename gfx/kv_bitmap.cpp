@@ -12,12 +12,13 @@
 
 #include "gfx/kv_graph.h"
 #include "platform/platform.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "gfx/display_state.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
-#include "util/kv_tasks.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
+#include "util/helper_threads.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "gfx/display_state.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 float col_rgb[PALETTE_SIZE][3];
 int to_array = 0;

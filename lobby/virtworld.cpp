@@ -14,9 +14,9 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 namespace {
 

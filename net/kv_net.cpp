@@ -17,13 +17,13 @@
 #include "render/render_services.h"
 #include "platform/plat_net.h"
 #include "platform/platform.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "sound/kv_sound.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 const net_call_tap* net_tap = nullptr;
 

@@ -13,7 +13,8 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 float purge_time_start = 0;
 

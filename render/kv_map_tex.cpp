@@ -10,9 +10,9 @@
 #include "render/render_services.h"
 #include "records/shell_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
-#include "util/kv_tasks.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/helper_threads.h"
+#include "util/game_strings.h"
 
 int PLOT_planetex[GRID_N][GRID_N];
 int BORD_planetex[GRID_N][GRID_N][4];

@@ -2,7 +2,7 @@
 // terrain vertices, against which every battle drawer culls with a margin of its own.
 #pragma once
 
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 // Corners 0 near-left, 1 far-left, 2 far-right, 3 near-right, clockwise from above (north up).
 extern float x0_cone, z0_cone, x1_cone, z1_cone, x2_cone, z2_cone, x3_cone, z3_cone;

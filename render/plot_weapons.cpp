@@ -18,7 +18,8 @@
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

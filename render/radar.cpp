@@ -21,8 +21,8 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "records/battle_records.h"
-#include "util/kv_math.h"
-#include "util/kv_tasks.h"
+#include "util/numeric.h"
+#include "util/helper_threads.h"
 
 namespace {
 

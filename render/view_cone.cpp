@@ -9,8 +9,8 @@
 #include "gfx/kv_graph.h"
 #include "records/shell_records.h"
 #include "records/catalogue.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 float x0_cone, z0_cone, x1_cone, z1_cone, x2_cone, z2_cone, x3_cone, z3_cone;
 float cone_buffer;

@@ -20,16 +20,17 @@
 #include "render/kv_map_tex.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "records/catalogue.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/net_records.h"
 #include "records/world_records.h"
 #include "sound/kv_sound.h"
-#include "util/kv_file.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/data_file.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 
 

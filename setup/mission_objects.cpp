@@ -18,8 +18,8 @@
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -28,10 +28,11 @@
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "sound/kv_sound.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 app_handler_fn app_handler[11] = {handle_mission,   handle_virtworld, handle_multiplayer, handle_stratprefs,
                                   handle_quickprefs, handle_hardware, handle_joyaxis,     handle_armataw,

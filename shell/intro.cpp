@@ -20,9 +20,11 @@
 #include "records/catalogue.h"
 #include "records/world_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_clock.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 const char* g_test_title_planet = nullptr;
 int num_ataws = 1;

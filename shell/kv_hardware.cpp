@@ -13,7 +13,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 void start_hardware() {}
 

@@ -11,7 +11,7 @@
 #include "shell/kv_keys.h"
 #include "shell/kv_mnw.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

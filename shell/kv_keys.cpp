@@ -15,7 +15,8 @@
 #include "records/catalogue.h"
 #include "records/battle_records.h"  // TARG_*
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 
 namespace {

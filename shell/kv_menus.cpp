@@ -11,10 +11,10 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "shell/saved_game.h"
-#include "util/kv_alert.h"
-#include "util/kv_file.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/data_file.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 float m_x1, m_y1, m_x2, m_y2;
 

@@ -28,9 +28,10 @@
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
 #include "sound/kv_sound.h"
-#include "util/kv_math.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/game_clock.h"
+#include "util/numeric.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 int ogl_ready = 0;
 int plot_init_lights = 0;

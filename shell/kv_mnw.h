@@ -2,7 +2,7 @@
 // event pass with the frame clock and the window procedure, alerts, the save prompt, the start-up
 // splash and the log "Error.out".
 #pragma once
-#include "util/kv_alert.h"  // the log xer: "Error.out", where every alert but the about box goes
+#include "util/alert.h"  // the log xer: "Error.out", where every alert but the about box goes
 
 // ---- logical windows and the event pass -------------------------------------------------------
 // A close request came in while a dialog was up: the dialog closes as by its Cancel (an alert as by

@@ -28,10 +28,12 @@
 #include "shell/saved_game.h"
 #include "sound/sound_files.h"
 #include "sound/kv_sound.h"
-#include "util/kv_file.h"
-#include "util/kv_math.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/data_file.h"
+#include "util/game_clock.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 int active_windstyle = 1;
 int display_prefs_reset = 0;

@@ -20,11 +20,11 @@
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
 #include "shell/file_browser.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_file.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/data_file.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 saved_browser_fn saved_game_browser = MACIBM_opensave;
 saved_prompt_fn saved_game_prompt = MACIBM_nuke_alert;

@@ -5,12 +5,12 @@
 #include "platform/plat_audio.h"
 #include "platform/plat_speech.h"
 #include "platform/platform.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "records/shell_records.h"
 #include "sound/wav_reader.h"
-#include "util/kv_file.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/data_file.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 #include <cmath>
 #include <cstdio>

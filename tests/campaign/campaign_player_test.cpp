@@ -24,7 +24,7 @@
 #include "support/screen_fixture.h"
 #include "shell/kv_mnw.h"
 #include "shell/file_browser.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

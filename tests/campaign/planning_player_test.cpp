@@ -28,7 +28,7 @@
 #include "shell/qrt_main.h"
 #include "support/player_walk.h"
 #include "support/png_shot.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 
 namespace {
 

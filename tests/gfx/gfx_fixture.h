@@ -19,7 +19,7 @@
 #include "shell/qrt_main.h"
 #include "records/shell_records.h"
 #include "support/gl_fixture.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 namespace gfxtest {
 

@@ -18,8 +18,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/game_strings.h"
 
 namespace nettest {
 

@@ -7,8 +7,8 @@
 #include "render/ataw_model.h"
 #include "setup/armataw.h"
 #include "setup/init_mission.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 using namespace rendertest;
 

@@ -39,7 +39,7 @@
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "support/player_pixels.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 
 using namespace quicktest;
 

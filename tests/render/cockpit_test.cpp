@@ -9,8 +9,8 @@
 #include "support/screen_fixture.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 using namespace rendertest;
 using quicktest::Text;

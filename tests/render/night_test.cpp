@@ -20,7 +20,7 @@
 #include "render/ataw_model.h"
 #include "render/plot_objects.h"
 #include "setup/init_mission.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 using namespace rendertest;
 

@@ -21,7 +21,7 @@
 #include "render/render_services.h"
 #include "render/view_frustum.h"
 #include "setup/init_ataw.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 // The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"
 #include "records/game_records.h"

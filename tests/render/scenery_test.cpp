@@ -18,7 +18,7 @@
 #include "render/plot_objects.h"
 #include "render/view_frustum.h"
 #include "setup/init_mission.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 using namespace rendertest;
 

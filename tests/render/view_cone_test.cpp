@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/kv_view_cone.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "support/shell_fixture.h"
 #include "support/gl_fixture.h"
 #include "shell/file_browser.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_clock.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gfx/gfx_fixture.h"
 #include "shell/kv_mnw.h"
 #include "shell/file_browser.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 #include "support/temp_dir.h"
 
 using namespace gfxtest;

@@ -10,7 +10,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "support/shell_fixture.h"
-#include "util/kv_math.h"
+#include "util/game_clock.h"
+#include "util/numeric.h"
 
 namespace {
 

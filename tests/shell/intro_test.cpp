@@ -17,7 +17,7 @@
 #include "shell/qrt_main.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/kv_menus.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "support/shell_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "records/shell_records.h"
 #include "sound/kv_sound.h"
 #include "sound/wav_reader.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "sound_test_util.h"
 #include "support/temp_dir.h"
 

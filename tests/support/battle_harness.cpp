@@ -27,9 +27,11 @@
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "sound/kv_sound.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/game_clock.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace bh {
 

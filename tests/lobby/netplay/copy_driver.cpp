@@ -49,9 +49,9 @@
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
 #include "support/player_walk.h"
-#include "util/kv_alert.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 using namespace quicktest;
 

@@ -12,8 +12,8 @@
 #include "support/player_walk.h"
 #include "records/catalogue.h"
 #include "shell/kv_btn_switch.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 using namespace quicktest;
 

@@ -29,9 +29,9 @@
 #include "records/ataw_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 using namespace quicktest;
 

@@ -25,8 +25,9 @@
 #include "shell/kv_mnw.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/game_clock.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 #include "world_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "util/kv_file.h"
+#include "util/data_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "records/shell_records.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 file_in::file_in() : std::istream(&buf_) {}
 file_in::~file_in() { close(); }

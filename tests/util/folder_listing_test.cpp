@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "records/shell_records.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
-// Helper threads for work started ahead (see kv_tasks.h).  The caller's side takes the pool's
+// Helper threads for work started ahead (see helper_threads.h).  The caller's side takes the pool's
 // lock only to queue a task and to sleep on one a worker is still running: a task's state is an
 // atomic, so a finished task is seen without the lock, and a worker holds the lock only to take
 // a task from the queue (a worker put off the processor while holding it would hold up the
 // game's thread).
-#include "util/kv_tasks.h"
+#include "util/helper_threads.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,12 +1,12 @@
 // Folder listing (GetDirItems) into the shared listing arrays.
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "util/kv_file.h"
-#include "util/kv_string.h"
+#include "util/data_file.h"
+#include "util/game_strings.h"
 #include "records/shell_records.h"
 
 char g_name[DIR_MAX_ITEMS][DIR_NAME_LEN];

@@ -5,7 +5,7 @@
 // C_plus_C(first, second, destination).  A string of 500 characters or more is cut to 499 and
 // raises the fatal "String too long!" alert; nothing is ever written past a 500-byte buffer.
 #pragma once
-#include "util/kv_alert.h"  // util_alert, the one alert entry
+#include "util/alert.h"  // util_alert, the one alert entry
 
 void checklen(char* cs);
 void C_to_C(const char* C1, char* C2);

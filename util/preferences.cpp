@@ -1,4 +1,4 @@
-#include "util/kv_prefs.h"
+#include "util/preferences.h"
 
 #include <cstring>
 #include <string>
@@ -6,9 +6,9 @@
 #include "platform/platform.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
-#include "util/kv_file.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/data_file.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

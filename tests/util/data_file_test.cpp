@@ -6,8 +6,8 @@
 #include <string>
 
 #include "records/shell_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_file.h"
+#include "util/alert.h"
+#include "util/data_file.h"
 #include "util_fixture.h"
 
 using DataFile = UtilTest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 #include "util_fixture.h"
 
 using StringHelpers = UtilTest;

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "util/kv_tasks.h"
+#include "util/helper_threads.h"
 
 namespace {
 

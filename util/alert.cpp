@@ -1,4 +1,4 @@
-#include "util/kv_alert.h"
+#include "util/alert.h"
 
 #include <algorithm>
 #include <cstdio>

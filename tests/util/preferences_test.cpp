@@ -14,10 +14,10 @@
 #include "platform/platform.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "support/prefs_defaults.h"
-#include "util/kv_file.h"
-#include "util/kv_prefs.h"
+#include "util/data_file.h"
+#include "util/preferences.h"
 #include "util_fixture.h"
 
 namespace {
