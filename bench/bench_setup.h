@@ -16,9 +16,9 @@
 #include "battle/weapons.h"
 
 #include "gfx/display_state.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_gl.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/gl_setup.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"

@@ -5,8 +5,8 @@
 
 #include "campaign/campaign_services.h"
 #include "campaign/campaign_turn.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

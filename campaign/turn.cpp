@@ -10,7 +10,7 @@
 #include "campaign/campaign_turn.h"
 #include "records/catalogue.h"
 #include "setup/init_ataw.h"
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "setup/armataw.h"

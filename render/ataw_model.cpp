@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "render/render_services.h"

@@ -5,7 +5,8 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "gfx/kv_bitmap.h"
+#include "gfx/texture_load.h"
 #include "platform/platform.h"
 #include "render/render_services.h"
 #include "records/shell_records.h"

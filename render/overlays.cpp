@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"

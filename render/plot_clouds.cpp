@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"

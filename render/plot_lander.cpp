@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/kv_view_cone.h"
 #include "render/occlusion_map.h"
 #include "render/plot_frame.h"

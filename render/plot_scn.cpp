@@ -9,8 +9,9 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"

@@ -9,7 +9,8 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/ataw_model.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"

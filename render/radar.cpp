@@ -10,7 +10,9 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
+#include "gfx/text.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "render/radar_canvas.h"

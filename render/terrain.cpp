@@ -12,7 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/kv_map_tex.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"

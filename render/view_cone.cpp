@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/kv_graph.h"
+#include "gfx/scene_draw.h"
 #include "records/shell_records.h"
 #include "records/catalogue.h"
 #include "util/alert.h"

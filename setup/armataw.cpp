@@ -3,9 +3,10 @@
 
 
 #include "battle/battle_services.h"
-#include "gfx/kv_gl.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/gl_setup.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
 #include "setup/quick_choice.h"

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx/kv_bitmap.h"
+#include "gfx/texture_load.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
 #include "records/shell_records.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "records/net_records.h"
 #include "render/render_services.h"
 #include "setup/armataw.h"

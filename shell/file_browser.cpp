@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "records/shell_records.h"
 #include "shell/kv_mnw.h"
 #include "util/folder_listing.h"

@@ -8,8 +8,8 @@
 
 #include "battle/battle_services.h"
 #include "campaign/campaign_services.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/kv_btn_switch.h"

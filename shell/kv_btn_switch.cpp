@@ -5,7 +5,7 @@
 
 #include "battle/battle_services.h"
 #include "campaign/campaign_services.h"
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "setup/armataw.h"

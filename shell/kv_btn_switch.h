@@ -1,11 +1,11 @@
 // The screen switch control: the only place that changes the current screen mnw.win_mode, and
 // the push button that leads to a screen.  Screens draw their navigation buttons by calling it
 // every frame with a position; code that must change the screen calls it with (-1, -1, screen).
-// Every floor reaches it as BTN_util_switch_screen (gfx/kv_btn.h), whose hook the shell sets to
+// Every floor reaches it as BTN_util_switch_screen (gfx/widgets.h), whose hook the shell sets to
 // switch_screen_control when the program starts (shell/kv_mnw.cpp).
 #pragma once
 
-#include "gfx/kv_btn.h"            // BTN_util_switch_screen, the screens' way to it
+#include "gfx/widgets.h"            // BTN_util_switch_screen, the screens' way to it
 #include "records/shell_records.h"  // the screen numbers SCR_*
 
 void switch_screen_control(float x, float y, int button_screen);

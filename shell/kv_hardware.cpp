@@ -2,9 +2,9 @@
 #include "shell/kv_hardware.h"
 
 
-#include "gfx/kv_gl.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/gl_setup.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "render/render_services.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "platform/plat_joy.h"
 #include "shell/kv_btn_switch.h"
 #include "shell/kv_hardware.h"

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "gfx/atlas_layout.h"
-#include "gfx/kv_graph.h"
-#include "gfx/kv_bitmap.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "gfx/texture_load.h"
 #include "shell/kv_mnw.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/kv_gl.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/gl_setup.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "net/net_services.h"
 #include "campaign/campaign_services.h"
 #include "platform/platform.h"

@@ -31,7 +31,7 @@
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "support/png_shot.h"
 
 using namespace quicktest;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "campaign/campaign.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "shell/qrt_main.h"
 #include "records/shell_records.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "records/battle_records.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "platform/platform.h"

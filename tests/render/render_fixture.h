@@ -13,8 +13,8 @@
 #include <string>
 
 #include "gfx/gfx_fixture.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "render/kv_map_tex.h"
 #include "render/kv_view_cone.h"
 #include "render/plot_frame.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "records/shell_records.h"

@@ -19,7 +19,7 @@
 #include <GL/gl.h>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "render/kv_map_tex.h"
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"

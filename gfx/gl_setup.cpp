@@ -1,10 +1,10 @@
-#include "gfx/kv_gl.h"
+#include "gfx/gl_setup.h"
 
 #include <GL/gl.h>
 
 #include "gfx/display_state.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 
 // What start-up learns of the display and the driver (display_state.h); the shell sets it.
 float r_manual_lighting, g_manual_lighting, b_manual_lighting;

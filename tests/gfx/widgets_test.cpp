@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "gfx_fixture.h"
 #include "records/game_records.h"
 #include "shell/kv_keys.h"

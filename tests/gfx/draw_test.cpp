@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_gal3d.h"
-#include "gfx/kv_gl.h"
+#include "gfx/widgets.h"
+#include "gfx/galaxy_gl.h"
+#include "gfx/gl_setup.h"
 #include "gfx_fixture.h"
 #include "gfx/atlas_layout.h"
 

@@ -1,11 +1,12 @@
-// The immediate-mode widget kit (see kv_btn.h).
-#include "gfx/kv_btn.h"
+// The immediate-mode widget kit (see widgets.h).
+#include "gfx/widgets.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "gfx/atlas_layout.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"

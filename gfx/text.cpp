@@ -1,4 +1,6 @@
 // Bitmap-font text: one textured quad per glyph, fixed advance per charset.
+#include "gfx/text.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 #include <vector>
 
 #include "gfx/atlas_layout.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "records/shell_records.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "gfx/kv_gal3d.h"
+#include "gfx/galaxy_gl.h"
 
 #include <GL/gl.h>
 
-#include "gfx/kv_gl.h"
+#include "gfx/gl_setup.h"
 
 void OGL_load_modelview(const float* m) {
     glMatrixMode(GL_MODELVIEW);

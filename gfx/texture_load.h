@@ -1,39 +1,6 @@
-// BMP reading and texture loading: 24-bit uncompressed BMP files become OpenGL textures under
-// fixed ids (type -100), or are copied into the work canvas scratch_array (type -101).
+// Texture loading: 24-bit uncompressed BMP files become OpenGL textures under fixed ids
+// (type -100), or are copied into the work canvas scratch_array (type -101).
 #pragma once
-#include <cstdio>
-
-// ---- binary file layer ----------------------------------------------------------------------
-// 1 when it opened ("rb"; a regular file only, never waited for); *found: what plat_fopen found.
-int FILE_open(const char* full_path, FILE** file, int* found = nullptr);
-int FILE_readbytes(FILE* file, int count, void* buffer);     // count when all arrived, else 0
-void FILE_close(FILE* file);
-
-class xstream {
-public:
-    xstream() = default;
-    ~xstream();
-    xstream(const xstream&) = delete;
-    xstream& operator=(const xstream&) = delete;
-    void open(const char* path);
-    // Reads from a stream the caller opened (the stream then belongs to the xstream).
-    void adopt(FILE* file);
-    void read(void* buffer, int size);
-    // Reads what there is of `size` bytes and returns the count (fewer sets the failure, as read does).
-    int read_some(void* buffer, int size);
-    // Reads past `count` bytes (fewer there sets the failure, as read does).
-    void skip(long count);
-    int fail() const { return fail_; }
-    int is_open() const { return file_ != nullptr; }
-    // What the last open found at the path (PLAT_FILE_*): a file that did not open may be missing,
-    // or be something that is no regular file.
-    int found() const { return found_; }
-
-private:
-    FILE* file_ = nullptr;
-    int fail_ = 0;
-    int found_ = 0;
-};
 
 // ---- loader ------------------------------------------------------------------------------------
 // type -100: make texture `index`; -101: copy into scratch_array at canvas texel
@@ -73,15 +40,3 @@ void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int 
 void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width);
 // Builds and uploads mipmap levels 1, 2, ... of texture `index` down to 1 x 1.
 void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array);
-
-// ---- the reading core (no OpenGL) -------------------------------------------------------------------
-// Everything OGL_texbmp does between opening the file and the texel passes: header checks, the
-// reduction for the texture level, reading and converting into scratch_array.  On a bad file it
-// fills the four alert lines and returns 0; on success 1, with the size produced, the texel size
-// in bytes and the packed row width.  max_tex_size is the driver's GL_MAX_TEXTURE_SIZE.
-struct BmpResult {
-    int dx = 0, dy = 0, bytes = 3, packed_width = 0;
-    const char* line[4] = {"", "", "", ""};
-};
-int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
-                  BmpResult* out);
