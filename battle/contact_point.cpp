@@ -9,7 +9,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "util/numeric.h"
 
 namespace {

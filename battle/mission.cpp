@@ -10,7 +10,8 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
+#include "sound/sound_upkeep.h"
 #include "util/numeric.h"
 #include "util/game_strings.h"
 

@@ -11,7 +11,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_upkeep.h"
 #include "util/numeric.h"
 
 namespace {

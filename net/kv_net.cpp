@@ -22,7 +22,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_upkeep.h"
 #include "util/game_strings.h"
 
 const net_call_tap* net_tap = nullptr;

@@ -13,7 +13,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "util/numeric.h"
 #include "util/random.h"
 

@@ -26,7 +26,7 @@
 #include "records/game_records.h"
 #include "records/net_records.h"
 #include "records/world_records.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_upkeep.h"
 #include "util/data_file.h"
 #include "util/numeric.h"
 #include "util/random.h"

@@ -27,7 +27,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "util/alert.h"
 #include "util/folder_listing.h"
 #include "util/numeric.h"

@@ -14,7 +14,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/battle_records.h"  // TARG_*
-#include "sound/kv_sound.h"
+#include "sound/sound_upkeep.h"
 #include "util/numeric.h"
 #include "util/random.h"
 

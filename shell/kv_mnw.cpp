@@ -28,7 +28,7 @@
 #include "records/game_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "util/game_clock.h"
 #include "util/numeric.h"
 #include "util/preferences.h"

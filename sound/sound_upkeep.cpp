@@ -1,5 +1,6 @@
 // Sound upkeep of the battle frame (engine, jets, ambience) and the spoken game messages.
-#include "sound/kv_sound.h"
+#include "sound/sound_upkeep.h"
+#include "sound/sound_buffers.h"
 
 #include "platform/plat_speech.h"
 #include "util/alert.h"

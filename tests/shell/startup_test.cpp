@@ -24,7 +24,7 @@
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "support/gl_fixture.h"
 #include "support/shell_fixture.h"
 

@@ -2,7 +2,7 @@
 // stop and replay, the rules of play and stop, the alerts of fill_buffer, and every generated WAV.
 #include "platform/plat_audio.h"
 #include "records/shell_records.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "sound/wav_reader.h"
 #include "util/alert.h"
 #include "sound_test_util.h"

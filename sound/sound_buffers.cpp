@@ -1,6 +1,6 @@
 // The 28 sound buffers: device set-up, WAV loading, play, stop, volume and frequency, the battle
 // loops and the release at shutdown.
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 
 #include "platform/plat_audio.h"
 #include "platform/plat_speech.h"

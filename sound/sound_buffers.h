@@ -1,10 +1,9 @@
-// Sound buffers and speech.
+// Sound buffers.
 //
 // 28 numbered sound buffers (0 ambience, 1 engine, 2 damage alert, 3 jets, 4 coolant purge,
 // 5/6 footsteps, 7 splash, 8-17 weapon fire, 18-24 weapon hits, 25 shield hit, 26 music, 27 click),
 // each filled from a WAV file (PCM, 22050 Hz) and played by number with a frequency ratio
-// (1 = as recorded) and a volume ratio (1 = full).  Speech speaks game messages and records them
-// with their time-out in mnw.verbal_string / mnw.verbal_timeout.
+// (1 = as recorded) and a volume ratio (1 = full).
 #pragma once
 #include "sound/sound_files.h"  // the buffer numbers SOUND_* and their files
 
@@ -17,12 +16,6 @@ void stop_buffer(int en);
 void set_frq_vol(float frq_rat, float vol_rat, int en);
 void play_engine_wind_rain(int play);
 void dispose_sound();
-void maintain_sounds();
-// The upkeep's run-long state (the engine and jet wander, the speech gap) back to its start; for a
-// harness that runs several battles in one process.
-void sound_reset_run_state();
-int initspeechsynth();
-void speakstring(const char* text);
 
 // The device settings of the ratios: volume in hundredths of a decibel (-5000..0) and
 // frequency in Hz (100..100000).
