@@ -7,7 +7,7 @@ void plot_scn();
 void plot_paused();
 // The network's state sender: plot_scn hands it the slot numbers 0..4 at five fixed points of the
 // frame, spreading the records of the locally driven ATAWs over it.  The network layer sets it when
-// the program starts (net/kv_net.cpp); nullptr sends nothing.
+// the program starts (net/net_link.cpp); nullptr sends nothing.
 using frame_sender_fn = void (*)(int a);
 extern frame_sender_fn plot_scn_sender;
 void plot_ataw(int a, float* ambient, float* diffuse);
