@@ -17,7 +17,7 @@
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/init_mission.h"

@@ -28,7 +28,7 @@
 #include "battle/battle_services.h"
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/occlusion_map.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"

@@ -12,7 +12,7 @@
 #include "gfx/widgets.h"
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
 #include "render/render_services.h"

@@ -12,7 +12,7 @@
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
 #include "render/ataw_model.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -14,8 +14,8 @@
 
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
-#include "render/kv_map_tex.h"
-#include "render/kv_view_cone.h"
+#include "render/land_textures.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
 #include "records/shell_records.h"

@@ -1,7 +1,7 @@
-// The view cone (see kv_view_cone.h): the footprint of the camera on the ground, blended from a
+// The view cone (see view_cone.h): the footprint of the camera on the ground, blended from a
 // narrow trapezoid when looking level to a rectangle round the eye when looking straight down,
 // and the window of terrain vertices under it.
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "util/alert.h"

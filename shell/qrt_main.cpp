@@ -13,7 +13,7 @@
 #include "net/net_services.h"
 #include "campaign/campaign_services.h"
 #include "platform/platform.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "records/world_records.h"
 #include "records/catalogue.h"
 #include "setup/quick_choice.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle/battle_services.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "records/world_records.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "setup/init_mission.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "battle/battle_services.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "util/numeric.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "records/world_records.h"
 #include "setup/quick_choice.h"
 #include "shell/app_update.h"

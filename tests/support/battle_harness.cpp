@@ -11,7 +11,7 @@
 #include "battle/weapons.h"
 #include "platform/plat_joy.h"
 #include "platform/platform.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/app_update.h"

@@ -20,7 +20,7 @@
 
 #include "battle/battle_services.h"
 #include "gfx/draw.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "platform/platform.h"
 #include "shell/kv_mnw.h"
 #include "support/gl_fixture.h"

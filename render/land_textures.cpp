@@ -1,4 +1,4 @@
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 
 #include <GL/gl.h>
 

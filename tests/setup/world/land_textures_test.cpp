@@ -1,7 +1,7 @@
 // Land-use texturing: normals, the cell classes, border codes and the land-bridge diagonal.
 #include <gtest/gtest.h>
 
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "world_fixture.h"
 
 namespace {
