@@ -22,7 +22,7 @@ extern mission_slot_values msv;
 extern int battle_pilots_off;
 
 // The end of a battle asks for the screen that follows through it: the shell's screen switch, set
-// when the program starts (shell/kv_mnw.cpp); a harness that runs battles without the shell puts
+// when the program starts (shell/event_pass.cpp); a harness that runs battles without the shell puts
 // its own in its place, which is handed the screen instead.  While it is not set nothing switches.
 extern void (*battle_switch_hook)(int screen);
 

@@ -40,7 +40,7 @@ void grow_flame(int w, float age_rat);
 
 // ---- the stick ------------------------------------------------------------------------------------
 // The joystick reading of the player's controls (the mouse flying in its place, the button
-// commands): the shell's JOY_get, which the shell sets when the program starts (shell/kv_mnw.cpp).
+// commands): the shell's JOY_get, which the shell sets when the program starts (shell/event_pass.cpp).
 // While it is not set the controls stay as the keys set them.
 using battle_stick_fn = void (*)(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
                                  float* joy_coll, float* joy_lbrk, float* joy_rbrk, float* joy_prop,

@@ -25,7 +25,7 @@
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/intro.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

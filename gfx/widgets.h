@@ -44,7 +44,7 @@ void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ)
 // Screen numbers: SCR_* of the shell records.
 void BTN_util_switch_screen(float x, float y, int button_screen);
 // The screen switch control behind BTN_util_switch_screen is the shell's (it starts the screens
-// above this floor); the shell sets it when the program starts (shell/kv_mnw.cpp).  While it is not
+// above this floor); the shell sets it when the program starts (shell/event_pass.cpp).  While it is not
 // set no button is drawn and the screen stays.
 using btn_switch_screen_fn = void (*)(float x, float y, int button_screen);
 extern btn_switch_screen_fn btn_switch_screen_hook;

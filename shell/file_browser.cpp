@@ -7,7 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "records/shell_records.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "util/folder_listing.h"
 #include "util/data_file.h"
 #include "util/game_strings.h"

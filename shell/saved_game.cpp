@@ -12,8 +12,8 @@
 
 #include "platform/platform.h"
 #include "setup/quick_choice.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_mnw.h"
+#include "shell/screen_switch.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

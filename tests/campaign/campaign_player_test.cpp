@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "support/player_walk.h"
 #include "support/screen_fixture.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "shell/file_browser.h"
 #include "util/folder_listing.h"
 #include "records/shell_records.h"

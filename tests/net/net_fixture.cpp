@@ -14,7 +14,7 @@
 #include "net/net_services.h"
 #include "platform/plat_net.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

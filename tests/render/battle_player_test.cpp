@@ -31,7 +31,7 @@
 #include "render/render_services.h"
 #include "records/catalogue.h"
 #include "setup/init_mission.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

@@ -10,7 +10,7 @@
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "shell/qrt_main.h"
 #include "support/shell_fixture.h"

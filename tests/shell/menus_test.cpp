@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/kv_menus.h"
+#include "shell/menus.h"
 #include "util/alert.h"
 #include "support/shell_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "shell/saved_game.h"
 #include "slots_fixture.h"
 #include "util/alert.h"

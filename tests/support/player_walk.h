@@ -32,7 +32,7 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "shell/qrt_main.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"

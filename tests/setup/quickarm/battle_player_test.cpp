@@ -11,7 +11,7 @@
 #include "setup/armataw.h"
 #include "support/player_walk.h"
 #include "records/catalogue.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "util/alert.h"
 #include "util/numeric.h"
 

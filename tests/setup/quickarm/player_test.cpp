@@ -23,7 +23,7 @@
 #include "records/catalogue.h"
 #include "setup/init_mission.h"
 #include "setup/quickprefs.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

@@ -1,6 +1,6 @@
 // Screen switch control: the refusals, the entry bookkeeping and the two-machine agreement.
 #include "records/catalogue.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
 #include "net/net_internal.h"

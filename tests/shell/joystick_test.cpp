@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/plat_joy.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_joy.h"
+#include "shell/screen_switch.h"
+#include "shell/joystick.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
 

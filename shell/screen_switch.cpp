@@ -1,5 +1,5 @@
 // Screen switch control: refusals, the two-machine agreement and the change itself.
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 
 #include <cmath>
 
@@ -12,9 +12,9 @@
 #include "setup/init_mission.h"
 #include "setup/quickprefs.h"
 #include "shell/intro.h"
-#include "shell/kv_hardware.h"
-#include "shell/kv_joy.h"
-#include "shell/kv_mnw.h"
+#include "shell/set_hardware.h"
+#include "shell/joystick.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

@@ -1,7 +1,7 @@
 // The window and event shell: display mode, window and OpenGL context, the logical windows, the
 // event pass with the frame clock and the window procedure, alerts, the save prompt, the start-up
 // splash and the log.
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +20,10 @@
 #include "gfx/texture_load.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_joy.h"
-#include "shell/kv_keys.h"
-#include "shell/kv_menus.h"
+#include "shell/screen_switch.h"
+#include "shell/joystick.h"
+#include "shell/keyboard.h"
+#include "shell/menus.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "shell/qrt_main.h"

@@ -1,5 +1,5 @@
 // Menu bar, drop-down lists and the text table.
-#include "shell/kv_menus.h"
+#include "shell/menus.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/texture_load.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "shell/saved_game.h"

@@ -1,15 +1,15 @@
 // Joystick input and the Set Joystick page.
-#include "shell/kv_joy.h"
+#include "shell/joystick.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "gfx/widgets.h"
 #include "platform/plat_joy.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_hardware.h"
-#include "shell/kv_keys.h"
-#include "shell/kv_mnw.h"
+#include "shell/screen_switch.h"
+#include "shell/set_hardware.h"
+#include "shell/keyboard.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"
 

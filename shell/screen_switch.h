@@ -2,7 +2,7 @@
 // the push button that leads to a screen.  Screens draw their navigation buttons by calling it
 // every frame with a position; code that must change the screen calls it with (-1, -1, screen).
 // Every floor reaches it as BTN_util_switch_screen (gfx/widgets.h), whose hook the shell sets to
-// switch_screen_control when the program starts (shell/kv_mnw.cpp).
+// switch_screen_control when the program starts (shell/event_pass.cpp).
 #pragma once
 
 #include "gfx/widgets.h"            // BTN_util_switch_screen, the screens' way to it

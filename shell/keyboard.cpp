@@ -1,5 +1,5 @@
 // Key translation, the battle's function keys and the game key commands.
-#include "shell/kv_keys.h"
+#include "shell/keyboard.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "battle/battle_services.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_menus.h"
+#include "shell/screen_switch.h"
+#include "shell/menus.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

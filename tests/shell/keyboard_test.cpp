@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
-#include "shell/kv_keys.h"
+#include "shell/event_pass.h"
+#include "shell/keyboard.h"
 #include "slots_fixture.h"
 
 namespace {

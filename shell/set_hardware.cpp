@@ -1,5 +1,5 @@
 // Set Hardware screen and the motion-platform output.
-#include "shell/kv_hardware.h"
+#include "shell/set_hardware.h"
 
 
 #include "gfx/gl_setup.h"
@@ -8,7 +8,7 @@
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "render/render_services.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
