@@ -91,7 +91,6 @@ void mission_reset_run_state();
 void walker_reset_run_state();
 void contact_reset_run_state();
 void victory_reset_run_state();
-void ai_reset_run_state();
 void group_fire_reset_run_state();   // the projectile and effect records are taken from the first again
 void effect_ring_reset_run_state();
 

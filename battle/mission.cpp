@@ -14,6 +14,7 @@
 #include "sound/sound_upkeep.h"
 #include "util/numeric.h"
 #include "util/game_strings.h"
+#include "battle/ai.h"
 
 mission_slot_values msv;
 battle_stick_fn battle_stick_hook = nullptr;

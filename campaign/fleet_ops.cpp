@@ -7,6 +7,7 @@
 #include "records/game_records.h"
 #include "util/alert.h"
 #include "util/numeric.h"
+#include "campaign/campaign_turn.h"
 
 float ataw_cre(int t) { return class_ok(t) ? 0.01f * emp_mass[t] + 200 : 0; }
 

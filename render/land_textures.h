@@ -12,7 +12,6 @@ extern int BORD_alphatex[GRID_N][GRID_N][4];
 extern int land_tex_dx, land_tex_dy;
 extern int alph_tex_semi_dx, alph_tex_semi_dy;
 
-void prep_border_texes();
 int landuse_to_tex(int poly_landuse);
 void get_tex_paths(int t, char* tex_path, char* border_path_1, char* border_path_2, char* border_path_3,
                    char* border_path_4, float lat, float lon);

@@ -22,6 +22,7 @@
 #include "gfx/display_state.h"
 #include "util/numeric.h"
 #include "util/random.h"
+#include "render/render_services.h"
 
 namespace {
 

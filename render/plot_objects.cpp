@@ -40,6 +40,7 @@
 #include "gfx/display_state.h"
 #include "util/numeric.h"
 #include "util/helper_threads.h"
+#include "render/render_services.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "records/world_records.h"
 #include "gfx/display_state.h"
 #include "util/numeric.h"
+#include "render/plot_weapons.h"
 
 int hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
 float vew_x1 = 0, vew_y1 = 0, vew_dx = 1024, vew_dy = 768;

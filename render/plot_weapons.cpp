@@ -21,6 +21,7 @@
 #include "records/catalogue.h"
 #include "util/numeric.h"
 #include "util/random.h"
+#include "render/render_services.h"
 
 namespace {
 

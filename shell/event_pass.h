@@ -59,7 +59,6 @@ void MACIBM_mark_finishup(int on);
 
 extern int ogl_ready;            // 1 once the OpenGL window and its fixed state are ready
 extern int plot_init_lights;     // 1 once a logical window exists (the splash draws from then on)
-extern int return_hit;           // Enter was pressed during this pass (set by key translation)
 extern int have_created_ibm_win; // the window procedure has seen the window's creation
 
 // ---- test switches ----------------------------------------------------------------------------

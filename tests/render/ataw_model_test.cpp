@@ -9,6 +9,7 @@
 #include "setup/init_mission.h"
 #include "util/numeric.h"
 #include "util/game_strings.h"
+#include "render/render_services.h"
 
 using namespace rendertest;
 

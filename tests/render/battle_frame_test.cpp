@@ -19,6 +19,7 @@
 #include "setup/init_mission.h"
 #include "setup/init_ataw.h"
 #include "util/numeric.h"
+#include "render/render_services.h"
 
 using namespace rendertest;
 

@@ -6,6 +6,7 @@
 #include "battle/weapons.h"
 #include "render/plot_weapons.h"
 #include "util/random.h"
+#include "render/render_services.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include "shell/file_browser.h"
 #include "util/folder_listing.h"
 #include "support/temp_dir.h"
+#include "records/shell_records.h"
 
 using namespace gfxtest;
 

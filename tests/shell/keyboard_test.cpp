@@ -10,6 +10,7 @@
 #include "shell/event_pass.h"
 #include "shell/keyboard.h"
 #include "slots_fixture.h"
+#include "records/shell_records.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "util/random.h"
 #include "util/game_strings.h"
 #include "world_fixture.h"
+#include "render/render_services.h"
 
 namespace {
 
