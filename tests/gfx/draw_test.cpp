@@ -8,6 +8,7 @@
 #include "gfx/gl_setup.h"
 #include "gfx_fixture.h"
 #include "gfx/atlas_layout.h"
+#include "gfx/scene_draw.h"
 
 using namespace gfxtest;
 

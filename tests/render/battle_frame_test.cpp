@@ -20,6 +20,7 @@
 #include "setup/init_ataw.h"
 #include "util/numeric.h"
 #include "render/render_services.h"
+#include "gfx/scene_draw.h"
 
 using namespace rendertest;
 

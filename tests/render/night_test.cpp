@@ -21,6 +21,7 @@
 #include "render/plot_objects.h"
 #include "setup/init_mission.h"
 #include "util/game_strings.h"
+#include "util/random.h"
 
 using namespace rendertest;
 
