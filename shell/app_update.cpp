@@ -22,7 +22,7 @@
 #include "shell/intro.h"
 #include "shell/screen_switch.h"
 #include "shell/set_hardware.h"
-#include "shell/joystick.h"
+#include "shell/set_joystick.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

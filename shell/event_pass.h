@@ -1,14 +1,21 @@
-// The window and event shell: display mode, window and OpenGL context, the logical windows, the
-// event pass with the frame clock and the window procedure, alerts, the save prompt, the start-up
-// splash and the log "Error.out".
+// The event pass: the frame clock, the window procedure, the help tip, the main-loop, shutdown and
+// signal marks, and the test switches.
 #pragma once
 #include "util/alert.h"  // the log xer: "Error.out", where every alert but the about box goes
 
-// ---- logical windows and the event pass -------------------------------------------------------
+// ---- the event pass -----------------------------------------------------------------------------
 // A close request came in while a dialog was up: the dialog closes as by its Cancel (an alert as by
 // its OK) and the Quit path follows at the next event pass.
 int MACIBM_close_requested();
-void MACIBM_startwind(int new_topwin, const char* from_str);
+// For the alert box and the save prompt: a close request came in during start-up (it is kept
+// until the main loop runs), a termination signal is being answered, the shutdown is under way.
+int MACIBM_close_pending();
+int MACIBM_ending_on_signal();
+int MACIBM_finishing_up();
+// For a dialog that closes: the pointer's movements so far, and the pointer put where the latest
+// of them left it.
+unsigned MACIBM_pointer_moves();
+void MACIBM_pointer_to_last_move();
 void MACIBM_event_proc();
 
 // Test hook: called after every pass of the main loop with the pass count, and after every pass
@@ -17,31 +24,11 @@ extern void (*g_test_frame_hook)(int frame);
 // Test hook: called at every pass of a dialog's own loop (an alert, the save prompt, a browser).
 extern void (*g_test_dialog_hook)();
 
-// ---- alerts, save prompt, splash --------------------------------------------------------------
-// The alert box behind util_alert: up to four lines and one button.
-// type: an ALERT_* style (a fatal alert ends the run with a non-zero exit status).  close_to: the
-// logical window to restore.
-// The alert box's text layout: the rows a line wraps to, and the height of line k (0..3).
-int alert_line_rows(const char* text, float width);
-float alert_line_y(const char (*line)[500], int k);
-void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
-                  const char* C_string4, int type);
-// "Save changes to <name> first?": 1 save first, 2 discard, 3 cancel (only offered with can_cancel).
-int MACIBM_nuke_alert(const char* C_name, int can_cancel);
-// Start-up splash with the caller's current task, presented at once.
-void MACIBM_showinit(const char* init_string);
-
-// ---- display, window, logical windows ---------------------------------------------------------
-int MACIBM_setres(int on);          // 1 set mnw.xres x mnw.yres x mnw.cres, 0 restore the desktop
-int MACIBM_getcontext();            // window "Halvex" with its OpenGL context; 1 on success
-
-// ---- event pass -------------------------------------------------------------------------------
 // The clock part of the pass: mnw.elapsed_time from the clock (time_sec), the pulse flags and the
 // pass counter.  A battle harness drives it with its own clock.
 void MACIBM_clock_pass();
 // The window procedure: the pointer, key and paint state that the pass and the screens read.
 long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam);
-void MACIBM_update_back_texes();
 // The help tip's text box for this pass (window coordinates); 0 when no tip is due (no message, or
 // the pointer moved within the last second).
 int MACIBM_help_tip_box(float* x, float* y, float* w, float* h);
@@ -57,8 +44,6 @@ void MACIBM_end_on_signal(int sig);
 // Marks the shutdown as under way (a fatal alert raised then ends the process at once).
 void MACIBM_mark_finishup(int on);
 
-extern int ogl_ready;            // 1 once the OpenGL window and its fixed state are ready
-extern int plot_init_lights;     // 1 once a logical window exists (the splash draws from then on)
 extern int have_created_ibm_win; // the window procedure has seen the window's creation
 
 // ---- test switches ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "records/shell_records.h"
+#include "shell/window.h"
 #include "shell/event_pass.h"
 #include "util/folder_listing.h"
 #include "util/data_file.h"

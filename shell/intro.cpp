@@ -13,7 +13,7 @@
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/screen_switch.h"
-#include "shell/event_pass.h"
+#include "shell/alert_box.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

@@ -1,6 +1,6 @@
 // Joystick input: up to two sticks, a running calibration of every axis, axis roles with a dead
 // zone and a power curve for the first three, mouse flying when no stick is present, and button
-// commands played as game keys.  Also the Set Joystick page (screen 6).
+// commands played as game keys.
 #pragma once
 #include "records/shell_records.h"  // JOY_AXES
 
@@ -23,10 +23,8 @@ void JOY_press_always(int use);
 void JOY_release_always(int use);
 void JOY_close();
 
-// Button slots pressed in the latest JOY_get.
+// Button slots pressed in the latest JOY_get; pressed then and not in the JOY_get before it.
 int JOY_slot_pressed(int slot);
-
-// Set Joystick page.
-void start_joyaxis();
-void handle_joyaxis();
-void JOY_assign_axis();
+int JOY_slot_went_down(int slot);
+// Axis i's calibration starts again (its range empty until the stick moves it).
+void JOY_reset_axis(int i);

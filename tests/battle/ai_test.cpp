@@ -17,7 +17,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/world_records.h"
-#include "shell/keyboard.h"
+#include "shell/key_commands.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "support/battle_harness.h"

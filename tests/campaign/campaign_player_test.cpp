@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "support/player_walk.h"
 #include "support/screen_fixture.h"
+#include "shell/alert_box.h"
 #include "shell/event_pass.h"
 #include "shell/file_browser.h"
 #include "util/folder_listing.h"

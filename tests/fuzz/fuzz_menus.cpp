@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "shell/menus.h"
+#include "shell/language.h"
 #include "records/shell_records.h"
 #include "util/game_strings.h"
 

@@ -7,7 +7,7 @@
 #include "gfx/widgets.h"
 #include "gfx_fixture.h"
 #include "records/game_records.h"
-#include "shell/keyboard.h"
+#include "shell/key_commands.h"
 #include "gfx/atlas_layout.h"
 
 using namespace gfxtest;

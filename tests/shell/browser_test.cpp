@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gfx/gfx_fixture.h"
-#include "shell/event_pass.h"
+#include "shell/window.h"
 #include "shell/file_browser.h"
 #include "util/folder_listing.h"
 #include "support/temp_dir.h"

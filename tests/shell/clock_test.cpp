@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/window.h"
 #include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -18,6 +18,7 @@
 #include "records/world_records.h"
 #include "setup/quick_choice.h"
 #include "shell/app_update.h"
+#include "shell/alert_box.h"
 #include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -40,6 +40,7 @@
 #include "render/cockpit.h"
 #include "setup/armataw.h"
 #include "shell/screen_switch.h"
+#include "shell/alert_box.h"
 #include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

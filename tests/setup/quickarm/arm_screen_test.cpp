@@ -9,7 +9,7 @@
 #include "support/screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
-#include "shell/event_pass.h"
+#include "shell/window.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

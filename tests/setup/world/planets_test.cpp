@@ -22,7 +22,7 @@
 #include "gfx/draw.h"
 #include "render/land_textures.h"
 #include "platform/platform.h"
-#include "shell/event_pass.h"
+#include "shell/window.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
 #include "util/game_clock.h"

@@ -10,6 +10,8 @@
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
 #include "platform/platform.h"
+#include "shell/window.h"
+#include "shell/alert_box.h"
 #include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "shell/qrt_main.h"

@@ -1,13 +1,7 @@
-// The menu bar, its drop-down lists and the numbered interface strings of the chosen language.
-// The tables live in mnw (shell_records.h); they are read once at start-up from the language's
-// menus file and text file ("Quarrant.txt" under the menus and text folders).
+// The menu bar and its drop-down lists.  The tables live in mnw (shell_records.h); the language's
+// set-up (shell/language.h) fills them from the menus file.
 #pragma once
 
-// Folder word of language 0..5 ("english:" ... "korean:").
-const char* MACIBM_lang_folder(int lang);
-
-void MACIBM_setupforlang(int hard_reset);
-void MACIBM_read_menus(const char* name);
 void MACIBM_create_menu(int m, int i, const char* C_string);
 void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_name);
 void MACIBM_handleclick(int enter_close);
@@ -20,3 +14,8 @@ void MACIBM_menu_hover();
 
 // Bounding box of the open menu's items (all 0 when it has none).
 extern float m_x1, m_y1, m_x2, m_y2;
+
+// For the reading of the menus file: every menu and item emptied, none open, the bar's titles
+// start again at its left; and the fatal alert of a menu or item that does not fit.
+void MACIBM_clear_menus();
+void menu_alert(const char* line1, const char* line4);

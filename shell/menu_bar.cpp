@@ -1,5 +1,5 @@
-// Menu bar, drop-down lists and the text table.
-#include "shell/menus.h"
+// The menu bar and its drop-down lists.
+#include "shell/menu_bar.h"
 
 #include <cstring>
 
@@ -8,7 +8,8 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/texture_load.h"
-#include "shell/event_pass.h"
+#include "shell/window.h"
+#include "shell/language.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "shell/saved_game.h"
@@ -27,28 +28,28 @@ namespace {
 
 float title_cursor = 12;  // x where the next bar title starts
 
-const char* const lang_folders[6] = {"english:", "french:", "german:", "italian:", "spanish:", "korean:"};
-
-bool is_double_byte_lang() { return mnw.lang == 5; }
-
-// Splits "123 some text" into the number before the first blank and the text after the blanks.
-int split_number(const char* line, char* text) {
-    char num[STR_LEN];
-    int k = 0;
-    while (line[k] && line[k] != ' ' && line[k] != '\t' && k < STR_LEN - 1) { num[k] = line[k]; ++k; }
-    num[k] = 0;
-    while (line[k] == ' ' || line[k] == '\t') ++k;
-    C_to_C(line + k, text);
-    return str_to_int(num);
-}
-
 bool selectable(const char* name) { return name[0] && name[0] != '-' && name[0] != '='; }
-
-void menu_alert(const char* line1, const char* line4) { util_alert(0, line1, "", "", line4, ALERT_FATAL); }
 
 }  // namespace
 
-const char* MACIBM_lang_folder(int lang) { return lang_folders[intlim(lang, 0, 5)]; }
+void menu_alert(const char* line1, const char* line4) { util_alert(0, line1, "", "", line4, ALERT_FATAL); }
+
+void MACIBM_clear_menus() {
+    for (int m = 0; m < MENU_MAX; ++m) {
+        mnw.menu_name[m][0] = 0;
+        mnw.menu_prnt[m] = -1;
+        mnw.menux1[m] = mnw.menuy1[m] = mnw.menux2[m] = mnw.menuy2[m] = -9999;
+        for (int i = 0; i < MENU_ITEMS; ++i) {
+            mnw.item_name[m][i][0] = 0;
+            mnw.item_code[m][i] = 0;
+            mnw.is_korean[m][i] = 0;
+            mnw.itemx1[m][i] = mnw.itemy1[m][i] = mnw.itemx2[m][i] = mnw.itemy2[m][i] = -9999;
+        }
+    }
+    mnw.menu_up = -1;
+    m_x1 = m_y1 = m_x2 = m_y2 = 0;
+    title_cursor = 12;
+}
 
 void MACIBM_create_menu(int m, int i, const char* C_string) {
     if (m < 0 || m >= MENU_MAX) {
@@ -135,98 +136,6 @@ void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_nam
         }
         prev = k;
     }
-}
-
-// Opens file `name` of the chosen language's folder under `kind_path` (the menus or the texts) for
-// reading; its path goes to label, for the reader's messages.  A file that does not open is the
-// fatal alert (line1, path, line3).
-static bool open_language_file(const char* kind_path, const char* name, char* label, const char* line1,
-                               const char* line3) {
-    char path[STR_LEN];
-    C_plus_C(kind_path, MACIBM_lang_folder(mnw.lang), path);
-    app_C(path, name);
-    C_to_C(path, label);
-    inf_use = 0;
-    if (inf_open(path, 0, 1, 1)) return true;
-    util_alert(0, line1, label, line3, "", ALERT_FATAL);
-    return false;
-}
-
-void MACIBM_read_menus(const char* name) {
-    for (int m = 0; m < MENU_MAX; ++m) {
-        mnw.menu_name[m][0] = 0;
-        mnw.menu_prnt[m] = -1;
-        mnw.menux1[m] = mnw.menuy1[m] = mnw.menux2[m] = mnw.menuy2[m] = -9999;
-        for (int i = 0; i < MENU_ITEMS; ++i) {
-            mnw.item_name[m][i][0] = 0;
-            mnw.item_code[m][i] = 0;
-            mnw.is_korean[m][i] = 0;
-            mnw.itemx1[m][i] = mnw.itemy1[m][i] = mnw.itemx2[m][i] = mnw.itemy2[m][i] = -9999;
-        }
-    }
-    mnw.menu_up = -1;
-    m_x1 = m_y1 = m_x2 = m_y2 = 0;
-    title_cursor = 12;
-
-    char label[STR_LEN];
-    if (!open_language_file(men_path, name, label, "Cannot open file!", "Trash this copy and re-install Orvida."))
-        return;
-    char line[STR_LEN], text[STR_LEN];
-    strscan(line, STR_LEN);  // the comment line
-    for (int m = 0;; ++m) {
-        strscan(line, STR_LEN);
-        if (!line[0]) break;
-        if (m >= MENU_MAX) {
-            menu_alert("Too many menus in the menus file!", label);
-            break;
-        }
-        int parent = split_number(line, text);
-        if (is_double_byte_lang()) char_string_to_int_string(text);
-        MACIBM_create_menu(m, parent, text);
-        for (int i = 0;; ++i) {
-            strscan(line, STR_LEN);
-            if (!line[0]) break;
-            int code = split_number(line, text);
-            if (i >= MENU_ITEMS) {
-                menu_alert("Item index out of range in append_menu!", text);
-                continue;
-            }
-            if (!text[0]) continue;  // keeps its index, makes no item
-            if (is_double_byte_lang()) char_string_to_int_string(text);
-            MACIBM_append_menu(m, i, code, text, 0);
-        }
-    }
-    inf[inf_use].close();
-}
-
-void MACIBM_setupforlang(int hard_reset) {
-    if (mnw.lang == 5) {
-        char sheet[STR_LEN];
-        C_plus_C(men_path, "Korean:menu_text", sheet);
-        int dx, dy;
-        OGL_texbmp(-100, 301, -106, sheet, &dx, &dy);
-    }
-    MACIBM_read_menus("Quarrant.txt");
-
-    memset(mnw.text, 0, sizeof(mnw.text));
-    char label[STR_LEN];
-    if (!open_language_file(txt_path, "Quarrant.txt", label, "Could not open text file!", "")) return;
-    for (;;) {
-        int k = intscan(label);
-        // A slot number that does not read has been reported; the reader stops there rather than
-        // reading the same line again.
-        if (k < 0 || !inf[inf_use]) break;
-        if (k >= TEXT_SLOTS) {
-            util_alert(0, "Too many text strings!", "", "", label, ALERT_FATAL);
-            break;
-        }
-        if (mnw.text[k][0]) {
-            util_alert(0, "Duplicate string readin!", "I already have:", mnw.text[k], label, ALERT_FATAL);
-            break;
-        }
-        strscan(mnw.text[k], STR_LEN);
-    }
-    inf[inf_use].close();
 }
 
 void MACIBM_handleclick(int enter_close) {
