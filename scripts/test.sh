@@ -140,7 +140,7 @@ part "Format and clang-tidy"
 if [ -n "$format_pid" ]; then
   wait $format_pid || status=1
 fi
-cat "$build/format.out"
+head -n 40 "$build/format.out"  # the count, and the first files it names
 wait $tidy_pid || status=1
 tail -n 60 "$build/tidy.out"
 echo "== Format and clang-tidy took $(( SECONDS - checks_start )) s from their start beside the normal suite"
