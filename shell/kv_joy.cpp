@@ -30,7 +30,7 @@ void fill_slots(int s, const plat_joy_state& st) {
     slot[1] = st.pov == 18000;
     slot[2] = st.pov == 27000;
     slot[3] = st.pov == 9000;
-    for (int k = 6; k < 32; ++k) slot[k] = (st.buttons >> (31 - k)) & 1u;
+    for (int k = 6; k < 32; ++k) slot[k] = int((st.buttons >> (31 - k)) & 1u);
 }
 
 }  // namespace
