@@ -257,7 +257,7 @@ TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
         snprintf(wrk_path, sizeof(wrk_path), "%s", "a folder the set-up screen listed");
         passes(40);
         EXPECT_STREQ(wrk_path, "a folder the set-up screen listed");  // its tune needs no listing
-        EXPECT_EQ(app_music.playing, c.tunes.size() > 0 ? 1 : 0);
+        EXPECT_EQ(app_music.playing, !c.tunes.empty() ? 1 : 0);
         if (app_music.playing) {
             EXPECT_NE(std::string(app_music.tune).find("intro_0.wav"), std::string::npos);
         }
