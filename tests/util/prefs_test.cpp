@@ -208,7 +208,7 @@ TEST_F(Prefs, DamagedFilesKeepTheDefaultsAndAreRepaired) {
         {"general cut in its version", GEN, "i\x80\x02", 549},
         {"general cut in its payload", GEN, good_gen.substr(0, 300), 549},
         {"display cut in its payload", RES, display_file(1280, 1024, 32, 0, 3).substr(0, 20), 25},
-        {"foreign display", RES, "MZ\x90\x00", 25},
+        {"foreign display", RES, "MZ\x90", 25},
     };
     for (auto& e : c) {
         prefs_defaults::start_up();

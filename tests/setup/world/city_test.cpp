@@ -101,7 +101,7 @@ TEST(City, SuspendedBlocksNeedTheirSideCells) {
     world_clear_objects();
     world_auto_city(1);
     for (int o = 0; o < obj_max_use; ++o) {
-        if (strcmp(obj_name[o], "suspended") && strcmp(obj_name[o], "boookends")) continue;
+        if (strcmp(obj_name[o], "suspended") != 0 && strcmp(obj_name[o], "boookends") != 0) continue;
         const int i = int(std::lround(obj_xyzpa[o][0] / 50)), j = int(std::lround(-obj_xyzpa[o][2] / 50));
         for (int a : {-2, -1, 1, 2}) EXPECT_EQ(avail[i + a][j], 0);
     }
