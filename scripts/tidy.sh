@@ -98,7 +98,7 @@ awk -v OFS='\t' '
 
 files=()
 if [ $# -gt 0 ]; then
-  for f in "$@"; do files+=("$(cd "$(dirname "$f")" && pwd)/$(basename "$f")"); done
+  while IFS= read -r f; do files+=("$f"); done < <(realpath -m -s -- "$@")
 else
   while IFS= read -r f; do files+=("$f"); done < <(cut -f 1 "$db/commands.tsv" | grep "^$here/" | grep -v "^$build/" | sort -u)
 fi
