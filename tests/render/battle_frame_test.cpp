@@ -684,7 +684,7 @@ TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
             primitives[lod] = long(n);
             picture[lod].assign(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
             glFinish();
-            glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &picture[lod][0]);
+            glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, picture[lod].data());
         }
         plot_level_of_detail = true;
         // the same but for a last bit of a channel here and there, where the texture's
@@ -753,7 +753,7 @@ TEST_F(TerrainScreen, SidesBelowTheGroundAreLeftOutWithoutChangingAPixel) {
         *samples = long(n);
         std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, px.data());
         return px;
     };
     long whole = 0, cut = 0, shown_whole = 0, shown_cut = 0;

@@ -298,7 +298,7 @@ TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
     auto picture = [] {
         std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, px.data());
         return px;
     };
     for (float psi : {0.0f, 33.3f, 217.0f}) {

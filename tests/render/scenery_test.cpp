@@ -284,7 +284,7 @@ TEST_F(Scenery, WallsLeftOutOfTheWindowsVolumeChangeNoPixel) {
         plot_objects(5000, 6000);
         glFinish();
         picture[pass].assign(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &picture[pass][0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, picture[pass].data());
         view_frustum_clear();
     }
     plot_level_of_detail = lod;

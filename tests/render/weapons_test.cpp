@@ -371,7 +371,7 @@ TEST_F(WeaponsFullRing, EveryLiveEffectIsDrawnInSlotOrder) {
     auto read = [] {
         std::string buf(size_t(1024) * 768 * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
         return buf;
     };
     gl_fixture_clear(0.2f, 0.3f, 0.4f);
