@@ -28,6 +28,7 @@ struct TempTree {
 
 std::vector<std::string> names(int n) {
     std::vector<std::string> v;
+    v.reserve(size_t(n));
     for (int i = 0; i < n; ++i) v.push_back(g_name[i]);
     return v;
 }

@@ -26,6 +26,7 @@ TEST(Random, TableHoldsTheFirstThousandDrawsOnEveryRun) {
     // Before anything else draws, the table takes draws 1..1000 from state 1.
     lcg g{1};
     std::vector<int> first;
+    first.reserve(1000);
     for (int i = 0; i < 1000; i++) first.push_back(g.next());
     const int known[5] = {16838, 5758, 10113, 17515, 31051};
     for (int i = 0; i < 5; i++) EXPECT_EQ(first[i], known[i]) << i;
