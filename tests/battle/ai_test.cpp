@@ -77,7 +77,7 @@ public:
     void TearDown() override { bh::end(); }
     // The pilot: a human-built machine on the enemy side (slot 10), heading psi at (5000, -5000),
     // with rank 10 (no wobble); its target the player's slot 0, d metres away on bearing b.
-    void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
+    static void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
         bh::build(10, cls, 1, weapons);
         ata2[10].rank = 10;
         bh::place(10, 5000, -5000, psi);
@@ -86,7 +86,7 @@ public:
         ata2[10].targ_a = 0;
     }
     // Turret laid on the aim point the pilot asks for (it pitches as demanded, yaw as it stands).
-    void lay_turret(int a) {
+    static void lay_turret(int a) {
         fly(a);
         ata2[a].the_tur = ata1[a].thepos_tur_req_DEG;
         for (int w = 0; w < ATAW_MOUNTS; ++w) ata2[a].wpn_ready_time[w] = 0;
@@ -423,18 +423,18 @@ TEST_F(Pilot, CirclingDirectionAndItsReversal) {
 class Steering : public Pilot {
 protected:
     // The pilot (slot 10) at (5000, -5000) heading psi, about to steer the course vec.
-    ai_course steer(float vec, float psi = 0, float dis = 1000) {
+    static ai_course steer(float vec, float psi = 0, float dis = 1000) {
         ata1[10].psi = psi;
         ai_course c{vec, dis, 0};
         steer_obstacles(10, c);
         return c;
     }
-    void pilot() {
+    static void pilot() {
         bh::build(10, 1, 1, {1, 1});
         bh::place(10, 5000, -5000, 0);
         ata2[10].targ_a = 10;
     }
-    void other(int t, float d, float b) {
+    static void other(int t, float d, float b) {
         bh::build(t, 1, t < 10 ? 0 : 1, {1, 1});
         bh::place(t, 5000 + d * std::sin(b * DEG), -5000 - d * std::cos(b * DEG), 0);
     }
