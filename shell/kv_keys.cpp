@@ -441,7 +441,7 @@ void function_key(int key) {
 
 void APPLICATION_handlekey(int use_code, int int_key) {
     char c = char(int_key & 0xff);
-    mnw.key_pressed = c;
+    mnw.key_pressed = c;  // NOLINT(bugprone-signed-char-misuse): the key as the char it types, sign and all
     if (mnw.paused && c != 'p' && c != 'P') return;
     if (sta2.destruct_consider) {
         disarm_self_destruct();

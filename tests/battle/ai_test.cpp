@@ -750,14 +750,14 @@ battle_result title_battle(const char* planet, uint32_t seed, float max_s, int g
     }
     if (!bh::screen_switches().empty()) r.end = bh::time();
     r.screen = bh::screen_switches().empty() ? -1 : bh::screen_switches().front();
-    r.new_planet = sta2.tickle_new_planet;
+    r.new_planet = sta2.tickle_new_planet;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (ata2[a].type == -1) continue;
         if (ata1[a].integrity > 0) r.alive[a < 10 ? 0 : 1]++;
         r.max_move = std::max(r.max_move, pythag(ata1[a].x - x0[a], ata1[a].z - z0[a]));
         if (ata2[a].visible_time > 0) r.shooters++;   // every shot shows the shooter for 10 s
     }
-    r.success = sta2.success;
+    r.success = sta2.success;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     r.hash = bh::state_hash();
     r.problems = bh::violations();
     r.alerts = bh::alerts().size();
