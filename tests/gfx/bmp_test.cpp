@@ -73,7 +73,7 @@ struct TempDir {
     std::string path;
     TempDir() : path(make_temp_dir("bmp")) {}
     ~TempDir() { remove_temp_dir(path); }
-    std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) {
+    std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) const {
         FILE* f = fopen((path + name).c_str(), "wb");
         if (!data.empty()) fwrite(data.data(), 1, std::min(keep, data.size()), f);
         fclose(f);

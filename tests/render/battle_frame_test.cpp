@@ -38,7 +38,7 @@ protected:
         con.view_xyz[0] = 12800, con.view_xyz[1] = 100, con.view_xyz[2] = -12800;
         mnw.ic_plot = 256, mnw.jc_plot = 256;
     }
-    void look(float psi, float the, float horz = 1000, float vert = 100, float agl = 100) {
+    static void look(float psi, float the, float horz = 1000, float vert = 100, float agl = 100) {
         con.view_psi = psi, con.view_the = the;
         get_viewing_cone(90, 0, 0, horz, vert, agl, 1);
     }
@@ -183,7 +183,7 @@ protected:
         for (int a = 0; a < 20; ++a) set_ataw_geo(a, -1);
         RenderTest::TearDown();
     }
-    void machine(int a, int type, float x, float z) {
+    static void machine(int a, int type, float x, float z) {
         ata2[a].type = type;
         set_ataw_geo(a, type);
         ata1[a].x = x, ata1[a].z = z, ata1[a].y = 100 + 8;
@@ -486,7 +486,7 @@ protected:
         glDisable(GL_CULL_FACE);
     }
     // Looks straight down on the cell (i, j) from h metres above its centre.
-    void above(int i, int j, float h) {
+    static void above(int i, int j, float h) {
         gl_fixture_clear(0, 0, 0);
         glClear(GL_DEPTH_BUFFER_BIT);
         const float eye[3] = {50.0f * i + 25, h, -50.0f * j - 25};

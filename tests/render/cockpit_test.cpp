@@ -39,7 +39,7 @@ protected:
         RenderTest::TearDown();
     }
     // A window of w x h with the margins the game gives it.
-    void window(int w, int h) { gfxtest::open_screen(w, h); }
+    static void window(int w, int h) { gfxtest::open_screen(w, h); }
     // The window's pixels that are not black, row by row from the bottom.
     static std::vector<bool> lit_pixels() {
         const int w = int(mnw.xres), h = int(mnw.yres);

@@ -39,11 +39,11 @@ protected:
         mnw.planet = 0;
         plot_objects_rebuild();
     }
-    void day_sky() { con.rgb_sky[9][0] = 0.4f, con.rgb_sky[9][1] = 0.6f, con.rgb_sky[9][2] = 0.9f; }
-    void night_sky() { con.rgb_sky[9][0] = 0.02f, con.rgb_sky[9][1] = 0.03f, con.rgb_sky[9][2] = 0.08f; }
+    static void day_sky() { con.rgb_sky[9][0] = 0.4f, con.rgb_sky[9][1] = 0.6f, con.rgb_sky[9][2] = 0.9f; }
+    static void night_sky() { con.rgb_sky[9][0] = 0.02f, con.rgb_sky[9][1] = 0.03f, con.rgb_sky[9][2] = 0.08f; }
 
     // Eye, heading and pitch; clears to the sky colour and aims the cone the way the frame does.
-    void look(float x, float y, float z, float psi, float the, bool black = false) {
+    static void look(float x, float y, float z, float psi, float the, bool black = false) {
         if (black) gl_fixture_clear(0, 0, 0);
         else gl_fixture_clear(kSky[0] / 255.0f, kSky[1] / 255.0f, kSky[2] / 255.0f);
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -50,7 +50,7 @@ struct JoyTest : SlotsTest {
         st.pov = PLAT_JOY_POV_CENTERED;
         st.buttons = 0;
     }
-    void set_stick() { plat_joy_fake_set(0, st); }
+    void set_stick() const { plat_joy_fake_set(0, st); }
     void get(int full) {
         for (float& o : out) o = -77;
         JOY_get(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9],
@@ -393,7 +393,7 @@ struct JoyPageTest : JoyTest {
         mnw.joy_AXIS_use[0] = mnw.joy_AXIS_use[1] = 0;
     }
     // One frame of the page; with a click at (x, y) when x >= 0.
-    void frame(float x = -1, float y = -1) {
+    static void frame(float x = -1, float y = -1) {
         mnw.mx = x < 0 ? 1000 : x;
         mnw.my = y < 0 ? 400 : y;
         mnw.mouse_clicked = x >= 0;

@@ -26,11 +26,11 @@ struct KeysTest : SlotsTest {
         ata2[0].wpnDIM = 6;
         return_hit = arrow_up_hit = arrow_dn_hit = 0;
     }
-    void press(unsigned vk, int shift = 0, int ctrl = 0) {
+    static void press(unsigned vk, int shift = 0, int ctrl = 0) {
         return_hit = 0;  // one event pass per key
         MACIBM_handlekey(vk, (shift ? PLAT_KEY_SHIFT : 0) | (ctrl ? PLAT_KEY_CTRL : 0));
     }
-    void game_key(char c) { APPLICATION_handlekey(0, c); }
+    static void game_key(char c) { APPLICATION_handlekey(0, c); }
 };
 
 TEST_F(KeysTest, TranslationTable) {

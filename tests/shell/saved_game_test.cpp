@@ -64,7 +64,7 @@ struct SavedGameTest : SlotsTest {
         SlotsTest::TearDown();
     }
     // A small consistent campaign whose values all depend on seed.
-    void make_campaign(int seed) {
+    static void make_campaign(int seed) {
         sta2.game_type = 1;
         sta2.size = 2;
         sta2.num_pla = 20;
