@@ -340,7 +340,7 @@ TEST(JoyPlatform, SdlSticksReadInTheGamesRanges) {
     plat_joy_state st{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
-        for (int k = 0; k < 6; ++k) SDL_JoystickSetVirtualAxis(j0, k, k == 3 ? 0 : c.axis);
+        for (int k = 0; k < 6; ++k) SDL_JoystickSetVirtualAxis(j0, k, Sint16(k == 3 ? 0 : c.axis));
         SDL_JoystickSetVirtualHat(j0, 0, c.hat);
         ASSERT_EQ(plat_joy_poll(0, &st), 1);
         for (int k = 0; k < 6; ++k) EXPECT_EQ(st.axis[k], k == 3 ? 32768 : c.raw) << k;

@@ -195,7 +195,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
         std::vector<unsigned char> bad = f;
         memcpy(bad.data() + 123777 + 84 * 3 + 16, &c.ata1_ints, 4);
         memcpy(bad.data() + 123777 + 84 * 3 + 20, &c.ata2_ints, 4);
-        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
         for (int a = 0; a < FLEET_USED; ++a) fit(a, given[1]);
         g_browser_path = path("damaged");
         mnw.win_mode = SCR_INTRO;
@@ -251,7 +251,7 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string p = path("bad");
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         g_browser_path = p;
         mnw.win_mode = SCR_QUICKPREFS;
         APPLICATION_handlemenu(CMD_LOAD);
