@@ -42,7 +42,7 @@ TEST(Random, TableHoldsTheFirstThousandDrawsOnEveryRun) {
         float v;
     } given[] = {{0, 0.5138193f}, {1, 0.1757080f}, {2, 0.3086028f}, {3, 0.5344782f},
                  {4, 0.9475355f}, {5, 0.1717105f}, {999, 0.5677096f}};
-    for (auto& c : given) EXPECT_NEAR(flt_seedrand(0, 1, c.i), c.v, 1e-7) << c.i;
+    for (const auto& c : given) EXPECT_NEAR(flt_seedrand(0, 1, c.i), c.v, 1e-7) << c.i;
 }
 
 TEST(Random, DrawsFollowTheGeneratorAndScaleByTheRules) {
@@ -130,7 +130,7 @@ TEST(MathHelpers, EdgeCases) {
         {"min4", fltmin4(4, 3, 2, 9), 2},
         {"max4", fltmax4(4, 3, 2, 9), 9},
     };
-    for (auto& c : f) EXPECT_EQ(c.got, c.want) << c.what;
+    for (const auto& c : f) EXPECT_EQ(c.got, c.want) << c.what;
 
     const struct {
         const char* what;
@@ -157,7 +157,7 @@ TEST(MathHelpers, EdgeCases) {
         {"intmin2", intmin2(-2, 4), -2},
         {"intmax2", intmax2(-2, 4), 4},
     };
-    for (auto& c : i) EXPECT_EQ(c.got, c.want) << c.what;
+    for (const auto& c : i) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(MathHelpers, NormalsAndExchange) {
@@ -212,7 +212,7 @@ TEST(MathHelpers, ClockwiseRegion) {
         {0, 0, -10, 20, -6, 10, 0, 1},   // west, mainly south: x < xc
         {0, 0, -10, -20, -4, -10, 0, 1}, // west, mainly north: x > xc
     };
-    for (auto& e : c)
+    for (const auto& e : c)
         EXPECT_EQ(inside_cw_reg(e.x1, e.z1, e.x2, e.z2, e.x, e.z, e.dis), e.want)
             << e.x1 << "," << e.z1 << " -> " << e.x2 << "," << e.z2 << " at " << e.x << "," << e.z;
 }
