@@ -286,7 +286,7 @@ int online_server::side_for_newcomer() const {
 }
 
 void online_server::send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
-                         std::vector<outgoing>& out) const {
+                         std::vector<outgoing>& out) {
     out.push_back({to.addr, to.port, frame(tag, index, pk, payload, len, to.text)});
 }
 
