@@ -272,7 +272,7 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
     for (const Form& form : forms) {
         for (const std::string& src : {ppm, wide}) {
             const std::string out = dir.path + form.name;
-            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);
+            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);  // NOLINT(performance-inefficient-string-concatenation): a command a form
             for (int mode = 0; mode < 2; ++mode) {
                 memset(scratch_array, 0x5a, 4 * 1024 * 8);
                 if (mode == 0) EXPECT_EQ(load(out, -101, 0, -104, &dx, &dy), "") << form.name;
