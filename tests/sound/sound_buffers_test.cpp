@@ -394,6 +394,7 @@ TEST(GeneratedSounds, FormatMusicAndSeamlessLoops) {
     for (const auto& s : kStartupSounds) files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
     const std::vector<std::string> music = music_files();
     std::vector<std::string> music_names;
+    music_names.reserve(music.size());
     for (const std::string& m : music) music_names.push_back("music:" + m);
     for (const std::string& m : music_names) files.push_back({m.c_str(), true});
 

@@ -443,7 +443,7 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
         line += ": ";
         line.append(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), size_t(len)));
         if (line.size() > CHAT_LINE) line.resize(CHAT_LINE);
-        clean_chat_line(&line[0], line.size());
+        clean_chat_line(line.data(), line.size());
         for (const player& q : players_)
             if (&q != p && q.in_battle && answering(q, now))
                 send(q, "MESS", 0, '0', reinterpret_cast<const uint8_t*>(line.c_str()), int(line.size()) + 1, out);
