@@ -32,9 +32,12 @@ if [ "${1:-}" = --one ]; then
   name="$(echo "$f" | tr / _)"
   log="$out/$name.log"
   entry="$(awk -F '\t' -v f="$f" '$1 == f { print; exit }' "$db/commands.tsv")"
-  # The key of the findings: the source's entry and the contents of the files listed in $1.
+  # The key of the findings: the source's entry and the files listed in $1, the tree's by their
+  # contents, the system's (whose packages set their times) by size and time, which is quicker.
   result_key() {
-    { echo "$base"; sed "s|@ROOT@|$here|g" "$1" | tr '\n' '\0' | xargs -0 -r sha256sum | sed "s|$here|@ROOT@|g"
+    { echo "$base"
+      sed -n "s|^@ROOT@/|$here/|p" "$1" | tr '\n' '\0' | xargs -0 -r sha256sum | sed "s|$here|@ROOT@|g" || exit 1
+      sed -n '/^@ROOT@\//!p' "$1" | tr '\n' '\0' | xargs -0 -r stat -c '%n %s %Y' || exit 1
     } | sha256sum | cut -c 1-64
   }
   base=""
