@@ -373,7 +373,7 @@ namespace {
 // A campaign turn's battle loop: one event pass and the frame hook, as the main loop runs them.
 void strat_event_pass() {
     MACIBM_event_proc();
-    if (g_test_frame_hook) g_test_frame_hook(mnw.cntr);
+    if (g_test_frame_hook) g_test_frame_hook(int(mnw.cntr));
 }
 }  // namespace
 [[maybe_unused]] const bool strat_pass_routed = (strat_event_pass_hook = strat_event_pass, true);

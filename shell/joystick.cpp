@@ -30,7 +30,7 @@ void fill_slots(int s, const plat_joy_state& st) {
     slot[1] = st.pov == 18000;
     slot[2] = st.pov == 27000;
     slot[3] = st.pov == 9000;
-    for (int k = 6; k < 32; ++k) slot[k] = (st.buttons >> (31 - k)) & 1u;
+    for (int k = 6; k < 32; ++k) slot[k] = int((st.buttons >> (31 - k)) & 1u);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ float JOY_curve(float dat, int axis) {
 
 void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll,
              float* joy_lbrk, float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat,
-             float* joy_vect, float* joy_swee, float* raw_dat, int full_dat) {
+             float* joy_vect, float* joy_swee, float* raw_dat, int full_dat) {  // NOLINT(readability-non-const-parameter): hook outputs no stick sets
     memcpy(o_button_pressed, n_button_pressed, sizeof(n_button_pressed));
     memset(n_button_pressed, 0, sizeof(n_button_pressed));
     bool read[JOY_AXES] = {};

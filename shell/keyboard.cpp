@@ -123,7 +123,7 @@ char keypad_char(unsigned vk) {
 char typed_char(unsigned vk, char c) {
     if ((vk >= 33 && vk <= 36) || vk == 45 || vk == 46 || (vk >= 112 && vk <= 123)) return 0;
     if (char kp = keypad_char(vk)) return kp;
-    return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127 ? c : 0;
+    return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127 ? c : '\0';
 }
 
 // The games with a chat, on this screen: between two machines on every screen, online in battle.
@@ -442,7 +442,7 @@ void function_key(int key) {
 
 void APPLICATION_handlekey(int use_code, int int_key) {
     char c = char(int_key & 0xff);
-    mnw.key_pressed = c;
+    mnw.key_pressed = c;  // NOLINT(bugprone-signed-char-misuse): the key as the char it types, sign and all
     if (mnw.paused && c != 'p' && c != 'P') return;
     if (sta2.destruct_consider) {
         disarm_self_destruct();

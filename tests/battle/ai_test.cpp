@@ -78,7 +78,7 @@ public:
     void TearDown() override { bh::end(); }
     // The pilot: a human-built machine on the enemy side (slot 10), heading psi at (5000, -5000),
     // with rank 10 (no wobble); its target the player's slot 0, d metres away on bearing b.
-    void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
+    static void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
         bh::build(10, cls, 1, weapons);
         ata2[10].rank = 10;
         bh::place(10, 5000, -5000, psi);
@@ -87,7 +87,7 @@ public:
         ata2[10].targ_a = 0;
     }
     // Turret laid on the aim point the pilot asks for (it pitches as demanded, yaw as it stands).
-    void lay_turret(int a) {
+    static void lay_turret(int a) {
         fly(a);
         ata2[a].the_tur = ata1[a].thepos_tur_req_DEG;
         for (int w = 0; w < ATAW_MOUNTS; ++w) ata2[a].wpn_ready_time[w] = 0;
@@ -424,18 +424,18 @@ TEST_F(Pilot, CirclingDirectionAndItsReversal) {
 class Steering : public Pilot {
 protected:
     // The pilot (slot 10) at (5000, -5000) heading psi, about to steer the course vec.
-    ai_course steer(float vec, float psi = 0, float dis = 1000) {
+    static ai_course steer(float vec, float psi = 0, float dis = 1000) {
         ata1[10].psi = psi;
         ai_course c{vec, dis, 0};
         steer_obstacles(10, c);
         return c;
     }
-    void pilot() {
+    static void pilot() {
         bh::build(10, 1, 1, {1, 1});
         bh::place(10, 5000, -5000, 0);
         ata2[10].targ_a = 10;
     }
-    void other(int t, float d, float b) {
+    static void other(int t, float d, float b) {
         bh::build(t, 1, t < 10 ? 0 : 1, {1, 1});
         bh::place(t, 5000 + d * std::sin(b * DEG), -5000 - d * std::cos(b * DEG), 0);
     }
@@ -751,14 +751,14 @@ battle_result title_battle(const char* planet, uint32_t seed, float max_s, int g
     }
     if (!bh::screen_switches().empty()) r.end = bh::time();
     r.screen = bh::screen_switches().empty() ? -1 : bh::screen_switches().front();
-    r.new_planet = sta2.tickle_new_planet;
+    r.new_planet = sta2.tickle_new_planet;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (ata2[a].type == -1) continue;
         if (ata1[a].integrity > 0) r.alive[a < 10 ? 0 : 1]++;
         r.max_move = std::max(r.max_move, pythag(ata1[a].x - x0[a], ata1[a].z - z0[a]));
         if (ata2[a].visible_time > 0) r.shooters++;   // every shot shows the shooter for 10 s
     }
-    r.success = sta2.success;
+    r.success = sta2.success;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     r.hash = bh::state_hash();
     r.problems = bh::violations();
     r.alerts = bh::alerts().size();

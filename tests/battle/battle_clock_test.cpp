@@ -61,7 +61,7 @@ TEST(BattleClock, EachFrameRunsTheTicksOfItsRealTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fps);
         walker(c.fps);
-        bh::step(c.fps);  // a second: as many ticks as a second holds
+        bh::step(int(c.fps));  // a second: as many ticks as a second holds
         EXPECT_EQ(battle_clock.ticks, 60);
         EXPECT_NEAR(bh::time(), 1, 1e-4);
         std::vector<int> got;

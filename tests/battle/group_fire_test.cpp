@@ -13,7 +13,7 @@ namespace {
 class GroupFire : public WeaponsTest {
 protected:
     // A six-mount machine in slot a with the given weapons, every mount 1 m apart along x.
-    void arm(int a, std::initializer_list<int> weapons, float battery = 5000) {
+    static void arm(int a, std::initializer_list<int> weapons, float battery = 5000) {
         weapons_place_box_ataw(a, 10000, 0, -10000, a < 10 ? 0 : 1);
         ata2_struct& s = ata2[a];
         s.wpnDIM = 6;

@@ -27,7 +27,7 @@ protected:
         bh::place(0, 5000, -5000, 0);
     }
     void TearDown() override { bh::end(); }
-    void enemy(int a, float x, float z) {
+    static void enemy(int a, float x, float z) {
         bh::build(a, 10, 1, {});
         bh::place(a, x, z, 180);
     }

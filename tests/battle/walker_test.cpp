@@ -18,7 +18,7 @@ namespace {
 
 class Walker : public testing::Test {
 protected:
-    void start(float prd = 0.05f) {
+    static void start(float prd = 0.05f) {
         bh::options o;
         o.frame = prd;
         bh::begin(o);

@@ -26,7 +26,7 @@ protected:
         ast[1].enr = 1e6f;
     }
     void TearDown() override { bh::end(); }
-    int built_this_turn() {
+    static int built_this_turn() {
         int n = 0;
         for (int p = 0; p < sta2.num_pla; ++p)
             for (int a = 0; a < 5; ++a)
@@ -34,7 +34,7 @@ protected:
         return n;
     }
     // Runs the strategist until its target choice (every third run) has been made.
-    void run_to_target_choice() {
+    static void run_to_target_choice() {
         for (int k = 0; k < 3; ++k) alien_strategist();
     }
     int home, earth;

@@ -130,7 +130,7 @@ bool menu_item(int code, float* tx, float* ty, float* ix, float* iy) {
 }
 
 // What the first run leaves for the second to find.
-static pla_struct pla_saved[PLA_MAX];
+pla_struct pla_saved[PLA_MAX];
 int num_pla_saved = 0, target = -1, new_galaxies = 0, map_turns = 0;
 std::string saved_name, saved_path;
 float drag_x = 0, drag_y = 0, menu_tx, menu_ty, menu_ix, menu_iy;

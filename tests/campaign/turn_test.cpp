@@ -81,11 +81,11 @@ protected:
         gdone = 0;
         bh::end();
     }
-    void order(int p, int a, int des) {
+    static void order(int p, int a, int des) {
         pla[p].fleet_des[a] = des;
         pla[p].fleet_sel[a] = 1;
     }
-    void end_turn() {
+    static void end_turn() {
         sta2.turn_in_progress = 1;
         process_strat_turn();
     }

@@ -166,6 +166,7 @@ std::vector<Quad> capture(Fn fn) {
 // The glyph cells of a 6 x 11 charset at base (s, t) that a list of quads shows, in order.
 inline std::vector<int> cells(const std::vector<Quad>& quads, float base_s, float base_t) {
     std::vector<int> out;
+    out.reserve(quads.size());
     for (const auto& q : quads) out.push_back(int((q.t - base_t) / 11 + 0.5f) * 21 + int((q.s - base_s) / 6 + 0.5f));
     return out;
 }

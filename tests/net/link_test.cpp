@@ -16,7 +16,6 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "records/shell_records.h"
 
 using namespace nettest;
 

@@ -69,7 +69,7 @@ Pixels redraw_clear(const char* name) {
     const int storm = sta2.tstorm;
     const float strike_stop = sta2.strike_stop_time;
     sta2.has_cirrus = sta2.has_cumulus = 0, sta2.tstorm = 0, sta2.strike_stop_time = 0;
-    const Pixels p = redraw(name);
+    Pixels p = redraw(name);
     sta2.has_cirrus = cirrus, sta2.has_cumulus = cumulus, sta2.tstorm = storm, sta2.strike_stop_time = strike_stop;
     return p;
 }
@@ -125,7 +125,7 @@ std::string colour(const float* c) {
 // draw it).
 Pixels world_mask(const char* name) {
     plot_scn_probe = world_blanked;
-    const Pixels m = redraw_clear(name);
+    Pixels m = redraw_clear(name);
     plot_scn_probe = nullptr;
     return m;
 }

@@ -40,7 +40,7 @@ protected:
         RenderTest::TearDown();
     }
     // A window of w x h with the margins the game gives it.
-    void window(int w, int h) { gfxtest::open_screen(w, h); }
+    static void window(int w, int h) { gfxtest::open_screen(w, h); }
     // The window's pixels that are not black, row by row from the bottom.
     static std::vector<bool> lit_pixels() {
         const int w = int(mnw.xres), h = int(mnw.yres);
@@ -299,7 +299,7 @@ TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
     auto picture = [] {
         std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, px.data());
         return px;
     };
     for (float psi : {0.0f, 33.3f, 217.0f}) {

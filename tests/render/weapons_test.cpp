@@ -24,7 +24,7 @@ wpn_struct wpn_saved[WPN_SLOTS];
 class Weapons : public RenderTest {
 protected:
     // the screen's pixels, rgb from the bottom row
-    std::vector<unsigned char> screen_pixels() {
+    static std::vector<unsigned char> screen_pixels() {
         std::vector<unsigned char> px(size_t(1024) * 768 * 3);
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -37,7 +37,7 @@ protected:
         msc.over_obs = 0;
         sta2.wnd_xyz[0] = sta2.wnd_xyz[1] = sta2.wnd_xyz[2] = 0;
     }
-    void view_north(float x, float y, float z) {
+    static void view_north(float x, float y, float z) {
         const float eye[3] = {x, y, z};
         camera(eye, 0);
     }
@@ -372,7 +372,7 @@ TEST_F(WeaponsFullRing, EveryLiveEffectIsDrawnInSlotOrder) {
     auto read = [] {
         std::string buf(size_t(1024) * 768 * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
         return buf;
     };
     gl_fixture_clear(0.2f, 0.3f, 0.4f);

@@ -42,7 +42,7 @@ struct AppUpdateTest : SlotsTest {
         memcpy(app_handler, saved, sizeof(saved));
         SlotsTest::TearDown();
     }
-    void wav(const std::string& path) {
+    static void wav(const std::string& path) {
         std::string d(2000, '\0');
         std::string h = "RIFF";
         auto u32 = [&](uint32_t v) { h.append(reinterpret_cast<const char*>(&v), 4); };
@@ -62,12 +62,12 @@ struct AppUpdateTest : SlotsTest {
         if (subfolder) mkdir((m + "zz_folder").c_str(), 0755);
         snprintf(wav_path, sizeof(wav_path), "%ssounds:", dir.c_str());
     }
-    void plain_handlers() {
+    static void plain_handlers() {
         app_handler_fn h[11] = {plain<0>, plain<1>, plain<2>, plain<3>, plain<4>, plain<5>,
                                 plain<6>, plain<7>, plain<8>, plain<9>, plain<10>};
         memcpy(app_handler, h, sizeof(h));
     }
-    void passes(int n) {
+    static void passes(int n) {
         for (int k = 0; k < n; ++k) APP_music_step();
     }
 };
@@ -257,7 +257,7 @@ TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
         snprintf(wrk_path, sizeof(wrk_path), "%s", "a folder the set-up screen listed");
         passes(40);
         EXPECT_STREQ(wrk_path, "a folder the set-up screen listed");  // its tune needs no listing
-        EXPECT_EQ(app_music.playing, c.tunes.size() > 0 ? 1 : 0);
+        EXPECT_EQ(app_music.playing, !c.tunes.empty() ? 1 : 0);
         if (app_music.playing) {
             EXPECT_NE(std::string(app_music.tune).find("intro_0.wav"), std::string::npos);
         }

@@ -50,7 +50,7 @@ struct JoyTest : SlotsTest {
         st.pov = PLAT_JOY_POV_CENTERED;
         st.buttons = 0;
     }
-    void set_stick() { plat_joy_fake_set(0, st); }
+    void set_stick() const { plat_joy_fake_set(0, st); }
     void get(int full) {
         for (float& o : out) o = -77;
         JOY_get(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9],
@@ -340,7 +340,7 @@ TEST(JoyPlatform, SdlSticksReadInTheGamesRanges) {
     plat_joy_state st{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
-        for (int k = 0; k < 6; ++k) SDL_JoystickSetVirtualAxis(j0, k, k == 3 ? 0 : c.axis);
+        for (int k = 0; k < 6; ++k) SDL_JoystickSetVirtualAxis(j0, k, Sint16(k == 3 ? 0 : c.axis));
         SDL_JoystickSetVirtualHat(j0, 0, c.hat);
         ASSERT_EQ(plat_joy_poll(0, &st), 1);
         for (int k = 0; k < 6; ++k) EXPECT_EQ(st.axis[k], k == 3 ? 32768 : c.raw) << k;
@@ -393,7 +393,7 @@ struct JoyPageTest : JoyTest {
         mnw.joy_AXIS_use[0] = mnw.joy_AXIS_use[1] = 0;
     }
     // One frame of the page; with a click at (x, y) when x >= 0.
-    void frame(float x = -1, float y = -1) {
+    static void frame(float x = -1, float y = -1) {
         mnw.mx = x < 0 ? 1000 : x;
         mnw.my = y < 0 ? 400 : y;
         mnw.mouse_clicked = x >= 0;

@@ -27,11 +27,11 @@ struct KeysTest : SlotsTest {
         ata2[0].wpnDIM = 6;
         return_hit = arrow_up_hit = arrow_dn_hit = 0;
     }
-    void press(unsigned vk, int shift = 0, int ctrl = 0) {
+    static void press(unsigned vk, int shift = 0, int ctrl = 0) {
         return_hit = 0;  // one event pass per key
         MACIBM_handlekey(vk, (shift ? PLAT_KEY_SHIFT : 0) | (ctrl ? PLAT_KEY_CTRL : 0));
     }
-    void game_key(char c) { APPLICATION_handlekey(0, c); }
+    static void game_key(char c) { APPLICATION_handlekey(0, c); }
 };
 
 TEST_F(KeysTest, TranslationTable) {
@@ -85,7 +85,7 @@ TEST_F(KeysTest, EachKeyTypesTheCharacterItPrints) {
 
 TEST_F(KeysTest, TheTextLineTakesEveryCharacterTypedButNoSpecialKey) {
     mnw.win_mode = 4;  // a set-up screen: no battle keys act
-    for (unsigned vk : {'A', 'B', 'C'}) press(vk);
+    for (unsigned vk = 'A'; vk <= 'C'; ++vk) press(vk);
     press('A', 1);
     EXPECT_EQ(std::string(g_cs_input), "abcA");
     press(38, 1);            // Shift+Up: special, never typed
@@ -286,7 +286,7 @@ TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
     sta2.game_type = 2;
     press(123);  // F12 opens the chat line
     EXPECT_EQ(net.typing_message, 1);
-    for (unsigned vk : {'H', 'I'}) press(vk);
+    for (unsigned vk = 'H'; vk <= 'I'; ++vk) press(vk);
     EXPECT_STREQ(net.str_mess_snd, "hi");
     // A typed line longer than the chat text is cut to 149 characters, never overrun.
     std::string longline(300, 'q');

@@ -21,7 +21,7 @@ struct MenusTest : ShellTest {
         snprintf(men_path, sizeof(men_path), "%smenus:", dir.c_str());
         snprintf(txt_path, sizeof(txt_path), "%stext:", dir.c_str());
     }
-    void click(float x, float y) {
+    static void click(float x, float y) {
         mnw.mx = x;
         mnw.my = y;
         MACIBM_handleclick(0);
@@ -33,7 +33,7 @@ struct MenusTest : ShellTest {
     void click_title(int m) {
         click((mnw.menux1[m] + mnw.menux2[m]) / 2, (mnw.menuy1[m] + mnw.menuy2[m]) / 2);
     }
-    int item_with_code(int m, int code) {
+    static int item_with_code(int m, int code) {
         for (int i = 0; i < MENU_ITEMS; ++i)
             if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) return i;
         return -1;

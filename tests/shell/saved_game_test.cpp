@@ -64,7 +64,7 @@ struct SavedGameTest : SlotsTest {
         SlotsTest::TearDown();
     }
     // A small consistent campaign whose values all depend on seed.
-    void make_campaign(int seed) {
+    static void make_campaign(int seed) {
         sta2.game_type = 1;
         sta2.size = 2;
         sta2.num_pla = 20;
@@ -195,7 +195,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
         std::vector<unsigned char> bad = f;
         memcpy(bad.data() + 123777 + 84 * 3 + 16, &c.ata1_ints, 4);
         memcpy(bad.data() + 123777 + 84 * 3 + 20, &c.ata2_ints, 4);
-        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
         for (int a = 0; a < FLEET_USED; ++a) fit(a, given[1]);
         g_browser_path = path("damaged");
         mnw.win_mode = SCR_INTRO;
@@ -251,7 +251,7 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string p = path("bad");
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         g_browser_path = p;
         mnw.win_mode = SCR_QUICKPREFS;
         APPLICATION_handlemenu(CMD_LOAD);
@@ -425,9 +425,9 @@ TEST_F(SavedGameTest, SavesOfEarlierBuildsMoveToThePlayersFolderOnce) {
         EXPECT_EQ(access((now + "a folder").c_str(), F_OK), -1);
         const std::string log = read_file(path("moved.out"));
         for (const std::string& line :
-             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",
-              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",
-              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",
+             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
               "The saved game \"taken\" stays in " + old + " (something of that name is already at the new place).\n"})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
         EXPECT_EQ(log.find("\naign"), std::string::npos) << log;

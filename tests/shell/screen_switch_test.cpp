@@ -25,7 +25,7 @@ struct SwitchTest : SlotsTest {
         for (int w : mounts) ata2[a].wpn_opt[k++] = w;
     }
     // Puts the current screen at from and asks for to with a forced call; the screen reached.
-    int go(int from, int to) {
+    static int go(int from, int to) {
         mnw.win_mode = from;
         BTN_util_switch_screen(-1, -1, to);
         return mnw.win_mode;

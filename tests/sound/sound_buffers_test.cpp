@@ -80,7 +80,7 @@ protected:
         util_alert_hook = nullptr;
         plat::audio_close();
     }
-    void fill(int en, const char* name) { fill_buffer(en, (dir + name).c_str()); }
+    static void fill(int en, const char* name) { fill_buffer(en, (dir + name).c_str()); }
 };
 std::string SoundBuffers::dir;
 
@@ -371,7 +371,7 @@ std::vector<std::string> music_files() {
 }
 
 TEST_F(SoundBuffers, EveryGeneratedSoundLoadsThroughFillBuffer) {
-    for (auto& s : kStartupSounds) fill_buffer(std::atoi(s[0]), s[1]);
+    for (const auto& s : kStartupSounds) fill_buffer(std::atoi(s[0]), s[1]);
     EXPECT_TRUE(g_alerts.empty()) << (g_alerts.empty() ? "" : g_alerts[0].l[0] + " " + g_alerts[0].l[1]);
     for (int i = 0; i < SOUND_BUFFERS; ++i) EXPECT_EQ(sound_buffer_inited(i), i == 26 ? 0 : 1) << i;
     const std::vector<std::string> music = music_files();
@@ -391,9 +391,10 @@ TEST(GeneratedSounds, FormatMusicAndSeamlessLoops) {
     const std::string loops[] = {"ataw:avnc.wav", "ataw:engn.wav", "ataw:jets.wav", "weapons:w_vulc.wav",
                                  "weapons:w_flam.wav", "weapons:w_glas.wav", "weapons:w_light1.wav"};
     std::vector<Loop> files;
-    for (auto& s : kStartupSounds) files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
+    for (const auto& s : kStartupSounds) files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
     const std::vector<std::string> music = music_files();
     std::vector<std::string> music_names;
+    music_names.reserve(music.size());
     for (const std::string& m : music) music_names.push_back("music:" + m);
     for (const std::string& m : music_names) files.push_back({m.c_str(), true});
 

@@ -43,7 +43,7 @@ protected:
         plat::audio_close();
     }
     // Places the camera dis metres north of the player's ATAW.
-    void camera_at(float dis) {
+    static void camera_at(float dis) {
         con.view_xyz[0] = ata1[0].x;
         con.view_xyz[1] = ata1[0].y;
         con.view_xyz[2] = ata1[0].z - dis;

@@ -79,8 +79,8 @@ inline bool key_of_char(char c, unsigned* vk, bool* shift)
         {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
     *shift = false;
     if (c >= 'a' && c <= 'z') return *vk = unsigned(c - 'a' + 'A'), true;
-    if (c >= 'A' && c <= 'Z') return *vk = unsigned(c), *shift = true, true;
-    if ((c >= '0' && c <= '9') || c == ' ') return *vk = unsigned(c), true;
+    if (c >= 'A' && c <= 'Z') return *vk = static_cast<unsigned char>(c), *shift = true, true;
+    if ((c >= '0' && c <= '9') || c == ' ') return *vk = static_cast<unsigned char>(c), true;
     for (int d = 0; d < 10; ++d)
         if (c == shifted_digits[d]) return *vk = unsigned('0' + d), *shift = true, true;
     for (const auto& k : signs) {

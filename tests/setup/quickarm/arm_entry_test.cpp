@@ -18,11 +18,11 @@ namespace {
 
 class ArmEntry : public quicktest::SlotsTest {
 protected:
-    void fleet(const std::vector<int>& classes)
+    static void fleet(const std::vector<int>& classes)
     {
         for (size_t i = 0; i < classes.size(); i++) set_ataw_geo((int)i, classes[i]);
     }
-    std::vector<int> types(int from, int to) const
+    static std::vector<int> types(int from, int to)
     {
         std::vector<int> t;
         for (int a = from; a <= to; a++) t.push_back(ata2[a].type);

@@ -20,7 +20,7 @@ protected:
         alerts().install();
     }
     void TearDown() override { alerts().remove(); }
-    int place(const char* name, float i, float j, float psi, float h) {
+    static int place(const char* name, float i, float j, float psi, float h) {
         add_object(name, i, j, psi, h);
         return obj_max_use - 1;
     }

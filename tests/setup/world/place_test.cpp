@@ -41,7 +41,7 @@ TEST_F(Place, PlayerFleetStandsAbreastFacingTheEnemy) {
     EXPECT_NEAR(std::hypot(x1 - x0, z1 - z0), 2500, 0.5);
     const float psi = ata1[2].psi;
     EXPECT_NEAR(std::fmod(std::atan2(x1 - x0, z0 - z1) * 180 / M_PI + 360, 360), psi, 1e-2);
-    const float rx = std::sin((psi + 90) * M_PI / 180), rz = -std::cos((psi + 90) * M_PI / 180);
+    const float rx = float(std::sin((psi + 90) * M_PI / 180)), rz = float(-std::cos((psi + 90) * M_PI / 180));
     for (int a = 0; a < 5; ++a) {
         SCOPED_TRACE(a);
         EXPECT_NEAR(ata1[a].x, x0 + rx * 50 * (a - 2), 1e-2);

@@ -601,7 +601,7 @@ struct BudgetTest : fixture {
             echo(who);
         }
     }
-    std::vector<uint8_t> shot(int who, int32_t code) const {
+    static std::vector<uint8_t> shot(int who, int32_t code) {
         fire_struct f{};
         snprintf(f.ip_add_fire, 16, "%s", text_of(who).c_str());
         snprintf(f.ip_add_targ, 16, "%s", text_of(who == 1 ? 2 : 1).c_str());
