@@ -242,9 +242,9 @@ void object_box(int o, float* lo, float* hi) {
     for (int k = 0; k < obj_sections[o] && k < OBJ_SECTIONS; ++k) {
         const int kind = obj_sectype[o][k], g = obj_geo_index[o][k];
         if (g < 0 || g >= GEO_MAX) continue;
-        if (kind == 1) take(point_xyz_rgb[g]);
-        if (kind == 2) take(line__xyz_rgb[g]), take(line__xyz_rgb[g] + 3);
-        if (kind == 4 || kind == 8)
+        if (kind == SECTION_POINT) take(point_xyz_rgb[g]);
+        if (kind == SECTION_LINE) take(line__xyz_rgb[g]), take(line__xyz_rgb[g] + 3);
+        if (is_strip_section(kind))
             for (int j = 0; j < kind; ++j) take(strip_xyz[g][j]), take(strip_xyz[g][j] + 3);
     }
 }
