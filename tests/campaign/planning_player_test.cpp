@@ -246,7 +246,7 @@ void first_run() {
             break;
         case 6:
             if (waited() > 5) {
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == 0, "a Genesis stands at Earth");
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS, "a Genesis stands at Earth");
                 PLAYER_CHECK(std::fabs(ast[SIDE_HUMAN].cre - 300) < 0.5f, "the build cost 700 credits");
                 const Shot s = grab();
                 int colours, lit;
@@ -395,7 +395,7 @@ void second_run() {
                            memcmp(pla[p].xyz, pla_saved[p].xyz, sizeof pla[p].xyz) == 0 &&
                            strcmp(pla[p].name, pla_saved[p].name) == 0;
                 PLAYER_CHECK(same, "every planet is where and what it was");
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == 0 && pla[HOME_HUMAN].fleet_des[0] == target,
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS && pla[HOME_HUMAN].fleet_des[0] == target,
                              "the ATAW at Earth still has its order");
                 const Shot s = grab();
                 int colours, lit;

@@ -39,7 +39,7 @@ int quick_choices(const uint8_t* data, size_t size) {
     const std::string before(reinterpret_cast<const char*>(data), size);
     fz::reset_alerts();
     for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) {
-        ata2[i].type = 7;
+        ata2[i].type = CLASS_TORNADO;
         for (int32_t& w : ata2[i].wpn_opt) w = 5;
         ata2[i].rac_rate_i = ata2[i].bat_stor_i = ata2[i].eng_rate_i = ata2[i].arm_mass_i = ata2[i].jet_time_i = 1;
     }

@@ -117,10 +117,14 @@ TEST_F(CodecTest, SenderRateSlotsAndLagCarry) {
     net.lag = 0.2f;
 
     struct Case { int game_type; int screen; bool pulse; int slot; bool sent; };
-    const Case cases[] = {{2, 0, true, 0, true},  {2, 0, true, 4, true},  {2, 0, true, 5, false},
-                          {2, 0, true, 10, false}, {2, 0, false, 0, false}, {2, 4, true, 0, false},
-                          {3, 0, true, 0, true},  {3, 0, true, 1, false}, {0, 0, true, 0, false},
-                          {2, 0, true, 2, false}};  // slot 2 is empty
+    const Case cases[] = {
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 0, true},      {GAME_TWO_MACHINE, SCR_BATTLE, true, 4, true},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 5, false},     {GAME_TWO_MACHINE, SCR_BATTLE, true, 10, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, false, 0, false},    {GAME_TWO_MACHINE, SCR_QUICKPREFS, true, 0, false},
+        {GAME_ONLINE, SCR_BATTLE, true, 0, true},           {GAME_ONLINE, SCR_BATTLE, true, 1, false},
+        {GAME_QUICK, SCR_BATTLE, true, 0, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 2, false},  // slot 2 is empty
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.game_type) + " screen " + std::to_string(c.screen) + " slot " +
                      std::to_string(c.slot));
