@@ -66,7 +66,7 @@ TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
                 if (c.win_mode == SCR_INTRO) {
                     ASSERT_TRUE(bh::title_fleets(5, planet));
                 } else {
-                    for (int k = 0; k < 5; ++k) bh::build(k, 2 * k, 0, {1, 1});
+                    for (int k = 0; k < 5; ++k) bh::build(k, 2 * k, 0, {WPN_VULCAN, WPN_VULCAN});
                     if (c.game_type == GAME_QUICK)
                         for (int k = 0; k < 5; ++k) bh::build(10 + k, 10 + k, 1, {});
                     ASSERT_TRUE(bh::load_planet(planet));

@@ -272,7 +272,7 @@ TEST(Collisions, OnARoofOnlyThePlayerIsCarried) {
 // scan over every object, for boxes small and large, touching, overlapping and clear.
 TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
     two_sides(bh::options());
-    for (int a = 2; a < 8; ++a) bh::build(a, 1 + a % 9, 0, {1, 1});
+    for (int a = 2; a < 8; ++a) bh::build(a, 1 + a % 9, 0, {WPN_VULCAN, WPN_VULCAN});
     for (int a = 11; a < 18; ++a) bh::build(a, 10 + a % 6, 1, {});
     rand_set_state(99);
     int o = 0;

@@ -184,7 +184,7 @@ TEST(WeaponsBattle, FlamesGrowInAHeadlessBattle) {
     bh::step(10);
     mnw.fire_key_is_down = 0;
     float size[WPN_SLOTS];
-    for (int w = 0; w < WPN_SLOTS; ++w) size[w] = wpn[w].type == 3 ? wpn[w].flame_size : -1;
+    for (int w = 0; w < WPN_SLOTS; ++w) size[w] = wpn[w].type == WPN_FLAME ? wpn[w].flame_size : -1;
     bh::step();
     int flames = 0;
     float biggest = 0;

@@ -318,10 +318,10 @@ void play(int) {
         break;
     case 3:  // Arm ATAW: the Genesis of Earth against the two arrivals
         if (!screens.shown(SCR_ARMATAW, pass)) break;
-        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis");
+        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis");
         {
             int aliens = 0;
-            for (int a = 10; a < 20; ++a) aliens += ata2[a].type == 10;
+            for (int a = 10; a < 20; ++a) aliens += ata2[a].type == CLASS_NIGHTMARE1;
             PLAYER_CHECK(aliens == 2, "two alien attackers, not " + std::to_string(aliens));
         }
         PLAYER_CHECK(ata2[0].config_mass <= 68000, "the Genesis is within its mass limit");
@@ -477,7 +477,7 @@ void play(int) {
         break;
     case 83:  // Arm ATAW: the Genesis arrives as it was fitted before the save
         if (!screens.shown(SCR_ARMATAW, pass)) break;
-        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis again");
+        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis again");
         PLAYER_CHECK(fit_of(0) == fitted, "the Genesis has the fit-out it was given before the save");
         shot("6_arm_ataw_after_load");
         park_pointer();

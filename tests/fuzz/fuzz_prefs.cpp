@@ -52,7 +52,8 @@ int quick_choices(const uint8_t* data, size_t size) {
     fz::expect(fz::read_file(file) == before, "reading the Quick Game choices changed their file");
     if (!taken) {
         fz::expect(!quick_choice_restore(), "refused Quick Game choices were kept");
-        fz::expect(ata2[0].type == 7 && sta1.a == 2 && sta1.time_of_day == 1, "refused Quick Game choices changed the records");
+        fz::expect(ata2[0].type == CLASS_TORNADO && sta1.a == 2 && sta1.time_of_day == 1,
+                   "refused Quick Game choices changed the records");
         return 0;
     }
     fz::expect(fz::alerts().notice == 0, "Quick Game choices were taken and also called damaged");

@@ -110,7 +110,7 @@ TEST_F(CodecTest, RoundTripsOverEveryClassAndFitOut) {
 // record is carried forward over the lag while the local state is left as it was.
 TEST_F(CodecTest, SenderRateSlotsAndLagCarry) {
     net.con_result = 2;
-    for (int a : {0, 1, 4, 5, 10}) build(a, 1);
+    for (int a : {0, 1, 4, 5, 10}) build(a, CLASS_ATLANTIC);
     ata1[0].x = 1000, ata1[0].z = -2000, ata1[0].cycle = 6.0f;
     ata2[0].vx_wrl_ave = 10;
     ata2[0].omega = 2;

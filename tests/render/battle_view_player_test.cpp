@@ -690,7 +690,7 @@ void play(int frame) {
         break;
     case FLEET:
         if (busy(frame)) break;
-        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        walk.check(ata2[0].type == CLASS_GALAXY && sta1.a == 0, "a Galaxy in wing 1, piloted");
         go(SETUP, frame);
         break;
     case SETUP:  // the battle's planet from the list, and its time of day
