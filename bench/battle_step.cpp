@@ -79,7 +79,7 @@ void start_battle(const char* planet) {
     MACIBM_clock_pass();  // the first pass: the first frame is a tick later
     sta1.a = 0;
     sta1.difficulty = 3;
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta2.drop_dis = 2000;
     sta2.density = 1;
     ast[0].tech_wpn = ast[1].tech_wpn = 17;
@@ -102,7 +102,7 @@ void start_battle(const char* planet) {
 void top_up_projectiles(int projectiles) {
     for (int w = 0; w < projectiles && w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
-        if (p.type != 0) continue;
+        if (p.type != WPN_NONE) continue;
         const int a = intrand(0, ATAW_SLOTS - 1);
         bench_projectile(p, kBenchSteadyKinds[w % 11], ata1[a].x, ata1[a].z, 500);
         p.fire_a = a;
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     if (!bench_world_window()) return 1;
     MACIBM_set_constants();
     mnw.tres = 5;
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
     mnw.sound_avail = mnw.sound_on = mnw.voice_avail = mnw.voice_on = 0;
     world_textures_off = 1;
     battle_switch_hook = no_switch;
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     const run_result literal = run(best, 0, 1, 100, WPN_SLOTS, lead_seconds);
     const run_result no_pilots = run(best, 1, 0, timed, WPN_SLOTS, lead_seconds);
     int live = 0;
-    for (const wpn_struct& p : wpn) live += p.type != 0;
+    for (const wpn_struct& p : wpn) live += p.type != WPN_NONE;
 
     std::printf("battle step: object index %.3f ms, literal scans %.3f ms, ratio %.1f\n", indexed.ms, literal.ms,
                 literal.ms / indexed.ms);

@@ -134,7 +134,7 @@ void campaign_battle() {
 
 void one_campaign(uint32_t seed) {
     bh::options o;
-    o.game_type = 1;
+    o.game_type = GAME_STRATEGIC;
     o.win_mode = SCR_GALAXY;
     o.seed = seed;
     o.check = false;  // the battles' invariants are the battle half's business

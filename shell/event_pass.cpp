@@ -159,10 +159,10 @@ void MACIBM_startwind(int new_topwin, const char* from_str) {
     mnw.win_dy = mnw.yres;
     mnw.wind_name[0] = 0;
     struct { int id; float dx, dy; int slot; const char* fallback; } rows[4] = {
-        {996, 400, 220, 600, "Message"},
-        {997, 300, 125, 601, "Quarrant"},
-        {998, 350, 457, 601, "Quarrant"},
-        {999, 353, 457, 601, "Quarrant"},
+        {WIN_ALERT, 400, 220, 600, "Message"},
+        {WIN_SAVE_PROMPT, 300, 125, 601, "Quarrant"},
+        {WIN_OPEN, 350, 457, 601, "Quarrant"},
+        {WIN_SAVE, 353, 457, 601, "Quarrant"},
     };
     for (auto& r : rows) {
         if (new_topwin != r.id) continue;
@@ -221,7 +221,7 @@ void MACIBM_end_on_signal(int sig) {
 void MACIBM_event_proc() {
     if (const int sig = plat_termination_signal()) MACIBM_end_on_signal(sig);
     // The dialog a close request answered is gone: quit as the close box does.
-    if (close_in_dialog && !(mnw.top_win >= 996 && mnw.top_win <= 999) && main_loop_running) {
+    if (close_in_dialog && !is_dialog_window(mnw.top_win) && main_loop_running) {
         close_in_dialog = 0;
         if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
     }
@@ -271,7 +271,7 @@ void MACIBM_event_proc() {
 
     OGL_pulse_palette(mnw.elapsed_time);
 
-    bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
+    bool dialog_up = is_dialog_window(mnw.top_win);
     if (!dialog_up) {
         if (!(mnw.win_mode == SCR_BATTLE && mnw.top_win == 0)) OGL_plot_background();
         APPLICATION_update();
@@ -312,7 +312,7 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
             // While an alert, save prompt or file browser is up, the close box answers it with
             // its Cancel (or OK) and the Quit path follows once it has closed.
             if (!main_loop_running) close_pending = 1;
-            else if (mnw.top_win >= 996 && mnw.top_win <= 999) close_in_dialog = 1;
+            else if (is_dialog_window(mnw.top_win)) close_in_dialog = 1;
             else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
             break;
         case PLAT_WM_KEYDOWN:
@@ -468,8 +468,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         const unsigned moves_at_open = pointer_moves;
         int test_passes = 0;
         return_hit = 0;  // the Enter that led here (a browser's pick) is not also this box's answer
-        MACIBM_startwind(996, "alert");
-        while (mnw.top_win == 996) {
+        MACIBM_startwind(WIN_ALERT, "alert");
+        while (mnw.top_win == WIN_ALERT) {
             OGL_plot_background();
             BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
             const char* label;
@@ -497,12 +497,12 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 // acts where the pointer is, not on the button that raised the box.
                 if (pointer_moves != moves_at_open) set_pointer_from(last_pointer_pixels);
             }
-            if (mnw.top_win == 996) {
+            if (mnw.top_win == WIN_ALERT) {
                 MACIBM_event_proc();
                 // Waiting for the player: sleep until the next event instead of drawing the same
                 // box again at once.
-                if (mnw.top_win == 996 && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit && !mnw.now_dragging &&
-                    g_test_quit_after_frames <= 0)  // (a test run's alerts press themselves)
+                if (mnw.top_win == WIN_ALERT && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit &&
+                    !mnw.now_dragging && g_test_quit_after_frames <= 0)  // (a test run's alerts press themselves)
                     plat_wait_message(DIALOG_IDLE_WAIT_MS);
             }
         }
@@ -517,8 +517,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
 
 int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
     int test_passes = 0;
-    MACIBM_startwind(997, "save prompt");
-    while (mnw.top_win == 997) {
+    MACIBM_startwind(WIN_SAVE_PROMPT, "save prompt");
+    while (mnw.top_win == WIN_SAVE_PROMPT) {
         char prompt[500];
         C_plus_C("Save changes to ", C_name, prompt);
         app_C(prompt, " first?");

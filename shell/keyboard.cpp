@@ -354,7 +354,7 @@ void MACIBM_handlekey(unsigned int vk, long mods) {
 
     // While an alert, the save prompt or a browser is up, its keys are its own: the Enter that
     // answers a notice raised in the battle does not also open the battle's strategic options.
-    const bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
+    const bool dialog_up = is_dialog_window(mnw.top_win);
     if (!dialog_up) APPLICATION_handlekey(type, type == 1 ? k.code : int(k.chr));
 
     bool arrow = k.code == KEY_LEFT || k.code == KEY_RIGHT || k.code == KEY_UP || k.code == KEY_DOWN ||
@@ -412,7 +412,7 @@ void function_key(int key) {
         if (sta2.destruct_consider) {
             for (int i = 0; i < ATAW_SLOTS; ++i) {
                 if (!is_our_team(i) || ata1[i].integrity <= 0) continue;
-                ata1[i].integrity = -999.9f;
+                ata1[i].integrity = DESTROYED_INTEGRITY;
                 set_rank(&ata2[i].rank, -1);
                 for (int j = 0; j < ATAW_SLOTS; ++j) {
                     if (j == i || !slot_occupied(j)) continue;

@@ -9,7 +9,7 @@
 
 TEST(Records, ShellRecordsExistAndStartZeroed) {
     EXPECT_EQ(gdone, 0);
-    EXPECT_EQ(mnw.win_mode, 0);
+    EXPECT_EQ(mnw.win_mode, SCR_BATTLE);
     EXPECT_EQ(sizeof(scratch_array), 4194304u);
 }
 

@@ -294,7 +294,7 @@ void play(int frame) {
             }
         }
         if (std::strcmp(world_built_planet(), PLANET) != 0) break;
-        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        walk.check(ata2[0].type == CLASS_GALAXY && sta1.a == 0, "a Galaxy in wing 1, piloted");
         walk.check(sta1.difficulty == 1 && sta1.time_of_day == 0, "playdough by day");
         seed_random();  // the opposition drawn as Arm ATAW opens, the same in every run
         click(862 + 72, 14);  // Arm ATAW

@@ -31,7 +31,7 @@ protected:
         set.lit_en = 0;
         msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;
         msc.otto = 0;  // the player at the controls (a battle run earlier left the autopilot on)
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         obj_max_use = 0;
         OGL_pulse_palette(0);
     }
@@ -388,7 +388,7 @@ TEST_F(Cockpit, StrategicOptionsByFleetAndWingman) {
     t = quicktest::texts([] { plot_text_panels(); });
     EXPECT_EQ(t.size(), 2u) << quicktest::dump(t);
     // the player destroyed: no panels at all
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     EXPECT_TRUE(quicktest::texts([] { plot_text_panels(); }).empty());
     sta2.destruct_consider = 0;
     set.strat_up = 0;

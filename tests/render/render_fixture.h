@@ -147,7 +147,7 @@ protected:
         empty_slots();
         mnw.prd = 0.05f;
         mnw.elapsed_time = 100;
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         sta1.a = 0;
         ast[0].tech_wpn = 17;
         set.inf_red = 0;

@@ -65,7 +65,7 @@ struct SavedGameTest : SlotsTest {
     }
     // A small consistent campaign whose values all depend on seed.
     static void make_campaign(int seed) {
-        sta2.game_type = 1;
+        sta2.game_type = GAME_STRATEGIC;
         sta2.size = 2;
         sta2.num_pla = 20;
         sta2.gal_maxDIM = 53.3333f;
@@ -120,7 +120,7 @@ TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
 
     make_campaign(11);
     mnw.win_mode = SCR_QUICKPREFS;  // loading works from any screen
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     msc.game_dirty = 1;
     APPLICATION_handlemenu(CMD_LOAD);
     EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
@@ -161,7 +161,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
     const Fit empty{};
     for (int a = 0; a < FLEET_USED; ++a) fit(a, given[a]);
     occupy(1, 9, 1);
-    ata1[0].integrity = -999.9f;  // the rest of the records goes as it was
+    ata1[0].integrity = DESTROYED_INTEGRITY;  // the rest of the records goes as it was
     g_browser_path = path("fitted");
     APPLICATION_handlemenu(CMD_SAVE);
     std::vector<unsigned char> f = read_all(path("fitted"));
@@ -177,7 +177,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
     EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
     for (int a = 0; a < FLEET_USED - 1; ++a) expect_fit(a, given[a]);
     expect_fit(FLEET_USED - 1, empty);
-    EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, DESTROYED_INTEGRITY);
     for (int a = FLEET_USED; a < ATAW_SLOTS; ++a) EXPECT_EQ(ata2[a].rac_rate_i, 0) << "slot " << a;
 
     // The places' integers as an earlier build's save or a damaged file holds them: the file
@@ -542,7 +542,7 @@ TEST_F(SavedGameTest, QuitNewAndLoadGoOnOnlyWhenSavedDiscardedOrChosenSo) {
         } else {
             EXPECT_EQ(mnw.win_mode == SCR_GALAXY && !msc.game_dirty, c.goes_on);
         }
-        if (c.answers[0] == 1 && c.goes_on && c.dirty && c.game_type == 1 && c.screen == SCR_GALAXY) {
+        if (c.answers[0] == 1 && c.goes_on && c.dirty && c.game_type == GAME_STRATEGIC && c.screen == SCR_GALAXY) {
             EXPECT_EQ(read_all(path("quitsave")).size(), SAVED_GAME_BYTES);
         }
         struct stat st;

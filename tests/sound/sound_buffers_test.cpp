@@ -69,7 +69,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(plat::audio_open_loopback(kOutRate));
-        mnw.win_mode = 4;
+        mnw.win_mode = SCR_QUICKPREFS;
         mnw.sound_avail = init_sound();
         ASSERT_EQ(mnw.sound_avail, 1);
         mnw.sound_on = 1;
@@ -160,7 +160,7 @@ TEST_F(SoundBuffers, RulesOfPlayAndStop) {
     EXPECT_EQ(plat::audio_is_playing(2), 0);
     mnw.sound_on = 1;
     // On the title screen only the music and the click sound.
-    mnw.win_mode = 10;
+    mnw.win_mode = SCR_INTRO;
     play_buffer(2, 1, 1, 1);
     play_buffer(26, 1, 1, 1);
     play_buffer(27, 0, 1, 1);
@@ -168,7 +168,7 @@ TEST_F(SoundBuffers, RulesOfPlayAndStop) {
     EXPECT_EQ(plat::audio_is_playing(26), 1);
     EXPECT_EQ(plat::audio_is_playing(27), 1);
     // An unfilled buffer does nothing.
-    mnw.win_mode = 4;
+    mnw.win_mode = SCR_QUICKPREFS;
     play_buffer(14, 1, 1, 1);
     EXPECT_EQ(sound_buffer_playing(14), 0);
     // Out-of-range numbers are fatal.
@@ -455,7 +455,7 @@ TEST(NoSoundDevice, TheGameRunsSilent) {
             set_sound_paths();
             g_alerts.clear();
             util_alert_hook = catch_alert;
-            mnw.win_mode = 4;
+            mnw.win_mode = SCR_QUICKPREFS;
             mnw.sound_avail = init_sound();
             mnw.sound_on = mnw.sound_avail;
             fill_buffer(27, "click.wav");

@@ -156,7 +156,7 @@ struct Walk {
         gdone = 1;
         // a dialog over the screen (an alert the walk-through did not expect) waits for its
         // answer and never looks at the quit flag: the close box answers it
-        if (mnw.top_win >= 996 && mnw.top_win <= 999) plat_post_message(PLAT_WM_CLOSE, 0, 0);
+        if (is_dialog_window(mnw.top_win)) plat_post_message(PLAT_WM_CLOSE, 0, 0);
         return true;
     }
     // The walk-through whose step last asked the wall clock (the one the dialogs' watch holds to

@@ -337,7 +337,7 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
     // 200 m up), an address that is nobody's, none at all, or the sender's own from another port
     struct Forged { const char* what; int who; const char* ip; float integrity; int port; };
     const Forged forged[] = {
-        {"player 2 for player 3, destroyed", 2, "127.0.0.3", -999.9f, PORT},
+        {"player 2 for player 3, destroyed", 2, "127.0.0.3", DESTROYED_INTEGRITY, PORT},
         {"player 3 for player 2, live", 3, "127.0.0.2", 50, PORT},
         {"player 3 for player 1, who sets up", 3, "127.0.0.1", -1, PORT},
         {"an address of nobody", 3, "forged", 50, PORT},
