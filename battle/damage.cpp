@@ -197,7 +197,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
 
     // 13. destruction
     if (v1.integrity < 0.01f) {
-        v1.integrity = -999.9f;
+        v1.integrity = DESTROYED_INTEGRITY;
         promote_killer(f, ao);
         ast[0].numkills++;
         ast[1].numkills++;

@@ -6,8 +6,8 @@
 #include "records/world_records.h"
 #include "util/numeric.h"
 
-float find_local_y(int w, float x, float z, const char* message) {
-    (void)message;
+float find_local_y(int w, float x, float z, const char* label) {
+    (void)label;
     if (w == sta1.a && msc.over_obs) return msc.obs_elev;
     // Projectiles, AI probes and cameras ask off the grid too: such points take the height at the
     // nearest point of the grid's edge.

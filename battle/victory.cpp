@@ -67,7 +67,7 @@ void auto_resolve() {
                "", "", "Hit OK for results.", ALERT_NOTICE);
     util_alert(0, sta2.success ? "Battle successful for humans!" : "Battle successful for aliens!", "", "", "", ALERT_NOTICE);
     const int first = sta2.success ? SIDE_SLOTS : 0;
-    for (int a = first; a < first + SIDE_SLOTS; ++a) ata1[a].integrity = -999.9f;
+    for (int a = first; a < first + SIDE_SLOTS; ++a) ata1[a].integrity = DESTROYED_INTEGRITY;
 }
 }  // namespace
 
@@ -106,12 +106,12 @@ void mission_wrecks_and_victory() {
         sta2.alldone = 1;
     }
     if (sta2.alldone && t > donetime) {
-        int screen = 4;   // the quick-game screen, which also serves the network games
+        int screen = SCR_QUICKPREFS; // the quick-game screen, which also serves the network games
         if (sta2.game_type == GAME_STRATEGIC) {
-            screen = 9;
+            screen = SCR_GALAXY;
         } else if (mnw.win_mode == SCR_INTRO) {
             sta2.tickle_new_planet = 1;
-            screen = 10;
+            screen = SCR_INTRO;
         }
         if (battle_switch_hook) battle_switch_hook(screen);
     }

@@ -18,7 +18,7 @@ void fill_fleet() {
     con.radtodeg = 180 / con.pi;
     con.degtorad = 1 / con.radtodeg;
     mnw.prd = 0.08f;
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta1.a = 0;
     ast[0].tech_wpn = 17;
     std::memset(ata1, 0, sizeof ata1);

@@ -15,6 +15,8 @@
 // prefix-day.ppm and prefix-night.ppm: the same frames each run, so two builds can be compared
 // pixel for pixel (the picture test compares them with the level of detail on and off).
 // `bench_battle_frame --full` draws everything in full, with the level of detail off.
+// `bench_battle_frame --short` is a run through, not the figures: 5 frames a measurement instead
+// of 60 (the reference run too).
 // The game runs the software renderer on fewer threads than there are processors (two of them it
 // keeps for its own threads, see the platform's window set-up), so the fill-only frame the ratios
 // are taken against is measured in a second run of this program with the renderer on every
@@ -42,6 +44,7 @@
 #include <time.h>
 
 #include "bench_setup.h"
+#include "bench_short.h"
 #include "battle_frame_scene.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
@@ -217,7 +220,7 @@ int processors() {
 
 // The fill-only frame (median ms) and its processor time, measured by this program run again with
 // the renderer on every processor; false when that run gave no figure.
-bool fill_reference(float scale, double* ms, double* cpu) {
+bool fill_reference(float scale, bool brief, double* ms, double* cpu) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return false;
@@ -226,8 +229,8 @@ bool fill_reference(float scale, double* ms, double* cpu) {
     for (const char* c = self; *c; ++c) quoted += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
     quoted += "'";
     char cmd[4300];
-    std::snprintf(cmd, sizeof cmd, "LP_NUM_THREADS=%d %s --fill-reference --scale %g", processors(), quoted.c_str(),
-                  double(scale));
+    std::snprintf(cmd, sizeof cmd, "LP_NUM_THREADS=%d %s --fill-reference --scale %g%s", processors(), quoted.c_str(),
+                  double(scale), brief ? " --short" : "");
     FILE* p = popen(cmd, "r");
     if (!p) return false;
     char line[256];
@@ -241,6 +244,8 @@ bool fill_reference(float scale, double* ms, double* cpu) {
 
 int main(int argc, char** argv) {
     plat_prefer_large_pages();  // the game's heap, as its start-up sets it
+    const bool brief = bench_short_run(argc, argv);
+    const int n = brief ? 5 : 60;  // frames a measurement
     float scale = 1;
     const char* shot = nullptr;
     bool reference_run = false;
@@ -254,18 +259,17 @@ int main(int argc, char** argv) {
     }
     if (reference_run) {
         if (!setup(scale)) return 1;  // as the run itself stands when it measures its own
-        const double ms = ms_per_frame([](float) { bench_fill_frame(3); }, 60);
+        const double ms = ms_per_frame([](float) { bench_fill_frame(3); }, n);
         std::printf("fill-reference %.4f %.4f\n", ms, last_cpu);
         return 0;
     }
     double ref = 0, ref_cpu = 0;
-    const bool have_ref = !shot && fill_reference(scale, &ref, &ref_cpu);
+    const bool have_ref = !shot && fill_reference(scale, brief, &ref, &ref_cpu);
     if (!setup(scale)) return 1;
     mnw.prd = 0.05f;
     set.radhud_up = 1;
     set.brief_up = 1;
     if (shot) shots(shot, int(W * scale), int(H * scale));
-    const int n = 60;
     double fill = ms_per_frame([](float) { bench_fill_frame(3); }, n);
     double fill_cpu = last_cpu;
     const double fill_main = last_main_cpu, fill_renderer = last_renderer_cpu;

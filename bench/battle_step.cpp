@@ -8,6 +8,11 @@
 // battle's clock.  Prints the processor times, the ratio and whether both scans left the very same
 // battle.  Aim: at most 1 ms a step on one core at 500 projectiles, the index at least 10 times
 // faster, identical.
+//
+// `bench_battle_step --short` is a run through, not the figures: the timed runs take 40 steps
+// after 10 s of battle instead of 400 after a minute, the caches are not warmed first, and the
+// literal scans are compared with the index over the 10 s battle; the runs the fingerprint comes
+// from stay as they are.
 #include <time.h>
 
 #include <cmath>
@@ -17,6 +22,7 @@
 #include <cstring>
 
 #include "bench_setup.h"
+#include "bench_short.h"
 #include "battle/ai.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
@@ -73,7 +79,7 @@ void start_battle(const char* planet) {
     MACIBM_clock_pass();  // the first pass: the first frame is a tick later
     sta1.a = 0;
     sta1.difficulty = 3;
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta2.drop_dis = 2000;
     sta2.density = 1;
     ast[0].tech_wpn = ast[1].tech_wpn = 17;
@@ -96,7 +102,7 @@ void start_battle(const char* planet) {
 void top_up_projectiles(int projectiles) {
     for (int w = 0; w < projectiles && w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
-        if (p.type != 0) continue;
+        if (p.type != WPN_NONE) continue;
         const int a = intrand(0, ATAW_SLOTS - 1);
         bench_projectile(p, kBenchSteadyKinds[w % 11], ata1[a].x, ata1[a].z, 500);
         p.fire_a = a;
@@ -125,12 +131,16 @@ struct run_result {
     uint64_t hash;   // of the slots, the projectiles and the objects' hit points
 };
 
-// A minute of battle to let the fleets meet, then timed steps with the projectiles topped up.
-run_result run(const char* planet, int use_index, int pilots, int timed, int projectiles = WPN_SLOTS) {
+// The seconds of battle before the timed steps: a minute lets the fleets meet (10 s in the short run).
+constexpr int kLeadSeconds = 60, kShortLeadSeconds = 10;
+
+// Seconds of battle to let the fleets meet, then timed steps with the projectiles topped up.
+run_result run(const char* planet, int use_index, int pilots, int timed, int projectiles = WPN_SLOTS,
+               int lead = kLeadSeconds) {
     scenery_use_obj_index = wpn_use_obj_index = use_index;
     battle_pilots_off = 0;
     start_battle(planet);
-    for (int k = 0; k < 60 * FRAMES_A_SECOND; ++k) step();
+    for (int k = 0; k < lead * FRAMES_A_SECOND; ++k) step();
     battle_pilots_off = pilots ? 0 : 1;
     double total = 0;
     for (int k = 0; k < timed; ++k) {
@@ -149,11 +159,14 @@ run_result run(const char* planet, int use_index, int pilots, int timed, int pro
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool brief = bench_short_run(argc, argv);
+    // the timed runs' steps and lead; the runs the fingerprint comes from keep theirs
+    const int timed = brief ? 40 : 400, lead_seconds = brief ? kShortLeadSeconds : kLeadSeconds;
     if (!bench_world_window()) return 1;
     MACIBM_set_constants();
     mnw.tres = 5;
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
     mnw.sound_avail = mnw.sound_on = mnw.voice_avail = mnw.voice_on = 0;
     world_textures_off = 1;
     battle_switch_hook = no_switch;
@@ -170,12 +183,12 @@ int main() {
         fielded += slot_occupied(a) && ata1[a].x > BATTLE_X_LO && ata1[a].z < BATTLE_Z_HI;  // not stacked in the corner
     std::printf("planet %s: %d objects, 20 ATAWs (%d in the field), 500 projectiles\n", best, most, fielded);
 
-    run(best, 1, 1, 20);   // warm the caches
-    const run_result indexed = run(best, 1, 1, 400);
-    const run_result literal = run(best, 0, 1, 100);
-    const run_result no_pilots = run(best, 1, 0, 400);
+    if (!brief) run(best, 1, 1, 20);   // warm the caches
+    const run_result indexed = run(best, 1, 1, timed, WPN_SLOTS, lead_seconds);
+    const run_result literal = run(best, 0, 1, 100, WPN_SLOTS, lead_seconds);
+    const run_result no_pilots = run(best, 1, 0, timed, WPN_SLOTS, lead_seconds);
     int live = 0;
-    for (const wpn_struct& p : wpn) live += p.type != 0;
+    for (const wpn_struct& p : wpn) live += p.type != WPN_NONE;
 
     std::printf("battle step: object index %.3f ms, literal scans %.3f ms, ratio %.1f\n", indexed.ms, literal.ms,
                 literal.ms / indexed.ms);
@@ -184,10 +197,14 @@ int main() {
     const run_result again = run(best, 1, 1, 100);
     const bool repeats = run(best, 1, 1, 100).hash == again.hash;
     std::printf("the index run repeated: %s\n", repeats ? "the same battle" : "ANOTHER battle");
+    // the index run of the literal one's battle (the short run's literal battle is a shorter one)
+    const uint64_t same_battle = brief ? run(best, 1, 1, 100, WPN_SLOTS, lead_seconds).hash : again.hash;
+    const bool identical = same_battle == literal.hash;
 
     // The projectiles' share at two loads: linear when twice the projectiles cost about twice.
-    const double none = run(best, 1, 1, 400, 0).ms, at250 = run(best, 1, 1, 400, 250).ms;
-    const double at500 = run(best, 1, 1, 400, 500).ms;
+    const double none = run(best, 1, 1, timed, 0, lead_seconds).ms;
+    const double at250 = run(best, 1, 1, timed, 250, lead_seconds).ms;
+    const double at500 = run(best, 1, 1, timed, 500, lead_seconds).ms;
     std::printf("by projectiles kept in flight: 0 %.3f ms, 250 %.3f ms, 500 %.3f ms; the projectiles' share "
                 "at 500 is %.1f times that at 250 (2 is linear)\n",
                 none, at250, at500, (at500 - none) / std::fmax(at250 - none, 1e-6));
@@ -196,6 +213,6 @@ int main() {
                 at500 <= 1 ? "met" : "NOT MET", at500, 2 * at500, 3 * at500);
     std::printf("results identical: %s (%d projectiles live at the end, %d alerts; fingerprint %016llx, to "
                 "compare two builds)\n",
-                again.hash == literal.hash ? "yes" : "NO", live, alerts, (unsigned long long)again.hash);
-    return again.hash == literal.hash && repeats ? 0 : 1;
+                identical ? "yes" : "NO", live, alerts, (unsigned long long)again.hash);
+    return identical && repeats ? 0 : 1;
 }

@@ -75,7 +75,7 @@ inline bool bench_battle_screen(float scale = 1) {
     if (!bench_gl_window(int(W * scale), int(H * scale))) return false;
     bench_resource_paths();
     mnw.xres = W * scale, mnw.yres = H * scale, mnw.xy_scale = scale, mnw.xoff = mnw.yoff = 0;
-    mnw.win_dx = W, mnw.win_dy = H, mnw.tres = 5, mnw.win_mode = 0, mnw.top_win = 0;
+    mnw.win_dx = W, mnw.win_dy = H, mnw.tres = 5, mnw.win_mode = SCR_BATTLE, mnw.top_win = 0;
     con.pi = 3.1415927f, con.pim2 = 2 * con.pi, con.pid2 = con.pi / 2;
     con.radtodeg = 180 / con.pi, con.degtorad = con.pi / 180;
     con.nmtomtrs = 1852;
@@ -102,7 +102,7 @@ inline bool bench_battle_screen(float scale = 1) {
 // A quick game on the named planet for the machines already in ata2 (slot 0 the player's);
 // false when the planet does not load.
 inline bool bench_quick_game(const char* planet) {
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta1.a = 0;
     C_to_C(planet, sta1.pla_name);
     return load_mission() == 1;
@@ -124,7 +124,9 @@ inline const char* bench_planet_with_most_objects(std::initializer_list<const ch
 }
 
 // The kinds of projectile whose flight draws no random numbers.
-inline constexpr int kBenchSteadyKinds[11] = {1, 2, 4, 6, 7, 8, 11, 13, 14, 16, 17};
+inline constexpr int kBenchSteadyKinds[11] = {
+    WPN_VULCAN, WPN_STINGER,    WPN_PULSE,     WPN_QUAD_VULCAN, WPN_ION_MORTAR, WPN_SEEKER,
+    WPN_HICAP,  WPN_GUIDED_ION, WPN_GUIDED_MG, WPN_LIGHTNING,   WPN_TORPEDO};
 
 // A projectile of kind `type` in flight somewhere within `spread` m of (x, z) on the map, 2 to 40 m
 // above the ground, on a random heading at its launch speed (at least 100 m/s), for a second more

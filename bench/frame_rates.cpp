@@ -71,7 +71,7 @@ uint64_t drawn_battle(int fps, int view, int64_t ticks, int64_t* ran, int* field
     bh::options o;
     o.frame = 1.0f / float(fps);
     o.seed = 4242;
-    o.win_mode = 10;  // the title screen's battle
+    o.win_mode = SCR_INTRO;  // the title screen's battle
     o.pilots = true;
     o.check = false;
     o.draw = true;

@@ -1,9 +1,10 @@
 // Soak: seeded headless AI battles on every generated planet, and whole headless campaigns, for as
 // long as asked, with the battle harness's invariants checked after every frame.  Meant for the
 // sanitizer build (build/asan-build/bin/soak), where a memory fault or undefined behaviour ends
-// the run with its report; not run by CI.
+// the run with its report.  CI runs it once briefly (--short: one pass over the planets with
+// battles of 20 s, then one campaign) in the normal build, so that it keeps running.
 //
-//     soak [--minutes M] [--seed S] [--battle-seconds B] [--no-campaigns]
+//     soak [--minutes M] [--seed S] [--battle-seconds B] [--no-campaigns] [--short]
 //
 // Each battle draws both fleets (one to five ATAWs a side, any classes and weapons) from its seed
 // and fights them with every slot flown by its pilot until the battle ends or B simulated seconds
@@ -133,7 +134,7 @@ void campaign_battle() {
 
 void one_campaign(uint32_t seed) {
     bh::options o;
-    o.game_type = 1;
+    o.game_type = GAME_STRATEGIC;
     o.win_mode = SCR_GALAXY;
     o.seed = seed;
     o.check = false;  // the battles' invariants are the battle half's business
@@ -153,7 +154,7 @@ void one_campaign(uint32_t seed) {
         ++sum.turns;
         const std::string bad = galaxy_problems();
         if (!bad.empty()) {
-            problem(where + " turn " + std::to_string(turn) + ": " + bad);
+            problem(where + " turn " + std::to_string(turn) + ": " + bad);  // NOLINT(performance-inefficient-string-concatenation): once, on a failure
             break;
         }
     }
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
     double minutes = 60;
     uint32_t seed = 1;
     float battle_seconds = 120;
-    bool campaigns = true;
+    bool campaigns = true, brief = false;
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
         const char* v = k + 1 < argc ? argv[k + 1] : nullptr;
@@ -185,8 +186,10 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && v) seed = uint32_t(strtoul(v, nullptr, 10)), ++k;
         else if (a == "--battle-seconds" && v) battle_seconds = float(atof(v)), ++k;
         else if (a == "--no-campaigns") campaigns = false;
+        else if (a == "--short") brief = true, battle_seconds = 20;
         else {
-            std::fprintf(stderr, "usage: soak [--minutes M] [--seed S] [--battle-seconds B] [--no-campaigns]\n");
+            std::fprintf(stderr,
+                         "usage: soak [--minutes M] [--seed S] [--battle-seconds B] [--no-campaigns] [--short]\n");
             return 2;
         }
     }
@@ -195,16 +198,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: no planets in the \"Quarrant Resources\" beside the program\n");
         return 2;
     }
-    std::printf("soak: %zu planets, %.0f min, first seed %u\n", worlds.size(), minutes, seed);
+    if (brief) std::printf("soak: %zu planets, one pass, first seed %u\n", worlds.size(), seed);
+    else std::printf("soak: %zu planets, %.0f min, first seed %u\n", worlds.size(), minutes, seed);
     const auto t0 = clock_type::now();
     auto elapsed = [&] { return std::chrono::duration<double>(clock_type::now() - t0).count() / 60; };
+    // the short run makes one pass whatever the time
+    auto time_left = [&] { return brief || elapsed() < minutes; };
     double next_print = 10;
-    while (elapsed() < minutes) {
+    for (int pass = 0; brief ? pass < 1 : elapsed() < minutes; ++pass) {
         for (const std::string& w : worlds) {
             one_battle(w, seed++, battle_seconds);
-            if (elapsed() >= minutes) break;
+            if (!time_left()) break;
         }
-        if (campaigns && elapsed() < minutes) one_campaign(seed++);
+        if (campaigns && time_left()) one_campaign(seed++);
         if (elapsed() >= next_print) {
             print_totals(elapsed());
             next_print += 10;

@@ -30,8 +30,8 @@ bool ready() {
     MACIBM_set_constants();
     world_textures_off = 1;
     mnw.tres = 5;
-    mnw.win_mode = 0;
-    sta2.game_type = 0;
+    mnw.win_mode = SCR_BATTLE;
+    sta2.game_type = GAME_QUICK;
     sta2.drop_dis = 2500;
     sta1.a = 0;
     ast[0].tech_wpn = 17;

@@ -53,7 +53,7 @@ double time_steps(int mode, int reps) {
 int main(int argc, char** argv) {
     if (!bench_world_window()) return 1;
     mnw.tres = 5;
-    mnw.win_mode = 4;
+    mnw.win_mode = SCR_QUICKPREFS;
     sta2.drop_dis = 2500;
     con.pi = 3.1415927f;
     con.radtodeg = 180 / con.pi;

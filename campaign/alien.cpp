@@ -30,7 +30,7 @@ int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }
 bool planet_ok(int p) { return p >= 0 && p < planets(); }
 
 // The alien's best class at its research level: 10 at level 2, 15 at level 17.
-int best_alien_class() { return top_alien_class(ast[1].tech_wpn); }
+int best_alien_class() { return top_alien_class(ast[SIDE_ALIEN].tech_wpn); }
 
 float env_rat(int p) { return 1 - 0.5f * std::fabs((pla[p].env - 110) * 0.01f); }
 
@@ -42,10 +42,10 @@ struct situation {
 situation survey() {
     situation s;
     for (int p = 0; p < planets(); ++p) {
-        if (pla[p].owner != 1) continue;
-        if (pla[p].type == 1) s.have_met = true;
-        if (pla[p].type == 2) s.have_enr = true;
-        if (pla[p].type == 0 && pla[p].inc < 0) s.need_pop = true;
+        if (pla[p].owner != SIDE_ALIEN) continue;
+        if (pla[p].type == PLA_METAL) s.have_met = true;
+        if (pla[p].type == PLA_ENERGY) s.have_enr = true;
+        if (pla[p].type == PLA_TERRAFORM && pla[p].inc < 0) s.need_pop = true;
     }
     s.vic_rat_human = fltlim((sta2.vic_human + 4) / (sta2.vic_alien + 4), 0.25f, 4);
     return s;
@@ -55,7 +55,7 @@ void threat_map(const situation& s) {
     for (float& t : ton_this_pla_human) t = 1;
     float count = 0.01f, total = 0, maximum = 0;
     for (int p = 0; p < planets(); ++p) {
-        if (pla[p].owner != 0) continue;
+        if (pla[p].owner != SIDE_HUMAN) continue;
         count += 1;
         bool held = false;
         for (int a = 0; a < FLEET_USED; ++a) {
@@ -72,7 +72,7 @@ void threat_map(const situation& s) {
 }
 
 void nudge_spending(const situation& s) {
-    ast_struct& a = ast[1];
+    ast_struct& a = ast[SIDE_ALIEN];
     if (a.avrg_del > 0.001f) a.spenrat_ter += 0.2f;
     if (s.need_pop || cre_limited) {
         if (a.avrg_del > 0.001f) a.spenrat_ter += 0.2f;
@@ -97,24 +97,24 @@ void choose_target(const situation& s) {
     sta2.pla_best = -1;
     sta2.pla_launch = 0;
     float best = 0;
-    const ast_struct& a = ast[1];
+    const ast_struct& a = ast[SIDE_ALIEN];
     if (!(a.avrg_del < 0.01f && a.inc > 500 && !s.need_pop)) return;
     const float D = sta2.gal_maxDIM;
     for (int p = 0; p < planets(); ++p) {
         const pla_struct& q = pla[p];
-        if (q.type == 3 || q.owner == 1) continue;
+        if (q.type == PLA_BLACKHOLE || q.owner == SIDE_ALIEN) continue;
         const int launch = closest_p(p);
         if (launch < 0) continue;
         const float dis = planet_dis(p, launch);
         const float dis_rat = enr_limited ? interp(0, 10, 2 * D, 0, dis, 0) : interp(0, 1, 2 * D, 0.5f, dis, 0);
         float score = -1;
-        if (!s.have_met && q.type == 1) score = 200;
-        if (!s.have_enr && q.type == 2) score = 200;
+        if (!s.have_met && q.type == PLA_METAL) score = 200;
+        if (!s.have_enr && q.type == PLA_ENERGY) score = 200;
         if (!ata_limited) {
-            if (q.type == 0) score = env_rat(p) * 100;
-            if (q.owner == 0 && q.type == 1) score = 300;
-            if (q.owner == 0 && q.type == 2) score = 300;
-            if (q.owner == 0 && q.type == 0) score = env_rat(p) * 150;
+            if (q.type == PLA_TERRAFORM) score = env_rat(p) * 100;
+            if (q.owner == SIDE_HUMAN && q.type == PLA_METAL) score = 300;
+            if (q.owner == SIDE_HUMAN && q.type == PLA_ENERGY) score = 300;
+            if (q.owner == SIDE_HUMAN && q.type == PLA_TERRAFORM) score = env_rat(p) * 150;
         }
         score *= fltrand(0.25f, 4) * dis_rat;
         if (fltrand(0, 1) < 0.5f) score /= ton_this_pla_human[p];
@@ -132,22 +132,22 @@ void offensive() {
     // A target or launch planet that is not in the galaxy (a damaged saved game) is no target;
     // nor is a launch planet the humans have taken since the target was chosen: its ATAWs are
     // not the alien's to send, nor its energy to pay.
-    if (!planet_ok(best) || !planet_ok(launch) || pla[launch].owner != 1) {
+    if (!planet_ok(best) || !planet_ok(launch) || pla[launch].owner != SIDE_ALIEN) {
         sta2.pla_best = -1;
         return;
     }
-    if (pla[best].owner == 1) return;
+    if (pla[best].owner == SIDE_ALIEN) return;
 
     pla_struct& l = pla[launch];
     const float ton_reqd = ton_this_pla_human[best];
     const float dis = planet_dis(launch, best);
-    const float enr_before = ast[1].enr;
+    const float enr_before = ast[SIDE_ALIEN].enr;
     float ton_ready = 0;
     for (int a = 0; a < FLEET_USED; ++a) {
         const int t = l.fleet_typ[a];
         if (!class_ok(t) || l.fleet_red[a] != 1) continue;
         if (ton_ready < ton_reqd) {
-            ast[1].enr -= find_enr(t, dis);  // may go below zero: then the attack is called off
+            ast[SIDE_ALIEN].enr -= find_enr(t, dis);  // may go below zero: then the attack is called off
             l.fleet_des[a] = best;
             l.fleet_sel[a] = 1;
         }
@@ -156,7 +156,7 @@ void offensive() {
 
     const bool room = find_slot(launch) != 0;
     bool needtobuild = ton_reqd + ton_ave_pla_human > ton_ready;
-    enr_limited = ast[1].enr < 0;
+    enr_limited = ast[SIDE_ALIEN].enr < 0;
     wpn_limited = (sta2.vic_human + 1) / (sta2.vic_alien + 1) > 2 || !room;
     if (!room) needtobuild = false;
 
@@ -168,14 +168,14 @@ void offensive() {
             l.fleet_des[a] = launch;
             l.fleet_sel[a] = 0;
         }
-        ast[1].enr = enr_before;
+        ast[SIDE_ALIEN].enr = enr_before;
     }
     if (needtobuild) build_ataws_to_tonnage(launch, ton_reqd + ton_ave_pla_human - ton_ready, &cre_limited, &met_limited);
 }
 
 void defence() {
     for (int p = 0; p < planets(); ++p) {
-        if (pla[p].owner != 1) continue;
+        if (pla[p].owner != SIDE_ALIEN) continue;
         float ton_here = 0;
         for (int a = 0; a < FLEET_USED; ++a)
             if (class_ok(pla[p].fleet_typ[a])) ton_here += emp_mass[pla[p].fleet_typ[a]];
@@ -185,13 +185,13 @@ void defence() {
             if (q != p) closest = fltmin2(closest, planet_dis(p, q));
         float ton_closest_human = 0;
         for (int q = 0; q < planets(); ++q)
-            if (pla[q].owner == 0 && planet_dis(p, q) < 2 * closest)
+            if (pla[q].owner == SIDE_HUMAN && planet_dis(p, q) < 2 * closest)
                 ton_closest_human = fltmax2(ton_closest_human, ton_this_pla_human[q]);
 
         float ton_reqd = fltmax3(1, ton_ave_pla_human, ton_closest_human);
         if (p == 0) ton_reqd *= 4;  // the home world
-        if (pla[p].type == 1) ton_reqd *= 4;
-        if (pla[p].type == 2) ton_reqd *= 2;
+        if (pla[p].type == PLA_METAL) ton_reqd *= 4;
+        if (pla[p].type == PLA_ENERGY) ton_reqd *= 2;
 
         if (ton_here < ton_reqd) build_ataws_to_tonnage(p, ton_reqd - ton_here, &cre_limited, &met_limited);
         ata_limited = (cre_limited || met_limited) && ton_here < ton_reqd * 0.5f;
@@ -201,10 +201,10 @@ void defence() {
 }  // namespace
 
 int closest_p(int p) {
-    int best = -999;
+    int best = NO_PLANET;
     float dis_min = 9.9e9f;
     for (int q = 0; q < planets(); ++q) {
-        if (pla[q].owner != 1) continue;
+        if (pla[q].owner != SIDE_ALIEN) continue;
         const float dis = planet_dis(q, p);
         if (dis < dis_min && !found_blackhole(pla[q].xyz, pla[p].xyz)) {
             dis_min = dis;
@@ -223,10 +223,10 @@ int send_old_ATAW_out(int p_launch, int a) {
     float best = 0;
     for (int p = 0; p < planets(); ++p) {
         const pla_struct& q = pla[p];
-        if (q.type == 3 || q.owner == 1) continue;
+        if (q.type == PLA_BLACKHOLE || q.owner == SIDE_ALIEN) continue;
         const float dis = planet_dis(p_launch, p);
         const float dis_rat = interp(0, 1, 2 * D, 0.5f, dis, 0);
-        const float base = (q.type == 0 && q.owner == 0) ? 150.0f : q.type == 0 ? 100.0f : -1.0f;
+        const float base = q.type != PLA_TERRAFORM ? -1.0f : q.owner == SIDE_HUMAN ? 150.0f : 100.0f;
         const float score = base * (dis_rat * env_rat(p) / ton_this_pla_human[p]) * fltrand(0.25f, 4);
         if (score > best) {
             best = score;
@@ -235,8 +235,8 @@ int send_old_ATAW_out(int p_launch, int a) {
     }
     if (winner < 0) return 0;
     const float enr_req = find_enr(t, planet_dis(p_launch, winner));
-    if (!(ast[1].enr > enr_req)) return 0;
-    ast[1].enr -= enr_req;
+    if (!(ast[SIDE_ALIEN].enr > enr_req)) return 0;
+    ast[SIDE_ALIEN].enr -= enr_req;
     pla[p_launch].fleet_des[a] = winner;
     pla[p_launch].fleet_sel[a] = 1;
     return 1;
@@ -246,8 +246,8 @@ void build_ataws_to_tonnage(int p, float ton_to_build, int* cre_lim, int* met_li
     for (int k = 0; k < FLEET_USED; ++k) {
         if (!(ton_to_build > 0)) continue;
         const int t = best_alien_class();
-        if (ast[1].cre < ataw_cre(t)) *cre_lim = 1;
-        if (ast[1].met < ataw_met(t)) *met_lim = 1;
+        if (ast[SIDE_ALIEN].cre < ataw_cre(t)) *cre_lim = 1;
+        if (ast[SIDE_ALIEN].met < ataw_met(t)) *met_lim = 1;
         if (*cre_lim || *met_lim) continue;
         build_ataw(1, p, t);  // on a full planet this makes room for a later build instead
         ton_to_build -= emp_mass[t];

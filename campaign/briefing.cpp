@@ -37,9 +37,9 @@ int briefing_accepts(const char* name, int des, int* city) {
     *city = 0;
     if (des < 0 || des >= PLA_MAX) return 0;
     const pla_struct& p = pla[des];
-    if (p.type == 2) return kind_is(name, "enrgy");
-    if (p.type == 1) return kind_is(name, "metal");
-    if (p.type != 0) return 0;  // a black hole has no scenery of its own
+    if (p.type == PLA_ENERGY) return kind_is(name, "enrgy");
+    if (p.type == PLA_METAL) return kind_is(name, "metal");
+    if (p.type != PLA_TERRAFORM) return 0;  // a black hole has no scenery of its own
     if (p.env < 99) return kind_is(name, "ter_c");
     if (p.env > 101) return kind_is(name, "ter_h");
     // At the ideal: mostly a city, now and then a cold or a hot world.
@@ -173,7 +173,7 @@ void start_briefing() {
 
     C_to_C(sta2.mis_string, miss_str);
     briefing_trip_text();
-    briefing_drop(scenery, ast[0].tech_wpn);
+    briefing_drop(scenery, ast[SIDE_HUMAN].tech_wpn);
 }
 
 void handle_briefing() {

@@ -8,8 +8,6 @@
 #include "campaign/campaign_services.h"
 
 // ---- vocabulary ---------------------------------------------------------------------------------
-enum { SIDE_HUMAN = 0, SIDE_ALIEN = 1, SIDE_NONE = 2 };
-enum { PLA_TERRAFORM = 0, PLA_METAL = 1, PLA_ENERGY = 2, PLA_BLACKHOLE = 3 };
 constexpr int HOME_ALIEN = 0;          // planet index of the alien home world
 constexpr int HOME_HUMAN = 1;          // planet index of the human home world
 constexpr int START_RANK = 5;          // every ATAW is built at rank 5

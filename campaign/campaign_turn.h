@@ -34,7 +34,7 @@ void economy_settle_turn();
 extern float ton_this_pla_human[PLA_MAX];
 // One run of the strategist: threat map, spending, target choice, offensive and defence.
 void alien_strategist();
-// The alien planet nearest to p with a path to it clear of black holes; -999 when none.
+// The alien planet nearest to p with a path to it clear of black holes; NO_PLANET when none.
 int closest_p(int p);
 // Orders the ATAW in slot a of alien planet p_launch away to a planet worth settling or
 // attacking, paying its energy; 1 when ordered.

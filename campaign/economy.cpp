@@ -38,7 +38,7 @@ void side_totals(int s, int held) {
         met += pla[p].met;
         enr += pla[p].enr;
         inc += pla[p].inc;
-        if (pla[p].type != 0) continue;
+        if (pla[p].type != PLA_TERRAFORM) continue;
         ++colonies;
         del_sum += std::fabs(pla[p].env - ideal);
         inc_sum += pla[p].inc;
@@ -86,7 +86,7 @@ int terraform_target(int s) {
     int best = -1;
     float worst = 0;
     for (int p = 0; p < planets(); ++p) {
-        if (!owned_by(p, s) || pla[p].type != 0) continue;
+        if (!owned_by(p, s) || pla[p].type != PLA_TERRAFORM) continue;
         const float del = std::fabs(pla[p].env - ideal);
         if (del > worst) {
             worst = del;
@@ -100,7 +100,7 @@ int terraform_target(int s) {
 int colonise_target(int s) {
     int best = -1;
     for (int p = 0; p < planets(); ++p) {
-        if (!owned_by(p, s) || pla[p].type != 0 || !(pla[p].pop < pla[p].maxpop)) continue;
+        if (!owned_by(p, s) || pla[p].type != PLA_TERRAFORM || !(pla[p].pop < pla[p].maxpop)) continue;
         if (best < 0 || pla[p].pop < pla[best].pop) best = p;
     }
     return best;
@@ -146,12 +146,12 @@ void settle_side(int s) {
 float planet_income(int p) {
     const pla_struct& q = pla[p];
     float inc = 0;
-    if (q.owner == 0 || q.owner == 1) {
+    if (q.owner == SIDE_HUMAN || q.owner == SIDE_ALIEN) {
         const float poprat = std::pow(q.pop * 0.0001f, 0.333f);
         inc = (25 - std::fabs(q.env - ideal_env(q.owner))) * poprat * 0.04f * 1050 - 50;
     }
-    if (q.type == 0 && q.time_col < 1) inc -= (1 - q.time_col) * 200;  // a new colony's start-up
-    if (q.type != 0) inc = 0;
+    if (q.type == PLA_TERRAFORM && q.time_col < 1) inc -= (1 - q.time_col) * 200;  // a new colony's start-up
+    if (q.type != PLA_TERRAFORM) inc = 0;
     return inc;
 }
 

@@ -8,7 +8,7 @@
 #include "util/numeric.h"
 #include "util/game_strings.h"
 
-void ratio_bar(float x, float y, float w, float h, float* rat, int col, float pwr, const char* help) {
+void ratio_bar(float x, float y, float w, float h, const float* rat, int col, float pwr, const char* help) {
     if (mnw.mx >= x - 10 && mnw.mx <= x + w + 10 && mnw.my >= y - 1 && mnw.my <= y + h + 1 && help)
         C_to_C(help, mnw.help_message);
 

@@ -507,7 +507,7 @@ void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int
 
 }  // namespace
 
-void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width) {
+void OGL_filter_tex(int index, int filter_type, const int* dx, const int* dy, int bytes, int full_width) {
     static std::vector<int> sums;
     filter_texels(scratch_array, sums, index, filter_type, *dx, *dy, bytes, full_width);
 }

@@ -37,6 +37,6 @@ void bmp_read_ahead_end();
 // Uploads one level of texture `index` (rgb_type GL_ALPHA, GL_RGB or GL_RGBA).
 void OGL_load_tex(const char* path, int index, int reduction, int rgb_type, int dx, int dy, unsigned char* array);
 // The transparent-edge filter over a *dx x *dy image in scratch_array.
-void OGL_filter_tex(int index, int filter_type, int* dx, int* dy, int bytes, int full_width);
+void OGL_filter_tex(int index, int filter_type, const int* dx, const int* dy, int bytes, int full_width);
 // Builds and uploads mipmap levels 1, 2, ... of texture `index` down to 1 x 1.
 void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int dx, int dy, unsigned char* array);

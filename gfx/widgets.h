@@ -50,4 +50,4 @@ using btn_switch_screen_fn = void (*)(float x, float y, int button_screen);
 extern btn_switch_screen_fn btn_switch_screen_hook;
 
 // The gauge bar of the planning and Arm ATAW screens.
-void ratio_bar(float x, float y, float w, float h, float* rat, int col, float pwr, const char* help);
+void ratio_bar(float x, float y, float w, float h, const float* rat, int col, float pwr, const char* help);

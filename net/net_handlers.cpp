@@ -74,7 +74,7 @@ void take_own_slot_record(int i, const ata1_struct& r) {
         return;
     }
     if (l.integrity < 0) return;  // destroyed already
-    l.integrity = -999.9f;
+    l.integrity = DESTROYED_INTEGRITY;
     if (i == sta1.a) set_rank(&s.rank, -1);
 }
 

@@ -7,6 +7,7 @@
 // no address.  Everything that arrives is outside input: it is checked before use, and what fails
 // is written to "Error.out" and dropped.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +252,7 @@ void take_datagram(int b) {
         net_log_framing(buf, size, len);
         return;
     }
-    const int index = int(static_cast<signed char>(buf[4]));
+    const int index = int(static_cast<std::int8_t>(buf[4]));
     const bool big = pk1 != '0';
     memmove(buf, buf + 6, size_t(len));
     buf[len] = 0;
@@ -329,7 +330,7 @@ void net_log_framing(const unsigned char* buf, int size, int len) {
              "label: %s  index: %d  packaging: %d and %s  length: %d  address at the end: %s\n"
              "(a datagram is the label, the index, the packaging character, the data, the packaging character "
              "again and the 16-byte address)",
-             label, size > 4 ? int(static_cast<signed char>(buf[4])) : 0, size > 5 ? buf[5] : 0, pk2, len, address);
+             label, size > 4 ? int(static_cast<std::int8_t>(buf[4])) : 0, size > 5 ? buf[5] : 0, pk2, len, address);
     net_log_line("a datagram whose framing is wrong", line);
 }
 

@@ -31,6 +31,9 @@ constexpr int FLEET_USED = 5;
 // at will, attack the player's target, form on the player.
 enum { ATTACK_AT_WILL = 5, ATTACK_MY_TARGET = 6, ATTACK_FORMATION = 7 };
 
+// The integrity (ata1.integrity) a destroyed machine is given, and what the link sends for it.
+constexpr float DESTROYED_INTEGRITY = -999.9f;
+
 // Part index of the mesh, boxes and hit tests.
 constexpr int PART_WHOLE = 0;
 constexpr int PART_SHIELD = 1;
@@ -54,7 +57,7 @@ struct ata1_struct {
     float the, psi, phi;         // pitch, heading, roll, degrees
     float cycle;                 // gait phase, radians
     float shield_left;           // shield strength remaining
-    float integrity;             // body integrity remaining; -999.9 a destroyed machine
+    float integrity;             // body integrity remaining; DESTROYED_INTEGRITY a destroyed machine
     int32_t convpsi_convthe;     // packed weapon convergence angles (network)
 };
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the ATA1 record is sent as it lies in memory");

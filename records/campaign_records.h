@@ -50,10 +50,15 @@ QR_AST_AT(enr_in_pla, 60);
 QR_AST_AT(numkills, 64);
 #undef QR_AST_AT
 
+// A planet's owner (pla_struct::owner) and kind (pla_struct::type), as saved games keep them.
+enum { SIDE_HUMAN = 0, SIDE_ALIEN = 1, SIDE_NONE = 2 };
+enum { PLA_TERRAFORM = 0, PLA_METAL = 1, PLA_ENERGY = 2, PLA_BLACKHOLE = 3 };
+constexpr int NO_PLANET = -999;  // a planet search that found none
+
 // One planet of the galaxy.
 struct pla_struct {
-    int32_t owner;       // 0 human, 1 alien, 2 nobody
-    int32_t type;        // 0 terraformable, 1 metal-rich, 2 energy-rich, 3 black hole
+    int32_t owner;       // SIDE_*: 0 human, 1 alien, 2 nobody
+    int32_t type;        // PLA_*: 0 terraformable, 1 metal-rich, 2 energy-rich, 3 black hole
     char name[500];      // zero-terminated planet name
     float xyz[3];        // position in galaxy units
     float size;          // planet size; black hole: swallowing radius

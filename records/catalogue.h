@@ -157,9 +157,9 @@ inline constexpr float rac_rate[NUM_PLANTS] = {20, 30, 40, 60, 80, 100, 150, 200
 inline constexpr float bat_stor[NUM_PLANTS] = {500, 1000, 1500, 2000, 2500, 3000, 4000, 5000};
 inline constexpr float eng_rate[NUM_PLANTS] = {6, 9, 12, 16, 20, 24, 32, 44};
 
-#define QR_MASS8(tab, f)                                                                   \
-    {f * tab[0], f * tab[1], f * tab[2], f * tab[3], f * tab[4], f * tab[5], f * tab[6], \
-     f * tab[7]}
+#define QR_MASS8(tab, f)                                                                           \
+    {(f) * (tab)[0], (f) * (tab)[1], (f) * (tab)[2], (f) * (tab)[3], (f) * (tab)[4], (f) * (tab)[5], \
+     (f) * (tab)[6], (f) * (tab)[7]}
 inline constexpr float rac_mass[NUM_PLANTS] = QR_MASS8(rac_rate, 150.0f);
 inline constexpr float bat_mass[NUM_PLANTS] = QR_MASS8(bat_stor, 5.0f);
 inline constexpr float eng_mass[NUM_PLANTS] = QR_MASS8(eng_rate, 500.0f);

@@ -49,7 +49,7 @@ extern nlag_struct net_nlag_snd;   // filled by the shell's lag ping
 // datagram lost on the way would leave that machine's player fighting on in a battle the other has
 // already ended).  Cleared with each battle's load.
 struct kill_notice {
-    ata1_struct rec;   // the record as first sent, integrity -999.9
+    ata1_struct rec;   // the record as first sent, integrity DESTROYED_INTEGRITY
     float sent_at;     // mnw.elapsed_time of the destruction
     int32_t pending;   // 1 until the owner's own record shows the destruction
 };

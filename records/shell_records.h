@@ -23,13 +23,20 @@ inline bool screen_shared_by_two_machines(int screen) {
     return screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW || screen == SCR_BATTLE;
 }
 
+// The dialogs' logical windows (mnw.top_win), each held over the screen until it is answered.
+constexpr int WIN_ALERT = 996;        // an alert or a notice
+constexpr int WIN_SAVE_PROMPT = 997;  // the question whether to save the game first
+constexpr int WIN_OPEN = 998;         // the open browser
+constexpr int WIN_SAVE = 999;         // the save browser
+inline bool is_dialog_window(int w) { return w >= WIN_ALERT && w <= WIN_SAVE; }
+
 // Joystick axes: six of each of two sticks and their spares, as the calibration keeps them.
 constexpr int JOY_AXES = 15;
 
 struct menu_struct {
     // window and logical window
     void* wind;              // the game's one window (platform handle)
-    int top_win;             // -1 none yet, 0 full screen, 996 alert, 997 save prompt, 998 open, 999 save
+    int top_win;             // -1 none yet, 0 full screen, or a dialog's window WIN_*
     int menu_up;             // open menu 0..419, -1 none
     int win_mode;            // current screen 0..10
     float win_x, win_y;      // bottom-left corner of the logical window

@@ -12,6 +12,18 @@ constexpr int GEO_MAX = 40000;         // entries per geometry list
 constexpr int OBJTEX_MAX = 100;        // distinct object texture words per world
 constexpr int OBJTEX_BASE = 350;       // texture id of object texture word 0
 
+// The kinds of an object's geometry section (obj_sectype), as the object files write them.  A
+// kind is also its count of corners: a point one, a line two, a strip one pair (top and bottom)
+// for each of its sides.
+constexpr int SECTION_POINT = 1;  // a light point
+constexpr int SECTION_LINE = 2;
+constexpr int SECTION_BOX = 4;    // a four-sided strip, flat-shaded
+constexpr int SECTION_ROUND = 8;  // an eight-sided strip, smooth-shaded
+inline bool is_strip_section(int kind) { return kind == SECTION_BOX || kind == SECTION_ROUND; }
+inline bool section_kind_ok(int kind) {
+    return kind == SECTION_POINT || kind == SECTION_LINE || is_strip_section(kind);
+}
+
 // land-use codes, one per vertex cell (landuse); each names one of the world's land textures
 // (con.tex_of_use), and codes from LU_TEXTURE up name a texture id of their own
 constexpr int LU_WATER2 = 14;  // counts as water where a border may be a land bridge

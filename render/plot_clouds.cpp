@@ -194,8 +194,8 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
         for (int j = j1; j < j2 && n + 4 <= cap; j += step) {
             if (!(flt_seedrand(0, 100, i + j) < coverage)) continue;
             const int seed = i * j;
-            const float x = flt_seedrand(-200, 200, int(0.25f * float(seed))) + planexyz[i][j][0];
-            const float z = flt_seedrand(-200, 200, int(0.75f * float(seed))) + planexyz[i][j][2];
+            const float x = flt_seedrand(-200.0f, 200.0f, int(0.25f * float(seed))) + planexyz[i][j][0];
+            const float z = flt_seedrand(-200.0f, 200.0f, int(0.75f * float(seed))) + planexyz[i][j][2];
             const float dx = vx - x, dz = vz - z;
             const float sqrdis = dx * dx + dz * dz;
             const float dis_rat = sqrdis / sqrvis;

@@ -223,7 +223,7 @@ void strip_sides(int g, int n, Emit emit) {
     for (int k = 0; k < n; ++k) {
         const int a = k, b = (k + 1) % n;
         const float s_b = s + strip_nrm_st[g][k][3];
-        const float* na = n == 4 ? strip_nrm_st[g][b] : strip_nrm_st[g][a];
+        const float* na = n == SECTION_BOX ? strip_nrm_st[g][b] : strip_nrm_st[g][a];
         const float* nb = strip_nrm_st[g][b];
         Vtx ta = vtx(top(g, a), na, s, t_hi), ba = vtx(bottom(g, a), na, s, 0), bb = vtx(bottom(g, b), nb, s_b, 0),
             tb = vtx(top(g, b), nb, s_b, t_hi);
@@ -235,7 +235,7 @@ void strip_sides(int g, int n, Emit emit) {
 void strip_caps(QuadSink& sink, int o, int g, int n) {
     const int tex = strip_tex[g][1];
     static const float up[3] = {0, 1, 0}, down[3] = {0, -1, 0};
-    if (n == 4) {
+    if (n == SECTION_BOX) {
         if (strip_TBL[g][0])
             sink.add(tex, 0, o, vtx(top(g, 0), up, 1, 1), vtx(top(g, 1), up, 1, 0), vtx(top(g, 2), up, 0, 0),
                      vtx(top(g, 3), up, 0, 1));
@@ -324,10 +324,10 @@ void grow_bounds(int o, float x, float y, float z) {
     for (int k = 0; k < 3; ++k) obj_lo[o][k] = std::min(obj_lo[o][k], p[k]), obj_hi[o][k] = std::max(obj_hi[o][k], p[k]);
 }
 
-// The lit sides and caps of strip g, of kind 4 or 8, for object o.
+// The lit sides and caps of strip g (a box or a round section) for object o.
 void strip_quads(QuadSink& sink, int o, int g, int kind) {
     strip_sides(g, kind, [&](const Vtx& a, const Vtx& b, const Vtx& c, const Vtx& d) {
-        sink.add(strip_tex[g][0], kind == 4, o, a, b, c, d);
+        sink.add(strip_tex[g][0], kind == SECTION_BOX, o, a, b, c, d);
     });
     strip_caps(sink, o, g, kind);
 }
@@ -390,16 +390,16 @@ void build() {
         for (int sct = 0; sct < sections; ++sct) {
             const int kind = obj_sectype[o][sct], g = obj_geo_index[o][sct];
             if (g < 0 || g >= GEO_MAX) continue;
-            if (kind == 1) {
+            if (kind == SECTION_POINT) {
                 const float* p = point_xyz_rgb[g];
                 point_base.push_back(ColVtx{p[0], p[1], p[2], p[3], p[4], p[5], 1});
                 ++obj_point_n[o];
-            } else if (kind == 2) {
+            } else if (kind == SECTION_LINE) {
                 const float* l = line__xyz_rgb[g];
                 line_base.push_back(ColVtx{l[0], l[1], l[2], l[6], l[7], l[8], 1});
                 line_base.push_back(ColVtx{l[3], l[4], l[5], l[6], l[7], l[8], 1});
                 ++obj_line_n[o];
-            } else if (kind == 4 || kind == 8) {
+            } else if (is_strip_section(kind)) {
                 strip_quads(sink, o, g, kind);
                 if (strip_TBL[g][2]) {
                     const int tex = strip_tex[g][2];
@@ -424,7 +424,7 @@ void build() {
         const int sections = intlim(obj_sections[o], 0, OBJ_SECTIONS);
         for (int sct = 0; sct < sections; ++sct) {
             const int kind = obj_sectype[o][sct], g = obj_geo_index[o][sct];
-            if (g >= 0 && g < GEO_MAX && (kind == 4 || kind == 8)) strip_quads(sink, o, g, kind);
+            if (g >= 0 && g < GEO_MAX && is_strip_section(kind)) strip_quads(sink, o, g, kind);
         }
     }
     for (int o = 0; o < n_obj; ++o) {

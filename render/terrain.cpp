@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -64,7 +65,7 @@ struct TexLayer {
     bool last_clear = false;        // and it went out with the fog off
 };
 struct CellRef {
-    signed char tex;  // the land texture of the plain pass, -1 for none
+    std::int8_t tex;  // the land texture of the plain pass, -1 for none
     unsigned first;   // index of its vertex pair at i in the texture's array
     bool flat;        // its four corners at one height with one normal
 };
@@ -161,7 +162,7 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
                 L.v.push_back(grid_vertex(xyz, i, j, s, 0));
                 L.v.push_back(grid_vertex(xyz, i, j + 1, s, 1));
             }
-            cr.tex = static_cast<signed char>(t);
+            cr.tex = static_cast<std::int8_t>(t);
             cr.first = unsigned(L.v.size() - 2);
             const float* n = planenrml[i][j];
             cr.flat = true;

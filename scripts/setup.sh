@@ -2,8 +2,8 @@
 # Installs what is missing (Debian packages), configures and builds.  Safe to run again at any time.
 #   setup.sh play   what playing needs: the compiler, the libraries, the game, its resources and
 #                   the online world's server
-#   setup.sh test   (the default) all of that, plus the test, benchmark and fuzzing tools, and
-#                   builds everything
+#   setup.sh test   (the default) all of that, plus the test, benchmark and fuzzing tools and
+#                   clang-format and clang-tidy (of the same release as clang), and builds everything
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUARRANT_BUILD_DIR:-$here/build}"
@@ -14,7 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
           libespeak-ng-dev espeak-ng-data libfreetype-dev fonts-dejavu-core fonts-nanum)
 if [ "$what" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang ccache)
+  packages+=(libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang clang-format clang-tidy ccache)
 fi
 
 sudo_cmd=""

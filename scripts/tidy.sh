@@ -7,7 +7,7 @@
 #   bash scripts/tidy.sh battle/damage.cpp     one file (and the headers it includes)
 # The compile commands come from a build folder of their own (build/tidy): configured with clang
 # (as the sanitizer build is, so the fuzz targets are in) and without precompiled headers, and
-# never built, so making it takes seconds.  A source whose preprocessed text, compile options,
+# never built, so making it takes seconds.  A source whose text, included files, compile options,
 # checks and clang-tidy are as at an earlier run is not checked again: its findings are taken
 # from the cache (QUARRANT_TIDY_CACHE, by default ~/.cache/quarrant-tidy; "off" checks every
 # source).  QUARRANT_TIDY_JOBS sets the number of clang-tidy runs at a time, CLANG_TIDY another
@@ -21,28 +21,49 @@ clang_tidy="${CLANG_TIDY:-clang-tidy}"
 cache="${QUARRANT_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarrant-tidy}"
 
 # One source (run by the whole run below, as many at a time as it asks for): its findings into
-# out/NAME.log, from the cache when its key is there.  The key hashes the source's preprocessed
-# text and its compile options (the tree's own folder written as @ROOT@, also in __FILE__, so a
-# clone elsewhere finds the same), with $TIDY_COMMON (clang-tidy's version, the .clang-tidy files, the filter).
+# out/NAME.log, from the cache when its key is there.  The cache keeps, for each source and compile
+# command, the files its last check read (clang writes them as it parses: no extra pass) and, under
+# a key that hashes those files' contents, the findings.  So a source is checked again when it, a
+# header it includes (the tree's, the system's, GoogleTest's), its compile options, the .clang-tidy
+# files or clang-tidy change.  The tree's own folder is written as @ROOT@, so a clone elsewhere
+# finds the same entries.
 if [ "${1:-}" = --one ]; then
   f="$2"
-  log="$out/$(echo "$f" | tr / _).log"
+  name="$(echo "$f" | tr / _)"
+  log="$out/$name.log"
   entry="$(awk -F '\t' -v f="$f" '$1 == f { print; exit }' "$db/commands.tsv")"
-  key=""
+  # The key of the findings: the source's entry and the files listed in $1, the tree's by their
+  # contents, the system's (whose packages set their times) by size and time, which is quicker.
+  result_key() {
+    { echo "$base"
+      sed -n "s|^@ROOT@/|$here/|p" "$1" | tr '\n' '\0' | xargs -0 -r sha256sum | sed "s|$here|@ROOT@|g" || exit 1
+      sed -n '/^@ROOT@\//!p' "$1" | tr '\n' '\0' | xargs -0 -r stat -c '%n %s %Y' || exit 1
+    } | sha256sum | cut -c 1-64
+  }
+  base=""
   if [ "$cache" != off ] && [ -n "$entry" ]; then
-    dir="$(echo "$entry" | cut -f 2)" cmd="$(echo "$entry" | cut -f 3)"
-    pp="$(echo "$cmd" | sed -E 's/ -o [^ ]+ / -o - /; s/ -c / /') -E -P -fmacro-prefix-map=$here=@ROOT@"
-    key="$( { echo "$TIDY_COMMON"; echo "$cmd" | sed -E "s| -o [^ ]+ | |; s|$here|@ROOT@|g";
-              cd "$dir" && eval "$pp" 2>/dev/null; } | sha256sum | cut -c 1-64)" || key=""
+    base="$( { echo "$TIDY_COMMON"; echo "$f" | sed "s|$here|@ROOT@|";
+               echo "$entry" | cut -f 3 | sed -E "s| -o [^ ]+ | |; s|$here|@ROOT@|g"; } | sha256sum | cut -c 1-64)"
+    if [ -f "$cache/$base.deps" ] && key="$(set -o pipefail; result_key "$cache/$base.deps" 2>/dev/null)" \
+       && [ -f "$cache/$key" ]; then
+      sed "s|@ROOT@|$here|g" "$cache/$key" > "$log"
+      exit 0
+    fi
   fi
-  if [ -n "$key" ] && [ -f "$cache/$key" ]; then
-    sed "s|@ROOT@|$here|g" "$cache/$key" > "$log"
-    exit 0
-  fi
-  if "$clang_tidy" -p "$db" --quiet --header-filter="$TIDY_FILTER" "$f" > "$log" 2>&1; then
-    if [ -n "$key" ]; then
+  deps="$out/$name.d"
+  before="$(sha256sum < "$f")"
+  if "$clang_tidy" -p "$db" --quiet --header-filter="$TIDY_FILTER" --extra-arg="-Wp,-MD,$deps" "$f" > "$log" 2>&1; then
+    # The files read, one a line (the make rule's target and line ends dropped), kept when the
+    # source did not change while it was checked.
+    if [ -n "$base" ] && [ -f "$deps" ] && [ "$(sha256sum < "$f")" = "$before" ]; then
       mkdir -p "$cache"
-      sed "s|$here|@ROOT@|g" "$log" > "$cache/$key.$$" && mv "$cache/$key.$$" "$cache/$key"
+      sed -E '1s/^[^:]*: *//; s/ *\\$//' "$deps" | tr -s ' ' '\n' | grep . | sort -u \
+        | sed "s|^$here/|@ROOT@/|" > "$cache/$base.deps.$$"
+      if key="$(set -o pipefail; result_key "$cache/$base.deps.$$")"; then
+        sed "s|$here|@ROOT@|g" "$log" > "$cache/$key.$$" && mv "$cache/$key.$$" "$cache/$key"
+        mv "$cache/$base.deps.$$" "$cache/$base.deps"
+      fi
+      rm -f "$cache/$base.deps.$$"
     fi
   else
     echo "$f" >> "$out/failed"
@@ -80,7 +101,7 @@ awk -v OFS='\t' '
 
 files=()
 if [ $# -gt 0 ]; then
-  for f in "$@"; do files+=("$(cd "$(dirname "$f")" && pwd)/$(basename "$f")"); done
+  while IFS= read -r f; do files+=("$f"); done < <(realpath -m -s -- "$@")
 else
   while IFS= read -r f; do files+=("$f"); done < <(cut -f 1 "$db/commands.tsv" | grep "^$here/" | grep -v "^$build/" | sort -u)
 fi

@@ -69,7 +69,7 @@ void flat_test() {
         for (int j = lo; j <= hi; ++j) {
             const float mn = win_min[j - lo], mx = win_max[j - lo];
             const float y0 = planexyz[i][j][1];
-            char ok = !(mx - y0 > 0.01f) && !(y0 - mn > 0.01f);
+            char ok = char(!(mx - y0 > 0.01f) && !(y0 - mn > 0.01f));
             if (landuse[i][j] == LU_WATER) ok = 0;
             avail[i][j] = ok;
         }

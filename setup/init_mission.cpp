@@ -115,7 +115,7 @@ int read_object_lines(const char* path) {
         }
         const int n = obj_max_use;
         add_object(word, i, j, psi, h);
-        if (obj_max_use > n) on_terrain[n] = h <= 0;
+        if (obj_max_use > n) on_terrain[n] = char(h <= 0);
     }
 }
 
@@ -193,7 +193,7 @@ void load_planet_textures(const char* name) {
     static const int code[7] = {LU_WATER, LU_FLAT, LU_FLAT2, LU_HILL, LU_CITY, LU_BLOCK, LU_TOWER};
     for (int slot = 0; slot < 7; ++slot) {
         con.tex_of_use[code[slot]] = slot;
-        con.tex_is_water[slot] = slot == 0;
+        con.tex_is_water[slot] = char(slot == 0);
         planet_file(name, ":terrain:", suffix[slot], con.tex_path[slot]);
         ram.vram[slot] = 0;
     }

@@ -179,11 +179,11 @@ bool read_values(const char* text, ObjectValues* out) {
     int kind = 0, s = 0;
     while (sc.kind(&kind)) {
         sc.skip_line();
-        if (kind != 1 && kind != 2 && kind != 4 && kind != 8) return false;
+        if (!section_kind_ok(kind)) return false;
         if (s >= OBJ_SECTIONS) return false;
         out->kinds.push_back(kind);
-        int count = kind == 1 ? 6 : kind == 2 ? 9 : 2;
-        if (kind >= 4) {
+        int count = kind == SECTION_POINT ? 6 : kind == SECTION_LINE ? 9 : 2;
+        if (is_strip_section(kind)) {
             out->numbers.push_back(sc.number());
             out->numbers.push_back(sc.number());
             for (int k = 0; k < 3; ++k) {
@@ -232,7 +232,7 @@ int parse_object(Reader& sc, int o, const char* path) {
     int kind = 0;
     while (sc.kind(&kind)) {
         sc.skip_line();
-        if (kind != 1 && kind != 2 && kind != 4 && kind != 8) {
+        if (!section_kind_ok(kind)) {
             util_alert(0, "Must have 1, 2, 4, or 8 verts per section in all objects!", path, "", "", ALERT_FATAL);
             return 0;
         }
@@ -241,20 +241,21 @@ int parse_object(Reader& sc, int o, const char* path) {
                         "Use multiple objects at the same location to get the desired effect.", "", ALERT_FATAL);
             return 0;
         }
-        int* counter = kind == 1 ? &point_max_use : kind == 2 ? &line_max_use : &strip_max_use;
+        int* counter = kind == SECTION_POINT ? &point_max_use
+                       : kind == SECTION_LINE ? &line_max_use : &strip_max_use;
         if (*counter >= GEO_MAX) {
             util_alert(0, "Too much total object geometry!", path,
                         "Use smaller city (flat) areas to keep the oject-count down!", "", ALERT_FATAL);
             return 0;
         }
         const int g = *counter;
-        if (kind == 1) {
+        if (kind == SECTION_POINT) {
             float v[6];
             for (float& x : v) x = sc.number();
             if (sc.failed) return 0;
             to_world(w, v[3], v[4], v[5], point_xyz_rgb[g]);
             point_xyz_rgb[g][3] = v[0]; point_xyz_rgb[g][4] = v[1]; point_xyz_rgb[g][5] = v[2];
-        } else if (kind == 2) {
+        } else if (kind == SECTION_LINE) {
             float v[9];
             for (float& x : v) x = sc.number();
             if (sc.failed) return 0;
@@ -408,7 +409,7 @@ void world_read_object_texts() {
         if (!file.read) return;
         size_t w = 0;
         for (int kind : file.values.kinds) {
-            if (kind < 4) continue;
+            if (!is_strip_section(kind)) continue;
             for (int k = 0; k < 3; ++k) {
                 const std::string& word = file.values.words[w++];
                 if (word == "0" || std::find(words.begin(), words.end(), word) != words.end()) continue;

@@ -125,8 +125,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         const unsigned moves_at_open = MACIBM_pointer_moves();
         int test_passes = 0;
         return_hit = 0;  // the Enter that led here (a browser's pick) is not also this box's answer
-        MACIBM_startwind(996, "alert");
-        while (mnw.top_win == 996) {
+        MACIBM_startwind(WIN_ALERT, "alert");
+        while (mnw.top_win == WIN_ALERT) {
             OGL_plot_background();
             BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
             const char* label;
@@ -154,12 +154,12 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 // acts where the pointer is, not on the button that raised the box.
                 if (MACIBM_pointer_moves() != moves_at_open) MACIBM_pointer_to_last_move();
             }
-            if (mnw.top_win == 996) {
+            if (mnw.top_win == WIN_ALERT) {
                 MACIBM_event_proc();
                 // Waiting for the player: sleep until the next event instead of drawing the same
                 // box again at once.
-                if (mnw.top_win == 996 && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit && !mnw.now_dragging &&
-                    g_test_quit_after_frames <= 0)  // (a test run's alerts press themselves)
+                if (mnw.top_win == WIN_ALERT && !mnw.mouse_clicked && !mnw.mouse_lifted && !return_hit &&
+                    !mnw.now_dragging && g_test_quit_after_frames <= 0)  // (a test run's alerts press themselves)
                     plat_wait_message(DIALOG_IDLE_WAIT_MS);
             }
         }
@@ -174,8 +174,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
 
 int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
     int test_passes = 0;
-    MACIBM_startwind(997, "save prompt");
-    while (mnw.top_win == 997) {
+    MACIBM_startwind(WIN_SAVE_PROMPT, "save prompt");
+    while (mnw.top_win == WIN_SAVE_PROMPT) {
         char prompt[500];
         C_plus_C("Save changes to ", C_name, prompt);
         app_C(prompt, " first?");

@@ -146,7 +146,7 @@ void MACIBM_end_on_signal(int sig) {
 void MACIBM_event_proc() {
     if (const int sig = plat_termination_signal()) MACIBM_end_on_signal(sig);
     // The dialog a close request answered is gone: quit as the close box does.
-    if (close_in_dialog && !(mnw.top_win >= 996 && mnw.top_win <= 999) && main_loop_running) {
+    if (close_in_dialog && !is_dialog_window(mnw.top_win) && main_loop_running) {
         close_in_dialog = 0;
         if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
     }
@@ -196,7 +196,7 @@ void MACIBM_event_proc() {
 
     OGL_pulse_palette(mnw.elapsed_time);
 
-    bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
+    bool dialog_up = is_dialog_window(mnw.top_win);
     if (!dialog_up) {
         if (!(mnw.win_mode == SCR_BATTLE && mnw.top_win == 0)) OGL_plot_background();
         APPLICATION_update();
@@ -237,7 +237,7 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
             // While an alert, save prompt or file browser is up, the close box answers it with
             // its Cancel (or OK) and the Quit path follows once it has closed.
             if (!main_loop_running) close_pending = 1;
-            else if (mnw.top_win >= 996 && mnw.top_win <= 999) close_in_dialog = 1;
+            else if (is_dialog_window(mnw.top_win)) close_in_dialog = 1;
             else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
             break;
         case PLAT_WM_KEYDOWN:

@@ -16,7 +16,7 @@
 namespace {
 
 struct Browser {
-    int open_save = 998, file_type = 8, return_win = 0;
+    int open_save = WIN_OPEN, file_type = 8, return_win = 0;
     int shortest = 0, file_selected = 0;
     char* file = nullptr;
     char* path = nullptr;
@@ -53,7 +53,7 @@ int browser_pass(Browser& b) {
     int picked = BTN_big_name_list(28, 168, g_name[0], g_id[0], &b.file_selected, 0, count - 1, b.open_save,
                                    g_cs_input, 0);
     BTN_frame1(3, 164, 20, 305);
-    const bool save = mnw.top_win == 999;
+    const bool save = mnw.top_win == WIN_SAVE;
     if (save) {
         g_cs_input[30] = 0;
         const float n = float(strlen(g_cs_input));

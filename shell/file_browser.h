@@ -2,7 +2,7 @@
 // event passes.
 #pragma once
 
-// The modal open (998) or save (999) browser over wrk_path's listing of file_type; file holds the
+// The modal open (WIN_OPEN) or save (WIN_SAVE) browser over wrk_path's listing of file_type; file holds the
 // name to offer.  Returns 1 with file and path set to the choice, 0 on cancel (both unchanged).
 int MACIBM_opensave(int open_save, int file_type, char* file, char* path);
 // One pass of the browser with its state kept by the caller: -1 while it stays open, else the

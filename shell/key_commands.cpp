@@ -238,7 +238,7 @@ void function_key(int key) {
         if (sta2.destruct_consider) {
             for (int i = 0; i < ATAW_SLOTS; ++i) {
                 if (!is_our_team(i) || ata1[i].integrity <= 0) continue;
-                ata1[i].integrity = -999.9f;
+                ata1[i].integrity = DESTROYED_INTEGRITY;
                 set_rank(&ata2[i].rank, -1);
                 for (int j = 0; j < ATAW_SLOTS; ++j) {
                     if (j == i || !slot_occupied(j)) continue;

@@ -167,7 +167,7 @@ void MACIBM_handlekey(unsigned int vk, long mods) {
 
     // While an alert, the save prompt or a browser is up, its keys are its own: the Enter that
     // answers a notice raised in the battle does not also open the battle's strategic options.
-    const bool dialog_up = mnw.top_win >= 996 && mnw.top_win <= 999;
+    const bool dialog_up = is_dialog_window(mnw.top_win);
     if (!dialog_up) APPLICATION_handlekey(type, type == 1 ? k.code : int(k.chr));
 
     bool arrow = k.code == KEY_LEFT || k.code == KEY_RIGHT || k.code == KEY_UP || k.code == KEY_DOWN ||

@@ -141,7 +141,7 @@ void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_nam
 void MACIBM_handleclick(int enter_close) {
     float mx = mnw.mx, my = mnw.my;
     int tw = mnw.top_win;
-    if (tw != 0 && !(tw >= 996 && tw <= 999)) {
+    if (tw != 0 && !is_dialog_window(tw)) {
         bool in_box = (fltbox(mx, my, 5, mnw.win_dy - 20, 25, mnw.win_dy) ||
                        fltbox(mx, my, mnw.win_dx - 25, mnw.win_dy - 20, mnw.win_dx - 5, mnw.win_dy));
         if (in_box || enter_close == 1) {

@@ -187,7 +187,7 @@ int load_command() {
     // A changed campaign is offered for saving first, as New and Quit do.
     if (!offer_save()) return 0;
     // A cancelled browser is a load that did not happen, and says so as any other does.
-    if (!saved_game_browser(998, 8, msc.saved_game_file, msc.saved_game_path)) {
+    if (!saved_game_browser(WIN_OPEN, 8, msc.saved_game_file, msc.saved_game_path)) {
         load_notice("", msc.saved_game_path);
         return 0;
     }
@@ -348,7 +348,7 @@ int SAVED_save_command() {
         MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "", ALERT_NOTICE);
         return 0;
     }
-    bool chosen = saved_game_browser(999, 8, msc.saved_game_file, msc.saved_game_path) != 0;
+    bool chosen = saved_game_browser(WIN_SAVE, 8, msc.saved_game_file, msc.saved_game_path) != 0;
     // As the data-file writer does, the chosen path itself takes the written form.
     if (chosen) {
         ouf_path_form(msc.saved_game_path);

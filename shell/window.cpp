@@ -57,10 +57,10 @@ void MACIBM_startwind(int new_topwin, const char* from_str) {
     mnw.win_dy = mnw.yres;
     mnw.wind_name[0] = 0;
     struct { int id; float dx, dy; int slot; const char* fallback; } rows[4] = {
-        {996, 400, 220, 600, "Message"},
-        {997, 300, 125, 601, "Quarrant"},
-        {998, 350, 457, 601, "Quarrant"},
-        {999, 353, 457, 601, "Quarrant"},
+        {WIN_ALERT, 400, 220, 600, "Message"},
+        {WIN_SAVE_PROMPT, 300, 125, 601, "Quarrant"},
+        {WIN_OPEN, 350, 457, 601, "Quarrant"},
+        {WIN_SAVE, 353, 457, 601, "Quarrant"},
     };
     for (auto& r : rows) {
         if (new_topwin != r.id) continue;

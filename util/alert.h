@@ -18,7 +18,7 @@
 using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
                                const char* l4, int type);
 extern util_alert_fn util_alert_hook;
-void util_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4,
+void util_alert(int close_to, const char* c1, const char* c2, const char* c3, const char* c4,
                 int type);
 // A loader that can drop what it was loading (the battle world) holds a catch around the load.
 // While one is held, a fatal alert does not end the run: its lines go to the log, the first one

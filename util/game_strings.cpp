@@ -63,7 +63,7 @@ void app_C(char* C1, const char* C2) { join(C1, C2, C1); }
 
 // ---- number text --------------------------------------------------------------------------------
 
-char char_is_int(char c) { return c >= '0' && c <= '9'; }
+char char_is_int(char c) { return char(c >= '0' && c <= '9'); }
 
 char str_is_int(const char* str) {
     size_t n = len500(str);

@@ -12,6 +12,6 @@ struct util_task;
 // Queues fn; the task belongs to the caller until util_task_wait or util_task_drop.
 util_task* util_task_start(std::function<void()> fn);
 // Returns once the task has run (here, when no worker had begun it), and frees it.
-void util_task_wait(util_task* task);
+void util_task_wait(util_task* handle);
 // As util_task_wait, but a task no worker has begun is not run at all.
-void util_task_drop(util_task* task);
+void util_task_drop(util_task* handle);

@@ -138,5 +138,5 @@ CwEdge cw_edge(float x1, float z1, float x2, float z2) {
 }
 
 char inside_cw_reg(float x1, float z1, float x2, float z2, float x, float z, float dis) {
-    return inside_cw_edge(cw_edge(x1, z1, x2, z2), x, z, dis);
+    return char(inside_cw_edge(cw_edge(x1, z1, x2, z2), x, z, dis));
 }

@@ -78,16 +78,16 @@ public:
     void TearDown() override { bh::end(); }
     // The pilot: a human-built machine on the enemy side (slot 10), heading psi at (5000, -5000),
     // with rank 10 (no wobble); its target the player's slot 0, d metres away on bearing b.
-    void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
+    static void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
         bh::build(10, cls, 1, weapons);
         ata2[10].rank = 10;
         bh::place(10, 5000, -5000, psi);
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000 + d * std::sin(b * DEG), -5000 - d * std::cos(b * DEG), 0);
         ata2[10].targ_a = 0;
     }
     // Turret laid on the aim point the pilot asks for (it pitches as demanded, yaw as it stands).
-    void lay_turret(int a) {
+    static void lay_turret(int a) {
         fly(a);
         ata2[a].the_tur = ata1[a].thepos_tur_req_DEG;
         for (int w = 0; w < ATAW_MOUNTS; ++w) ata2[a].wpn_ready_time[w] = 0;
@@ -212,11 +212,11 @@ TEST_F(Pilot, RulesFromTheNumbers) {
 }
 
 TEST_F(Pilot, AWingmanWhoseTargetIsGoneFormsUpInTheSameFrame) {
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
-    bh::build(1, 1, 0, {1, 1});
+    bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(1, 5300, -5000, 0);
-    ata2[1].attack_mode = 6;
+    ata2[1].attack_mode = ATTACK_MY_TARGET;
     ata2[1].targ_a = 1;
     fly(1);
     EXPECT_EQ(ata2[1].attack_mode, 7);
@@ -228,13 +228,13 @@ TEST_F(Pilot, AWingmanWhoseTargetIsGoneFormsUpInTheSameFrame) {
 // set-down point (its own drop point once the battle is won), sweeping its turret by 5 and 20
 // degrees; a wingman under order 5 forms up and sweeps by 15 and 60.
 TEST_F(Pilot, NoEnemyInSight) {
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
-    bh::build(1, 1, 0, {1, 1});
+    bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(1, 5300, -5000, 0);
     ata2[0].targ_a = 0;
     ata2[1].targ_a = 1;
-    ata2[1].attack_mode = 5;
+    ata2[1].attack_mode = ATTACK_AT_WILL;
     sta2.fix_xyz[1][0] = 8000;   // east
     sta2.fix_xyz[1][2] = -5000;
     sta2.fix_xyz[0][0] = 5000;   // south
@@ -330,9 +330,9 @@ TEST_F(Pilot, JetRules) {
         TearDown();
         SetUp();
         // an enemy pilot without a target heading for the lander; autocannons and a full jet pack
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 20000, -20000, 0);
-        bh::build(10, 1, 1, {1, 1}, 0, 0, 0, 0, 2);
+        bh::build(10, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}, 0, 0, 0, 0, 2);
         ata2[10].rank = 10;
         bh::place(10, 5000, -5000, 0, c.lift);
         ata2[10].targ_a = 10;
@@ -424,19 +424,19 @@ TEST_F(Pilot, CirclingDirectionAndItsReversal) {
 class Steering : public Pilot {
 protected:
     // The pilot (slot 10) at (5000, -5000) heading psi, about to steer the course vec.
-    ai_course steer(float vec, float psi = 0, float dis = 1000) {
+    static ai_course steer(float vec, float psi = 0, float dis = 1000) {
         ata1[10].psi = psi;
         ai_course c{vec, dis, 0};
         steer_obstacles(10, c);
         return c;
     }
-    void pilot() {
-        bh::build(10, 1, 1, {1, 1});
+    static void pilot() {
+        bh::build(10, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
         bh::place(10, 5000, -5000, 0);
         ata2[10].targ_a = 10;
     }
-    void other(int t, float d, float b) {
-        bh::build(t, 1, t < 10 ? 0 : 1, {1, 1});
+    static void other(int t, float d, float b) {
+        bh::build(t, CLASS_ATLANTIC, t < 10 ? 0 : 1, {WPN_VULCAN, WPN_VULCAN});
         bh::place(t, 5000 + d * std::sin(b * DEG), -5000 - d * std::cos(b * DEG), 0);
     }
 };
@@ -463,7 +463,7 @@ TEST_F(Steering, AroundOtherATAWs) {
         SetUp();
         pilot();
         other(11, c.d, c.b);
-        if (c.wreck) ata1[11].integrity = -999.9f;
+        if (c.wreck) ata1[11].integrity = DESTROYED_INTEGRITY;
         if (c.is_target) ata2[10].targ_a = 11;
         const ai_course r = steer(c.vec, c.psi);
         EXPECT_NEAR(r.vec_to_move, c.vec_after, 1e-3);
@@ -473,7 +473,7 @@ TEST_F(Steering, AroundOtherATAWs) {
     // The player's own machine on the autopilot walks through its side.
     TearDown();
     SetUp();
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
     ata2[0].targ_a = 0;
     other(1, 100, 0);
@@ -570,13 +570,23 @@ TEST_F(Steering, ClearShot) {
         bool clear;
     } cases[] = {
         {"an open line", [] {}, true},
-        {"an ATAW in the line", [] { bh::build(11, 1, 1, {1, 1}); bh::place(11, 5000, -5400, 0); }, false},
+        {"an ATAW in the line",
+         [] {
+             bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
+             bh::place(11, 5000, -5400, 0);
+         },
+         false},
         {"a wreck in the line",
-         [] { bh::build(11, 1, 1, {1, 1}); bh::place(11, 5000, -5400, 0); ata1[11].integrity = -999.9f; }, false},
+         [] {
+             bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
+             bh::place(11, 5000, -5400, 0);
+             ata1[11].integrity = DESTROYED_INTEGRITY;
+         },
+         false},
         {"an ATAW aside",
-         [] { bh::build(11, 1, 1, {1, 1}); bh::place(11, 5100, -5400, 0); }, true},
+         [] { bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}); bh::place(11, 5100, -5400, 0); }, true},
         {"an ATAW beyond the target",
-         [] { bh::build(11, 1, 1, {1, 1}); bh::place(11, 5000, -6100, 0); }, true},
+         [] { bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}); bh::place(11, 5000, -6100, 0); }, true},
         {"a low wall in the line", [] { bh::building(0, 5000, -5500, -10, 10, -2, 2, 1); }, false},
         {"a building beyond the target inside the box", [] { bh::building(0, 5000, -6050, -10, 10, -2, 2, 30); },
          false},
@@ -611,11 +621,11 @@ TEST_F(Steering, ClearShot) {
 TEST_F(Pilot, WingmanOrdersFromTheKeys) {
     // The player (slot 0, flying by hand) with a wingman 300 m to its right; enemies at 800 m north-east
     // (slot 10, the nearer) and 1500 m north-west (slot 11, the player's target).
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
-    bh::build(1, 1, 0, {1, 1});
+    bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(1, 5300, -5000, 0);
-    for (int a : {10, 11}) bh::build(a, 1, 1, {1, 1});
+    for (int a : {10, 11}) bh::build(a, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
     bh::place(10, 5000 + 800 * std::sin(45 * DEG), -5000 - 800 * std::cos(45 * DEG), 180);
     bh::place(11, 5000 + 1500 * std::sin(-45 * DEG), -5000 - 1500 * std::cos(-45 * DEG), 180);
     for (int a : {10, 11}) ata2[a].jet_time_i = 0;
@@ -656,7 +666,7 @@ TEST_F(Pilot, WingmanOrdersFromTheKeys) {
     fly(1);
     EXPECT_LT(std::fabs(fltwrap(course_of(1) - bearing(1, 11), -180, 180)), 30);
     // ... until it is destroyed: then it forms up again in the same frame.
-    ata1[11].integrity = -999.9f;
+    ata1[11].integrity = DESTROYED_INTEGRITY;
     bh::step();
     EXPECT_EQ(ata2[1].attack_mode, 7);
 
@@ -671,17 +681,17 @@ TEST_F(Pilot, WingmanOrdersFromTheKeys) {
 // Formed up (order 7) with an enemy within reach, a wingman lays its turret on the enemy and
 // fires, but its course stays on its place beside the player: it holds that place while it fights.
 TEST_F(Pilot, AFormedUpWingmanFiresFromItsPlace) {
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
     msc.otto = 0;   // the player stands still
-    bh::build(1, 1, 0, {1, 1});
+    bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     ata2[1].rank = 10;
     ASSERT_EQ(ata2[1].attack_mode, 7);
     // its place with a target: 100 m ahead of the player and 100 m to its right
     const float fx = 5100, fz = -5100;
     bh::place(1, fx + 20, fz + 30, 0);
     // an enemy 400 m north-east, within the autocannons' reach, that neither walks nor shoots
-    bh::build(10, 1, 1, {1, 1});
+    bh::build(10, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
     bh::place(10, fx + 400 * std::sin(45 * DEG), fz - 400 * std::cos(45 * DEG), 180);
     ata2[10].jet_time_i = 0;
     auto drained = [] { ata2[10].bat_stor = 0; };
@@ -728,8 +738,9 @@ struct battle_result {
 };
 
 // A battle of five a side set up as the title screen does, in the game type and on the screen
-// given (the title battle: game type 0 on screen 10), flown to its end or for max_s seconds.
-battle_result title_battle(const char* planet, uint32_t seed, float max_s, int game_type = 0, int win_mode = 10) {
+// given (the title battle: a quick game on the title screen), flown to its end or for max_s seconds.
+battle_result title_battle(const char* planet, uint32_t seed, float max_s, int game_type = GAME_QUICK,
+                           int win_mode = SCR_INTRO) {
     bh::options o;
     o.seed = seed;
     o.win_mode = win_mode;
@@ -751,14 +762,14 @@ battle_result title_battle(const char* planet, uint32_t seed, float max_s, int g
     }
     if (!bh::screen_switches().empty()) r.end = bh::time();
     r.screen = bh::screen_switches().empty() ? -1 : bh::screen_switches().front();
-    r.new_planet = sta2.tickle_new_planet;
+    r.new_planet = sta2.tickle_new_planet;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (ata2[a].type == -1) continue;
         if (ata1[a].integrity > 0) r.alive[a < 10 ? 0 : 1]++;
         r.max_move = std::max(r.max_move, pythag(ata1[a].x - x0[a], ata1[a].z - z0[a]));
         if (ata2[a].visible_time > 0) r.shooters++;   // every shot shows the shooter for 10 s
     }
-    r.success = sta2.success;
+    r.success = sta2.success;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     r.hash = bh::state_hash();
     r.problems = bh::violations();
     r.alerts = bh::alerts().size();
@@ -781,7 +792,7 @@ TEST(AiBattle, TitleBattlesEndByThemselves) {
             // back to the title screen for another planet
             EXPECT_TRUE(r.alive[1] == 0 || r.success == 0);
             EXPECT_NEAR(r.end - r.decided, r.success ? 10 : 20, 0.11f);
-            EXPECT_EQ(r.screen, 10);
+            EXPECT_EQ(r.screen, SCR_INTRO);
             EXPECT_EQ(r.new_planet, 1);
             lengths.push_back(r.end);
             printf("%-15s seed %u: over after %6.1f s, %d against %d left, %s\n", planet, seed, r.end, r.alive[0],
@@ -799,15 +810,15 @@ TEST(AiBattle, TitleBattlesEndByThemselves) {
 TEST(AiBattle, QuickGameAndCampaignBattlesEndOnTheirScreens) {
     for (uint32_t seed : {31u, 32u}) {
         SCOPED_TRACE(seed);
-        const battle_result q = title_battle("ter_h_tundra", seed, 1200, 0, 0);
+        const battle_result q = title_battle("ter_h_tundra", seed, 1200, GAME_QUICK, SCR_BATTLE);
         ASSERT_GT(q.end, 0);
-        EXPECT_EQ(q.screen, 4);
+        EXPECT_EQ(q.screen, SCR_QUICKPREFS);
         EXPECT_EQ(q.new_planet, 0);
         EXPECT_EQ(q.alerts, 0u);
         EXPECT_EQ(q.problems, "");
-        const battle_result c = title_battle("ter_c_meridian", seed, 1200, 1, 0);
+        const battle_result c = title_battle("ter_c_meridian", seed, 1200, GAME_STRATEGIC, SCR_BATTLE);
         ASSERT_GT(c.end, 0);
-        EXPECT_EQ(c.screen, 9);
+        EXPECT_EQ(c.screen, SCR_GALAXY);
         EXPECT_EQ(c.problems, "");
         // a win, or the survivors' verdict (two notices), or a loss with the whole fleet down
         EXPECT_TRUE(c.alerts == 0 || c.alerts == 2) << c.alerts;

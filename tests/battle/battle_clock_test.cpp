@@ -26,7 +26,7 @@ void walker(float fps) {
     o.frame = 1 / fps;
     bh::begin(o);
     bh::flat_ground(100);
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
     msc.otto = 1;  // the stand-in pilot keeps the demands
     ata1[0].thrott_cha_req_RAT = 1;
@@ -38,7 +38,7 @@ uint64_t title_battle(float fps, int64_t ticks) {
     bh::options o;
     o.frame = 1 / fps;
     o.seed = 99;
-    o.win_mode = 10;
+    o.win_mode = SCR_INTRO;
     o.pilots = true;
     bh::begin(o);
     EXPECT_TRUE(bh::title_fleets(10, "ter_h_highland"));
@@ -61,7 +61,7 @@ TEST(BattleClock, EachFrameRunsTheTicksOfItsRealTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fps);
         walker(c.fps);
-        bh::step(c.fps);  // a second: as many ticks as a second holds
+        bh::step(int(c.fps));  // a second: as many ticks as a second holds
         EXPECT_EQ(battle_clock.ticks, 60);
         EXPECT_NEAR(bh::time(), 1, 1e-4);
         std::vector<int> got;
@@ -81,7 +81,7 @@ TEST(BattleClock, EachFrameRunsTheTicksOfItsRealTime) {
 // battle's frame mnw holds the frame's clock again.
 TEST(BattleClock, ASlowMachineSlowsTheBattleDown) {
     walker(5);
-    bh::build(10, 10, 1, {});  // a target 300 m ahead, for the guns
+    bh::build(10, CLASS_NIGHTMARE1, 1, {});  // a target 300 m ahead, for the guns
     bh::place(10, 5000, -5300, 180);
     ata2[0].targ_a = 10;
     mnw.fire_key_is_down = 1;
@@ -151,7 +151,7 @@ TEST(BattleClock, TheSameBattleAtAnyFrameRate) {
 TEST(BattleClock, TheTitleFleetsAreAllInTheField) {
     bh::options o;
     o.seed = 99;
-    o.win_mode = 10;
+    o.win_mode = SCR_INTRO;
     bh::begin(o);
     ASSERT_TRUE(bh::title_fleets(10, "ter_h_highland"));
     for (int a = 0; a < ATAW_SLOTS; ++a) {

@@ -47,10 +47,10 @@ struct start_case {
 };
 
 TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
-    const start_case cases[] = {{"quick game", 0, 0, "", ""},
-                                {"two machines, west", 2, 0, "10.0.0.1", "10.0.0.2"},
-                                {"two machines, east", 2, 0, "10.0.0.2", "10.0.0.1"},
-                                {"title screen", 0, 10, "", ""}};
+    const start_case cases[] = {{"quick game", GAME_QUICK, SCR_BATTLE, "", ""},
+                                {"two machines, west", GAME_TWO_MACHINE, SCR_BATTLE, "10.0.0.1", "10.0.0.2"},
+                                {"two machines, east", GAME_TWO_MACHINE, SCR_BATTLE, "10.0.0.2", "10.0.0.1"},
+                                {"title screen", GAME_QUICK, SCR_INTRO, "", ""}};
     for (const char* planet : {"ter_c_meridian", "ter_c_harbour", "ter_d_ashfall", "ter_d_ruin"})
         for (const start_case& c : cases)
             for (uint32_t seed = 1; seed <= 6; ++seed) {
@@ -63,11 +63,11 @@ TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
                 bh::begin(o);
                 C_to_C(c.us, net.str_ipad_us);
                 C_to_C(c.them, net.str_ipad_them[1]);
-                if (c.win_mode == 10) {
+                if (c.win_mode == SCR_INTRO) {
                     ASSERT_TRUE(bh::title_fleets(5, planet));
                 } else {
-                    for (int k = 0; k < 5; ++k) bh::build(k, 2 * k, 0, {1, 1});
-                    if (c.game_type == 0)
+                    for (int k = 0; k < 5; ++k) bh::build(k, 2 * k, 0, {WPN_VULCAN, WPN_VULCAN});
+                    if (c.game_type == GAME_QUICK)
                         for (int k = 0; k < 5; ++k) bh::build(10 + k, 10 + k, 1, {});
                     ASSERT_TRUE(bh::load_planet(planet));
                 }
@@ -94,16 +94,16 @@ TEST(BattleStart, TheOtherMachinesAtawEntersWithItsRecordsOfTheBattle) {
     for (const char* planet : {"proving_grounds", "ter_h_highland", "ter_d_ruin"}) {
         SCOPED_TRACE(planet);
         bh::options o;
-        o.game_type = 2;
+        o.game_type = GAME_TWO_MACHINE;
         o.win_mode = SCR_ARMATAW;
         o.check = false;
         bh::begin(o);
         C_to_C("10.0.0.1", net.str_ipad_us);
         C_to_C("10.0.0.2", net.str_ipad_them[1]);
-        bh::build(0, 1, 1, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
         ASSERT_TRUE(bh::load_planet(planet));  // the world the set-up screens show
         // the other machine's command ATAW in battle, in its half, as its record tells
-        bh::build(10, 1, 0, {1, 1});
+        bh::build(10, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         ata1_ata2(&ata1[10], &ata2[10], 1);
         ata1_struct r = ata1[10];
         set_ataw_geo(10, -1);
@@ -145,12 +145,12 @@ namespace {
 // texts choose its half.
 void set_down(const char* planet, const char* us, const char* them, float& x, float& z) {
     bh::options o;
-    o.game_type = 2;
+    o.game_type = GAME_TWO_MACHINE;
     o.check = false;
     bh::begin(o);
     C_to_C(us, net.str_ipad_us);
     C_to_C(them, net.str_ipad_them[1]);
-    bh::build(0, 1, 0, {1, 1}, 2, 1, 1);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 2, 1, 1);
     bh::load_planet(planet);
     x = ata1[0].x;
     z = ata1[0].z;
@@ -170,15 +170,15 @@ TEST(BattleStart, TheAutopilotCrossesARuinedCityToTheOtherMachine) {
             float bx = 0, bz = 0;
             set_down(planet, them, us, bx, bz);
             bh::options o;
-            o.game_type = 2;
+            o.game_type = GAME_TWO_MACHINE;
             o.frame = 0.05f;
             o.check = false;
             o.pilots = true;
             bh::begin(o);
             C_to_C(us, net.str_ipad_us);
             C_to_C(them, net.str_ipad_them[1]);
-            bh::build(0, 1, 0, {1, 1}, 2, 1, 1);
-            bh::build(10, 1, 1, {1, 1}, 2, 1, 1);
+            bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 2, 1, 1);
+            bh::build(10, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}, 2, 1, 1);
             ASSERT_TRUE(bh::load_planet(planet));
             bh::place(10, bx, bz, 0);  // as its first record of the battle puts it
             msc.otto = 1;

@@ -56,9 +56,15 @@ TEST_F(Damage, CampaignScalingAndTheFlameStep) {
     struct Row { int game_type, difficulty, cls; int wpn_type; float factor; };
     const float r2 = std::sqrt(2.0f);
     const Row rows[] = {
-        {1, 3, 1, 4, r2},          {1, 3, 12, 4, 1 / r2},    {1, 1, 1, 4, r2 * 0.25f},
-        {1, 5, 1, 4, r2 * 1.75f},  {1, 5, 12, 4, 0.25f / r2}, {1, 3, 1, 26, 1},
-        {1, 0, 1, 4, 1},           {0, 3, 1, 4, 1},           {0, 3, 1, 3, 5 * 0.05f},
+        {GAME_STRATEGIC, 3, CLASS_ATLANTIC, WPN_PULSE, r2},
+        {GAME_STRATEGIC, 3, CLASS_NIGHTMARE3, WPN_PULSE, 1 / r2},
+        {GAME_STRATEGIC, 1, CLASS_ATLANTIC, WPN_PULSE, r2 * 0.25f},
+        {GAME_STRATEGIC, 5, CLASS_ATLANTIC, WPN_PULSE, r2 * 1.75f},
+        {GAME_STRATEGIC, 5, CLASS_NIGHTMARE3, WPN_PULSE, 0.25f / r2},
+        {GAME_STRATEGIC, 3, CLASS_ATLANTIC, WPN_COLLISION, 1},
+        {GAME_STRATEGIC, 0, CLASS_ATLANTIC, WPN_PULSE, 1},
+        {GAME_QUICK, 3, CLASS_ATLANTIC, WPN_PULSE, 1},
+        {GAME_QUICK, 3, CLASS_ATLANTIC, WPN_FLAME, 5 * 0.05f},
     };
     sta2.vic_human = 30;
     sta2.vic_alien = 10;
@@ -150,13 +156,13 @@ TEST_F(Damage, FailuresTrailTheLostIntegrityOneAtATime) {
 
 TEST_F(Damage, KillsAndRanks) {
     // Quick game: killing a team-mate still promotes; the victim is demoted; both tallies count.
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     weapons_place_box_ataw(1, 1100, 0, -1000, 0);
     weapons_place_box_ataw(2, 1200, 0, -1000, 0);
     ata2[2].rank = 7;
     ata2[1].rank = 9;
     hit_do_damage(0, 1, 2, PART_BODY, 4, 0, 2000);
-    EXPECT_FLOAT_EQ(ata1[1].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[1].integrity, DESTROYED_INTEGRITY);
     EXPECT_EQ(ata2[2].rank, 8);
     EXPECT_EQ(ata2[1].rank, 8);
     EXPECT_EQ(ast[0].numkills, 1);
@@ -172,7 +178,7 @@ TEST_F(Damage, KillsAndRanks) {
 
     // Campaign: the human attacker's rank in the transit table; a human defender's on its planet;
     // no promotion for a death by one's own landing, nor for an alien killer in the human tables.
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     sta1.difficulty = 3;
     sta2.crnt_dep = 4;
     sta2.crnt_des = 9;
@@ -180,7 +186,7 @@ TEST_F(Damage, KillsAndRanks) {
     trans_fleet_ran[4][2] = 6;
     pla[9].fleet_ran[2] = 6;
     weapons_place_box_ataw(11, 3000, 0, -1000, 1);
-    ata2[11].type = 12;
+    ata2[11].type = CLASS_NIGHTMARE3;
     hit_do_damage(0, 11, 2, PART_BODY, 4, 0, 5000);
     EXPECT_EQ(trans_fleet_ran[4][2], 7);
     trans_fleet_own[4] = 1;
@@ -214,7 +220,7 @@ TEST_F(Damage, ObjectsAndThePeersMachines) {
     hit_do_damage(0, 20, 0, PART_BODY, 1, 0, 60);
 
     // Two machines: destroying the peer's slot 12 on the battle screen sends its record once.
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     weapons_place_box_ataw(12, 2000, 0, -2000, 1);
     weapons_place_box_ataw(3, 2000, 0, -2100, 0);
     const int sent = g_net_sent.count;
@@ -224,7 +230,7 @@ TEST_F(Damage, ObjectsAndThePeersMachines) {
     EXPECT_EQ(g_net_sent.index, 12);
     EXPECT_EQ(g_net_sent.length, 84);
     EXPECT_EQ(std::memcmp(g_net_sent.data, &ata1[12], 63), 0);  // the record as it lies
-    EXPECT_FLOAT_EQ(ata1[12].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[12].integrity, DESTROYED_INTEGRITY);
     hit_do_damage(0, 3, 12, PART_BODY, 4, 0, 5000);  // a local machine: nothing sent
     EXPECT_EQ(g_net_sent.count, sent + 1);
 }
@@ -234,14 +240,14 @@ TEST_F(Damage, ObjectsAndThePeersMachines) {
 // kill, shows the machine destroyed there too.  A record that still shows it whole (sent before
 // the peer learnt of it) does not stop the repeats, nor does the pulse's absence or another screen.
 TEST_F(Damage, APeersKillGoesOutAgainUntilThePeerShowsIt) {
-    sta2.game_type = 2;
-    mnw.win_mode = 0;
+    sta2.game_type = GAME_TWO_MACHINE;
+    mnw.win_mode = SCR_BATTLE;
     weapons_place_box_ataw(12, 2000, 0, -2000, 1);
     mnw.elapsed_time = 100;
     hit_do_damage(0, 12, 0, PART_BODY, 4, 0, 5000);
     ata1_struct kill{};
     std::memcpy(&kill, &ata1[12], sizeof kill);
-    ASSERT_FLOAT_EQ(kill.integrity, -999.9f);
+    ASSERT_FLOAT_EQ(kill.integrity, DESTROYED_INTEGRITY);
 
     struct Step { bool pulse; int screen; bool peer_record; float peer_integrity; bool resent; };
     const Step steps[] = {
@@ -249,7 +255,7 @@ TEST_F(Damage, APeersKillGoesOutAgainUntilThePeerShowsIt) {
         {true, 0, false, 0, true},      // the pulse: the kill again
         {true, 4, false, 0, false},     // not on the battle screen
         {true, 0, true, 3200, true},    // the peer still shows it whole
-        {true, 0, true, -999.9f, false},  // the peer shows it destroyed: no more
+        {true, 0, true, DESTROYED_INTEGRITY, false},  // the peer shows it destroyed: no more
         {true, 0, true, 3200, false},
     };
     for (const Step& st : steps) {

@@ -13,7 +13,7 @@ namespace {
 class GroupFire : public WeaponsTest {
 protected:
     // A six-mount machine in slot a with the given weapons, every mount 1 m apart along x.
-    void arm(int a, std::initializer_list<int> weapons, float battery = 5000) {
+    static void arm(int a, std::initializer_list<int> weapons, float battery = 5000) {
         weapons_place_box_ataw(a, 10000, 0, -10000, a < 10 ? 0 : 1);
         ata2_struct& s = ata2[a];
         s.wpnDIM = 6;
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(GroupFire, GunsOfOneGroupFireTogetherWithTheirFireCode) {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     arm(0, {1, 0, 11, 6, 14, 4});
     ata2[0].targ_a = 12;
     const int sent = g_net_sent.count;
@@ -120,7 +120,7 @@ TEST_F(GroupFire, ShotsAndAmmunitionPerTrigger) {
         arm(3, {1});
         if (what == 0) ata2[3].wpn_ammo[0] = 0;
         if (what == 1) ata2[3].integrity_wpn[0] = 0;
-        if (what == 2) ata1[3].integrity = -999.9f;
+        if (what == 2) ata1[3].integrity = DESTROYED_INTEGRITY;
         group_fire(3, 3, -1);
         EXPECT_TRUE(live().empty()) << what;
     }
@@ -188,15 +188,15 @@ TEST_F(GroupFire, TheProjectileRingSkipsLiveRecordsAndOverwritesWhenFull) {
     };
     const int first = fire_once();
     ASSERT_GE(first, 0);
-    wpn[(first + 1) % WPN_SLOTS].type = 11;
-    wpn[(first + 2) % WPN_SLOTS].type = 11;
+    wpn[(first + 1) % WPN_SLOTS].type = WPN_HICAP;
+    wpn[(first + 2) % WPN_SLOTS].type = WPN_HICAP;
     EXPECT_EQ(fire_once(), (first + 3) % WPN_SLOTS);
     for (auto& r : wpn) r.type = 18;  // all in use: the record after the one used last goes
     EXPECT_EQ(fire_once(), (first + 4) % WPN_SLOTS);
 }
 
 TEST_F(GroupFire, ReplayedCodes) {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     arm(12, {1, 9, 15, 0, 7, 2});
     // Mount 4 reloading and empty: a replayed code fires it anyway, and the count goes below zero.
     ata2[12].wpn_ammo[4] = 0;

@@ -103,7 +103,7 @@ TEST_F(HitBox, TurretPointToWorld) {
 // Every point inside a part box as drawn tests as inside the box, and a point just outside a face
 // moving away does not, for a built machine in random attitudes, turret angles and leg poses.
 TEST_F(HitBox, PointsInsideTheDrawnBoxesAreHits) {
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     ast[0].tech_wpn = 17;
     for (int k = 0; k < 6; k++) ata2[5].wpn_opt[k] = 1;
     set_ataw_geo(5, 4);

@@ -23,12 +23,13 @@ protected:
         o.frame = BATTLE_TICK;
         bh::begin(o);
         bh::flat_ground(100);
-        bh::build(0, 1, 0, {1, 1});   // the player: Atlantic with two autocannons (range 600 m)
+        // the player: Atlantic with two autocannons (range 600 m)
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0);
     }
     void TearDown() override { bh::end(); }
-    void enemy(int a, float x, float z) {
-        bh::build(a, 10, 1, {});
+    static void enemy(int a, float x, float z) {
+        bh::build(a, CLASS_NIGHTMARE1, 1, {});
         bh::place(a, x, z, 180);
     }
 };
@@ -64,7 +65,7 @@ TEST_F(Frame, TargetIsTheNearestVisibleLivingEnemyAndAKeyPickStays) {
     bh::step();
     EXPECT_EQ(ata2[0].targ_a, 10);
     // destroyed: dropped, and the nearest living one is chosen again in the next frame
-    ata1[10].integrity = -999.9f;
+    ata1[10].integrity = DESTROYED_INTEGRITY;
     bh::step();
     EXPECT_EQ(ata2[0].targ_a, 0);
     bh::step();
@@ -78,10 +79,10 @@ TEST_F(Frame, HangarAndCloakHideATarget) {
     ata1[10].z = -0.5f;
     bh::step();
     EXPECT_EQ(ata2[0].targ_a, 0);
-    ata1[10].integrity = -999.9f;
+    ata1[10].integrity = DESTROYED_INTEGRITY;
 
     // cloaked with a working pod and not seen firing: invisible
-    bh::build(11, 1, 1, {1, 15});
+    bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_CLOAK});
     bh::place(11, 5000, -5300, 180);
     ata2[11].cloak_on = 1;
     bh::step();
@@ -120,7 +121,7 @@ TEST_F(Frame, IntegrityWarnings) {
         {0.9f, 0, 0},      // healthy: nothing
         {0.4f, 0, 1},      // below half: "Warning." every 10 s
         {0.2f, 5, 0},      // below a quarter: the alert sound every 2 s, no "Warning."
-        {-999.9f, 5, 0},   // destroyed: the alert goes on
+        {DESTROYED_INTEGRITY, 5, 0},   // destroyed: the alert goes on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rat);
@@ -133,7 +134,7 @@ TEST_F(Frame, IntegrityWarnings) {
 }
 
 TEST_F(Frame, ShieldsOffWarningWithATarget) {
-    bh::build(0, 1, 0, {1, 9});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_SHIELD});
     bh::place(0, 5000, -5000, 0);
     enemy(10, 5000, -5400);
     bh::step(int(4.5f / BATTLE_TICK));
@@ -186,7 +187,7 @@ TEST_F(Frame, WeaponSelectionFallsToTheHighestUsableMount) {
 }
 
 TEST_F(Frame, JetSoundFollowsThePlayersJetsAndTheTimeOutPutsThemOut) {
-    bh::build(0, 1, 0, {1, 1}, 0, 0, 0, 0, 3);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 0, 0, 0, 3);
     bh::place(0, 5000, -5000, 0);
     ata2[0].jet_mode = 1;
     ata2[0].jet_timeout = bh::time() + 0.5f;
@@ -209,7 +210,7 @@ TEST_F(Frame, LightningTailStopsItsFirstPartAndPlaysTheSecond) {
 }
 
 TEST_F(Frame, PlayersDeathTurnsTheCameraToTheOrbitView) {
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     con.view_type = 0;
     con.zoom_req = 8;
     bh::step();
@@ -218,7 +219,7 @@ TEST_F(Frame, PlayersDeathTurnsTheCameraToTheOrbitView) {
 }
 
 TEST_F(Frame, OnlyTheLocalFleetIsDrivenInATwoMachineGame) {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     enemy(10, 5000, -5400);
     bh::step();
     EXPECT_EQ(ata2[0].targ_a, 10);
@@ -229,15 +230,15 @@ TEST_F(Frame, OnlyTheLocalFleetIsDrivenInATwoMachineGame) {
 // of another team in any slot but its own, and a machine of its own team is none.
 TEST_F(Frame, OnlineTheTargetIsTheNearestOtherTeamInAnySlot) {
     sta2.game_type = GAME_ONLINE;
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
-    for (int a : {3, 5, 15}) bh::build(a, 1, a == 5 ? 0 : 1, {});
+    for (int a : {3, 5, 15}) bh::build(a, CLASS_ATLANTIC, a == 5 ? 0 : 1, {});
     bh::place(5, 5000, -5200, 180);   // a friend, nearest
     bh::place(3, 5000, -5400, 180);   // an enemy in the own half
     bh::place(15, 5000, -5300, 180);  // an enemy in the other half, nearer
     bh::step();
     EXPECT_EQ(ata2[0].targ_a, 15);
-    ata1[15].integrity = -999.9f;
+    ata1[15].integrity = DESTROYED_INTEGRITY;
     bh::step(2);
     EXPECT_EQ(ata2[0].targ_a, 3);
 }

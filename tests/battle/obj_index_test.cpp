@@ -82,7 +82,7 @@ TEST_F(ObjIndex, TheLowestObjectOnThePathTakesTheHit) {
         wpn_use_obj_index = mode;
         obj_xyzpa[2][4] = obj_xyzpa[5][4] = 100;
         wpn[0] = {};
-        wpn[0].type = 4;
+        wpn[0].type = WPN_PULSE;
         wpn[0].fire_a = wpn[0].targ_a = 19;
         wpn[0].xyz[0] = 10000;
         wpn[0].xyz[2] = -10000;
@@ -147,7 +147,7 @@ TEST_F(ObjIndex, ProjectilesFlyTheSameThroughTheIndexAndTheLiteralScan) {
             weapon_update();
             mnw.elapsed_time += mnw.prd;
         }
-        for (const auto& p : wpn) live += p.type != 0;
+        for (const auto& p : wpn) live += p.type != WPN_NONE;
         return live;
     };
     const int live_literal = run(0);

@@ -8,7 +8,7 @@ class Projectiles : public WeaponsTest {
 protected:
     // Projectile w of type t at p flying level at speed v on heading psi, fired by slot 19 with no
     // target.
-    void launch(int w, int t, float x, float y, float z, float v, float psi, float the = 0) {
+    static void launch(int w, int t, float x, float y, float z, float v, float psi, float the = 0) {
         wpn_struct& p = wpn[w];
         std::memset(&p, 0, sizeof p);
         p.type = t;

@@ -21,9 +21,9 @@ namespace {
 
 void two_sides(const bh::options& o) {
     bh::begin(o);
-    bh::build(0, 1, 0, {1, 1});
-    bh::build(1, 1, 0, {1, 1});
-    bh::build(10, 11, 1, {18, 18});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
+    bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
+    bh::build(10, CLASS_NIGHTMARE2, 1, {WPN_ALIEN_LASER1, WPN_ALIEN_LASER1});
     bh::flat_ground(100);
     bh::place(0, 1000, -1000, 0);
     bh::place(1, 1100, -1000, 0);
@@ -49,14 +49,14 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         float delay;       // from the kill to the switch, s
         int success;
     } cases[] = {
-        {"quick game won", 0, 0, ENEMY, 4, 10, 1},
-        {"quick game lost", 0, 0, PLAYER, 4, 20, 0},
-        {"title battle won", 0, 10, ENEMY, 10, 10, 1},
-        {"title battle lost", 0, 10, PLAYER, 10, 20, 0},
-        {"campaign won", 1, 0, ENEMY, 9, 10, 1},
-        {"two machines: peer's ATAW down", 2, 0, ENEMY, 4, 10, 1},
+        {"quick game won", GAME_QUICK, SCR_BATTLE, ENEMY, SCR_QUICKPREFS, 10, 1},
+        {"quick game lost", GAME_QUICK, SCR_BATTLE, PLAYER, SCR_QUICKPREFS, 20, 0},
+        {"title battle won", GAME_QUICK, SCR_INTRO, ENEMY, SCR_INTRO, 10, 1},
+        {"title battle lost", GAME_QUICK, SCR_INTRO, PLAYER, SCR_INTRO, 20, 0},
+        {"campaign won", GAME_STRATEGIC, SCR_BATTLE, ENEMY, SCR_GALAXY, 10, 1},
+        {"two machines: peer's ATAW down", GAME_TWO_MACHINE, SCR_BATTLE, ENEMY, SCR_QUICKPREFS, 10, 1},
         // before 10 s of battle a two-machine game is not won; the flag comes at 10 s
-        {"two machines: peer down early", 2, 0, ENEMY_EARLY, 4, -1, 1},
+        {"two machines: peer down early", GAME_TWO_MACHINE, SCR_BATTLE, ENEMY_EARLY, SCR_QUICKPREFS, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,11 +65,11 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         o.win_mode = c.win_mode;
         two_sides(o);
         sta1.a_them = 10;
-        if (c.kill == PLAYER) ata1[1].integrity = -999.9f;   // the player's fleet is gone too
+        if (c.kill == PLAYER) ata1[1].integrity = DESTROYED_INTEGRITY;   // the player's fleet is gone too
         bh::step(c.kill == ENEMY_EARLY ? 60 : 240);          // 3 s or 12 s of battle
         EXPECT_EQ(sta2.alldone, 0);
         const float t_kill = bh::time();
-        ata1[c.kill == PLAYER ? 0 : 10].integrity = -999.9f;
+        ata1[c.kill == PLAYER ? 0 : 10].integrity = DESTROYED_INTEGRITY;
         const float t_switch = run_until_switch(60);
         ASSERT_GT(t_switch, 0);
         const float delay = c.delay > 0 ? c.delay : 10 - t_kill + 10;   // won at 10 s, out 10 s later
@@ -77,7 +77,7 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         EXPECT_EQ(bh::screen_switches().front(), c.screen);
         EXPECT_EQ(sta2.success, c.success);
         EXPECT_EQ(sta2.alldone, 1);
-        EXPECT_EQ(sta2.tickle_new_planet, c.win_mode == 10 ? 1 : 0);
+        EXPECT_EQ(sta2.tickle_new_planet, c.win_mode == SCR_INTRO ? 1 : 0);
         EXPECT_EQ(set.brief_up, c.success);
         EXPECT_TRUE(bh::alerts().empty());   // no notice: the auto-resolve is the campaign's, with a fleet left
         const size_t asked = bh::screen_switches().size();
@@ -92,9 +92,9 @@ TEST(BattleEnd, AWinAfterThePlayerFellKeepsTheDefeatTimer) {
     two_sides(bh::options());
     bh::step(40);
     const float t0 = bh::time();
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     bh::step(100);   // 5 s later the last enemy falls
-    ata1[10].integrity = -999.9f;
+    ata1[10].integrity = DESTROYED_INTEGRITY;
     EXPECT_NEAR(run_until_switch(60) - t0, 20, 0.11f);
     EXPECT_EQ(sta2.success, 1);
     bh::end();
@@ -102,9 +102,9 @@ TEST(BattleEnd, AWinAfterThePlayerFellKeepsTheDefeatTimer) {
 
 TEST(BattleEnd, OnlineWorldHasNoVictoryAndDropsSilentPlayers) {
     bh::options o;
-    o.game_type = 3;
+    o.game_type = GAME_ONLINE;
     two_sides(o);
-    ata1[10].integrity = -999.9f;
+    ata1[10].integrity = DESTROYED_INTEGRITY;
     bh::step(20);
     EXPECT_EQ(sta2.success, 0);
     EXPECT_EQ(sta2.alldone, 0);
@@ -134,17 +134,18 @@ TEST(AutoResolve, CampaignDecidesByIntegritySumsOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bh::options o;
-        o.game_type = 1;
+        o.game_type = GAME_STRATEGIC;
         two_sides(o);
         if (!c.fleet_alive) {
-            bh::build(5, 1, 0, {1, 1});   // slots 5..9 do not count as the player's fleet
+            // slots 5..9 do not count as the player's fleet
+            bh::build(5, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
             bh::place(5, 1200, -1000, 0);
-            ata1[1].integrity = -999.9f;
+            ata1[1].integrity = DESTROYED_INTEGRITY;
         }
         bh::step(40);
         if (c.fleet_alive) ata1[1].integrity = c.fleet1;
         ata1[10].integrity = c.enemy;
-        ata1[0].integrity = -999.9f;
+        ata1[0].integrity = DESTROYED_INTEGRITY;
         bh::step(1);
         if (c.second) {
             ASSERT_EQ(bh::alerts().size(), 2u);
@@ -154,7 +155,7 @@ TEST(AutoResolve, CampaignDecidesByIntegritySumsOnce) {
             EXPECT_EQ(bh::alerts()[0].type, 15);
             EXPECT_EQ(bh::alerts()[1].l1, c.second);
             const int lost = c.success ? 10 : 1;
-            EXPECT_FLOAT_EQ(ata1[lost].integrity, -999.9f);
+            EXPECT_FLOAT_EQ(ata1[lost].integrity, DESTROYED_INTEGRITY);
         } else {
             EXPECT_TRUE(bh::alerts().empty());
             EXPECT_GT(ata1[10].integrity, 0);
@@ -169,11 +170,11 @@ TEST(AutoResolve, CampaignDecidesByIntegritySumsOnce) {
 
 TEST(AutoResolve, NotOnTheTitleScreen) {
     bh::options o;
-    o.game_type = 1;
-    o.win_mode = 10;
+    o.game_type = GAME_STRATEGIC;
+    o.win_mode = SCR_INTRO;
     two_sides(o);
     bh::step(40);
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     bh::step(1);
     EXPECT_TRUE(bh::alerts().empty());
     EXPECT_GT(ata1[10].integrity, 0);
@@ -272,7 +273,7 @@ TEST(Collisions, OnARoofOnlyThePlayerIsCarried) {
 // scan over every object, for boxes small and large, touching, overlapping and clear.
 TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
     two_sides(bh::options());
-    for (int a = 2; a < 8; ++a) bh::build(a, 1 + a % 9, 0, {1, 1});
+    for (int a = 2; a < 8; ++a) bh::build(a, 1 + a % 9, 0, {WPN_VULCAN, WPN_VULCAN});
     for (int a = 11; a < 18; ++a) bh::build(a, 10 + a % 6, 1, {});
     rand_set_state(99);
     int o = 0;
@@ -344,7 +345,7 @@ TEST(Wrecks, BlastFireAndSmokeTiming) {
         bh::step(2400);
         msc.init_time = 0;   // the battle loads 40 s into the run
         bh::step(early ? 15 : 120);
-        ata1[10].integrity = -999.9f;
+        ata1[10].integrity = DESTROYED_INTEGRITY;
         const float t0 = bh::time();
         int seen[3] = {}, due[3] = {};   // blast, fire, smoke
         const int types[3] = {29, 31, 32};

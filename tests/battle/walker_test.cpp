@@ -18,7 +18,7 @@ namespace {
 
 class Walker : public testing::Test {
 protected:
-    void start(float prd = 0.05f) {
+    static void start(float prd = 0.05f) {
         bh::options o;
         o.frame = prd;
         bh::begin(o);
@@ -34,7 +34,7 @@ TEST_F(Walker, DropOnFlatGroundSettlesAtEveryStep) {
     for (float prd : {0.02f, 0.05f, 0.08f}) {
         SCOPED_TRACE(prd);
         start(prd);
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0, 2);
         bh::step(int(20 / prd));
         EXPECT_EQ(bh::violations(), "");
@@ -72,7 +72,7 @@ TEST_F(Walker, SpeedRisesWithThrottleToWhatTheGaitGives) {
         for (float thr : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 1.0f}) {
             SCOPED_TRACE(testing::Message() << "prd " << prd << " throttle " << thr);
             start(prd);
-            bh::build(0, 1, 0, {1, 1});
+            bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
             bh::place(0, 5000, -5000, 0);
             ata1[0].thrott_cha_req_RAT = thr;
             bh::step(int(5 / prd));
@@ -98,7 +98,7 @@ TEST_F(Walker, SpeedRisesWithThrottleToWhatTheGaitGives) {
 
 TEST_F(Walker, ReverseWalksBackward) {
     start();
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
     ata2[0].reverse = 1;
     ata1[0].thrott_cha_req_RAT = 1;
@@ -115,7 +115,7 @@ TEST_F(Walker, TurningOnTheSpotAndWithoutGyros) {
     for (bool gyros : {true, false}) {
         SCOPED_TRACE(gyros);
         start();
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0);
         bh::step(40);
         ata2[0].fail_gyro1 = ata2[0].fail_gyro2 = gyros ? 0 : 1;
@@ -143,7 +143,7 @@ TEST_F(Walker, PlayersTurretSlewsBeforeAnyZoom) {
     for (float zoom : {0.0f, 1.0f}) {
         SCOPED_TRACE(zoom);
         start();
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0);
         con.zoom = con.zoom_req = zoom;
         ata1[0].psipos_tur_req_DEG = 60;
@@ -164,7 +164,7 @@ TEST_F(Walker, ThrottleTarget) {
         {0, 0, 2, 0.3f}, {0, 1, 2, -0.3f}, {1, 1, 0, -0.75f}, {0.5f, 0, 1, 0.5f}, {0.1f, 0, -2, 0.3f},
     };
     start(1);
-    bh::build(0, 1, 0, {1, 1}, 0, 7, 7);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 7, 7);
     for (const Case& c : cases) {
         ata2[0].thro_act = 0;
         ata1[0].thrott_cha_req_RAT = c.demand;
@@ -178,7 +178,7 @@ TEST_F(Walker, ThrottleTarget) {
 
 TEST_F(Walker, OverdriveDrainAndGaitRate) {
     start(0.05f);
-    bh::build(0, 1, 0, {1, 1}, 1, 7, 7);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 1, 7, 7);
     const ata2_struct& s = ata2[0];
     ata1[0].thrott_cha_req_RAT = 1;
     for (int k = 0; k < 20; ++k) {
@@ -200,7 +200,7 @@ TEST_F(Walker, OverdriveDrainAndGaitRate) {
 // An empty battery drops one item per tick: the cloak, then the shield, then the throttle.
 TEST_F(Walker, PowerShortfallShedsCloakThenShieldThenThrottle) {
     start(BATTLE_TICK);
-    bh::build(0, 1, 0, {15, 9, 1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_CLOAK, WPN_SHIELD, WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
     ata2_struct& s = ata2[0];
     ASSERT_GT(ata1[0].shield_left, 0.0f);
@@ -224,7 +224,7 @@ TEST_F(Walker, PowerShortfallShedsCloakThenShieldThenThrottle) {
 
 TEST_F(Walker, ReactorAndBatteryFailuresJetFuelAndJetFailure) {
     start(0.05f);
-    bh::build(0, 1, 0, {1, 1}, 0, 2, 2, 0, 2);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 2, 2, 0, 2);
     ata2_struct& s = ata2[0];
     gait_drive g{};
     walker_power_stage(0, g);
@@ -249,7 +249,7 @@ TEST_F(Walker, ReactorAndBatteryFailuresJetFuelAndJetFailure) {
     EXPECT_EQ(s.jetsec, 0.0f);
     EXPECT_EQ(s.jet_mode, 0);
     // no jet pack: a requested mode is cleared in the same frame
-    bh::build(1, 1, 0, {1, 1});
+    bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     ata2[1].jet_mode = 1;
     walker_power_stage(1, g);
     EXPECT_EQ(ata2[1].jet_mode, 0);
@@ -260,7 +260,7 @@ TEST_F(Walker, ReactorAndBatteryFailuresJetFuelAndJetFailure) {
 // 1 m.  During the battle's first second the arming is cleared.
 TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     start();
-    bh::build(0, 1, 0, {1, 1}, 0, 7, 7, 0, 3);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 7, 7, 0, 3);
     bh::place(0, 5000, -5000, 0);
     ata2_struct& s = ata2[0];
     msc.init_time = 5;
@@ -296,7 +296,7 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
         EXPECT_FLOAT_EQ(s.fside, t.sd * m);
     }
     // a destroyed machine gets none
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     s.fnrml = 0;
     walker_jets(0);
     EXPECT_EQ(s.fnrml, 0.0f);
@@ -322,9 +322,9 @@ TEST_F(Walker, JetsLowEveryTwoSecondsWhileTheFuelIsLow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        bh::build(0, 1, 0, {1, 1}, 0, 0, 0, 0, c.slot == 0 ? c.jet : 0);
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 0, 0, 0, c.slot == 0 ? c.jet : 0);
         bh::place(0, 5000, -5000, 0);
-        bh::build(1, 1, 0, {1, 1}, 0, 0, 0, 0, c.slot == 1 ? c.jet : 0);
+        bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 0, 0, 0, c.slot == 1 ? c.jet : 0);
         bh::place(1, 5100, -5000, 0);
         ata2[c.slot].jetsec = c.fuel;
         bh::step(140);
@@ -340,7 +340,7 @@ TEST_F(Walker, WaterSinksTheFeetDeeper) {
     for (int water = 0; water < 2; ++water) {
         start();
         bh::flat_ground(100, water ? LU_WATER : LU_FLAT);
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0);
         bh::step(400);
         EXPECT_EQ(ata2[0].in_water, water);
@@ -358,7 +358,7 @@ TEST_F(Walker, WaterDamagesFivePercentASecond) {
         SCOPED_TRACE(water);
         start();
         bh::flat_ground(100, water ? LU_WATER : LU_FLAT);
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0);
         bh::step(60);  // 3 s to settle into the water
         const float full = ata2[0].integrity_max;
@@ -381,7 +381,7 @@ TEST_F(Walker, WaterDamagesFivePercentASecond) {
     // a machine in water but in the air (jets) takes nothing
     start();
     bh::flat_ground(100, LU_WATER);
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0, 50);
     ata2[0].in_water = 1;
     bh::step(20);
@@ -396,7 +396,7 @@ TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
         start();
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0, 100);  // high in the air: nothing touches
         ata2_struct& s = ata2[0];
         const float full = s.integrity_max;
@@ -407,7 +407,7 @@ TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
         bh::end();
     }
     start();
-    bh::build(0, 1, 0, {1, 1}, 0, 7, 7, 0, 3);
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 7, 7, 0, 3);
     bh::place(0, 5000, -5000, 0, 100);
     ata2[0].jetsec = 20;
     ata2[0].jet_mode = 1;
@@ -425,7 +425,7 @@ TEST_F(Walker, FallsDamageOnlyWhenHard) {
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(heights[k]);
         start();
-        bh::build(0, 1, 0, {1, 1});
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         bh::place(0, 5000, -5000, 0, heights[k]);
         bh::step(int((std::sqrt(2 * heights[k] / con.g) + 5) / mnw.prd));
         lost[k] = ata2[0].integrity_max - ata1[0].integrity;
@@ -458,7 +458,7 @@ TEST(WalkerFrames, HeightOnATiltedPlaneAndAlongACellDiagonal) {
 
 TEST(WalkerFrames, RotationsRoundTripAndPointTheRightWay) {
     bh::begin();
-    bh::build(0, 1, 0, {1, 1});
+    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     ata2_struct& s = ata2[0];
     auto attitude = [&](float the, float psi, float phi) {
         ata1[0].the = the;

@@ -40,7 +40,7 @@ bool impact_near(int t, int type) {
     const float now = bh::time();
     if (type == 3) {
         for (const wpn_struct& p : wpn)
-            if (p.type == 3 && pythag(p.xyz[0] - ata1[t].x, p.xyz[1] - ata1[t].y, p.xyz[2] - ata1[t].z) < reach)
+            if (p.type == WPN_FLAME && pythag(p.xyz[0] - ata1[t].x, p.xyz[1] - ata1[t].y, p.xyz[2] - ata1[t].z) < reach)
                 return true;
         return false;
     }
@@ -72,8 +72,8 @@ duel_result duel(int type, float dist, float max_seconds) {
     bh::begin(o);
     bh::flat_ground(100);
     ast[0].tech_wpn = NUM_WPN_TYPES - 1;  // the alien weapons too
-    bh::build(0, 8, 0, {type, type}, 2, 7, 7);
-    bh::build(10, 10, 1, {});
+    bh::build(0, CLASS_GALAXY, 0, {type, type}, 2, 7, 7);
+    bh::build(10, CLASS_NIGHTMARE1, 1, {});
     bh::place(0, 5000, -5000, 0);
     bh::place(10, 5000, -5000 - dist, 180);
     msc.otto = 1;
@@ -158,7 +158,7 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
         const bool wide_blast = type == 7 || type == 17 || type == 24 || type == 25;
         if (!wide_blast) { EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max); }  // nobody shot back
         // the wreck
-        EXPECT_FLOAT_EQ(ata1[10].integrity, -999.9f);
+        EXPECT_FLOAT_EQ(ata1[10].integrity, DESTROYED_INTEGRITY);
         bh::step(120);  // 2 s
         EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0.0f);
         int smoke = 0;
@@ -176,7 +176,7 @@ TEST(WeaponsBattle, FlamesGrowInAHeadlessBattle) {
     o.frame = 0.05f;
     bh::begin(o);
     bh::flat_ground(100);
-    bh::build(0, 8, 0, {3, 3}, 2, 7, 7);
+    bh::build(0, CLASS_GALAXY, 0, {WPN_FLAME, WPN_FLAME}, 2, 7, 7);
     bh::place(0, 5000, -5000, 0);
     msc.otto = 1;
     bh::step(20);
@@ -184,7 +184,7 @@ TEST(WeaponsBattle, FlamesGrowInAHeadlessBattle) {
     bh::step(10);
     mnw.fire_key_is_down = 0;
     float size[WPN_SLOTS];
-    for (int w = 0; w < WPN_SLOTS; ++w) size[w] = wpn[w].type == 3 ? wpn[w].flame_size : -1;
+    for (int w = 0; w < WPN_SLOTS; ++w) size[w] = wpn[w].type == WPN_FLAME ? wpn[w].flame_size : -1;
     bh::step();
     int flames = 0;
     float biggest = 0;

@@ -116,7 +116,7 @@ protected:
         sta1.difficulty = 3;
         mnw.prd = 0.05f;
         mnw.elapsed_time = 100;
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
         mnw.puff20 = 0;
         WeaponAlerts::get().first_lines.clear();
         util_alert_hook = WeaponAlerts::record;

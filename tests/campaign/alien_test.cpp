@@ -15,7 +15,7 @@ class Alien : public ::testing::Test {
 protected:
     void SetUp() override {
         bh::options o;
-        o.game_type = 1;
+        o.game_type = GAME_STRATEGIC;
         bh::begin(o);
         clear_galaxy();
         alien_reset_run_state();
@@ -26,7 +26,7 @@ protected:
         ast[1].enr = 1e6f;
     }
     void TearDown() override { bh::end(); }
-    int built_this_turn() {
+    static int built_this_turn() {
         int n = 0;
         for (int p = 0; p < sta2.num_pla; ++p)
             for (int a = 0; a < 5; ++a)
@@ -34,7 +34,7 @@ protected:
         return n;
     }
     // Runs the strategist until its target choice (every third run) has been made.
-    void run_to_target_choice() {
+    static void run_to_target_choice() {
         for (int k = 0; k < 3; ++k) alien_strategist();
     }
     int home, earth;
@@ -146,7 +146,7 @@ TEST_F(Alien, TargetChoice) {
     // A black hole sits on the only path to the human home.
     const int hole = add_planet(2, 3, 0);
     run_to_target_choice();
-    EXPECT_EQ(closest_p(earth), -999);
+    EXPECT_EQ(closest_p(earth), NO_PLANET);
     EXPECT_EQ(sta2.pla_best, -1);
 
     // Without it the home is the target, attacked from the nearest alien planet.
@@ -223,7 +223,7 @@ TEST_F(Alien, SendingAnOldATAWOut) {
     EXPECT_EQ(send_old_ATAW_out(home, 0), 0);
     EXPECT_EQ(pla[home].fleet_des[0], home);
     ast[1].enr = 1000;
-    pla[earth].type = 1;
+    pla[earth].type = PLA_METAL;
     EXPECT_EQ(send_old_ATAW_out(home, 0), 0);
 }
 

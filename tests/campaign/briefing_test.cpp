@@ -140,8 +140,8 @@ class BriefingEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         bh::options o;
-        o.game_type = 1;
-        o.win_mode = 8;
+        o.game_type = GAME_STRATEGIC;
+        o.win_mode = SCR_BRIEFING;
         bh::begin(o);
         briefing_reset_run_state();
         clear_galaxy();
@@ -171,7 +171,7 @@ TEST_F(BriefingEntry, LoadsAWorldOfTheRightKindAndWritesTheTexts) {
     sta2.crnt_dep = 1;
     sta2.crnt_des = 0;
     trans_fleet_own[1] = 0;
-    pla[0].type = 2;
+    pla[0].type = PLA_ENERGY;
     start_briefing();
     EXPECT_TRUE(bh::alerts().empty());
     EXPECT_EQ(std::string(sta1.pla_name).rfind("enrgy", 0), 0u) << sta1.pla_name;
@@ -200,7 +200,7 @@ TEST_F(BriefingEntry, TheShuffleReachesEveryFolderOfTheKind) {
 TEST_F(BriefingEntry, NoFolderOfTheKindTakesAnyAndADamagedOneIsSkipped) {
     own_planets({"enrgy_broken"}, {"metal_cobalt"});
     sta2.crnt_des = 0;
-    pla[0].type = 2;
+    pla[0].type = PLA_ENERGY;
     start_briefing();
     EXPECT_STREQ(sta1.pla_name, "metal_cobalt");
     EXPECT_STREQ(world_built_planet(), "metal_cobalt");

@@ -22,7 +22,7 @@ inline void clear_galaxy() {
     std::memset(&msc, 0, sizeof msc);
     for (auto& p : pla)
         for (int a = 0; a < PLA_FLEET_SLOTS; ++a) p.fleet_typ[a] = -1;
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     sta2.gal_maxDIM = 40;
     sta2.pla_best = -1;
     ast[0].tech_wpn = 1;

@@ -125,7 +125,7 @@ int real_prompt(const char* name, int can_cancel) {
     return MACIBM_nuke_alert(name, can_cancel);
 }
 
-// The save prompt (window 997) and the notices (996) have loops of their own: they are played
+// The save prompt (WIN_SAVE_PROMPT) and the notices (WIN_ALERT) have loops of their own: they are played
 // pass by pass from just before each frame is shown.  Ending 3: the window is closed in the
 // battle; Save, whose notice says a turn cannot be saved, answered with Enter; the prompt again:
 // Cancel, back in the battle; closed again: Don't Save, and the game ends.
@@ -149,18 +149,18 @@ void play_dialogs() {
     if (waited < 5) return;
     switch (dialog_step) {
     case 0:  // the prompt: during a turn it offers to stay
-        if (mnw.top_win != 997) break;
+        if (mnw.top_win != WIN_SAVE_PROMPT) break;
         PLAYER_CHECK(prompt_offered_stay, "in the battle the prompt offers Cancel");
         click(80, 60);  // Save
         dialog_next();
         break;
     case 1:  // the notice that games are saved between turns: Enter answers it
-        if (mnw.top_win != 996) break;
+        if (mnw.top_win != WIN_ALERT) break;
         key(13);
         dialog_next();
         break;
     case 2:  // asked again; the Enter did nothing in the battle
-        if (mnw.top_win != 997) break;
+        if (mnw.top_win != WIN_SAVE_PROMPT) break;
         PLAYER_CHECK(prompts_seen == 2, "the prompt asks again after the notice");
         PLAYER_CHECK(set.strat_up == 0, "the Enter that answered the notice left the strategic options shut");
         click(mnw.win_dx - 80, 25);  // Cancel
@@ -175,7 +175,7 @@ void play_dialogs() {
         dialog_next();
         break;
     case 4:  // closed again: Don't Save ends the game
-        if (mnw.top_win != 997) break;
+        if (mnw.top_win != WIN_SAVE_PROMPT) break;
         click(80, 25);
         dialog_next();
         break;
@@ -195,13 +195,13 @@ void play_load_prompt() {
     if (waited < 5) return;
     switch (dialog_step) {
     case 0:
-        if (mnw.top_win != 997) break;
+        if (mnw.top_win != WIN_SAVE_PROMPT) break;
         PLAYER_CHECK(!prompt_offered_stay, "between turns the prompt asks save or discard");
         click(80, 60);  // Save
         dialog_next();
         break;
     case 1:
-        if (mnw.top_win != 999) break;
+        if (mnw.top_win != WIN_SAVE) break;
         // a name with signs, typed as a player types it: "-1" on the keypad
         type_text("A&B_Z");
         key(109);
@@ -211,7 +211,7 @@ void play_load_prompt() {
         dialog_next();
         break;
     case 2: {  // the load browser waits for the player, the save just written in its list
-        if (mnw.top_win != 998) break;
+        if (mnw.top_win != WIN_OPEN) break;
         const int count = GetDirItems(8);
         int mine = -1;
         for (int i = 0; i < count; ++i)
@@ -240,27 +240,28 @@ void write_campaign() {
     sta2.size = 1;
     galaxy_set_dimensions();
     generate_galaxy();
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     sta2.pla_best = 1;
     sta2.pla_launch = 0;
     int colony = -1;
     for (int p = 2; p < sta2.num_pla; ++p) {
-        if (pla[p].type == 3 && found_blackhole(pla[0].xyz, pla[1].xyz)) pla[p].size = 0.01f;  // out of the way
-        if (pla[p].owner == 0) colony = p;
+        if (pla[p].type == PLA_BLACKHOLE && found_blackhole(pla[0].xyz, pla[1].xyz))
+            pla[p].size = 0.01f;  // out of the way
+        if (pla[p].owner == SIDE_HUMAN) colony = p;
     }
     for (int p = 2; p < sta2.num_pla && colony < 0; ++p)
-        if (pla[p].owner == 2 && pla[p].type == 0) colony = p;
+        if (pla[p].owner == SIDE_NONE && pla[p].type == PLA_TERRAFORM) colony = p;
     for (int p = 2; p < sta2.num_pla && colony < 0; ++p)  // no plain world free: any free planet
-        if (pla[p].owner == 2 && pla[p].type != 3) colony = p;
+        if (pla[p].owner == SIDE_NONE && pla[p].type != PLA_BLACKHOLE) colony = p;
     ASSERT_GE(colony, 0) << "the galaxy has no planet to settle";
-    pla[colony].owner = 0;
+    pla[colony].owner = SIDE_HUMAN;
     pla[colony].pop = 500;
     pla[colony].time_col = 3;
-    pla[1].fleet_typ[0] = 0;
+    pla[1].fleet_typ[0] = CLASS_GENESIS;
     pla[1].fleet_ran[0] = 5;
     pla[1].fleet_red[0] = 1;
     for (int a = 0; a < 4; ++a) {
-        pla[0].fleet_typ[a] = 10;
+        pla[0].fleet_typ[a] = CLASS_NIGHTMARE1;
         pla[0].fleet_ran[a] = 5;
         pla[0].fleet_red[a] = 1;
     }
@@ -287,10 +288,10 @@ void play(int) {
         if (!screens.shown(SCR_GALAXY, pass)) break;
         {
             int bound = 0;
-            for (int a = 0; a < 5; ++a) bound += pla[0].fleet_typ[a] == 10 && pla[0].fleet_des[a] == 1;
+            for (int a = 0; a < 5; ++a) bound += pla[0].fleet_typ[a] == CLASS_NIGHTMARE1 && pla[0].fleet_des[a] == 1;
             PLAYER_CHECK(bound == 2, "two alien ATAWs ordered to Earth, not " + std::to_string(bound));
         }
-        PLAYER_CHECK(pla[1].owner == 0, "Earth is ours");
+        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN, "Earth is ours");
         shot("1_planning");
         click(892, 14);  // "End turn and Launch Offensives!"
         next();
@@ -318,10 +319,10 @@ void play(int) {
         break;
     case 3:  // Arm ATAW: the Genesis of Earth against the two arrivals
         if (!screens.shown(SCR_ARMATAW, pass)) break;
-        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis");
+        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis");
         {
             int aliens = 0;
-            for (int a = 10; a < 20; ++a) aliens += ata2[a].type == 10;
+            for (int a = 10; a < 20; ++a) aliens += ata2[a].type == CLASS_NIGHTMARE1;
             PLAYER_CHECK(aliens == 2, "two alien attackers, not " + std::to_string(aliens));
         }
         PLAYER_CHECK(ata2[0].config_mass <= 68000, "the Genesis is within its mass limit");
@@ -339,7 +340,7 @@ void play(int) {
         shot("4_battle");
         if (ending == 5) {  // the defence holds: both attackers fall
             for (int a = 10; a < 20; ++a)
-                if (ata2[a].type >= 0) ata1[a].integrity = -999.9f;
+                if (ata2[a].type >= 0) ata1[a].integrity = DESTROYED_INTEGRITY;
             go_to(66);
             break;
         }
@@ -365,9 +366,10 @@ void play(int) {
     case 5:  // back on the planning screen, the turn resolved
         if (!screens.shown(SCR_GALAXY, pass)) break;
         PLAYER_CHECK(sta2.turn_in_progress == 0, "the turn is over");
-        PLAYER_CHECK(pla[1].owner == 1, "Earth fell to the aliens");
+        PLAYER_CHECK(pla[1].owner == SIDE_ALIEN, "Earth fell to the aliens");
         PLAYER_CHECK(pla[1].had_battle == 1, "a battle was fought at Earth");
-        PLAYER_CHECK(pla[1].fleet_typ[0] == 10 && pla[1].fleet_typ[1] == 10, "the attackers hold Earth");
+        PLAYER_CHECK(pla[1].fleet_typ[0] == CLASS_NIGHTMARE1 && pla[1].fleet_typ[1] == CLASS_NIGHTMARE1,
+                     "the attackers hold Earth");
         PLAYER_CHECK(sta2.vic_alien == 1 && sta2.vic_human == 0, "the aliens' victory is tallied");
         pla_sel = 1;
         {
@@ -405,7 +407,8 @@ void play(int) {
         if (mnw.win_mode != SCR_GALAXY || mnw.top_win != 0 || dialog_step != 3 || since < 10) break;
         PLAYER_CHECK(prompts_seen == 1, "Load Game asked before the campaign was replaced");
         PLAYER_CHECK(msc.game_dirty == 0, "the loaded campaign is unchanged");
-        PLAYER_CHECK(pla[1].owner == 1 && sta2.vic_alien == 1, "the turn just played was saved and is what was loaded");
+        PLAYER_CHECK(pla[1].owner == SIDE_ALIEN && sta2.vic_alien == 1,
+                     "the turn just played was saved and is what was loaded");
         PLAYER_CHECK(std::string(msc.saved_game_file) == kSaveName,
                      std::string("the campaign loaded is the one saved as \"") + kSaveName + "\", not \"" +
                          msc.saved_game_file + "\"");
@@ -437,7 +440,7 @@ void play(int) {
         break;
     case 66:  // the battle won, back on the planning screen: File, Save Game
         if (!screens.shown(SCR_GALAXY, pass)) break;
-        PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0, "Earth and its Genesis hold");
+        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS, "Earth and its Genesis hold");
         PLAYER_CHECK(sta2.vic_human == 1, "the victory is tallied");
         open_menu_of(CMD_SAVE, "Save Game");
         next();
@@ -461,9 +464,10 @@ void play(int) {
         break;
     case 81:  // the saved campaign; the aliens send their last two against Earth
         if (!screens.shown(SCR_GALAXY, pass) || !done_ai) break;
-        PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0 && sta2.vic_human == 1, "the saved campaign is loaded");
+        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS && sta2.vic_human == 1,
+                     "the saved campaign is loaded");
         for (int a = 0; a < 5; ++a)
-            if (pla[0].fleet_typ[a] == 10) pla[0].fleet_des[a] = 1;
+            if (pla[0].fleet_typ[a] == CLASS_NIGHTMARE1) pla[0].fleet_des[a] = 1;
         click(892, 14);  // "End turn and Launch Offensives!"
         next();
         break;
@@ -474,7 +478,7 @@ void play(int) {
         break;
     case 83:  // Arm ATAW: the Genesis arrives as it was fitted before the save
         if (!screens.shown(SCR_ARMATAW, pass)) break;
-        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == 0, "the player flies Earth's Genesis again");
+        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis again");
         PLAYER_CHECK(fit_of(0) == fitted, "the Genesis has the fit-out it was given before the save");
         shot("6_arm_ataw_after_load");
         park_pointer();
@@ -486,10 +490,10 @@ void play(int) {
         PLAYER_CHECK(sta2.turn_in_progress == 0, "no turn left in progress");
         {
             int home = 0;
-            for (int a = 0; a < 5; ++a) home += pla[0].fleet_typ[a] == 10;
+            for (int a = 0; a < 5; ++a) home += pla[0].fleet_typ[a] == CLASS_NIGHTMARE1;
             PLAYER_CHECK(home >= 4, "the alien ATAWs under way are back home");
         }
-        PLAYER_CHECK(pla[1].owner == 0 && pla[1].fleet_typ[0] == 0, "Earth untouched");
+        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS, "Earth untouched");
         gdone = 1;
         step = 11;
         break;

@@ -82,7 +82,7 @@ class CampaignRun : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override {
         bh::options o;
-        o.game_type = 1;
+        o.game_type = GAME_STRATEGIC;
         o.win_mode = SCR_GALAXY;
         o.frame = 0.05f;
         o.seed = GetParam();

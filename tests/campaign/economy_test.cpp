@@ -119,7 +119,7 @@ TEST(Economy, NothingToDivideByGivesZeroAveragesAndNoCap) {
     for (float f : {ast[0].spenrat_cre, ast[0].spenrat_met, ast[0].spenrat_enr, ast[0].spenrat_wpn})
         EXPECT_TRUE(std::isfinite(f) && f > 0 && f <= 1) << f;
     // A side with no planet at all.
-    pla[1].owner = 2;
+    pla[1].owner = SIDE_NONE;
     economy_update(BAR_NONE);
     EXPECT_TRUE(std::isfinite(fraction_sum(0)));
     EXPECT_EQ(ast[0].avrg_inc, 0);

@@ -41,7 +41,7 @@ TEST_F(FleetOps, CostsOfTheCatalogueClasses) {
 TEST_F(FleetOps, BuildAtExactlyTheCostAndOneShort) {
     ast[0].cre = ataw_cre(1);
     ast[0].met = ataw_met(1);
-    pla[2].fleet_typ[1] = 3;  // slots 0 and 2.. free: slot 0 is the one filled
+    pla[2].fleet_typ[1] = CLASS_HURON;  // slots 0 and 2.. free: slot 0 is the one filled
     EXPECT_EQ(build_ataw(0, 2, 1), 0);
     EXPECT_EQ(pla[2].fleet_typ[0], 1);
     EXPECT_EQ(pla[2].fleet_ran[0], 5);
@@ -73,7 +73,7 @@ TEST_F(FleetOps, BuildAtExactlyTheCostAndOneShort) {
 TEST_F(FleetOps, FullHumanFleetRefusesWithNotice) {
     ast[0].cre = 1e6f;
     ast[0].met = 1e6f;
-    for (int a = 0; a < FLEET_USED; ++a) pla[1].fleet_typ[a] = 0;
+    for (int a = 0; a < FLEET_USED; ++a) pla[1].fleet_typ[a] = CLASS_GENESIS;
     EXPECT_EQ(find_slot(1), 0);
     EXPECT_EQ(find_slot(2), 1);
     EXPECT_EQ(build_ataw(0, 1, 0), -1);
@@ -83,7 +83,7 @@ TEST_F(FleetOps, FullHumanFleetRefusesWithNotice) {
 }
 
 TEST_F(FleetOps, ScrapRefunds) {
-    pla[3].fleet_typ[2] = 9;
+    pla[3].fleet_typ[2] = CLASS_TITANIC;
     pla[3].fleet_red[2] = 0;  // built this turn: everything back
     pla[3].fleet_sel[2] = 1;
     pla[3].fleet_des[2] = 1;
@@ -94,7 +94,7 @@ TEST_F(FleetOps, ScrapRefunds) {
     EXPECT_EQ(pla[3].fleet_sel[2], 0);
     EXPECT_EQ(pla[3].fleet_des[2], 3);
 
-    pla[3].fleet_typ[0] = 9;
+    pla[3].fleet_typ[0] = CLASS_TITANIC;
     pla[3].fleet_red[0] = 1;  // an older ATAW: a tenth of the credits, most of the metal
     scrap_ataw(0, 3, 0);
     EXPECT_FLOAT_EQ(ast[0].cre, 3700 + 370);

@@ -174,9 +174,9 @@ TEST(GalaxyGen, NamesAndFreshGalaxies) {
 }
 
 TEST(GalaxyGen, SaveChangeLoadRestoresEveryPlanetAndAccount) {
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     make_galaxy(4, 4242);
-    pla[1].fleet_typ[0] = 3;  // a campaign under way: an ATAW ordered to a neighbour
+    pla[1].fleet_typ[0] = CLASS_HURON;  // a campaign under way: an ATAW ordered to a neighbour
     pla[1].fleet_ran[0] = 7;
     pla[1].fleet_red[0] = 1;
     pla[1].fleet_sel[0] = 1;

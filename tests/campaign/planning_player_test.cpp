@@ -130,7 +130,7 @@ bool menu_item(int code, float* tx, float* ty, float* ix, float* iy) {
 }
 
 // What the first run leaves for the second to find.
-static pla_struct pla_saved[PLA_MAX];
+pla_struct pla_saved[PLA_MAX];
 int num_pla_saved = 0, target = -1, new_galaxies = 0, map_turns = 0;
 std::string saved_name, saved_path;
 float drag_x = 0, drag_y = 0, menu_tx, menu_ty, menu_ix, menu_iy;
@@ -179,7 +179,7 @@ void timed_out() {
         gdone = 1;
         // a dialog over the screen (an alert the walk did not expect) waits for its answer and
         // never looks at the quit flag: the close box answers it
-        if (mnw.top_win >= 996 && mnw.top_win <= 999) plat_post_message(PLAT_WM_CLOSE, 0, 0);
+        if (is_dialog_window(mnw.top_win)) plat_post_message(PLAT_WM_CLOSE, 0, 0);
     }
 }
 
@@ -246,7 +246,7 @@ void first_run() {
             break;
         case 6:
             if (waited() > 5) {
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == 0, "a Genesis stands at Earth");
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS, "a Genesis stands at Earth");
                 PLAYER_CHECK(std::fabs(ast[SIDE_HUMAN].cre - 300) < 0.5f, "the build cost 700 credits");
                 const Shot s = grab();
                 int colours, lit;
@@ -323,7 +323,7 @@ void first_run() {
             }
             break;
         case 12:  // the save browser: type a name and press Enter
-            if (mnw.top_win == 999 && waited() > 3) {
+            if (mnw.top_win == WIN_SAVE && waited() > 3) {
                 saved_name = "CAMP" + std::to_string(getpid() % 100000);
                 for (char c : saved_name) key((unsigned char)c);
                 key(13);
@@ -370,7 +370,7 @@ void second_run() {
             }
             break;
         case 2:  // the load browser lists the saved games: click ours
-            if (mnw.top_win == 998 && waited() > 3) {
+            if (mnw.top_win == WIN_OPEN && waited() > 3) {
                 int count = 0, mine = -1;
                 for (int i = 0; i < 1000 && g_name[i][0]; ++i, ++count)
                     if (saved_path.size() >= strlen(g_name[i]) &&
@@ -387,14 +387,15 @@ void second_run() {
             break;
         case 3:
             if (mnw.win_mode == SCR_GALAXY && mnw.top_win == 0 && waited() > 10 && elapsed() > 3) {
-                PLAYER_CHECK(sta2.game_type == 1 && sta2.num_pla == num_pla_saved, "the loaded campaign has its galaxy");
+                PLAYER_CHECK(sta2.game_type == GAME_STRATEGIC && sta2.num_pla == num_pla_saved,
+                             "the loaded campaign has its galaxy");
                 bool same = true;
                 for (int p = 0; p < num_pla_saved; ++p)
                     same = same && pla[p].type == pla_saved[p].type && pla[p].owner == pla_saved[p].owner &&
                            memcmp(pla[p].xyz, pla_saved[p].xyz, sizeof pla[p].xyz) == 0 &&
                            strcmp(pla[p].name, pla_saved[p].name) == 0;
                 PLAYER_CHECK(same, "every planet is where and what it was");
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == 0 && pla[HOME_HUMAN].fleet_des[0] == target,
+                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS && pla[HOME_HUMAN].fleet_des[0] == target,
                              "the ATAW at Earth still has its order");
                 const Shot s = grab();
                 int colours, lit;

@@ -31,7 +31,7 @@ struct Planning : testing::Test {
         pla[1].owner = SIDE_HUMAN;
     }
     void TearDown() override { util_alert_hook = nullptr; }
-    void station(int p, int a, int t, int ready, int sel = 0, int des = -1) {
+    static void station(int p, int a, int t, int ready, int sel = 0, int des = -1) {
         pla[p].fleet_typ[a] = t;
         pla[p].fleet_ran[a] = 5 + a;
         pla[p].fleet_red[a] = ready;

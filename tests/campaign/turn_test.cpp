@@ -50,12 +50,12 @@ void scripted_battle() {
     const outcome o = battles.size() <= script.size() ? script[battles.size() - 1] : outcome();
     if (o.arm) o.arm();
     for (int a : o.kills_by_0) hit_do_damage(0, a, 0, PART_BODY, 1, 0, 1e9f);
-    for (int a : o.dead) ata1[a].integrity = -999.9f;
+    for (int a : o.dead) ata1[a].integrity = DESTROYED_INTEGRITY;
     sta2.success = char(o.success);
     if (o.quit) gdone = 1;
     if (o.leave) {
         mnw.win_mode = SCR_INTRO;
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
     }
     if (o.reenter) process_strat_turn();
 }
@@ -64,7 +64,7 @@ class Turn : public ::testing::Test {
 protected:
     void SetUp() override {
         bh::options o;
-        o.game_type = 1;
+        o.game_type = GAME_STRATEGIC;
         o.win_mode = SCR_GALAXY;
         bh::begin(o);
         clear_galaxy();
@@ -81,11 +81,11 @@ protected:
         gdone = 0;
         bh::end();
     }
-    void order(int p, int a, int des) {
+    static void order(int p, int a, int des) {
         pla[p].fleet_des[a] = des;
         pla[p].fleet_sel[a] = 1;
     }
-    void end_turn() {
+    static void end_turn() {
         sta2.turn_in_progress = 1;
         process_strat_turn();
     }
@@ -370,7 +370,7 @@ TEST_F(Turn, VictoryTallies) {
     EXPECT_FLOAT_EQ(sta2.vic_human, 1);
     EXPECT_FLOAT_EQ(sta2.vic_alien, 0);
     // The next one is lost.
-    pla[alien].owner = 1;
+    pla[alien].owner = SIDE_ALIEN;
     for (int a = 0; a < 5; ++a) pla[alien].fleet_typ[a] = -1;
     station(alien, 0, 10);
     order(human, 1, alien);
@@ -418,7 +418,7 @@ TEST_F(Turn, LeavingForTheTitleScreenPutsTheFleetsBackAndEndsTheTurn) {
     EXPECT_EQ(pla[alien].owner, 1);
     EXPECT_EQ(pla[other].owner, 1);
     // A later strategic game does not find a turn of this one waiting.
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     mnw.win_mode = SCR_GALAXY;
     battles.clear();
     process_strat_turn();
@@ -441,7 +441,7 @@ TEST_F(Turn, NothingHappensOutsideTheCampaignOrBetweenTurns) {
     station(human, 0, 0);
     order(human, 0, alien);
     process_strat_turn();  // no turn in progress
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta2.turn_in_progress = 1;
     process_strat_turn();  // not the campaign
     EXPECT_EQ(pla[human].fleet_typ[0], 0);

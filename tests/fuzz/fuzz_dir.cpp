@@ -20,7 +20,7 @@ void remove_tree(const std::string& dir) {
     while (dirent* e = readdir(d)) {
         const std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        const std::string p = dir + "/" + n;
+        const std::string p = dir + "/" + n;  // NOLINT(performance-inefficient-string-concatenation): a path a file, beside a system call
         if (e->d_type == DT_DIR) remove_tree(p);
         else unlink(p.c_str());
     }

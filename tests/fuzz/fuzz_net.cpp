@@ -55,8 +55,8 @@ sta1_struct sta1_before;
 int link_before;
 
 bool simulated_here(int a) {
-    if (sta2.game_type == 3) return a == 0;
-    if (sta2.game_type == 2) return a < 10;
+    if (sta2.game_type == GAME_ONLINE) return a == 0;
+    if (sta2.game_type == GAME_TWO_MACHINE) return a < 10;
     return true;
 }
 
@@ -76,7 +76,7 @@ void check_own() {
             ata1[a].z != b.z || ata1[a].the != b.the || ata1[a].psi != b.psi || ata1[a].phi != b.phi)
             std::abort();
     }
-    if (sta2.game_type != 2 && sta2.game_type != 3) {
+    if (sta2.game_type != GAME_TWO_MACHINE && sta2.game_type != GAME_ONLINE) {
         if (memcmp(&sta1, &sta1_before, sizeof sta1) != 0 || net.con_result != link_before) std::abort();
     }
 }

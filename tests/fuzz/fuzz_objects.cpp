@@ -40,10 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fz::expect(obj_sections[o] >= 0 && obj_sections[o] <= OBJ_SECTIONS, "section count");
         for (int s = 0; s < obj_sections[o]; ++s) {
             const int kind = obj_sectype[o][s], g = obj_geo_index[o][s];
-            fz::expect(kind == 1 || kind == 2 || kind == 4 || kind == 8, "section kind");
-            const int used = kind == 1 ? point_max_use : kind == 2 ? line_max_use : strip_max_use;
+            fz::expect(section_kind_ok(kind), "section kind");
+            const int used =
+                kind == SECTION_POINT ? point_max_use : kind == SECTION_LINE ? line_max_use : strip_max_use;
             fz::expect(g >= 0 && g < used, "geometry index");
-            if (kind >= 4)
+            if (is_strip_section(kind))
                 for (int k = 0; k < 3; ++k) {
                     const int id = strip_tex[g][k];
                     fz::expect(id == 0 || (id >= OBJTEX_BASE && id < OBJTEX_BASE + objtex_count), "texture id");

@@ -39,7 +39,7 @@ int quick_choices(const uint8_t* data, size_t size) {
     const std::string before(reinterpret_cast<const char*>(data), size);
     fz::reset_alerts();
     for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) {
-        ata2[i].type = 7;
+        ata2[i].type = CLASS_TORNADO;
         for (int32_t& w : ata2[i].wpn_opt) w = 5;
         ata2[i].rac_rate_i = ata2[i].bat_stor_i = ata2[i].eng_rate_i = ata2[i].arm_mass_i = ata2[i].jet_time_i = 1;
     }
@@ -52,7 +52,8 @@ int quick_choices(const uint8_t* data, size_t size) {
     fz::expect(fz::read_file(file) == before, "reading the Quick Game choices changed their file");
     if (!taken) {
         fz::expect(!quick_choice_restore(), "refused Quick Game choices were kept");
-        fz::expect(ata2[0].type == 7 && sta1.a == 2 && sta1.time_of_day == 1, "refused Quick Game choices changed the records");
+        fz::expect(ata2[0].type == CLASS_TORNADO && sta1.a == 2 && sta1.time_of_day == 1,
+                   "refused Quick Game choices changed the records");
         return 0;
     }
     fz::expect(fz::alerts().notice == 0, "Quick Game choices were taken and also called damaged");

@@ -38,7 +38,7 @@ size_t take_snapshot(unsigned char* out) {
 void fresh_campaign() {
     memset(&sta2, 0, sizeof sta2);
     memset(&msc, 0, sizeof msc);
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     sta2.size = 3;
     galaxy_set_dimensions();
     generate_galaxy();
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SAVED_apply_game(image);
 
-    fz::expect(sta2.game_type == 1, "game type");
+    fz::expect(sta2.game_type == GAME_STRATEGIC, "game type");
     fz::expect(sta2.num_pla >= 1 && sta2.num_pla <= PLA_MAX, "planet count");
     fz::expect(fz::terminated(msc.saved_game_file, sizeof msc.saved_game_file) &&
                    fz::terminated(msc.saved_game_path, sizeof msc.saved_game_path) &&

@@ -29,7 +29,7 @@ using Pixel = std::function<void(int x, int y, uint8_t rgb[3])>;
 // A BMP file in memory with every header field under the test's control.  `info`: the size of the
 // information header (12 writes the old layout of 16-bit sizes); `gap`: bytes between the headers
 // and the pixels.  What lies past the 40 bytes read and in the gap is 0xEE, never a texel.
-std::vector<uint8_t> make_bmp(int32_t w, int32_t h, Pixel pixel, int bits = 24, int compression = 0,
+std::vector<uint8_t> make_bmp(int32_t w, int32_t h, const Pixel& pixel, int bits = 24, int compression = 0,
                               const char* sig = "BM", int info = 40, int gap = 0) {
     int aw = w > 0 ? w : 0, ah = h > 0 ? h : 0;
     int row = (aw * 3 + 3) / 4 * 4;
@@ -73,7 +73,7 @@ struct TempDir {
     std::string path;
     TempDir() : path(make_temp_dir("bmp")) {}
     ~TempDir() { remove_temp_dir(path); }
-    std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) {
+    std::string write(const std::string& name, const std::vector<uint8_t>& data, size_t keep = size_t(-1)) const {
         FILE* f = fopen((path + name).c_str(), "wb");
         if (!data.empty()) fwrite(data.data(), 1, std::min(keep, data.size()), f);
         fclose(f);
@@ -87,7 +87,7 @@ std::string load(const std::string& file, int type, int index, int filter, int* 
     *dx = *dy = -1;
     int r = OGL_texbmp(type, index, filter, file.c_str(), dx, dy);
     if (ret) *ret = r;
-    return a.lines().empty() ? "" : a.lines()[0];
+    return Alerts::lines().empty() ? "" : Alerts::lines()[0];
 }
 
 std::string imagemagick() {
@@ -272,7 +272,7 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
     for (const Form& form : forms) {
         for (const std::string& src : {ppm, wide}) {
             const std::string out = dir.path + form.name;
-            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);
+            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);  // NOLINT(performance-inefficient-string-concatenation): a command a form
             for (int mode = 0; mode < 2; ++mode) {
                 memset(scratch_array, 0x5a, 4 * 1024 * 8);
                 if (mode == 0) EXPECT_EQ(load(out, -101, 0, -104, &dx, &dy), "") << form.name;
@@ -509,7 +509,7 @@ ReadOutcome read_as_the_loader(const std::string& file, int index, int filter, b
     look_rand_set_state(12345);
     r.ret = texture ? OGL_texbmp(-100, index, filter, file.c_str(), &r.dx, &r.dy)
                     : BMP_read_texels_shown(-100, index, filter, file.c_str(), &r.dx, &r.dy);
-    r.alert = a.lines().empty() ? "" : a.lines()[0];
+    r.alert = Alerts::lines().empty() ? "" : Alerts::lines()[0];
     r.draws = look_rand_state();
     r.scratch.assign(scratch_array, scratch_array + 1024 * 1024 * 4);
     if (texture && r.alert.empty()) {

@@ -86,7 +86,7 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     EXPECT_FLOAT_EQ(mnw.xoff, 128);
     EXPECT_FLOAT_EQ(mnw.yoff, 256);
     r_back = 34, g_back = 42, b_back = 50;
-    mnw.win_mode = 10;
+    mnw.win_mode = SCR_INTRO;
     // the twelve background tiles, each one plain colour
     static unsigned char tile[256 * 256 * 4];
     for (int id = 311; id <= 322; ++id) {
@@ -114,7 +114,7 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     // without margins only the tiles are drawn
     open_screen(1024, 768);
     gl_fixture_clear(0, 0, 0);
-    mnw.win_mode = 10;
+    mnw.win_mode = SCR_INTRO;
     OGL_plot_background();
     uint8_t p[3];
     px(1023, 0, p);
@@ -230,11 +230,11 @@ TEST_F(Pixels, PaletteAndFlicker) {
     float lowest_battle = 1, lowest_screen = 1;
     for (int k = 0; k < 2000; ++k) {
         mnw.elapsed_time = k * 0.005f;
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
         OGL_setcolorINDEX(66, 1);
         glGetFloatv(GL_CURRENT_COLOR, c);
         lowest_battle = std::fmin(lowest_battle, c[1]);
-        mnw.win_mode = 10;
+        mnw.win_mode = SCR_INTRO;
         OGL_setcolorINDEX(66, 1);
         glGetFloatv(GL_CURRENT_COLOR, c);
         lowest_screen = std::fmin(lowest_screen, c[1]);
@@ -243,7 +243,7 @@ TEST_F(Pixels, PaletteAndFlicker) {
     EXPECT_LT(lowest_screen, 1);
     EXPECT_GE(lowest_screen, 0.8f - 1e-6f);
     mnw.elapsed_time = 0;
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
 }
 
 TEST_F(Pixels, PerspectiveBoxScissorAndOffsets) {

@@ -70,7 +70,7 @@ inline void open_screen(int w = 1024, int h = 768) {
     mnw.yoff = h > 768 ? float(h - 768) : 0;
     mnw.win_x = mnw.win_y = 0;
     mnw.win_dx = 1024, mnw.win_dy = 768;
-    mnw.win_mode = 0;  // the battle screen: no flicker of colour 66
+    mnw.win_mode = SCR_BATTLE;  // the battle screen: no flicker of colour 66
     mnw.top_win = 0;
     mnw.tres = 5;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
@@ -166,6 +166,7 @@ std::vector<Quad> capture(Fn fn) {
 // The glyph cells of a 6 x 11 charset at base (s, t) that a list of quads shows, in order.
 inline std::vector<int> cells(const std::vector<Quad>& quads, float base_s, float base_t) {
     std::vector<int> out;
+    out.reserve(quads.size());
     for (const auto& q : quads) out.push_back(int((q.t - base_t) / 11 + 0.5f) * 21 + int((q.s - base_s) / 6 + 0.5f));
     return out;
 }

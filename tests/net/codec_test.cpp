@@ -110,17 +110,21 @@ TEST_F(CodecTest, RoundTripsOverEveryClassAndFitOut) {
 // record is carried forward over the lag while the local state is left as it was.
 TEST_F(CodecTest, SenderRateSlotsAndLagCarry) {
     net.con_result = 2;
-    for (int a : {0, 1, 4, 5, 10}) build(a, 1);
+    for (int a : {0, 1, 4, 5, 10}) build(a, CLASS_ATLANTIC);
     ata1[0].x = 1000, ata1[0].z = -2000, ata1[0].cycle = 6.0f;
     ata2[0].vx_wrl_ave = 10;
     ata2[0].omega = 2;
     net.lag = 0.2f;
 
     struct Case { int game_type; int screen; bool pulse; int slot; bool sent; };
-    const Case cases[] = {{2, 0, true, 0, true},  {2, 0, true, 4, true},  {2, 0, true, 5, false},
-                          {2, 0, true, 10, false}, {2, 0, false, 0, false}, {2, 4, true, 0, false},
-                          {3, 0, true, 0, true},  {3, 0, true, 1, false}, {0, 0, true, 0, false},
-                          {2, 0, true, 2, false}};  // slot 2 is empty
+    const Case cases[] = {
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 0, true},      {GAME_TWO_MACHINE, SCR_BATTLE, true, 4, true},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 5, false},     {GAME_TWO_MACHINE, SCR_BATTLE, true, 10, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, false, 0, false},    {GAME_TWO_MACHINE, SCR_QUICKPREFS, true, 0, false},
+        {GAME_ONLINE, SCR_BATTLE, true, 0, true},           {GAME_ONLINE, SCR_BATTLE, true, 1, false},
+        {GAME_QUICK, SCR_BATTLE, true, 0, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 2, false},  // slot 2 is empty
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.game_type) + " screen " + std::to_string(c.screen) + " slot " +
                      std::to_string(c.slot));

@@ -41,7 +41,7 @@ TEST_F(HandlersTest, TwoMachineSlotMapping) {
     EXPECT_EQ(return_local_index(12, ""), 2);
     EXPECT_EQ(return_local_index(20, ""), -1);
     EXPECT_EQ(return_local_index(-1, ""), -1);
-    build(3, 4, 1);
+    build(3, CLASS_AGAMEMNON, 1);
     ata1_struct r = record_of(3);
     r.x = 500, r.z = -700;
     deliver(r, 3);
@@ -55,7 +55,7 @@ TEST_F(HandlersTest, TwoMachineSlotMapping) {
 // Within 20 m and 20 degrees the record sets correction terms of 5 x the error; beyond, it snaps
 // and leaves the terms of that group as they were.  The gait phase error is wrapped once.
 TEST_F(HandlersTest, CorrectionTermsAndSnaps) {
-    build(0, 2, 1);
+    build(0, CLASS_OLYMPIC, 1);
     ata1_struct base = record_of(0);
     base.x = 1000, base.y = 50, base.z = -1000, base.psi = 0, base.cycle = 0;
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(HandlersTest, CorrectionTermsAndSnaps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh_link(2);
-        build(10, 2, 0);
+        build(10, CLASS_OLYMPIC, 0);
         ata1[10].x = 1000, ata1[10].y = 50, ata1[10].z = -1000, ata1[10].psi = 0, ata1[10].cycle = 0;
         ata1[10].ATA1_ints = base.ATA1_ints, ata1[10].ATA2_ints = base.ATA2_ints;
         ata2[10].vx_netcor = 9, ata2[10].Rrad_netcor = 9;  // earlier terms
@@ -103,7 +103,7 @@ TEST_F(HandlersTest, CorrectionTermsAndSnaps) {
 // A new configuration rebuilds the slot; the same one only updates it.  Destroying the player
 // from the other machine costs a rank.
 TEST_F(HandlersTest, RebuildOnlyOnANewConfigurationAndTheRankCost) {
-    build(0, 1, 1);
+    build(0, CLASS_ATLANTIC, 1);
     deliver(record_of(0), 0);
     ASSERT_EQ(ata2[10].type, 1);
     ata2[10].geo_max = 12345;  // a mark that a rebuild would overwrite
@@ -118,14 +118,14 @@ TEST_F(HandlersTest, RebuildOnlyOnANewConfigurationAndTheRankCost) {
 
     // the peer's damage record about our slot 0 (its slot 10), integrity -999.9
     sta1.a = 0;
-    build(0, 1, 1, 6);
-    build(10, 1, 0);
+    build(0, CLASS_ATLANTIC, 1, 6);
+    build(10, CLASS_ATLANTIC, 0);
     ata1_struct killed = record_of(10);
     killed.x = ata1[0].x, killed.y = ata1[0].y, killed.z = ata1[0].z;
     killed.ATA1_ints = record_of(0).ATA1_ints, killed.ATA2_ints = ata1[0].ATA2_ints;
-    killed.integrity = -999.9f;
+    killed.integrity = DESTROYED_INTEGRITY;
     deliver(killed, 10);
-    EXPECT_EQ(ata1[0].integrity, -999.9f);
+    EXPECT_EQ(ata1[0].integrity, DESTROYED_INTEGRITY);
     EXPECT_EQ(ata2[0].rank, 5);
     killed.ATA1_ints = record_of(0).ATA1_ints;  // the rank as it is now
     deliver(killed, 10);
@@ -146,28 +146,29 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
         bool destroyed;      // whether the own ATAW ends destroyed
     };
     const Case cases[] = {
-        {"two machines, quick game screen, live", 2, SCR_QUICKPREFS, 10, 500, false},
-        {"two machines, two-machine screen, destroyed", 2, SCR_MULTIPLAYER, 10, -999.9f, false},
-        {"two machines, battle, live", 2, SCR_BATTLE, 10, 500, false},
-        {"two machines, battle, integrity below zero", 2, SCR_BATTLE, 10, -5, true},
-        {"two machines, battle, a wingman destroyed", 2, SCR_BATTLE, 13, -999.9f, true},
-        {"online, battle, live", 3, SCR_BATTLE, 0, 500, false},
-        {"online, battle, destroyed", 3, SCR_BATTLE, 0, -999.9f, false},
-        {"online, lobby, destroyed", 3, SCR_VIRTWORLD, 0, -999.9f, false},
+        {"two machines, quick game screen, live", GAME_TWO_MACHINE, SCR_QUICKPREFS, 10, 500, false},
+        {"two machines, two-machine screen, destroyed", GAME_TWO_MACHINE, SCR_MULTIPLAYER, 10, DESTROYED_INTEGRITY,
+         false},
+        {"two machines, battle, live", GAME_TWO_MACHINE, SCR_BATTLE, 10, 500, false},
+        {"two machines, battle, integrity below zero", GAME_TWO_MACHINE, SCR_BATTLE, 10, -5, true},
+        {"two machines, battle, a wingman destroyed", GAME_TWO_MACHINE, SCR_BATTLE, 13, DESTROYED_INTEGRITY, true},
+        {"online, battle, live", GAME_ONLINE, SCR_BATTLE, 0, 500, false},
+        {"online, battle, destroyed", GAME_ONLINE, SCR_BATTLE, 0, DESTROYED_INTEGRITY, false},
+        {"online, lobby, destroyed", GAME_ONLINE, SCR_VIRTWORLD, 0, DESTROYED_INTEGRITY, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh_link(c.game_type);
         mnw.win_mode = c.screen;
         sta1.a = 0;
-        const int own = c.game_type == 2 ? c.index - 10 : 0;
-        build(own, 1, 1, 6);
+        const int own = c.game_type == GAME_TWO_MACHINE ? c.index - 10 : 0;
+        build(own, CLASS_ATLANTIC, 1, 6);
         ata1[own].x = 3000, ata1[own].y = 20, ata1[own].z = -3000, ata1[own].psi = 45;
         ata1[own].integrity = 800;
         const ata2_struct before2 = ata2[own];
         const ata1_struct before1 = ata1[own];
         // a Titanic with other weapons, 200 m up, turned round
-        build(5, 9, 1);
+        build(5, CLASS_TITANIC, 1);
         ata2[5].wpn_opt[0] = 17;
         ata1_struct r = record_of(5);
         snprintf(r.ip_add, 16, "%s", net.str_ipad_us);
@@ -184,7 +185,7 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
         EXPECT_EQ(ata1[own].psi, 45.0f);
         EXPECT_EQ(ata2[own].vy_netcor, before2.vy_netcor);
         EXPECT_EQ(ata1[own].shield_left, before1.shield_left);
-        EXPECT_EQ(ata1[own].integrity, c.destroyed ? -999.9f : 800.0f);
+        EXPECT_EQ(ata1[own].integrity, c.destroyed ? DESTROYED_INTEGRITY : 800.0f);
         EXPECT_EQ(ata2[own].rank, c.destroyed && own == 0 ? 5 : 6);
         for (int j = 1; j < ATAW_SLOTS; ++j)
             if (j != 5 && j != own) {
@@ -196,7 +197,7 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
 
 // Whatever a record carries, nothing unusable reaches the slot.
 TEST_F(HandlersTest, UnusableRecordsAreDropped) {
-    build(0, 1, 1);
+    build(0, CLASS_ATLANTIC, 1);
     const ata1_struct good = record_of(0);
     struct Case { const char* what; void (*spoil)(ata1_struct&); };
     const Case cases[] = {
@@ -238,7 +239,7 @@ TEST_F(HandlersTest, UnusableRecordsAreDropped) {
 // a record from the set-up screens and one with every slot taken are dropped.
 TEST_F(HandlersTest, OnlineSlotsByAddress) {
     fresh_link(3);
-    build(0, 8, 0);
+    build(0, CLASS_GALAXY, 0);
     ata1_struct r = record_of(0);
     r.x = 5000, r.z = -5000;
     const char* who[3] = {"10.0.0.5", "10.0.0.6", "10.0.0.7"};
@@ -262,7 +263,7 @@ TEST_F(HandlersTest, OnlineSlotsByAddress) {
     EXPECT_EQ(alerts_fatal, 0);
 
     for (int j = 4; j < ATAW_SLOTS; ++j) {  // every remote slot holds another player's ATAW
-        build(j, 1, 1);
+        build(j, CLASS_ATLANTIC, 1);
         snprintf(ata1[j].ip_add, 16, "10.1.0.%d", j);
     }
     const ata1_struct own = ata1[0];
@@ -280,7 +281,7 @@ TEST_F(HandlersTest, OnlineSlotsByAddress) {
 TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
     fresh_link(3);
     net.con_result = 2;
-    build(0, 8, 0);
+    build(0, CLASS_GALAXY, 0);
     snprintf(ata1[0].ip_add, 16, "%s", net.str_ipad_us);
     ata1_struct r = record_of(0);
     r.x = 5000, r.z = -5000;
@@ -325,7 +326,7 @@ TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
 
 // A replayed shot needs a remote, occupied firing slot and a target 0..19.
 TEST_F(HandlersTest, FireRecordsAreChecked) {
-    build(13, 1, 0);
+    build(13, CLASS_ATLANTIC, 0);
     struct Case { const char* fire; const char* targ; int code; bool ok; int screen = SCR_BATTLE; };
     const Case cases[] = {{"3", "12", 5, true},   {"13", "2", 1, false}, {"4", "2", 1, false},
                           {"3", "20", 1, false},  {"3", "-1", 1, false}, {"x", "2", 1, false},
@@ -336,7 +337,7 @@ TEST_F(HandlersTest, FireRecordsAreChecked) {
         SCOPED_TRACE(std::string(c.fire) + " at " + c.targ + " on screen " + std::to_string(c.screen));
         fresh_link(2);
         mnw.win_mode = c.screen;
-        build(13, 1, 0);
+        build(13, CLASS_ATLANTIC, 0);
         fire_struct f{};
         snprintf(f.ip_add_fire, 16, "%s", c.fire);
         snprintf(f.ip_add_targ, 16, "%s", c.targ);
@@ -374,8 +375,12 @@ TEST_F(HandlersTest, FarRadarEntries) {
 TEST_F(HandlersTest, LagPingAndEcho) {
     struct Case { int game_type; float sent; float lag; };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{2, 99.7f, 0.15f}, {3, 99.7f, 0.25f}, {2, 95.0f, 1.0f}, {3, 95.0f, 1.1f}, {2, 101, 0},
-                          {2, NaN, 0},       {3, inf, 0},       {3, -inf, 0},     {2, 3e38f, 0},   {3, -3e38f, 1.1f}};
+    const Case cases[] = {
+        {GAME_TWO_MACHINE, 99.7f, 0.15f}, {GAME_ONLINE, 99.7f, 0.25f}, {GAME_TWO_MACHINE, 95.0f, 1.0f},
+        {GAME_ONLINE, 95.0f, 1.1f},       {GAME_TWO_MACHINE, 101, 0},   {GAME_TWO_MACHINE, NaN, 0},
+        {GAME_ONLINE, inf, 0},            {GAME_ONLINE, -inf, 0},       {GAME_TWO_MACHINE, 3e38f, 0},
+        {GAME_ONLINE, -3e38f, 1.1f},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.game_type) + " " + std::to_string(c.sent));
         fresh_link(c.game_type);

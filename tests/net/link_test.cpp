@@ -16,7 +16,6 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "records/shell_records.h"
 
 using namespace nettest;
 
@@ -126,7 +125,7 @@ TEST_F(LinkTest, HeartbeatAndHandshakeStates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         net.con_result = c.from;
-        sta2.mode_other_guy_waiting_for = 0;
+        sta2.mode_other_guy_waiting_for = SCR_BATTLE;
         receive(frame("HVLX", c.index, c.text, int(strlen(c.text))));
         EXPECT_EQ(net.con_result, c.to);
         EXPECT_EQ(sta2.mode_other_guy_waiting_for, c.mode);
@@ -226,7 +225,7 @@ TEST_F(LinkTest, OnlyTheAgreedPeerIsHeardAndOnlyInTheNetworkGames) {
             EXPECT_EQ(0, memcmp(&before, &sta1, sizeof before)) << "the settings changed";
             EXPECT_EQ(net.str_mess_rcv[0], 0);
             EXPECT_EQ(net.con_result, 1);
-            EXPECT_EQ(sta2.mode_other_guy_waiting_for, 0);
+            EXPECT_EQ(sta2.mode_other_guy_waiting_for, SCR_BATTLE);
             EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
         }
         EXPECT_EQ(alerts_fatal, 0);
@@ -362,7 +361,7 @@ TEST_F(LinkTest, SettingsRecordKeepsTheOwnSlotAndChecksItsValues) {
     EXPECT_EQ(sta1.max_flt_ton, 2500000.0f);
 
     fresh_link(3);
-    build(0, 8, 0);
+    build(0, CLASS_GALAXY, 0);
     receive(frame("STA1", 1, &s, sizeof s));
     EXPECT_EQ(net.con_result, 2);
     EXPECT_EQ(ata2[0].team, 1);

@@ -117,7 +117,7 @@ void fresh_link(int game_type) {
     memset(ata1, 0, sizeof ata1);
     mnw.elapsed_time = 100;
     mnw.prd = 0.02f;
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
     mnw.puff10 = 0;
     net_reset_link();
     util_log_kinds_reset();

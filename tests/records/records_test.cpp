@@ -9,7 +9,7 @@
 
 TEST(Records, ShellRecordsExistAndStartZeroed) {
     EXPECT_EQ(gdone, 0);
-    EXPECT_EQ(mnw.win_mode, 0);
+    EXPECT_EQ(mnw.win_mode, SCR_BATTLE);
     EXPECT_EQ(sizeof(scratch_array), 4194304u);
 }
 
@@ -36,7 +36,7 @@ TEST(Records, GameRecordsAreTheirFileAndWireLayouts) {
     EXPECT_EQ(sizeof msc, 1492u);
     EXPECT_EQ(sizeof set, 40u);
     EXPECT_EQ(sizeof scn, 504u);
-    for (auto b : {bytes_of(sta1), bytes_of(sta2), bytes_of(msc), bytes_of(set), bytes_of(scn)})
+    for (const auto& b : {bytes_of(sta1), bytes_of(sta2), bytes_of(msc), bytes_of(set), bytes_of(scn)})
         for (uint8_t v : b) ASSERT_EQ(v, 0);  // static records start as zero bytes
 
     // Fields land at their byte offsets, little-endian, the padding travelling as it lies.

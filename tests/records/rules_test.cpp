@@ -1,5 +1,6 @@
 // The rules the records name for every floor: the kinds of class, what research opens, the fixed
-// turrets, which slot is whose and who drives it in each game type, and the kinds of view.
+// turrets, which slot is whose and who drives it in each game type, the kinds of view and the
+// dialogs' windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,4 +106,10 @@ TEST(Rules, KindsOfView) {
         EXPECT_EQ(is_cockpit_view(v), v >= 0 && v <= 7);
         EXPECT_EQ(is_battle_view(v), v >= 0 && v <= 9);
     }
+}
+
+// The dialogs' windows 996..999 are held over the screen; the full screen (0) and none (-1) are not.
+TEST(Rules, DialogWindows) {
+    for (int w : {-1, 0, 995, 1000}) EXPECT_FALSE(is_dialog_window(w)) << w;
+    for (int w : {WIN_ALERT, WIN_SAVE_PROMPT, WIN_OPEN, WIN_SAVE}) EXPECT_TRUE(is_dialog_window(w)) << w;
 }

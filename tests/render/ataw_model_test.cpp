@@ -22,7 +22,7 @@ std::string preview_pixels() {
     std::string buf(size_t(287) * 287 * 3, '\0');
     glFinish();
     glReadBuffer(GL_BACK);
-    glReadPixels(699, 48, 287, 287, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    glReadPixels(699, 48, 287, 287, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
     return buf;
 }
 
@@ -185,7 +185,7 @@ TEST_F(AtawModel, ShieldBubbleStaysOnTheMachineAtSteepViews) {
     camera(eye, 0, the);
     plot_ataw(0, amb, dif);
     std::string buf(1024 * 768 * 3, '\0');
-    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
     double sx = 0, sy = 0, n = 0;
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1024; x++)
@@ -328,7 +328,7 @@ std::string coverage(bool reference) {
     std::string buf(size_t(1024) * 768 * 3, '\0');
     glFinish();
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
     std::string mask(size_t(1024) * 768, '\0');
     for (size_t p = 0; p < mask.size(); ++p) mask[p] = (buf[3 * p] | buf[3 * p + 1] | buf[3 * p + 2]) ? 1 : 0;
     return mask;
@@ -364,7 +364,7 @@ std::string window_pixels() {
     std::string buf(size_t(1024) * 768 * 3, '\0');
     glFinish();
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
     return buf;
 }
 

@@ -40,7 +40,7 @@ protected:
         con.view_xyz[0] = 12800, con.view_xyz[1] = 100, con.view_xyz[2] = -12800;
         mnw.ic_plot = 256, mnw.jc_plot = 256;
     }
-    void look(float psi, float the, float horz = 1000, float vert = 100, float agl = 100) {
+    static void look(float psi, float the, float horz = 1000, float vert = 100, float agl = 100) {
         con.view_psi = psi, con.view_the = the;
         get_viewing_cone(90, 0, 0, horz, vert, agl, 1);
     }
@@ -185,7 +185,7 @@ protected:
         for (int a = 0; a < 20; ++a) set_ataw_geo(a, -1);
         RenderTest::TearDown();
     }
-    void machine(int a, int type, float x, float z) {
+    static void machine(int a, int type, float x, float z) {
         ata2[a].type = type;
         set_ataw_geo(a, type);
         ata1[a].x = x, ata1[a].z = z, ata1[a].y = 100 + 8;
@@ -488,7 +488,7 @@ protected:
         glDisable(GL_CULL_FACE);
     }
     // Looks straight down on the cell (i, j) from h metres above its centre.
-    void above(int i, int j, float h) {
+    static void above(int i, int j, float h) {
         gl_fixture_clear(0, 0, 0);
         glClear(GL_DEPTH_BUFFER_BIT);
         const float eye[3] = {50.0f * i + 25, h, -50.0f * j - 25};
@@ -686,7 +686,7 @@ TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
             primitives[lod] = long(n);
             picture[lod].assign(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
             glFinish();
-            glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &picture[lod][0]);
+            glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, picture[lod].data());
         }
         plot_level_of_detail = true;
         // the same but for a last bit of a channel here and there, where the texture's
@@ -755,7 +755,7 @@ TEST_F(TerrainScreen, SidesBelowTheGroundAreLeftOutWithoutChangingAPixel) {
         *samples = long(n);
         std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, px.data());
         return px;
     };
     long whole = 0, cut = 0, shown_whole = 0, shown_cut = 0;

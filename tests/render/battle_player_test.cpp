@@ -69,7 +69,7 @@ Pixels redraw_clear(const char* name) {
     const int storm = sta2.tstorm;
     const float strike_stop = sta2.strike_stop_time;
     sta2.has_cirrus = sta2.has_cumulus = 0, sta2.tstorm = 0, sta2.strike_stop_time = 0;
-    const Pixels p = redraw(name);
+    Pixels p = redraw(name);
     sta2.has_cirrus = cirrus, sta2.has_cumulus = cumulus, sta2.tstorm = storm, sta2.strike_stop_time = strike_stop;
     return p;
 }
@@ -125,7 +125,7 @@ std::string colour(const float* c) {
 // draw it).
 Pixels world_mask(const char* name) {
     plot_scn_probe = world_blanked;
-    const Pixels m = redraw_clear(name);
+    Pixels m = redraw_clear(name);
     plot_scn_probe = nullptr;
     return m;
 }
@@ -294,7 +294,7 @@ void play(int frame) {
             }
         }
         if (std::strcmp(world_built_planet(), PLANET) != 0) break;
-        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        walk.check(ata2[0].type == CLASS_GALAXY && sta1.a == 0, "a Galaxy in wing 1, piloted");
         walk.check(sta1.difficulty == 1 && sta1.time_of_day == 0, "playdough by day");
         seed_random();  // the opposition drawn as Arm ATAW opens, the same in every run
         click(862 + 72, 14);  // Arm ATAW

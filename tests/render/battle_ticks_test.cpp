@@ -17,7 +17,7 @@ uint64_t title_battle(int fps, bool draw, int view, float seconds) {
     bh::options o;
     o.frame = 1.0f / float(fps);
     o.seed = 4242;
-    o.win_mode = 10;
+    o.win_mode = SCR_INTRO;
     o.pilots = true;
     o.draw = draw;
     bh::begin(o);

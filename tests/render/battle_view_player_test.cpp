@@ -243,9 +243,9 @@ void object_box(int o, float* lo, float* hi) {
     for (int k = 0; k < obj_sections[o] && k < OBJ_SECTIONS; ++k) {
         const int kind = obj_sectype[o][k], g = obj_geo_index[o][k];
         if (g < 0 || g >= GEO_MAX) continue;
-        if (kind == 1) take(point_xyz_rgb[g]);
-        if (kind == 2) take(line__xyz_rgb[g]), take(line__xyz_rgb[g] + 3);
-        if (kind == 4 || kind == 8)
+        if (kind == SECTION_POINT) take(point_xyz_rgb[g]);
+        if (kind == SECTION_LINE) take(line__xyz_rgb[g]), take(line__xyz_rgb[g] + 3);
+        if (is_strip_section(kind))
             for (int j = 0; j < kind; ++j) take(strip_xyz[g][j]), take(strip_xyz[g][j] + 3);
     }
 }
@@ -692,7 +692,7 @@ void play(int frame) {
         break;
     case FLEET:
         if (busy(frame)) break;
-        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        walk.check(ata2[0].type == CLASS_GALAXY && sta1.a == 0, "a Galaxy in wing 1, piloted");
         go(SETUP, frame);
         break;
     case SETUP:  // the battle's planet from the list, and its time of day

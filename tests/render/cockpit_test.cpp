@@ -31,7 +31,7 @@ protected:
         set.lit_en = 0;
         msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;
         msc.otto = 0;  // the player at the controls (a battle run earlier left the autopilot on)
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         obj_max_use = 0;
         OGL_pulse_palette(0);
     }
@@ -40,7 +40,7 @@ protected:
         RenderTest::TearDown();
     }
     // A window of w x h with the margins the game gives it.
-    void window(int w, int h) { gfxtest::open_screen(w, h); }
+    static void window(int w, int h) { gfxtest::open_screen(w, h); }
     // The window's pixels that are not black, row by row from the bottom.
     static std::vector<bool> lit_pixels() {
         const int w = int(mnw.xres), h = int(mnw.yres);
@@ -299,7 +299,7 @@ TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
     auto picture = [] {
         std::string px(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &px[0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, px.data());
         return px;
     };
     for (float psi : {0.0f, 33.3f, 217.0f}) {
@@ -388,7 +388,7 @@ TEST_F(Cockpit, StrategicOptionsByFleetAndWingman) {
     t = quicktest::texts([] { plot_text_panels(); });
     EXPECT_EQ(t.size(), 2u) << quicktest::dump(t);
     // the player destroyed: no panels at all
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     EXPECT_TRUE(quicktest::texts([] { plot_text_panels(); }).empty());
     sta2.destruct_consider = 0;
     set.strat_up = 0;

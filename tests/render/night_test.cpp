@@ -129,7 +129,7 @@ protected:
 
     // The planet loaded for a quick game of the player's Atlantic and four others, from one draw
     // of the generator (the drop point and the land-use discs are drawn).
-    void load(const std::string& name) {
+    static void load(const std::string& name) {
         SCOPED_TRACE(name);
         empty_slots();
         const int classes[5] = {1, 3, 6, 10, 14};
@@ -143,7 +143,7 @@ protected:
     // The player at (x0, z0) looking along `heading`, the others 60 to 160 m ahead across the
     // view; a frame of the cockpit at that time of day (light amplification full on or off),
     // settled, with the HUD, the briefing and the radar out of the way.
-    Look frame(float x0, float z0, float heading, int time_of_day, bool amplified, const std::string& name) {
+    static Look frame(float x0, float z0, float heading, int time_of_day, bool amplified, const std::string& name) {
         sta1.time_of_day = time_of_day;
         sta2.tstorm = 0;
         sta2.has_cumulus = sta2.has_cirrus = 0;

@@ -35,7 +35,7 @@ protected:
         RenderTest::TearDown();
     }
     // the window as the renderer left it, a colour a pixel as the picture keeps them (0: unlit)
-    std::vector<uint32_t> window() {
+    std::vector<uint32_t> window() const {
         std::vector<uint32_t> px(size_t(w) * size_t(h));
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -45,7 +45,7 @@ protected:
         return px;
     }
     // an orthographic view of the window's pixels
-    void window_view() {
+    void window_view() const {
         glViewport(0, 0, w, h);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -53,7 +53,7 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
-    void clear_window() {
+    static void clear_window() {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

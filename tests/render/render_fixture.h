@@ -109,7 +109,7 @@ inline int differing(int x, int y, int w, int h, const unsigned char* bg, int to
     std::string buf(size_t(w) * h * 3, '\0');
     glFinish();
     glReadBuffer(GL_BACK);
-    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
     int n = 0;
     for (int i = 0; i < w * h; ++i) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&buf[size_t(i) * 3]);
@@ -122,7 +122,7 @@ inline int differing(int x, int y, int w, int h, const unsigned char* bg, int to
 inline float mean_brightness(int x, int y, int w, int h, const unsigned char* bg, int tol = 30) {
     std::string buf(size_t(w) * h * 3, '\0');
     glFinish();
-    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+    glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
     double sum = 0;
     int n = 0;
     for (int i = 0; i < w * h; ++i) {
@@ -147,7 +147,7 @@ protected:
         empty_slots();
         mnw.prd = 0.05f;
         mnw.elapsed_time = 100;
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         sta1.a = 0;
         ast[0].tech_wpn = 17;
         set.inf_red = 0;

@@ -39,11 +39,11 @@ protected:
         mnw.planet = 0;
         plot_objects_rebuild();
     }
-    void day_sky() { con.rgb_sky[9][0] = 0.4f, con.rgb_sky[9][1] = 0.6f, con.rgb_sky[9][2] = 0.9f; }
-    void night_sky() { con.rgb_sky[9][0] = 0.02f, con.rgb_sky[9][1] = 0.03f, con.rgb_sky[9][2] = 0.08f; }
+    static void day_sky() { con.rgb_sky[9][0] = 0.4f, con.rgb_sky[9][1] = 0.6f, con.rgb_sky[9][2] = 0.9f; }
+    static void night_sky() { con.rgb_sky[9][0] = 0.02f, con.rgb_sky[9][1] = 0.03f, con.rgb_sky[9][2] = 0.08f; }
 
     // Eye, heading and pitch; clears to the sky colour and aims the cone the way the frame does.
-    void look(float x, float y, float z, float psi, float the, bool black = false) {
+    static void look(float x, float y, float z, float psi, float the, bool black = false) {
         if (black) gl_fixture_clear(0, 0, 0);
         else gl_fixture_clear(kSky[0] / 255.0f, kSky[1] / 255.0f, kSky[2] / 255.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -284,7 +284,7 @@ TEST_F(Scenery, WallsLeftOutOfTheWindowsVolumeChangeNoPixel) {
         plot_objects(5000, 6000);
         glFinish();
         picture[pass].assign(size_t(mnw.xres) * size_t(mnw.yres) * 3, '\0');
-        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, &picture[pass][0]);
+        glReadPixels(0, 0, int(mnw.xres), int(mnw.yres), GL_RGB, GL_UNSIGNED_BYTE, picture[pass].data());
         view_frustum_clear();
     }
     plot_level_of_detail = lod;
@@ -351,7 +351,7 @@ TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
 }
 
 TEST_F(Scenery, LanderStandsOnItsPoint) {
-    ata2[0].type = 3, ata2[0].team = 0;
+    ata2[0].type = CLASS_HURON, ata2[0].team = 0;
     ata2[12].type = 3, ata2[12].team = 1;
     sta1.a = 0;
     for (int a : {0, 12}) {
@@ -573,7 +573,7 @@ TEST(SceneryFacing, EdgeOnAndUnusualCamerasAreLeftToTheRasteriser) {
     std::copy(ident, ident + 16, projective), projective[3] = 0.5f;
     std::copy(ident, ident + 16, flat), flat[10] = 0;
     EXPECT_EQ(plot_objects_facing(ident, ident, false).k, 0);
-    EXPECT_EQ(plot_objects_facing(projective, persp, false).k, 0);
+    EXPECT_EQ(plot_objects_facing(projective, persp, false).k, 0);  // NOLINT(readability-suspicious-call-argument): a projective modelview on purpose
     EXPECT_EQ(plot_objects_facing(flat, persp, false).k, 0);
     EXPECT_NE(plot_objects_facing(ident, persp, false).k, 0);
 }

@@ -24,7 +24,7 @@ wpn_struct wpn_saved[WPN_SLOTS];
 class Weapons : public RenderTest {
 protected:
     // the screen's pixels, rgb from the bottom row
-    std::vector<unsigned char> screen_pixels() {
+    static std::vector<unsigned char> screen_pixels() {
         std::vector<unsigned char> px(size_t(1024) * 768 * 3);
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -37,7 +37,7 @@ protected:
         msc.over_obs = 0;
         sta2.wnd_xyz[0] = sta2.wnd_xyz[1] = sta2.wnd_xyz[2] = 0;
     }
-    void view_north(float x, float y, float z) {
+    static void view_north(float x, float y, float z) {
         const float eye[3] = {x, y, z};
         camera(eye, 0);
     }
@@ -149,7 +149,7 @@ float lit(int x, int y, int w, int h) {
 // A laser ribbon lies along its flight path, 0.4 m high and 200 m long, centred on the shot.
 TEST_F(Weapons, LaserRibbonCoversItsStrip) {
     wpn[0] = wpn_struct{};
-    wpn[0].type = 4;
+    wpn[0].type = WPN_PULSE;
     wpn[0].xyz[0] = 1000, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1010;
     wpn[0].psi = 90;  // flying east, across the view
     pass_over_black();
@@ -167,12 +167,12 @@ TEST_F(Weapons, SpriteAfterAFlameKeepsItsOwnColour) {
     wpn[0].type = 3, wpn[0].flame_size = 1, wpn[0].time = 60.01f;  // almost burnt out
     wpn[0].xyz[0] = 990, wpn[0].xyz[1] = 110, wpn[0].xyz[2] = -1020;
     wpn[1] = wpn_struct{};
-    wpn[1].type = 1;
+    wpn[1].type = WPN_VULCAN;
     wpn[1].xyz[0] = 1003, wpn[1].xyz[1] = 110, wpn[1].xyz[2] = -1020;
     pass_over_black();
     unsigned char with_flame[3];
     gl_fixture_read(512 + 77, 384, with_flame);
-    wpn[0].type = 0;
+    wpn[0].type = WPN_NONE;
     pass_over_black();
     unsigned char alone[3];
     gl_fixture_read(512 + 77, 384, alone);
@@ -234,7 +234,7 @@ TEST_F(Weapons, LargeSpritesCutToTheirInkLeaveThePictureOfTheWholeSquares) {
         rand_set_state(rand_was);
         return screen_pixels();
     };
-    for (int k = 0; k < 12; ++k) wpn[k].type = 0;
+    for (int k = 0; k < 12; ++k) wpn[k].type = WPN_NONE;
     for (int i = 0; i < HIT_SLOTS; i++) hit[i].time2 -= 1000;  // none live: the ground alone
     const std::vector<unsigned char> bare = draw(true);
     for (int k = 0; k < 12; ++k) wpn[k].type = shots[k];
@@ -294,7 +294,7 @@ TEST_F(Weapons, SpritePassesNearerThanTheFogsStartLookTheSameWithoutIt) {
         rand_set_state(rand_was);
         return screen_pixels();
     };
-    for (int k = 0; k < 6; ++k) wpn[k].type = 0;
+    for (int k = 0; k < 6; ++k) wpn[k].type = WPN_NONE;
     for (int i = 0; i < HIT_SLOTS; i++) hit[i].time2 -= 1000;  // none live: the ground alone
     const std::vector<unsigned char> bare = draw(true, 40);
     for (int k = 0; k < 6; ++k) wpn[k].type = 1 + k % 2;
@@ -372,7 +372,7 @@ TEST_F(WeaponsFullRing, EveryLiveEffectIsDrawnInSlotOrder) {
     auto read = [] {
         std::string buf(size_t(1024) * 768 * 3, '\0');
         glFinish();
-        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, &buf[0]);
+        glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, buf.data());
         return buf;
     };
     gl_fixture_clear(0.2f, 0.3f, 0.4f);

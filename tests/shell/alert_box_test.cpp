@@ -153,7 +153,7 @@ TEST_F(Alerts, PathsAreShownAsTheFileSystemWritesThem) {
 
 TEST_F(Alerts, SavePromptAlwaysReturnsToTheMainWindow) {
     window_up();
-    MACIBM_startwind(998, "a browser");
+    MACIBM_startwind(WIN_OPEN, "a browser");
     EXPECT_EQ(MACIBM_nuke_alert("the current game", 0), 1);
     EXPECT_EQ(mnw.top_win, 0);
     EXPECT_EQ(log_text(), "");
@@ -193,7 +193,7 @@ TEST_F(HelpTip, SitsLeftOfThePointerInsideTheScreen) {
         {"long text", 450, 800, 300, 0, 2, 1, 400, 300, 110},
         {"near the left edge", 49, 300, 300, 0, 2, 1, 10, 300, 60},
         {"near the top", 49, 800, 740, 0, 2, 1, 400, 688, 60},
-        {"in the alert window", 49, 0, -300, 996, 2, 1, -302, -264, 60},
+        {"in the alert window", 49, 0, -300, WIN_ALERT, 2, 1, -302, -264, 60},
         {"pointer moved just now", 49, 800, 300, 0, 0.5f, 0, 0, 0, 0},
         {"no help text", 0, 800, 300, 0, 2, 0, 0, 0, 0},
     };
@@ -362,7 +362,7 @@ TEST_F(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
     ASSERT_EQ(MACIBM_close_requested(), 1);
     EXPECT_EQ(MACIBM_nuke_alert("the current game", 1), 3);  // Cancel
     char file[500] = "", path[500] = "";
-    EXPECT_EQ(MACIBM_opensave(998, 8, file, path), 0);  // Cancel
+    EXPECT_EQ(MACIBM_opensave(WIN_OPEN, 8, file, path), 0);  // Cancel
     EXPECT_EQ(mnw.top_win, 0);
     g_test_quit_after_frames = 1;
     MACIBM_event_proc();
@@ -376,7 +376,7 @@ TEST_F(Alerts, ACloseRequestAnswersTheDialogsAndThenQuits) {
 // below the title band and above the OK button.
 TEST_F(Alerts, TheUnwritableFileNoticeFitsItsBox) {
     window_up();
-    MACIBM_startwind(996, "test");
+    MACIBM_startwind(WIN_ALERT, "test");
     char line[4][500];
     C_to_C("I could not save the file! Could the directory that the file sits in be missing? "
            "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).", line[0]);

@@ -24,8 +24,8 @@ void plain() {
 template <int S>
 void recorder() {
     ran.push_back(S);
-    if (S == 4) BTN_util_switch_screen(-1, -1, 7);  // quick game straight on to Arm ATAW
-    if (S == 7 && ran.size() == 2) mnw.win_mode = 0;  // (as if Arm ATAW launched the battle)
+    if (S == SCR_QUICKPREFS) BTN_util_switch_screen(-1, -1, SCR_ARMATAW);  // quick game straight on to Arm ATAW
+    if (S == SCR_ARMATAW && ran.size() == 2) mnw.win_mode = SCR_BATTLE;  // (as if Arm ATAW launched the battle)
 }
 
 struct AppUpdateTest : SlotsTest {
@@ -42,7 +42,7 @@ struct AppUpdateTest : SlotsTest {
         memcpy(app_handler, saved, sizeof(saved));
         SlotsTest::TearDown();
     }
-    void wav(const std::string& path) {
+    static void wav(const std::string& path) {
         std::string d(2000, '\0');
         std::string h = "RIFF";
         auto u32 = [&](uint32_t v) { h.append(reinterpret_cast<const char*>(&v), 4); };
@@ -62,24 +62,24 @@ struct AppUpdateTest : SlotsTest {
         if (subfolder) mkdir((m + "zz_folder").c_str(), 0755);
         snprintf(wav_path, sizeof(wav_path), "%ssounds:", dir.c_str());
     }
-    void plain_handlers() {
+    static void plain_handlers() {
         app_handler_fn h[11] = {plain<0>, plain<1>, plain<2>, plain<3>, plain<4>, plain<5>,
                                 plain<6>, plain<7>, plain<8>, plain<9>, plain<10>};
         memcpy(app_handler, h, sizeof(h));
     }
-    void passes(int n) {
+    static void passes(int n) {
         for (int k = 0; k < n; ++k) APP_music_step();
     }
 };
 
 TEST_F(AppUpdateTest, DispatchOrder) {
     occupy(0, 1, 1);  // a team ATAW, so Arm ATAW may be entered
-    mnw.win_mode = 4;
+    mnw.win_mode = SCR_QUICKPREFS;
     APPLICATION_update();
-    EXPECT_EQ(ran, (std::vector<int>{4, 7}));  // a later screen runs in the same pass
+    EXPECT_EQ(ran, (std::vector<int>{SCR_QUICKPREFS, SCR_ARMATAW}));  // a later screen runs in the same pass
     ran.clear();
     APPLICATION_update();
-    EXPECT_EQ(ran, (std::vector<int>{0}));  // an earlier one from the next pass
+    EXPECT_EQ(ran, (std::vector<int>{SCR_BATTLE}));  // an earlier one from the next pass
     EXPECT_EQ(app_dispatch_order[6], 0);
 }
 
@@ -95,21 +95,21 @@ TEST_F(AppUpdateTest, LinkTrafficOfOnePass) {
         int length;
     };
     const Case cases[] = {
-        {"Set Hardware, platform off", 0, 5, 0, true, true, true, 0, "", 0},
-        {"Set Hardware, platform on", 0, 5, 1, false, false, true, 1, "", 0},
-        {"Set Hardware, platform on, between pulses", 0, 5, 1, false, true, false, 0, "", 0},
-        {"two-machine set-up, 0.1 s pulse", 2, 2, 0, false, false, true, 1, "", 0},
-        {"two-machine set-up, 1 s pulse", 2, 2, 0, false, true, false, 0, "STA1", 172},
-        {"two-machine quick game, 1 s pulse", 2, 4, 0, false, true, false, 0, "STA1", 172},
-        {"two-machine Arm ATAW, 1 s pulse", 2, 7, 0, false, true, true, 0, "STA1", 172},
-        {"two-machine strategic set-up", 2, 3, 0, false, true, true, 0, "", 0},
-        {"online lobby, 1 s pulse", 3, 1, 0, false, true, false, 1, "", 0},
-        {"online Arm ATAW, 1 s pulse", 3, 7, 0, false, true, false, 1, "", 0},
-        {"online lobby, 0.1 s pulse only", 3, 1, 0, false, false, true, 0, "", 0},
-        {"online Set Hardware", 3, 5, 0, false, true, true, 0, "", 0},
-        {"quick game", 0, 4, 0, true, true, true, 0, "", 0},
-        {"two-machine lag ping", 2, 9, 0, true, false, false, 0, "NLAG", 20},
-        {"online lag ping", 3, 8, 0, true, false, false, 0, "NLAG", 20},
+        {"Set Hardware, platform off", GAME_QUICK, SCR_HARDWARE, 0, true, true, true, 0, "", 0},
+        {"Set Hardware, platform on", GAME_QUICK, SCR_HARDWARE, 1, false, false, true, 1, "", 0},
+        {"Set Hardware, platform on, between pulses", GAME_QUICK, SCR_HARDWARE, 1, false, true, false, 0, "", 0},
+        {"two-machine set-up, 0.1 s pulse", GAME_TWO_MACHINE, SCR_MULTIPLAYER, 0, false, false, true, 1, "", 0},
+        {"two-machine set-up, 1 s pulse", GAME_TWO_MACHINE, SCR_MULTIPLAYER, 0, false, true, false, 0, "STA1", 172},
+        {"two-machine quick game, 1 s pulse", GAME_TWO_MACHINE, SCR_QUICKPREFS, 0, false, true, false, 0, "STA1", 172},
+        {"two-machine Arm ATAW, 1 s pulse", GAME_TWO_MACHINE, SCR_ARMATAW, 0, false, true, true, 0, "STA1", 172},
+        {"two-machine strategic set-up", GAME_TWO_MACHINE, SCR_STRATPREFS, 0, false, true, true, 0, "", 0},
+        {"online lobby, 1 s pulse", GAME_ONLINE, SCR_VIRTWORLD, 0, false, true, false, 1, "", 0},
+        {"online Arm ATAW, 1 s pulse", GAME_ONLINE, SCR_ARMATAW, 0, false, true, false, 1, "", 0},
+        {"online lobby, 0.1 s pulse only", GAME_ONLINE, SCR_VIRTWORLD, 0, false, false, true, 0, "", 0},
+        {"online Set Hardware", GAME_ONLINE, SCR_HARDWARE, 0, false, true, true, 0, "", 0},
+        {"quick game", GAME_QUICK, SCR_QUICKPREFS, 0, true, true, true, 0, "", 0},
+        {"two-machine lag ping", GAME_TWO_MACHINE, SCR_GALAXY, 0, true, false, false, 0, "NLAG", 20},
+        {"online lag ping", GAME_ONLINE, SCR_BRIEFING, 0, true, false, false, 0, "NLAG", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,16 +146,16 @@ TEST_F(AppUpdateTest, LinkTrafficOfOnePass) {
 TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
     plain_handlers();
     mnw.puff01 = mnw.puff1 = mnw.puff10 = 0;
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     net.con_result = 2;
-    mnw.win_mode = 0;
-    sta2.mode_other_guy_waiting_for = 0;
+    mnw.win_mode = SCR_BATTLE;
+    sta2.mode_other_guy_waiting_for = SCR_BATTLE;
     msc.init_time = 1;
     mnw.elapsed_time = 10;
     mnw.verbal_timeout = 12;
     snprintf(net.str_mess_rcv, sizeof(net.str_mess_rcv), "%s", "incoming!");
     APPLICATION_update();
-    EXPECT_EQ(mnw.win_mode, 0);
+    EXPECT_EQ(mnw.win_mode, SCR_BATTLE);
     EXPECT_FLOAT_EQ(msc.init_time, 1 + mnw.prd);  // the mission clock runs in battle too
     EXPECT_STREQ(net.str_mess_rcv, "incoming!");   // the caption has not expired yet
 
@@ -164,23 +164,23 @@ TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
         sta2.mode_other_guy_waiting_for = nonsense;
         g_net_sent = {};
         APPLICATION_update();
-        EXPECT_EQ(mnw.win_mode, 0);
+        EXPECT_EQ(mnw.win_mode, SCR_BATTLE);
         EXPECT_EQ(g_net_sent.count, 0);
     }
 
-    sta2.mode_other_guy_waiting_for = 4;
+    sta2.mode_other_guy_waiting_for = SCR_QUICKPREFS;
     g_net_sent = {};
     ran.clear();
     mnw.elapsed_time = 13;
     APPLICATION_update();
-    EXPECT_EQ(mnw.win_mode, 4);
-    EXPECT_EQ(ran, (std::vector<int>{0}));  // the quick game's handler runs from the next pass
+    EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
+    EXPECT_EQ(ran, (std::vector<int>{SCR_BATTLE}));  // the quick game's handler runs from the next pass
     EXPECT_STREQ(g_net_sent.tag, "HVLX");
     EXPECT_EQ(g_net_sent.index, 4);
     EXPECT_EQ(net.str_mess_rcv[0], 0);  // the chat line goes with the caption
     ran.clear();
     APPLICATION_update();
-    EXPECT_EQ(ran, (std::vector<int>{4}));
+    EXPECT_EQ(ran, (std::vector<int>{SCR_QUICKPREFS}));
 }
 
 // The battle follows the other machine only to the screens a two-machine game shares (the set-up
@@ -241,7 +241,7 @@ TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
         app_music.vol_dir = 1;
         app_music.o_mode = -999;
         app_music.playing = 0;
-        mnw.win_mode = 10;
+        mnw.win_mode = SCR_INTRO;
         for (int round = 0; round < 5; ++round) {
             snprintf(sta1.pla_name, sizeof(sta1.pla_name), "planet_%d", round);  // a new title planet
             passes(30);
@@ -253,15 +253,15 @@ TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
             }
         }
         // The strategic set-up screen fades over to intro_0; any other screen fades out and stops.
-        mnw.win_mode = 3;
+        mnw.win_mode = SCR_STRATPREFS;
         snprintf(wrk_path, sizeof(wrk_path), "%s", "a folder the set-up screen listed");
         passes(40);
         EXPECT_STREQ(wrk_path, "a folder the set-up screen listed");  // its tune needs no listing
-        EXPECT_EQ(app_music.playing, c.tunes.size() > 0 ? 1 : 0);
+        EXPECT_EQ(app_music.playing, !c.tunes.empty() ? 1 : 0);
         if (app_music.playing) {
             EXPECT_NE(std::string(app_music.tune).find("intro_0.wav"), std::string::npos);
         }
-        mnw.win_mode = 4;
+        mnw.win_mode = SCR_QUICKPREFS;
         passes(40);
         EXPECT_EQ(app_music.playing, 0);
         EXPECT_LT(app_music.vol, 0.01f);

@@ -49,65 +49,65 @@ protected:
 }  // namespace
 
 TEST_F(Browser, OpenChoosesTheHighlightedFile) {
-    MACIBM_startwind(998, "test");
+    MACIBM_startwind(WIN_OPEN, "test");
     selected = GetDirItems(8) / 2;  // a.sav, b.sav, sub: the middle one
     EXPECT_EQ(selected, 1);
-    EXPECT_EQ(pass(998), -1);
+    EXPECT_EQ(pass(WIN_OPEN), -1);
     EXPECT_STREQ(file, "keep");
     return_hit = 1;
-    EXPECT_EQ(pass(998), 1);
+    EXPECT_EQ(pass(WIN_OPEN), 1);
     EXPECT_STREQ(file, "b.sav");
     EXPECT_EQ(std::string(path), root + "b.sav");
     EXPECT_EQ(mnw.top_win, 0);  // back to the window it came from
 }
 
 TEST_F(Browser, FoldersAreEnteredAndTheUpButtonStopsAtTheStart) {
-    MACIBM_startwind(998, "test");
+    MACIBM_startwind(WIN_OPEN, "test");
     selected = 2;  // "sub"
-    EXPECT_EQ(pass(998, 100, 173, 1), -1);  // a click on the centre row picks it
+    EXPECT_EQ(pass(WIN_OPEN, 100, 173, 1), -1);  // a click on the centre row picks it
     EXPECT_EQ(std::string(wrk_path), root + "sub/");
     EXPECT_EQ(selected, 0);
-    EXPECT_EQ(pass(998, 163, 287, 1), -1);  // up
+    EXPECT_EQ(pass(WIN_OPEN, 163, 287, 1), -1);  // up
     EXPECT_EQ(std::string(wrk_path), root);
     EXPECT_EQ(selected, 1);
-    EXPECT_EQ(pass(998, 163, 287, 1), -1);  // no up button in the start folder
+    EXPECT_EQ(pass(WIN_OPEN, 163, 287, 1), -1);  // no up button in the start folder
     EXPECT_EQ(std::string(wrk_path), root);
     // a file picked in the sub folder is chosen
     C_to_C((root + "sub/").c_str(), wrk_path);
     selected = 0;
-    EXPECT_EQ(pass(998, 100, 173, 1), 1);
+    EXPECT_EQ(pass(WIN_OPEN, 100, 173, 1), 1);
     EXPECT_STREQ(file, "c.sav");
     EXPECT_EQ(std::string(path), root + "sub/c.sav");
 }
 
 TEST_F(Browser, SaveTakesTheTypedNameCutTo30) {
-    MACIBM_startwind(999, "test");
+    MACIBM_startwind(WIN_SAVE, "test");
     C_to_C("abcdefghijklmnopqrstuvwxyz0123456789ABCD", g_cs_input);  // 40 characters
     selected = 2;  // a folder is highlighted: Enter still saves
-    EXPECT_EQ(pass(999), -1);
+    EXPECT_EQ(pass(WIN_SAVE), -1);
     EXPECT_EQ(strlen(g_cs_input), 30u);
     return_hit = 1;
-    EXPECT_EQ(pass(999), 1);
+    EXPECT_EQ(pass(WIN_SAVE), 1);
     EXPECT_STREQ(file, "abcdefghijklmnopqrstuvwxyz0123");
     EXPECT_EQ(std::string(path), root + "abcdefghijklmnopqrstuvwxyz0123");
     // an empty name gives the folder itself
-    MACIBM_startwind(999, "test");
+    MACIBM_startwind(WIN_SAVE, "test");
     return_hit = 1;
-    EXPECT_EQ(pass(999), 1);
+    EXPECT_EQ(pass(WIN_SAVE), 1);
     EXPECT_STREQ(file, "");
     EXPECT_EQ(std::string(path), root);
     // a file picked in the save dialog changes nothing
-    MACIBM_startwind(999, "test");
+    MACIBM_startwind(WIN_SAVE, "test");
     C_to_C("keep", file);
     selected = 0;
     return_hit = 0;
-    EXPECT_EQ(pass(999, 100, 173, 1), -1);
+    EXPECT_EQ(pass(WIN_SAVE, 100, 173, 1), -1);
     EXPECT_STREQ(file, "keep");
 }
 
 TEST_F(Browser, CancelLeavesFileAndPath) {
-    MACIBM_startwind(998, "test");
-    EXPECT_EQ(pass(998, 163, 52, 1), 0);
+    MACIBM_startwind(WIN_OPEN, "test");
+    EXPECT_EQ(pass(WIN_OPEN, 163, 52, 1), 0);
     EXPECT_STREQ(file, "keep");
     EXPECT_STREQ(path, "keep path");
     EXPECT_EQ(mnw.top_win, 0);
@@ -116,10 +116,10 @@ TEST_F(Browser, CancelLeavesFileAndPath) {
 TEST_F(Browser, AnEmptyFolderIgnoresPicksAndEnter) {
     mkdir((root + "empty").c_str(), 0755);
     C_to_C((root + "empty/").c_str(), wrk_path);
-    MACIBM_startwind(998, "test");
+    MACIBM_startwind(WIN_OPEN, "test");
     selected = 0;
     return_hit = 1;
-    EXPECT_EQ(pass(998, 100, 173, 1), -1);
+    EXPECT_EQ(pass(WIN_OPEN, 100, 173, 1), -1);
     EXPECT_STREQ(file, "keep");
     EXPECT_EQ(std::string(wrk_path), root + "empty/");
 }
@@ -127,12 +127,12 @@ TEST_F(Browser, AnEmptyFolderIgnoresPicksAndEnter) {
 TEST_F(Browser, LongNamesAreListedAndChosenByTheirRealPath) {
     std::string longname(50, 'L');
     touch(longname);
-    MACIBM_startwind(998, "test");
+    MACIBM_startwind(WIN_OPEN, "test");
     int n = GetDirItems(8);
     ASSERT_EQ(n, 4);
     selected = 0;  // 'L...' sorts first
     return_hit = 1;
-    EXPECT_EQ(pass(998), 1);
+    EXPECT_EQ(pass(WIN_OPEN), 1);
     EXPECT_EQ(std::string(file), std::string(39, 'L'));
     EXPECT_EQ(std::string(path), root + longname);
 }

@@ -99,7 +99,7 @@ TEST(EventClock, PulseFlagsFireOncePerPeriodRearmedFromNow) {
 struct step_case {
     float dt;     // real frame time
     float prd0;   // step before the first adaptation
-    int top_win;  // 0 main screen, 996 an alert
+    int top_win;  // 0 main screen, WIN_ALERT an alert
 };
 
 TEST(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
@@ -107,7 +107,7 @@ TEST(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
         {0.05f, 0.08f, 0},   // 20 frames a second: the step shrinks toward 0.05
         {2.0f, 0.05f, 0},    // 2 s frames: ratio limited to 5, step never above 0.08
         {0.0001f, 0.01f, 0}, // very fast frames: ratio limited to 0.2, step never below 0.001
-        {0.05f, 0.08f, 996}, // an alert is up: the step is held
+        {0.05f, 0.08f, WIN_ALERT}, // an alert is up: the step is held
     };
     for (const auto& c : cases) {
         fresh_shell();
@@ -162,11 +162,11 @@ TEST(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
         {-1, 1024, 768, 0, 0, 1024, 768, ""},
         {0, 1024, 768, 0, 0, 1024, 768, ""},
         {0, 1280, 1024, 0, 0, 1280, 1024, ""},   // a larger screen: still at the origin
-        {996, 1024, 768, 312, 274, 400, 220, "Message"},
-        {996, 1280, 1024, 312, 274, 400, 220, "Message"},
-        {997, 1024, 768, 362, 322, 300, 125, "Quarrant"},  // 321.5 rounds away from zero
-        {998, 1024, 768, 337, 156, 350, 457, "Quarrant"},
-        {999, 1024, 768, 336, 156, 353, 457, "Quarrant"},
+        {WIN_ALERT, 1024, 768, 312, 274, 400, 220, "Message"},
+        {WIN_ALERT, 1280, 1024, 312, 274, 400, 220, "Message"},
+        {WIN_SAVE_PROMPT, 1024, 768, 362, 322, 300, 125, "Quarrant"},  // 321.5 rounds away from zero
+        {WIN_OPEN, 1024, 768, 337, 156, 350, 457, "Quarrant"},
+        {WIN_SAVE, 1024, 768, 336, 156, 353, 457, "Quarrant"},
         {5, 1024, 768, 0, 0, 1024, 768, ""},     // any other number: the full screen
     };
     for (const auto& c : cases) {
@@ -194,9 +194,9 @@ TEST(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
     // With the text table loaded the titles come from slots 600 and 601.
     strcpy(mnw.text[600], "Alert!");
     strcpy(mnw.text[601], "Dialog");
-    MACIBM_startwind(996, "test");
+    MACIBM_startwind(WIN_ALERT, "test");
     EXPECT_STREQ(mnw.wind_name, "Alert!");
-    MACIBM_startwind(998, "test");
+    MACIBM_startwind(WIN_OPEN, "test");
     EXPECT_STREQ(mnw.wind_name, "Dialog");
 }
 
@@ -206,7 +206,7 @@ TEST(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
     mnw.yres = 1024;
     mnw.xoff = 128;
     mnw.yoff = 256;
-    MACIBM_startwind(996, "test");
+    MACIBM_startwind(WIN_ALERT, "test");
     IBM_handlewin(nullptr, PLAT_WM_MOUSEMOVE, 0, long(640 | (100 << 16)));
     EXPECT_EQ(mnw.mx, 640 - 312 - 128);
     EXPECT_EQ(mnw.my, 1024 - 100 - 274);  // the margin lies above: nothing to take off y

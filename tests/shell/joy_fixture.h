@@ -31,7 +31,7 @@ struct JoyTest : SlotsTest {
         plat_joy_fake_set(0, st);
         sta1.a = 0;
         occupy(0, 4, 1);
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
     }
     void TearDown() override {
         plat_joy_fake(-1);

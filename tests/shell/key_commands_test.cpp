@@ -64,17 +64,17 @@ TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
     ata1[12].x = 6000;
     ata1[14].x = 1000;
     ata1[14].z = -500;
-    mnw.win_mode = 9;  // planning screen: F9 does nothing there
+    mnw.win_mode = SCR_GALAXY;  // planning screen: F9 does nothing there
     press(120);
     press(120);
     EXPECT_EQ(sta2.destruct_consider, 0);
     EXPECT_EQ(ata1[0].integrity, 100);
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
     press(120);
     EXPECT_EQ(ata1[0].integrity, 100);
     press(120);
-    EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
-    EXPECT_FLOAT_EQ(ata1[3].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, DESTROYED_INTEGRITY);
+    EXPECT_FLOAT_EQ(ata1[3].integrity, DESTROYED_INTEGRITY);
     EXPECT_EQ(ata1[12].integrity, 100);  // the enemy is not of the team
     EXPECT_FLOAT_EQ(ata1[14].integrity, 50);  // half the blast of slot 0's full integrity at 500 m
     EXPECT_LT(ata2[0].rank, 8);
@@ -114,7 +114,7 @@ TEST_F(KeysTest, SignsGoIntoTheChatLineAndZoomOnlyInTheBattle) {
 }
 
 TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     press(123);  // F12 opens the chat line
     EXPECT_EQ(net.typing_message, 1);
     for (unsigned vk = 'H'; vk <= 'I'; ++vk) press(vk);
@@ -135,11 +135,11 @@ TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
     EXPECT_EQ(net.str_mess_snd[0], 0);
     EXPECT_EQ(g_cs_input[0], 0);
     // Outside network games Enter opens the team options instead; never in the online world.
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     press(13);
     EXPECT_EQ(set.strat_up, 1);
     EXPECT_EQ(msc.wing_command, -1);
-    sta2.game_type = 3;
+    sta2.game_type = GAME_ONLINE;
     press(13);
     EXPECT_EQ(set.strat_up, 0);
 }
@@ -171,10 +171,10 @@ TEST_F(KeysTest, PauseAndSelfDestructSwallowKeys) {
     EXPECT_EQ(con.view_type, 3);
     game_key('P');
     EXPECT_EQ(mnw.paused, 0);
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     game_key('p');
     EXPECT_EQ(mnw.paused, 0);  // no pause in network games
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     sta2.destruct_consider = 1;
     game_key('w');
     EXPECT_EQ(sta2.destruct_consider, 0);
@@ -299,10 +299,10 @@ TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {
     EXPECT_FLOAT_EQ(ata1[0].psipos_tur_req_DEG, 90 * mnw.prd);
     game_key('/');
     EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
-    ata2[0].type = 3;  // no turning turret
+    ata2[0].type = CLASS_HURON;  // no turning turret
     game_key(',');
     EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
-    ata2[0].type = 4;
+    ata2[0].type = CLASS_AGAMEMNON;
 
     game_key('j');  // no jets fitted
     EXPECT_EQ(ata2[0].jet_mode, 0);
@@ -361,7 +361,7 @@ TEST_F(KeysTest, WeaponSelectionAndTargets) {
     occupy(13, 12, 0);
     occupy(15, 12, 0);
     ata1[11].integrity = 50;
-    ata1[13].integrity = -999.9f;
+    ata1[13].integrity = DESTROYED_INTEGRITY;
     ata1[15].integrity = 50;
     ata2[15].cloak_on = 1;
     ata1[5].integrity = 50;
@@ -448,7 +448,7 @@ TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
 }
 
 TEST_F(KeysTest, GalaxyMapKeys) {
-    mnw.win_mode = 9;
+    mnw.win_mode = SCR_GALAXY;
     msc.map_psi = 2;
     APPLICATION_handlekey(1, KEY_RIGHT);
     EXPECT_FLOAT_EQ(msc.map_psi, 357);

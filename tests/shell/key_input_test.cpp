@@ -58,7 +58,7 @@ TEST_F(KeysTest, EachKeyTypesTheCharacterItPrints) {
 }
 
 TEST_F(KeysTest, TheTextLineTakesEveryCharacterTypedButNoSpecialKey) {
-    mnw.win_mode = 4;  // a set-up screen: no battle keys act
+    mnw.win_mode = SCR_QUICKPREFS;  // a set-up screen: no battle keys act
     for (unsigned vk = 'A'; vk <= 'C'; ++vk) press(vk);
     press('A', 1);
     EXPECT_EQ(std::string(g_cs_input), "abcA");
@@ -114,7 +114,7 @@ TEST_F(KeysTest, AKeyMeansWhatWasTypedHoweverLateItIsHandled) {
         while (plat_peek_message(&msg)) IBM_handlewin(nullptr, msg.msg, msg.wparam, msg.lparam);
     };
 
-    mnw.win_mode = 4;  // a set-up screen: the text line alone takes the keys
+    mnw.win_mode = SCR_QUICKPREFS;  // a set-up screen: the text line alone takes the keys
     g_cs_input[0] = 0;
     type(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
     type('h', SDL_SCANCODE_H, KMOD_LSHIFT);

@@ -10,7 +10,7 @@
 struct KeysTest : SlotsTest {
     void SetUp() override {
         SlotsTest::SetUp();
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
         mnw.top_win = 0;
         con.view_type = 0;
         con.zoom = con.zoom_req = 1;

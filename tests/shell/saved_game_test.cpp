@@ -64,8 +64,8 @@ struct SavedGameTest : SlotsTest {
         SlotsTest::TearDown();
     }
     // A small consistent campaign whose values all depend on seed.
-    void make_campaign(int seed) {
-        sta2.game_type = 1;
+    static void make_campaign(int seed) {
+        sta2.game_type = GAME_STRATEGIC;
         sta2.size = 2;
         sta2.num_pla = 20;
         sta2.gal_maxDIM = 53.3333f;
@@ -120,7 +120,7 @@ TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
 
     make_campaign(11);
     mnw.win_mode = SCR_QUICKPREFS;  // loading works from any screen
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     msc.game_dirty = 1;
     APPLICATION_handlemenu(CMD_LOAD);
     EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
@@ -161,7 +161,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
     const Fit empty{};
     for (int a = 0; a < FLEET_USED; ++a) fit(a, given[a]);
     occupy(1, 9, 1);
-    ata1[0].integrity = -999.9f;  // the rest of the records goes as it was
+    ata1[0].integrity = DESTROYED_INTEGRITY;  // the rest of the records goes as it was
     g_browser_path = path("fitted");
     APPLICATION_handlemenu(CMD_SAVE);
     std::vector<unsigned char> f = read_all(path("fitted"));
@@ -177,7 +177,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
     EXPECT_EQ(mnw.win_mode, SCR_GALAXY);
     for (int a = 0; a < FLEET_USED - 1; ++a) expect_fit(a, given[a]);
     expect_fit(FLEET_USED - 1, empty);
-    EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, DESTROYED_INTEGRITY);
     for (int a = FLEET_USED; a < ATAW_SLOTS; ++a) EXPECT_EQ(ata2[a].rac_rate_i, 0) << "slot " << a;
 
     // The places' integers as an earlier build's save or a damaged file holds them: the file
@@ -195,7 +195,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
         std::vector<unsigned char> bad = f;
         memcpy(bad.data() + 123777 + 84 * 3 + 16, &c.ata1_ints, 4);
         memcpy(bad.data() + 123777 + 84 * 3 + 20, &c.ata2_ints, 4);
-        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
         for (int a = 0; a < FLEET_USED; ++a) fit(a, given[1]);
         g_browser_path = path("damaged");
         mnw.win_mode = SCR_INTRO;
@@ -251,7 +251,7 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string p = path("bad");
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         g_browser_path = p;
         mnw.win_mode = SCR_QUICKPREFS;
         APPLICATION_handlemenu(CMD_LOAD);
@@ -425,9 +425,9 @@ TEST_F(SavedGameTest, SavesOfEarlierBuildsMoveToThePlayersFolderOnce) {
         EXPECT_EQ(access((now + "a folder").c_str(), F_OK), -1);
         const std::string log = read_file(path("moved.out"));
         for (const std::string& line :
-             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",
-              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",
-              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",
+             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
               "The saved game \"taken\" stays in " + old + " (something of that name is already at the new place).\n"})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
         EXPECT_EQ(log.find("\naign"), std::string::npos) << log;
@@ -542,7 +542,7 @@ TEST_F(SavedGameTest, QuitNewAndLoadGoOnOnlyWhenSavedDiscardedOrChosenSo) {
         } else {
             EXPECT_EQ(mnw.win_mode == SCR_GALAXY && !msc.game_dirty, c.goes_on);
         }
-        if (c.answers[0] == 1 && c.goes_on && c.dirty && c.game_type == 1 && c.screen == SCR_GALAXY) {
+        if (c.answers[0] == 1 && c.goes_on && c.dirty && c.game_type == GAME_STRATEGIC && c.screen == SCR_GALAXY) {
             EXPECT_EQ(read_all(path("quitsave")).size(), SAVED_GAME_BYTES);
         }
         struct stat st;

@@ -25,7 +25,7 @@ struct SwitchTest : SlotsTest {
         for (int w : mounts) ata2[a].wpn_opt[k++] = w;
     }
     // Puts the current screen at from and asks for to with a forced call; the screen reached.
-    int go(int from, int to) {
+    static int go(int from, int to) {
         mnw.win_mode = from;
         BTN_util_switch_screen(-1, -1, to);
         return mnw.win_mode;
@@ -63,7 +63,7 @@ TEST_F(SwitchTest, RefusalTable) {
          true},
         {"two-machine fleet over the cap", 7, 0,
          [](SwitchTest& t) {
-             sta2.game_type = 2;
+             sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 150000;
              t.armed_ataw(0, 4, 100000, {1});
              t.armed_ataw(1, 4, 100000, {1});
@@ -71,7 +71,7 @@ TEST_F(SwitchTest, RefusalTable) {
          false},
         {"two-machine fleet at the cap", 7, 0,
          [](SwitchTest& t) {
-             sta2.game_type = 2;
+             sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 200000;
              t.armed_ataw(0, 4, 100000, {1});
              t.armed_ataw(1, 4, 100000, {1});
@@ -175,7 +175,7 @@ TEST_F(SwitchTest, TwoMachinesGoIntoBattleWithTheSettingsBothAgreeOn) {
 // stores an "HVLX" announcement; what A announces is read from what it sends.
 TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
     ASSERT_TRUE(gl_fixture_open());
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     net.con_result = 2;
     mnw.win_mode = SCR_INTRO;
     sta2.mode_other_guy_waiting_for = SCR_INTRO;
@@ -246,9 +246,9 @@ TEST_F(SwitchTest, AClickSwitchesAtOnceWhenNotLinked) {
     ASSERT_TRUE(gl_fixture_open());
     struct Case { const char* what; int game_type, con_result; };
     const Case cases[] = {
-        {"quick game", 0, 2},
-        {"strategic campaign", 1, 2},
-        {"two-machine game, link not up", 2, 1},
+        {"quick game", GAME_QUICK, 2},
+        {"strategic campaign", GAME_STRATEGIC, 2},
+        {"two-machine game, link not up", GAME_TWO_MACHINE, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,7 +84,7 @@ TEST_F(JoyPageTest, APressedButtonOrHatSelectsItsSlotForTheCommandList) {
     EXPECT_EQ(mnw.joy_BUTN_use[63], 7);
     st.buttons = 1;
     set_stick();
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
     mnw.key_pressed = -1;
     mnw.fire_key_is_down = 0;
     get(1);

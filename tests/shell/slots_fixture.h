@@ -14,7 +14,7 @@ struct SlotsTest : ShellTest {
         }
     }
     // Slot a as an occupied ATAW of class cls on team t.
-    void occupy(int a, int cls, int t) {
+    static void occupy(int a, int cls, int t) {
         ata2[a].type = cls;
         ata2[a].team = t;
     }

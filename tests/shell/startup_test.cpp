@@ -172,7 +172,7 @@ TEST_F(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     EXPECT_EQ(sta1.difficulty, 3);
     EXPECT_EQ(sta1.max_flt_ton, 500000.0f);
     EXPECT_EQ(sta2.size, 2);
-    EXPECT_EQ(sta2.mode_other_guy_waiting_for, 2);
+    EXPECT_EQ(sta2.mode_other_guy_waiting_for, SCR_MULTIPLAYER);
     EXPECT_EQ(lookup_sin[90], 1.0f);
     EXPECT_EQ(lookup_cos[360], lookup_cos[0]);
     EXPECT_EQ(std::string(gen_path), prefs + "Quarrant1.prf");
@@ -527,10 +527,10 @@ TEST(Signals, ASignalAtTheSavePromptEndsTheGameWithTheSettingsWritten) {
             plat_catch_termination();
             MACIBM_init();
             snprintf(gam_path, sizeof gam_path, "%s", dir.c_str());
-            sta2.game_type = 1;  // a campaign with a turn not saved
+            sta2.game_type = GAME_STRATEGIC;  // a campaign with a turn not saved
             msc.game_dirty = 1;
             sta1.difficulty = 4;
-            ata2[0].type = 9;  // a Quick Game fleet chosen earlier in the run
+            ata2[0].type = CLASS_TITANIC;  // a Quick Game fleet chosen earlier in the run
             quick_choice_keep();
             MACIBM_set_main_loop(1);
             raise(sig);  // noted; the prompt's first pass answers it

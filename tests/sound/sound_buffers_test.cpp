@@ -69,7 +69,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(plat::audio_open_loopback(kOutRate));
-        mnw.win_mode = 4;
+        mnw.win_mode = SCR_QUICKPREFS;
         mnw.sound_avail = init_sound();
         ASSERT_EQ(mnw.sound_avail, 1);
         mnw.sound_on = 1;
@@ -80,7 +80,7 @@ protected:
         util_alert_hook = nullptr;
         plat::audio_close();
     }
-    void fill(int en, const char* name) { fill_buffer(en, (dir + name).c_str()); }
+    static void fill(int en, const char* name) { fill_buffer(en, (dir + name).c_str()); }
 };
 std::string SoundBuffers::dir;
 
@@ -160,7 +160,7 @@ TEST_F(SoundBuffers, RulesOfPlayAndStop) {
     EXPECT_EQ(plat::audio_is_playing(2), 0);
     mnw.sound_on = 1;
     // On the title screen only the music and the click sound.
-    mnw.win_mode = 10;
+    mnw.win_mode = SCR_INTRO;
     play_buffer(2, 1, 1, 1);
     play_buffer(26, 1, 1, 1);
     play_buffer(27, 0, 1, 1);
@@ -168,7 +168,7 @@ TEST_F(SoundBuffers, RulesOfPlayAndStop) {
     EXPECT_EQ(plat::audio_is_playing(26), 1);
     EXPECT_EQ(plat::audio_is_playing(27), 1);
     // An unfilled buffer does nothing.
-    mnw.win_mode = 4;
+    mnw.win_mode = SCR_QUICKPREFS;
     play_buffer(14, 1, 1, 1);
     EXPECT_EQ(sound_buffer_playing(14), 0);
     // Out-of-range numbers are fatal.
@@ -371,7 +371,7 @@ std::vector<std::string> music_files() {
 }
 
 TEST_F(SoundBuffers, EveryGeneratedSoundLoadsThroughFillBuffer) {
-    for (auto& s : kStartupSounds) fill_buffer(std::atoi(s[0]), s[1]);
+    for (const auto& s : kStartupSounds) fill_buffer(std::atoi(s[0]), s[1]);
     EXPECT_TRUE(g_alerts.empty()) << (g_alerts.empty() ? "" : g_alerts[0].l[0] + " " + g_alerts[0].l[1]);
     for (int i = 0; i < SOUND_BUFFERS; ++i) EXPECT_EQ(sound_buffer_inited(i), i == 26 ? 0 : 1) << i;
     const std::vector<std::string> music = music_files();
@@ -391,9 +391,10 @@ TEST(GeneratedSounds, FormatMusicAndSeamlessLoops) {
     const std::string loops[] = {"ataw:avnc.wav", "ataw:engn.wav", "ataw:jets.wav", "weapons:w_vulc.wav",
                                  "weapons:w_flam.wav", "weapons:w_glas.wav", "weapons:w_light1.wav"};
     std::vector<Loop> files;
-    for (auto& s : kStartupSounds) files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
+    for (const auto& s : kStartupSounds) files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
     const std::vector<std::string> music = music_files();
     std::vector<std::string> music_names;
+    music_names.reserve(music.size());
     for (const std::string& m : music) music_names.push_back("music:" + m);
     for (const std::string& m : music_names) files.push_back({m.c_str(), true});
 
@@ -454,7 +455,7 @@ TEST(NoSoundDevice, TheGameRunsSilent) {
             set_sound_paths();
             g_alerts.clear();
             util_alert_hook = catch_alert;
-            mnw.win_mode = 4;
+            mnw.win_mode = SCR_QUICKPREFS;
             mnw.sound_avail = init_sound();
             mnw.sound_on = mnw.sound_avail;
             fill_buffer(27, "click.wav");

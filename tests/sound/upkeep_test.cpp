@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         set_sound_paths();
         ASSERT_TRUE(plat::audio_open_loopback(22050));
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
         mnw.sound_avail = init_sound();
         mnw.sound_on = 1;
         mnw.prd = 0.1f;
@@ -43,7 +43,7 @@ protected:
         plat::audio_close();
     }
     // Places the camera dis metres north of the player's ATAW.
-    void camera_at(float dis) {
+    static void camera_at(float dis) {
         con.view_xyz[0] = ata1[0].x;
         con.view_xyz[1] = ata1[0].y;
         con.view_xyz[2] = ata1[0].z - dis;
@@ -114,7 +114,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(mnw.voice_avail, 1);
         sound_reset_run_state();  // no message of an earlier test still holds the voice
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
         sta1.a = 3;
         ata1[3].integrity = 50;
     }
@@ -140,18 +140,18 @@ TEST_F(Speaking, TwoMessagesASecondApartAreBothRecordedButOnlyTheFirstSpoken) {
 TEST_F(Speaking, SilentWhileDestroyedAndOnTheTitleScreen) {
     const int before = plat::speech_utterances();
     mnw.elapsed_time = 2000;
-    ata1[3].integrity = -999.9f;
+    ata1[3].integrity = DESTROYED_INTEGRITY;
     speakstring("A message of forty characters, exactly..");
     EXPECT_STREQ(mnw.verbal_string, "A message of forty characters, exactly..");
     EXPECT_FLOAT_EQ(mnw.verbal_timeout, 2000 + 11);
     EXPECT_EQ(plat::speech_utterances(), before);
-    mnw.win_mode = 10;
+    mnw.win_mode = SCR_INTRO;
     ata1[3].integrity = 50;
     speakstring("Title.");
     EXPECT_STREQ(mnw.verbal_string, "Title.");
     EXPECT_EQ(plat::speech_utterances(), before);
     // Neither silent message started the 3 s window.
-    mnw.win_mode = 0;
+    mnw.win_mode = SCR_BATTLE;
     mnw.elapsed_time = 2000.5f;
     speakstring("Now heard.");
     EXPECT_EQ(plat::speech_utterances(), before + 1);

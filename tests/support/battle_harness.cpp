@@ -254,7 +254,7 @@ void building(int o, float x, float z, float x0, float x1, float z0, float z1, f
 }
 
 bool title_fleets(int per_side, const char* planet) {
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     ast[1].tech_wpn = 17;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         int cls = -1;

@@ -10,8 +10,9 @@
 //     bh::options o;
 //     o.frame = 0.05f;                     // frames at 20 a second: three ticks each
 //     bh::begin(o);
-//     bh::build(0, 1, 0, {1, 1});          // slot 0: an Atlantic of team 0 with two autocannons
-//     bh::build(10, 11, 1, {18, 18});
+//     // slot 0: an Atlantic of team 0 with two autocannons
+//     bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
+//     bh::build(10, CLASS_NIGHTMARE2, 1, {WPN_ALIEN_LASER1, WPN_ALIEN_LASER1});
 //     bh::load_planet("ter_h_highland");   // or bh::flat_ground(100) and bh::place(...)
 //     bh::step(600);                       // 30 s; with o.pilots the computer flies them
 //     EXPECT_EQ(bh::violations(), "");
@@ -25,13 +26,16 @@
 #include <string>
 #include <vector>
 
+#include "records/game_records.h"
+#include "records/shell_records.h"
+
 namespace bh {
 
 struct options {
     float frame = 0.05f;     // real time from one frame to the next, s
     uint32_t seed = 12345;   // state of the shared random generator at the start
-    int game_type = 0;       // sta2.game_type
-    int win_mode = 0;        // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
+    int game_type = GAME_QUICK;       // sta2.game_type
+    int win_mode = SCR_BATTLE;        // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
     int player = 0;          // sta1.a
     bool check = true;       // check the invariants after every step
     bool pilots = false;     // the computer pilots fly; otherwise every slot keeps the demands set

@@ -28,10 +28,10 @@ inline void start_campaign(int size, int first_class) {
     sta2.size = size;
     galaxy_set_dimensions();
     generate_galaxy();
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     sta2.pla_best = -1;
     for (int p = 1; p < sta2.num_pla; ++p) {
-        if (pla[p].owner != 0) continue;
+        if (pla[p].owner != SIDE_HUMAN) continue;
         for (int a = 0; a < (p == 1 ? 3 : 1); ++a) {
             pla[p].fleet_typ[a] = (first_class + a) % 10;
             pla[p].fleet_ran[a] = 5;
@@ -49,7 +49,7 @@ inline void decide_by_survivors() {
     sta2.success = humans > aliens ? 1 : 0;
     const int first = sta2.success ? 10 : 0;
     for (int a = first; a < first + 10; ++a)
-        if (ata2[a].type != -1) ata1[a].integrity = -999.9f;
+        if (ata2[a].type != -1) ata1[a].integrity = DESTROYED_INTEGRITY;
 }
 
 // The turn's logic after the planning screen's first frame: that frame's accounts and the alien
@@ -75,8 +75,8 @@ inline void play_turn() {
 inline bool campaign_over() {
     bool human = false, alien = false;
     for (int p = 0; p < sta2.num_pla; ++p) {
-        human |= pla[p].owner == 0;
-        alien |= pla[p].owner == 1;
+        human |= pla[p].owner == SIDE_HUMAN;
+        alien |= pla[p].owner == SIDE_ALIEN;
     }
     return !human || !alien;
 }

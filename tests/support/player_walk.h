@@ -79,8 +79,8 @@ inline bool key_of_char(char c, unsigned* vk, bool* shift)
         {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
     *shift = false;
     if (c >= 'a' && c <= 'z') return *vk = unsigned(c - 'a' + 'A'), true;
-    if (c >= 'A' && c <= 'Z') return *vk = unsigned(c), *shift = true, true;
-    if ((c >= '0' && c <= '9') || c == ' ') return *vk = unsigned(c), true;
+    if (c >= 'A' && c <= 'Z') return *vk = static_cast<unsigned char>(c), *shift = true, true;
+    if ((c >= '0' && c <= '9') || c == ' ') return *vk = static_cast<unsigned char>(c), true;
     for (int d = 0; d < 10; ++d)
         if (c == shifted_digits[d]) return *vk = unsigned('0' + d), *shift = true, true;
     for (const auto& k : signs) {
@@ -156,7 +156,7 @@ struct Walk {
         gdone = 1;
         // a dialog over the screen (an alert the walk-through did not expect) waits for its
         // answer and never looks at the quit flag: the close box answers it
-        if (mnw.top_win >= 996 && mnw.top_win <= 999) plat_post_message(PLAT_WM_CLOSE, 0, 0);
+        if (is_dialog_window(mnw.top_win)) plat_post_message(PLAT_WM_CLOSE, 0, 0);
         return true;
     }
     // The walk-through whose step last asked the wall clock (the one the dialogs' watch holds to

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -46,7 +47,8 @@ bool png_shot(const std::string& path, int x, int y, int w, int h) {
     raw.reserve(size_t(w * 3 + 1) * h);
     for (int r = h - 1; r >= 0; --r) {
         raw.push_back(0);
-        raw.insert(raw.end(), px.begin() + size_t(r) * w * 3, px.begin() + size_t(r + 1) * w * 3);
+        const auto row = px.begin() + std::ptrdiff_t(size_t(r) * w * 3);
+        raw.insert(raw.end(), row, row + std::ptrdiff_t(size_t(w) * 3));
     }
     // zlib stream of stored blocks
     std::vector<uint8_t> z = {0x78, 0x01};
@@ -57,7 +59,7 @@ bool png_shot(const std::string& path, int x, int y, int w, int h) {
         z.push_back(at + n >= raw.size() ? 1 : 0);
         z.push_back(uint8_t(n)), z.push_back(uint8_t(n >> 8));
         z.push_back(uint8_t(~n)), z.push_back(uint8_t(~n >> 8));
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+        z.insert(z.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
         at += n;
         if (n == 0) break;
     }

@@ -134,7 +134,7 @@ protected:
             std::memset(&ata2[a], 0, sizeof ata2[a]);
             ata2[a].type = -1;
         }
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         sta1.a = 0;
         sta1.max_flt_ton = 500000.0f;
     }

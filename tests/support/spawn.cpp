@@ -37,7 +37,8 @@ std::vector<std::string> environment_for(const spawn_setup& s) {
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     std::vector<char*> p;
-    for (std::string& s : strings) p.push_back(&s[0]);
+    p.reserve(strings.size() + 1);
+    for (std::string& s : strings) p.push_back(s.data());
     p.push_back(nullptr);
     return p;
 }

@@ -42,7 +42,7 @@ TEST_F(DataFile, HeaderIsCheckedBeforeThePayload) {
         {"text wrong version, quiet", "I\n2 version\n", 0, 3, 0, 0, nullptr},
         {"text wrong letter", "X\n3 version\n", 0, 3, 1, 0, nullptr},
     };
-    for (auto& e : c) {
+    for (const auto& e : c) {
         alerts_seen().clear();
         put_file("f.dat", e.content);
         inf_use = 0;
@@ -150,7 +150,7 @@ TEST_F(DataFile, WriterHeadersAndPaths) {
         {"ab\\c:d", "ab/c/d"},
         {"::x", "::x"},
     };
-    for (auto& e : p) {
+    for (const auto& e : p) {
         char buf[500];
         strcpy(buf, e.in);
         set_dir_chars(buf);

@@ -21,13 +21,14 @@ struct TempTree {
     std::string root;
     TempTree() : root(make_temp_dir("dir")) {}
     ~TempTree() { remove_temp_dir(root); }
-    void file(const std::string& name) { FILE* f = fopen((root + name).c_str(), "w"); fclose(f); }
-    void folder(const std::string& name) { mkdir((root + name).c_str(), 0755); }
-    void list_here() { snprintf(wrk_path, sizeof wrk_path, "%s", root.c_str()); }
+    void file(const std::string& name) const { FILE* f = fopen((root + name).c_str(), "w"); fclose(f); }
+    void folder(const std::string& name) const { mkdir((root + name).c_str(), 0755); }
+    void list_here() const { snprintf(wrk_path, sizeof wrk_path, "%s", root.c_str()); }
 };
 
 std::vector<std::string> names(int n) {
     std::vector<std::string> v;
+    v.reserve(size_t(n));
     for (int i = 0; i < n; ++i) v.push_back(g_name[i]);
     return v;
 }

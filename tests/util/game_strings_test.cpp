@@ -17,7 +17,7 @@ TEST_F(StringHelpers, GuardedCopyAndJoin) {
         size_t want;     // length of the result
         bool alert;
     } copy[] = {{0, 0, 0, false}, {499, 0, 499, false}, {500, 0, 499, true}, {599, 0, 499, true}};
-    for (auto& c : copy) {
+    for (const auto& c : copy) {
         alerts_seen().clear();
         memset(src, 0, sizeof src);
         memset(src, 'a', c.a);
@@ -40,7 +40,7 @@ TEST_F(StringHelpers, GuardedCopyAndJoin) {
         size_t a, b, want;
         bool alert;
     } join[] = {{0, 0, 0, false}, {300, 199, 499, false}, {300, 200, 499, true}, {499, 499, 499, true}};
-    for (auto& c : join) {
+    for (const auto& c : join) {
         std::string a = chars(c.a, 'a'), b = chars(c.b, 'b');
         std::string want = (a + b).substr(0, c.want);
         // C_plus_C into a third buffer, guarded by a canary after its 500 bytes
@@ -94,7 +94,7 @@ TEST_F(StringHelpers, NumberText) {
         {"", -1, 0},          {"12a", -1, 0},     {"4 2", -1, 0},          {"+-", -1 + 10, 1},
         {"-1", -9, 1},        {"0", 0, 1},
     };
-    for (auto& c : to_int) {
+    for (const auto& c : to_int) {
         EXPECT_EQ(str_to_int(c.s), c.value) << '"' << c.s << '"';
         EXPECT_EQ(str_is_int(c.s), c.is_int) << '"' << c.s << '"';
     }
@@ -107,7 +107,7 @@ TEST_F(StringHelpers, NumberText) {
         {0, 1, "0"},       {0, 4, "0000"},  {INT_MAX, 0, "2147483647"},   {5, 15, "0000000005"},
         {-2147483647, 0, "-2147483647"},    {1000000000, 0, "1000000000"}, {10, 1, "10"},
     };
-    for (auto& c : to_str) {
+    for (const auto& c : to_str) {
         char buf[12];
         int_to_str(c.in, buf, c.min_len);
         EXPECT_STREQ(buf, c.want) << c.in << " " << c.min_len;
@@ -117,14 +117,14 @@ TEST_F(StringHelpers, NumberText) {
         char c;
         int v;
     } ci[] = {{'0', 0}, {'9', 9}, {'+', 1}, {'-', -1}, {'a', 0}, {' ', 0}};
-    for (auto& c : ci) EXPECT_EQ(char_to_int(c.c), c.v) << c.c;
+    for (const auto& c : ci) EXPECT_EQ(char_to_int(c.c), c.v) << c.c;
     EXPECT_EQ(char_is_int('5'), 1);
     EXPECT_EQ(char_is_int('x'), 0);
     const struct {
         int v;
         char c;
     } ic[] = {{0, '0'}, {1, '1'}, {9, '9'}, {10, '0'}, {-3, '0'}};
-    for (auto& c : ic) EXPECT_EQ(int_to_char(c.v), c.c) << c.v;
+    for (const auto& c : ic) EXPECT_EQ(int_to_char(c.v), c.c) << c.v;
     EXPECT_TRUE(alerts_seen().empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(StringHelpers, CaseAndCodes) {
         int code;
         char c;
     } codes[] = {{0, ' '}, {1, '0'}, {10, '9'}, {11, 'A'}, {36, 'Z'}, {37, '-'}, {38, '0'}, {-1, '0'}};
-    for (auto& c : codes) EXPECT_EQ(code_to_char(c.code), c.c) << c.code;
+    for (const auto& c : codes) EXPECT_EQ(code_to_char(c.code), c.c) << c.code;
 
     EXPECT_EQ(LOcase_strcmp("Alpha", "alpha"), 0);
     EXPECT_LT(LOcase_strcmp("BMP", "bmq"), 0);
@@ -154,7 +154,7 @@ TEST_F(StringHelpers, CaseAndCodes) {
         bool ends;
     } endings[] = {{"sky.BMP", ".bmp", true}, {"sky.bmp", ".bmp", true}, {"Boom.wAv", "WAV", true},
                    {"bmp", ".bmp", false}, {"sky.bmpx", ".bmp", false}, {"", "", true}, {"x", "", true}};
-    for (auto& e : endings) EXPECT_EQ(ends_with_nocase(e.name, e.suffix), e.ends) << e.name << " " << e.suffix;
+    for (const auto& e : endings) EXPECT_EQ(ends_with_nocase(e.name, e.suffix), e.ends) << e.name << " " << e.suffix;
 
     char c = 'Q';
     xchr_to_lower(&c);
@@ -177,7 +177,7 @@ TEST_F(StringHelpers, KoreanMenuCoding) {
         {"  0 126 127", {1, 1, 1, 127, 2, 1}},
         {"", {}},
     };
-    for (auto& e : c) {
+    for (const auto& e : c) {
         char line[500];
         strcpy(line, e.in);
         char_string_to_int_string(line);

@@ -17,6 +17,7 @@ TEST(Tasks, EveryTaskRunsOnceAndAWaitReturnsOnlyAfterItRan) {
     std::vector<std::atomic<int>> runs(N);
     std::vector<int> seen(N, -1);
     std::vector<util_task*> tasks;
+    tasks.reserve(N);
     for (int k = 0; k < N; ++k)
         tasks.push_back(util_task_start([&runs, k] {
             if (k % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -37,6 +38,7 @@ TEST(Tasks, AWaitRunsATaskNoWorkerHasBegunOnTheWaitingThreadAndADropLeavesItUnru
     std::atomic<int> held{0};
     std::atomic<bool> release{false};
     std::vector<util_task*> holders;
+    holders.reserve(2);
     for (int k = 0; k < 2; ++k)
         holders.push_back(util_task_start([&] {
             ++held;

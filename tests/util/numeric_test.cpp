@@ -47,7 +47,7 @@ TEST(MathHelpers, EdgeCases) {
         {"min4", fltmin4(4, 3, 2, 9), 2},
         {"max4", fltmax4(4, 3, 2, 9), 9},
     };
-    for (auto& c : f) EXPECT_EQ(c.got, c.want) << c.what;
+    for (const auto& c : f) EXPECT_EQ(c.got, c.want) << c.what;
 
     const struct {
         const char* what;
@@ -74,7 +74,7 @@ TEST(MathHelpers, EdgeCases) {
         {"intmin2", intmin2(-2, 4), -2},
         {"intmax2", intmax2(-2, 4), 4},
     };
-    for (auto& c : i) EXPECT_EQ(c.got, c.want) << c.what;
+    for (const auto& c : i) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(MathHelpers, NormalsAndExchange) {
@@ -129,7 +129,7 @@ TEST(MathHelpers, ClockwiseRegion) {
         {0, 0, -10, 20, -6, 10, 0, 1},   // west, mainly south: x < xc
         {0, 0, -10, -20, -4, -10, 0, 1}, // west, mainly north: x > xc
     };
-    for (auto& e : c)
+    for (const auto& e : c)
         EXPECT_EQ(inside_cw_reg(e.x1, e.z1, e.x2, e.z2, e.x, e.z, e.dis), e.want)
             << e.x1 << "," << e.z1 << " -> " << e.x2 << "," << e.z2 << " at " << e.x << "," << e.z;
 }

@@ -134,7 +134,7 @@ TEST_F(Prefs, GeneralFileByteByByteAndBack) {
         int32_t v;
     } ints[] = {{5, 0x11}, {9, 1},   {29, 0},  {33, 5},  {41, 7},  {45, 0},   {49, 3},
                 {53, 100}, {109, 114}, {113, 200}, {365, 263}, {369, 0}, {373, 1}};
-    for (auto& e : ints) EXPECT_EQ(i32_at(b, e.off), e.v) << "offset " << e.off;
+    for (const auto& e : ints) EXPECT_EQ(i32_at(b, e.off), e.v) << "offset " << e.off;
     EXPECT_EQ(b.substr(13, 16), std::string("192.168.1.20\0\0\0\0", 16));
     EXPECT_EQ(f32_at(b, 37), 123456.5f);
     EXPECT_EQ(f32_at(b, 429), -1.0f);
@@ -175,7 +175,7 @@ TEST_F(Prefs, DisplayFileWritesTheRequestAndReadsIntoUse) {
         float want_x, want_y;
     } c[] = {{800, 600, 1024, 768},     {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900},
              {1600, 99999, 1600, 768}, {NAN, 1024, 1024, 1024},  {1280, -NAN, 1280, 768}};
-    for (auto& e : c) {
+    for (const auto& e : c) {
         prefs_defaults::start_up();
         put_file(RES, display_file(e.x, e.y, 24, 0, 2));
         ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 1);
@@ -208,9 +208,9 @@ TEST_F(Prefs, DamagedFilesKeepTheDefaultsAndAreRepaired) {
         {"general cut in its version", GEN, "i\x80\x02", 549},
         {"general cut in its payload", GEN, good_gen.substr(0, 300), 549},
         {"display cut in its payload", RES, display_file(1280, 1024, 32, 0, 3).substr(0, 20), 25},
-        {"foreign display", RES, "MZ\x90\x00", 25},
+        {"foreign display", RES, "MZ\x90", 25},
     };
-    for (auto& e : c) {
+    for (const auto& e : c) {
         prefs_defaults::start_up();
         alerts_seen().clear();
         put_file(e.name, e.content);
@@ -252,7 +252,7 @@ TEST_F(Prefs, FieldsFromTheFileStayInTheirBounds) {
     const struct {
         int stored, want;
     } lang[] = {{0, 0}, {5, 5}, {6, -1}, {1000000, -1}, {-1, -1}, {-77, -1}};
-    for (auto& e : lang) {
+    for (const auto& e : lang) {
         put_file(RES, display_file(1024, 768, 16, 1, e.stored));
         ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 1);
         EXPECT_EQ(mnw.lang, e.want) << e.stored;

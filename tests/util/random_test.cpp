@@ -23,6 +23,7 @@ TEST(Random, TableHoldsTheFirstThousandDrawsOnEveryRun) {
     // Before anything else draws, the table takes draws 1..1000 from state 1.
     lcg g{1};
     std::vector<int> first;
+    first.reserve(1000);
     for (int i = 0; i < 1000; i++) first.push_back(g.next());
     const int known[5] = {16838, 5758, 10113, 17515, 31051};
     for (int i = 0; i < 5; i++) EXPECT_EQ(first[i], known[i]) << i;
@@ -38,7 +39,7 @@ TEST(Random, TableHoldsTheFirstThousandDrawsOnEveryRun) {
         float v;
     } given[] = {{0, 0.5138193f}, {1, 0.1757080f}, {2, 0.3086028f}, {3, 0.5344782f},
                  {4, 0.9475355f}, {5, 0.1717105f}, {999, 0.5677096f}};
-    for (auto& c : given) EXPECT_NEAR(flt_seedrand(0, 1, c.i), c.v, 1e-7) << c.i;
+    for (const auto& c : given) EXPECT_NEAR(flt_seedrand(0, 1, c.i), c.v, 1e-7) << c.i;
 }
 
 TEST(Random, DrawsFollowTheGeneratorAndScaleByTheRules) {

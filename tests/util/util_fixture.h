@@ -41,10 +41,10 @@ struct UtilTest : ::testing::Test {
 
     static std::string chars(size_t n, char c = 'x') { return std::string(n, c); }
 
-    void put_file(const std::string& name, const std::string& bytes) {
+    void put_file(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir + name, std::ios::binary) << bytes;
     }
-    std::string file_bytes(const std::string& name) {
+    std::string file_bytes(const std::string& name) const {
         std::ifstream f(dir + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     }

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
         if (a == "--help") {
             fputs(k_usage, stdout);
             return 0;
-        } else if (a == "--quiet") {
+        }
+        if (a == "--quiet") {
             quiet = true;
         } else if (a == "--address" && has_value) {
             address = argv[++k];

@@ -286,7 +286,7 @@ int online_server::side_for_newcomer() const {
 }
 
 void online_server::send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
-                         std::vector<outgoing>& out) const {
+                         std::vector<outgoing>& out) {
     out.push_back({to.addr, to.port, frame(tag, index, pk, payload, len, to.text)});
 }
 
@@ -443,7 +443,7 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
         line += ": ";
         line.append(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), size_t(len)));
         if (line.size() > CHAT_LINE) line.resize(CHAT_LINE);
-        clean_chat_line(&line[0], line.size());
+        clean_chat_line(line.data(), line.size());
         for (const player& q : players_)
             if (&q != p && q.in_battle && answering(q, now))
                 send(q, "MESS", 0, '0', reinterpret_cast<const uint8_t*>(line.c_str()), int(line.size()) + 1, out);

@@ -135,7 +135,7 @@ public:
 
 private:
     player* find(uint32_t addr, int port);
-    bool answering(const player& p, double now) const { return now - p.last_echo <= ANSWER_WINDOW; }
+    static bool answering(const player& p, double now) { return now - p.last_echo <= ANSWER_WINDOW; }
     // The number in the time field of the ping to addr:port in the period `period`.
     uint32_t ping_code(uint32_t addr, int port, int64_t period) const;
     // "I am receiving!" and a ping to addr:port, addressed to the server as `server_text` names it.
@@ -155,8 +155,8 @@ private:
     // Whether a place of addr was given to a newcomer less than two holds ago.
     bool gave_away_recently(uint32_t addr, double now) const;
     void note_over_budget(player& p);
-    void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
-              std::vector<outgoing>& out) const;
+    static void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
+                     std::vector<outgoing>& out);
     void send_settings(const player& p, std::vector<outgoing>& out) const;
 
     options opt_;

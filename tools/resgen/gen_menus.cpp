@@ -194,7 +194,7 @@ void generate(const std::string& root) {
         resgen::write_text(root + "/menus/" + lang.folder + "/Quarrant.txt", m);
 
         std::string t = header();
-        for (auto& [slot, text] : lang.texts) t += std::to_string(slot) + " " + text + "\n";
+        for (const auto& [slot, text] : lang.texts) t += std::to_string(slot) + " " + text + "\n";
         t += "-1\n";
         resgen::write_text(root + "/text/" + lang.folder + "/Quarrant.txt", t);
     }

@@ -20,6 +20,7 @@
 #include "net/net_services.h"
 #include "online_server.h"
 #include "platform/plat_net.h"
+#include "records/shell_records.h"
 #include "support/spawn.h"
 
 using namespace netplay;
@@ -173,9 +174,9 @@ private:
 // is typed again on the two-machine screen, or when the online lobby is entered again.
 TEST(PortBinding, TheGameKeepsItsScreenWhileThePortIsHeld) {
     struct Case { const char* role; int screen; };
-    for (const Case& c : {Case{"retype", 2}, Case{"reenter", 1}}) {
+    for (const Case& c : {Case{"retype", SCR_MULTIPLAYER}, Case{"reenter", SCR_VIRTWORLD}}) {
         SCOPED_TRACE(c.role);
-        const bool online = c.screen == 1;
+        const bool online = c.screen == SCR_VIRTWORLD;
         const std::string own = address(1), peer = online ? address(3) : address(2);
         int stage = 0;
         int holder = bind_here(own, &stage);

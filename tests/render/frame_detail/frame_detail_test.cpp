@@ -79,7 +79,7 @@ Drawing draw(int k, bool detail) {
     for (size_t p = 0; p < radar.size(); p += 3) {
         const int id = radar[p] | radar[p + 1] << 8 | radar[p + 2] << 16;
         if (id > 0 && id <= OBJ_MAX + ATAW_SLOTS) ++d.radar_px[size_t(id - 1)], d.radar_owner[p / 3] = id;
-        d.radar_lit[p / 3] = radar_lines[p] != 0 || radar_lines[p + 1] != 0 || radar_lines[p + 2] != 0;
+        d.radar_lit[p / 3] = char(radar_lines[p] != 0 || radar_lines[p + 1] != 0 || radar_lines[p + 2] != 0);
     }
     d.machine.assign(machines.size() / 3, -1);
     for (size_t p = 0; p < machines.size(); p += 3) {

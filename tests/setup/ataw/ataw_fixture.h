@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         MACIBM_set_constants();
         mnw.prd = 0.1f;
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         sta1.a = 0;
         ast[0].tech_wpn = 17;
         reset_slots();

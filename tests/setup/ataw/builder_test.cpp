@@ -166,7 +166,7 @@ TEST_F(Builder, StoresPilotTeamAndFreshState) {
     EXPECT_EQ(ata2[2].ellipse_y > 0, true);
 
     // the online world keeps the server's team
-    sta2.game_type = 3;
+    sta2.game_type = GAME_ONLINE;
     ata2[4].team = 0;
     build_slot(4, 1, {1, 1});
     EXPECT_EQ(ata2[4].team, 0);
@@ -182,7 +182,7 @@ TEST_F(Builder, RebuildWipesBattleStateAndClassMinusOneEmptiesTheSlot) {
     EXPECT_STREQ(ata1[0].ip_add, "10.1.2.3");
 
     ata1[0].x = 1234;
-    ata1[0].integrity = -999.9f;
+    ata1[0].integrity = DESTROYED_INTEGRITY;
     ata2[0].fail_gyro1 = 1;
     ata2[0].vx_wrl = 5;
     ata2[0].wpn_ammo[0] = 3;

@@ -264,6 +264,7 @@ void expect_sound_machine(int a, const std::string& what) {
 
 TEST_F(Geometry, EveryClassBuildsASoundMesh) {
     std::vector<loadout> cases;
+    cases.reserve(NUM_CLASSES);
     for (int c = 0; c < NUM_CLASSES; c++) cases.push_back({c, {}});
     // a few loadouts: every weapon shape somewhere, the largest mesh, mixed pods and guns
     cases.push_back({0, {1, 3}});

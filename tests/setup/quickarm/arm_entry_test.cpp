@@ -18,11 +18,11 @@ namespace {
 
 class ArmEntry : public quicktest::SlotsTest {
 protected:
-    void fleet(const std::vector<int>& classes)
+    static void fleet(const std::vector<int>& classes)
     {
         for (size_t i = 0; i < classes.size(); i++) set_ataw_geo((int)i, classes[i]);
     }
-    std::vector<int> types(int from, int to) const
+    static std::vector<int> types(int from, int to)
     {
         std::vector<int> t;
         for (int a = from; a <= to; a++) t.push_back(ata2[a].type);
@@ -43,7 +43,7 @@ TEST_F(ArmEntry, QuickGameOpposingForce)
         {5, {9}, {15, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 17},
         {0, {4, 4}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 8},
     };
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
@@ -64,7 +64,7 @@ TEST_F(ArmEntry, QuickGameOpposingForce)
 TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
 {
     // two-machine game: the peer fills slots 10..19 itself
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     fleet({3, 3});
     for (int a = 10; a < 14; a++) set_ataw_geo(a, 5);
     sta1.difficulty = 5;
@@ -75,7 +75,7 @@ TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
     EXPECT_EQ(ast[0].tech_wpn, 17);  // the whole arsenal between two machines
 
     // online world: only the local slot 0 stays
-    sta2.game_type = 3;
+    sta2.game_type = GAME_ONLINE;
     for (int a = 0; a < 20; a++) set_ataw_geo(a, a < 3 ? 8 : -1);
     start_armataw();
     EXPECT_EQ(ata2[0].type, 8);
@@ -89,7 +89,8 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore)
         int game_type;
         int left;
         bool fleet_screen;  // entering the fleet screen, else the loadout screen
-    } cases[] = {{2, 1, true}, {2, 8, false}, {3, 1, true}, {3, 8, false}};
+    } cases[] = {{GAME_TWO_MACHINE, 1, true}, {GAME_TWO_MACHINE, 8, false}, {GAME_ONLINE, 1, true},
+                 {GAME_ONLINE, 8, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game type " << c.game_type << ", left " << c.left);
         sta2.game_type = c.game_type;
@@ -105,7 +106,7 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore)
         EXPECT_EQ(ata2[0].wpn_opt[0], 17);
     }
     // a quick game and a campaign keep their own levels
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     ast[0].tech_wpn = 3;
     start_quickprefs();
     EXPECT_EQ(ast[0].tech_wpn, 3);
@@ -113,7 +114,7 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore)
 
 TEST_F(ArmEntry, CampaignChangesNothing)
 {
-    sta2.game_type = 1;
+    sta2.game_type = GAME_STRATEGIC;
     fleet({4, 2});
     set_ataw_geo(10, 13);
     set_ataw_geo(11, 14);
@@ -125,7 +126,7 @@ TEST_F(ArmEntry, CampaignChangesNothing)
 
 TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides)
 {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     ast[0].tech_wpn = 17;
     fleet({1, 2, 1});
     set_ataw_geo(12, 1);  // the peer's Atlantic on this machine
@@ -155,7 +156,7 @@ TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides)
 
 TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam)
 {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     fleet({3, 3});
     set_ataw_geo(10, 9);  // the peer's Titanic is not ours
     EXPECT_FLOAT_EQ(quick_fleet_mass(), 158400.0f);

@@ -201,7 +201,7 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
 
 TEST_F(ArmScreen, TwoMachineFleetCapAndChat)
 {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     ast[0].tech_wpn = 17;
     for (int a = 0; a < 3; a++) set_ataw_geo(a, 9);  // three Titanics, far over 500000 kg
     set_ataw_geo(10, 9);                             // the peer's, not counted
@@ -220,10 +220,10 @@ TEST_F(ArmScreen, BackButtonByGameType)
 {
     // the campaign goes back to its briefing, every other game to the fleet picker
     struct { int game_type; const char* back; const char* not_back; } rows[] = {
-        {0, "Quick Game", "Mission Briefing"},
-        {1, "Mission Briefing", "Quick Game"},
-        {2, "Quick Game", "Mission Briefing"},
-        {3, "Quick Game", "Mission Briefing"},
+        {GAME_QUICK, "Quick Game", "Mission Briefing"},
+        {GAME_STRATEGIC, "Mission Briefing", "Quick Game"},
+        {GAME_TWO_MACHINE, "Quick Game", "Mission Briefing"},
+        {GAME_ONLINE, "Quick Game", "Mission Briefing"},
     };
     set_ataw_geo(0, 1);
     for (auto& r : rows) {

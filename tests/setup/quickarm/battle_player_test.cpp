@@ -127,7 +127,7 @@ void play(int frame) {
     case 4:  // the battle: a second of it to settle, then full throttle
         walk.wait_for("a second of battle");
         if (!walk.shown(SCR_BATTLE, frame) || battle_time < 1) break;
-        walk.check(sta2.game_type == 0 && ata2[0].type == 8, "a quick game with the player's Galaxy");
+        walk.check(sta2.game_type == GAME_QUICK && ata2[0].type == 8, "a quick game with the player's Galaxy");
         walk.check(ata1[0].integrity > 0, "the player's machine stands");
         key('9');
         mark();

@@ -158,8 +158,8 @@ std::vector<Text> screen_texts()
     const int clicked = mnw.mouse_clicked;
     mnw.mouse_clicked = 0;
     std::vector<Text> t = texts([] {
-        if (mnw.win_mode == 4) handle_quickprefs();
-        if (mnw.win_mode == 7) handle_armataw();
+        if (mnw.win_mode == SCR_QUICKPREFS) handle_quickprefs();
+        if (mnw.win_mode == SCR_ARMATAW) handle_armataw();
     });
     mnw.mouse_clicked = clicked;
     return t;
@@ -171,7 +171,7 @@ void play(int frame)
     const int since = walk.since(frame);
     switch (walk.step) {
     case 0:  // the title screen, then its Quick Game button
-        if (mnw.win_mode == 10 && since >= 20) {
+        if (mnw.win_mode == SCR_INTRO && since >= 20) {
             save(grab(), "1_title");
             walk.check(make_planets_with_a_broken_one(), "a planets folder with a damaged planet");
             // from here until the damaged planet has been seen, alerts are noted instead of shown:
@@ -185,7 +185,7 @@ void play(int frame)
         }
         break;
     case 1:  // Quick Game: two ATAWs, then the planet one row below the current one (or above it)
-        if (mnw.win_mode != 4 || since < 10) break;
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
         {
             const auto t = screen_texts();
             walk.check(count(t, "WING  :") == 5, "five fleet rows");
@@ -247,13 +247,13 @@ void play(int frame)
             walk.check(shown == 1, "one notice says the mission file cannot be read");
             walk.check(std::string(sta1.pla_name) == planet_before, "the planet chosen before is kept");
             walk.check(std::string(world_built_planet()) == planet_before, "its world stays loaded");
-            walk.check(mnw.win_mode == 4, "the game goes on on the Quick Game screen");
+            walk.check(mnw.win_mode == SCR_QUICKPREFS, "the game goes on on the Quick Game screen");
         }
         click(862 + 72, 14);  // "    Arm ATAW     "
         walk.next(frame);
         break;
     case 6:  // Arm ATAW: note the mass, change the weapon on mount 2
-        if (mnw.win_mode != 7 || since < 10) break;
+        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
         walk.check(sta1.a == 0, "the lowest slot of the team is piloted");
         {
             // the title battle may have left more of the fleet rows filled: size from what is there
@@ -303,14 +303,14 @@ void play(int frame)
         walk.next(frame);
         break;
     case 8:
-        if (mnw.win_mode != 4 || since < 10) break;
+        if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
         walk.check(ata2[0].type == 1 && ata2[1].type == 2, "the fleet is kept");
         save(grab(), "4_quick_game_again");
         click(862 + 72, 14);
         walk.next(frame);
         break;
     case 9:
-        if (mnw.win_mode != 7 || since < 10) break;
+        if (mnw.win_mode != SCR_ARMATAW || since < 10) break;
         walk.check(ata2[0].wpn_opt[1] == new_weapon, "the loadout is kept");
         save(grab(), "5_arm_ataw_again");
         walk.finish(frame);

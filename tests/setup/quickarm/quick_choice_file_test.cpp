@@ -150,7 +150,7 @@ TEST_F(QuickChoiceFile, AGoodWriteReadsBack) {
     ASSERT_EQ(quick_choice_write(file), 1);
     EXPECT_EQ(read_whole(file).size(), QUICK_CHOICE_BYTES);
     EXPECT_FALSE(exists(std::string(file) + ".tmp"));
-    ata2[0].type = 9;
+    ata2[0].type = CLASS_TITANIC;
     sta1.time_of_day = 0;
     quick_choice_forget();
     ASSERT_EQ(quick_choice_read(file), 1);

@@ -87,7 +87,7 @@ TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot)
     EXPECT_EQ(ata2[2].type, 3);
     EXPECT_EQ(sta1.a, 2);
     // row 4 "|none" empties the slot and still makes it the player's
-    ata2[3].type = 5;
+    ata2[3].type = CLASS_MARATHON;
     click(350, 684);
     EXPECT_EQ(ata2[3].type, -1);
     EXPECT_EQ(sta1.a, 3);
@@ -104,7 +104,7 @@ TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide)
     // in slots 10 and 11.  Emptying row 5 makes it the player's slot: the aliens must not become
     // the player's team, or the way on to Arm ATAW pilots an alien and the fleet mass counts them.
     planet("alpha");
-    for (int gt : {0, 2}) {
+    for (int gt : {GAME_QUICK, GAME_TWO_MACHINE}) {
         SCOPED_TRACE(gt);
         sta2.game_type = gt;
         for (int a = 0; a < 20; a++) {
@@ -128,11 +128,11 @@ TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide)
 
 TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
 {
-    sta2.game_type = 3;
+    sta2.game_type = GAME_ONLINE;
     // the lobby's planet, from the game's own planets (read, not changed)
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     C_to_C("proving_grounds", sta1.pla_name);
-    ata2[0].type = 8;
+    ata2[0].type = CLASS_GALAXY;
     set_ataw_geo(0, 8);
     auto t = frame();
     EXPECT_EQ(count(t, "WING  :"), 1) << dump(t);
@@ -217,10 +217,10 @@ TEST_F(QuickScreen, EmptyPlanetsFolderShowsNoPlanet)
 
 TEST_F(QuickScreen, TwoMachineFleetMassLine)
 {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     planet("alpha");
-    ata2[0].type = 3;
-    ata2[1].type = 3;
+    ata2[0].type = CLASS_HURON;
+    ata2[1].type = CLASS_HURON;
     frame();
     auto t = frame();
     const Text* total = find(t, "APPROX TOTAL FLEET MASS:");
@@ -232,7 +232,7 @@ TEST_F(QuickScreen, TwoMachineFleetMassLine)
     EXPECT_EQ(find(t, "Intro"), nullptr);  // back leads to the two-machine set-up
     EXPECT_NE(find(t, "Single MultiPlay"), nullptr);
 
-    ata2[2].type = 9;
+    ata2[2].type = CLASS_TITANIC;
     frame();
     t = frame();
     EXPECT_TRUE(in_colour(find(t, "APPROX TOTAL FLEET MASS:"), 72));
@@ -241,14 +241,14 @@ TEST_F(QuickScreen, TwoMachineFleetMassLine)
     EXPECT_TRUE(in_colour(find(t, "You have selected too many or too heavy ATAWs."), 54));
 
     // the quick game has no cap to show
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     t = frame();
     EXPECT_EQ(find(t, "APPROX TOTAL FLEET MASS:"), nullptr);
 }
 
 TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
 {
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     planet("alpha");
     planet("beta");
     C_to_C("beta", sta1.pla_name);
@@ -269,7 +269,7 @@ TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
     EXPECT_EQ(g_net_sent.count, 1);
 
     // the quick game has no peer to tell
-    sta2.game_type = 0;
+    sta2.game_type = GAME_QUICK;
     g_net_sent = {};
     click(700, 573 - 20 + 5);
     EXPECT_STREQ(sta1.pla_name, "beta");
@@ -344,7 +344,7 @@ TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother)
 TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)
 {
     planet("alpha");
-    ata2[0].type = 4;
+    ata2[0].type = CLASS_AGAMEMNON;
     auto t = frame();
     t = frame();
     EXPECT_EQ(count_exact(t, "Agamemnon"), 6) << dump(t);  // five row labels and the preview's caption

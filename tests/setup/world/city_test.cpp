@@ -101,7 +101,7 @@ TEST(City, SuspendedBlocksNeedTheirSideCells) {
     world_clear_objects();
     world_auto_city(1);
     for (int o = 0; o < obj_max_use; ++o) {
-        if (strcmp(obj_name[o], "suspended") && strcmp(obj_name[o], "boookends")) continue;
+        if (strcmp(obj_name[o], "suspended") != 0 && strcmp(obj_name[o], "boookends") != 0) continue;
         const int i = int(std::lround(obj_xyzpa[o][0] / 50)), j = int(std::lround(-obj_xyzpa[o][2] / 50));
         for (int a : {-2, -1, 1, 2}) EXPECT_EQ(avail[i + a][j], 0);
     }
@@ -185,7 +185,7 @@ TEST(Camouflage, ASmallPatternCoversTheWholeAreaAndLeavesNothingOfTheLastPlanet)
             for (int c = 0; c < 3; ++c) camo[(size_t(j) * 16 + i) * 3 + c] = (unsigned char)((i + j) % 2 ? 200 : 100);
     world_camo_from_rgb(camo.data(), 16, 16);
     const int at[][2] = {{0, 0}, {1, 0}, {16, 0}, {17, 3}, {255, 255}, {256, 0}, {300, 200}, {511, 255}, {511, 254}};
-    for (auto& p : at) {
+    for (const auto& p : at) {
         SCOPED_TRACE(testing::Message() << p[0] << "," << p[1]);
         const float want = ((p[0] + p[1]) % 2 ? 200 : 100) / 255.0f;
         for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(camo_paint[p[0]][p[1]][c], want);

@@ -15,7 +15,7 @@ TEST(Ground, APlaneIsReproducedExactlyInBothTriangles) {
         for (int j = 0; j < GRID_N; ++j) set_height(i, j, 100 + 0.1f * planexyz[i][j][0] - 0.05f * planexyz[i][j][2]);
     msc.over_obs = 0;
     const float pts[][2] = {{1010, -2010}, {1040, -2040}, {1025, -2025}, {25500, -25500}, {0, 0}};
-    for (auto& p : pts)
+    for (const auto& p : pts)
         EXPECT_NEAR(find_local_y(-1, p[0], p[1], "test"), 100 + 0.1f * p[0] - 0.05f * p[1], 1e-2) << p[0];
 }
 

@@ -10,7 +10,7 @@ void standard_slots() {
     const int code[7] = {LU_WATER, LU_FLAT, LU_FLAT2, LU_HILL, LU_CITY, LU_BLOCK, LU_TOWER};
     for (int s = 0; s < 7; ++s) {
         con.tex_of_use[code[s]] = s;
-        con.tex_is_water[s] = s == 0;
+        con.tex_is_water[s] = char(s == 0);
     }
     con.num_land_texes = 7;
 }

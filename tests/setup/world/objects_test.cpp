@@ -20,7 +20,7 @@ protected:
         alerts().install();
     }
     void TearDown() override { alerts().remove(); }
-    int place(const char* name, float i, float j, float psi, float h) {
+    static int place(const char* name, float i, float j, float psi, float h) {
         add_object(name, i, j, psi, h);
         return obj_max_use - 1;
     }
@@ -41,7 +41,7 @@ TEST_F(ObjectFile, OneSectionOfEachKind) {
     ASSERT_EQ(world_parse_object(o, kFixture, "fixture"), 1);
     EXPECT_TRUE(alerts().entries.empty());
     ASSERT_EQ(obj_sections[o], 4);
-    const int kinds[4] = {1, 2, 4, 8};
+    const int kinds[4] = {SECTION_POINT, SECTION_LINE, SECTION_BOX, SECTION_ROUND};
     for (int s = 0; s < 4; ++s) EXPECT_EQ(obj_sectype[o][s], kinds[s]);
     // point: heading 90 turns model +x into world +z; origin (5000, 25, -10000)
     const float* p = point_xyz_rgb[obj_geo_index[o][0]];

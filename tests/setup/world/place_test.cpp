@@ -21,9 +21,9 @@ protected:
             ata2[a].bnd_box[0][2] = -2.5f;
             ata1[a].the = ata1[a].phi = 0;
         }
-        sta2.game_type = 0;
+        sta2.game_type = GAME_QUICK;
         sta2.drop_dis = 2500;
-        mnw.win_mode = 4;
+        mnw.win_mode = SCR_QUICKPREFS;
         sta1.a = 0;
         msc.over_obs = 0;
         alerts().install();
@@ -32,8 +32,8 @@ protected:
 };
 
 TEST_F(Place, PlayerFleetStandsAbreastFacingTheEnemy) {
-    for (int a = 0; a < 5; ++a) ata2[a].type = 2;
-    ata2[10].type = 3;
+    for (int a = 0; a < 5; ++a) ata2[a].type = CLASS_OLYMPIC;
+    ata2[10].type = CLASS_HURON;
     sta1.a = 2;
     world_place_sides();
     const float x0 = sta2.fix_xyz[0][0], z0 = sta2.fix_xyz[0][2];
@@ -41,7 +41,7 @@ TEST_F(Place, PlayerFleetStandsAbreastFacingTheEnemy) {
     EXPECT_NEAR(std::hypot(x1 - x0, z1 - z0), 2500, 0.5);
     const float psi = ata1[2].psi;
     EXPECT_NEAR(std::fmod(std::atan2(x1 - x0, z0 - z1) * 180 / M_PI + 360, 360), psi, 1e-2);
-    const float rx = std::sin((psi + 90) * M_PI / 180), rz = -std::cos((psi + 90) * M_PI / 180);
+    const float rx = float(std::sin((psi + 90) * M_PI / 180)), rz = float(-std::cos((psi + 90) * M_PI / 180));
     for (int a = 0; a < 5; ++a) {
         SCOPED_TRACE(a);
         EXPECT_NEAR(ata1[a].x, x0 + rx * 50 * (a - 2), 1e-2);
@@ -60,7 +60,7 @@ TEST_F(Place, PlayerFleetStandsAbreastFacingTheEnemy) {
 }
 
 TEST_F(Place, ComputerSlotsAtOnePointAreMovedApart) {
-    ata2[10].type = ata2[11].type = 5;
+    ata2[10].type = ata2[11].type = CLASS_MARATHON;
     world_place_sides();
     const float x1 = sta2.fix_xyz[1][0], z1 = sta2.fix_xyz[1][2];
     EXPECT_NEAR(ata1[10].x, x1, 1e-3);       // direction 0: x unchanged
@@ -68,7 +68,7 @@ TEST_F(Place, ComputerSlotsAtOnePointAreMovedApart) {
     EXPECT_FLOAT_EQ(ata1[11].x, x1);         // exactly 150 m from slot 10 now: stays
     EXPECT_FLOAT_EQ(ata1[11].z, z1);
     // two-machine games leave the far side where the network puts it
-    sta2.game_type = 2;
+    sta2.game_type = GAME_TWO_MACHINE;
     ata1[11].x = 1234;
     world_place_sides();
     EXPECT_FLOAT_EQ(ata1[11].x, 1234);
@@ -79,15 +79,15 @@ TEST_F(Place, TwoMachineHalvesComeFromTheAddressChecksums) {
     EXPECT_EQ(world_address_checksum("10.0.0.1"), 7);
     EXPECT_EQ(world_address_checksum("+-9"), 0 * 1 + -1 * 1 + 9 * 2);
     struct Case { const char* us; const char* them; int win_mode; float lo, hi; } cases[] = {
-        {"10.0.0.2", "10.0.0.1", 0, 0.525f, 0.6f},
-        {"10.0.0.1", "10.0.0.2", 0, 0.4f, 0.475f},
-        {"10.0.0.1", "10.0.0.1", 0, 0.25f, 0.75f},
-        {"10.0.0.2", "10.0.0.1", 4, 0.25f, 0.75f},  // the Quick Game preview keeps the default
+        {"10.0.0.2", "10.0.0.1", SCR_BATTLE, 0.525f, 0.6f},
+        {"10.0.0.1", "10.0.0.2", SCR_BATTLE, 0.4f, 0.475f},
+        {"10.0.0.1", "10.0.0.1", SCR_BATTLE, 0.25f, 0.75f},
+        {"10.0.0.2", "10.0.0.1", SCR_QUICKPREFS, 0.25f, 0.75f},  // the Quick Game preview keeps the default
     };
-    ata2[0].type = 1;
+    ata2[0].type = CLASS_ATLANTIC;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.us << " " << c.them << " " << c.win_mode);
-        sta2.game_type = 2;
+        sta2.game_type = GAME_TWO_MACHINE;
         mnw.win_mode = c.win_mode;
         C_to_C(c.us, net.str_ipad_us);
         C_to_C(c.them, net.str_ipad_them[1]);
@@ -96,7 +96,7 @@ TEST_F(Place, TwoMachineHalvesComeFromTheAddressChecksums) {
             const float fi = sta2.fix_xyz[0][0] / 50, fj = -sta2.fix_xyz[0][2] / 50;
             EXPECT_GE(fi, int(512 * c.lo));
             EXPECT_LE(fi, int(512 * c.hi));
-            const float jlo = c.win_mode == 0 ? 0.4f : 0.25f, jhi = c.win_mode == 0 ? 0.6f : 0.75f;
+            const float jlo = c.win_mode == SCR_BATTLE ? 0.4f : 0.25f, jhi = c.win_mode == SCR_BATTLE ? 0.6f : 0.75f;
             EXPECT_GE(fj, int(512 * jlo));
             EXPECT_LE(fj, int(512 * jhi));
         }
@@ -104,9 +104,9 @@ TEST_F(Place, TwoMachineHalvesComeFromTheAddressChecksums) {
 }
 
 TEST_F(Place, OnlineTeamsGetTheirHalfAndANotice) {
-    sta2.game_type = 3;
-    mnw.win_mode = 0;
-    ata2[0].type = 8;
+    sta2.game_type = GAME_ONLINE;
+    mnw.win_mode = SCR_BATTLE;
+    ata2[0].type = CLASS_GALAXY;
     for (int team : {0, 1, 7}) {
         SCOPED_TRACE(team);
         alerts().entries.clear();
@@ -136,8 +136,8 @@ TEST_F(Place, ThePoorestDropPointStillBeatsTheCorner) {
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < GRID_N; ++j) planexyz[i][j][1] = float((i * 7 + j * 13) % 50) * 300;
     sta2.fix_xyz[0][0] = sta2.fix_xyz[0][2] = 0;  // what an earlier battle may have left
-    ata2[0].type = 1;
-    ata2[10].type = 1;
+    ata2[0].type = CLASS_ATLANTIC;
+    ata2[10].type = CLASS_ATLANTIC;
     world_place_sides();
     const float fi = sta2.fix_xyz[0][0] / 50, fj = -sta2.fix_xyz[0][2] / 50;
     EXPECT_GE(fi, 128); EXPECT_LE(fi, 384);
@@ -151,7 +151,7 @@ TEST_F(Place, ThePoorestDropPointStillBeatsTheCorner) {
 }
 
 TEST_F(Place, TheEnemyPointStaysOnTheGridAndOffTheWater) {
-    ata2[0].type = 1;
+    ata2[0].type = CLASS_ATLANTIC;
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < GRID_N; ++j)
             if (i < 200) landuse[i][j] = LU_WATER;
@@ -182,14 +182,15 @@ TEST_F(Place, MachinesStartClearOfTheBuildingsOfACity) {
         for (int k = 0; k < 6; ++k) ata2[a].bnd_box[0][k] = ata2[a].bnd_box[1][k] = box[k];
     }
     struct Case { int game_type; const char* us; const char* them; } cases[] = {
-        {0, "", ""}, {2, "10.0.0.1", "10.0.0.2"}, {2, "10.0.0.2", "10.0.0.1"}};
+        {GAME_QUICK, "", ""}, {GAME_TWO_MACHINE, "10.0.0.1", "10.0.0.2"}, {GAME_TWO_MACHINE, "10.0.0.2", "10.0.0.1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game type " << c.game_type << " " << c.us);
         sta2.game_type = c.game_type;
-        mnw.win_mode = 0;
+        mnw.win_mode = SCR_BATTLE;
         C_to_C(c.us, net.str_ipad_us);
         C_to_C(c.them, net.str_ipad_them[1]);
-        for (int a = 0; a < 20; ++a) ata2[a].type = (a < 5 || (c.game_type == 0 && a >= 10 && a < 15)) ? 1 : -1;
+        for (int a = 0; a < 20; ++a)
+            ata2[a].type = (a < 5 || (c.game_type == GAME_QUICK && a >= 10 && a < 15)) ? 1 : -1;
         sta1.a = 2;
         for (int round = 0; round < 5; ++round) {
             world_place_sides();

@@ -59,13 +59,13 @@ protected:
         set_paths(std::string(app) + "Quarrant Resources:planets:");
         mnw.tres = 5;
         mnw.prd = 0.1f;
-        mnw.win_mode = 4;
-        sta2.game_type = 0;
+        mnw.win_mode = SCR_QUICKPREFS;
+        sta2.game_type = GAME_QUICK;
         sta2.drop_dis = 2500;
         sta1.a = 0;
         for (int a = 0; a < 20; ++a) ata2[a].type = -1;
         for (int a : {0, 1, 2, 10, 11}) {
-            ata2[a].type = 1;
+            ata2[a].type = CLASS_ATLANTIC;
             ata2[a].bnd_box[0][2] = -3;
         }
         alerts().install();
@@ -330,7 +330,7 @@ TEST_F(WorldLoad, ANoticeRaisedWhileLoadingLeavesTheWorldIdentical) {
         world_texbmp(-100, 50, -104, elev.c_str(), &dx, &dy);
         ASSERT_EQ(dx, GRID_N);
         if (heights == &noticed) {
-            MACIBM_startwind(996, "alert");
+            MACIBM_startwind(WIN_ALERT, "alert");
             MACIBM_startwind(0, "alert closed");
         }
         world_terrain_from_rgb(scratch_array, 1000.0);
@@ -518,7 +518,7 @@ TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
     const std::string src = res_root() + "planets/ter_h_tundra/";
     run("rm -rf '" + dir + "' && cp -r '" + src + "' '" + dir + "'");
     for (const char* f : {"_colors.BMP", "_elev.BMP", "_camo.BMP"})
-        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f + "'");
+        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f + "'");  // NOLINT(performance-inefficient-string-concatenation): a command a file
     run("cd '" + dir + "terrain' && for f in ter_h_tundra*; do mv \"$f\" \"storm${f#ter_h_tundra}\"; done");
     set_paths(base);
     auto write_mission = [&](const char* chance) {

@@ -18,7 +18,7 @@ struct AlertLog {
     struct Entry { std::string l1, l2, l3, l4; int type; };
     std::vector<Entry> entries;
     void install();
-    void remove();
+    static void remove();
     bool has(const std::string& first_line) const;
 };
 AlertLog& alerts();

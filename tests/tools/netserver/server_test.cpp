@@ -337,7 +337,7 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
     // 200 m up), an address that is nobody's, none at all, or the sender's own from another port
     struct Forged { const char* what; int who; const char* ip; float integrity; int port; };
     const Forged forged[] = {
-        {"player 2 for player 3, destroyed", 2, "127.0.0.3", -999.9f, PORT},
+        {"player 2 for player 3, destroyed", 2, "127.0.0.3", DESTROYED_INTEGRITY, PORT},
         {"player 3 for player 2, live", 3, "127.0.0.2", 50, PORT},
         {"player 3 for player 1, who sets up", 3, "127.0.0.1", -1, PORT},
         {"an address of nobody", 3, "forged", 50, PORT},
@@ -601,7 +601,7 @@ struct BudgetTest : fixture {
             echo(who);
         }
     }
-    std::vector<uint8_t> shot(int who, int32_t code) const {
+    static std::vector<uint8_t> shot(int who, int32_t code) {
         fire_struct f{};
         snprintf(f.ip_add_fire, 16, "%s", text_of(who).c_str());
         snprintf(f.ip_add_targ, 16, "%s", text_of(who == 1 ? 2 : 1).c_str());
