@@ -1,7 +1,29 @@
 // BMP reading and texture loading: 24-bit uncompressed BMP files become OpenGL textures under
-// fixed ids (type -100), or are copied into the work canvas scratch_array (type -101).
+// fixed ids (BMP_TO_TEXTURE, the ids in gfx/texture_ids.h), or are copied into the work canvas
+// scratch_array (BMP_TO_CANVAS).
 #pragma once
 #include <cstdio>
+
+// ---- the loader's modes and filters ------------------------------------------------------------
+// Where a read puts the picture (the `type` of the calls below).
+constexpr int BMP_TO_TEXTURE = -100;  // into texture `index` (its texels left in scratch_array)
+constexpr int BMP_TO_CANVAS = -101;   // onto the 1024-texel-wide canvas in scratch_array, RGBA
+// What the texel passes make of a texture's picture and how it goes up (the `filter_type`).  The
+// filters with alpha also pass the transparent-edge filter over it: each clear texel takes the
+// mean colour of the opaque ones round it (that of the double-byte font sheet excepted).
+constexpr int BMP_FILTER_PLAIN = -104;                 // RGB, one level
+constexpr int BMP_FILTER_MIPMAPPED = -105;             // RGB with mipmaps, each texel the mean of four
+constexpr int BMP_FILTER_KEYED = -106;                 // RGBA: magenta texels clear, the rest opaque; one level
+constexpr int BMP_FILTER_BRIGHTNESS = -107;            // RGBA: each texel as opaque as it is bright; one level
+constexpr int BMP_FILTER_KEYED_MIPMAPPED = -108;       // BMP_FILTER_KEYED with mipmaps
+constexpr int BMP_FILTER_BRIGHTNESS_MIPMAPPED = -109;  // BMP_FILTER_BRIGHTNESS with mipmaps
+// The codes run down from BMP_FILTER_PLAIN; any other is refused ("Bad filter type!").
+constexpr int BMP_FILTER_COUNT = BMP_FILTER_PLAIN - BMP_FILTER_BRIGHTNESS_MIPMAPPED + 1;
+inline bool bmp_filter_ok(int filter_type) {
+    return filter_type <= BMP_FILTER_PLAIN && filter_type >= BMP_FILTER_BRIGHTNESS_MIPMAPPED;
+}
+// RGBA texels (4 bytes) rather than RGB: the keyed and brightness filters.
+inline bool bmp_filter_alpha(int filter_type) { return filter_type <= BMP_FILTER_KEYED; }
 
 // ---- binary file layer ----------------------------------------------------------------------
 // 1 when it opened ("rb"; a regular file only, never waited for); *found: what plat_fopen found.
@@ -36,8 +58,8 @@ private:
 };
 
 // ---- loader ------------------------------------------------------------------------------------
-// type -100: make texture `index`; -101: copy into scratch_array at canvas texel
-// (index / 10000, index % 10000).  Filter codes -104 to -109.  Returns 1 when the file opened,
+// BMP_TO_TEXTURE: make texture `index`; BMP_TO_CANVAS: copy into scratch_array at canvas texel
+// (index / 10000, index % 10000).  filter_type: a BMP_FILTER_ code.  Returns 1 when the file opened,
 // 0 when it was missing (texture mode then loads a grey checkerboard).  *dx, *dy: the texel size
 // produced.  Bad files end the run with a fatal alert.
 int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
@@ -53,13 +75,13 @@ struct BmpFault {
     char path[500];
     char line[4][500];
 };
-// The same as BMP_read_texels_shown (type -100), for a bitmap that no load has to stop for: a file
+// The same as BMP_read_texels_shown (BMP_TO_TEXTURE), for a bitmap that no load has to stop for: a file
 // that is there and cannot be used raises no alert (one that cannot be opened or read, or whose
 // sides are no powers of two, which no texture can have); its report goes to *fault and the
 // stand-in of a missing bitmap (the grey checkerboard) is read in its place.  Returns 1 when the
 // file was read, 0 when the stand-in was (fault->line[0] is empty when the file is missing).
 int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault);
-// Reading ahead: a texture bitmap (type -100) that a load is about to ask for can be read on a
+// Reading ahead: a texture bitmap (BMP_TO_TEXTURE) that a load is about to ask for can be read on a
 // worker thread meanwhile.  texture: it is asked for through OGL_texbmp (else BMP_read_texels or
 // BMP_read_texels_shown).  The read itself is taken when it is asked for with the same id, filter,
 // path and texture level setting, with what it left in scratch_array; the splash line, the

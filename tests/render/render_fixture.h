@@ -14,6 +14,7 @@
 
 #include "gfx/gfx_fixture.h"
 #include "gfx/kv_bitmap.h"
+#include "gfx/texture_ids.h"
 #include "gfx/kv_graph.h"
 #include "render/kv_map_tex.h"
 #include "render/kv_view_cone.h"
@@ -49,7 +50,7 @@ inline void load_battle_textures() {
     char name[500];
     for (int k = 0; k < 10; k++) {
         C_to_C(skins[k], name);
-        OGL_texbmp(-100, 205 + k, -105, name, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_SKIN_FIRST + k, BMP_FILTER_MIPMAPPED, name, &dx, &dy);
     }
 }
 
