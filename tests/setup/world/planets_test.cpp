@@ -557,7 +557,7 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
     load_mission();
     ASSERT_TRUE(alerts().entries.empty());
     const int flat = 1, hill = 3;
-    const int flat_mask = 4000 + 14 * flat, hill_mask = 4000 + 14 * hill + 13;
+    const int flat_mask = BORDER_CELL + 14 * flat, hill_mask = BORDER_CELL + 14 * hill + 13;
     char other[500];
     C_to_C(con.tex_path[flat], other);
     other[strlen(other) - 1] = '2';  // "_flat1" -> "_flat2"
