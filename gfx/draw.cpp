@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"
 
@@ -370,9 +371,9 @@ void OGL_plot_background() {
     }
     OGL_setstate(STATE_2D_KEYED);
     OGL_setcolorINDEX(0, 1);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j) {
-            OGL_bindtex(311 + 4 * j + i, 1);
+    for (int i = 0; i < TEX_BACKGROUND_COLUMNS; ++i)
+        for (int j = 0; j < TEX_BACKGROUND_ROWS; ++j) {
+            OGL_bindtex(TEX_BACKGROUND_FIRST + TEX_BACKGROUND_COLUMNS * j + i, 1);
             float x0 = 256.0f * i, y0 = 256.0f * j;
             glBegin(GL_QUADS);
             glTexCoord2f(0, 0), glVertex2f(x0, y0);

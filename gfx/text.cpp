@@ -10,6 +10,7 @@
 
 #include "gfx/atlas_layout.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "records/shell_records.h"
 
 namespace {
@@ -28,24 +29,24 @@ constexpr atlas::Charset CELLS101 = atlas_cells(101), CELLS103 = atlas_cells(103
 static_assert(CELLS101.charset == 101 && CELLS103.charset == 103 && CELLS104.charset == 104, "atlas glyph sets");
 
 const Charset CHARSETS[18] = {
-    {300, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 100 save prompt
-    {300, CELLS101.s, CELLS101.t, 7, MAP_FULL, 0},   // 101 menu bar
-    {301, 0, 0, 14, MAP_DOUBLE, 0},                  // 102 double-byte text
-    {300, CELLS103.s, CELLS103.t, 6, MAP_FULL, 0},   // 103 widget labels
-    {300, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 104 general text
-    {300, CELLS104.s, CELLS104.t, 10, MAP_FULL, 0},  // 105 numbers with commas
-    {302, 1, 450, 6, MAP_FULL, 0},       // 106
-    {302, 1, 387, 6, MAP_FULL, 0},       // 107
-    {302, 1, 324, 6, MAP_FULL, 0},       // 108
-    {302, 1, 178, 10, MAP_DIGITS, 0},    // 109
-    {302, 1, 158, 10, MAP_DIGITS, 0},    // 110
-    {302, 1, 261, 10, MAP_FULL, 0},      // 111
-    {302, 1, 178, 6, MAP_DIGITS, 0},     // 112
-    {302, 1, 158, 6, MAP_DIGITS, 0},     // 113
-    {302, 1, 261, 6, MAP_FULL, 0},       // 114
-    {302, 1, 138, 6, MAP_CLOCK, 0},      // 115
-    {304, 25.5f, 148, 6, MAP_NUMERIC, -1},  // 116
-    {304, 25.5f, 130, 6, MAP_NUMERIC, 1},   // 117
+    {TEX_INTERFACE_ATLAS, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 100 save prompt
+    {TEX_INTERFACE_ATLAS, CELLS101.s, CELLS101.t, 7, MAP_FULL, 0},   // 101 menu bar
+    {TEX_DOUBLE_BYTE_FONT, 0, 0, 14, MAP_DOUBLE, 0},                 // 102 double-byte text
+    {TEX_INTERFACE_ATLAS, CELLS103.s, CELLS103.t, 6, MAP_FULL, 0},   // 103 widget labels
+    {TEX_INTERFACE_ATLAS, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 104 general text
+    {TEX_INTERFACE_ATLAS, CELLS104.s, CELLS104.t, 10, MAP_FULL, 0},  // 105 numbers with commas
+    {TEX_HUD_FONT, 1, 450, 6, MAP_FULL, 0},                          // 106
+    {TEX_HUD_FONT, 1, 387, 6, MAP_FULL, 0},                          // 107
+    {TEX_HUD_FONT, 1, 324, 6, MAP_FULL, 0},                          // 108
+    {TEX_HUD_FONT, 1, 178, 10, MAP_DIGITS, 0},                       // 109
+    {TEX_HUD_FONT, 1, 158, 10, MAP_DIGITS, 0},                       // 110
+    {TEX_HUD_FONT, 1, 261, 10, MAP_FULL, 0},                         // 111
+    {TEX_HUD_FONT, 1, 178, 6, MAP_DIGITS, 0},                        // 112
+    {TEX_HUD_FONT, 1, 158, 6, MAP_DIGITS, 0},                        // 113
+    {TEX_HUD_FONT, 1, 261, 6, MAP_FULL, 0},                          // 114
+    {TEX_HUD_FONT, 1, 138, 6, MAP_CLOCK, 0},                         // 115
+    {TEX_HUD_NUMERIC_FONT, 25.5f, 148, 6, MAP_NUMERIC, -1},          // 116
+    {TEX_HUD_NUMERIC_FONT, 25.5f, 130, 6, MAP_NUMERIC, 1},           // 117
 };
 
 const Charset* charset_of(int charset) {

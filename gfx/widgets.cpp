@@ -7,6 +7,7 @@
 #include "gfx/atlas_layout.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"
@@ -20,7 +21,8 @@ constexpr float ATLAS = 1.0f / 512.0f;
 void atlas_quad(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2, int col, float alp = 1,
                 int alB = 9) {
     s1 *= ATLAS, s2 *= ATLAS, t1 *= ATLAS, t2 *= ATLAS;
-    OGL_2dquad(300, col, alp, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, alB);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, col, alp, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6,
+               alB);
 }
 
 bool inside(float x1, float y1, float x2, float y2) { return fltbox(mnw.mx, mnw.my, x1, y1, x2, y2) != 0; }

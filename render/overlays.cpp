@@ -8,6 +8,7 @@
 #include "battle/battle_services.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
@@ -127,8 +128,8 @@ void plot_windscreen() {
         const float x = scn.windamx[k], y = scn.windamy[k], s = scn.windamsiz[k];
         const float a = scn.windamphi[k] * con.degtorad, c = std::cos(a) * s, d = std::sin(a) * s;
         // corners (-1,-1), (-1,1), (1,1), (1,-1) of the square turned about its centre
-        OGL_2dquad(227, 24, 1, x - c + d, y - d - c, 0, 0, x - c - d, y - d + c, 0, 1, x + c - d, y + d + c, 1, 1,
-                   x + c + d, y + d - c, 1, 0, 1, 7, 8);
+        OGL_2dquad(TEX_WINDOW_DAMAGE, 24, 1, x - c + d, y - d - c, 0, 0, x - c - d, y - d + c, 0, 1, x + c - d,
+                   y + d + c, 1, 1, x + c + d, y + d - c, 1, 0, 1, 7, 8);
     }
 }
 
@@ -147,8 +148,8 @@ void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, flo
     if (look_fltrand(0, 1) < 0.5f) flt_switch(&s1, &s2);
     if (look_fltrand(0, 1) < 0.5f) flt_switch(&t1, &t2);
     s1 *= sratx, s2 *= sratx, t1 *= sraty, t2 *= sraty;
-    OGL_2dquad(226, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2, t1, 1,
-               7, 8);
+    OGL_2dquad(TEX_STATIC, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2,
+               t1, 1, 7, 8);
 }
 
 void plot_camera_feed() {

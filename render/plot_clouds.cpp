@@ -20,6 +20,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "util/numeric.h"
 #include "util/random.h"
 #include "render/render_services.h"
@@ -74,7 +75,7 @@ void arrays_off() {
 
 void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
     OGL_setstate(STATE_GLOW);
-    OGL_bindtex(133, 1);
+    OGL_bindtex(TEX_CIRRUS, 1);
     glDisable(GL_CULL_FACE);
     const float vx = con.view_xyz[0], vz = con.view_xyz[2];
     // The sheet fades out toward the fog's far distance; a quad whose four corners are clear is
@@ -143,7 +144,7 @@ InkBox cumulus_ink() {
     if (loads == OGL_tex_loads()) return box;
     loads = OGL_tex_loads();
     box = InkBox{};
-    OGL_bindtex(134, 1);
+    OGL_bindtex(TEX_CUMULUS, 1);
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
@@ -242,7 +243,7 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
         }
     if (n == 0) return;
     OGL_setstate(STATE_GLOW);
-    OGL_bindtex(134, 1);
+    OGL_bindtex(TEX_CUMULUS, 1);
     colour_arrays(cloud_buf, true);
     skip_clear_on();
     glDrawArrays(GL_QUADS, 0, n);

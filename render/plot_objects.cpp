@@ -38,6 +38,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "util/numeric.h"
 #include "util/helper_threads.h"
 #include "render/render_services.h"
@@ -700,7 +701,7 @@ void plot_trees() {
     if (!sta2.has_trees || tree_v.empty()) return;
     OGL_setstate(FOG_ON, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_ON);
     OGL_setcolorINDEX(5, 1);
-    OGL_bindtex(197, 1);
+    OGL_bindtex(TEX_TREES, 1);
     // The tree sheet's alpha is its brightness: the dim fringe of a crown is not drawn, so no dark
     // halo shows around the trees.
     GLint func = GL_GREATER;
@@ -990,7 +991,7 @@ void plot_objects_draw_ids() {
             if (obj_tree_first[o] >= 0)
                 for (int k = 0; k < 8; ++k) colour[size_t(obj_tree_first[o] + k)] = id_colour(o);
         OGL_setstate(FOG_OFF, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
-        OGL_bindtex(197, 1);
+        OGL_bindtex(TEX_TREES, 1);
         glAlphaFunc(GL_GREATER, 0.25f);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);

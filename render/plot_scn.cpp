@@ -21,6 +21,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "util/numeric.h"
 #include "render/plot_weapons.h"
 
@@ -264,7 +265,7 @@ void draw_snow() {
     const float h = (con.view_xyz[1] - ground_under(con.view_xyz[0], con.view_xyz[2], "snow height")) * 0.01f + 1;
 
     glTranslatef(0, h, 0);
-    OGL_bindtex(140, 1);
+    OGL_bindtex(TEX_SNOW, 1);
     OGL_setstate(FOG_ON, 1, LIT_ON, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_ON);
     OGL_poly_offset(1);
     set_cone(250);

@@ -13,6 +13,7 @@
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "render/radar_canvas.h"
@@ -162,7 +163,7 @@ void plot_tactical_radar() {
 
 void plot_overview_map() {
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    OGL_2dquad(50, hudcol, 0.4f, 10, 210, 0, 0, 10, 410, 0, 1, 210, 410, 1, 1, 210, 210, 1, 0, 1, 7, 8);
+    OGL_2dquad(TEX_ELEVATION, hudcol, 0.4f, 10, 210, 0, 0, 10, 410, 0, 1, 210, 410, 1, 1, 210, 210, 1, 0, 1, 7, 8);
     OGL_framerect(hudcol, 0.5f, 10, 210, 200, 200);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!on_radar(a)) continue;

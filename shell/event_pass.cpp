@@ -18,6 +18,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "shell/screen_switch.h"
@@ -105,7 +106,7 @@ void draw_own_pointer() {
     const atlas::Piece& p = atlas::piece(atlas::POINTER);
     const float k = 1.0f / atlas::SIZE;
     const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
-    OGL_2dquad(300, 61, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, 61, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
 }
 
 }  // namespace
@@ -610,8 +611,8 @@ void MACIBM_showinit(const char* init_string) {
                 float s = q == 0 ? s1 : s2;
                 float alp = q == 0 ? a1 : 1 - a1;
                 float sa = (s - 4) / atlas::SIZE, sb = (s + 4) / atlas::SIZE;
-                OGL_2dquad(300, 61, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4, y + 11, sb, t2,
-                           x + 4, y - 11, sb, t1, 1, 6, 8);
+                OGL_2dquad(TEX_INTERFACE_ATLAS, 61, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4,
+                           y + 11, sb, t2, x + 4, y - 11, sb, t1, 1, 6, 8);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -204,7 +205,7 @@ void MACIBM_setupforlang(int hard_reset) {
         char sheet[STR_LEN];
         C_plus_C(men_path, "Korean:menu_text", sheet);
         int dx, dy;
-        OGL_texbmp(-100, 301, -106, sheet, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_DOUBLE_BYTE_FONT, BMP_FILTER_KEYED, sheet, &dx, &dy);
     }
     MACIBM_read_menus("Quarrant.txt");
 
@@ -315,7 +316,7 @@ void atlas_icon(float x1, float y1, float x2, float y2, atlas::PieceId id, int c
     const atlas::Piece& p = atlas::piece(id);
     const float k = 1.0f / atlas::SIZE;
     const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
-    OGL_2dquad(300, col, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, col, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
 }
 
 }  // namespace

@@ -89,8 +89,10 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     mnw.win_mode = SCR_INTRO;
     // the twelve background tiles, each one plain colour
     static unsigned char tile[256 * 256 * 4];
-    for (int id = 311; id <= 322; ++id) {
-        for (int k = 0; k < 256 * 256; ++k) tile[4 * k] = 200, tile[4 * k + 1] = uint8_t(id - 300), tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
+    for (int id = TEX_BACKGROUND_FIRST; id < TEX_BACKGROUND_FIRST + TEX_BACKGROUND_TILES; ++id) {
+        // green: the tile's number from 11 on
+        const uint8_t g = uint8_t(id - TEX_BACKGROUND_FIRST + 11);
+        for (int k = 0; k < 256 * 256; ++k) tile[4 * k] = 200, tile[4 * k + 1] = g, tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
         OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, tile);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -102,9 +104,9 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
         {1275, 500, 34, 42, 50},     // right margin
         {600, 1000, 34, 42, 50},     // top margin
         {600, 768, 34, 42, 50},      // ... from just above the 1024 x 768 area
-        {130, 0, 200, 11, 9},        // tile 311 at logical (0, 0), on the window's bottom row
-        {128 + 1023, 767, 200, 22, 9},  // tile 322 at the top right of the 1024 x 768 area
-        {128 + 300, 300, 200, 16, 9},   // tile 316: i = 1, j = 1
+        {130, 0, 200, 11, 9},        // the first tile at logical (0, 0), on the window's bottom row
+        {128 + 1023, 767, 200, 22, 9},  // the last at the top right of the 1024 x 768 area
+        {128 + 300, 300, 200, 16, 9},   // the sixth: i = 1, j = 1
     };
     for (const auto& c : cases) {
         uint8_t p[3];
@@ -119,7 +121,7 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     uint8_t p[3];
     px(1023, 0, p);
     EXPECT_EQ(std::vector<int>(p, p + 3), (std::vector<int>{200, 14, 9}));
-    for (GLuint id = 311; id <= 322; ++id) {
+    for (GLuint id = TEX_BACKGROUND_FIRST; id < TEX_BACKGROUND_FIRST + TEX_BACKGROUND_TILES; ++id) {
         glDeleteTextures(1, &id);
         OGL_bindtex_forget(int(id));
     }
@@ -191,22 +193,22 @@ TEST_F(Pixels, StateSwitchingAcrossTextureUnits) {
 
 TEST_F(Pixels, ReloadUnderTheSameIdIsBoundAfresh) {
     const unsigned char texels[2 * 2 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    OGL_bindtex(500, 1);
+    OGL_bindtex(TEX_TEST_RELOAD, 1);
     glBindTexture(GL_TEXTURE_2D, 0);  // the binding changes behind the cache's back
-    OGL_load_tex("test", 500, 0, GL_RGB, 2, 2, const_cast<unsigned char*>(texels));
+    OGL_load_tex("test", TEX_TEST_RELOAD, 0, GL_RGB, 2, 2, const_cast<unsigned char*>(texels));
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(bound, 500);
-    glBindTexture(GL_TEXTURE_2D, 500);
+    EXPECT_EQ(bound, TEX_TEST_RELOAD);
+    glBindTexture(GL_TEXTURE_2D, TEX_TEST_RELOAD);
     GLint w = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     EXPECT_EQ(w, 2);
-    EXPECT_EQ(ram.vram[500], 12);
-    GLuint id = 500;
+    EXPECT_EQ(ram.vram[TEX_TEST_RELOAD], 12);
+    GLuint id = TEX_TEST_RELOAD;
     glDeleteTextures(1, &id);
-    OGL_bindtex_forget(500);
-    glBindTexture(GL_TEXTURE_2D, 300);
-    OGL_bindtex_forget(300);
+    OGL_bindtex_forget(TEX_TEST_RELOAD);
+    glBindTexture(GL_TEXTURE_2D, TEX_INTERFACE_ATLAS);
+    OGL_bindtex_forget(TEX_INTERFACE_ATLAS);
 }
 
 TEST_F(Pixels, PaletteAndFlicker) {
@@ -458,21 +460,21 @@ TEST_F(Pixels, BindCacheKeepsOneEntryPerUnit) {
         return int(b);
     };
     OGL_setstate(3, 2, 5, 7, 9, 11, 13);
-    OGL_bindtex(601, 2);
-    EXPECT_EQ(bound_on(2), 601);
+    OGL_bindtex(TEX_TEST_UNITS, 2);
+    EXPECT_EQ(bound_on(2), TEX_TEST_UNITS);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);  // unit 1 is selected again
-    OGL_bindtex(601, 1);             // the same id on another unit is bound there too
-    EXPECT_EQ(bound_on(1), 601);
+    OGL_bindtex(TEX_TEST_UNITS, 1);  // the same id on another unit is bound there too
+    EXPECT_EQ(bound_on(1), TEX_TEST_UNITS);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);  // behind the cache's back
     glActiveTexture(GL_TEXTURE0);
-    OGL_bindtex(601, 2);  // the cache says unit 2 holds it: no second bind
+    OGL_bindtex(TEX_TEST_UNITS, 2);  // the cache says unit 2 holds it: no second bind
     EXPECT_EQ(bound_on(2), 0);
-    OGL_bindtex_forget(601);
+    OGL_bindtex_forget(TEX_TEST_UNITS);
     OGL_setstate(3, 1, 5, 7, 9, 11, 13);
-    OGL_bindtex(300, 1);
+    OGL_bindtex(TEX_INTERFACE_ATLAS, 1);
 }
 
 // The galaxy map sets its light in view space, the ATAW preview through the model view it moved;

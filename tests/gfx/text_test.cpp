@@ -138,7 +138,7 @@ TEST(AtlasLayout, CharacterMapMatchesTheAtlasOrder) {
     EXPECT_EQ(OGL_char_cell(1234, 102), 1234);
     EXPECT_EQ(OGL_charset_advance(101), 7);
     EXPECT_EQ(OGL_charset_advance(105), 10);
-    EXPECT_EQ(OGL_charset_texture(102), 301);
+    EXPECT_EQ(OGL_charset_texture(102), TEX_DOUBLE_BYTE_FONT);
     EXPECT_EQ(OGL_charset_texture(99), 0);
 }
 
@@ -309,12 +309,12 @@ TEST_F(Text, RunDrawsTheSamePixelsAsTextByText) {
             const bool ink = (s + t) % 3 != 0;
             p[0] = uint8_t(s), p[1] = uint8_t(t), p[2] = 200, p[3] = ink ? 255 : 0;
         }
-    glBindTexture(GL_TEXTURE_2D, 302);
+    glBindTexture(GL_TEXTURE_2D, TEX_HUD_FONT);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    OGL_bindtex_forget(302);
-    OGL_bindtex(302, 1);  // the bind cache holds what is bound
+    OGL_bindtex_forget(TEX_HUD_FONT);
+    OGL_bindtex(TEX_HUD_FONT, 1);  // the bind cache holds what is bound
     r_manual_lighting = 0.5f, g_manual_lighting = 0.75f, b_manual_lighting = 1;
 
     auto texts = [] {

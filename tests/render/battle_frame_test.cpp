@@ -455,12 +455,12 @@ void upload(int id, GLenum format, int size, const unsigned char* px, GLint wrap
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-// A solid texture (land, ids below 49) or an alpha ramp along s (a mask).
+// A solid texture (land, ids below LAND_TEX_SLOTS) or an alpha ramp along s (a mask).
 void solid_texture(int id, unsigned char r, unsigned char g, unsigned char b) {
     std::vector<unsigned char> px(16 * 16 * 3);
     for (size_t k = 0; k < px.size(); k += 3) px[k] = r, px[k + 1] = g, px[k + 2] = b;
     upload(id, GL_RGB, 16, px.data(), GL_REPEAT);
-    if (id < 49) ram.vram[id] = 16 * 16 * 3;
+    if (id < TEX_LAND + LAND_TEX_SLOTS) ram.vram[id] = 16 * 16 * 3;
 }
 
 void ramp_mask(int id) {
@@ -481,7 +481,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         con.num_land_texes = 4;
-        for (int t = 0; t < 49; ++t) con.tex_is_water[t] = 0, con.tex_tiles[t] = 1, ram.vram[t] = 0;
+        for (int t = 0; t < LAND_TEX_SLOTS; ++t) con.tex_is_water[t] = 0, con.tex_tiles[t] = 1, ram.vram[t] = 0;
         flat_world(0, 1);
         sta2.wnd_xyz[0] = sta2.wnd_xyz[1] = sta2.wnd_xyz[2] = 0;
         // lit from straight above, full white: a texture shows as it is
@@ -561,7 +561,8 @@ TEST_F(TerrainScreen, WaterFramesAdvanceWithTime) {
     // slot 0 is water; its 16 frames each a grey of their own
     con.tex_is_water[0] = 1;
     flat_world(0, 0);
-    for (int f = 0; f < 16; ++f) solid_texture(170 + f, (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f));
+    for (int f = 0; f < TEX_SEA_COUNT; ++f)
+        solid_texture(TEX_SEA_FIRST + f, (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f));
     con.rgb_water[0] = con.rgb_water[1] = con.rgb_water[2] = 1;
     mnw.prd = 0.08f;
     const float phase0 = terrain_water_phase();

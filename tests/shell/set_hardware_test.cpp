@@ -232,14 +232,14 @@ TEST_F(HardwareTest, TextureLevelChangeReloadsTexturesEachTime) {
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
-        for (int tex : {land, 215}) gl_fixture_mark_texture(tex);
-        ASSERT_TRUE(gl_fixture_texture_marked(215) && gl_fixture_texture_marked(land));
+        for (int tex : {land, TEX_ALIEN_SKIN}) gl_fixture_mark_texture(tex);
+        ASSERT_TRUE(gl_fixture_texture_marked(TEX_ALIEN_SKIN) && gl_fixture_texture_marked(land));
         if (st.click) gfxtest::pointer(254, st.click < 0 ? 629 - 8 : 629 + 10, 1);
         else gfxtest::pointer(-500, -500);
         handle_hardware();
         gfxtest::pointer(-500, -500);
         EXPECT_EQ(mnw.tres, st.tres);
-        for (int tex : {land, 215}) EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
+        for (int tex : {land, TEX_ALIEN_SKIN}) EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
     }
 }
 

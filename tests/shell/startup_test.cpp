@@ -99,13 +99,13 @@ void pictures_at_frames(int frame) {
         for (int i = 0; i < GRID_N && !seen_pictures.water_in_world; ++i)
             for (int j = 0; j < GRID_N; ++j) {
                 const int t = landuse_to_tex(landuse[i][j]);
-                if (t >= 0 && t < 49 && con.tex_is_water[t]) seen_pictures.water_in_world = true;
+                if (t >= 0 && t < LAND_TEX_SLOTS && con.tex_is_water[t]) seen_pictures.water_in_world = true;
             }
-        seen_pictures.water_at_first = all_loaded(170, 185);
+        seen_pictures.water_at_first = all_loaded(TEX_SEA_FIRST, TEX_SEA_LAST);
     }
     if (frame == 2) {
-        seen_pictures.water_later = all_loaded(170, 185);
-        seen_pictures.galaxy_later = all_loaded(221, 223);
+        seen_pictures.water_later = all_loaded(TEX_SEA_FIRST, TEX_SEA_LAST);
+        seen_pictures.galaxy_later = all_loaded(TEX_GALAXY_BACKDROP, TEX_GALAXY_MARKERS);
         seen_pictures.tune_chosen = mnw.sound_avail && app_music.playing;
         seen_pictures.tune_playing = sound_buffer_playing(SOUND_MUSIC) != 0;
         plat_post_message(PLAT_WM_CLOSE, 0, 0);
