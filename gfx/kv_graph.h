@@ -4,9 +4,9 @@
 // polygon offset, buffer swap, the sky band with scene light and fog, billboard trees,
 // range-mapped 3-D quads and the tiled interface background; and the bitmap-font text.
 #pragma once
+#include "gfx/charsets.h"
+#include "gfx/palette.h"
 #include "records/draw_states.h"
-
-constexpr int PALETTE_SIZE = 114;
 
 extern float col_rgb[PALETTE_SIZE][3];  // palette entries, 0..1 (entries never assigned stay black)
 extern int to_array;                    // canvas mode: colours and lines go into scratch_array
@@ -42,7 +42,8 @@ void OGL_setcolorINDEX(int index, float a);
 // current; false in canvas mode, where only the canvas colour is set.
 bool OGL_colorINDEX_value(int index, float a, float rgba[4]);
 void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light);
-// Writes the start-up palette (the 91 fixed entries) and re-assigns the pulsing entries 54..59.
+// Writes the start-up palette (the 91 fixed entries) and re-assigns the pulsing entries
+// COL_PULSE_FIRST..COL_PULSE_LAST.
 void OGL_init_palette();
 void OGL_pulse_palette(float t);
 
@@ -108,9 +109,10 @@ extern void (*g_before_swap_hook)();
 void OGL_plot_background();
 
 // ---- text --------------------------------------------------------------------------------------------
-// Charsets 100..117: 103 widget labels, 104 general text, 105 numbers with commas, 101 menu bar,
-// 100 save prompt, 102 double-byte text (texture 301).  Lines are 10 units apart.
+// Charsets CHARSET_FIRST..CHARSET_LAST (gfx/charsets.h).  Lines are 10 units apart.
 void OGL_char(float x, float y, int n, int charset);
+// A text from (x, y), wrapped at its breaks to the width dx; TEXT_NO_WRAP (or wider) never wraps.
+constexpr float TEXT_NO_WRAP = 9999;
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset);
 void OGL_number(int color, float x, float y, float input, int dig, int dec, int sign, int charset);
 // A text run: from OGL_text_run_begin to OGL_text_run_end the glyphs of OGL_string and OGL_number
@@ -119,8 +121,8 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
 // text may be drawn inside a run.  The end leaves the last text's colour current, as before.
 void OGL_text_run_begin();
 void OGL_text_run_end();
-// The glyph cell that character code n takes in a charset's map (charset 102: n itself).
+// The glyph cell that character code n takes in a charset's map (CHARSET_DOUBLE_BYTE: n itself).
 int OGL_char_cell(int n, int charset);
-// Texture and advance of a charset; 0 for charsets outside 100..117.
+// Texture and advance of a charset; 0 for charsets outside CHARSET_FIRST..CHARSET_LAST.
 int OGL_charset_texture(int charset);
 int OGL_charset_advance(int charset);
