@@ -1,5 +1,5 @@
 // The charsets of the bitmap-font text (the last argument of OGL_string and OGL_number): each one
-// a font texture, a glyph map and an advance (gfx/kv_text.cpp holds the table).
+// a font texture, a glyph map and an advance (gfx/text.cpp holds the table).
 #pragma once
 
 constexpr int CHARSET_FIRST = 100;

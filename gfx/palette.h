@@ -1,5 +1,5 @@
 // The drawing's indexed palette: PALETTE_SIZE entries, of which OGL_init_palette writes the fixed
-// ones and OGL_pulse_palette the pulsing ones each frame (gfx/kv_graph.cpp holds their values).
+// ones and OGL_pulse_palette the pulsing ones each frame (gfx/draw.cpp holds their values).
 // Every colour argument of the drawing calls and widgets is an index into it.  The names say what
 // the entry is; only the entries the game draws with are named.
 #pragma once

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

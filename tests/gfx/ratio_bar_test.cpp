@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "gfx/kv_btn.h"
 #include "gfx/palette.h"
+#include "gfx/widgets.h"
 #include "gfx_fixture.h"
 
 namespace {

@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "gfx_fixture.h"
 #include "gfx/atlas_layout.h"
+#include "gfx/text.h"
 
 using namespace gfxtest;
 

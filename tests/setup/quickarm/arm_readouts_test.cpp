@@ -8,7 +8,7 @@
 
 #include "gfx/palette.h"
 #include "setup/armataw.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 
