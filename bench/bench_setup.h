@@ -173,7 +173,7 @@ inline void bench_fill_frame(int quads) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     for (int k = 0; k < quads; ++k)
-        OGL_2dquad(TEX_INTERFACE_ATLAS, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
+        OGL_2dquad(TEX_INTERFACE_ATLAS, COL_WHITE, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
 }
 
 // The median of the figures (the machine is shared, so a mean would mostly measure the neighbours).

@@ -466,17 +466,17 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     for (int k = 0; k < n; ++k) {
         const int p = order[k];
         if (!full && p != sel) continue;
-        int col = 61;
+        int col = COL_UNLIT_WHITE;
         float h = 3.8f;
         const bool hole = pla[p].type == PLA_BLACKHOLE;
-        if (pla[p].owner == SIDE_HUMAN) col = 80;
-        if (pla[p].owner == SIDE_ALIEN) col = 66;
+        if (pla[p].owner == SIDE_HUMAN) col = COL_GOLD;
+        if (pla[p].owner == SIDE_ALIEN) col = COL_HUD_GREEN;
         if (hole) {
-            col = 61;
+            col = COL_UNLIT_WHITE;
             h = pla[p].size;
         }
         if (pla[p].had_battle) {
-            col = 73;
+            col = COL_ORANGE;
             h = 5;
         }
         if (p == sel && !hole) h = 3.8f + 0.3f * std::sin(6 * mnw.elapsed_time);
@@ -499,8 +499,9 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     if (full && mouse_in) {
         const int named = hovered >= 0 ? hovered : sel;
         if (named >= 0) {
-            const int col = pla[named].owner == SIDE_HUMAN ? 76 : pla[named].owner == SIDE_ALIEN ? 66 : 62;
-            OGL_string(col, x_pla_mouse + 5, y_pla_mouse - 3, pla[named].name, 9999, 104);
+            const int o = pla[named].owner;
+            const int col = o == SIDE_HUMAN ? COL_SAND : o == SIDE_ALIEN ? COL_HUD_GREEN : COL_UNLIT_LIGHT_GREY;
+            OGL_string(col, x_pla_mouse + 5, y_pla_mouse - 3, pla[named].name, TEXT_NO_WRAP, CHARSET_TEXT);
         }
     }
     return hovered >= 0 ? hovered : pla_sel_in;

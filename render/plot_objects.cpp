@@ -700,7 +700,7 @@ void draw_colour_buffer(GLenum mode) {
 void plot_trees() {
     if (!sta2.has_trees || tree_v.empty()) return;
     OGL_setstate(FOG_ON, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_ON);
-    OGL_setcolorINDEX(5, 1);
+    OGL_setcolorINDEX(COL_LIGHT_GREY, 1);
     OGL_bindtex(TEX_TREES, 1);
     // The tree sheet's alpha is its brightness: the dim fringe of a crown is not drawn, so no dark
     // halo shows around the trees.

@@ -55,7 +55,7 @@ void plot_ATAW_radar(int a, int a_is_our_team, float px, float py, int col) {
         OGL_framerect(col, 1, x - 1, y - 1, 2, 2);
         if (is_slot(a) && a == ata2[P].targ_a) OGL_framerect(col, 1, x - 3, y - 3, 6, 6);
     } else {
-        OGL_string(col, x - 2, y - 3, "+", 9999, 104);
+        OGL_string(col, x - 2, y - 3, "+", TEXT_NO_WRAP, CHARSET_TEXT);
     }
 }
 
@@ -148,15 +148,15 @@ void plot_tactical_radar() {
             if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
             float px, py;
             radar_point(float(scn.radar_far_blip_x[b]), float(scn.radar_far_blip_z[b]), &px, &py);
-            plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, 66);
+            plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, COL_HUD_GREEN);
         }
 
     if (range < 1000) {
-        OGL_number(hudcol, -15, -100, range, 3, 0, 0, 104);
-        OGL_string(hudcol, 3, -100, "m", 9999, 104);
+        OGL_number(hudcol, -15, -100, range, 3, 0, 0, CHARSET_TEXT);
+        OGL_string(hudcol, 3, -100, "m", TEXT_NO_WRAP, CHARSET_TEXT);
     } else {
-        OGL_number(hudcol, -15, -100, range * 0.001f, 3, 1, 0, 104);
-        OGL_string(hudcol, 3, -100, "km", 9999, 104);
+        OGL_number(hudcol, -15, -100, range * 0.001f, 3, 1, 0, CHARSET_TEXT);
+        OGL_string(hudcol, 3, -100, "km", TEXT_NO_WRAP, CHARSET_TEXT);
     }
     glPopMatrix();
 }

@@ -97,8 +97,9 @@ void draw_help_tip() {
     float x, y, w, h;
     if (!MACIBM_help_tip_box(&x, &y, &w, &h)) return;
     BTN_frame2(6, x - 10, y - 10, w + 20, h + 20, "");
-    OGL_string(66, x + 3, y + h - 10, mnw.help_message, w - 6, 104);
-    OGL_string(66, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.", w - 6, 104);
+    OGL_string(COL_HUD_GREEN, x + 3, y + h - 10, mnw.help_message, w - 6, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.",
+               w - 6, CHARSET_TEXT);
 }
 
 void draw_own_pointer() {
@@ -106,7 +107,8 @@ void draw_own_pointer() {
     const atlas::Piece& p = atlas::piece(atlas::POINTER);
     const float k = 1.0f / atlas::SIZE;
     const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
-    OGL_2dquad(TEX_INTERFACE_ATLAS, 61, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1,
+               6, 9);
 }
 
 }  // namespace
@@ -481,7 +483,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 label = "Accept";
             } else {
                 for (int k = 0; k < 4; k++)
-                    OGL_string(0, ALERT_TEXT_X, alert_line_y(line, k), line[k], mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT, 103);
+                    OGL_string(COL_WHITE, ALERT_TEXT_X, alert_line_y(line, k), line[k],
+                               mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT, CHARSET_LABEL);
                 label = text_or(602, "OK");
             }
             int pressed = BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label);
@@ -525,7 +528,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
         app_C(prompt, " first?");
         OGL_plot_background();
         BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
-        OGL_string(0, 20, 85, prompt, mnw.win_dx - 40, 100);
+        OGL_string(COL_WHITE, 20, 85, prompt, mnw.win_dx - 40, CHARSET_PROMPT);
         // A run that ends by itself saves where it can, and elsewhere (where the prompt offers to
         // stay) goes on without saving.
         const int auto_answer = test_auto_press(test_passes);
@@ -581,15 +584,16 @@ void MACIBM_showinit(const char* init_string) {
     }
     float ox = -mnw.win_x, oy = -mnw.win_y;
     BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");
-    OGL_string(85, 22 + ox, 215 + oy, k_product_line, 280, 104);
-    OGL_string(85, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280, 104);
-    OGL_string(62, 22 + ox, 165 + oy,
+    OGL_string(COL_YELLOW, 22 + ox, 215 + oy, k_product_line, 280, CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280,
+               CHARSET_TEXT);
+    OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 165 + oy,
                "Don't know which joystick to get? Ask your dealer for one your system supports. "
                "(Joystick optional... click the mouse in the windscreen if you have no joystick)",
-               280, 104);
-    OGL_string(62, 22 + ox, 115 + oy,
+               280, CHARSET_TEXT);
+    OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 115 + oy,
                "Don't know which 3-D card to get? Any card with current OpenGL drivers from its maker will do.",
-               280, 104);
+               280, CHARSET_TEXT);
 
     for (int i = 0; i <= 100; i++) {
         float x = 12 + 10.0f * i + ox, y = 15 + oy;
@@ -611,14 +615,14 @@ void MACIBM_showinit(const char* init_string) {
                 float s = q == 0 ? s1 : s2;
                 float alp = q == 0 ? a1 : 1 - a1;
                 float sa = (s - 4) / atlas::SIZE, sb = (s + 4) / atlas::SIZE;
-                OGL_2dquad(TEX_INTERFACE_ATLAS, 61, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4,
+                OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4,
                            y + 11, sb, t2, x + 4, y - 11, sb, t1, 1, 6, 8);
             }
         }
     }
     counter_active++;
 
-    OGL_string(66, 22 + ox, 65 + oy, init_string, 280, 104);
+    OGL_string(COL_HUD_GREEN, 22 + ox, 65 + oy, init_string, 280, CHARSET_TEXT);
     OGL_sbuf();
     to_array = saved_to_array;
 }

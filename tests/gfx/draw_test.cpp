@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/galaxy_gl.h"
 #include "gfx/gl_setup.h"
@@ -130,9 +131,9 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
 TEST_F(Pixels, CanvasModeWritesTexels) {
     memset(scratch_array, 0, 4 * 1024 * 8);
     to_array = 1;
-    OGL_line(7, 1, 0, 0, 3, 0);        // red: texels x = 0..3
-    OGL_fillrect(6, 1, 0, 2, 2.4f, 1);  // green: x = 0 and 1 of row 2
-    OGL_line(9, 1, 10, 5, 10, 5);      // a zero-length line plots its start
+    OGL_line(COL_RED, 1, 0, 0, 3, 0);        // red: texels x = 0..3
+    OGL_fillrect(COL_GREEN, 1, 0, 2, 2.4f, 1);  // green: x = 0 and 1 of row 2
+    OGL_line(COL_BLUE, 1, 10, 5, 10, 5);      // a zero-length line plots its start
     to_array = 0;
     auto texel = [](int x, int y) { return std::vector<int>(scratch_array + 4 * (1024 * y + x), scratch_array + 4 * (1024 * y + x) + 4); };
     for (int x = 0; x <= 3; ++x) EXPECT_EQ(texel(x, 0), (std::vector<int>{255, 0, 0, 255})) << x;
@@ -143,18 +144,18 @@ TEST_F(Pixels, CanvasModeWritesTexels) {
     EXPECT_EQ(texel(10, 5), (std::vector<int>{0, 0, 255, 255}));
     // the canvas colour is the palette colour rounded: 0.3 * 255 = 76.5 -> 77
     to_array = 1;
-    OGL_setcolorINDEX(73, 1);
+    OGL_setcolorINDEX(COL_ORANGE, 1);
     to_array = 0;
     EXPECT_EQ(int(current_rgb[1]), 77);
 }
 
 TEST_F(Pixels, LinesBlendBelowTheThreshold) {
-    OGL_line(0, 0.98f, 10, 10, 100, 10);
+    OGL_line(COL_WHITE, 0.98f, 10, 10, 100, 10);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     uint8_t p[3];
     px(50, 10, p);
     EXPECT_NEAR(p[0], 250, 1);
-    OGL_line(0, 1, 10, 20, 100, 20);
+    OGL_line(COL_WHITE, 1, 10, 20, 100, 20);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     px(50, 20, p);
     EXPECT_EQ(p[0], 255);
@@ -185,7 +186,7 @@ TEST_F(Pixels, StateSwitchingAcrossTextureUnits) {
     EXPECT_TRUE(mask);
     OGL_setstate(3, 1, 5, 6, 9, 11, 13);
     for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_LIGHT0, GL_BLEND, GL_DEPTH_TEST}) EXPECT_FALSE(glIsEnabled(cap));
-    // every switch leaves colour 61 (white) current
+    // every switch leaves COL_UNLIT_WHITE current
     GLfloat c[4];
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[0] + c[1] + c[2] + c[3], 4);
@@ -212,32 +213,32 @@ TEST_F(Pixels, ReloadUnderTheSameIdIsBoundAfresh) {
 }
 
 TEST_F(Pixels, PaletteAndFlicker) {
-    EXPECT_FLOAT_EQ(col_rgb[66][1], 1);
-    EXPECT_FLOAT_EQ(col_rgb[36][0], 65.0f / 256);
+    EXPECT_FLOAT_EQ(col_rgb[COL_HUD_GREEN][1], 1);
+    EXPECT_FLOAT_EQ(col_rgb[COL_STEEL_LIGHT][0], 65.0f / 256);
     EXPECT_FLOAT_EQ(col_rgb[60][0] + col_rgb[60][1] + col_rgb[60][2], 0);  // never assigned
     OGL_pulse_palette(0);
-    EXPECT_FLOAT_EQ(col_rgb[54][1], 0.8f);
-    EXPECT_FLOAT_EQ(col_rgb[58][0], 0.6f);
+    EXPECT_FLOAT_EQ(col_rgb[COL_PULSE_GREEN][1], 0.8f);
+    EXPECT_FLOAT_EQ(col_rgb[COL_PULSE_GREY][0], 0.6f);
     // world colours take the lighting factors, interface colours do not
     r_manual_lighting = 0.5f;
-    OGL_setcolorINDEX(0, 1);
+    OGL_setcolorINDEX(COL_WHITE, 1);
     GLfloat c[4];
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[0], 0.5f);
-    OGL_setcolorINDEX(61, 1);
+    OGL_setcolorINDEX(COL_UNLIT_WHITE, 1);
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[0], 1);
     r_manual_lighting = 1;
-    // colour 66 never dims on the battle screen; elsewhere by at most 20 %
+    // COL_HUD_GREEN never dims on the battle screen; elsewhere by at most 20 %
     float lowest_battle = 1, lowest_screen = 1;
     for (int k = 0; k < 2000; ++k) {
         mnw.elapsed_time = k * 0.005f;
         mnw.win_mode = SCR_BATTLE;
-        OGL_setcolorINDEX(66, 1);
+        OGL_setcolorINDEX(COL_HUD_GREEN, 1);
         glGetFloatv(GL_CURRENT_COLOR, c);
         lowest_battle = std::fmin(lowest_battle, c[1]);
         mnw.win_mode = SCR_INTRO;
-        OGL_setcolorINDEX(66, 1);
+        OGL_setcolorINDEX(COL_HUD_GREEN, 1);
         glGetFloatv(GL_CURRENT_COLOR, c);
         lowest_screen = std::fmin(lowest_screen, c[1]);
     }

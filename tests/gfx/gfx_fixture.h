@@ -77,7 +77,7 @@ inline void open_screen(int w = 1024, int h = 768) {
     mnw.yoff = h > 768 ? float(h - 768) : 0;
     mnw.win_x = mnw.win_y = 0;
     mnw.win_dx = 1024, mnw.win_dy = 768;
-    mnw.win_mode = SCR_BATTLE;  // the battle screen: no flicker of colour 66
+    mnw.win_mode = SCR_BATTLE;  // the battle screen: no flicker of COL_HUD_GREEN
     mnw.top_win = 0;
     mnw.tres = 5;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "render/land_textures.h"
 #include "records/world_records.h"
 #include "render/view_cone.h"
@@ -353,7 +354,7 @@ TEST_F(ColourTest, DayNightAmplifierCloakAndStorm) {
     EXPECT_NEAR(con.rgb_sky[4][1], 0.04f + 0.1f, 1e-5);
     EXPECT_NEAR(con.rgb_water[0], 0.2f, 1e-5);
     EXPECT_NEAR(r_manual_lighting, (0.2f + 0.8f) / 2, 1e-5);
-    EXPECT_EQ(hudcol, 66);
+    EXPECT_EQ(hudcol, COL_HUD_GREEN);
     EXPECT_EQ(filtered_light_g, 1);
 
     // night with the amplifier full on: green light and sky, green filter
@@ -380,8 +381,8 @@ TEST_F(ColourTest, DayNightAmplifierCloakAndStorm) {
     lgt_enh_rat = 1;
     ata2[0].cloak_rat = 1;
     plot_frame_colours();
-    EXPECT_EQ(hudcol, 73);
-    EXPECT_EQ(hudcol_dark, 74);
+    EXPECT_EQ(hudcol, COL_ORANGE);
+    EXPECT_EQ(hudcol_dark, COL_ORANGE_60);
     EXPECT_EQ(filtered_light_r, 1);
     EXPECT_EQ(filtered_light_g, 0);
     EXPECT_NEAR(rgb_amb[0], 0.5f, 1e-5);
