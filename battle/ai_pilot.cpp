@@ -14,7 +14,8 @@
 #include "records/world_records.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

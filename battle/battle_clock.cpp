@@ -15,8 +15,8 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
-#include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "sound/sound_upkeep.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ extern mission_slot_values msv;
 extern int battle_pilots_off;
 
 // The end of a battle asks for the screen that follows through it: the shell's screen switch, set
-// when the program starts (shell/kv_mnw.cpp); a harness that runs battles without the shell puts
+// when the program starts (shell/event_pass.cpp); a harness that runs battles without the shell puts
 // its own in its place, which is handed the screen instead.  While it is not set nothing switches.
 extern void (*battle_switch_hook)(int screen);
 
@@ -91,7 +91,6 @@ void mission_reset_run_state();
 void walker_reset_run_state();
 void contact_reset_run_state();
 void victory_reset_run_state();
-void ai_reset_run_state();
 void group_fire_reset_run_state();   // the projectile and effect records are taken from the first again
 void effect_ring_reset_run_state();
 

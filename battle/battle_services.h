@@ -31,16 +31,14 @@ int handle_contact_point(int w, int en, int c, float x_glo_ctr, float vx_glo_ctr
                          float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh, float spr_con,
                          float spr_dmp, float fco_lat, float fco_lon);
 
-// Weapons (battle/weapons.h has the rest): firing, the projectile step, the effect ring, and the
-// growth of a flame, which the projectile step gives every flame each tick.
+// Weapons (battle/weapons.h has the rest): firing, and the growth of a flame, which the projectile
+// step gives every flame each tick.
 void group_fire(int a_fire, int a_targ, int fire_code_in);
-void weapon_update();
-void hit_start_draw(int a, int w, float x, float y, float z, int type);
 void grow_flame(int w, float age_rat);
 
 // ---- the stick ------------------------------------------------------------------------------------
 // The joystick reading of the player's controls (the mouse flying in its place, the button
-// commands): the shell's JOY_get, which the shell sets when the program starts (shell/kv_mnw.cpp).
+// commands): the shell's JOY_get, which the shell sets when the program starts (shell/event_pass.cpp).
 // While it is not set the controls stay as the keys set them.
 using battle_stick_fn = void (*)(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
                                  float* joy_coll, float* joy_lbrk, float* joy_rbrk, float* joy_prop,

@@ -13,7 +13,8 @@
 #include "records/catalogue.h"
 #include "records/world_records.h"
 #include "records/game_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 constexpr float RAD_TO_DEG = 57.29578f;

@@ -9,8 +9,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "sound/sound_buffers.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -15,9 +15,11 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
-#include "sound/kv_sound.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "sound/sound_buffers.h"
+#include "sound/sound_upkeep.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

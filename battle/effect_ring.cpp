@@ -14,8 +14,9 @@
 #include "records/game_records.h"
 #include "records/catalogue.h"
 #include "records/battle_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "battle/battle_services.h"
 #include "records/game_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 float find_local_y(int w, float x, float z, const char* message) {
     (void)message;

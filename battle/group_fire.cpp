@@ -14,9 +14,10 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/battle_records.h"
-#include "sound/kv_sound.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "sound/sound_buffers.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "sound/kv_sound.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "sound/sound_buffers.h"
+#include "sound/sound_upkeep.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
+#include "battle/ai.h"
 
 mission_slot_values msv;
 battle_stick_fn battle_stick_hook = nullptr;

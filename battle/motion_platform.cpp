@@ -6,7 +6,7 @@
 #include "records/game_records.h"
 #include "records/net_records.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "records/catalogue.h"
 #include "records/world_records.h"
 #include "records/battle_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 int wpn_use_obj_index = 1;
 

@@ -5,7 +5,7 @@
 #include "records/ataw_records.h"
 #include "records/game_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 int is_our_team(int a) {
     if (!is_slot(a) || !is_slot(sta1.a)) return 0;

@@ -9,7 +9,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "records/game_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 int scenery_use_obj_index = 1;
 

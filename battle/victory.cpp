@@ -9,8 +9,8 @@
 #include "records/world_records.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 void (*battle_switch_hook)(int screen) = nullptr;
 

@@ -11,7 +11,8 @@
 #include "records/battle_records.h"  // TARG_*
 #include "records/catalogue.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

@@ -19,7 +19,6 @@ int effect_type_valid(int type);
 void hit_start_draw(int a, int w, float x, float y, float z, int type);
 // A flame's age over its catalogue life, 0 at launch .. 1 at its end (clamped).
 float flame_age_rat(int w);
-void grow_flame(int w, float age_rat);
 
 // ---- rotations and hit boxes -----------------------------------------------------------------------
 void xfrm_phi(float xi, float yi, float zi, float* xo, float* yo, float* zo, float sinang, float cosang);
@@ -40,7 +39,6 @@ int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* 
 
 // ---- firing ------------------------------------------------------------------------------------------
 int equiv_wpn(int a, int w, int typ_selected);
-void group_fire(int a_fire, int a_targ, int fire_code_in);
 
 // ---- projectiles -------------------------------------------------------------------------------------
 constexpr float BATTLE_X_LO = 500, BATTLE_X_HI = 25100;     // the battle area, m

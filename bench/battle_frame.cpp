@@ -45,8 +45,8 @@
 #include "battle_frame_scene.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "render/ataw_model.h"
 #include "render/plot_frame.h"
@@ -61,8 +61,8 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 
 namespace battle_frame_scene {
 

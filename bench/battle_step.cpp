@@ -25,7 +25,7 @@
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/intro.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -33,9 +33,10 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/game_clock.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "battle/weapons.h"
 
 #include "gfx/display_state.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_gl.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/gl_setup.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
@@ -28,8 +28,9 @@
 #include "records/battle_records.h"
 #include "shell/qrt_main.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 // An offscreen window of w x h pixels with its GL context; false when there is none.  What the
 // game's start-up makes of the driver is made of it here too: whether textures clamp to their edge

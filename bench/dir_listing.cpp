@@ -11,7 +11,7 @@
 
 #include "gbench_main.h"
 #include "records/shell_records.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "records/shell_records.h"
 #include "shell/intro.h"
 #include "support/battle_harness.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

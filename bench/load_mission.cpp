@@ -27,9 +27,9 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/world_records.h"
-#include "render/kv_map_tex.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "render/land_textures.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

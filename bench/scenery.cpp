@@ -14,10 +14,10 @@
 #include "bench_setup.h"
 #include "bench_short.h"
 #include "battle/battle_services.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "setup/init_mission.h"
@@ -26,8 +26,8 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "records/game_records.h"
 #include "support/battle_harness.h"
 #include "support/campaign_checks.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 using namespace campaign_checks;
 

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "gbench_main.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 static void BM_fltrand(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(fltrand(-1.0f, 1.0f));

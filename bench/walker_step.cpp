@@ -18,8 +18,8 @@
 #include "records/world_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

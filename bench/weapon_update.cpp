@@ -19,8 +19,8 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "records/battle_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 float ton_this_pla_human[PLA_MAX];
 

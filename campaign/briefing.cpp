@@ -5,16 +5,16 @@
 
 #include "campaign/campaign_services.h"
 #include "campaign/campaign_turn.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -38,8 +38,6 @@ int find_slot(int p);               // 1 when planet p has an empty slot among 0
 void scrap_ataw(int player, int p, int a);
 // Builds one ATAW of class ata_type at planet p for side player: the slot used, or -1.
 int build_ataw(int player, int p, int ata_type);
-// The alien strategist's: orders the old ATAW in slot a of alien planet p_launch away; 1 if sent.
-int send_old_ATAW_out(int p_launch, int a);
 // Distance between two planets.
 float planet_dis(int p1, int p2);
 

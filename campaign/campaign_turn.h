@@ -53,7 +53,7 @@ void alien_reset_run_state();
 extern void (*strat_battle_hook)();
 // One event pass of a turn's battle loop (the briefing, Arm ATAW and battle screens run inside
 // process_strat_turn): the shell's MACIBM_event_proc and, after it, the test harnesses' frame hook,
-// as the main loop runs them.  The shell sets it when the program starts (shell/kv_mnw.cpp); while
+// as the main loop runs them.  The shell sets it when the program starts (shell/event_pass.cpp); while
 // it is not set a turn's battle is not fought.
 extern void (*strat_event_pass_hook)();
 // Puts every ATAW still in transit back on its departure planet and clears the turn in progress:

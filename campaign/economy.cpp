@@ -6,7 +6,7 @@
 #include "campaign/campaign_turn.h"
 #include "records/game_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

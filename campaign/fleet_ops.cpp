@@ -5,8 +5,9 @@
 #include "campaign/campaign.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
+#include "campaign/campaign_turn.h"
 
 float ataw_cre(int t) { return class_ok(t) ? 0.01f * emp_mass[t] + 200 : 0; }
 

@@ -5,8 +5,9 @@
 
 #include "campaign/campaign.h"
 #include "records/game_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 int old_size = -999;
 

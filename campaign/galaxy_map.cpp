@@ -10,14 +10,15 @@
 #include <cstring>
 
 #include "campaign/campaign.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_gal3d.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/galaxy_gl.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "campaign/campaign.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 int pla_sel = 0;
 int ataw_displayed = 0;

@@ -5,13 +5,13 @@
 
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

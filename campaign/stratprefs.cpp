@@ -1,10 +1,11 @@
 // The strategic set-up screen (screen 3): galaxy size and difficulty, a fresh galaxy turning in
 // the preview, and the way on to the galactic planning screen.
 #include "campaign/campaign.h"
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

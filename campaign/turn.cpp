@@ -10,12 +10,12 @@
 #include "campaign/campaign_turn.h"
 #include "records/catalogue.h"
 #include "setup/init_ataw.h"
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 void (*strat_battle_hook)() = nullptr;
 void (*strat_event_pass_hook)() = nullptr;

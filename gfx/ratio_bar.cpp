@@ -2,11 +2,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 void ratio_bar(float x, float y, float w, float h, float* rat, int col, float pwr, const char* help) {
     if (mnw.mx >= x - 10 && mnw.mx <= x + w + 10 && mnw.my >= y - 1 && mnw.my <= y + h + 1 && help)

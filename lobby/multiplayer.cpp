@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "net/net_internal.h"
 #include "lobby/lobby_screens.h"
 #include "net/net_services.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "lobby/lobby_screens.h"
 #include "net/net_services.h"
 #include "setup/armataw.h"
@@ -14,9 +14,9 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 namespace {
 

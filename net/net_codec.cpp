@@ -7,7 +7,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 void send_flit(int a) {
     if (!mnw.puff10 || !slot_occupied(a) || mnw.win_mode != SCR_BATTLE) return;

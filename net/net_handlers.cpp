@@ -15,8 +15,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

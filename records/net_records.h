@@ -57,7 +57,7 @@ extern kill_notice net_kill_snd[20];
 
 // The link's send (net_send), for the floors below the network: the battle's FIRE and ATA1 records
 // and the Quick Game screen's STA1.  The network layer sets it when the program starts
-// (net/kv_net.cpp); while it is not set nothing goes out.
+// (net/net_link.cpp); while it is not set nothing goes out.
 using link_send_fn = void (*)(const char* tag, int index, const void* data, int length, int slot);
 extern link_send_fn link_send_hook;
 inline void link_send(const char* tag, int index, const void* data, int length, int slot) {

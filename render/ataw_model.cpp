@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "render/render_services.h"
@@ -16,7 +16,8 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

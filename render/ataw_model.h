@@ -42,10 +42,7 @@ void ataw_rank_st(int rank, const float* st, float* out);
 // Texture coordinates of one mesh vertex for one or two units.
 void ataw_st(int a, float* st);
 
-// Draws occupied slot a, each part's vertices and normals carried into the machine's frame here
-// so that the mesh goes out in a few array draws; lgt_amb and lgt_dif are light 0's colours of
-// the scene (put back after an infra-red draw).
-void plot_ataw(int a, float* lgt_amb, float* lgt_dif);
+// plot_ataw, which draws an occupied slot, is declared in render/render_services.h.
 
 // Every occupied slot's mesh as the frame drew it (the level of detail as plot_level_of_detail
 // says), slot a in the flat colour (a + 1, 0, 0xa5) under the frame's world matrices, depth

@@ -9,7 +9,8 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 int hud_showing = 1, rad_showing = 1, cam_showing = 1;
 float lgt_enh_rat = 0;

@@ -5,15 +5,17 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "sound/kv_sound.h"
-#include "util/kv_math.h"
+#include "sound/sound_buffers.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 float purge_time_start = 0;
 

@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
@@ -14,8 +15,9 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 namespace {
 

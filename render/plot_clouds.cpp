@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
@@ -19,7 +20,9 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "render/render_services.h"
 
 namespace {
 

@@ -25,8 +25,6 @@ extern float plot_sky_sheet_radius;
 // show (behind the opaque world, or first on a night with stars, but for the rows the terrain
 // surely covers); the picture is the same either way.
 extern bool plot_sky_first;
-// View filter of self-lit things (white, amplifier green or cloak red).
-extern float filtered_light_r, filtered_light_g, filtered_light_b;
 
 // The 3-D transform of this frame's world (camera, projection, viewport in window pixels), for
 // drawers that place 2-D marks on world points.
@@ -104,7 +102,6 @@ void terrain_wave_offsets(float* dx, float* dz);
 // Puts the water animation at a phase and drift (for frames drawn alike from a known start).
 void terrain_set_water(float phase, float dx, float dz);
 // Layers drawn by the machine and cockpit drawers.
-void plot_weapons();
 void plot_terrain_radar();     // the 3-D terrain radar, views 0..7 with the HUD on
 // Starts drawing the radar's grid and the objects' boxes into its picture on a helper thread, once
 // the scenery is planned (plot_terrain_radar takes the picture up, or draws them anew should the

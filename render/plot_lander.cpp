@@ -5,12 +5,13 @@
 
 #include <cmath>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 void LAN_section(float x1, float z1, float s1, float t1, float r1, float x2, float z2, float s2, float t2, float r2,
                  int open) {

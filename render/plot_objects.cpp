@@ -26,8 +26,9 @@
 #include <vector>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
-#include "render/kv_view_cone.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
+#include "render/view_cone.h"
 #include "render/occlusion_map.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
@@ -37,8 +38,9 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
-#include "util/kv_math.h"
-#include "util/kv_tasks.h"
+#include "util/numeric.h"
+#include "util/helper_threads.h"
+#include "render/render_services.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
-#include "render/kv_view_cone.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
 #include "render/render_services.h"
@@ -20,7 +21,8 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "render/plot_weapons.h"
 
 int hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
 float vew_x1 = 0, vew_y1 = 0, vew_dx = 1024, vew_dy = 768;

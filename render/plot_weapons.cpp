@@ -9,16 +9,19 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
 #include "render/ataw_model.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
 #include "records/catalogue.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "render/render_services.h"
 
 namespace {
 

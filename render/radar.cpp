@@ -10,7 +10,9 @@
 
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
+#include "gfx/text.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "render/radar_canvas.h"
@@ -21,8 +23,8 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "records/battle_records.h"
-#include "util/kv_math.h"
-#include "util/kv_tasks.h"
+#include "util/numeric.h"
+#include "util/helper_threads.h"
 
 namespace {
 

@@ -12,15 +12,17 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/kv_graph.h"
-#include "render/kv_map_tex.h"
-#include "render/kv_view_cone.h"
+#include "gfx/draw.h"
+#include "gfx/scene_draw.h"
+#include "render/land_textures.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-// The view cone (see kv_view_cone.h): the footprint of the camera on the ground, blended from a
+// The view cone (see view_cone.h): the footprint of the camera on the ground, blended from a
 // narrow trapezoid when looking level to a rectangle round the eye when looking straight down,
 // and the window of terrain vertices under it.
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "gfx/kv_graph.h"
+#include "gfx/scene_draw.h"
 #include "records/shell_records.h"
 #include "records/catalogue.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 float x0_cone, z0_cone, x1_cone, z1_cone, x2_cone, z2_cone, x3_cone, z3_cone;
 float cone_buffer;

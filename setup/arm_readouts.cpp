@@ -6,8 +6,8 @@
 
 #include "records/catalogue.h"
 #include "records/game_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 // ---- Opponent sizing -------------------------------------------------------------------------
 

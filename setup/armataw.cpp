@@ -3,20 +3,22 @@
 
 
 #include "battle/battle_services.h"
-#include "gfx/kv_gl.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/gl_setup.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "render/render_services.h"
 #include "setup/init_ataw.h"
 #include "setup/quick_choice.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 int desc_type = 0;
 int desc_wepn = -1;

@@ -7,8 +7,8 @@
 
 #include "records/ataw_records.h"
 #include "render/ataw_model.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "battle/battle_services.h"
 #include "setup/init_mission.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 void add_object(const char* name, float i, float j, float psi, float h) {
     // A full store drops the object before anything of it is written.

@@ -11,12 +11,12 @@
 #include "records/ataw_records.h"
 #include "setup/ataw_shapes.h"
 #include "records/catalogue.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "records/game_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "records/shell_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The battle-world loader: mission file, terrain, land use, sky colours, the automatic city and its
 // monorail, scenery objects, forests, camouflage, and the placement of both sides.
 #pragma once
-#include "render/kv_map_tex.h"  // the world's texture loader
+#include "render/land_textures.h"  // the world's texture loader
 #include <cstddef>
 
 // Builds the world of the planet named in sta1.pla_name (rebuilt only when it differs from the

@@ -13,13 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx/kv_bitmap.h"
+#include "gfx/texture_load.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 int world_address_checksum(const char* text) {
     int sum = 0;

@@ -5,7 +5,8 @@
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/world_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 int clampi(int v) { return v < 0 ? 0 : (v > GRID_N - 1 ? GRID_N - 1 : v); }

@@ -10,10 +10,10 @@
 #include "records/catalogue.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_file.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/data_file.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
+#include "util/folder_listing.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 quick_tour_t quick_tour = {0.0f, 0.0f, 200.0f};
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/text.h"
 #include "records/net_records.h"
 #include "render/render_services.h"
 #include "setup/armataw.h"
@@ -16,9 +16,10 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 // The list position of the selected planet, the planet this screen loaded last, and the world
 // that load left built (another screen, the title's, may build another world meanwhile).

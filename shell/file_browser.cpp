@@ -1,15 +1,16 @@
-// The modal open/save browser (MACIBM_opensave) over the folder listing of util/kv_dir.
+// The modal open/save browser (MACIBM_opensave) over the folder listing of util/folder_listing.
 #include "shell/file_browser.h"
 
 #include <cstring>
 
-#include "gfx/kv_btn.h"
-#include "gfx/kv_graph.h"
+#include "gfx/widgets.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "records/shell_records.h"
-#include "shell/kv_mnw.h"
-#include "util/kv_dir.h"
-#include "util/kv_file.h"
-#include "util/kv_string.h"
+#include "shell/event_pass.h"
+#include "util/folder_listing.h"
+#include "util/data_file.h"
+#include "util/game_strings.h"
 
 namespace {
 

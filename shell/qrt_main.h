@@ -1,7 +1,7 @@
 // Start-up, the main loop and shutdown, with the process-wide values that start-up owns.
 #pragma once
 #include "gfx/display_state.h"  // the display values start-up keeps for the drawing code
-#include "shell/kv_mnw.h"         // the frame hook of the test harnesses
+#include "shell/event_pass.h"         // the frame hook of the test harnesses
 
 // The game's entry: start-up, the main loop until the quit flag is set, shutdown.  Returns 0.
 int qrt_main(int argc, char** argv);

@@ -12,19 +12,19 @@
 
 #include "platform/platform.h"
 #include "setup/quick_choice.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_mnw.h"
+#include "shell/screen_switch.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
 #include "shell/file_browser.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_file.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/data_file.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 saved_browser_fn saved_game_browser = MACIBM_opensave;
 saved_prompt_fn saved_game_prompt = MACIBM_nuke_alert;

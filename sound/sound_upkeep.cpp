@@ -1,13 +1,15 @@
 // Sound upkeep of the battle frame (engine, jets, ambience) and the spoken game messages.
-#include "sound/kv_sound.h"
+#include "sound/sound_upkeep.h"
+#include "sound/sound_buffers.h"
 
 #include "platform/plat_speech.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 
 #include <cstring>
 #include <string>

@@ -17,11 +17,12 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/world_records.h"
-#include "shell/kv_keys.h"
+#include "shell/keyboard.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "support/battle_harness.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 

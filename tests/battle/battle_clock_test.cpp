@@ -16,7 +16,7 @@
 #include "records/shell_records.h"
 #include "setup/init_mission.h"
 #include "support/battle_harness.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

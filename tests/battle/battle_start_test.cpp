@@ -16,7 +16,7 @@
 #include "records/world_records.h"
 #include "support/battle_harness.h"
 #include "support/net_tap.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

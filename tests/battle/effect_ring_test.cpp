@@ -3,6 +3,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/battle_records.h"
+#include "battle/battle_services.h"
 
 namespace {
 

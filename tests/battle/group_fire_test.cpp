@@ -6,6 +6,7 @@
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "weapons_fixture.h"
+#include "battle/battle_services.h"
 
 namespace {
 

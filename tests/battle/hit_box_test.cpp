@@ -1,6 +1,7 @@
 // Part hit boxes: the slab test against object and ATAW boxes, the entry point, the quick
 // rejection, and the agreement of the test with the boxes as they are drawn.
 #include "setup/init_ataw.h"
+#include "util/random.h"
 #include "weapons_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "support/battle_harness.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

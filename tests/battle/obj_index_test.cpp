@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "weapons_fixture.h"
+#include "util/random.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "records/world_records.h"
 #include "battle/walker.h"
 #include "support/battle_harness.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

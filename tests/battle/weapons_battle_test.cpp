@@ -15,7 +15,7 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "support/battle_harness.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

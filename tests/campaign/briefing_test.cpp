@@ -16,9 +16,9 @@
 #include "records/game_records.h"
 #include "records/campaign_records.h"
 #include "support/battle_harness.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 namespace {
 using namespace camptest;

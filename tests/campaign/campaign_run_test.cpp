@@ -22,7 +22,7 @@
 #include "shell/saved_game.h"
 #include "support/battle_harness.h"
 #include "support/campaign_checks.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 
 using namespace campaign_checks;
 

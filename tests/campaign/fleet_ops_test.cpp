@@ -8,7 +8,7 @@
 #include "campaign/campaign.h"
 #include "campaign_fixture.h"
 #include "records/game_records.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 
 namespace {
 

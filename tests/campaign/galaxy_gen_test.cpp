@@ -10,7 +10,7 @@
 #include "campaign/campaign.h"
 #include "records/game_records.h"
 #include "shell/saved_game.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 #include "support/temp_dir.h"
 
 namespace {

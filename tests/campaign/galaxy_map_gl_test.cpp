@@ -8,7 +8,7 @@
 #include "campaign/campaign.h"
 #include "gfx/gfx_fixture.h"
 #include "records/game_records.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 
 namespace {
 

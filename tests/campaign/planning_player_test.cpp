@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "campaign/campaign.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -28,7 +28,7 @@
 #include "shell/qrt_main.h"
 #include "support/player_walk.h"
 #include "support/png_shot.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 
 namespace {
 

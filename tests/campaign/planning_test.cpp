@@ -10,7 +10,7 @@
 #include "campaign_fixture.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 
 namespace {
 

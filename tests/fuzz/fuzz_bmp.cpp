@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/kv_bitmap.h"
+#include "gfx/bmp_reader.h"
+#include "gfx/texture_load.h"
 #include "records/shell_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,8 +9,8 @@
 
 #include "fuzz_support.h"
 #include "records/shell_records.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "shell/kv_menus.h"
+#include "shell/menus.h"
 #include "records/shell_records.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 namespace {
 

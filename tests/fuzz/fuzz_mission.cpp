@@ -14,7 +14,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 namespace {
 

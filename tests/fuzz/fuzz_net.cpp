@@ -29,7 +29,7 @@
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "shell/qrt_main.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 
 namespace {
 

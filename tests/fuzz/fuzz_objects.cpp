@@ -9,7 +9,7 @@
 #include "fuzz_support.h"
 #include "setup/init_mission.h"
 #include "records/world_records.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fz::reset_alerts();

@@ -20,8 +20,8 @@
 #include "records/catalogue.h"
 #include "setup/quick_choice.h"
 #include "tests/support/prefs_defaults.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 namespace {
 

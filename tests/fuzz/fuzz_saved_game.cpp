@@ -18,7 +18,7 @@
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
 #include "tests/support/campaign_checks.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 namespace {
 

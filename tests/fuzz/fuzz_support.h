@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "util/kv_alert.h"
+#include "util/alert.h"
 
 namespace fz {
 

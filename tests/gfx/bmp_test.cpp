@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx_fixture.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 #include "support/temp_dir.h"
 
 using namespace gfxtest;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "shell/qrt_main.h"
 #include "records/shell_records.h"
 #include "support/gl_fixture.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 namespace gfxtest {
 

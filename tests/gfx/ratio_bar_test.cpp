@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gfx/kv_btn.h"
+#include "gfx/widgets.h"
 #include "gfx_fixture.h"
 
 namespace {

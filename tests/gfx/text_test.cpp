@@ -10,6 +10,7 @@
 
 #include "gfx_fixture.h"
 #include "gfx/atlas_layout.h"
+#include "gfx/text.h"
 
 using namespace gfxtest;
 

@@ -11,7 +11,7 @@
 #include "records/net_records.h"
 #include "net/net_services.h"
 #include "net_fixture.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "platform/plat_net.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"

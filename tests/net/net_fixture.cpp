@@ -14,12 +14,12 @@
 #include "net/net_services.h"
 #include "platform/plat_net.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_alert.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/game_strings.h"
 
 namespace nettest {
 

@@ -7,8 +7,9 @@
 #include "render/ataw_model.h"
 #include "setup/armataw.h"
 #include "setup/init_mission.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
+#include "render/render_services.h"
 
 using namespace rendertest;
 

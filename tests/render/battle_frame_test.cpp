@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "battle/battle_services.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "records/world_records.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "setup/init_mission.h"
 #include "setup/init_ataw.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
+#include "render/render_services.h"
+#include "gfx/scene_draw.h"
 
 using namespace rendertest;
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "records/battle_records.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "platform/platform.h"
@@ -31,7 +31,7 @@
 #include "render/render_services.h"
 #include "records/catalogue.h"
 #include "setup/init_mission.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"

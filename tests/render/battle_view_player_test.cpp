@@ -10,9 +10,9 @@
 //
 // One look decides: every world is built and every battle launched from a seeded generator, the
 // city's battles are set down at a drop point chosen from the world (a block 260 m ahead of the
-// lander with nothing in between), and each step waits on the game's state (the screen shown, the
-// machine out of the lander and standing, the aim held, the zoom reached), with the wall clock's
-// limit as the only time-out.
+// lander with nothing in between), the opposition stands and holds its fire, and each step waits
+// on the game's state (the screen shown, the machine out of the lander and standing, the aim held,
+// the zoom reached), with the wall clock's limit as the only time-out.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "platform/platform.h"
 #include "support/player_walk.h"
@@ -33,13 +34,13 @@
 #include "records/catalogue.h"
 #include "setup/init_mission.h"
 #include "records/world_records.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "support/player_pixels.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 
 using namespace quicktest;
 
@@ -639,6 +640,7 @@ bool choose_planet(int frame) {
 
 // The battle's checks are done: Escape back to Quick Game for the next, or the walk-through ends.
 void end_battle(int frame) {
+    battle_pilots_off = 0;
     if (++battle == BATTLES) {
         walk.finish(frame);
         walk.step = DONE;
@@ -745,6 +747,9 @@ void play(int frame) {
         walk.wait_for(label() + ": the battle");
         if (!walk.shown(SCR_BATTLE, frame)) break;
         walk.check(con.view_type == 0, label() + ": the battle starts in the cockpit");
+        // the opposition's pilots off: one burst of the aliens' fire destroys a lightly armoured
+        // Galaxy (its fit-out is the title battle's, drawn by the clock) before the look is done
+        battle_pilots_off = 1;
         looked_at = Sight();
         if (now().city) {
             if (!drop.chosen && !choose_drop()) {
@@ -826,6 +831,7 @@ TEST(BattleViewPlayer, TitleFeedPreviewAndBattlesOnACityAndAnOpenPlanetByDayAndN
     WalkFolder folder("battle_view");
     ASSERT_TRUE(folder.ok());
     EXPECT_EQ(play_game(play), 0);
+    battle_pilots_off = 0;
     EXPECT_EQ(walk.step, DONE) << "the walk-through stopped early, at battle " << battle;
     walk.report();
 }

@@ -9,8 +9,8 @@
 #include "support/screen_fixture.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
 
 using namespace rendertest;
 using quicktest::Text;
@@ -30,6 +30,7 @@ protected:
         set.rad_range = 2000;
         set.lit_en = 0;
         msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;
+        msc.otto = 0;  // the player at the controls (a battle run earlier left the autopilot on)
         sta2.game_type = 0;
         obj_max_use = 0;
         OGL_pulse_palette(0);

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_gl.h"
+#include "gfx/gl_setup.h"
 #include "render/ataw_model.h"
 #include "render/plot_objects.h"
 #include "setup/init_mission.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
+#include "util/random.h"
 
 using namespace rendertest;
 

@@ -13,15 +13,15 @@
 #include <string>
 
 #include "gfx/gfx_fixture.h"
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
-#include "render/kv_map_tex.h"
-#include "render/kv_view_cone.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
+#include "render/land_textures.h"
+#include "render/view_cone.h"
 #include "render/plot_frame.h"
 #include "render/render_services.h"
 #include "render/view_frustum.h"
 #include "setup/init_ataw.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 // The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"
 #include "records/game_records.h"

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "battle/battle_services.h"
-#include "render/kv_view_cone.h"
+#include "render/view_cone.h"
 #include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "render/view_frustum.h"
 #include "setup/init_mission.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 using namespace rendertest;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "render/kv_view_cone.h"
-#include "util/kv_math.h"
+#include "render/view_cone.h"
+#include "util/numeric.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "battle/battle_services.h"
 #include "battle/weapons.h"
 #include "render/plot_weapons.h"
-#include "util/kv_math.h"
+#include "util/random.h"
+#include "render/render_services.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/kv_bitmap.h"
-#include "gfx/kv_graph.h"
+#include "gfx/texture_load.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "shell/qrt_main.h"
 #include "support/shell_fixture.h"
 #include "support/gl_fixture.h"
 #include "shell/file_browser.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_clock.h"
+#include "util/game_strings.h"
 
 namespace {
 

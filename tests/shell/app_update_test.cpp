@@ -7,7 +7,7 @@
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "shell/app_update.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "shell/qrt_main.h"
 #include "slots_fixture.h"
 

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "gfx/gfx_fixture.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "shell/file_browser.h"
-#include "util/kv_dir.h"
+#include "util/folder_listing.h"
 #include "support/temp_dir.h"
+#include "records/shell_records.h"
 
 using namespace gfxtest;
 

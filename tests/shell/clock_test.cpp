@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "support/shell_fixture.h"
-#include "util/kv_math.h"
+#include "util/game_clock.h"
+#include "util/numeric.h"
 
 namespace {
 

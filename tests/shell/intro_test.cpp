@@ -13,11 +13,11 @@
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "shell/intro.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "shell/qrt_main.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
-#include "util/kv_math.h"
+#include "util/random.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/kv_menus.h"
-#include "util/kv_alert.h"
+#include "shell/menus.h"
+#include "util/alert.h"
 #include "support/shell_fixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 #include "shell/saved_game.h"
 #include "slots_fixture.h"
-#include "util/kv_alert.h"
-#include "util/kv_file.h"
+#include "util/alert.h"
+#include "util/data_file.h"
 
 namespace {
 

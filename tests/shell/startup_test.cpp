@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "records/world_records.h"
 #include "setup/quick_choice.h"
 #include "shell/app_update.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "support/gl_fixture.h"
 #include "support/shell_fixture.h"
 

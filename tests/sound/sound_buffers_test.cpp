@@ -2,9 +2,9 @@
 // stop and replay, the rules of play and stop, the alerts of fill_buffer, and every generated WAV.
 #include "platform/plat_audio.h"
 #include "records/shell_records.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
 #include "sound/wav_reader.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 #include "sound_test_util.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include "sound_test_util.h"
 
 #include "records/shell_records.h"
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "sound/kv_sound.h"
+#include "sound/sound_buffers.h"
+#include "sound/sound_upkeep.h"
 #include "sound_test_util.h"
 
 #include <gtest/gtest.h>

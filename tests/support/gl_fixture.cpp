@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
 

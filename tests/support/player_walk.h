@@ -21,8 +21,9 @@
 
 #include "battle/battle_services.h"
 #include "platform/platform.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
+#include "util/folder_listing.h"
+#include "util/game_clock.h"
+#include "util/random.h"
 // The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -31,7 +32,7 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "shell/qrt_main.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gfx/gfx_fixture.h"
-#include "gfx/kv_graph.h"
+#include "gfx/draw.h"
 #include "setup/init_ataw.h"
 // The fixture's tests see every global record, as they did through the one shared header.
 #include "records/shell_records.h"

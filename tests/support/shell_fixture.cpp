@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 #include "battle/battle_frame.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "support/gl_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 #include "support/temp_dir.h"
 
 struct alert_seen {

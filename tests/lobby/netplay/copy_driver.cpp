@@ -39,8 +39,8 @@
 #include "platform/platform.h"
 #include "render/cockpit.h"
 #include "setup/armataw.h"
-#include "shell/kv_btn_switch.h"
-#include "shell/kv_mnw.h"
+#include "shell/screen_switch.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
@@ -49,9 +49,9 @@
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
 #include "support/player_walk.h"
-#include "util/kv_alert.h"
-#include "util/kv_prefs.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/preferences.h"
+#include "util/game_strings.h"
 
 namespace {
 

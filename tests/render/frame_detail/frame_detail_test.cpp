@@ -22,7 +22,7 @@
 #include "records/ataw_records.h"
 #include "render/ataw_model.h"
 #include "render/cockpit.h"
-#include "render/kv_map_tex.h"
+#include "render/land_textures.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 

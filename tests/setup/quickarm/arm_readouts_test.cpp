@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "setup/armataw.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 namespace {
 

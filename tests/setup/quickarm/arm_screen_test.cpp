@@ -9,13 +9,13 @@
 #include "support/screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
 #include "records/campaign_records.h"
-#include "util/kv_math.h"
+#include "util/numeric.h"
 
 using namespace quicktest;
 

@@ -11,9 +11,9 @@
 #include "setup/armataw.h"
 #include "support/player_walk.h"
 #include "records/catalogue.h"
-#include "shell/kv_btn_switch.h"
-#include "util/kv_alert.h"
-#include "util/kv_math.h"
+#include "shell/screen_switch.h"
+#include "util/alert.h"
+#include "util/numeric.h"
 
 using namespace quicktest;
 

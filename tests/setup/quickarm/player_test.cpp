@@ -23,15 +23,15 @@
 #include "records/catalogue.h"
 #include "setup/init_mission.h"
 #include "setup/quickprefs.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
-#include "util/kv_alert.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/alert.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 using namespace quicktest;
 

@@ -15,7 +15,7 @@
 #include "records/game_records.h"
 #include "setup/quick_choice.h"
 #include "support/temp_dir.h"
-#include "util/kv_alert.h"
+#include "util/alert.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 using namespace quicktest;
 

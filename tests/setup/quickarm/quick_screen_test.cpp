@@ -24,8 +24,8 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
-#include "util/kv_dir.h"
-#include "util/kv_string.h"
+#include "util/folder_listing.h"
+#include "util/game_strings.h"
 
 using namespace quicktest;
 

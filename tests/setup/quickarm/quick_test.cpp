@@ -10,8 +10,8 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/world_records.h"
-#include "util/kv_dir.h"
-#include "util/kv_math.h"
+#include "util/folder_listing.h"
+#include "util/random.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // then a lower texture resolution on Set Hardware, Quit, and a second start that finds the
 // setting kept.  Clicks are posted as window messages, as a real mouse sends them.
 #include "support/player_walk.h"
-#include "shell/kv_btn_switch.h"
+#include "shell/screen_switch.h"
 
 using namespace quicktest;
 

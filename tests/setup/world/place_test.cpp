@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 #include "world_fixture.h"
 
 namespace {

@@ -19,15 +19,17 @@
 #include <GL/gl.h>
 
 #include "battle/battle_services.h"
-#include "gfx/kv_graph.h"
-#include "render/kv_map_tex.h"
+#include "gfx/draw.h"
+#include "render/land_textures.h"
 #include "platform/platform.h"
-#include "shell/kv_mnw.h"
+#include "shell/event_pass.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
-#include "util/kv_math.h"
-#include "util/kv_string.h"
+#include "util/game_clock.h"
+#include "util/random.h"
+#include "util/game_strings.h"
 #include "world_fixture.h"
+#include "render/render_services.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "util/kv_string.h"
+#include "util/game_strings.h"
 
 namespace {
 void record(int, const char* l1, const char* l2, const char* l3, const char* l4, int type) {

@@ -1,0 +1,220 @@
+// Joystick input and the Set Joystick page.
+#include "shell/joystick.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "gfx/widgets.h"
+#include "platform/plat_joy.h"
+#include "shell/screen_switch.h"
+#include "shell/set_hardware.h"
+#include "shell/keyboard.h"
+#include "shell/event_pass.h"
+#include "records/shell_records.h"
+#include "util/numeric.h"
+
+namespace {
+
+int has_win_joy[2];
+int n_button_pressed[JOY_SLOTS], o_button_pressed[JOY_SLOTS];
+int inited;
+
+void reset_axis(int i) {
+    mnw.lo_raw_dat[i] = JOY_RESET_LO;
+    mnw.hi_raw_dat[i] = JOY_RESET_HI;
+}
+
+void fill_slots(int s, const plat_joy_state& st) {
+    int* slot = n_button_pressed + 32 * s;
+    slot[0] = st.pov == 0;
+    slot[1] = st.pov == 18000;
+    slot[2] = st.pov == 27000;
+    slot[3] = st.pov == 9000;
+    for (int k = 6; k < 32; ++k) slot[k] = (st.buttons >> (31 - k)) & 1u;
+}
+
+}  // namespace
+
+void JOY_init() {
+    inited = 1;
+    memset(n_button_pressed, 0, sizeof(n_button_pressed));
+    memset(o_button_pressed, 0, sizeof(o_button_pressed));
+    plat_joy_count();
+    has_win_joy[0] = has_win_joy[1] = 0;
+    mnw.has_joy = 0;
+    for (int s = 0; s < 2; ++s) {
+        plat_joy_state st;
+        if (plat_joy_poll(s, &st)) {
+            has_win_joy[s] = 1;
+            mnw.has_joy = 1;
+        }
+    }
+    // An axis without a recorded range (no preferences file yet: both ends 0; or ends that are
+    // no numbers at all, from a damaged file) starts from the reset value, so the first reading
+    // sets both ends and a resting stick reads as centred instead of at full deflection (which
+    // would make the start-up dead zone swallow the axis) or as no number.
+    for (int i = 0; i < JOY_AXES; ++i) {
+        float lo = mnw.lo_raw_dat[i], hi = mnw.hi_raw_dat[i];
+        if (!(lo < hi) || !std::isfinite(lo) || !std::isfinite(hi)) reset_axis(i);
+    }
+}
+
+void scale_rev_axis(int en, float min, float max, float* val) {
+    if (mnw.joy_rev_axis[en]) flt_switch(&min, &max);
+    float lo = fltmin2(min, max), hi = fltmax2(min, max);
+    *val = fltlim(interp(mnw.lo_raw_dat[en], min, mnw.hi_raw_dat[en], max, *val, 0), lo, hi);
+}
+
+float JOY_curve(float dat, int axis) {
+    if (mnw.has_joy) {
+        float n = fastfabs(mnw.joy_null_rat[axis]);
+        if (dat < 0) dat = fltmin2(dat + n, 0);
+        else if (dat > 0) dat = fltmax2(dat - n, 0);
+    }
+    float m = fastfabs(dat);
+    return sign(dat) * m * std::sqrt(m) * mnw.joy_sens_rat[axis];
+}
+
+void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll,
+             float* joy_lbrk, float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat,
+             float* joy_vect, float* joy_swee, float* raw_dat, int full_dat) {
+    memcpy(o_button_pressed, n_button_pressed, sizeof(n_button_pressed));
+    memset(n_button_pressed, 0, sizeof(n_button_pressed));
+    bool read[JOY_AXES] = {};
+    if (mnw.has_joy) {
+        for (int s = 0; s < 2; ++s) {
+            if (!has_win_joy[s]) continue;
+            plat_joy_state st;
+            if (!plat_joy_poll(s, &st)) continue;
+            for (int j = 0; j < PLAT_JOY_AXES; ++j) {
+                int i = 6 * s + j;
+                raw_dat[i] = st.axis[j];
+                read[i] = true;
+                mnw.lo_raw_dat[i] = fltmin2(mnw.lo_raw_dat[i], raw_dat[i]);
+                mnw.hi_raw_dat[i] = fltmax2(mnw.hi_raw_dat[i], raw_dat[i]);
+            }
+            fill_slots(s, st);
+        }
+    }
+    if (mnw.has_joy || full_dat == 0) {
+        float* out[11] = {nullptr, joy_ptch, joy_roll, joy_hdng, joy_thro, joy_coll,
+                          joy_lbrk, joy_rbrk, joy_prop, joy_mixt, joy_heat};
+        for (int i = 0; i < JOY_AXES; ++i) {
+            int role = mnw.joy_AXIS_use[i];
+            if (role < 1 || role > 10 || !read[i]) continue;  // axes no stick feeds keep the caller's value
+            float v = raw_dat[i];
+            if (role <= 3) {
+                scale_rev_axis(i, -1, 1, &v);
+                v = JOY_curve(v, role - 1);
+            } else {
+                scale_rev_axis(i, 0, 1, &v);
+            }
+            *out[role] = v;
+        }
+    }
+    (void)joy_vect;
+    (void)joy_swee;
+    if (mnw.has_joy) {
+        mnw.mouse_is_joy = 0;
+    } else if (mnw.mouse_is_joy) {
+        *joy_ptch = fltlim((mnw.yres / 2 - mnw.my) * 0.01f, -1, 1);  // from the middle of the screen
+        *joy_roll = fltlim((mnw.mx - 512) * 0.01f, -1, 1);
+    }
+    update_hardware_out();
+    if (full_dat == 1 && mnw.has_joy) {
+        for (int k = 0; k < JOY_SLOTS; ++k)
+            if (n_button_pressed[k] && !o_button_pressed[k]) JOY_press_one(mnw.joy_BUTN_use[k]);
+        for (int k = 0; k < JOY_SLOTS; ++k)
+            if (!n_button_pressed[k] && o_button_pressed[k]) JOY_release_one(mnw.joy_BUTN_use[k]);
+        for (int k = 0; k < JOY_SLOTS; ++k) {
+            if (n_button_pressed[k]) JOY_press_always(mnw.joy_BUTN_use[k]);
+            else JOY_release_always(mnw.joy_BUTN_use[k]);
+        }
+    }
+}
+
+void JOY_press_one(int use) {
+    static const char played[31] = {0,   ' ', 0,   0,   0,   0,   '\\', '[', ']', 'j', 'u',
+                                    'm', 'h', 'k', 's', 'c', 'r', 'l',  '=', '-', 'w', 'q',
+                                    'e', ',', '.', '/', '1', '9', '0',  96,  'a'};
+    if (use < 1 || use > 30) return;
+    if (use >= 2 && use <= 5) {
+        static const int keys[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+        APPLICATION_handlekey(1, keys[use - 2]);
+        return;
+    }
+    APPLICATION_handlekey(2, played[use]);
+}
+
+void JOY_release_one(int use) {
+    if (use == 1) mnw.fire_key_is_down = 0;
+}
+
+void JOY_press_always(int use) { (void)use; }
+void JOY_release_always(int use) { (void)use; }
+void JOY_close() {}
+
+int JOY_slot_pressed(int slot) { return slot >= 0 && slot < JOY_SLOTS ? n_button_pressed[slot] : 0; }
+
+// ---- Set Joystick page --------------------------------------------------------------------------
+
+namespace {
+
+int button_sel;
+
+const char* const command_labels[31] = {
+    "|-nothing", "|-fire", "|-weapon select left", "|-weapon select right", "|-weapon select up",
+    "|-weapon select down", "|-target line of sight", "|-target previous", "|-target next",
+    "|-jump jets up", "|-jump jets forwards", "|-jump jets aft", "|-jump jets left", "|-jump jets right",
+    "|-shields", "|-cloak", "|-radar", "|-light amp", "|-zoom in", "|-zoom out", "|-view straight",
+    "|-view left", "|-view right", "|-turret left", "|-turret right", "|-turret center", "|-throttle idle",
+    "|-throttle max", "|-throttle emergency", "|-throttle reverse", "|-autopilot"};
+
+float page_raw[JOY_AXES];
+
+}  // namespace
+
+// Entering this page runs it once in place of opening the window, so the click on the title
+// screen's button is still live: swallow it here, or it would land on the page's widgets (the
+// title's "Set Joystick" button lies over axis 11's role selector and would set it to a role).
+void start_joyaxis() { mnw.mouse_clicked = 0; }
+
+void JOY_assign_axis() {
+    float H = mnw.win_dy;  // the window's top edge
+    if (BTN_bool_action(290, H - 73, 0, 1, "Calibrate Joystick Hardware")) {
+        for (int i = 0; i < JOY_AXES; ++i) reset_axis(i);
+        MACIBM_alert(mnw.top_win, "After you close this alert box, wiggle each AXIS around a bit.",
+                     "By watching what axis move when you do this, assign each axis to the right function in Orvida.",
+                     "After assigning each axis, wiggle it through it's FULL range of motion to calibrate it.",
+                     "Then press each button you have and select what that button does on the right.", ALERT_NOTICE);
+    }
+    float s[12];
+    for (float& v : s) v = 0;
+    JOY_get(&s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &s[7], &s[8], &s[9], &s[10], &s[11], page_raw, 0);
+
+    for (int i = 0; i < JOY_AXES; ++i) {
+        float y = H - 117 - 40 * i;
+        int changed = BTN_textlist(93, y, &mnw.joy_AXIS_use[i], mnw.text[0], "",
+                                   "This controls which axis on your joystick are assigned to which controls in Quarrant.");
+        BTN_boolean(330, y, &mnw.joy_rev_axis[i], mnw.text[6],
+                    "If you check this box, then this joystick axis will be reversed.");
+        util_slide_scale(155, y, mnw.joy_AXIS_use[i] == 0 ? 1 : 0, mnw.lo_raw_dat[i], mnw.hi_raw_dat[i], &page_raw[i],
+                         "", "", "", 0,
+                         "See which joystick movement causes this axis to move... then assign to whatever function you like in the sim!");
+        if (changed) reset_axis(i);
+    }
+    for (int k = 0; k < JOY_SLOTS; ++k) {
+        float x = k < 32 ? 430 : 495;
+        float y = H - 75 - 20 * (k % 32);
+        if (BTN_bool_action(x, y, k == button_sel ? 1 : 0, 1, "Button")) button_sel = k;
+        if (n_button_pressed[k] && !o_button_pressed[k]) button_sel = k;
+    }
+    for (int c = 0; c <= 30; ++c)
+        BTN_is_int(545, H - 80 - 20 * c, &mnw.joy_BUTN_use[button_sel], c, command_labels[c],
+                   "The button pressed at FAR LEFT will be assigned to the function you select from this list.");
+}
+
+void handle_joyaxis() {
+    JOY_assign_axis();
+    BTN_util_switch_screen(862, 14, SCR_INTRO);
+}

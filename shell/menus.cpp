@@ -1,0 +1,377 @@
+// Menu bar, drop-down lists and the text table.
+#include "shell/menus.h"
+
+#include <cstring>
+
+#include "gfx/widgets.h"
+#include "gfx/atlas_layout.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "gfx/texture_load.h"
+#include "shell/event_pass.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "shell/saved_game.h"
+#include "util/alert.h"
+#include "util/data_file.h"
+#include "util/numeric.h"
+#include "util/game_strings.h"
+
+float m_x1, m_y1, m_x2, m_y2;
+
+// The bar menu that the pointer opened by moving onto its title while another list was open.  The
+// click that usually follows on that title keeps it open instead of closing it again.
+static int hover_opened = -1;
+
+namespace {
+
+float title_cursor = 12;  // x where the next bar title starts
+
+const char* const lang_folders[6] = {"english:", "french:", "german:", "italian:", "spanish:", "korean:"};
+
+bool is_double_byte_lang() { return mnw.lang == 5; }
+
+// Splits "123 some text" into the number before the first blank and the text after the blanks.
+int split_number(const char* line, char* text) {
+    char num[STR_LEN];
+    int k = 0;
+    while (line[k] && line[k] != ' ' && line[k] != '\t' && k < STR_LEN - 1) { num[k] = line[k]; ++k; }
+    num[k] = 0;
+    while (line[k] == ' ' || line[k] == '\t') ++k;
+    C_to_C(line + k, text);
+    return str_to_int(num);
+}
+
+bool selectable(const char* name) { return name[0] && name[0] != '-' && name[0] != '='; }
+
+void menu_alert(const char* line1, const char* line4) { util_alert(0, line1, "", "", line4, ALERT_FATAL); }
+
+}  // namespace
+
+const char* MACIBM_lang_folder(int lang) { return lang_folders[intlim(lang, 0, 5)]; }
+
+void MACIBM_create_menu(int m, int i, const char* C_string) {
+    if (m < 0 || m >= MENU_MAX) {
+        menu_alert("Menu index out of range in create_menu!", C_string);
+        return;
+    }
+    int L = int(strlen(C_string));
+    if (is_double_byte_lang()) L /= 2;
+    if (i == 0) i = -1;
+    if (strlen(C_string) >= 40) {
+        menu_alert("menu name too long in MACIBM_create_menu!", C_string);
+        return;
+    }
+    int pm = i / 100, pi = i % 100;
+    if (i > 0 && (pm >= m || pm >= MENU_MAX)) {
+        // The opening item must belong to a menu read earlier.
+        menu_alert("Parent menu index out of range in create_menu!", C_string);
+        return;
+    }
+    C_to_C(C_string, mnw.menu_name[m]);
+    if (i < 0) {
+        mnw.menu_prnt[m] = -1;
+        if (m == 0) title_cursor = 12;
+        float w = is_double_byte_lang() ? 14.0f : 7.0f;
+        mnw.menux1[m] = title_cursor;
+        mnw.menux2[m] = title_cursor + L * w;
+        mnw.menuy1[m] = 750 + mnw.yoff;  // the window's top strip
+        mnw.menuy2[m] = 768 + mnw.yoff;
+        title_cursor += L * w + 12;
+    } else {
+        mnw.menu_prnt[m] = pm;
+        mnw.menux1[m] = mnw.itemx1[pm][pi];
+        mnw.menuy1[m] = mnw.itemy1[pm][pi];
+        mnw.menux2[m] = mnw.itemx2[pm][pi];
+        mnw.menuy2[m] = mnw.itemy2[pm][pi];
+    }
+}
+
+void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_name) {
+    if (m < 0 || m >= MENU_MAX) { menu_alert("Menu index out of range in append_menu!", C_string); return; }
+    if (i < 0 || i >= MENU_ITEMS) { menu_alert("Item index out of range in append_menu!", C_string); return; }
+    if (strlen(C_string) >= 40) { menu_alert("Menu name too long in append_menu!", C_string); return; }
+    C_to_C(C_string, mnw.item_name[m][i]);
+    mnw.item_code[m][i] = code;
+    mnw.is_korean[m][i] = (is_double_byte_lang() && is_name == 0) ? 1 : 0;
+
+    float dx = 0;
+    for (int k = 0; k < MENU_ITEMS; ++k) {
+        if (!mnw.item_name[m][k][0]) continue;
+        float w = mnw.is_korean[m][k] ? 13.0f : 7.0f;
+        dx = fltmax2(dx, float(strlen(mnw.item_name[m][k])) * w + 35);
+    }
+    int first = -1, prev = -1;
+    for (int k = 0; k < MENU_ITEMS; ++k) {
+        const char* name = mnw.item_name[m][k];
+        if (!name[0]) continue;
+        float h = mnw.is_korean[m][k] ? 13.0f : 12.0f;
+        if (first < 0) {
+            first = k;
+            float top;
+            if (mnw.menu_prnt[m] < 0) {
+                top = mnw.menuy1[m];
+                mnw.itemy2[m][k] = top;
+                mnw.itemy1[m][k] = top - h;
+            } else {
+                mnw.itemy2[m][k] = mnw.menuy2[m];
+                mnw.itemy1[m][k] = mnw.menuy1[m];
+            }
+            mnw.itemx1[m][k] = mnw.menux1[m];
+            mnw.itemx2[m][k] = mnw.menux1[m] + dx;
+        } else {
+            float step = name[0] == '-' ? 2.0f : name[0] == '=' ? 0.0f : h;
+            float top = mnw.itemy1[m][prev];
+            mnw.itemx1[m][k] = mnw.itemx1[m][prev];
+            mnw.itemx2[m][k] = mnw.itemx2[m][prev];
+            mnw.itemy2[m][k] = top;
+            mnw.itemy1[m][k] = top - step;
+            if (top < 15) {  // next column, at the first item's height
+                mnw.itemx1[m][k] += dx;
+                mnw.itemx2[m][k] += dx;
+                mnw.itemy2[m][k] = mnw.itemy2[m][first];
+                mnw.itemy1[m][k] = mnw.itemy1[m][first];
+            }
+        }
+        prev = k;
+    }
+}
+
+// Opens file `name` of the chosen language's folder under `kind_path` (the menus or the texts) for
+// reading; its path goes to label, for the reader's messages.  A file that does not open is the
+// fatal alert (line1, path, line3).
+static bool open_language_file(const char* kind_path, const char* name, char* label, const char* line1,
+                               const char* line3) {
+    char path[STR_LEN];
+    C_plus_C(kind_path, MACIBM_lang_folder(mnw.lang), path);
+    app_C(path, name);
+    C_to_C(path, label);
+    inf_use = 0;
+    if (inf_open(path, 0, 1, 1)) return true;
+    util_alert(0, line1, label, line3, "", ALERT_FATAL);
+    return false;
+}
+
+void MACIBM_read_menus(const char* name) {
+    for (int m = 0; m < MENU_MAX; ++m) {
+        mnw.menu_name[m][0] = 0;
+        mnw.menu_prnt[m] = -1;
+        mnw.menux1[m] = mnw.menuy1[m] = mnw.menux2[m] = mnw.menuy2[m] = -9999;
+        for (int i = 0; i < MENU_ITEMS; ++i) {
+            mnw.item_name[m][i][0] = 0;
+            mnw.item_code[m][i] = 0;
+            mnw.is_korean[m][i] = 0;
+            mnw.itemx1[m][i] = mnw.itemy1[m][i] = mnw.itemx2[m][i] = mnw.itemy2[m][i] = -9999;
+        }
+    }
+    mnw.menu_up = -1;
+    m_x1 = m_y1 = m_x2 = m_y2 = 0;
+    title_cursor = 12;
+
+    char label[STR_LEN];
+    if (!open_language_file(men_path, name, label, "Cannot open file!", "Trash this copy and re-install Orvida."))
+        return;
+    char line[STR_LEN], text[STR_LEN];
+    strscan(line, STR_LEN);  // the comment line
+    for (int m = 0;; ++m) {
+        strscan(line, STR_LEN);
+        if (!line[0]) break;
+        if (m >= MENU_MAX) {
+            menu_alert("Too many menus in the menus file!", label);
+            break;
+        }
+        int parent = split_number(line, text);
+        if (is_double_byte_lang()) char_string_to_int_string(text);
+        MACIBM_create_menu(m, parent, text);
+        for (int i = 0;; ++i) {
+            strscan(line, STR_LEN);
+            if (!line[0]) break;
+            int code = split_number(line, text);
+            if (i >= MENU_ITEMS) {
+                menu_alert("Item index out of range in append_menu!", text);
+                continue;
+            }
+            if (!text[0]) continue;  // keeps its index, makes no item
+            if (is_double_byte_lang()) char_string_to_int_string(text);
+            MACIBM_append_menu(m, i, code, text, 0);
+        }
+    }
+    inf[inf_use].close();
+}
+
+void MACIBM_setupforlang(int hard_reset) {
+    if (mnw.lang == 5) {
+        char sheet[STR_LEN];
+        C_plus_C(men_path, "Korean:menu_text", sheet);
+        int dx, dy;
+        OGL_texbmp(-100, 301, -106, sheet, &dx, &dy);
+    }
+    MACIBM_read_menus("Quarrant.txt");
+
+    memset(mnw.text, 0, sizeof(mnw.text));
+    char label[STR_LEN];
+    if (!open_language_file(txt_path, "Quarrant.txt", label, "Could not open text file!", "")) return;
+    for (;;) {
+        int k = intscan(label);
+        // A slot number that does not read has been reported; the reader stops there rather than
+        // reading the same line again.
+        if (k < 0 || !inf[inf_use]) break;
+        if (k >= TEXT_SLOTS) {
+            util_alert(0, "Too many text strings!", "", "", label, ALERT_FATAL);
+            break;
+        }
+        if (mnw.text[k][0]) {
+            util_alert(0, "Duplicate string readin!", "I already have:", mnw.text[k], label, ALERT_FATAL);
+            break;
+        }
+        strscan(mnw.text[k], STR_LEN);
+    }
+    inf[inf_use].close();
+}
+
+void MACIBM_handleclick(int enter_close) {
+    float mx = mnw.mx, my = mnw.my;
+    int tw = mnw.top_win;
+    if (tw != 0 && !(tw >= 996 && tw <= 999)) {
+        bool in_box = (fltbox(mx, my, 5, mnw.win_dy - 20, 25, mnw.win_dy) ||
+                       fltbox(mx, my, mnw.win_dx - 25, mnw.win_dy - 20, mnw.win_dx - 5, mnw.win_dy));
+        if (in_box || enter_close == 1) {
+            BTN_zap_boxes(1);
+            OGL_sbuf();
+            MACIBM_startwind(0, "MACIBM_handleclick, close the window");
+        }
+        return;
+    }
+    if (tw == 0) {
+        for (int m = 0; m < MENU_MAX; ++m) {
+            if (!mnw.menu_name[m][0]) continue;
+            bool candidate = mnw.menu_prnt[m] == -1 || (mnw.menu_up >= 0 && mnw.menu_prnt[m] == mnw.menu_up);
+            if (!candidate) continue;
+            if (!fltbox(mx, my, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m], mnw.menuy2[m])) continue;
+            if (mnw.menu_up == m && hover_opened == m) {
+                hover_opened = -1;
+            } else if (mnw.menu_up == m) {
+                mnw.menu_up = -1;
+            } else {
+                mnw.menu_up = m;
+                bool any = false;
+                for (int i = 0; i < MENU_ITEMS; ++i) {
+                    if (!mnw.item_name[m][i][0]) continue;
+                    if (!any) {
+                        m_x1 = mnw.itemx1[m][i]; m_y1 = mnw.itemy1[m][i];
+                        m_x2 = mnw.itemx2[m][i]; m_y2 = mnw.itemy2[m][i];
+                        any = true;
+                    } else {
+                        m_x1 = fltmin2(m_x1, mnw.itemx1[m][i]); m_y1 = fltmin2(m_y1, mnw.itemy1[m][i]);
+                        m_x2 = fltmax2(m_x2, mnw.itemx2[m][i]); m_y2 = fltmax2(m_y2, mnw.itemy2[m][i]);
+                    }
+                }
+                if (!any) m_x1 = m_y1 = m_x2 = m_y2 = 0;
+            }
+            return;
+        }
+        if (mnw.menu_up >= 0) {
+            int m = mnw.menu_up;
+            for (int i = 0; i < MENU_ITEMS; ++i) {
+                if (!selectable(mnw.item_name[m][i])) continue;
+                if (!fltbox(mx, my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i]))
+                    continue;
+                APPLICATION_handlemenu(mnw.item_code[m][i]);
+                mnw.menu_up = -1;
+                mnw.mouse_clicked = 0;
+                mnw.now_dragging = 0;
+                return;
+            }
+        }
+    }
+    mnw.menu_up = -1;
+    if (tw == 0 && enter_close == 0 && !mnw.has_joy &&
+        fltbox(mx, my, 412, mnw.yres / 2 - 100, 612, mnw.yres / 2 + 100))  // round the screen's middle
+        mnw.mouse_is_joy = !mnw.mouse_is_joy;
+}
+
+void MACIBM_menu_hover() {
+    if (mnw.menu_up < 0) {
+        hover_opened = -1;
+        return;
+    }
+    const auto on_title = [](int m) {
+        return fltbox(mnw.mx, mnw.my, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m], mnw.menuy2[m]);
+    };
+    if (hover_opened >= 0 && (hover_opened != mnw.menu_up || !on_title(hover_opened))) hover_opened = -1;
+    for (int m = 0; m < MENU_MAX; ++m) {
+        if (m == mnw.menu_up || !mnw.menu_name[m][0] || mnw.menu_prnt[m] != -1) continue;
+        if (on_title(m)) {
+            MACIBM_handleclick(0);
+            if (mnw.menu_up == m) hover_opened = m;
+        }
+    }
+}
+
+namespace {
+
+// A 22 x 22 icon of the interface atlas over (x1, y1)-(x2, y2).
+void atlas_icon(float x1, float y1, float x2, float y2, atlas::PieceId id, int col) {
+    const atlas::Piece& p = atlas::piece(id);
+    const float k = 1.0f / atlas::SIZE;
+    const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
+    OGL_2dquad(300, col, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+}
+
+}  // namespace
+
+void MACIBM_draw_menus() {
+    bool kor = is_double_byte_lang();
+    if (mnw.top_win == 0 || mnw.menu_up != -1) {
+        BTN_frame1(4, 512, 759 + mnw.yoff, 1024);
+        for (int m = 0; m < MENU_MAX; ++m)
+            if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
+                OGL_string(5, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], 9999, kor ? 102 : 101);
+    }
+    int m = mnw.menu_up;
+    if (m < 0 || m >= MENU_MAX) return;
+
+    int hovered = -1;
+    for (int i = 0; i < MENU_ITEMS; ++i)
+        if (selectable(mnw.item_name[m][i]) &&
+            fltbox(mnw.mx, mnw.my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i] - 1))
+            hovered = i;
+    OGL_fillrect(38, 1, m_x1, m_y1, m_x2 - m_x1, m_y2 - m_y1);
+    if (hovered >= 0)
+        OGL_fillrect(36, 1, mnw.itemx1[m][hovered], mnw.itemy1[m][hovered],
+                     mnw.itemx2[m][hovered] - mnw.itemx1[m][hovered], mnw.itemy2[m][hovered] - mnw.itemy1[m][hovered]);
+    OGL_line(37, 1, m_x1, m_y1 - 1, m_x1, m_y2);
+    OGL_line(37, 1, m_x1, m_y2, m_x2, m_y2);
+    OGL_line(39, 1, m_x2, m_y1 - 1, m_x2, m_y2);
+    OGL_line(39, 1, m_x1, m_y1 - 1, m_x2, m_y1 - 1);
+
+    int prev = -1;
+    for (int i = 0; i < MENU_ITEMS; ++i) {
+        const char* name = mnw.item_name[m][i];
+        if (!name[0]) continue;
+        if (prev >= 0 && mnw.itemx1[m][i] != mnw.itemx1[m][prev]) {
+            OGL_line(39, 1, mnw.itemx1[m][i] - 1, m_y1 - 1, mnw.itemx1[m][i] - 1, m_y2);
+            OGL_line(37, 1, mnw.itemx1[m][i], m_y1 - 1, mnw.itemx1[m][i], m_y2);
+        }
+        prev = i;
+        if (name[0] == '-') {
+            OGL_line(39, 1, mnw.itemx1[m][i], mnw.itemy1[m][i] + 1, mnw.itemx2[m][i] - 1, mnw.itemy1[m][i] + 1);
+            OGL_line(37, 1, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i] - 1, mnw.itemy1[m][i]);
+            continue;
+        }
+        if (name[0] == '=') continue;
+        OGL_string(i == hovered ? 0 : 5, mnw.itemx1[m][i] + 18, mnw.itemy1[m][i] + (kor ? 3 : 2), name, 9999,
+                   mnw.is_korean[m][i] ? 102 : 101);
+        int code = mnw.item_code[m][i];
+        if (code == CMD_HELP_ON || code == CMD_HELP_OFF) {
+            int on = code == CMD_HELP_ON ? set.galaxy_help_up : !set.galaxy_help_up;
+            float cx = mnw.itemx1[m][i] + 8, cy = mnw.itemy1[m][i] + 6;
+            atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_BOX, 0);
+            if (on) atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_TICK, 61);
+        }
+    }
+    for (int s = 0; s < MENU_MAX; ++s) {
+        if (!mnw.menu_name[s][0] || mnw.menu_prnt[s] != m) continue;
+        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17, atlas::SUBMENU_ARROW, 0);
+    }
+}

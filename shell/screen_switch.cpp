@@ -1,0 +1,166 @@
+// Screen switch control: refusals, the two-machine agreement and the change itself.
+#include "shell/screen_switch.h"
+
+#include <cmath>
+
+#include "battle/battle_services.h"
+#include "campaign/campaign_services.h"
+#include "gfx/widgets.h"
+#include "lobby/lobby_screens.h"
+#include "net/net_services.h"
+#include "setup/armataw.h"
+#include "setup/init_mission.h"
+#include "setup/quickprefs.h"
+#include "shell/intro.h"
+#include "shell/set_hardware.h"
+#include "shell/joystick.h"
+#include "shell/event_pass.h"
+#include "records/shell_records.h"
+#include "records/game_records.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
+#include "util/numeric.h"
+
+namespace {
+
+int screen_we_are_waiting_for = -999;
+const char str_this_is_our_mode[] = "Our mode is now";
+
+const char* const button_text[11] = {
+    "  Launch ATAWs!  ", "Massive MultiPlay", " Single MultiPlay", "  Strategic Game ",
+    "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
+    "Mission Briefing ", "Galactic Planning", "     Intro       "};
+
+bool linked_two_machines() { return sta2.game_type == GAME_TWO_MACHINE && net.con_result == 2; }
+
+void announce(int screen) { net_send("HVLX", screen, str_this_is_our_mode, 15, 1); }
+
+// The fleet cap a two-machine battle will start from.
+float agreed_fleet_cap() {
+    sta1_struct agreed;
+    net_agreed_settings(&agreed);
+    return agreed.max_flt_ton;
+}
+
+// The six refusals; true when the change may go ahead.
+bool change_allowed(int from, int to) {
+    if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
+        MACIBM_alert(0, "Net connection not established yet!",
+                     from == 1 ? "Cannot go to On-Line world!" : "Cannot go to multi-player!", "", "", ALERT_NOTICE);
+        return false;
+    }
+    if (from == 4 && to == 7) {
+        bool any = false;
+        for (int a = ATAW_SLOTS - 1; a >= 0; --a)
+            if (is_our_team(a)) { sta1.a = a; any = true; }
+        if (!any) {
+            MACIBM_alert(0, "You haven't selected any ATAWs to take into battle!", "", "", "", ALERT_NOTICE);
+            return false;
+        }
+    }
+    if (from == 7 && to == 0) {
+        float total = 0;
+        int over = -1, unarmed = -1;
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            if (!is_our_team(a)) continue;
+            total += ata2[a].config_mass;
+            if (over < 0 && ataw_over_mass(a)) over = a;
+            if (unarmed < 0 && !ataw_armed(a)) unarmed = a;
+        }
+        if (over >= 0) {
+            MACIBM_alert(0, "Some ATAWs in this fleet are over their maximum allowable weight!",
+                         "Structural limitations make this configuration impossible for battle operations!",
+                         "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
+                         "", ALERT_NOTICE);
+            return false;
+        }
+        if (unarmed >= 0) {
+            MACIBM_alert(0, "Some ATAWs in this fleet have NO weapons!",
+                         "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!",
+                         "Put at least ONE weapon on each ATAW.", "", ALERT_NOTICE);
+            return false;
+        }
+        if (sta2.game_type == GAME_TWO_MACHINE && total > agreed_fleet_cap()) {
+            MACIBM_alert(0, "The total fleet weight is above the maximum allowable fleet weight!",
+                         "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
+                         "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
+                         "", ALERT_NOTICE);
+            return false;
+        }
+    }
+    return true;
+}
+
+void run_entry_hook(int s) {
+    switch (s) {
+    case 0: start_mission(); break;
+    case 1: start_virtworld(); break;
+    case 2: start_multiplayer(); break;
+    case 3: start_stratprefs(); break;
+    case 4: start_quickprefs(); break;
+    case 5: start_hardware(); break;
+    case 6: start_joyaxis(); break;
+    case 7: start_armataw(); break;
+    case 8: start_briefing(); break;
+    case 9: start_galaxy(); break;
+    case 10: start_intro(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+const char* BTN_screen_button_text(int screen) {
+    return (screen >= 0 && screen <= 10) ? button_text[screen] : "";
+}
+
+int BTN_screen_we_are_waiting_for() { return screen_we_are_waiting_for; }
+
+void switch_screen_control(float x, float y, int button_screen) {
+    bool we_are_waiting = screen_we_are_waiting_for == button_screen;
+    bool other_guy_is_waiting = sta2.mode_other_guy_waiting_for == button_screen;
+    bool drawing = x > 0 && y > 0;
+    bool forced = x < 0 && y < 0;
+
+    bool lit = false;
+    if (drawing && linked_two_machines()) {
+        lit = (we_are_waiting || other_guy_is_waiting) && (intround(5 * mnw.elapsed_time) % 2 != 0);
+        if (mnw.puff10 && we_are_waiting) announce(button_screen);
+    }
+    bool pressed = (we_are_waiting && other_guy_is_waiting) || forced;
+    if (drawing) {
+        int clicked = BTN_bool_action(x + 72, y, lit ? 1 : 0, 1, BTN_screen_button_text(button_screen));
+        if (clicked) pressed = true;
+    }
+    if (!pressed) return;
+
+    if (linked_two_machines()) {
+        int peer = sta2.mode_other_guy_waiting_for;
+        if (peer != mnw.win_mode && peer != button_screen) return;
+    }
+    if (!change_allowed(mnw.win_mode, button_screen)) return;
+
+    screen_we_are_waiting_for = button_screen;
+    if (linked_two_machines() && !(we_are_waiting && other_guy_is_waiting) && !forced) return;
+    if (linked_two_machines()) announce(button_screen);
+
+    if (button_screen < 0 || button_screen > 10) return;
+    // Between two machines the battle starts from the settings both agree on; the settings this
+    // machine comes to Arm ATAW with, which it keeps there, go to the other machine at once.
+    if (sta2.game_type == GAME_TWO_MACHINE && button_screen == SCR_BATTLE) net_agree_settings();
+    mnw.win_mode = button_screen;
+    // A new screen never starts paused (a pause left on in battle would freeze the next one).
+    mnw.paused = 0;
+    // Keys pressed on the screen being left act there only: an arrow pressed in the battle does not
+    // move the planet list of the Quick Game screen that follows.
+    arrow_up_hit = 0;
+    arrow_dn_hit = 0;
+    run_entry_hook(button_screen);
+    if (button_screen == SCR_JOYAXIS) JOY_assign_axis();
+    else MACIBM_startwind(0, "BTN_util_switch_screen");
+    net.typing_message = 0;
+    if (button_screen == SCR_VIRTWORLD) sta2.game_type = GAME_ONLINE;
+    if (button_screen == SCR_MULTIPLAYER) sta2.game_type = GAME_TWO_MACHINE;
+    if (button_screen == SCR_STRATPREFS) sta2.game_type = GAME_STRATEGIC;
+    if (button_screen == SCR_ARMATAW && linked_two_machines()) net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
+}

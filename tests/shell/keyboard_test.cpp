@@ -1,0 +1,638 @@
+// Key translation, the text line, the battle's function keys and the game key commands.
+#include <cmath>
+#include <string>
+
+#include "net/net_services.h"
+#include "support/net_tap.h"
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "shell/event_pass.h"
+#include "shell/keyboard.h"
+#include "slots_fixture.h"
+#include "records/shell_records.h"
+
+namespace {
+
+struct KeysTest : SlotsTest {
+    void SetUp() override {
+        SlotsTest::SetUp();
+        mnw.win_mode = 0;
+        mnw.top_win = 0;
+        con.view_type = 0;
+        con.zoom = con.zoom_req = 1;
+        sta1.a = 0;
+        occupy(0, 4, 1);
+        ata2[0].targ_a = 0;
+        ata2[0].wpnDIM = 6;
+        return_hit = arrow_up_hit = arrow_dn_hit = 0;
+    }
+    void press(unsigned vk, int shift = 0, int ctrl = 0) {
+        return_hit = 0;  // one event pass per key
+        MACIBM_handlekey(vk, (shift ? PLAT_KEY_SHIFT : 0) | (ctrl ? PLAT_KEY_CTRL : 0));
+    }
+    void game_key(char c) { APPLICATION_handlekey(0, c); }
+};
+
+TEST_F(KeysTest, TranslationTable) {
+    struct Case { unsigned vk; int shift, caps; int code; char chr; int special; };
+    const Case cases[] = {
+        {37, 0, 0, 0x7b00, 37, 1},  {39, 0, 0, 0x7c00, 39, 1},     {38, 1, 0, 50000, 38, 1},
+        {37, 1, 0, 50001, 37, 1},   {40, 1, 0, 50002, 40, 1},      {39, 1, 0, 50003, 39, 1},
+        {97, 0, 0, 0x5300, 'a', 1}, {104, 0, 0, 0x5b00, 'h', 1},   {96, 0, 0, KEY_NONE, 96, 0},
+        {112, 0, 0, 0x7a00, 'p', 0}, {120, 0, 0, 0x6500, 'x', 0},  {45, 0, 0, 0x6d00, '-', 0},
+        {121, 0, 0, KEY_NONE, 'y', 0}, {13, 0, 0, 0x2400, 13, 0},  {16, 0, 0, -999, 16, 0},
+        {8, 0, 0, 0x752f, 8, 0},    {46, 0, 0, 0x752f, '.', 0},    {9, 0, 0, 0x3000, 9, 1},
+        {'A', 0, 0, KEY_NONE, 'a', 0}, {'A', 1, 0, KEY_NONE, 'A', 0}, {'A', 0, 1, KEY_NONE, 'A', 0},
+        {'A', 1, 1, KEY_NONE, 'a', 0}, {'1', 1, 0, KEY_NONE, '!', 0}, {'0', 1, 0, KEY_NONE, ')', 0},
+        {'6', 1, 0, KEY_NONE, '^', 0}, {186, 0, 0, KEY_NONE, ';', 0}, {186, 1, 0, KEY_NONE, ':', 0},
+        {187, 0, 0, KEY_NONE, '=', 0}, {187, 1, 0, KEY_NONE, '+', 0}, {189, 0, 0, KEY_NONE, '-', 0},
+        {189, 1, 0, KEY_NONE, '_', 0}, {188, 0, 0, KEY_NONE, ',', 0}, {190, 1, 0, KEY_NONE, '>', 0},
+        {191, 0, 0, KEY_NONE, '/', 0}, {192, 0, 0, KEY_NONE, 96, 0},  {192, 1, 0, KEY_NONE, '~', 0},
+        {219, 0, 0, KEY_NONE, '[', 0}, {221, 1, 0, KEY_NONE, '}', 0}, {220, 0, 0, KEY_NONE, '\\', 0},
+        {220, 1, 0, KEY_NONE, '|', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vk " << c.vk << " shift " << c.shift << " caps " << c.caps);
+        key_translation k = MACIBM_translate_key(c.vk, c.shift, c.caps);
+        EXPECT_EQ(k.code, c.code);
+        EXPECT_EQ(k.chr, c.chr);
+        EXPECT_EQ(k.special, c.special);
+    }
+    mnw.lang = 1;  // French: the 6 key gives the underscore
+    EXPECT_EQ(MACIBM_translate_key('6', 0, 0).chr, '-');
+    EXPECT_EQ(MACIBM_translate_key('6', 1, 0).chr, '_');
+    mnw.lang = 0;
+}
+
+// What each key types into a text line: the character it prints, the keypad's digits and signs
+// too; nothing for the keys whose numbers are only those of letters and signs.
+TEST_F(KeysTest, EachKeyTypesTheCharacterItPrints) {
+    struct Case { unsigned vk; int shift; char text; };
+    const Case cases[] = {
+        {'A', 0, 'a'},  {'A', 1, 'A'},  {'7', 1, '&'},  {187, 0, '='}, {187, 1, '+'}, {189, 0, '-'},
+        {189, 1, '_'},  {'5', 1, '%'},  {191, 1, '?'},  {222, 0, '\''}, {222, 1, '"'}, {' ', 0, ' '},
+        {96, 0, '0'},   {97, 0, '1'},   {104, 0, '8'},  {105, 0, '9'}, {106, 0, '*'}, {107, 0, '+'},
+        {109, 0, '-'},  {110, 0, '.'},  {111, 0, '/'},  {109, 1, '-'},
+        {112, 0, 0},    {120, 0, 0},    {121, 0, 0},    {123, 0, 0},   {33, 0, 0},    {36, 0, 0},
+        {45, 0, 0},     {46, 0, 0},     {13, 0, 0},     {16, 0, 0},    {17, 0, 0},    {27, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vk " << c.vk << " shift " << c.shift);
+        EXPECT_EQ(MACIBM_translate_key(c.vk, c.shift, 0).text, c.text);
+    }
+}
+
+TEST_F(KeysTest, TheTextLineTakesEveryCharacterTypedButNoSpecialKey) {
+    mnw.win_mode = 4;  // a set-up screen: no battle keys act
+    for (unsigned vk : {'A', 'B', 'C'}) press(vk);
+    press('A', 1);
+    EXPECT_EQ(std::string(g_cs_input), "abcA");
+    press(38, 1);            // Shift+Up: special, never typed
+    press(9);                // Tab
+    press(17);               // Ctrl shows nothing
+    press(112);              // F1 has no character of its own
+    EXPECT_EQ(std::string(g_cs_input), "abcA");
+    press(187);              // '='
+    press(189, 1);           // '_'
+    press(109);              // the keypad's '-'
+    press(107);              // and its '+'
+    EXPECT_EQ(std::string(g_cs_input), "abcA=_-+");
+    for (int k = 0; k < 4; ++k) press(8);
+    EXPECT_EQ(std::string(g_cs_input), "abcA");
+    press(8);
+    EXPECT_EQ(std::string(g_cs_input), "abc");
+    EXPECT_EQ(arrow_up_hit, 0);
+    press(38);
+    EXPECT_EQ(arrow_up_hit, 1);
+    // At 499 characters a further one replaces the last.
+    std::string full(499, 'x');
+    snprintf(g_cs_input, sizeof(g_cs_input), "%s", full.c_str());
+    press('Z', 1);
+    EXPECT_EQ(strlen(g_cs_input), 499u);
+    EXPECT_EQ(g_cs_input[498], 'Z');
+}
+
+// A key means what was typed with it: its modifiers come with its own event, so a key handled
+// after Shift is up again (a slow frame, a quick typist) is still a capital, a '|' or an '@'.
+// The keys go the way a player's do: system events, the window messages, the window procedure.
+TEST_F(KeysTest, AKeyMeansWhatWasTypedHoweverLateItIsHandled) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(plat_video_init());
+    plat_msg m;
+    while (plat_peek_message(&m)) {
+    }
+    auto type = [](SDL_Keycode sym, SDL_Scancode sc, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    auto handle = [] {  // what the next event pass does, once every key is up
+        ASSERT_EQ(SDL_GetModState() & (KMOD_SHIFT | KMOD_CTRL | KMOD_CAPS), 0);
+        plat_msg msg;
+        while (plat_peek_message(&msg)) IBM_handlewin(nullptr, msg.msg, msg.wparam, msg.lparam);
+    };
+
+    mnw.win_mode = 4;  // a set-up screen: the text line alone takes the keys
+    g_cs_input[0] = 0;
+    type(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    type('h', SDL_SCANCODE_H, KMOD_LSHIFT);
+    for (auto [sym, sc] : {std::pair{'e', SDL_SCANCODE_E}, {'l', SDL_SCANCODE_L}, {'l', SDL_SCANCODE_L},
+                           {'o', SDL_SCANCODE_O}})
+        type(sym, sc, KMOD_NONE);
+    type('2', SDL_SCANCODE_2, KMOD_RSHIFT);
+    type('a', SDL_SCANCODE_A, KMOD_CAPS);
+    type('b', SDL_SCANCODE_B, KMOD_CAPS | KMOD_LSHIFT);
+    handle();
+    EXPECT_EQ(std::string(g_cs_input), "Hello@Ab");
+
+    mnw.win_mode = SCR_BATTLE;
+    occupy(12, 11, 0);
+    ata1[12].x = 0;
+    ata1[12].z = -500;  // straight ahead
+    ata1[12].integrity = 100;
+    ata2[0].targ_a = 0;
+    struct Case { SDL_Keycode sym; SDL_Scancode sc; Uint16 mod; int view, target; float throttle; };
+    const Case cases[] = {
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_LSHIFT, VIEW_ORBIT, 0, 0.5f},  // '|': the circle view
+        {'2', SDL_SCANCODE_2, KMOD_LSHIFT, VIEW_SPOT, 0, 0.5f},                     // '@': the ground spot
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_NONE, 0, 12, 0.5f},            // '\': line of sight
+        {'2', SDL_SCANCODE_2, KMOD_NONE, 0, 0, 0.1f},                                // '2': the throttle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.sym << " modifiers " << c.mod);
+        con.view_type = 0;
+        ata2[0].targ_a = 0;
+        ata1[0].thrott_cha_req_RAT = 0.5f;
+        type(c.sym, c.sc, c.mod);
+        handle();
+        EXPECT_EQ(con.view_type, c.view);
+        EXPECT_EQ(ata2[0].targ_a, c.target);
+        EXPECT_FLOAT_EQ(ata1[0].thrott_cha_req_RAT, c.throttle);
+    }
+}
+
+TEST_F(KeysTest, WingmanOrdersAndTheOptionsMenu) {
+    occupy(3, 2, 1);
+    occupy(7, 2, 1);
+    occupy(12, 11, 0);
+    press(112);  // F1: wingman 1 = slot 3
+    EXPECT_EQ(set.strat_up, 1);
+    EXPECT_EQ(msc.ataw_command, 3);
+    press(112);  // F1 again closes
+    EXPECT_EQ(set.strat_up, 0);
+    press(113);  // F2: wingman 2 = slot 7
+    EXPECT_EQ(msc.ataw_command, 7);
+    press(118);  // F7: return to formation, only slot 7
+    EXPECT_EQ(ata2[7].attack_mode, 7);
+    EXPECT_EQ(ata2[3].attack_mode, 0);
+    EXPECT_EQ(set.strat_up, 0);
+    press(114);  // F3: there is no wingman 3
+    EXPECT_EQ(set.strat_up, 0);
+
+    // F9 arms self-destruct and shows the options; F5 for the whole team then disarms it.
+    msc.wing_command = -1;
+    press(120);
+    EXPECT_EQ(sta2.destruct_consider, 1);
+    EXPECT_EQ(set.strat_up, 1);
+    msc.wing_command = -1;
+    press(116);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    for (int a : {0, 3, 7}) EXPECT_EQ(ata2[a].attack_mode, 5) << a;
+    EXPECT_EQ(ata2[12].attack_mode, 0);
+
+    // F6 with no target only closes the options.
+    set.strat_up = 1;
+    press(117);
+    EXPECT_EQ(set.strat_up, 0);
+    // F9 then F8: disarmed.
+    press(120);
+    press(119);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+}
+
+TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
+    occupy(3, 2, 1);
+    occupy(12, 11, 0);
+    occupy(14, 11, 0);
+    for (int a : {0, 3, 12, 14}) {
+        ata1[a].integrity = 100;
+        ata2[a].integrity_max = 100;
+        ata2[a].rank = 8;
+    }
+    // Apart by more than the blast's 1000 m, except slot 14, 500 m from the player's slot 0.
+    ata1[0].x = 1000;
+    ata1[3].x = 3000;
+    ata1[12].x = 6000;
+    ata1[14].x = 1000;
+    ata1[14].z = -500;
+    mnw.win_mode = 9;  // planning screen: F9 does nothing there
+    press(120);
+    press(120);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    EXPECT_EQ(ata1[0].integrity, 100);
+    mnw.win_mode = 0;
+    press(120);
+    EXPECT_EQ(ata1[0].integrity, 100);
+    press(120);
+    EXPECT_FLOAT_EQ(ata1[0].integrity, -999.9f);
+    EXPECT_FLOAT_EQ(ata1[3].integrity, -999.9f);
+    EXPECT_EQ(ata1[12].integrity, 100);  // the enemy is not of the team
+    EXPECT_FLOAT_EQ(ata1[14].integrity, 50);  // half the blast of slot 0's full integrity at 500 m
+    EXPECT_LT(ata2[0].rank, 8);
+}
+
+// A line with signs typed as a player types it, on the set-up screens' chat and in the battle's:
+// every sign goes into the line, and in the battle none of them zooms or changes the radar range
+// while the chat line is open; closed again, - and = zoom once more.
+TEST_F(KeysTest, SignsGoIntoTheChatLineAndZoomOnlyInTheBattle) {
+    // the keys for "Got it - A_OK! 100% +=?": letter, Shift
+    const std::pair<unsigned, int> keys[] = {
+        {'G', 1}, {'O', 0}, {'T', 0}, {' ', 0}, {'I', 0}, {'T', 0}, {' ', 0}, {189, 0}, {' ', 0}, {'A', 1},
+        {189, 1}, {'O', 1}, {'K', 1}, {'1', 1}, {' ', 0}, {'1', 0}, {'0', 0}, {'0', 0}, {'5', 1}, {' ', 0},
+        {187, 1}, {187, 0}, {191, 1}};
+    sta2.game_type = GAME_TWO_MACHINE;
+    for (int screen : {SCR_MULTIPLAYER, SCR_BATTLE}) {
+        SCOPED_TRACE(screen);
+        mnw.win_mode = screen;
+        g_cs_input[0] = 0;
+        net.str_mess_snd[0] = 0;
+        net.typing_message = 1;
+        set.rad_range = 2000;
+        for (const auto& [vk, shift] : keys) press(vk, shift);
+        EXPECT_EQ(std::string(g_cs_input), "Got it - A_OK! 100% +=?");
+        EXPECT_EQ(con.zoom_req, 1);
+        EXPECT_EQ(set.rad_range, 2000);
+        EXPECT_EQ(ata1[0].thrott_cha_req_RAT, 0) << "the digits set no throttle";
+    }
+    EXPECT_EQ(std::string(net.str_mess_snd), "Got it - A_OK! 100% +=?");
+    net.typing_message = 0;
+    press(187);
+    EXPECT_EQ(con.zoom_req, 2);
+    press(189);
+    EXPECT_EQ(con.zoom_req, 1);
+    press(187, 1);
+    EXPECT_LT(set.rad_range, 2000);
+}
+
+TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
+    sta2.game_type = 2;
+    press(123);  // F12 opens the chat line
+    EXPECT_EQ(net.typing_message, 1);
+    for (unsigned vk : {'H', 'I'}) press(vk);
+    EXPECT_STREQ(net.str_mess_snd, "hi");
+    // A typed line longer than the chat text is cut to 149 characters, never overrun.
+    std::string longline(300, 'q');
+    snprintf(g_cs_input, sizeof(g_cs_input), "%s", longline.c_str());
+    press('Q', 1);
+    EXPECT_EQ(strlen(net.str_mess_snd), 149u);
+    int sent_before = g_net_sent.count;
+    press(13);  // Enter sends and closes
+    EXPECT_EQ(g_net_sent.count, sent_before + 1);
+    EXPECT_STREQ(g_net_sent.tag, "MESS");
+    EXPECT_EQ(g_net_sent.length, 150);  // the cut text with its terminating zero
+    EXPECT_EQ(g_net_sent.slot, 1);
+    EXPECT_EQ(g_net_sent.data[0], 'q');
+    EXPECT_EQ(net.typing_message, 0);
+    EXPECT_EQ(net.str_mess_snd[0], 0);
+    EXPECT_EQ(g_cs_input[0], 0);
+    // Outside network games Enter opens the team options instead; never in the online world.
+    sta2.game_type = 0;
+    press(13);
+    EXPECT_EQ(set.strat_up, 1);
+    EXPECT_EQ(msc.wing_command, -1);
+    sta2.game_type = 3;
+    press(13);
+    EXPECT_EQ(set.strat_up, 0);
+}
+
+// F12 opens the chat line between two machines on every screen, online only in battle, and never
+// against the computer.
+TEST_F(KeysTest, TheChatOpensBetweenTwoMachinesAndOnlineInBattle) {
+    struct Case { int game_type, screen; int opens; };
+    const Case cases[] = {
+        {GAME_TWO_MACHINE, SCR_BATTLE, 1}, {GAME_TWO_MACHINE, SCR_ARMATAW, 1},
+        {GAME_ONLINE, SCR_BATTLE, 1},      {GAME_ONLINE, SCR_ARMATAW, 0},
+        {GAME_QUICK, SCR_BATTLE, 0},       {GAME_STRATEGIC, SCR_BATTLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game_type * 100 + c.screen);
+        sta2.game_type = c.game_type;
+        mnw.win_mode = c.screen;
+        net.typing_message = 0;
+        press(123);
+        EXPECT_EQ(net.typing_message, c.opens);
+    }
+}
+
+TEST_F(KeysTest, PauseAndSelfDestructSwallowKeys) {
+    mnw.paused = 1;
+    game_key('w');
+    con.view_type = 3;
+    game_key('q');
+    EXPECT_EQ(con.view_type, 3);
+    game_key('P');
+    EXPECT_EQ(mnw.paused, 0);
+    sta2.game_type = 2;
+    game_key('p');
+    EXPECT_EQ(mnw.paused, 0);  // no pause in network games
+    sta2.game_type = 0;
+    sta2.destruct_consider = 1;
+    game_key('w');
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    EXPECT_EQ(con.view_type, 3);
+}
+
+// F9 arms self-destruct and shows its warning in the options panel; any other key disarms it and
+// does nothing else: the panel is as it was before F9, closed when F9 opened it.  The wingman keys
+// and the orders (F1 to F8) do their own work on the options, as without F9.
+TEST_F(KeysTest, ADisarmingKeyLeavesTheOptionsAsTheyWereBeforeF9) {
+    struct Case { const char* what; int panel_before; unsigned vk; int shift; int panel_after; };
+    const Case cases[] = {
+        {"W, panel closed", 0, 'W', 0, 0},      {"W, panel open", 1, 'W', 0, 1},
+        {"Enter, panel closed", 0, 13, 0, 0},   {"an arrow, panel closed", 0, 38, 0, 0},
+        {"Shift+F1, panel closed", 0, 112, 1, 0}, {"F11, panel closed", 0, 122, 0, 0},
+        {"Insert (F10), panel open", 1, 45, 0, 1}, {"F8 closes the options", 1, 119, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        con.view_type = VIEW_LEFT90;
+        set.strat_up = c.panel_before;
+        msc.wing_command = -1;
+        press(120);  // F9
+        EXPECT_EQ(sta2.destruct_consider, 1);
+        EXPECT_EQ(set.strat_up, 1);
+        press(c.vk, c.shift);
+        EXPECT_EQ(sta2.destruct_consider, 0);
+        EXPECT_EQ(set.strat_up, c.panel_after);
+        EXPECT_EQ(con.view_type, VIEW_LEFT90) << "the key does nothing else";
+        EXPECT_EQ(ata1[0].integrity, 0) << "nothing destroyed";
+    }
+    // F9, then F5: the order goes to the whole team, and the options close.
+    set.strat_up = 0;
+    press(120);
+    press(116);
+    EXPECT_EQ(sta2.destruct_consider, 0);
+    EXPECT_EQ(set.strat_up, 0);
+    EXPECT_EQ(ata2[0].attack_mode, ATTACK_AT_WILL);
+}
+
+TEST_F(KeysTest, CamerasZoomAndRadar) {
+    const int q_ring[] = {0, 1, 3, 5, 7, 6, 4, 2, 0};
+    for (int k = 0; k < 8; ++k) {
+        con.view_type = q_ring[k];
+        game_key('q');
+        EXPECT_EQ(con.view_type, q_ring[k + 1]);
+    }
+    const int e_ring[] = {0, 2, 4, 6, 7, 5, 3, 1, 0};
+    for (int k = 0; k < 8; ++k) {
+        con.view_type = e_ring[k];
+        game_key('E');
+        EXPECT_EQ(con.view_type, e_ring[k + 1]);
+    }
+    con.view_type = 9;
+    game_key('q');
+    EXPECT_EQ(con.view_type, 1);
+    game_key('|');
+    EXPECT_EQ(con.view_type, 8);
+    con.circ_dist = 900;
+    for (int k = 0; k < 20; ++k) game_key('-');
+    EXPECT_EQ(con.circ_dist, 1000);
+    game_key('w');
+    for (int k = 0; k < 10; ++k) game_key('=');
+    EXPECT_EQ(con.zoom_req, 64);
+    for (int k = 0; k < 10; ++k) game_key('-');
+    EXPECT_EQ(con.zoom_req, 1);
+    set.rad_range = 250;
+    game_key('+');
+    EXPECT_EQ(set.rad_range, 200);
+    set.rad_range = 19000;
+    game_key('_');
+    EXPECT_EQ(set.rad_range, 20000);
+    ata2[0].vx_wrl_ave = 0;
+    ata2[0].vz_wrl_ave = -10;  // walking north
+    ata1[0].x = 1000;
+    ata1[0].z = -1000;
+    game_key('@');
+    EXPECT_EQ(con.view_type, 9);
+    EXPECT_FLOAT_EQ(con.spot_y, -999.9f);
+    EXPECT_NEAR(std::hypot(con.spot_x - 1000, con.spot_z + 1000), 90, 0.5);
+    EXPECT_LT(con.spot_z, -1000);  // ahead of the walker
+}
+
+TEST_F(KeysTest, OrbitCameraArrows) {
+    con.view_type = 8;
+    ata2[0].wpn_sel = 0;
+    for (int w = 0; w < 6; ++w) {
+        ata2[0].wpn_opt[w] = 1;
+        ata2[0].wpn_ammo[w] = 10;
+        ata2[0].integrity_wpn[w] = 1;
+    }
+    const float pi = con.pi, prd = mnw.prd;
+    struct Case { int key; float psi0, the0, psi, the; };
+    const Case cases[] = {
+        {KEY_LEFT, 1, 0, 1 + 2 * prd, 0},
+        {KEY_RIGHT, 1, 0, 1 - 2 * prd, 0},
+        {KEY_SHIFT_LEFT, 1, 0, 1 + 10 * prd, 0},
+        {KEY_RIGHT, 0.05f, 0, 0.05f - 2 * prd + 2 * pi, 0},  // heading wraps into 0..2 pi
+        {KEY_UP, 0, 0.2f, 0, 0.2f + 2 * prd},
+        {KEY_SHIFT_DOWN, 0, 0.2f, 0, 0.2f - 10 * prd},
+        {KEY_UP, 0, pi / 2 - 0.01f, 0, pi / 2},  // elevation held at the zenith
+        {KEY_DOWN, 0, -pi / 2, 0, -pi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " psi " << c.psi0 << " the " << c.the0);
+        con.circ_psi_rad = c.psi0;
+        con.circ_the_rad = c.the0;
+        APPLICATION_handlekey(1, c.key);
+        EXPECT_NEAR(con.circ_psi_rad, c.psi, 1e-5);
+        EXPECT_NEAR(con.circ_the_rad, c.the, 1e-5);
+    }
+    EXPECT_EQ(ata2[0].wpn_sel, 0);  // in orbit view the arrows never move the weapon selection
+}
+
+TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {
+    const float thr[] = {1.25f, 0, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.9f, 1.0f};
+    for (int d = 0; d < 10; ++d) {
+        game_key(char('0' + d));
+        EXPECT_FLOAT_EQ(ata1[0].thrott_cha_req_RAT, thr[d]);
+    }
+    game_key('.');
+    EXPECT_FLOAT_EQ(ata1[0].psipos_tur_req_DEG, 90 * mnw.prd);
+    game_key('/');
+    EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+    ata2[0].type = 3;  // no turning turret
+    game_key(',');
+    EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+    ata2[0].type = 4;
+
+    game_key('j');  // no jets fitted
+    EXPECT_EQ(ata2[0].jet_mode, 0);
+    ata2[0].jet_time_i = 1;
+    mnw.elapsed_time = 10;
+    game_key('j');
+    EXPECT_EQ(ata2[0].jet_mode, 1);
+    EXPECT_FLOAT_EQ(ata2[0].jet_timeout, 11);
+    mnw.elapsed_time = 10.3f;
+    game_key('u');
+    EXPECT_EQ(ata2[0].jet_mode, 2);
+    EXPECT_FLOAT_EQ(ata2[0].jet_timeout, 10.8f);
+
+    game_key('l');
+    game_key('i');
+    EXPECT_EQ(set.inf_red, 1);
+    EXPECT_EQ(set.lit_en, 0);
+    game_key('s');
+    game_key('c');
+    game_key('`');
+    EXPECT_EQ(ata2[0].shield_on, 1);
+    EXPECT_EQ(ata2[0].cloak_on, 1);
+    EXPECT_EQ(ata2[0].reverse, 1);
+    msc.otto = 1;
+    ata1[0].thrott_cha_req_RAT = 1;
+    game_key('a');
+    EXPECT_EQ(msc.otto, 0);
+    EXPECT_EQ(ata1[0].thrott_cha_req_RAT, 0);
+    EXPECT_EQ(ata2[0].jet_mode, 0);
+    game_key(' ');
+    EXPECT_EQ(mnw.fire_key_is_down, 1);
+}
+
+TEST_F(KeysTest, WeaponSelectionAndTargets) {
+    for (int w = 0; w < 6; ++w) {
+        ata2[0].wpn_opt[w] = 1;
+        ata2[0].wpn_ammo[w] = 10;
+        ata2[0].integrity_wpn[w] = 1;
+    }
+    ata2[0].wpn_sel = 1;
+    APPLICATION_handlekey(1, KEY_RIGHT);  // odd mount: Right does nothing
+    EXPECT_EQ(ata2[0].wpn_sel, 1);
+    APPLICATION_handlekey(1, KEY_UP);     // mount 1: Up does nothing
+    EXPECT_EQ(ata2[0].wpn_sel, 1);
+    APPLICATION_handlekey(1, KEY_LEFT);
+    EXPECT_EQ(ata2[0].wpn_sel, 0);
+    APPLICATION_handlekey(1, KEY_DOWN);
+    EXPECT_EQ(ata2[0].wpn_sel, 2);
+    ata2[0].wpn_opt[4] = 9;  // the shield generator cannot be selected
+    APPLICATION_handlekey(1, KEY_DOWN);
+    EXPECT_EQ(ata2[0].wpn_sel, 5);  // 2 + 2 fails, 2 + 4 is beyond, then 2 + 3
+
+    // Stepping targets skips friends, the dead and the cloaked.
+    occupy(5, 2, 1);
+    occupy(11, 12, 0);
+    occupy(13, 12, 0);
+    occupy(15, 12, 0);
+    ata1[11].integrity = 50;
+    ata1[13].integrity = -999.9f;
+    ata1[15].integrity = 50;
+    ata2[15].cloak_on = 1;
+    ata1[5].integrity = 50;
+    game_key(']');
+    EXPECT_EQ(ata2[0].targ_a, 11);
+    game_key(']');
+    EXPECT_EQ(ata2[0].targ_a, 11);
+    ata2[11].cloak_on = 1;
+    game_key('[');
+    EXPECT_EQ(ata2[0].targ_a, 0);  // none left: no target
+
+    // Line of sight: enemies beyond 2000 m change nothing.
+    ata2[11].cloak_on = 0;
+    ata1[11].x = 0;
+    ata1[11].z = -2500;
+    game_key('\\');
+    EXPECT_EQ(ata2[0].targ_a, 0);
+    ata1[11].z = -1500;
+    game_key('\\');
+    EXPECT_EQ(ata2[0].targ_a, 11);
+}
+
+// The battle keys as a player types them (the key and Shift, through the translation) that the
+// tests above reach only by their characters or not at all: the panels, the radar imaging, the
+// shifted forms of the turret and target keys, the other jets, the circle view's distance, the
+// chat line of the online world's battle and closed again, F8 closing the options without an order,
+// and the trigger let go with another key.
+TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
+    for (int w = 0; w < 6; ++w) {
+        ata2[0].wpn_opt[w] = 1;
+        ata2[0].wpn_ammo[w] = 10;
+        ata2[0].integrity_wpn[w] = 1;
+    }
+    occupy(11, 12, 0);
+    occupy(13, 12, 0);
+    ata1[11].integrity = ata1[13].integrity = 50;
+    ata2[0].jet_time_i = 1;
+    struct Case {
+        const char* key;
+        unsigned vk;
+        int shift;
+        void (*before)();
+        bool (*effect)();
+    };
+    const Case cases[] = {
+        {"V", 'V', 0, [] { set.drive_help_up = 1; }, [] { return set.drive_help_up == 0; }},
+        {"V again", 'V', 0, [] { set.drive_help_up = 0; }, [] { return set.drive_help_up == 1; }},
+        {"B", 'B', 0, [] { set.brief_up = 1; }, [] { return set.brief_up == 0; }},
+        {"R", 'R', 0, [] { set.radhud_up = 0; }, [] { return set.radhud_up == 1; }},
+        {"L", 'L', 0, [] { set.lit_en = 0; set.inf_red = 1; }, [] { return set.lit_en == 1 && set.inf_red == 0; }},
+        {"<", 188, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG < 0; }},
+        {">", 190, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG > 0; }},
+        {"?", 191, 1, [] { ata1[0].psipos_tur_req_DEG = 30; }, [] { return ata1[0].psipos_tur_req_DEG == 0; }},
+        {"M", 'M', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 3; }},
+        {"H", 'H', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 4; }},
+        {"K", 'K', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 5; }},
+        {"= in the circle view", 187, 0, [] { con.view_type = VIEW_ORBIT; con.circ_dist = 100; },
+         [] { return con.circ_dist < 100 && con.zoom_req == 1; }},
+        {"{", 219, 1, [] { ata2[0].targ_a = 0; }, [] { return ata2[0].targ_a == 13; }},
+        {"}", 221, 1, [] { ata2[0].targ_a = 0; }, [] { return ata2[0].targ_a == 11; }},
+        {"F12 in the online world's battle", 123, 0, [] { sta2.game_type = GAME_ONLINE; net.typing_message = 0; },
+         [] { return net.typing_message == 1; }},
+        {"F12 again", 123, 0, [] { sta2.game_type = GAME_ONLINE; net.typing_message = 1; net.str_mess_snd[0] = 'x'; },
+         [] { return net.typing_message == 0 && net.str_mess_snd[0] == 0; }},
+        {"F8 with the options open", 119, 0, [] { set.strat_up = 1; msc.wing_command = -1; ata2[0].attack_mode = 0; },
+         [] { return set.strat_up == 0 && ata2[0].attack_mode == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        con.view_type = VIEW_FORWARD;
+        con.zoom = con.zoom_req = 1;
+        sta2.game_type = GAME_QUICK;
+        c.before();
+        press(c.vk, c.shift);
+        EXPECT_TRUE(c.effect());
+        net.typing_message = 0;
+    }
+
+    // Space fires while it is held; any key let go ends it, not only Space.
+    press(' ');
+    EXPECT_EQ(mnw.fire_key_is_down, 1);
+    IBM_handlewin(nullptr, PLAT_WM_KEYUP, 'K', 0);
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
+}
+
+TEST_F(KeysTest, GalaxyMapKeys) {
+    mnw.win_mode = 9;
+    msc.map_psi = 2;
+    APPLICATION_handlekey(1, KEY_RIGHT);
+    EXPECT_FLOAT_EQ(msc.map_psi, 357);
+    APPLICATION_handlekey(1, KEY_SHIFT_LEFT);
+    EXPECT_FLOAT_EQ(msc.map_psi, 22);
+    APPLICATION_handlekey(1, KEY_SHIFT_DOWN);
+    EXPECT_FLOAT_EQ(msc.map_the, 25);
+    sta2.gal_maxDIM = 40;
+    msc.map_dis = 150;
+    game_key('-');
+    EXPECT_EQ(msc.map_dis, 160);
+    game_key('-');
+    EXPECT_EQ(msc.map_dis, 160);
+    for (int k = 0; k < 10; ++k) game_key('=');
+    EXPECT_EQ(msc.map_dis, 0);
+}
+
+}  // namespace

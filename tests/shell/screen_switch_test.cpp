@@ -1,0 +1,272 @@
+// Screen switch control: the refusals, the entry bookkeeping and the two-machine agreement.
+#include "records/catalogue.h"
+#include "shell/screen_switch.h"
+#include "slots_fixture.h"
+#include "support/gl_fixture.h"
+#include "net/net_internal.h"
+#include "net/net_services.h"
+#include "platform/plat_net.h"
+#include "support/net_tap.h"
+
+namespace {
+
+struct SwitchTest : SlotsTest {
+    void SetUp() override {
+        SlotsTest::SetUp();
+        sta1.a = 0;
+        sta1.max_flt_ton = 500000;
+    }
+    // Slot a on the player's team (1), class cls, mass m, with the given mounts.
+    void armed_ataw(int a, int cls, float m, std::initializer_list<int> mounts) {
+        occupy(a, cls, 1);
+        ata2[a].config_mass = m;
+        ata2[a].wpnDIM = int(mounts.size());
+        int k = 0;
+        for (int w : mounts) ata2[a].wpn_opt[k++] = w;
+    }
+    // Puts the current screen at from and asks for to with a forced call; the screen reached.
+    int go(int from, int to) {
+        mnw.win_mode = from;
+        BTN_util_switch_screen(-1, -1, to);
+        return mnw.win_mode;
+    }
+};
+
+TEST_F(SwitchTest, RefusalTable) {
+    struct Case {
+        const char* what;
+        int from, to;
+        void (*arrange)(SwitchTest&);
+        bool allowed;
+    };
+    const float limit = max_mass[4];
+    static float s_limit;
+    s_limit = limit;
+    const Case cases[] = {
+        {"lobby to quick game, link down", 1, 4, [](SwitchTest&) { net.con_result = 1; }, false},
+        {"two-machine set-up to quick game, link down", 2, 4, [](SwitchTest&) { net.con_result = 0; }, false},
+        {"two-machine set-up to quick game, link up", 2, 4, [](SwitchTest&) { net.con_result = 2; }, true},
+        {"quick game to Arm ATAW, no team ATAW", 4, 7, [](SwitchTest& t) { t.occupy(12, 11, 0); }, false},
+        {"quick game to Arm ATAW with a team ATAW", 4, 7, [](SwitchTest& t) { t.occupy(3, 1, 1); }, true},
+        {"overweight by 1 kg", 7, 0,
+         [](SwitchTest& t) { t.armed_ataw(0, 4, s_limit + 1, {1, 2}); }, false},
+        {"exactly at the limit", 7, 0, [](SwitchTest& t) { t.armed_ataw(0, 4, s_limit, {1, 2}); }, true},
+        {"shield and cloak only is unarmed", 7, 0,
+         [](SwitchTest& t) { t.armed_ataw(0, 4, 1000, {9, 15}); }, false},
+        {"no weapons at all", 7, 0, [](SwitchTest& t) { t.armed_ataw(0, 4, 1000, {0, 0}); }, false},
+        {"an enemy's state does not matter", 7, 0,
+         [](SwitchTest& t) {
+             t.armed_ataw(0, 4, 1000, {3});
+             t.occupy(10, 11, 0);
+             ata2[10].config_mass = 1e9f;
+         },
+         true},
+        {"two-machine fleet over the cap", 7, 0,
+         [](SwitchTest& t) {
+             sta2.game_type = 2;
+             sta1.max_flt_ton = 150000;
+             t.armed_ataw(0, 4, 100000, {1});
+             t.armed_ataw(1, 4, 100000, {1});
+         },
+         false},
+        {"two-machine fleet at the cap", 7, 0,
+         [](SwitchTest& t) {
+             sta2.game_type = 2;
+             sta1.max_flt_ton = 200000;
+             t.armed_ataw(0, 4, 100000, {1});
+             t.armed_ataw(1, 4, 100000, {1});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.arrange(*this);
+        int reached = go(c.from, c.to);
+        EXPECT_EQ(reached, c.allowed ? c.to : c.from);
+    }
+}
+
+TEST_F(SwitchTest, QuickGameToArmAtawPicksTheLowestTeamSlot) {
+    occupy(6, 1, 1);
+    occupy(2, 1, 1);
+    occupy(11, 11, 0);
+    sta1.a = 6;
+    ata2[6].team = 1;
+    EXPECT_EQ(go(4, 7), 7);
+    EXPECT_EQ(sta1.a, 2);
+}
+
+TEST_F(SwitchTest, SwitchSetsGameTypeRunsTheHookAndClearsState) {
+    net.typing_message = 1;
+    mnw.paused = 1;
+    EXPECT_EQ(go(10, 3), 3);
+    EXPECT_EQ(sta2.game_type, 1);
+    EXPECT_EQ(net.typing_message, 0);
+    EXPECT_EQ(mnw.paused, 0);  // a pause never carries into another screen
+    EXPECT_EQ(go(3, 2), 2);
+    EXPECT_EQ(sta2.game_type, 2);
+    EXPECT_EQ(go(2, 1), 1);
+    EXPECT_EQ(sta2.game_type, 3);
+    EXPECT_EQ(go(1, 5), 5);
+    EXPECT_EQ(sta2.game_type, 3);  // unchanged
+    EXPECT_EQ(go(5, 10), 10);
+    EXPECT_EQ(sta2.game_type, 0);  // set by the title screen's hook
+    EXPECT_EQ(go(10, 11), 10);     // no such screen
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), 11);
+    EXPECT_STREQ(BTN_screen_button_text(4), "   Quick Game    ");
+    EXPECT_STREQ(BTN_screen_button_text(10), "     Intro       ");
+}
+
+// A linked two-machine game: the machine that comes to Arm ATAW sends the settings it comes with
+// and keeps them there; what the other machine's record says is only noted, and the battle starts
+// from the settings both agree on, the fleet cap that lets a fleet in among them.
+TEST_F(SwitchTest, TwoMachinesGoIntoBattleWithTheSettingsBothAgreeOn) {
+    sta2.game_type = GAME_TWO_MACHINE;
+    net.con_result = 2;
+    net.use_ip[1] = 1;
+    snprintf(net.str_ipad_them[1], 16, "%s", "127.0.0.2");
+    net_resolve_slots();
+    uint32_t peer = 0;
+    ASSERT_TRUE(plat_ipv4_of_text("127.0.0.2", &peer));
+    net_retry_link();  // nothing heard of the other machine's settings yet
+    armed_ataw(0, 4, 150000, {1});
+    snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
+    sta1.time_of_day = 2;
+    sta1.max_flt_ton = 500000;
+    sta1.difficulty = 3;
+    sta2.mode_other_guy_waiting_for = SCR_ARMATAW;
+    g_net_sent = {};
+    ASSERT_EQ(go(SCR_QUICKPREFS, SCR_ARMATAW), SCR_ARMATAW);
+    EXPECT_STREQ(g_net_sent.tag, "STA1");
+    EXPECT_EQ(g_net_sent.length, int(sizeof(sta1_struct)));
+    EXPECT_STREQ(g_net_sent.data, "ter_h_highland");
+
+    // The other machine's record, sent as this machine's crossed it: afternoon, and a cap below
+    // this fleet's mass.
+    sta1_struct other = sta1;
+    other.time_of_day = 1;
+    other.max_flt_ton = 140000;
+    other.a = 0;
+    std::vector<unsigned char> d(sizeof other + 23, 0);
+    memcpy(d.data(), "STA1", 4);
+    d[5] = d[6 + sizeof other] = '0';
+    memcpy(d.data() + 6, &other, sizeof other);
+    net_inject(d.data(), int(d.size()), peer);
+    net_listen();
+    EXPECT_EQ(sta1.time_of_day, 2) << "kept on Arm ATAW";
+    EXPECT_EQ(sta1.max_flt_ton, 500000.0f);
+    EXPECT_EQ(sta1.a_them, 10);
+
+    sta2.mode_other_guy_waiting_for = SCR_BATTLE;
+    EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_ARMATAW) << "over the agreed cap";
+    other.max_flt_ton = 160000;
+    memcpy(d.data() + 6, &other, sizeof other);
+    net_inject(d.data(), int(d.size()), peer);
+    net_listen();
+    EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_BATTLE);
+    EXPECT_EQ(sta1.time_of_day, 1) << "the battle starts from the agreed settings";
+    EXPECT_EQ(sta1.max_flt_ton, 160000.0f);
+    EXPECT_EQ(sta1.a, 0);
+    net_retry_link();
+}
+
+// Machine A's side of a linked two-machine game.  The peer's wish is put where the link receiver
+// stores an "HVLX" announcement; what A announces is read from what it sends.
+TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
+    ASSERT_TRUE(gl_fixture_open());
+    sta2.game_type = 2;
+    net.con_result = 2;
+    mnw.win_mode = SCR_INTRO;
+    sta2.mode_other_guy_waiting_for = SCR_INTRO;
+    mnw.puff10 = 0;
+    // One frame of the screen drawing its button for screen to at (862, 14), clicked or not.
+    auto frame = [](int to, bool click, bool puff = false) {
+        mnw.mx = 862 + 72;
+        mnw.my = 14;
+        mnw.mouse_clicked = click ? 1 : 0;
+        mnw.puff10 = puff ? 1 : 0;
+        BTN_util_switch_screen(862, 14, to);
+        mnw.mouse_clicked = 0;
+        mnw.puff10 = 0;
+    };
+    auto expect_announced = [](int screen, int count) {
+        EXPECT_EQ(g_net_sent.count, count);
+        EXPECT_STREQ(g_net_sent.tag, "HVLX");
+        EXPECT_EQ(g_net_sent.index, screen);
+        EXPECT_EQ(g_net_sent.length, 15);
+        EXPECT_EQ(g_net_sent.slot, 1);
+        EXPECT_EQ(std::string(g_net_sent.data, 15), "Our mode is now");
+    };
+    g_net_sent = {};
+
+    // A click only records the wish; the announcing pass then sends it, and nothing changes.
+    frame(SCR_HARDWARE, true);
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
+    EXPECT_EQ(g_net_sent.count, 0);
+    frame(SCR_JOYAXIS, true);  // another click replaces the wish
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_JOYAXIS);
+    frame(SCR_HARDWARE, true);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+    frame(SCR_HARDWARE, false, true);
+    expect_announced(SCR_HARDWARE, 1);
+    frame(SCR_HARDWARE, false);
+    EXPECT_EQ(g_net_sent.count, 1);  // only announcing passes send
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+
+    // The peer wishes the same screen: the next drawing of the button changes, announcing once more.
+    sta2.mode_other_guy_waiting_for = SCR_HARDWARE;
+    frame(SCR_HARDWARE, false);
+    EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+    expect_announced(SCR_HARDWARE, 2);
+
+    // While the peer waits for a third screen, a click (and a forced call) does nothing.
+    sta2.mode_other_guy_waiting_for = SCR_JOYAXIS;
+    frame(SCR_INTRO, true);
+    BTN_util_switch_screen(-1, -1, SCR_INTRO);
+    EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_HARDWARE);
+    EXPECT_EQ(g_net_sent.count, 2);
+
+    // The peer wished first: the click records ours, and the following frame changes.
+    sta2.mode_other_guy_waiting_for = SCR_INTRO;
+    frame(SCR_INTRO, true);
+    EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_INTRO);
+    frame(SCR_INTRO, false);
+    EXPECT_EQ(mnw.win_mode, SCR_INTRO);
+    expect_announced(SCR_INTRO, 3);
+}
+
+// Outside a linked two-machine game a click switches at once and nothing is announced, whatever
+// screen the peer last named.
+TEST_F(SwitchTest, AClickSwitchesAtOnceWhenNotLinked) {
+    ASSERT_TRUE(gl_fixture_open());
+    struct Case { const char* what; int game_type, con_result; };
+    const Case cases[] = {
+        {"quick game", 0, 2},
+        {"strategic campaign", 1, 2},
+        {"two-machine game, link not up", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sta2.game_type = c.game_type;
+        net.con_result = c.con_result;
+        mnw.win_mode = SCR_INTRO;
+        sta2.mode_other_guy_waiting_for = SCR_JOYAXIS;
+        g_net_sent = {};
+        mnw.mx = 862 + 72;
+        mnw.my = 14;
+        mnw.mouse_clicked = 1;
+        mnw.puff10 = 1;
+        BTN_util_switch_screen(862, 14, SCR_HARDWARE);
+        mnw.mouse_clicked = 0;
+        mnw.puff10 = 0;
+        EXPECT_EQ(mnw.win_mode, SCR_HARDWARE);
+        EXPECT_EQ(g_net_sent.count, 0);
+    }
+}
+
+}  // namespace

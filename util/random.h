@@ -1,0 +1,23 @@
+// The game's random-number generator with its two streams: the battle's and the looks'.
+#pragma once
+#include <cstdint>
+
+// ---- random numbers ------------------------------------------------------------------------------
+// One shared 15-bit linear congruential generator, initial state 1, never seeded.
+int intrand(int min, int max);        // uniform over min..max inclusive, one draw
+float fltrand(float min, float max);  // min..max, both ends reachable, one draw
+// Repeatable values from the 1000-entry table filled with the generator's first 1000 draws.
+float flt_seedrand(float min, float max, int seed);
+int int_seedrand(int min, int max, int seed);
+// Current generator state (for tests and diagnostics).
+uint32_t rand_state();
+// Puts the generator in a given state (a test or a harness that wants repeatable draws).
+void rand_set_state(uint32_t state);
+// The looks' random numbers: what only looks or sounds (sparks, flicker, a bolt's path, the spin of
+// debris, the mipmaps' texel picks, the camera's glitches, the title camera's shots, the jets'
+// wander) draws from a stream of its own, the same generator with a state of its own, so the one
+// above serves the battle alone and a battle plays the same whether and however it is drawn.
+int look_intrand(int min, int max);
+float look_fltrand(float min, float max);
+uint32_t look_rand_state();
+void look_rand_set_state(uint32_t state);
