@@ -104,8 +104,8 @@ const char* const type_help[4] = {
 const char* const owner_help[3] = {
     "As you can tell from the beige veil, this planet is owned by you, so can provide resources to you. ",
     "As you can tell from the green veil, this planet is owned by the aliens, so can provide resources to them. ",
-    "As you can tell from the white veil, this planet is un-owned. Simply send an ATAW fleet there to claim it... "
-    "if the aliens don't get there first! ",
+    ("As you can tell from the white veil, this planet is un-owned. Simply send an ATAW fleet there to claim it... "
+     "if the aliens don't get there first! "),
 };
 const char* const pointer_help = "The 4 pointers next to some planets indicate the ones with the weakest defenses! ";
 const char* const sending_help =

@@ -266,10 +266,10 @@ void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2) {
     *j2 = intlim(up(intlim(mnw.j2_plot, 0, last) + 4), 0, last);
 }
 
-void plot_cloud_strike(float fog_far) {
+void plot_cloud_strike(float fog_end) {
     const int p = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    const float x = ata1[p].x + look_fltrand(-fog_far, fog_far);
-    const float z = ata1[p].z + look_fltrand(-fog_far, fog_far);
+    const float x = ata1[p].x + look_fltrand(-fog_end, fog_end);
+    const float z = ata1[p].z + look_fltrand(-fog_end, fog_end);
     for (int b = 0; b < 4; ++b) {
         float* j0 = sta2.strikeXYZ[b][0];
         if (b == 0) {
@@ -289,11 +289,11 @@ void plot_cloud_strike(float fog_far) {
     sta2.strike_stop_time = mnw.elapsed_time + look_fltrand(0.4f, 0.8f);
 }
 
-void plot_clouds(float fog_far) {
+void plot_clouds(float fog_end) {
     const int step = sta2.tstorm ? 4 : 8;
     int i1, j1, i2, j2;
     plot_cloud_window(step, &i1, &j1, &i2, &j2);
-    const float sqrvis = fltmax2(fog_far * fog_far, 1);
+    const float sqrvis = fltmax2(fog_end * fog_end, 1);
 
     GLint env = GL_MODULATE;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
@@ -306,7 +306,7 @@ void plot_clouds(float fog_far) {
         if (sta2.has_cirrus) cirrus_sheet(step, i1, j1, i2, j2, sqrvis);
     } else {
         const bool flashing = mnw.elapsed_time < sta2.strike_stop_time && (mnw.cntr % 2) == 0;
-        if (mnw.elapsed_time > sta2.strike_stop_time && look_fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_far);
+        if (mnw.elapsed_time > sta2.strike_stop_time && look_fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_end);
         if (flashing) bolt();
         // a storm over a planet without a cumulus sheet shows its lightning under no clouds
         if (sta2.has_cumulus) cumulus(step, i1, j1, i2, j2, sqrvis, flashing);

@@ -869,11 +869,11 @@ void plot_strips(const FacingFrame& facing) {
 
 bool night_drawn = false;  // this frame's lit windows are in night_frame
 
-void plot_night(int n_obj, float fog_ner, float fog_far) {
+void plot_night(int n_obj, float fog_start, float fog_end) {
     night_drawn = false;
     if (!plot_objects_is_night()) return;
-    glFogf(GL_FOG_START, 2 * fog_ner);
-    glFogf(GL_FOG_END, 2 * fog_far);
+    glFogf(GL_FOG_START, 2 * fog_start);
+    glFogf(GL_FOG_END, 2 * fog_end);
 
     // lights: each object's twinkle out of phase with its neighbours
     if (!point_base.empty()) {
@@ -937,8 +937,8 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
         arrays_off();
     }
 
-    glFogf(GL_FOG_START, fog_ner);
-    glFogf(GL_FOG_END, fog_far);
+    glFogf(GL_FOG_START, fog_start);
+    glFogf(GL_FOG_END, fog_end);
 }
 
 void plot_landers() {
@@ -1112,7 +1112,7 @@ void plot_objects_plan_ahead() {
     plan_task = util_task_start([] { plan_frame(plan_made); });
 }
 
-void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
+void plot_objects(float fog_start, float fog_end, void (*after_opaque)()) {
     plan_wait();
     const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
     if (dirty || !(current_signature() == built_for)) build(), plan_ready = false;
@@ -1135,7 +1135,7 @@ void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
     plot_lines(n_obj);
     plot_strips(p.strips_facing);
     if (after_opaque) after_opaque();
-    plot_night(n_obj, fog_ner, fog_far);
+    plot_night(n_obj, fog_start, fog_end);
     plot_landers();
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);

@@ -300,7 +300,7 @@ void see_cells(const Seen& w) {
     refresh_cache(xyz, i1, j1, i2, j2, dimensions);
     TerrainCache& c = cache;
     const int nj = c.j2 - c.j1 + 1;
-    auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
+    auto cell_at = [nj](int i, int j) { return size_t(i - cache.i1) * size_t(nj) + size_t(j - cache.j1); };
     const bool culled = conedis >= 0;
     if (culled) {
         set_cone(conedis);
@@ -465,7 +465,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     seen.valid = false;
     TerrainCache& c = cache;
     const int nj = c.j2 - c.j1 + 1;  // the cache's cells: (i - c.i1) * nj + (j - c.j1)
-    auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
+    auto cell_at = [nj](int i, int j) { return size_t(i - cache.i1) * size_t(nj) + size_t(j - cache.j1); };
 
     // plain pass, one texture at a time; the cells round the viewer each with coordinates of their
     // own.  One sweep over the window sorts the cells it sees to their textures, in drawing order.

@@ -35,7 +35,7 @@ std::vector<uint8_t> make_bmp(int32_t w, int32_t h, const Pixel& pixel, int bits
     int row = (aw * 3 + 3) / 4 * 4;
     const int at = 14 + info + gap;
     std::vector<uint8_t> f(size_t(at) + size_t(row) * ah, 0);
-    auto put32 = [&](int at, int32_t v) { for (int k = 0; k < 4; ++k) f[at + k] = uint8_t(uint32_t(v) >> (8 * k)); };
+    auto put32 = [&](int pos, int32_t v) { for (int k = 0; k < 4; ++k) f[pos + k] = uint8_t(uint32_t(v) >> (8 * k)); };
     f[0] = uint8_t(sig[0]), f[1] = uint8_t(sig[1]);
     put32(2, int32_t(f.size()));
     put32(10, at);

@@ -334,9 +334,9 @@ TEST_F(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
         std::string res = prefs + "Quarrant Resolution.prf";
         write_file(res, display_prefs(1024, 768, 16, 1, c.stored));
         // The chooser's button is pressed for us after a few passes.
-        std::vector<std::pair<std::string, std::string>> env = {{"QUARRANT_TEST_FRAMES", "3"}};
-        if (c.choose) env.push_back({"QUARRANT_CHOOSE_LANGUAGE", "1"});
-        ASSERT_EQ(run_game(dir, prefs, env, c.args), 0);
+        std::vector<std::pair<std::string, std::string>> vars = {{"QUARRANT_TEST_FRAMES", "3"}};
+        if (c.choose) vars.push_back({"QUARRANT_CHOOSE_LANGUAGE", "1"});
+        ASSERT_EQ(run_game(dir, prefs, vars, c.args), 0);
         std::string log = read_file(dir + "Error.out");
         size_t report_end = log.find("num_tex_units    :");
         ASSERT_NE(report_end, std::string::npos) << log;
