@@ -19,6 +19,7 @@
 #include "gfx/texture_load.h"
 #include "gfx/gl_setup.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
@@ -94,7 +95,7 @@ inline bool bench_battle_screen(float scale = 1) {
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     int dx, dy;
-    OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy);
+    OGL_texbmp(BMP_TO_TEXTURE, TEX_INTERFACE_ATLAS, BMP_FILTER_KEYED, "general_interface", &dx, &dy);
     load_texes();
     return true;
 }
@@ -171,7 +172,8 @@ inline void bench_fill_frame(int quads) {
     glClearColor(0.5f, 0.6f, 0.75f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-    for (int k = 0; k < quads; ++k) OGL_2dquad(300, 0, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
+    for (int k = 0; k < quads; ++k)
+        OGL_2dquad(TEX_INTERFACE_ATLAS, COL_WHITE, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
 }
 
 // The median of the figures (the machine is shared, so a mean would mostly measure the neighbours).

@@ -5,6 +5,7 @@
 
 #include "campaign/campaign_services.h"
 #include "campaign/campaign_turn.h"
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "setup/init_mission.h"
@@ -179,8 +180,8 @@ void start_briefing() {
 void handle_briefing() {
     const float W = mnw.win_dx, H = mnw.win_dy, X = mnw.xoff;
     BTN_frame2(5, 38, 48, W - 76 - 2 * X, H - 114, "");
-    OGL_string(66, 50, H - 126, trip_str, W - 200, 104);
-    OGL_string(66, 50, H - 226, miss_str, W - 200, 104);
-    OGL_string(66, 50, H - 326, drop_str, W - 200, 104);
+    OGL_string(COL_HUD_GREEN, 50, H - 126, trip_str, W - 200, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 50, H - 226, miss_str, W - 200, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 50, H - 326, drop_str, W - 200, CHARSET_TEXT);
     BTN_util_switch_screen(862, 14, SCR_ARMATAW);
 }

@@ -14,6 +14,7 @@
 #include "gfx/galaxy_gl.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr float deg = 3.14159265f / 180.0f;
-constexpr int TEX_BACKDROP = 221, TEX_PLANETS = 222, TEX_MARKERS = 223;
 
 // Drawn camera, its rates, the planets' spin, the close-up's look-at point and the last hover.
 float map_psi, map_the, map_dis;
@@ -104,8 +104,8 @@ const char* const type_help[4] = {
 const char* const owner_help[3] = {
     "As you can tell from the beige veil, this planet is owned by you, so can provide resources to you. ",
     "As you can tell from the green veil, this planet is owned by the aliens, so can provide resources to them. ",
-    "As you can tell from the white veil, this planet is un-owned. Simply send an ATAW fleet there to claim it... "
-    "if the aliens don't get there first! ",
+    ("As you can tell from the white veil, this planet is un-owned. Simply send an ATAW fleet there to claim it... "
+     "if the aliens don't get there first! "),
 };
 const char* const pointer_help = "The 4 pointers next to some planets indicate the ones with the weakest defenses! ";
 const char* const sending_help =
@@ -404,7 +404,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     OGL_setstate(FOG_OFF, 1, LIT_OFF, ALPHA_TEST_OFF, BLEND_OFF, DEPTH_TEST_OFF, DEPTH_WRITE_ON);
     OGL_setcolorRGBA(0.5f, 0.5f, 0.5f, 1, 0);
     OGL_front_face(1);
-    display_sphere(TEX_BACKDROP, 0, 0, 1, 1, 0, 0, 0, back_size, 0);
+    display_sphere(TEX_GALAXY_BACKDROP, 0, 0, 1, 1, 0, 0, 0, back_size, 0);
     OGL_front_face(0);
 
     // 10. stars in twenty groups of rising brightness
@@ -420,13 +420,14 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
         if (pla[p].type == PLA_BLACKHOLE || (!full && p != sel)) continue;
         float s1, t1, s2, t2;
         planet_atlas_window(planet_atlas_cell(pla[p].type, pla[p].env), &s1, &t1, &s2, &t2);
-        display_sphere(TEX_PLANETS, s1, t1, s2, t2, pla[p].xyz[0], pla[p].xyz[1], pla[p].xyz[2], 2.5f, 100.0f * p + pla_psi_ref);
+        display_sphere(TEX_GALAXY_PLANETS, s1, t1, s2, t2, pla[p].xyz[0], pla[p].xyz[1], pla[p].xyz[2], 2.5f,
+                       100.0f * p + pla_psi_ref);
     }
 
     // 12. tubes
     if (sel >= 0) {
         OGL_setstate(FOG_ON, 1, LIT_ON, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
-        OGL_bindtex(TEX_MARKERS, 1);
+        OGL_bindtex(TEX_GALAXY_MARKERS, 1);
         if (full) {
             static unsigned char link[PLA_MAX][PLA_MAX];
             memset(link, 0, sizeof link);
@@ -460,22 +461,22 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
 
     // 14. veils and pointers
     OGL_setstate(STATE_SCENE_GLOW);
-    OGL_bindtex(TEX_MARKERS, 1);
+    OGL_bindtex(TEX_GALAXY_MARKERS, 1);
     const Mat face = full ? mat_mul(mat_rotate(map_psi, 1), mat_rotate(-map_the, 0)) : mat_identity();
     for (int k = 0; k < n; ++k) {
         const int p = order[k];
         if (!full && p != sel) continue;
-        int col = 61;
+        int col = COL_UNLIT_WHITE;
         float h = 3.8f;
         const bool hole = pla[p].type == PLA_BLACKHOLE;
-        if (pla[p].owner == SIDE_HUMAN) col = 80;
-        if (pla[p].owner == SIDE_ALIEN) col = 66;
+        if (pla[p].owner == SIDE_HUMAN) col = COL_GOLD;
+        if (pla[p].owner == SIDE_ALIEN) col = COL_HUD_GREEN;
         if (hole) {
-            col = 61;
+            col = COL_UNLIT_WHITE;
             h = pla[p].size;
         }
         if (pla[p].had_battle) {
-            col = 73;
+            col = COL_ORANGE;
             h = 5;
         }
         if (p == sel && !hole) h = 3.8f + 0.3f * std::sin(6 * mnw.elapsed_time);
@@ -498,8 +499,9 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     if (full && mouse_in) {
         const int named = hovered >= 0 ? hovered : sel;
         if (named >= 0) {
-            const int col = pla[named].owner == SIDE_HUMAN ? 76 : pla[named].owner == SIDE_ALIEN ? 66 : 62;
-            OGL_string(col, x_pla_mouse + 5, y_pla_mouse - 3, pla[named].name, 9999, 104);
+            const int o = pla[named].owner;
+            const int col = o == SIDE_HUMAN ? COL_SAND : o == SIDE_ALIEN ? COL_HUD_GREEN : COL_UNLIT_LIGHT_GREY;
+            OGL_string(col, x_pla_mouse + 5, y_pla_mouse - 3, pla[named].name, TEXT_NO_WRAP, CHARSET_TEXT);
         }
     }
     return hovered >= 0 ? hovered : pla_sel_in;

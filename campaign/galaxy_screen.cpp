@@ -5,6 +5,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "records/catalogue.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int TEXT = 104;  // the interface's small text
-
 // A slider's second label: a whole number and its text.
 void number_label(float v, const char* text, char* out) {
     char digits[24];
@@ -26,13 +25,13 @@ void number_label(float v, const char* text, char* out) {
 
 void draw_planet_panel(int c_text) {
     const pla_struct& pl = pla[pla_sel];
-    OGL_string(c_text, 761, 682, pl.name, 9999, TEXT);
-    if (pl.owner == SIDE_HUMAN) OGL_string(c_text, 866, 682, "HUMAN", 9999, TEXT);
-    if (pl.owner == SIDE_ALIEN) OGL_string(c_text, 866, 682, "ALIEN", 9999, TEXT);
+    OGL_string(c_text, 761, 682, pl.name, TEXT_NO_WRAP, CHARSET_TEXT);
+    if (pl.owner == SIDE_HUMAN) OGL_string(c_text, 866, 682, "HUMAN", TEXT_NO_WRAP, CHARSET_TEXT);
+    if (pl.owner == SIDE_ALIEN) OGL_string(c_text, 866, 682, "ALIEN", TEXT_NO_WRAP, CHARSET_TEXT);
     if (pl.type != PLA_BLACKHOLE) {
-        OGL_number(c_text, 767, 672, (pl.env - 100) * 0.01f * 200 + 59, 3, 0, 1, TEXT);
-        OGL_string(c_text, 791, 672, "F,    % OF DESIRED", 9999, TEXT);
-        OGL_number(c_text, 809, 672, pl.env, 3, 0, 0, TEXT);
+        OGL_number(c_text, 767, 672, (pl.env - 100) * 0.01f * 200 + 59, 3, 0, 1, CHARSET_TEXT);
+        OGL_string(c_text, 791, 672, "F,    % OF DESIRED", TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_number(c_text, 809, 672, pl.env, 3, 0, 0, CHARSET_TEXT);
     }
     const char* status = "";
     if (pl.type == PLA_BLACKHOLE)
@@ -47,14 +46,14 @@ void draw_planet_panel(int c_text) {
         status = "ALIENS ARE TERRAFORMING";
     else
         status = "TERRAFORMABLE";
-    OGL_string(c_text, 761, 662, status, 9999, TEXT);
+    OGL_string(c_text, 761, 662, status, TEXT_NO_WRAP, CHARSET_TEXT);
 
-    OGL_string(63, 761, 514, "METAL :       MU/turn", 9999, TEXT);
-    OGL_number(63, 809, 514, pl.met, 5, 0, 0, TEXT);
-    OGL_string(85, 761, 504, "ENERGY:       EU/turn", 9999, TEXT);
-    OGL_number(85, 809, 504, pl.enr, 5, 0, 0, TEXT);
-    OGL_string(61, 761, 494, "INCOME:       GC/turn", 9999, TEXT);
-    OGL_number(61, 809, 494, pl.inc, 5, 0, 1, TEXT);
+    OGL_string(COL_UNLIT_GREY, 761, 514, "METAL :       MU/turn", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(COL_UNLIT_GREY, 809, 514, pl.met, 5, 0, 0, CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 761, 504, "ENERGY:       EU/turn", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(COL_YELLOW, 809, 504, pl.enr, 5, 0, 0, CHARSET_TEXT);
+    OGL_string(COL_UNLIT_WHITE, 761, 494, "INCOME:       GC/turn", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(COL_UNLIT_WHITE, 809, 494, pl.inc, 5, 0, 1, CHARSET_TEXT);
 
     if (pl.owner == SIDE_HUMAN || pl.owner == SIDE_ALIEN) {
         static const char* const help =
@@ -63,9 +62,9 @@ void draw_planet_panel(int c_text) {
             "population here. Only terraformable planets can be colonized and turn a profit.";
         const bool human = pl.owner == SIDE_HUMAN;
         float rat = pl.maxpop / 22500;
-        ratio_bar(761, 479, 153, 11, &rat, human ? 'N' : 'F', 3.003f, help);
+        ratio_bar(761, 479, 153, 11, &rat, human ? COL_SAND_DARKER : COL_HUD_GREEN_20, 3.003f, help);
         rat = pl.pop / 22500;
-        ratio_bar(761, 479, 153, 11, &rat, human ? 'L' : 'D', 3.003f, help);
+        ratio_bar(761, 479, 153, 11, &rat, human ? COL_SAND : COL_HUD_GREEN_60, 3.003f, help);
     }
     if (pl.owner == SIDE_HUMAN && pl.fleet_typ[0] == NO_CLASS && BTN_bool_action(943, 737, 0, 1, "Abandon Planet"))
         pla[pla_sel].owner = SIDE_NONE;
@@ -73,18 +72,20 @@ void draw_planet_panel(int c_text) {
 
 void cost_line(float x, float y, const char* text, float cost, float stock, int ok_colour) {
     const float rat = cost_ratio(cost, stock);
-    const int col = rat > 100 ? 73 : ok_colour;
-    OGL_string(col, x, y, text, 9999, TEXT);
-    OGL_number(col, 836, y, cost, 4, 0, 0, TEXT);
-    OGL_number(col, 890, y, fltlim(rat, 0, 999), 3, 0, 0, TEXT);
+    const int col = rat > 100 ? COL_ORANGE : ok_colour;
+    OGL_string(col, x, y, text, TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(col, 836, y, cost, 4, 0, 0, CHARSET_TEXT);
+    OGL_number(col, 890, y, fltlim(rat, 0, 999), 3, 0, 0, CHARSET_TEXT);
 }
 
 void draw_build_box() {
     if (pla[pla_sel].owner != SIDE_HUMAN) return;
     ataw_displayed = intlim(ataw_displayed, 0, human_max_class());
     BTN_frame2(5, 746, 414, 240, 40, "");
-    cost_line(758, 435, "Credit Cost:      GC,     % of avail.", ataw_cre(ataw_displayed), ast[SIDE_HUMAN].cre, 61);
-    cost_line(758, 425, "Metal Cost :      MU,     % of avail.", ataw_met(ataw_displayed), ast[SIDE_HUMAN].met, 62);
+    cost_line(758, 435, "Credit Cost:      GC,     % of avail.", ataw_cre(ataw_displayed),
+              ast[SIDE_HUMAN].cre, COL_UNLIT_WHITE);
+    cost_line(758, 425, "Metal Cost :      MU,     % of avail.", ataw_met(ataw_displayed),
+              ast[SIDE_HUMAN].met, COL_UNLIT_LIGHT_GREY);
     BTN_textlist(823, 375, &ataw_displayed,
                  "Genesis|Atlantic|Olympic|Huron|Agamemnon|Marathon|Cyclone|Tornado|Galaxy|Titanic|Nightmare1|"
                  "Nightmare2|Nightmare3|Terror1|Terror2|Terror3",
@@ -107,8 +108,9 @@ void draw_fleet_list(int c_text, int c_puls) {
         C_plus_C("Vic-", digits, line);
         app_C(line, " ");
         app_C(line, class_name[t]);
-        const int col = pl.fleet_red[a] == 1 ? (pl.fleet_sel[a] ? c_puls : c_text) : (pl.fleet_sel[a] ? 85 : 63);
-        OGL_string(col, x, y, line, 9999, TEXT);
+        const int col = pl.fleet_red[a] == 1 ? (pl.fleet_sel[a] ? c_puls : c_text)
+                                             : (pl.fleet_sel[a] ? COL_YELLOW : COL_UNLIT_GREY);
+        OGL_string(col, x, y, line, TEXT_NO_WRAP, CHARSET_TEXT);
         if (!human) continue;
         if (BTN_bool_action(x + 137, y + 4, 0, 1, "Scrap!")) {
             scrap_ataw(SIDE_HUMAN, pla_sel, a);
@@ -120,10 +122,10 @@ void draw_fleet_list(int c_text, int c_puls) {
 
 void draw_status_box() {
     BTN_frame2(5, 38, 48, 150, 92, "");
-    OGL_string(61, 53, 120, "DATE:", 9999, TEXT);
-    OGL_number(61, 83, 120, sta2.date, 5, 1, 0, TEXT);
-    OGL_string(66, 53, 110, "NET INCOME:       GC", 9999, TEXT);
-    OGL_number(66, 125, 110, ast[SIDE_HUMAN].inc, 5, 0, 1, TEXT);
+    OGL_string(COL_UNLIT_WHITE, 53, 120, "DATE:", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(COL_UNLIT_WHITE, 83, 120, sta2.date, 5, 1, 0, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 53, 110, "NET INCOME:       GC", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(COL_HUD_GREEN, 125, 110, ast[SIDE_HUMAN].inc, 5, 0, 1, CHARSET_TEXT);
 }
 
 int draw_sliders(float enr_in_drag) {
@@ -202,10 +204,13 @@ void handle_galaxy() {
 
     // 2. help lines for the first half-minute
     if (mnw.elapsed_time < showtime) {
-        OGL_string(54, 53, 682, "Arrow keys rotate the map.", 9999, TEXT);
-        OGL_string(54, 53, 672, "Hold the mouse over a planet or other item to get an explanation of it.", 9999, TEXT);
-        OGL_string(54, 53, 662, "Hold the mouse over a planet or other number or control to get an explanation of it.", 9999,
-                   TEXT);
+        OGL_string(COL_PULSE_GREEN, 53, 682, "Arrow keys rotate the map.", TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_string(COL_PULSE_GREEN, 53, 672,
+                   "Hold the mouse over a planet or other item to get an explanation of it.", TEXT_NO_WRAP,
+                   CHARSET_TEXT);
+        OGL_string(COL_PULSE_GREEN, 53, 662,
+                   "Hold the mouse over a planet or other number or control to get an explanation of it.",
+                   TEXT_NO_WRAP, CHARSET_TEXT);
     }
 
     // 3. the end of the campaign is announced once
@@ -221,8 +226,12 @@ void handle_galaxy() {
 
     // 6.-7. panels and sliders
     const int owner = pla[pla_sel].owner;
-    const int c_text = owner == SIDE_HUMAN ? 75 : owner == SIDE_ALIEN ? 66 : 62;
-    const int c_puls = owner == SIDE_HUMAN ? 59 : owner == SIDE_ALIEN ? 54 : 58;
+    const int c_text = owner == SIDE_HUMAN   ? COL_SAND_LIGHT
+                       : owner == SIDE_ALIEN ? COL_HUD_GREEN
+                                             : COL_UNLIT_LIGHT_GREY;
+    const int c_puls = owner == SIDE_HUMAN   ? COL_PULSE_AMBER
+                       : owner == SIDE_ALIEN ? COL_PULSE_GREEN
+                                             : COL_PULSE_GREY;
     draw_planet_panel(c_text);
     draw_build_box();
     draw_fleet_list(c_text, c_puls);

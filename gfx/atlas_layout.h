@@ -3,6 +3,7 @@
 // The widget and text code cut the pieces where this table puts them and the resource generator
 // draws them there; the graphics tests read the generated file back against it.
 #pragma once
+#include "gfx/charsets.h"
 
 namespace atlas {
 
@@ -15,9 +16,9 @@ constexpr int POINT_COLUMN = CELL_W / 2;  // the column of the '.' glyph's dot
 
 struct Charset { int charset; int s, t; };
 constexpr Charset CHARSETS[] = {
-    {103, 0, 175},    // widget labels, panel titles, alert lines
-    {104, 134, 289},  // general text; 100 and 105 share these cells
-    {101, 265, 289},  // menu bar
+    {CHARSET_LABEL, 0, 175},
+    {CHARSET_TEXT, 134, 289},  // CHARSET_PROMPT and CHARSET_NUMBERS share these cells
+    {CHARSET_MENU, 265, 289},
 };
 
 enum PieceKind { PK_BAR, PK_PANEL, PK_ICON, PK_TRACK, PK_LIST, PK_SWATCH, PK_GLYPHS };

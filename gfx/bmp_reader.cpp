@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"
 
@@ -30,7 +31,8 @@ double level_scale(int index, int tres) {
     static const double most[6] = {1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 1};
     static const double land[6] = {1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1};
     int k = intlim(tres, 0, 5);
-    return (index <= 49 || index >= 1000) ? land[k] : most[k];
+    // the land's ids (those below the elevation's) and those from TEX_LAND_HIGH on
+    return (index < TEX_ELEVATION || index >= TEX_LAND_HIGH) ? land[k] : most[k];
 }
 
 // Whole-block path: the pixel block read at once and converted in place.
@@ -102,9 +104,10 @@ static_assert(third_exact(), "a third of every sum of three bytes");
 
 void texel_passes(unsigned char* texels, int index, int filter_type, int type, int dx, int dy, int bytes,
                   int packed_width) {
-    const bool keyed = bytes == 4 && (filter_type == -106 || filter_type == -108);
-    const bool bright = bytes == 4 && (filter_type == -107 || filter_type == -109);
-    const bool clouds = type == -100 && (index == 133 || index == 134);
+    const bool keyed = bytes == 4 && (filter_type == BMP_FILTER_KEYED || filter_type == BMP_FILTER_KEYED_MIPMAPPED);
+    const bool bright =
+        bytes == 4 && (filter_type == BMP_FILTER_BRIGHTNESS || filter_type == BMP_FILTER_BRIGHTNESS_MIPMAPPED);
+    const bool clouds = type == BMP_TO_TEXTURE && (index == TEX_CIRRUS || index == TEX_CUMULUS);
     if (!keyed && !bright && !clouds) return;
     // one pass after the other over each row (each touches a texel's own bytes alone)
     for (int r = 0; r < dy; ++r) {
@@ -179,9 +182,9 @@ void xstream::skip(long count) {
 int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
                   CoreTarget& to, BmpResult* out) {
     unsigned char* const texels = to.texels;
-    const bool canvas = type == -101;
+    const bool canvas = type == BMP_TO_CANVAS;
     const int off_x = canvas ? index / 10000 : 0, off_y = canvas ? index % 10000 : 0;
-    const int bytes = (canvas || filter_type <= -106) ? 4 : 3;
+    const int bytes = (canvas || bmp_filter_alpha(filter_type)) ? 4 : 3;
     out->bytes = bytes;
 
     // The file header (14 bytes) and the first 40 bytes of the information header: a longer one
@@ -216,9 +219,9 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
     double scale = 1;
     if (!canvas) {
         scale = level_scale(index, to.tres);
-        if (index == 50) scale = 1;
-        if ((index == 133 || index == 134) && scale < 1) scale *= 2;
-        if (index >= 300 && index <= 308) scale = 1;
+        if (index == TEX_ELEVATION) scale = 1;
+        if ((index == TEX_CIRRUS || index == TEX_CUMULUS) && scale < 1) scale *= 2;
+        if (index >= TEX_INTERFACE_ATLAS && index <= TEX_INTERFACE_LAST) scale = 1;
         if (scale < 1.0 / width) scale = 1.0 / width;
         if (scale < 1.0 / height) scale = 1.0 / height;
         while (width * scale > max_tex_size || height * scale > max_tex_size) scale /= 2;
@@ -226,7 +229,7 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
     const int packed_width = canvas ? 1024 : int(width * scale);
     const int step = scale >= 1 ? 1 : intmax2(1, int(1 / scale));
 
-    if (!canvas && (index < 49 || index >= 4000)) {
+    if (!canvas && (index < TEX_LAND + LAND_TEX_SLOTS || index >= TEX_MASK_FIRST)) {
         if (height > 512)
             return fail_with(out, "Wrong size terrain texture!",
                              "Texture must be at most 512 texels high, and 256, 512, or 1024 texels wide!", path, "");

@@ -8,6 +8,27 @@
 constexpr const char* BMP_SIZE_LINE3 =
     "ZERO-dim textures are invalid for OpenGL, and textures greater than 1024 are invalid for Orvida!";
 
+// ---- the loader's modes and filters ------------------------------------------------------------
+// Where a read puts the picture (the `type` of the reader's and the loader's calls).
+constexpr int BMP_TO_TEXTURE = -100;  // into texture `index` (its texels left in scratch_array)
+constexpr int BMP_TO_CANVAS = -101;   // onto the 1024-texel-wide canvas in scratch_array, RGBA
+// What the texel passes make of a texture's picture and how it goes up (the `filter_type`).  The
+// filters with alpha also pass the transparent-edge filter over it: each clear texel takes the
+// mean colour of the opaque ones round it (that of the double-byte font sheet excepted).
+constexpr int BMP_FILTER_PLAIN = -104;                 // RGB, one level
+constexpr int BMP_FILTER_MIPMAPPED = -105;             // RGB with mipmaps, each texel the mean of four
+constexpr int BMP_FILTER_KEYED = -106;                 // RGBA: magenta texels clear, the rest opaque; one level
+constexpr int BMP_FILTER_BRIGHTNESS = -107;            // RGBA: each texel as opaque as it is bright; one level
+constexpr int BMP_FILTER_KEYED_MIPMAPPED = -108;       // BMP_FILTER_KEYED with mipmaps
+constexpr int BMP_FILTER_BRIGHTNESS_MIPMAPPED = -109;  // BMP_FILTER_BRIGHTNESS with mipmaps
+// The codes run down from BMP_FILTER_PLAIN; any other is refused ("Bad filter type!").
+constexpr int BMP_FILTER_COUNT = BMP_FILTER_PLAIN - BMP_FILTER_BRIGHTNESS_MIPMAPPED + 1;
+inline bool bmp_filter_ok(int filter_type) {
+    return filter_type <= BMP_FILTER_PLAIN && filter_type >= BMP_FILTER_BRIGHTNESS_MIPMAPPED;
+}
+// RGBA texels (4 bytes) rather than RGB: the keyed and brightness filters.
+inline bool bmp_filter_alpha(int filter_type) { return filter_type <= BMP_FILTER_KEYED; }
+
 // ---- binary file layer ----------------------------------------------------------------------
 // 1 when it opened ("rb"; a regular file only, never waited for); *found: what plat_fopen found.
 int FILE_open(const char* full_path, FILE** file, int* found = nullptr);

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"
 
@@ -78,7 +79,7 @@ void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW)
             select_unit(1);
         }
     }
-    OGL_setcolorINDEX(61, 1);
+    OGL_setcolorINDEX(COL_UNLIT_WHITE, 1);
 }
 
 void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
@@ -144,7 +145,7 @@ void OGL_assigncolor(int index, float r, float g, float b) {
 }
 
 bool OGL_colorINDEX_value(int index, float a, float rgba[4]) {
-    if (index < 0 || index >= PALETTE_SIZE) index = 24;
+    if (index < 0 || index >= PALETTE_SIZE) index = COL_BLACK;
     float r = col_rgb[index][0], g = col_rgb[index][1], b = col_rgb[index][2];
     if (to_array) {
         current_rgb[0] = to_byte(r);
@@ -152,12 +153,12 @@ bool OGL_colorINDEX_value(int index, float a, float rgba[4]) {
         current_rgb[2] = to_byte(b);
         return false;
     }
-    if (index < 49) {
+    if (index < PALETTE_LIT_END) {
         r *= r_manual_lighting;
         g *= g_manual_lighting;
         b *= b_manual_lighting;
     }
-    if (index == 66 && mnw.win_mode != SCR_BATTLE) {
+    if (index == COL_HUD_GREEN && mnw.win_mode != SCR_BATTLE) {
         float t = mnw.elapsed_time;
         if (t > flicker_end) {
             flicker_start = t + flicker_rand(0, 0.7f);
@@ -193,28 +194,32 @@ void OGL_init_palette() {
     struct E { int i; float r, g, b; };
     const float k = 1.0f / 256.0f;
     const E fixed[] = {
-        {0, 1, 1, 1}, {1, 0.3f, 1, 0.3f}, {2, 1, 0.2f, 0.2f}, {3, 1, 1, 0.2f}, {4, 0.4f, 0.4f, 1},
-        {5, 0.8f, 0.8f, 0.8f}, {6, 0, 1, 0}, {7, 1, 0, 0}, {8, 1, 1, 0}, {9, 0, 0, 1},
-        {10, 0.6f, 0.6f, 0.6f}, {11, 0, 0.8f, 0}, {12, 0.8f, 0, 0}, {13, 0.6f, 0.6f, 0}, {14, 0, 0, 0.6f},
-        {15, 0.4f, 0.4f, 0.4f}, {16, 0, 0.6f, 0}, {17, 0.6f, 0, 0}, {18, 0.2f, 0.2f, 0.2f}, {19, 0, 0.4f, 0},
-        {20, 0.4f, 0, 0}, {21, 0.1f, 0.1f, 0.1f}, {22, 0, 0.2f, 0}, {23, 0.2f, 0, 0}, {24, 0, 0, 0},
-        {25, 0, 0.1f, 0}, {26, 0.1f, 0, 0}, {27, 1, 0.8f, 0.2f}, {28, 0.2f, 0.2f, 0.6f},
-        {29, 0.11f, 0.22f, 0.55f}, {30, 0.08f, 0.16f, 0.4f}, {31, 0.66f, 0.44f, 0.22f},
-        {32, 0.48f, 0.32f, 0.16f}, {33, 0.9f, 0.9f, 0.95f}, {34, 1, 0, 1}, {35, 0, 0, 0},
-        {36, 65 * k, 83 * k, 89 * k}, {37, 65 * k, 83 * k, 89 * k}, {38, 53 * k, 64 * k, 68 * k},
-        {39, 33 * k, 41 * k, 44 * k}, {40, 1, 1, 1}, {41, 1, 1, 0.6f}, {42, 0.6f, 0.6f, 1},
+        {COL_WHITE, 1, 1, 1}, {1, 0.3f, 1, 0.3f}, {2, 1, 0.2f, 0.2f}, {3, 1, 1, 0.2f}, {4, 0.4f, 0.4f, 1},
+        {COL_LIGHT_GREY, 0.8f, 0.8f, 0.8f}, {COL_GREEN, 0, 1, 0}, {COL_RED, 1, 0, 0}, {8, 1, 1, 0},
+        {COL_BLUE, 0, 0, 1}, {10, 0.6f, 0.6f, 0.6f}, {11, 0, 0.8f, 0}, {COL_DARK_RED, 0.8f, 0, 0},
+        {13, 0.6f, 0.6f, 0}, {14, 0, 0, 0.6f}, {COL_GREY_40, 0.4f, 0.4f, 0.4f}, {16, 0, 0.6f, 0},
+        {17, 0.6f, 0, 0}, {18, 0.2f, 0.2f, 0.2f}, {19, 0, 0.4f, 0}, {20, 0.4f, 0, 0}, {21, 0.1f, 0.1f, 0.1f},
+        {22, 0, 0.2f, 0}, {23, 0.2f, 0, 0}, {COL_BLACK, 0, 0, 0}, {25, 0, 0.1f, 0}, {26, 0.1f, 0, 0},
+        {27, 1, 0.8f, 0.2f}, {28, 0.2f, 0.2f, 0.6f}, {29, 0.11f, 0.22f, 0.55f}, {30, 0.08f, 0.16f, 0.4f},
+        {31, 0.66f, 0.44f, 0.22f}, {32, 0.48f, 0.32f, 0.16f}, {33, 0.9f, 0.9f, 0.95f}, {34, 1, 0, 1},
+        {35, 0, 0, 0}, {COL_STEEL_LIGHT, 65 * k, 83 * k, 89 * k},
+        {COL_STEEL_HIGHLIGHT, 65 * k, 83 * k, 89 * k}, {COL_STEEL, 53 * k, 64 * k, 68 * k},
+        {COL_STEEL_SHADOW, 33 * k, 41 * k, 44 * k}, {40, 1, 1, 1}, {41, 1, 1, 0.6f}, {42, 0.6f, 0.6f, 1},
         {43, 0.8f, 0.8f, 0.8f}, {44, 1, 1, 0.2f}, {45, 0.2f, 0.2f, 1}, {46, 0.6f, 0.6f, 0.6f},
         {47, 0.8f, 0.8f, 0}, {48, 0, 0, 0.8f}, {49, 0, 0, 0}, {50, 0, 0.9f, 0}, {51, 0, 0.5f, 0},
-        {52, 1, 1, 0}, {53, 1, 0, 0}, {61, 1, 1, 1}, {62, 0.8f, 0.8f, 0.8f}, {63, 0.5f, 0.5f, 0.5f},
-        {64, 0.2f, 0.2f, 0.2f}, {65, 0, 0, 0}, {66, 0.1f, 1, 0.1f}, {67, 0, 0.8f, 0}, {68, 0, 0.6f, 0},
-        {69, 0, 0.4f, 0}, {70, 0, 0.2f, 0}, {71, 0, 0.1f, 0}, {72, 1, 0.4f, 0.4f}, {73, 1, 0.3f, 0},
-        {74, 0.6f, 0.2f, 0}, {75, 0.92f, 0.87f, 0.67f}, {76, 0.67f, 0.61f, 0.42f},
-        {77, 0.49f, 0.43f, 0.24f}, {78, 0.35f, 0.3f, 0.11f}, {79, 0.17f, 0.12f, 0},
-        {80, 1, 0.88f, 0.49f}, {81, 1, 0.5f, 0}, {82, 0.5f, 0.3f, 0}, {83, 0.38f, 0.07f, 0.38f},
-        {84, 1, 1, 0.6f}, {85, 1, 1, 0.2f}, {86, 1, 1, 0}, {87, 0.6f, 0.6f, 0}, {88, 0.6f, 0.6f, 1},
-        {89, 0.4f, 0.4f, 1}, {90, 0.2f, 0.2f, 0.8f}, {91, 0.15f, 0.15f, 0.6f}, {92, 1, 0.2f, 1},
-        {94, 1, 1, 0.9f}, {95, 0.5f, 0.5f, 0.4f}, {96, 0.8f, 0.8f, 0.6f}, {110, 0.5f, 0.5f, 0.4f},
-        {111, 1, 0.3f, 0},
+        {52, 1, 1, 0}, {53, 1, 0, 0}, {COL_UNLIT_WHITE, 1, 1, 1}, {COL_UNLIT_LIGHT_GREY, 0.8f, 0.8f, 0.8f},
+        {COL_UNLIT_GREY, 0.5f, 0.5f, 0.5f}, {COL_UNLIT_DARK_GREY, 0.2f, 0.2f, 0.2f},
+        {COL_UNLIT_BLACK, 0, 0, 0}, {COL_HUD_GREEN, 0.1f, 1, 0.1f}, {COL_HUD_GREEN_80, 0, 0.8f, 0},
+        {COL_HUD_GREEN_60, 0, 0.6f, 0}, {COL_HUD_GREEN_40, 0, 0.4f, 0}, {COL_HUD_GREEN_20, 0, 0.2f, 0},
+        {COL_HUD_GREEN_10, 0, 0.1f, 0}, {COL_LIGHT_RED, 1, 0.4f, 0.4f}, {COL_ORANGE, 1, 0.3f, 0},
+        {COL_ORANGE_60, 0.6f, 0.2f, 0}, {COL_SAND_LIGHT, 0.92f, 0.87f, 0.67f},
+        {COL_SAND, 0.67f, 0.61f, 0.42f}, {COL_SAND_DARK, 0.49f, 0.43f, 0.24f},
+        {COL_SAND_DARKER, 0.35f, 0.3f, 0.11f}, {COL_SAND_DARKEST, 0.17f, 0.12f, 0},
+        {COL_GOLD, 1, 0.88f, 0.49f}, {81, 1, 0.5f, 0}, {82, 0.5f, 0.3f, 0}, {83, 0.38f, 0.07f, 0.38f},
+        {COL_PALE_YELLOW, 1, 1, 0.6f}, {COL_YELLOW, 1, 1, 0.2f}, {COL_PURE_YELLOW, 1, 1, 0},
+        {COL_DARK_YELLOW, 0.6f, 0.6f, 0}, {88, 0.6f, 0.6f, 1}, {COL_LIGHT_BLUE, 0.4f, 0.4f, 1},
+        {COL_DARK_BLUE, 0.2f, 0.2f, 0.8f}, {91, 0.15f, 0.15f, 0.6f}, {92, 1, 0.2f, 1}, {94, 1, 1, 0.9f},
+        {95, 0.5f, 0.5f, 0.4f}, {96, 0.8f, 0.8f, 0.6f}, {110, 0.5f, 0.5f, 0.4f}, {111, 1, 0.3f, 0},
     };
     static_assert(sizeof(fixed) / sizeof(fixed[0]) == 91, "91 fixed palette entries");
     for (const auto& e : fixed) OGL_assigncolor(e.i, e.r, e.g, e.b);
@@ -222,12 +227,12 @@ void OGL_init_palette() {
 
 void OGL_pulse_palette(float t) {
     float c1 = 0.8f + 0.2f * std::sin(10 * t), c2 = 0.7f + 0.3f * std::sin(25 * t), c3 = 0.6f + 0.4f * std::sin(10 * t);
-    OGL_assigncolor(54, 0.2f * c1, c1, 0.2f * c1);
-    OGL_assigncolor(55, 0.2f * c2, c2, 0.2f * c2);
-    OGL_assigncolor(56, c1, 0.2f * c1, 0.2f * c1);
-    OGL_assigncolor(57, c2, 0.2f * c2, 0.2f * c2);
-    OGL_assigncolor(58, c3, c3, c3);
-    OGL_assigncolor(59, c3, 0.9f * c3, 0.5f * c3);
+    OGL_assigncolor(COL_PULSE_GREEN, 0.2f * c1, c1, 0.2f * c1);
+    OGL_assigncolor(COL_PULSE_GREEN_FAST, 0.2f * c2, c2, 0.2f * c2);
+    OGL_assigncolor(COL_PULSE_RED, c1, 0.2f * c1, 0.2f * c1);
+    OGL_assigncolor(COL_PULSE_RED_FAST, c2, 0.2f * c2, 0.2f * c2);
+    OGL_assigncolor(COL_PULSE_GREY, c3, c3, c3);
+    OGL_assigncolor(COL_PULSE_AMBER, c3, 0.9f * c3, 0.5f * c3);
 }
 
 // ---- 2-D primitives -----------------------------------------------------------------------------
@@ -305,7 +310,7 @@ void OGL_framecircle(int color, float x, float y, float r) {
 void OGL_grayrect(float x1, float y1, float x2, float y2, float rat) {
     x1 += mnw.win_x, x2 += mnw.win_x, y1 += mnw.win_y, y2 += mnw.win_y;
     OGL_setstate(STATE_2D_BLEND);
-    OGL_setcolorINDEX(24, rat);
+    OGL_setcolorINDEX(COL_BLACK, rat);
     glBegin(GL_QUADS);
     glVertex2f(x1, y1);
     glVertex2f(x1, y2);
@@ -351,7 +356,7 @@ void OGL_poly_offset(int amount) {
 void (*g_before_swap_hook)() = nullptr;
 
 void OGL_sbuf() {
-    OGL_setcolorINDEX(61, 1);
+    OGL_setcolorINDEX(COL_UNLIT_WHITE, 1);
     if (g_before_swap_hook) g_before_swap_hook();
     plat_swap_buffers();
 }
@@ -369,10 +374,10 @@ void OGL_plot_background() {
         glEnd();
     }
     OGL_setstate(STATE_2D_KEYED);
-    OGL_setcolorINDEX(0, 1);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j) {
-            OGL_bindtex(311 + 4 * j + i, 1);
+    OGL_setcolorINDEX(COL_WHITE, 1);
+    for (int i = 0; i < TEX_BACKGROUND_COLUMNS; ++i)
+        for (int j = 0; j < TEX_BACKGROUND_ROWS; ++j) {
+            OGL_bindtex(TEX_BACKGROUND_FIRST + TEX_BACKGROUND_COLUMNS * j + i, 1);
             float x0 = 256.0f * i, y0 = 256.0f * j;
             glBegin(GL_QUADS);
             glTexCoord2f(0, 0), glVertex2f(x0, y0);

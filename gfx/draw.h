@@ -3,9 +3,8 @@
 // software canvas mode over scratch_array, texture binding with a per-unit cache, scissor,
 // polygon offset, buffer swap and the tiled interface background.
 #pragma once
+#include "gfx/palette.h"
 #include "records/draw_states.h"
-
-constexpr int PALETTE_SIZE = 114;
 
 extern float col_rgb[PALETTE_SIZE][3];  // palette entries, 0..1 (entries never assigned stay black)
 extern int to_array;                    // canvas mode: colours and lines go into scratch_array
@@ -39,7 +38,8 @@ void OGL_setcolorINDEX(int index, float a);
 // current; false in canvas mode, where only the canvas colour is set.
 bool OGL_colorINDEX_value(int index, float a, float rgba[4]);
 void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light);
-// Writes the start-up palette (the 91 fixed entries) and re-assigns the pulsing entries 54..59.
+// Writes the start-up palette (the 91 fixed entries) and re-assigns the pulsing entries
+// COL_PULSE_FIRST..COL_PULSE_LAST.
 void OGL_init_palette();
 void OGL_pulse_palette(float t);
 

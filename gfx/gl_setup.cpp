@@ -5,6 +5,7 @@
 #include "gfx/display_state.h"
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 
 // What start-up learns of the display and the driver (display_state.h); the shell sets it.
 float r_manual_lighting, g_manual_lighting, b_manual_lighting;
@@ -66,7 +67,7 @@ void OGL_back_texes(unsigned char r, unsigned char g, unsigned char b) {
         t[2] = b;
         t[3] = 255;
     }
-    for (int id = 311; id <= 322; id++) {
+    for (int id = TEX_BACKGROUND_FIRST; id < TEX_BACKGROUND_FIRST + TEX_BACKGROUND_TILES; id++) {
         OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, tile);
         OGL_bindtex(id, 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -10,6 +10,7 @@
 
 #include "gfx/atlas_layout.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "records/shell_records.h"
 
 namespace {
@@ -24,33 +25,35 @@ constexpr atlas::Charset atlas_cells(int charset) {
         if (cs.charset == charset) return cs;
     return atlas::CHARSETS[0];
 }
-constexpr atlas::Charset CELLS101 = atlas_cells(101), CELLS103 = atlas_cells(103), CELLS104 = atlas_cells(104);
-static_assert(CELLS101.charset == 101 && CELLS103.charset == 103 && CELLS104.charset == 104, "atlas glyph sets");
+constexpr atlas::Charset MENU_CELLS = atlas_cells(CHARSET_MENU), LABEL_CELLS = atlas_cells(CHARSET_LABEL),
+                         TEXT_CELLS = atlas_cells(CHARSET_TEXT);
+static_assert(MENU_CELLS.charset == CHARSET_MENU && LABEL_CELLS.charset == CHARSET_LABEL &&
+                  TEXT_CELLS.charset == CHARSET_TEXT, "atlas glyph sets");
 
-const Charset CHARSETS[18] = {
-    {300, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 100 save prompt
-    {300, CELLS101.s, CELLS101.t, 7, MAP_FULL, 0},   // 101 menu bar
-    {301, 0, 0, 14, MAP_DOUBLE, 0},                  // 102 double-byte text
-    {300, CELLS103.s, CELLS103.t, 6, MAP_FULL, 0},   // 103 widget labels
-    {300, CELLS104.s, CELLS104.t, 6, MAP_FULL, 0},   // 104 general text
-    {300, CELLS104.s, CELLS104.t, 10, MAP_FULL, 0},  // 105 numbers with commas
-    {302, 1, 450, 6, MAP_FULL, 0},       // 106
-    {302, 1, 387, 6, MAP_FULL, 0},       // 107
-    {302, 1, 324, 6, MAP_FULL, 0},       // 108
-    {302, 1, 178, 10, MAP_DIGITS, 0},    // 109
-    {302, 1, 158, 10, MAP_DIGITS, 0},    // 110
-    {302, 1, 261, 10, MAP_FULL, 0},      // 111
-    {302, 1, 178, 6, MAP_DIGITS, 0},     // 112
-    {302, 1, 158, 6, MAP_DIGITS, 0},     // 113
-    {302, 1, 261, 6, MAP_FULL, 0},       // 114
-    {302, 1, 138, 6, MAP_CLOCK, 0},      // 115
-    {304, 25.5f, 148, 6, MAP_NUMERIC, -1},  // 116
-    {304, 25.5f, 130, 6, MAP_NUMERIC, 1},   // 117
+const Charset CHARSETS[CHARSET_LAST - CHARSET_FIRST + 1] = {
+    {TEX_INTERFACE_ATLAS, TEXT_CELLS.s, TEXT_CELLS.t, 6, MAP_FULL, 0},    // CHARSET_PROMPT
+    {TEX_INTERFACE_ATLAS, MENU_CELLS.s, MENU_CELLS.t, 7, MAP_FULL, 0},    // CHARSET_MENU
+    {TEX_DOUBLE_BYTE_FONT, 0, 0, 14, MAP_DOUBLE, 0},                       // CHARSET_DOUBLE_BYTE
+    {TEX_INTERFACE_ATLAS, LABEL_CELLS.s, LABEL_CELLS.t, 6, MAP_FULL, 0},  // CHARSET_LABEL
+    {TEX_INTERFACE_ATLAS, TEXT_CELLS.s, TEXT_CELLS.t, 6, MAP_FULL, 0},    // CHARSET_TEXT
+    {TEX_INTERFACE_ATLAS, TEXT_CELLS.s, TEXT_CELLS.t, 10, MAP_FULL, 0},   // CHARSET_NUMBERS
+    {TEX_HUD_FONT, 1, 450, 6, MAP_FULL, 0},       // 106 CHARSET_HUD_FIRST
+    {TEX_HUD_FONT, 1, 387, 6, MAP_FULL, 0},       // 107
+    {TEX_HUD_FONT, 1, 324, 6, MAP_FULL, 0},       // 108
+    {TEX_HUD_FONT, 1, 178, 10, MAP_DIGITS, 0},    // 109 CHARSET_HUD_WIDE_DIGITS
+    {TEX_HUD_FONT, 1, 158, 10, MAP_DIGITS, 0},    // 110
+    {TEX_HUD_FONT, 1, 261, 10, MAP_FULL, 0},      // 111
+    {TEX_HUD_FONT, 1, 178, 6, MAP_DIGITS, 0},     // 112 CHARSET_HUD_DIGITS
+    {TEX_HUD_FONT, 1, 158, 6, MAP_DIGITS, 0},     // 113
+    {TEX_HUD_FONT, 1, 261, 6, MAP_FULL, 0},       // 114
+    {TEX_HUD_FONT, 1, 138, 6, MAP_CLOCK, 0},      // 115 CHARSET_HUD_CLOCK
+    {TEX_HUD_NUMERIC_FONT, 25.5f, 148, 6, MAP_NUMERIC, -1},  // 116
+    {TEX_HUD_NUMERIC_FONT, 25.5f, 130, 6, MAP_NUMERIC, 1},   // 117 CHARSET_LAST
 };
 
 const Charset* charset_of(int charset) {
-    if (charset < 100 || charset > 117) return nullptr;
-    return &CHARSETS[charset - 100];
+    if (charset < CHARSET_FIRST || charset > CHARSET_LAST) return nullptr;
+    return &CHARSETS[charset - CHARSET_FIRST];
 }
 
 // The full map is the atlas's order of glyph cells; a character it lacks takes the blank cell 0.
@@ -216,7 +219,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     if (!cs || !input) return;
     const bool dbl = cs->map == MAP_DOUBLE;
     const float adv = float(cs->advance);
-    const bool wrap = dx < 9999;
+    const bool wrap = dx < TEXT_NO_WRAP;
     text_begin();
     int p = 0;
     while (input[p]) {
@@ -290,7 +293,7 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
     // cell i shows position dig - 1 - i
     auto cell_x = [&](int position) { return pen_x + float(dig - 1 - position) * a; };
     if (dec >= 1) glyph(cell_x(dec) + a / 2, pen_y - 1, '.', charset);
-    if (charset == 105) {
+    if (charset == CHARSET_NUMBERS) {
         if (dig - dec >= 4) glyph(cell_x(dec + 3) + 5, pen_y, ',', charset);
         if (dig - dec >= 7) glyph(cell_x(dec + 6) + 5, pen_y, ',', charset);
     }

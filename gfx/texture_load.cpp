@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "util/alert.h"
 #include "gfx/display_state.h"
@@ -116,13 +117,13 @@ std::unique_ptr<unsigned char[]> copy_level(const unsigned char* texels, size_t 
 void prepare_levels(Ahead& a) {
     int dx = a.res.dx, dy = a.res.dy;
     if (a.res.bytes != 3 || !power_of_two(dx) || !power_of_two(dy) || dx > 1024 || dy > 1024 || a.index < 0 ||
-        a.index > 4893 || a.res.packed_width != dx)
+        a.index >= VRAM_IDS || a.res.packed_width != dx)
         return;
     unsigned char* texels = a.texels.get();
     const bool widened = a.unpack == 1 || a.unpack == 2 || a.unpack == 4 || a.unpack == 8;
     a.levels.push_back(copy_level(texels, a.touched, dx, dy));
     if (widened) a.wide.push_back(widen(a.levels.back().get(), dx, dy, a.unpack));
-    if (a.filter_type != -105) {
+    if (a.filter_type != BMP_FILTER_MIPMAPPED) {
         a.levels.clear();  // one level: else uploaded from scratch_array as it is
         return;
     }
@@ -147,7 +148,7 @@ void read_ahead(Ahead& a) {
     rewind(f);
     int w = 1, ht = 1;
     if (n == sizeof h) w = intlim(le32(h + 18), 1, 1024), ht = intlim(le32(h + 22), 1, 1024);
-    const size_t bytes = a.filter_type <= -106 ? 4 : 3;
+    const size_t bytes = bmp_filter_alpha(a.filter_type) ? 4 : 3;
     const size_t cap = std::max(size_t((w * 3 + 3) / 4 * 4) * ht, size_t(w) * ht * bytes);
     a.texels.reset(new unsigned char[cap]);
     xstream in;
@@ -182,7 +183,7 @@ Ahead* take_ahead(int type, int index, int filter_type, const char* path, int ma
 
 // The stand-in of a missing texture: a grey checkerboard of 16 x 16 texels.
 void stand_in(int filter_type, BmpResult* res) {
-    const int bytes = filter_type <= -106 ? 4 : 3;
+    const int bytes = bmp_filter_alpha(filter_type) ? 4 : 3;
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
             unsigned char* p = &scratch_array[(size_t(i) * 16 + j) * bytes];
@@ -222,18 +223,18 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
     const size_t app_len = strlen(app_path);
     full_path(hard_path, path);
 
-    if (type == -100 && show) {
+    if (type == BMP_TO_TEXTURE && show) {
         char msg[500];
         const char* name = strncmp(hard_path, app_path, app_len) == 0 ? hard_path + app_len : hard_path;
         C_plus_C("Loading bitmap ", name, msg);
         app_C(msg, ".");
         util_progress(msg);
     }
-    if (filter_type < -109 || filter_type > -104) {
+    if (!bmp_filter_ok(filter_type)) {
         fatal("Bad filter type!", "", "", hard_path);
         return -1;
     }
-    if (Ahead* a = type == -100 ? take_ahead(type, index, filter_type, path, max_size, filter) : nullptr) {
+    if (Ahead* a = type == BMP_TO_TEXTURE ? take_ahead(type, index, filter_type, path, max_size, filter) : nullptr) {
         if (a->found != 0) {
             memcpy(scratch_array, a->texels.get(), a->touched);
             a->texels.reset();
@@ -249,7 +250,7 @@ int texbmp_read(int type, int index, int filter_type, const char* hard_path, int
     xstream in;
     in.open(path);
     if (!in.is_open()) {
-        if (type == -101) {
+        if (type == BMP_TO_CANVAS) {
             fatal("Can't open bitmap!", path, "", "");
             return -1;
         }
@@ -285,10 +286,11 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
     if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
-    if (type == -101) return 1;
+    if (type == BMP_TO_CANVAS) return 1;
 
     const int format = res.bytes == 4 ? GL_RGBA : GL_RGB;
-    const bool mipmaps = filter_type == -105 || filter_type == -108 || filter_type == -109;
+    const bool mipmaps = filter_type == BMP_FILTER_MIPMAPPED || filter_type == BMP_FILTER_KEYED_MIPMAPPED ||
+                         filter_type == BMP_FILTER_BRIGHTNESS_MIPMAPPED;
     GLint unpack = 0;
     if (!wide.empty()) glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
     if (!wide.empty() && unpack == widened_for) {
@@ -319,7 +321,7 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int*
         if (mipmaps) OGL_mini_me(path, index, filter_type, format, *dx, *dy, scratch_array);
     }
     if (!mipmaps) {
-        GLint f = index == 300 ? GL_NEAREST : GL_LINEAR;
+        GLint f = index == TEX_INTERFACE_ATLAS ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     }
@@ -335,15 +337,15 @@ int read_texels(int type, int index, int filter_type, const char* hard_path, int
     if (found < 0) return 0;
     *dx = res.dx;
     *dy = res.dy;
-    return type == -101 ? 1 : found;
+    return type == BMP_TO_CANVAS ? 1 : found;
 }
 
 }  // namespace
 
 void bmp_read_ahead(int index, int filter_type, const char* hard_path, bool texture) {
-    if (filter_type < -109 || filter_type > -104) return;  // the read itself reports it
+    if (!bmp_filter_ok(filter_type)) return;  // the read itself reports it
     auto a = std::make_unique<Ahead>();
-    a->type = -100, a->index = index, a->filter_type = filter_type, a->filter = texture;
+    a->type = BMP_TO_TEXTURE, a->index = index, a->filter_type = filter_type, a->filter = texture;
     a->max_size = texture ? max_texture_size() : 1024;
     a->tres = mnw.tres;
     GLint unpack = 4;
@@ -374,7 +376,8 @@ int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_pat
     char path[500];
     BmpResult res;
     int found =
-        texbmp_read(-100, index, filter_type, hard_path, 1, 1024, &res, path, false, nullptr, nullptr, nullptr, nullptr, fault);
+        texbmp_read(BMP_TO_TEXTURE, index, filter_type, hard_path, 1, 1024, &res, path, false, nullptr, nullptr,
+                    nullptr, nullptr, fault);
     if (found < 0) return 0;
     if (found == 1 && (!power_of_two(res.dx) || !power_of_two(res.dy))) {
         // Read well, but no texture can be made of it: the uploader takes sides of powers of two only.
@@ -418,7 +421,7 @@ int check_size_and_index(const char* who, const char* path, int index, int dx, i
         fatal(l1, path, "", "");
         return 0;
     }
-    if (index > 4893) {
+    if (index >= VRAM_IDS) {
         snprintf(l1, sizeof l1, "%s: Trying to bind too high a texture index!", who);
         fatal(l1, path, "", "");
         return 0;
@@ -451,8 +454,9 @@ void load_level(const char* path, int index, int reduction, int rgb_type, int dx
     }
     OGL_bindtex(index, 1);
     glTexImage2D(GL_TEXTURE_2D, reduction, rgb_type, dx, dy, 0, format, GL_UNSIGNED_BYTE, array);
-    const bool repeat = index < 49 || index == 133 || index == 140 || (index >= 170 && index <= 185) || index == 226 ||
-                        (index >= 350 && index <= 999);
+    const bool repeat = index < TEX_LAND + LAND_TEX_SLOTS || index == TEX_CIRRUS || index == TEX_SNOW ||
+                        (index >= TEX_SEA_FIRST && index <= TEX_SEA_LAST) || index == TEX_STATIC ||
+                        (index >= OBJTEX_BASE && index <= TEX_OBJECT_LAST);
     const GLint wrap = repeat ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -468,7 +472,8 @@ namespace {
 
 void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int filter_type, int w, int h, int bytes,
                    int full_width) {
-    if (filter_type > -106 || filter_type < -109 || index == 301 || bytes != 4) return;
+    if (!bmp_filter_alpha(filter_type) || !bmp_filter_ok(filter_type) || index == TEX_DOUBLE_BYTE_FONT || bytes != 4)
+        return;
     if (w < 1 || h < 1) return;
     // Every clear texel takes the mean colour of the opaque ones among its eight neighbours and
     // itself.  Only clear texels change, and only their colour, so the sums can be taken from the
@@ -573,7 +578,8 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, int
     if (!check_size_and_index("OGL_mini_me", path, index, dx, dy)) return;
     const int bytes = bytes_of(rgb_type);
     if (bytes == 0) return;
-    const bool average = bytes != 4 || index < 50 || index >= 4000;
+    // the land's textures (the ids below the elevation's) and the masks are averaged
+    const bool average = bytes != 4 || index < TEX_ELEVATION || index >= TEX_MASK_FIRST;
     int level = 0;
     while (dx > 1 || dy > 1) {
         ++level;

@@ -1,10 +1,12 @@
 // Texture loading: 24-bit uncompressed BMP files become OpenGL textures under fixed ids
-// (type -100), or are copied into the work canvas scratch_array (type -101).
+// (BMP_TO_TEXTURE, the ids in gfx/texture_ids.h), or are copied into the work canvas scratch_array
+// (BMP_TO_CANVAS).  The modes and filters are the reader's (gfx/bmp_reader.h).
 #pragma once
+#include "gfx/bmp_reader.h"
 
 // ---- loader ------------------------------------------------------------------------------------
-// type -100: make texture `index`; -101: copy into scratch_array at canvas texel
-// (index / 10000, index % 10000).  Filter codes -104 to -109.  Returns 1 when the file opened,
+// BMP_TO_TEXTURE: make texture `index`; BMP_TO_CANVAS: copy into scratch_array at canvas texel
+// (index / 10000, index % 10000).  filter_type: a BMP_FILTER_ code.  Returns 1 when the file opened,
 // 0 when it was missing (texture mode then loads a grey checkerboard).  *dx, *dy: the texel size
 // produced.  Bad files end the run with a fatal alert.
 int OGL_texbmp(int type, int index, int filter_type, const char* hard_path, int* dx, int* dy);
@@ -20,13 +22,13 @@ struct BmpFault {
     char path[500];
     char line[4][500];
 };
-// The same as BMP_read_texels_shown (type -100), for a bitmap that no load has to stop for: a file
+// The same as BMP_read_texels_shown (BMP_TO_TEXTURE), for a bitmap that no load has to stop for: a file
 // that is there and cannot be used raises no alert (one that cannot be opened or read, or whose
 // sides are no powers of two, which no texture can have); its report goes to *fault and the
 // stand-in of a missing bitmap (the grey checkerboard) is read in its place.  Returns 1 when the
 // file was read, 0 when the stand-in was (fault->line[0] is empty when the file is missing).
 int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault);
-// Reading ahead: a texture bitmap (type -100) that a load is about to ask for can be read on a
+// Reading ahead: a texture bitmap (BMP_TO_TEXTURE) that a load is about to ask for can be read on a
 // worker thread meanwhile.  texture: it is asked for through OGL_texbmp (else BMP_read_texels or
 // BMP_read_texels_shown).  The read itself is taken when it is asked for with the same id, filter,
 // path and texture level setting, with what it left in scratch_array; the splash line, the

@@ -7,6 +7,7 @@
 #include "gfx/atlas_layout.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
 #include "util/numeric.h"
@@ -20,7 +21,8 @@ constexpr float ATLAS = 1.0f / 512.0f;
 void atlas_quad(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2, int col, float alp = 1,
                 int alB = 9) {
     s1 *= ATLAS, s2 *= ATLAS, t1 *= ATLAS, t2 *= ATLAS;
-    OGL_2dquad(300, col, alp, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, alB);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, col, alp, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6,
+               alB);
 }
 
 bool inside(float x1, float y1, float x2, float y2) { return fltbox(mnw.mx, mnw.my, x1, y1, x2, y2) != 0; }
@@ -34,11 +36,11 @@ int len(const char* s) { return int(strnlen(s, 499)); }
 // The bars of BTN_frame1 and the panels of BTN_frame2, cut where the atlas layout puts them.
 struct Bar { atlas::PieceId piece; int cap, colour; };
 const Bar BARS[5] = {
-    {atlas::BAR0_BUTTON, 11, 0},
-    {atlas::BAR1_BUTTON_LIT, 11, 61},
-    {atlas::BAR2_SLIDER_TRACK, 11, 0},
-    {atlas::BAR3_BOX_FRAME, 7, 0},
-    {atlas::BAR4_THIN_BAR, 30, 0},
+    {atlas::BAR0_BUTTON, 11, COL_WHITE},
+    {atlas::BAR1_BUTTON_LIT, 11, COL_UNLIT_WHITE},
+    {atlas::BAR2_SLIDER_TRACK, 11, COL_WHITE},
+    {atlas::BAR3_BOX_FRAME, 7, COL_WHITE},
+    {atlas::BAR4_THIN_BAR, 30, COL_WHITE},
 };
 
 struct Panel { atlas::PieceId piece; int top; };  // top: the height of the top border
@@ -113,15 +115,15 @@ void BTN_util_draw_label(float x, float y, int side, const char* label) {
     for (int k = 0; k < 2; ++k) {
         if (!lines[k][0]) continue;
         float lx = side == 0 ? x - 6.0f * float(len(lines[k])) : x;
-        OGL_string(0, lx, y - 10.0f * k, lines[k], 9999, 103);
+        OGL_string(COL_WHITE, lx, y - 10.0f * k, lines[k], TEXT_NO_WRAP, CHARSET_LABEL);
     }
 }
 
 // ---- atlas pieces ----------------------------------------------------------------------------------
 
 void BTN_util_element(float x, float y, float s, float t, int lit) {
-    atlas_quad(x - 11, y - 11, x + 11, y + 11, s - 11, t - 11, s + 11, t + 11, 0);
-    if (lit) atlas_quad(x - 11, y - 11, x + 11, y + 11, s - 11, t + 12, s + 11, t + 34, 61);
+    atlas_quad(x - 11, y - 11, x + 11, y + 11, s - 11, t - 11, s + 11, t + 11, COL_WHITE);
+    if (lit) atlas_quad(x - 11, y - 11, x + 11, y + 11, s - 11, t + 12, s + 11, t + 34, COL_UNLIT_WHITE);
 }
 
 void BTN_frame1(int type, float x_center, float y_center, float dx_control) {
@@ -179,12 +181,13 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
                 if (xb <= xa) continue;
                 sa = S, sb = S + (xb - xa);
             }
-            atlas_quad(xa, ya, xb, yb, ps + sa, pt + ta, ps + sb, pt + tb, 0, alpha, alB);
+            atlas_quad(xa, ya, xb, yb, ps + sa, pt + ta, ps + sb, pt + tb, COL_WHITE, alpha, alB);
         }
     }
     if (L > 0) {
-        const int colour = type == 5 ? 66 : 0, charset = type == 5 ? 104 : 103;
-        OGL_string(colour, title_x, y + dy - 12, label, 9999, charset);
+        const int colour = type == 5 ? COL_HUD_GREEN : COL_WHITE;
+        const int charset = type == 5 ? CHARSET_TEXT : CHARSET_LABEL;
+        OGL_string(colour, title_x, y + dy - 12, label, TEXT_NO_WRAP, charset);
     }
     if (type == 1) BTN_zap_boxes(0);
 }
@@ -197,7 +200,7 @@ void BTN_util_draw_boxed_button(float x_center, float y_center, float dx_control
     BTN_frame1(3, x_center, y_center, dx_control);
     for (int i = 0; i < num_boxes; ++i) {
         float cx = x_center + box_os + 5 + 10.0f * i - 5.0f * num_boxes;
-        piece_quad(atlas::DIGIT_BOX, cx - 11, y_center - 23, cx + 11, y_center + 23, 0);
+        piece_quad(atlas::DIGIT_BOX, cx - 11, y_center - 23, cx + 11, y_center + 23, COL_WHITE);
     }
 }
 
@@ -284,7 +287,7 @@ int BTN_textlist(float x, float y, int* var, const char* c_list, const char* lab
     BTN_util_draw_boxed_button(x, y + 3, 6.0f * m + 15, 0, 1);
     BTN_util_draw_label(x - 3.0f * m - 10, y, 0, left);
     BTN_util_draw_label(x + 3.0f * m + 10, y, 2, right);
-    OGL_string(66, x - 3.0f * len(items[*var]), y, items[*var], 9999, 104);
+    OGL_string(COL_HUD_GREEN, x - 3.0f * len(items[*var]), y, items[*var], TEXT_NO_WRAP, CHARSET_TEXT);
     return result;
 }
 
@@ -308,7 +311,7 @@ int BTN_float_range(int color, float x, float y, float* var, int dig, int dec, f
     BTN_util_draw_boxed_button(x + 5.0f * dig - 1, y + 3, 10.0f * dig + 15, 2, dig);
     BTN_util_draw_label(x - 10, y, 0, left);
     BTN_util_draw_label(x + 10.0f * dig + 7, y, 2, right);
-    OGL_number(color, x + 3, y, *var, dig, dec, lo < 0 ? 1 : 0, 105);
+    OGL_number(color, x + 3, y, *var, dig, dec, lo < 0 ? 1 : 0, CHARSET_NUMBERS);
     return result;
 }
 
@@ -321,14 +324,14 @@ int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_i
     const float ts0 = float(track.s0), ts1 = float(track.s1), tt0 = float(track.t0);
     for (int i = -1; i <= i_max + 1; ++i) {
         if (i == -1) {
-            atlas_quad(x1, lo_y, x2, lo_y + 30, ts0, tt0, ts1, tt0 + 29, 0);
+            atlas_quad(x1, lo_y, x2, lo_y + 30, ts0, tt0, ts1, tt0 + 29, COL_WHITE);
         } else if (i == i_max + 1) {
-            atlas_quad(x1, hi_y - 30, x2, hi_y, ts0, tt0 + 230, ts1, tt0 + 261, 0);
+            atlas_quad(x1, hi_y - 30, x2, hi_y, ts0, tt0 + 230, ts1, tt0 + 261, COL_WHITE);
         } else {
             float a = lo_y + 30 + 201.0f * i, e = fminf(a + 201, hi_y - 30);
             if (e <= a) continue;
             float t2 = e < a + 201 ? tt0 + 30 + 200 * (e - a) / 231 : tt0 + 230;
-            atlas_quad(x1, a, x2, e, ts0, tt0 + 30, ts1, t2, 0);
+            atlas_quad(x1, a, x2, e, ts0, tt0 + 30, ts1, t2, COL_WHITE);
         }
     }
     const float top = hi_y - 28, bottom = lo_y + 28;
@@ -386,25 +389,25 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
     const float v = *data;
     const float f = fltlim(lenmax * (v - data1) / (data2 - data1), 0, lenmax);
     switch (dir) {
-        case 0: case 2: case 6: OGL_fillrect(66, 1, x, y, f, 7); break;
-        case 1: OGL_fillrect(68, 1, x, y, f, 7); break;
+        case 0: case 2: case 6: OGL_fillrect(COL_HUD_GREEN, 1, x, y, f, 7); break;
+        case 1: OGL_fillrect(COL_HUD_GREEN_60, 1, x, y, f, 7); break;
         case 3:
-            if (v >= 0) OGL_fillrect(73, 1, x, y, f, 7);
-            if (v <= 0) OGL_fillrect(66, 1, x, y, f, 7);
+            if (v >= 0) OGL_fillrect(COL_ORANGE, 1, x, y, f, 7);
+            if (v <= 0) OGL_fillrect(COL_HUD_GREEN, 1, x, y, f, 7);
             break;
-        case 4: OGL_fillrect(73, 1, x, y, f, 7); break;
+        case 4: OGL_fillrect(COL_ORANGE, 1, x, y, f, 7); break;
         case 5:
-            if (v >= 0) OGL_fillrect(66, 1, x + 78, y, 78 * v, 7);
-            if (v <= 0) OGL_fillrect(73, 1, x + 78 + 78 * v, y, -78 * v, 7);
+            if (v >= 0) OGL_fillrect(COL_HUD_GREEN, 1, x + 78, y, 78 * v, 7);
+            if (v <= 0) OGL_fillrect(COL_ORANGE, 1, x + 78 + 78 * v, y, -78 * v, 7);
             break;
-        case 7: OGL_fillrect(89, 1, x, y, f, 7); break;
-        case 8: OGL_fillrect(90, 1, x, y, f, 7); break;
+        case 7: OGL_fillrect(COL_LIGHT_BLUE, 1, x, y, f, 7); break;
+        case 8: OGL_fillrect(COL_DARK_BLUE, 1, x, y, f, 7); break;
         default: break;
     }
     if (label2 && label2[0]) {
         const int L = len(label2);
         float tx = str_is_int(label2) ? x + lenmax - 7.0f * L : x + lenmax / 2 - 3.5f * L + 5;
-        OGL_string(61, tx, y, label2, 9999, 104);
+        OGL_string(COL_UNLIT_WHITE, tx, y, label2, TEXT_NO_WRAP, CHARSET_TEXT);
     }
     if (allow_change)
         return BTN_horz_slider(x + lenmax / 2, y - 10, lenmax / 2, fltmin2(data1, data2), fltmax2(data1, data2), data);
@@ -415,7 +418,7 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
 
 int BTN_big_name_list(float x, float y, const char* name, const char* id, int* center_index, int ind1, int ind2,
                       int, const char*, int) {
-    piece_quad(atlas::NAME_LIST, x - 16, y - 132, x + 288, y + 132, 0);
+    piece_quad(atlas::NAME_LIST, x - 16, y - 132, x + 288, y + 132, COL_WHITE);
     if (ind2 < ind1) return 0;
     BTN_vert_slider(x + 302, y - 130, y + 130, ind1, ind2, center_index);
     if (arrow_up_hit) {
@@ -431,7 +434,9 @@ int BTN_big_name_list(float x, float y, const char* name, const char* id, int* c
         *center_index = int(float(*center_index) - (mnw.my - y - 5) / 10);
         result = 1;
     }
-    auto colour_of = [&](int index) { return strncmp(id + 5 * size_t(index), "fold", 4) == 0 ? 85 : 66; };
+    auto colour_of = [&](int index) {
+        return strncmp(id + 5 * size_t(index), "fold", 4) == 0 ? COL_YELLOW : COL_HUD_GREEN;
+    };
     for (int k = -10; k <= 10; ++k) {
         int index = *center_index + k;
         if (index < ind1 || index > ind2) continue;
@@ -441,12 +446,12 @@ int BTN_big_name_list(float x, float y, const char* name, const char* id, int* c
         memcpy(code, id + 5 * size_t(index), 4);
         code[4] = 0;
         const int colour = colour_of(index);
-        OGL_string(colour, x + 8, y - 10.0f * k - 3, text, 9999, 104);
+        OGL_string(colour, x + 8, y - 10.0f * k - 3, text, TEXT_NO_WRAP, CHARSET_TEXT);
         if (strncmp(code, "file", 4) != 0 && strncmp(code, "fold", 4) != 0)
-            OGL_string(colour, x + 242, y - 10.0f * k - 3, code, 9999, 104);
+            OGL_string(colour, x + 242, y - 10.0f * k - 3, code, TEXT_NO_WRAP, CHARSET_TEXT);
     }
     const bool centre_in = *center_index >= ind1 && *center_index <= ind2;
-    OGL_framerect(centre_in ? colour_of(*center_index) : 24, 1, x + 5, y - 5, 261, 10);
+    OGL_framerect(centre_in ? colour_of(*center_index) : COL_BLACK, 1, x + 5, y - 5, 261, 10);
     *center_index = intlim(*center_index, ind1, ind2);
     return result;
 }
@@ -478,7 +483,7 @@ int BTN_enterstring(float x, float y, char* string, int dim, int color, int this
     dim = intlim(dim, 1, 500);
     const bool clicked = text_frame_clicked(x, y, dim);
     BTN_util_draw_label(x + 6.0f * dim + 6, y, 2, label);
-    OGL_string(color, x, y, string, 9999, 104);
+    OGL_string(color, x, y, string, TEXT_NO_WRAP, CHARSET_TEXT);
     if (clicked) {
         take_the_keys(string, this_field, selected_field);
         return 1;
@@ -496,13 +501,13 @@ int BTN_enterstring(float x, float y, char* string, int dim, int color, int this
 void BTN_chat_lines(float x, float y, int dim, int this_targ, int* current_targ) {
     // the message lines hold 149 characters
     dim = intlim(dim, 1, int(sizeof net.str_mess_snd));
-    BTN_enterstring(x, y + 24, net.str_mess_snd, dim, 66, this_targ, current_targ, "");
+    BTN_enterstring(x, y + 24, net.str_mess_snd, dim, COL_HUD_GREEN, this_targ, current_targ, "");
     // a click on the received line takes the keys into the chat as well: both lines are the chat
     if (text_frame_clicked(x, y, dim)) take_the_keys(net.str_mess_snd, this_targ, current_targ);
     char received[sizeof net.str_mess_rcv];  // a received line need not end inside its field
     memcpy(received, net.str_mess_rcv, sizeof received);
     received[sizeof received - 1] = 0;
-    OGL_string(66, x, y, received, 9999, 104);
+    OGL_string(COL_HUD_GREEN, x, y, received, TEXT_NO_WRAP, CHARSET_TEXT);
     net.typing_message = *current_targ == this_targ ? 1 : 0;
 }
 

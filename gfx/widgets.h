@@ -49,5 +49,7 @@ void BTN_util_switch_screen(float x, float y, int button_screen);
 using btn_switch_screen_fn = void (*)(float x, float y, int button_screen);
 extern btn_switch_screen_fn btn_switch_screen_hook;
 
-// The gauge bar of the planning and Arm ATAW screens.
+// The gauge bar of the planning and Arm ATAW screens, in the palette colour col with its shades
+// (COL_HUD_GREEN_20, COL_HUD_GREEN_60, COL_SAND_DARKER, COL_SAND, COL_PURE_YELLOW, COL_UNLIT_LIGHT_GREY,
+// COL_ORANGE; any other colour draws it grey).
 void ratio_bar(float x, float y, float w, float h, const float* rat, int col, float pwr, const char* help);

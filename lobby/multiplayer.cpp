@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "net/net_internal.h"
@@ -20,10 +21,9 @@ namespace {
 int edit_targ = -999;  // 0 the address field, 1 the chat line, -999 none
 char linked_address[16] = {};  // the other machine's address as the link knows it
 
-constexpr int GREEN = 66, WHITE = 61, YELLOW = 85, WARN = 72, BAD_ADDRESS = 84;
 constexpr float ADDRESS_X = 166;  // where the address field's text starts: its frame ends short of the panel
 
-void text(int color, float x, float y, const char* s) { OGL_string(color, x, y, s, 480, 104); }
+void text(int color, float x, float y, const char* s) { OGL_string(color, x, y, s, 480, CHARSET_TEXT); }
 
 // How many ATAWs of class k the cap allows, held to a fleet (0..5).
 int fleet_count(int k) {
@@ -57,63 +57,68 @@ void multiplayer_address_edited() {
 
 void handle_multiplayer() {
     BTN_frame2(5, 284, 97, 702, 605, "");
-    text(GREEN, 297, 558, "Connect to the internet however you normally connect to surf, etc.");
-    text(GREEN, 297, 548, "Enter the TCP/IP address of YOUR FRIENDS computer here.");
-    text(GREEN, 297, 538, "YOUR IP address, which you must tell your friend, is ");
+    text(COL_HUD_GREEN, 297, 558, "Connect to the internet however you normally connect to surf, etc.");
+    text(COL_HUD_GREEN, 297, 548, "Enter the TCP/IP address of YOUR FRIENDS computer here.");
+    text(COL_HUD_GREEN, 297, 538, "YOUR IP address, which you must tell your friend, is ");
     char us[17] = {};
     memcpy(us, net.str_ipad_us, 16);
-    text(WHITE, 615, 538, us);
-    text(YELLOW, 297, 518,
+    text(COL_UNLIT_WHITE, 615, 538, us);
+    text(COL_YELLOW, 297, 518,
          "Regular modems better stick to fewer ATAWs in combat. Cable-modems and LAN's can go for full "
          "five-on-five frag-fests.");
 
     // The address field stands clear of the panel, named on its left like the fleet cap below it.
-    BTN_enterstring(ADDRESS_X, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? GREEN : BAD_ADDRESS, 0, &edit_targ, "");
+    BTN_enterstring(ADDRESS_X, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? COL_HUD_GREEN : COL_PALE_YELLOW,
+                    0, &edit_targ, "");
     BTN_util_draw_label(ADDRESS_X - 11, 548, 0, "-friend's address");
     multiplayer_address_edited();
     BTN_chat_lines(44, 52, 150, 1, &edit_targ);
 
     static const struct { int color; const char* l1; const char* l2; } link[3] = {
-        {WARN, "I am NOT recieving transmissions from the other machine!",
+        {COL_LIGHT_RED, "I am NOT recieving transmissions from the other machine!",
          "Both players need to enter the other player's TCP/IP address correctly!"},
-        {WARN, "I am recieving transmissions from the other machine, BUT HE IS NOT GETTING OUR SIGNALS!",
+        {COL_LIGHT_RED,
+         "I am recieving transmissions from the other machine, BUT HE IS NOT GETTING OUR SIGNALS!",
          "YOU have NOT entered HIS TCP/IP address correctly! You need to enter his TCP/IP address correctly!"},
-        {GREEN, "I am in full communication with the other machine.", "Let's rock."},
+        {COL_HUD_GREEN, "I am in full communication with the other machine.", "Let's rock."},
     };
     if (net_port_busy()) {
         char busy[120];
         snprintf(busy, sizeof busy, "Could not bind socket to port! Another program holds UDP port %d: nothing can be received.",
                  NET_PORT);
-        text(WARN, 297, 468, busy);
-        text(WARN, 297, 438, "Type the other machine's address again, or come back to this screen, to try again.");
+        text(COL_LIGHT_RED, 297, 468, busy);
+        text(COL_LIGHT_RED, 297, 438,
+             "Type the other machine's address again, or come back to this screen, to try again.");
     } else {
         const int c = net.con_result >= 0 && net.con_result <= 2 ? net.con_result : 0;
         text(link[c].color, 297, 468, link[c].l1);
         text(link[c].color, 297, 438, link[c].l2);
     }
 
-    if (BTN_float_range(GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, FLEET_TON_LOW, FLEET_TON_HIGH, "max tonnage|kg",
+    if (BTN_float_range(COL_HUD_GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, FLEET_TON_LOW, FLEET_TON_HIGH,
+                        "max tonnage|kg",
                         "This is the maximum allowable tonnage of the entire combined fleet.") &&
         sta2.game_type == GAME_TWO_MACHINE)
         net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
 
-    text(GREEN, 297, 403, "The weight you enter to the left can be distributed among as few or as many ATAWs as you like.");
-    text(GREEN, 297, 373,
+    text(COL_HUD_GREEN, 297, 403,
+         "The weight you enter to the left can be distributed among as few or as many ATAWs as you like.");
+    text(COL_HUD_GREEN, 297, 373,
          "You could go in with few large ATAWs, or many smaller ones, with your wingmen being computer controlled "
          "(hit the function-keys to command them).");
 
     char line[200];
     snprintf(line, sizeof line, "With this weight you could take %d giant  ATAWs like the Titanic.", fleet_count(9));
-    text(GREEN, 297, 343, line);
+    text(COL_HUD_GREEN, 297, 343, line);
     snprintf(line, sizeof line, "              OR you could take %d heavy  ATAWs like the Galaxy.", fleet_count(8));
-    text(GREEN, 297, 333, line);
+    text(COL_HUD_GREEN, 297, 333, line);
     snprintf(line, sizeof line, "              OR you could take %d medium ATAWs like the Agamemnon.", fleet_count(4));
-    text(GREEN, 297, 323, line);
+    text(COL_HUD_GREEN, 297, 323, line);
     snprintf(line, sizeof line,
              "              OR you could take %d light  ATAWs like the Olympic, or any combination of the above that "
              "you like.",
              fleet_count(1));
-    text(GREEN, 297, 313, line);
+    text(COL_HUD_GREEN, 297, 313, line);
 
     BTN_util_switch_screen(732, 14, SCR_INTRO);
     BTN_util_switch_screen(862, 14, SCR_QUICKPREFS);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "lobby/lobby_screens.h"
@@ -19,8 +20,6 @@
 #include "util/game_strings.h"
 
 namespace {
-
-constexpr int GREEN = 66, YELLOW = 85, WARN = 72;
 
 const char* const rank_name[16] = {"The Horror. The Shame.", "Fearful Loser", "Dartboard", "Crossbow Target",
                                    "Target", "", "White", "Double-White", "Triple-White", "Silver",
@@ -84,32 +83,38 @@ void handle_virtworld() {
         const int rank = r >= 5 ? r + 1 : r;
         ata2[0].rank = rank;
         display_ataw(0, x, y, 182, 1.5f);
-        OGL_string(YELLOW, x + 10, y + 5, rank_name[rank], 9999, 104);
+        OGL_string(COL_YELLOW, x + 10, y + 5, rank_name[rank], TEXT_NO_WRAP, CHARSET_TEXT);
     }
     ata2[0].rank = 5;
 
     BTN_frame2(5, 37, 48, 950, 78, "");
-    OGL_string(YELLOW, 46, 105, "Your rank will be determined (and displayed) based on your battlefield performance.", 9999, 104);
-    OGL_string(GREEN, 46, 85,
+    OGL_string(COL_YELLOW, 46, 105,
+               "Your rank will be determined (and displayed) based on your battlefield performance.",
+               TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 46, 85,
                "Connect to the internet however you normally connect to surf, etc. I am trying to find the server now.",
-               9999, 104);
-    OGL_string(GREEN, 46, 75, "You will be able to take 1 ATAW into massively-multiplayer combat.", 9999, 104);
+               TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 46, 75, "You will be able to take 1 ATAW into massively-multiplayer combat.",
+               TEXT_NO_WRAP, CHARSET_TEXT);
     if (net_port_busy()) {
         char busy[160];
         snprintf(busy, sizeof busy,
                  "Could not bind socket to port! Another program holds UDP port %d, so nothing can be received. "
                  "Come back here to try again.",
                  NET_PORT);
-        OGL_string(WARN, 46, 55, busy, 9999, 104);
+        OGL_string(COL_LIGHT_RED, 46, 55, busy, TEXT_NO_WRAP, CHARSET_TEXT);
     } else if (net.con_result == 2)
-        OGL_string(GREEN, 46, 55, "I am in full communication with the server. Let's rock.", 9999, 104);
+        OGL_string(COL_HUD_GREEN, 46, 55, "I am in full communication with the server. Let's rock.",
+                   TEXT_NO_WRAP, CHARSET_TEXT);
     else if (net.con_result == 1)
-        OGL_string(WARN, 46, 55,
-                   "I am in communication with the server. It is already maxed out so you cannot play now. :-(", 9999,
-                   104);
+        OGL_string(
+            COL_LIGHT_RED, 46, 55,
+            "I am in communication with the server. It is already maxed out so you cannot play now. :-(",
+            TEXT_NO_WRAP, CHARSET_TEXT);
     else
-        OGL_string(WARN, 46, 55, "I am NOT recieving transmissions from the server! Check your net connection!", 9999,
-                   104);
+        OGL_string(COL_LIGHT_RED, 46, 55,
+                   "I am NOT recieving transmissions from the server! Check your net connection!",
+                   TEXT_NO_WRAP, CHARSET_TEXT);
 
     BTN_util_switch_screen(732, 14, SCR_INTRO);
     BTN_util_switch_screen(862, 14, SCR_QUICKPREFS);

@@ -110,9 +110,9 @@ std::string match_case(const std::string& path, size_t keep, bool last_exact) {
         if (!comp.empty() && !exists(cand) && !(last && last_exact)) {
             struct want { const std::string& comp; std::string found; } w{comp, {}};
             plat_list_folder(out.empty() ? "." : out.c_str(), [](const char* name, int, void* ctx) {
-                auto* w = static_cast<want*>(ctx);
-                if (strcasecmp(name, w->comp.c_str()) != 0) return 1;
-                w->found = name;
+                auto* sought = static_cast<want*>(ctx);
+                if (strcasecmp(name, sought->comp.c_str()) != 0) return 1;
+                sought->found = name;
                 return 0;
             }, &w);
             if (!w.found.empty()) cand = out + w.found;

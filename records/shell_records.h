@@ -8,7 +8,8 @@ constexpr int MENU_MAX = 420;
 constexpr int MENU_ITEMS = 100;
 constexpr int TEXT_SLOTS = 650;
 constexpr int STR_LEN = 500;
-constexpr int VRAM_IDS = 4894;
+constexpr int VRAM_IDS = 4894;      // texture ids run from 0 to VRAM_IDS - 1
+constexpr int LAND_TEX_SLOTS = 49;  // a planet's land textures (con.tex_path...), under ids from 0 on
 constexpr int SKY_STARS = 4000;
 
 // The screens, as held in mnw.win_mode.
@@ -151,10 +152,10 @@ struct cons_struct {
     // land textures and sky of the current planet
     int num_land_texes;
     int tex_of_use[97];
-    char tex_path[49][STR_LEN];
-    char tex_path_INRAM[49][STR_LEN];
-    float tex_tiles[49];
-    char tex_is_water[49];
+    char tex_path[LAND_TEX_SLOTS][STR_LEN];
+    char tex_path_INRAM[LAND_TEX_SLOTS][STR_LEN];
+    float tex_tiles[LAND_TEX_SLOTS];
+    char tex_is_water[LAND_TEX_SLOTS];
     float raw_sky_color[10][10][3];
     float raw_lit_color[10][2][3];
     float raw_wat_color[10][3];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "render/render_services.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr float kDeg = 0.017453292519943f;
-constexpr int kRankTex = 216;
-constexpr int kCaseTex = 229;
-constexpr int kJetTex = 225;
 
 // Shield grid, rebuilt on every bubble draw.
 float sxyz[16][31][3];
@@ -483,7 +481,7 @@ void draw_jet_flame(int a) {
     const float alpha = look_fltrand(0.5f, 1);
     OGL_setstate(STATE_SCENE_GLOW);
     OGL_setcolorRGBA(filtered_light_r, filtered_light_g, filtered_light_b, alpha, 1);
-    OGL_bindtex(kJetTex, 1);
+    OGL_bindtex(TEX_JET_FLAME, 1);
     glPushMatrix();
     glTranslatef(s1.x, s1.y + s.jet_y, s1.z);
     glRotatef(-con.view_psi, 0, 1, 0);
@@ -600,11 +598,13 @@ part_xform ataw_part_frame(int a, int body) {
 int ataw_skin_tex(int type) {
     // the skin of each class, by class code: a painted skin of its own for each human class, the
     // one alien skin for every alien class
-    constexpr int kAlienSkin = 215;
-    static const int kSkin[] = {205, 206, 211, 212, 207, 213, 209, 208, 210, 214,
-                                kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin, kAlienSkin};
+    static const int kSkin[] = {
+        TEX_SKIN_FIRST + 0, TEX_SKIN_FIRST + 1, TEX_SKIN_FIRST + 6, TEX_SKIN_FIRST + 7, TEX_SKIN_FIRST + 2,
+        TEX_SKIN_FIRST + 8, TEX_SKIN_FIRST + 4, TEX_SKIN_FIRST + 3, TEX_SKIN_FIRST + 5, TEX_SKIN_FIRST + 9,
+        TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,
+        TEX_ALIEN_SKIN};
     QR_ROWS(kSkin, NUM_CLASSES);
-    return class_ok(type) ? kSkin[type] : kAlienSkin;
+    return class_ok(type) ? kSkin[type] : TEX_ALIEN_SKIN;
 }
 
 void shield_vertex(float R, int i, int j, float s, float* xyz, float* alpha) {
@@ -746,13 +746,13 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
         if (lb.ni[b] == 0) continue;
         const MeshVtx* vtx = LodBatch::vtx[b];
         mesh_arrays_on(vtx);
-        const int want_units = (b & 1) ? 2 : 1, want_tex = (b & 2) ? kCaseTex : ataw_skin_tex(s.type);
+        const int want_units = (b & 1) ? 2 : 1, want_tex = (b & 2) ? TEX_WEAPON_CASES : ataw_skin_tex(s.type);
         if (want_units != units) {
             units = want_units;
             if (!ids) model_state(cloaked, units);
             if (units == 2) {
                 if (!ids) {
-                    OGL_bindtex(kRankTex, 2);
+                    OGL_bindtex(TEX_RANK, 2);
                     glActiveTexture(GL_TEXTURE1);
                     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
                     glActiveTexture(GL_TEXTURE0);
@@ -804,7 +804,7 @@ void draw_mesh_full(int a, int cloaked, bool ids) {
                 units = 2;
                 if (!ids) {
                     model_state(cloaked, units);
-                    OGL_bindtex(kRankTex, 2);
+                    OGL_bindtex(TEX_RANK, 2);
                     // the insignia darken the skin under them, whatever another drawer left set
                     glActiveTexture(GL_TEXTURE1);
                     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -821,10 +821,10 @@ void draw_mesh_full(int a, int cloaked, bool ids) {
             }
             if (s.is_bod_start[i]) {
                 part = ataw_part_frame(a, s.body[i]);
-                if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS && tex != kCaseTex) {
+                if (s.body[i] >= PART_MOUNT0 && s.body[i] < PART_PODS && tex != TEX_WEAPON_CASES) {
                     mb.flush(units);
-                    tex = kCaseTex;
-                    if (!ids) OGL_bindtex(kCaseTex, 1);
+                    tex = TEX_WEAPON_CASES;
+                    if (!ids) OGL_bindtex(TEX_WEAPON_CASES, 1);
                 }
             }
         }

@@ -40,7 +40,7 @@ void statbars_draw() {
     OGL_text_run_begin();
     for (int k = 0; k < n_statbars; ++k) {
         const statbar& b = statbars[k];
-        OGL_string(b.col, b.x - 15, b.y - 10, b.name, 9999, 104);
+        OGL_string(b.col, b.x - 15, b.y - 10, b.name, TEXT_NO_WRAP, CHARSET_TEXT);
     }
     OGL_text_run_end();
     for (int k = 0; k < n_statbars; ++k) {
@@ -54,8 +54,10 @@ void statbars_draw() {
     n_statbars = 0;
 }
 
-void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, 9999, 104); }
-void number(int col, float x, float y, float v, int dig, int dec) { OGL_number(col, x, y, v, dig, dec, 0, 104); }
+void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, TEXT_NO_WRAP, CHARSET_TEXT); }
+void number(int col, float x, float y, float v, int dig, int dec) {
+    OGL_number(col, x, y, v, dig, dec, 0, CHARSET_TEXT);
+}
 
 void plot_camera_label() {
     // the hull camera's label in each cockpit view, by view type ("" for the views ahead, which no
@@ -73,7 +75,8 @@ void plot_target_brackets(int P) {
     float px, py, dis;
     ret_xyHUD(ata1[T].x, ata1[T].y, ata1[T].z, &px, &py, &dis);
     const int sel = intlim(ata2[P].wpn_sel, 0, ATAW_MOUNTS - 1);
-    const int col = dis > wpn_ran[intlim(ata2[P].wpn_opt[sel], 0, NUM_WPN_TYPES - 1)] ? 65 : hudcol_flash1;
+    const int col =
+        dis > wpn_ran[intlim(ata2[P].wpn_opt[sel], 0, NUM_WPN_TYPES - 1)] ? COL_UNLIT_BLACK : hudcol_flash1;
     OGL_line(col, 1, px - 15, py - 15, px - 15, py + 15);
     OGL_line(col, 1, px - 15, py - 15, px - 10, py - 15);
     OGL_line(col, 1, px - 15, py + 15, px - 10, py + 15);
@@ -261,7 +264,7 @@ void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, floa
             float shown = v;
             if (shown < 0) shown += 360;
             if (shown > 360) shown -= 360;
-            OGL_number(color, p - 8, x1, shown, 3, 0, 0, 104);
+            OGL_number(color, p - 8, x1, shown, 3, 0, 0, CHARSET_TEXT);
         }
     }
     OGL_text_run_end();
@@ -275,11 +278,11 @@ void plot_statbar(float x, float y, int col, const char* name, float rat) {
 
 int hud_weapon_colour(int a, int w) {
     const ata2_struct& s = ata2[a];
-    if (s.wpn_ammo[w] <= 0) return 65;
+    if (s.wpn_ammo[w] <= 0) return COL_UNLIT_BLACK;
     int col = hudcol;
     if (s.wpn_ready_time[w] > mnw.elapsed_time) col = hudcol_flash1;
     if (wpn_enr[intlim(s.wpn_opt[w], 0, NUM_WPN_TYPES - 1)] > s.bat_stor) col = hudcol_flash2;
-    if (s.integrity_wpn[w] <= 0) col = 65;
+    if (s.integrity_wpn[w] <= 0) col = COL_UNLIT_BLACK;
     return col;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "render/render_services.h"
 #include "records/shell_records.h"
@@ -21,7 +22,7 @@ int land_tex_dx, land_tex_dy;
 int alph_tex_semi_dx, alph_tex_semi_dy;
 
 namespace {
-char slot_used[49];
+char slot_used[LAND_TEX_SLOTS];
 int remembered_tres = -99;
 unsigned char mask_texels[1024 * 1024];
 }  // namespace
@@ -83,7 +84,7 @@ void make_border_texture(int tex, int i_os, int j_os) {
     char name[] = "land-use border";
     const auto t0 = std::chrono::steady_clock::now();
     OGL_load_tex(name, tex, 0, GL_ALPHA, s, s, mask_texels);
-    OGL_mini_me(name, tex, -105, GL_ALPHA, s, s, mask_texels);
+    OGL_mini_me(name, tex, BMP_FILTER_MIPMAPPED, GL_ALPHA, s, s, mask_texels);
     world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -91,7 +92,7 @@ namespace {
 
 void read_mask_sheet(int index, const char* path, int* dx, int* dy) {
     const auto t0 = std::chrono::steady_clock::now();
-    BMP_read_texels_shown(-100, index, -107, path, dx, dy);
+    BMP_read_texels_shown(BMP_TO_TEXTURE, index, BMP_FILTER_BRIGHTNESS, path, dx, dy);
     world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -121,7 +122,7 @@ void cell_slots() {
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < GRID_N; ++j) {
             PLOT_planetex[i][j] = landuse_to_tex(landuse[i][j]);
-            if (PLOT_planetex[i][j] >= 0 && PLOT_planetex[i][j] < 49) slot_used[PLOT_planetex[i][j]] = 1;
+            if (PLOT_planetex[i][j] >= 0 && PLOT_planetex[i][j] < LAND_TEX_SLOTS) slot_used[PLOT_planetex[i][j]] = 1;
         }
 }
 
@@ -175,7 +176,7 @@ void map_tex_classify() {
             int e = 1;
             for (int k = 1; k <= 3; ++k) {
                 if (t[k] >= NO_TEX) continue;
-                if (t[k] < 49 && con.tex_is_water[t[k]]) continue;
+                if (t[k] < LAND_TEX_SLOTS && con.tex_is_water[t[k]]) continue;
                 BORD_planetex[i][j][e] = t[k];
                 BORD_alphatex[i][j][e] = BORDER_CELL + 14 * t[k] + wb[k] - 1;
                 ++e;
@@ -196,7 +197,7 @@ void prep_border_texes() {
     } normals;
     const bool new_res = mnw.tres != remembered_tres;
     remembered_tres = mnw.tres;
-    for (int t = 0; t < con.num_land_texes && t < 49; ++t) {
+    for (int t = 0; t < con.num_land_texes && t < LAND_TEX_SLOTS; ++t) {
         if (!slot_used[t]) continue;
         char tex[500], b1[500], b2[500], b3[500], b4[500];
         get_tex_paths(t, tex, b1, b2, b3, b4, 0, 0);
@@ -207,7 +208,7 @@ void prep_border_texes() {
             con.tex_tiles[t] = 1;
             continue;
         }
-        if (!world_texbmp(-100, t, -105, tex, &land_tex_dx, &land_tex_dy)) {
+        if (!world_texbmp(BMP_TO_TEXTURE, TEX_LAND + t, BMP_FILTER_MIPMAPPED, tex, &land_tex_dx, &land_tex_dy)) {
             util_alert(0, "Could not open land-use texture!", tex, "", "", ALERT_FATAL);
             return;
         }
@@ -247,7 +248,8 @@ int world_texbmp(int type, int index, int filter_type, const char* path, int* dx
     // Without textures only the bitmaps whose texels the world is built from are read (the sky
     // colours, the elevation and the camouflage); of the others only their presence counts.
     if (world_textures_off) {
-        if (type == -101 || index == 50 || index == 51) return BMP_read_texels(type, index, filter_type, path, dx, dy);
+        if (type == BMP_TO_CANVAS || index == TEX_ELEVATION || index == TEX_CAMO)
+            return BMP_read_texels(type, index, filter_type, path, dx, dy);
         char full[500], native[500];
         C_plus_C(bmp_path, path, full);
         if (strncmp(path, app_path, strlen(app_path)) == 0) C_to_C(path, full);

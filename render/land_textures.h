@@ -1,9 +1,10 @@
 // Land-use texturing: the texture slot of each cell, border cells with their overlay textures and
 // alpha masks, the terrain normals, and the land textures with the masks cut from four sheets.
 #pragma once
+#include "gfx/texture_ids.h"
 #include "records/world_records.h"
 
-constexpr int BORDER_CELL = 4000;   // PLOT_planetex of a border cell; also the first mask id
+constexpr int BORDER_CELL = TEX_MASK_FIRST;  // PLOT_planetex of a border cell; also the first mask id
 constexpr int NO_TEX = 9999;
 
 extern int PLOT_planetex[GRID_N][GRID_N];

@@ -192,10 +192,10 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
             for (int k = 0; k < 4 && !outside_one; ++k) {
                 const Edge& e = edge[k];
                 float lo = 1e30f, hi = -1e30f, slack = 0;
-                for (int c = 0; c < 4; ++c) {
-                    const float v = edge_at(e, qx[c & 1], qy[c >> 1]) - e.margin;
+                for (int q = 0; q < 4; ++q) {
+                    const float v = edge_at(e, qx[q & 1], qy[q >> 1]) - e.margin;
                     lo = std::min(lo, v), hi = std::max(hi, v);
-                    slack = std::max(slack, slack_at(e, qx[c & 1], qy[c >> 1]));
+                    slack = std::max(slack, slack_at(e, qx[q & 1], qy[q >> 1]));
                 }
                 if (!(lo > slack)) inside_all = false;
                 if (hi < -slack) outside_one = true;

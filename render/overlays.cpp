@@ -8,6 +8,7 @@
 #include "battle/battle_services.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
@@ -29,7 +30,7 @@ float strength = 85, strength_term = 85, time_switch = 0;
 float rat_brie = 0, rat_otto = 0, rat_stra = 0, rat_inst = 0, rat_Msnd = 0, rat_Mrcv = 0;
 const float y_brie = 700, y_otto = 600, y_stra = 580, y_inst = 400, y_Msnd = 100, y_Mrcv = 80, y_Mbas = 60;
 
-void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, 9999, 104); }
+void text(int col, float x, float y, const char* s) { OGL_string(col, x, y, s, TEXT_NO_WRAP, CHARSET_TEXT); }
 
 void rearm(float* t1, float* t2) {
     if (mnw.elapsed_time > *t2) {
@@ -60,55 +61,55 @@ void plot_title_feed(float x1, float y1, float dx, float dy) {
         y -= 10;
         if (s) text(col, x, y, s);
     };
-    line(66, "remote camera #:");
-    OGL_number(66, x + 102, y, float(intround(sta2.fix_xyz[0][0] * 0.01f)), 3, 0, 0, 104);
-    line(66, "status: OK");
-    line(66, nullptr);
-    line(66, feed_str);
-    line(66, nullptr);
-    line(66, "transmit strength:    %");
-    OGL_number(66, x + 114, y, strength, 3, 0, 0, 104);
-    line(66, "transmit status  :");
-    text(66, x + 114, y, strength > 50 ? "Normal" : "Interrupted");
-    line(66, nullptr);
+    line(COL_HUD_GREEN, "remote camera #:");
+    OGL_number(COL_HUD_GREEN, x + 102, y, float(intround(sta2.fix_xyz[0][0] * 0.01f)), 3, 0, 0, CHARSET_TEXT);
+    line(COL_HUD_GREEN, "status: OK");
+    line(COL_HUD_GREEN, nullptr);
+    line(COL_HUD_GREEN, feed_str);
+    line(COL_HUD_GREEN, nullptr);
+    line(COL_HUD_GREEN, "transmit strength:    %");
+    OGL_number(COL_HUD_GREEN, x + 114, y, strength, 3, 0, 0, CHARSET_TEXT);
+    line(COL_HUD_GREEN, "transmit status  :");
+    text(COL_HUD_GREEN, x + 114, y, strength > 50 ? "Normal" : "Interrupted");
+    line(COL_HUD_GREEN, nullptr);
     const char* const loc[3] = {"X loc:         m", "Y loc:         m", "Z loc:         m"};
     for (int k = 0; k < 3; ++k) {
-        line(68, loc[k]);
-        OGL_number(68, x + 48, y, con.view_xyz[k], 6, 1, 1, 104);
+        line(COL_HUD_GREEN_60, loc[k]);
+        OGL_number(COL_HUD_GREEN_60, x + 48, y, con.view_xyz[k], 6, 1, 1, CHARSET_TEXT);
     }
     const char* const ang[3] = {"psi  :         deg", "theta:         deg", "phi  :         deg"};
     const float angv[3] = {con.view_psi, con.view_the, con.view_phi};
     for (int k = 0; k < 3; ++k) {
-        line(68, ang[k]);
-        OGL_number(68, x + 60, y, angv[k], 4, 1, 1, 104);
+        line(COL_HUD_GREEN_60, ang[k]);
+        OGL_number(COL_HUD_GREEN_60, x + 60, y, angv[k], 4, 1, 1, CHARSET_TEXT);
     }
 
     x = x1 + dx - 190, y = y1 + dy - 12;
     for (int a = 0; a < FLEET_USED; ++a) {
         if (!slot_occupied(a)) continue;
-        line(66, "ATAW serial #:");
-        OGL_number(66, x + 90, y, std::pow(float(1356 + 134 * a), 1.5f), 6, 0, 1, 104);
-        line(66, "class:");
-        text(66, x + 90, y, class_name[intlim(ata2[a].type, 0, NUM_CLASSES - 1)]);
-        line(68, "current mass:         kg");
-        OGL_number(68, x + 90, y, ata2[a].config_mass, 6, 0, 1, 104);
-        line(68, "current speed:        m/s");
-        OGL_number(68, x + 90, y, ata2[a].V, 6, 2, 1, 104);
+        line(COL_HUD_GREEN, "ATAW serial #:");
+        OGL_number(COL_HUD_GREEN, x + 90, y, std::pow(float(1356 + 134 * a), 1.5f), 6, 0, 1, CHARSET_TEXT);
+        line(COL_HUD_GREEN, "class:");
+        text(COL_HUD_GREEN, x + 90, y, class_name[intlim(ata2[a].type, 0, NUM_CLASSES - 1)]);
+        line(COL_HUD_GREEN_60, "current mass:         kg");
+        OGL_number(COL_HUD_GREEN_60, x + 90, y, ata2[a].config_mass, 6, 0, 1, CHARSET_TEXT);
+        line(COL_HUD_GREEN_60, "current speed:        m/s");
+        OGL_number(COL_HUD_GREEN_60, x + 90, y, ata2[a].V, 6, 2, 1, CHARSET_TEXT);
         const char* const cur[3] = {"current X:            m", "current Y:            m", "current Z:            m"};
         const float pos[3] = {ata1[a].x, ata1[a].y, ata1[a].z};
         for (int k = 0; k < 3; ++k) {
-            line(68, cur[k]);
-            OGL_number(68, x + 90, y, pos[k], 6, 1, 1, 104);
+            line(COL_HUD_GREEN_60, cur[k]);
+            OGL_number(COL_HUD_GREEN_60, x + 90, y, pos[k], 6, 1, 1, CHARSET_TEXT);
         }
-        line(68, nullptr);
+        line(COL_HUD_GREEN_60, nullptr);
     }
 
     // corner marks, 10 px inside the view
     const float l = x1 + 10, r = x1 + dx - 10, b = y1 + 10, t = y1 + dy - 10;
-    OGL_line(66, 1, l, b, l + 40, b), OGL_line(66, 1, l, b, l, b + 40);
-    OGL_line(66, 1, r, b, r - 40, b), OGL_line(66, 1, r, b, r, b + 40);
-    OGL_line(66, 1, l, t, l + 40, t), OGL_line(66, 1, l, t, l, t - 40);
-    OGL_line(66, 1, r, t, r - 40, t), OGL_line(66, 1, r, t, r, t - 40);
+    OGL_line(COL_HUD_GREEN, 1, l, b, l + 40, b), OGL_line(COL_HUD_GREEN, 1, l, b, l, b + 40);
+    OGL_line(COL_HUD_GREEN, 1, r, b, r - 40, b), OGL_line(COL_HUD_GREEN, 1, r, b, r, b + 40);
+    OGL_line(COL_HUD_GREEN, 1, l, t, l + 40, t), OGL_line(COL_HUD_GREEN, 1, l, t, l, t - 40);
+    OGL_line(COL_HUD_GREEN, 1, r, t, r - 40, t), OGL_line(COL_HUD_GREEN, 1, r, t, r, t - 40);
 }
 
 void panel_rate(float* rat, int on) {
@@ -127,8 +128,8 @@ void plot_windscreen() {
         const float x = scn.windamx[k], y = scn.windamy[k], s = scn.windamsiz[k];
         const float a = scn.windamphi[k] * con.degtorad, c = std::cos(a) * s, d = std::sin(a) * s;
         // corners (-1,-1), (-1,1), (1,1), (1,-1) of the square turned about its centre
-        OGL_2dquad(227, 24, 1, x - c + d, y - d - c, 0, 0, x - c - d, y - d + c, 0, 1, x + c - d, y + d + c, 1, 1,
-                   x + c + d, y + d - c, 1, 0, 1, 7, 8);
+        OGL_2dquad(TEX_WINDOW_DAMAGE, COL_BLACK, 1, x - c + d, y - d - c, 0, 0, x - c - d, y - d + c, 0, 1, x + c - d,
+                   y + d + c, 1, 1, x + c + d, y + d - c, 1, 0, 1, 7, 8);
     }
 }
 
@@ -139,7 +140,7 @@ void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, flo
     const float x2 = stat_x1 + stat_dx, y2 = stat_y1 + stat_dy;
     if (inside(time_nosig1, time_nosig2)) OGL_grayrect(stat_x1, stat_y1, x2, y2, look_fltrand(0.2f, 0.8f));
 
-    const int col = inside(time_black1, time_black2) ? 24 : 15;
+    const int col = inside(time_black1, time_black2) ? COL_BLACK : COL_GREY_40;
     const float alp = inside(time_stat1, time_stat2) ? look_fltrand(0.6f, 1) : 0.1f + 0.4f * rgb_base;
     const float sratx = stat_dx * 0.0025f, sraty = stat_dy * 0.0025f;
     const float osx = look_fltrand(0, 1), osy = look_fltrand(0, 1);
@@ -147,8 +148,8 @@ void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, flo
     if (look_fltrand(0, 1) < 0.5f) flt_switch(&s1, &s2);
     if (look_fltrand(0, 1) < 0.5f) flt_switch(&t1, &t2);
     s1 *= sratx, s2 *= sratx, t1 *= sraty, t2 *= sraty;
-    OGL_2dquad(226, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2, t1, 1,
-               7, 8);
+    OGL_2dquad(TEX_STATIC, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2,
+               t1, 1, 7, 8);
 }
 
 void plot_camera_feed() {
@@ -163,13 +164,13 @@ void plot_camera_feed() {
 void plot_reticle() {
     const int vt = con.view_type;
     if (!is_battle_view(vt)) return;
-    int retcol = sky_sum() < 1.5f ? 0 : 24;
+    int retcol = sky_sum() < 1.5f ? COL_WHITE : COL_BLACK;
     const float c = mnw.yres / 2;  // the middle of the screen
     if (mnw.mouse_is_joy) OGL_framerect(retcol, 1, 412, c - 100, 200, 200);
     if (vt != VIEW_FORWARD) return;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    if (retcol == 0 && ata2[P].cloak_rat > 0.01f) retcol = 72;
-    else if (retcol == 0 && lgt_enh_rat > 0.01f) retcol = 66;
+    if (retcol == COL_WHITE && ata2[P].cloak_rat > 0.01f) retcol = COL_LIGHT_RED;
+    else if (retcol == COL_WHITE && lgt_enh_rat > 0.01f) retcol = COL_HUD_GREEN;
     OGL_line(retcol, 1, 497, c, 507, c);
     OGL_line(retcol, 1, 517, c, 527, c);
     OGL_line(retcol, 1, 512, c - 15, 512, c - 5);
@@ -305,4 +306,4 @@ void plot_text_panels() {
     OGL_text_run_end();
 }
 
-void plot_paused() { OGL_string(55, 494, 414, "PAUSED", 9999, 104); }
+void plot_paused() { OGL_string(COL_PULSE_GREEN_FAST, 494, 414, "PAUSED", TEXT_NO_WRAP, CHARSET_TEXT); }

@@ -20,6 +20,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "util/numeric.h"
 #include "util/random.h"
 #include "render/render_services.h"
@@ -74,7 +75,7 @@ void arrays_off() {
 
 void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
     OGL_setstate(STATE_GLOW);
-    OGL_bindtex(133, 1);
+    OGL_bindtex(TEX_CIRRUS, 1);
     glDisable(GL_CULL_FACE);
     const float vx = con.view_xyz[0], vz = con.view_xyz[2];
     // The sheet fades out toward the fog's far distance; a quad whose four corners are clear is
@@ -143,7 +144,7 @@ InkBox cumulus_ink() {
     if (loads == OGL_tex_loads()) return box;
     loads = OGL_tex_loads();
     box = InkBox{};
-    OGL_bindtex(134, 1);
+    OGL_bindtex(TEX_CUMULUS, 1);
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
@@ -242,7 +243,7 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
         }
     if (n == 0) return;
     OGL_setstate(STATE_GLOW);
-    OGL_bindtex(134, 1);
+    OGL_bindtex(TEX_CUMULUS, 1);
     colour_arrays(cloud_buf, true);
     skip_clear_on();
     glDrawArrays(GL_QUADS, 0, n);
@@ -265,10 +266,10 @@ void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2) {
     *j2 = intlim(up(intlim(mnw.j2_plot, 0, last) + 4), 0, last);
 }
 
-void plot_cloud_strike(float fog_far) {
+void plot_cloud_strike(float fog_end) {
     const int p = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    const float x = ata1[p].x + look_fltrand(-fog_far, fog_far);
-    const float z = ata1[p].z + look_fltrand(-fog_far, fog_far);
+    const float x = ata1[p].x + look_fltrand(-fog_end, fog_end);
+    const float z = ata1[p].z + look_fltrand(-fog_end, fog_end);
     for (int b = 0; b < 4; ++b) {
         float* j0 = sta2.strikeXYZ[b][0];
         if (b == 0) {
@@ -288,11 +289,11 @@ void plot_cloud_strike(float fog_far) {
     sta2.strike_stop_time = mnw.elapsed_time + look_fltrand(0.4f, 0.8f);
 }
 
-void plot_clouds(float fog_far) {
+void plot_clouds(float fog_end) {
     const int step = sta2.tstorm ? 4 : 8;
     int i1, j1, i2, j2;
     plot_cloud_window(step, &i1, &j1, &i2, &j2);
-    const float sqrvis = fltmax2(fog_far * fog_far, 1);
+    const float sqrvis = fltmax2(fog_end * fog_end, 1);
 
     GLint env = GL_MODULATE;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
@@ -305,7 +306,7 @@ void plot_clouds(float fog_far) {
         if (sta2.has_cirrus) cirrus_sheet(step, i1, j1, i2, j2, sqrvis);
     } else {
         const bool flashing = mnw.elapsed_time < sta2.strike_stop_time && (mnw.cntr % 2) == 0;
-        if (mnw.elapsed_time > sta2.strike_stop_time && look_fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_far);
+        if (mnw.elapsed_time > sta2.strike_stop_time && look_fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_end);
         if (flashing) bolt();
         // a storm over a planet without a cumulus sheet shows its lightning under no clouds
         if (sta2.has_cumulus) cumulus(step, i1, j1, i2, j2, sqrvis, flashing);

@@ -67,7 +67,7 @@ void plot_fog_distances(float density, float* ner, float* far);
 // ---- drawers of the frame ------------------------------------------------------------------------------
 // after_opaque, when given, is called once the opaque scenery is drawn, before its blended parts
 // (the lights and lit windows of the night) and the landers.
-void plot_objects(float fog_ner, float fog_far, void (*after_opaque)() = nullptr);
+void plot_objects(float fog_start, float fog_end, void (*after_opaque)() = nullptr);
 // Starts the frame's plan of the scenery (what plot_objects draws) on a helper thread, once the
 // frame's view, cone and frustum are set; plot_objects takes it up, or plans anew should anything
 // it was made from have changed by then.
@@ -78,7 +78,7 @@ void plot_objects_rebuild();
 void LAN_section(float x1, float z1, float s1, float t1, float r1, float x2, float z2, float s2, float t2, float r2,
                  int open);
 void LAN_foil(float x, float z, float cr, float ct, float tcn, float dx, float dy, float dz, float s1, int capend);
-void plot_clouds(float fog_far);
+void plot_clouds(float fog_end);
 // The lattice window of the clouds for a step of 4 or 8 cells.
 void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2);
 void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview,

@@ -7,6 +7,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
+#include "gfx/texture_ids.h"
 #include "render/plot_frame.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -104,7 +105,7 @@ GLuint lander_list = 0;
 
 void plot_lander(int a) {
     if (!is_slot(a)) return;
-    OGL_bindtex(224, 1);
+    OGL_bindtex(TEX_LANDER, 1);
     if (!lander_list || !glIsList(lander_list)) {
         lander_list = glGenLists(1);
         glNewList(lander_list, GL_COMPILE);

@@ -38,6 +38,7 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "util/numeric.h"
 #include "util/helper_threads.h"
 #include "render/render_services.h"
@@ -699,8 +700,8 @@ void draw_colour_buffer(GLenum mode) {
 void plot_trees() {
     if (!sta2.has_trees || tree_v.empty()) return;
     OGL_setstate(FOG_ON, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_ON);
-    OGL_setcolorINDEX(5, 1);
-    OGL_bindtex(197, 1);
+    OGL_setcolorINDEX(COL_LIGHT_GREY, 1);
+    OGL_bindtex(TEX_TREES, 1);
     // The tree sheet's alpha is its brightness: the dim fringe of a crown is not drawn, so no dark
     // halo shows around the trees.
     GLint func = GL_GREATER;
@@ -868,11 +869,11 @@ void plot_strips(const FacingFrame& facing) {
 
 bool night_drawn = false;  // this frame's lit windows are in night_frame
 
-void plot_night(int n_obj, float fog_ner, float fog_far) {
+void plot_night(int n_obj, float fog_start, float fog_end) {
     night_drawn = false;
     if (!plot_objects_is_night()) return;
-    glFogf(GL_FOG_START, 2 * fog_ner);
-    glFogf(GL_FOG_END, 2 * fog_far);
+    glFogf(GL_FOG_START, 2 * fog_start);
+    glFogf(GL_FOG_END, 2 * fog_end);
 
     // lights: each object's twinkle out of phase with its neighbours
     if (!point_base.empty()) {
@@ -936,8 +937,8 @@ void plot_night(int n_obj, float fog_ner, float fog_far) {
         arrays_off();
     }
 
-    glFogf(GL_FOG_START, fog_ner);
-    glFogf(GL_FOG_END, fog_far);
+    glFogf(GL_FOG_START, fog_start);
+    glFogf(GL_FOG_END, fog_end);
 }
 
 void plot_landers() {
@@ -990,7 +991,7 @@ void plot_objects_draw_ids() {
             if (obj_tree_first[o] >= 0)
                 for (int k = 0; k < 8; ++k) colour[size_t(obj_tree_first[o] + k)] = id_colour(o);
         OGL_setstate(FOG_OFF, 1, LIT_OFF, ALPHA_TEST_ON, BLEND_OFF, DEPTH_TEST_ON, DEPTH_WRITE_OFF);
-        OGL_bindtex(197, 1);
+        OGL_bindtex(TEX_TREES, 1);
         glAlphaFunc(GL_GREATER, 0.25f);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
@@ -1111,7 +1112,7 @@ void plot_objects_plan_ahead() {
     plan_task = util_task_start([] { plan_frame(plan_made); });
 }
 
-void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
+void plot_objects(float fog_start, float fog_end, void (*after_opaque)()) {
     plan_wait();
     const int n_obj = intlim(obj_max_use, 0, OBJ_MAX);
     if (dirty || !(current_signature() == built_for)) build(), plan_ready = false;
@@ -1134,7 +1135,7 @@ void plot_objects(float fog_ner, float fog_far, void (*after_opaque)()) {
     plot_lines(n_obj);
     plot_strips(p.strips_facing);
     if (after_opaque) after_opaque();
-    plot_night(n_obj, fog_ner, fog_far);
+    plot_night(n_obj, fog_start, fog_end);
     plot_landers();
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);

@@ -21,10 +21,12 @@
 #include "records/ataw_records.h"
 #include "records/world_records.h"
 #include "gfx/display_state.h"
+#include "gfx/texture_ids.h"
 #include "util/numeric.h"
 #include "render/plot_weapons.h"
 
-int hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
+int hudcol = COL_HUD_GREEN, hudcol_dark = COL_HUD_GREEN_60;
+int hudcol_flash1 = COL_PULSE_GREEN, hudcol_flash2 = COL_PULSE_GREEN_FAST;
 float vew_x1 = 0, vew_y1 = 0, vew_dx = 1024, vew_dy = 768;
 float rgb_amb[4] = {0.2f, 0.2f, 0.2f, 1}, rgb_dir[4] = {0.8f, 0.8f, 0.8f, 1};
 float flash_rgb = 0;
@@ -264,7 +266,7 @@ void draw_snow() {
     const float h = (con.view_xyz[1] - ground_under(con.view_xyz[0], con.view_xyz[2], "snow height")) * 0.01f + 1;
 
     glTranslatef(0, h, 0);
-    OGL_bindtex(140, 1);
+    OGL_bindtex(TEX_SNOW, 1);
     OGL_setstate(FOG_ON, 1, LIT_ON, ALPHA_TEST_OFF, BLEND_ON, DEPTH_TEST_ON, DEPTH_WRITE_ON);
     OGL_poly_offset(1);
     set_cone(250);
@@ -342,7 +344,8 @@ void plot_fog_distances(float density, float* ner, float* far) {
 void plot_frame_colours() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
+    hudcol = COL_HUD_GREEN, hudcol_dark = COL_HUD_GREEN_60;
+    hudcol_flash1 = COL_PULSE_GREEN, hudcol_flash2 = COL_PULSE_GREEN_FAST;
     const int typ_use = intlim(sta2.tstorm * 4 + sta1.time_of_day, 0, 9);
     for (int k = 0; k < 3; ++k) {
         rgb_amb[k] = con.raw_lit_color[typ_use][0][k] * 0.2f;
@@ -367,7 +370,8 @@ void plot_frame_colours() {
     }
     const float cloak = ata2[P].cloak_rat;
     if (is_cockpit_view(vt) && cloak > 0.01f) {  // the cloak's red
-        hudcol = 73, hudcol_dark = 74, hudcol_flash1 = 56, hudcol_flash2 = 57;
+        hudcol = COL_ORANGE, hudcol_dark = COL_ORANGE_60;
+        hudcol_flash1 = COL_PULSE_RED, hudcol_flash2 = COL_PULSE_RED_FAST;
         const float k = cloak;
         filtered_light_r = 1, filtered_light_g = 1 - k, filtered_light_b = 1 - k;
         tint(rgb_amb, k, 0.5f, 0, 0);

@@ -11,6 +11,7 @@
 #include "battle/weapons.h"
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
+#include "gfx/texture_ids.h"
 #include "render/ataw_model.h"
 #include "render/view_cone.h"
 #include "render/plot_frame.h"
@@ -24,10 +25,6 @@
 #include "render/render_services.h"
 
 namespace {
-
-constexpr int kSolidTex = 231;
-constexpr int kAlphaTex = 228;
-constexpr int kHitsTex = 230;
 
 // Attitude of a sprite.
 enum Frame { CAMERA, CAMERA_SPIN, PATH };
@@ -133,7 +130,7 @@ public:
     void colour(float r, float g, float b, float a) { rgba_[0] = r, rgba_[1] = g, rgba_[2] = b, rgba_[3] = a; }
     void colour(const float* c) { colour(c[0], c[1], c[2], c[3]); }
     // The sprite sheet the pass has bound (its cells' ink decides how large sprites are cut).
-    int sheet = kAlphaTex;
+    int sheet = TEX_WEAPON_ALPHA;
     // Room for a sprite of up to three quads in one go (see trim_sprite).
     void room(int quads) {
         if (n_ + 4 * quads > kMax) flush();
@@ -203,7 +200,7 @@ int sheet_size[2][2];
 
 // The alpha of a sprite sheet, read back once for each image loaded.
 const std::vector<unsigned char>* sheet(int tex, int* w, int* h) {
-    const int k = tex == kAlphaTex ? 0 : tex == kHitsTex ? 1 : -1;
+    const int k = tex == TEX_WEAPON_ALPHA ? 0 : tex == TEX_WEAPON_HITS ? 1 : -1;
     if (k < 0) return nullptr;
     if (cell_inks_loads != OGL_tex_loads()) {
         cell_inks_loads = OGL_tex_loads();
@@ -494,7 +491,7 @@ void plot_weapons() {
     // 1. missile bodies
     set_cone(100);
     OGL_setstate(STATE_SCENE_LIT);
-    OGL_bindtex(kSolidTex, 1);
+    OGL_bindtex(TEX_WEAPON_SOLID, 1);
     for (int w = 0; w < WPN_SLOTS; ++w) {
         wpn_struct& p = wpn[w];
         if (!wpn_ok(p.type) || kBodies[p.type].len == 0) continue;
@@ -507,8 +504,8 @@ void plot_weapons() {
     // 2. shot sprites, beams, flames and bolts
     set_cone(100);
     OGL_setstate(STATE_SCENE_GLOW);
-    OGL_bindtex(kAlphaTex, 1);
-    sprites.sheet = kAlphaTex;
+    OGL_bindtex(TEX_WEAPON_ALPHA, 1);
+    sprites.sheet = TEX_WEAPON_ALPHA;
     glDisable(GL_CULL_FACE);
     // the whole pass is one draw; each sprite's colour goes with its corners
     for (int w = 0; w < WPN_SLOTS; ++w) {
@@ -536,8 +533,8 @@ void plot_weapons() {
 
     // 3. effects
     set_cone(100);
-    OGL_bindtex(kHitsTex, 1);
-    sprites.sheet = kHitsTex;
+    OGL_bindtex(TEX_WEAPON_HITS, 1);
+    sprites.sheet = TEX_WEAPON_HITS;
     const float now = mnw.elapsed_time;
     for (int k = 0; k < HIT_SLOTS; ++k) {
         hit_struct& h = hit[k];

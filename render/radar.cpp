@@ -13,6 +13,7 @@
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
 #include "render/radar_canvas.h"
@@ -54,7 +55,7 @@ void plot_ATAW_radar(int a, int a_is_our_team, float px, float py, int col) {
         OGL_framerect(col, 1, x - 1, y - 1, 2, 2);
         if (is_slot(a) && a == ata2[P].targ_a) OGL_framerect(col, 1, x - 3, y - 3, 6, 6);
     } else {
-        OGL_string(col, x - 2, y - 3, "+", 9999, 104);
+        OGL_string(col, x - 2, y - 3, "+", TEXT_NO_WRAP, CHARSET_TEXT);
     }
 }
 
@@ -147,22 +148,22 @@ void plot_tactical_radar() {
             if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
             float px, py;
             radar_point(float(scn.radar_far_blip_x[b]), float(scn.radar_far_blip_z[b]), &px, &py);
-            plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, 66);
+            plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, COL_HUD_GREEN);
         }
 
     if (range < 1000) {
-        OGL_number(hudcol, -15, -100, range, 3, 0, 0, 104);
-        OGL_string(hudcol, 3, -100, "m", 9999, 104);
+        OGL_number(hudcol, -15, -100, range, 3, 0, 0, CHARSET_TEXT);
+        OGL_string(hudcol, 3, -100, "m", TEXT_NO_WRAP, CHARSET_TEXT);
     } else {
-        OGL_number(hudcol, -15, -100, range * 0.001f, 3, 1, 0, 104);
-        OGL_string(hudcol, 3, -100, "km", 9999, 104);
+        OGL_number(hudcol, -15, -100, range * 0.001f, 3, 1, 0, CHARSET_TEXT);
+        OGL_string(hudcol, 3, -100, "km", TEXT_NO_WRAP, CHARSET_TEXT);
     }
     glPopMatrix();
 }
 
 void plot_overview_map() {
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    OGL_2dquad(50, hudcol, 0.4f, 10, 210, 0, 0, 10, 410, 0, 1, 210, 410, 1, 1, 210, 210, 1, 0, 1, 7, 8);
+    OGL_2dquad(TEX_ELEVATION, hudcol, 0.4f, 10, 210, 0, 0, 10, 410, 0, 1, 210, 410, 1, 1, 210, 210, 1, 0, 1, 7, 8);
     OGL_framerect(hudcol, 0.5f, 10, 210, 200, 200);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!on_radar(a)) continue;

@@ -15,6 +15,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
+#include "gfx/texture_ids.h"
 #include "render/land_textures.h"
 #include "render/view_cone.h"
 #include "render/plot_frame.h"
@@ -34,7 +35,6 @@ float sinwindpsi_ppm = 0, coswindpsi_ppm = 0.02f;
 float water_phase = 0;
 
 constexpr float kPolysPerMeter = 0.02f;
-constexpr int kWaterTex = 170;
 
 // Vertex of the plain pass: s t, normal, position (the layout of GL_T2F_N3F_V3F).
 struct PlainVertex {
@@ -73,8 +73,8 @@ struct TerrainCache {
     bool valid = false;
     const void* grid = nullptr;
     int i1 = 0, j1 = 0, i2 = 0, j2 = 0, dims = 0, num_texes = 0;
-    float tiles[49] = {};
-    char wet[49] = {};
+    float tiles[LAND_TEX_SLOTS] = {};
+    char wet[LAND_TEX_SLOTS] = {};
     std::vector<TexLayer> layers;
     std::vector<CellRef> cells;      // the region's, (i - i1) * nj + (j - j1)
     std::vector<float> boxes;        // per cell lo xyz, hi xyz
@@ -110,10 +110,10 @@ PlainVertex grid_vertex(float (*xyz)[GRID_N][3], int i, int j, float s, float t)
 
 int plain_tex_of(int i, int j) {
     const int pt = PLOT_planetex[i][j];
-    if (pt >= 0 && pt < 49) return pt;
+    if (pt >= 0 && pt < LAND_TEX_SLOTS) return pt;
     if (pt >= BORDER_CELL) {
         const int b = BORD_planetex[i][j][0];
-        if (b >= 0 && b < 49) return b;
+        if (b >= 0 && b < LAND_TEX_SLOTS) return b;
     }
     return -1;
 }
@@ -121,7 +121,7 @@ int plain_tex_of(int i, int j) {
 void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
     TerrainCache& c = cache;
     ++cache_layouts;
-    const int ntex = std::min(con.num_land_texes, 49);
+    const int ntex = std::min(con.num_land_texes, LAND_TEX_SLOTS);
     c.layers.assign(size_t(std::max(ntex, 0)), TexLayer{});
     const int ni = i2 - i1 + 1, nj = j2 - j1 + 1;
     c.cells.assign(size_t(ni) * size_t(nj), CellRef{-1, 0, false});
@@ -194,8 +194,8 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
                 const int slot = BORD_planetex[i][j][k];
                 if (k > 1 && slot >= NO_TEX) continue;
                 const int code = BORD_alphatex[i][j][k] - BORDER_CELL - 14 * slot;
-                if (slot < 0 || slot >= 49 || code < 0 || code > 13) continue;  // no such overlay
-                c.overlays.push_back({((k - 1) * 49 + slot) * 14 + code, i, j, k});
+                if (slot < 0 || slot >= LAND_TEX_SLOTS || code < 0 || code > 13) continue;  // no such overlay
+                c.overlays.push_back({((k - 1) * LAND_TEX_SLOTS + slot) * 14 + code, i, j, k});
             }
         }
     std::stable_sort(c.overlays.begin(), c.overlays.end(), [](const Overlay& a, const Overlay& b) { return a.key < b.key; });
@@ -230,13 +230,13 @@ void refresh_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int 
     bool same = c.valid && c.grid == static_cast<const void*>(xyz) && i1 >= c.i1 && j1 >= c.j1 && i2 <= c.i2 &&
                 j2 <= c.j2 && c.i2 - c.i1 <= i2 - i1 + 3 * kPad && c.j2 - c.j1 <= j2 - j1 + 3 * kPad &&
                 c.dims == dims && c.num_texes == con.num_land_texes;
-    for (int t = 0; t < 49 && same; ++t)
+    for (int t = 0; t < LAND_TEX_SLOTS && same; ++t)
         same = c.tiles[t] == con.tex_tiles[t] && c.wet[t] == char(con.tex_is_water[t] != 0);
     if (same) return;
     c.i1 = std::max(i1 - kPad, 0), c.j1 = std::max(j1 - kPad, 0);
     c.i2 = std::min(i2 + kPad, GRID_LAST), c.j2 = std::min(j2 + kPad, GRID_LAST);
     c.grid = xyz, c.dims = dims, c.num_texes = con.num_land_texes;
-    for (int t = 0; t < 49; ++t) c.tiles[t] = con.tex_tiles[t], c.wet[t] = char(con.tex_is_water[t] != 0);
+    for (int t = 0; t < LAND_TEX_SLOTS; ++t) c.tiles[t] = con.tex_tiles[t], c.wet[t] = char(con.tex_is_water[t] != 0);
     build_cache(xyz, c.i1, c.j1, c.i2, c.j2);
 }
 
@@ -300,7 +300,7 @@ void see_cells(const Seen& w) {
     refresh_cache(xyz, i1, j1, i2, j2, dimensions);
     TerrainCache& c = cache;
     const int nj = c.j2 - c.j1 + 1;
-    auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
+    auto cell_at = [nj](int i, int j) { return size_t(i - cache.i1) * size_t(nj) + size_t(j - cache.j1); };
     const bool culled = conedis >= 0;
     if (culled) {
         set_cone(conedis);
@@ -465,7 +465,7 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     seen.valid = false;
     TerrainCache& c = cache;
     const int nj = c.j2 - c.j1 + 1;  // the cache's cells: (i - c.i1) * nj + (j - c.j1)
-    auto cell_at = [&c, nj](int i, int j) { return size_t(i - c.i1) * size_t(nj) + size_t(j - c.j1); };
+    auto cell_at = [nj](int i, int j) { return size_t(i - cache.i1) * size_t(nj) + size_t(j - cache.j1); };
 
     // plain pass, one texture at a time; the cells round the viewer each with coordinates of their
     // own.  One sweep over the window sorts the cells it sees to their textures, in drawing order.
@@ -478,8 +478,8 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     // cells this far from the viewer's, in either direction, lie wholly ahead of the eye wherever
     // the window's volume meets them (the fog's distance is affine over a flat row only there)
     constexpr int kMergeFrom = 8;
-    char wet_tex[49];
-    for (int t = 0; t < 49; ++t) wet_tex[t] = char(con.tex_is_water[t] != 0);
+    char wet_tex[LAND_TEX_SLOTS];
+    for (int t = 0; t < LAND_TEX_SLOTS; ++t) wet_tex[t] = char(con.tex_is_water[t] != 0);
     for (int j = j1; j < j2; ++j)
         for (int i = i1; i < i2; ++i) {
             const size_t at = cell_at(i, j);
@@ -535,10 +535,10 @@ void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2,
     for (int t = 0; t < ntex; ++t) {
         const bool wet = con.tex_is_water[t] != 0;
         if (!(ram.vram[t] > 0) && !wet) continue;
-        int tex = t;
+        int tex = TEX_LAND + t;
         if (wet) {
             water_phase = fltwrap(water_phase + 0.5f * mnw.prd, 0, 1);
-            tex = kWaterTex + intround(15 * water_phase);
+            tex = TEX_SEA_FIRST + intround((TEX_SEA_COUNT - 1) * water_phase);
         }
         last_state = t;
         TexLayer& L = c.layers[size_t(t)];

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds the sanitizer build (build/asan-build): the game, its tools, its tests and
 # the fuzz targets with the address and undefined-behaviour sanitizers, made by clang (which also
-# builds the fuzz targets; without clang, the default compiler makes it without them), any
-# warning an error (-DQR_WERROR=ON, as scripts/test.sh makes the normal build).  The
-# arguments are the targets to build, else everything.  Run by scripts/test.sh and scripts/fuzz.sh;
-# on failure it shows the errors; the whole log stays in build/asan-build/build.log (build-targets.log
-# when targets were named).
+# builds the fuzz targets; without clang, the default compiler makes it without them).  With clang
+# any warning is an error.  The arguments are the targets to build, else everything.  Run by
+# scripts/test.sh and scripts/fuzz.sh; on failure it shows the errors; the whole log stays in
+# build/asan-build/build.log (build-targets.log when targets were named).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUARRANT_BUILD_DIR:-$here/build}"
@@ -22,10 +21,12 @@ generator=()
 [ ! -f "$asan/CMakeCache.txt" ] && command -v ninja >/dev/null && generator=(-G Ninja)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cc=()
-[ $clang = 1 ] && cc=(env CC=clang CXX=clang++)
-"${cc[@]}" cmake -S "$here" -B "$asan" "${generator[@]}" -DQR_SANITIZE=ON -DQR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "${launcher[@]}" > "$asan/configure.log" 2>&1 || { cat "$asan/configure.log"; exit 1; }
+# clang's build is held to no warnings, as the normal build is; gcc's stand-in is not (its manual
+# advises against -Werror with its sanitizers, which bring false warnings of uninitialised values).
+cc=() werror=(-DQR_WERROR=OFF)
+[ $clang = 1 ] && cc=(env CC=clang CXX=clang++) werror=(-DQR_WERROR=ON)
+"${cc[@]}" cmake -S "$here" -B "$asan" "${generator[@]}" -DQR_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "${werror[@]}" "${launcher[@]}" > "$asan/configure.log" 2>&1 || { cat "$asan/configure.log"; exit 1; }
 targets=() log="$asan/build.log"
 [ $# -gt 0 ] && targets=(--target "$@") log="$asan/build-targets.log"
 cmake --build "$asan" -j"$(nproc)" "${targets[@]}" > "$log" 2>&1 \

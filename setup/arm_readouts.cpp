@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gfx/palette.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "util/numeric.h"
@@ -85,13 +86,13 @@ arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i,
 
 int arm_mass_colour(float config_mass, int cls)
 {
-    if (!class_ok(cls)) return 85;
-    return config_mass > max_mass[cls] ? 73 : 85;
+    if (!class_ok(cls)) return COL_YELLOW;
+    return config_mass > max_mass[cls] ? COL_ORANGE : COL_YELLOW;
 }
 
 int arm_fleet_colour(int game_type, float fleet_mass, float cap)
 {
-    return (game_type == GAME_TWO_MACHINE && fleet_mass > cap) ? 72 : 85;
+    return (game_type == GAME_TWO_MACHINE && fleet_mass > cap) ? COL_LIGHT_RED : COL_YELLOW;
 }
 
 // The scale of each weapon type's damage and energy bars, by weapon code: the guns' rounds, the

@@ -181,8 +181,8 @@ static void draw_description(const ata2_struct& me, float speed)
     app_C(joined, lines[1]);
     app_C(joined, " ");
     app_C(joined, lines[2]);
-    OGL_string(66, 50, 322, joined, 590, 104);
-    OGL_string(85, 50, 282, lines[3], 9999, 104);
+    OGL_string(COL_HUD_GREEN, 50, 322, joined, 590, CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 50, 282, lines[3], TEXT_NO_WRAP, CHARSET_TEXT);
 }
 
 // The class and weapon bars.  Their box reaches from under the lowest fit-out rows down to just
@@ -193,10 +193,10 @@ static void draw_bars(int cls, float speed)
     if (desc_ataw >= 0) {
         float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
         float fraction = speed / 200.0f;
-        OGL_string(63, 48, 84, "Payload:", 9999, 104);
-        ratio_bar(102, 82, 100, 11, &payload, 63, 1, "");
-        OGL_string(66, 48, 68, "Speed:  ", 9999, 104);
-        ratio_bar(102, 66, 100, 11, &fraction, 68, 1, "");
+        OGL_string(COL_UNLIT_GREY, 48, 84, "Payload:", TEXT_NO_WRAP, CHARSET_TEXT);
+        ratio_bar(102, 82, 100, 11, &payload, COL_UNLIT_GREY, 1, "");
+        OGL_string(COL_HUD_GREEN, 48, 68, "Speed:  ", TEXT_NO_WRAP, CHARSET_TEXT);
+        ratio_bar(102, 66, 100, 11, &fraction, COL_HUD_GREEN_60, 1, "");
     }
     if (wpn_ok(desc_wepn)) {
         float kd, ke;
@@ -204,12 +204,12 @@ static void draw_bars(int cls, float speed)
         float range = wpn_ran[desc_wepn] / 1600.0f;
         float damage = kd * wpn_dam[desc_wepn] / 2500.0f;
         float energy = ke * wpn_enr[desc_wepn] / 400.0f;
-        OGL_string(68, 300, 84, "Range: ", 9999, 104);
-        ratio_bar(348, 82, 100, 11, &range, 70, 1, "");
-        OGL_string(66, 300, 68, "Damage:", 9999, 104);
-        ratio_bar(348, 66, 100, 11, &damage, 68, 1, "");
-        OGL_string(63, 300, 52, "Energy:", 9999, 104);
-        ratio_bar(348, 50, 100, 11, &energy, 63, 1, "");
+        OGL_string(COL_HUD_GREEN_60, 300, 84, "Range: ", TEXT_NO_WRAP, CHARSET_TEXT);
+        ratio_bar(348, 82, 100, 11, &range, COL_HUD_GREEN_20, 1, "");
+        OGL_string(COL_HUD_GREEN, 300, 68, "Damage:", TEXT_NO_WRAP, CHARSET_TEXT);
+        ratio_bar(348, 66, 100, 11, &damage, COL_HUD_GREEN_60, 1, "");
+        OGL_string(COL_UNLIT_GREY, 300, 52, "Energy:", TEXT_NO_WRAP, CHARSET_TEXT);
+        ratio_bar(348, 50, 100, 11, &energy, COL_UNLIT_GREY, 1, "");
     }
 }
 
@@ -222,31 +222,31 @@ static void draw_masses(const ata2_struct& me)
         if (is_our_team(a)) fleet += ata2[a].config_mass;
     const int col_a = arm_mass_colour(me.config_mass, cls);
     const int col_b = arm_fleet_colour(sta2.game_type, fleet, sta1.max_flt_ton);
-    OGL_string(col_a, 705, 313, "TOTAL MASS    :         kg", 9999, 104);
-    OGL_number(col_a, 806, 313, me.config_mass, 6, 0, 0, 104);
-    OGL_string(col_a, 705, 303, "ALLOWABLE MASS:         kg", 9999, 104);
-    OGL_number(col_a, 806, 303, max_mass[cls], 6, 0, 0, 104);
-    OGL_string(col_b, 705, 293, "FLEET MASS    :         kg", 9999, 104);
-    OGL_number(col_b, 800, 293, fleet, 7, 0, 0, 104);
+    OGL_string(col_a, 705, 313, "TOTAL MASS    :         kg", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(col_a, 806, 313, me.config_mass, 6, 0, 0, CHARSET_TEXT);
+    OGL_string(col_a, 705, 303, "ALLOWABLE MASS:         kg", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(col_a, 806, 303, max_mass[cls], 6, 0, 0, CHARSET_TEXT);
+    OGL_string(col_b, 705, 293, "FLEET MASS    :         kg", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(col_b, 800, 293, fleet, 7, 0, 0, CHARSET_TEXT);
     if (sta2.game_type == GAME_TWO_MACHINE) {
-        OGL_string(col_b, 705, 283, "MAX FLEET MASS:         kg", 9999, 104);
-        OGL_number(col_b, 800, 283, sta1.max_flt_ton, 7, 0, 0, 104);
+        OGL_string(col_b, 705, 283, "MAX FLEET MASS:         kg", TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_number(col_b, 800, 283, sta1.max_flt_ton, 7, 0, 0, CHARSET_TEXT);
     }
 }
 
 static void draw_power_budget(const ata2_struct& me)
 {
     const arm_power_t p = arm_power_budget(me.type, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
-    OGL_string(66, 730, 85, "Max power output of reactor:       MW ", 590, 104);
-    OGL_number(66, 912, 85, p.reactor, 4, 0, 0, 104);
-    OGL_string(66, 730, 75, "Power drain at max fire rate:      MW ", 590, 104);
-    OGL_number(66, 912, 75, p.drain, 4, 0, 0, 104);
-    const int col_r = p.reserve > 0.0f ? 66 : 56;
-    OGL_string(col_r, 730, 65, "Power reserve:                     MW ", 590, 104);
-    OGL_number(col_r, 912, 65, p.reserve, 4, 0, 1, 104);  // a deficit shows its minus sign
+    OGL_string(COL_HUD_GREEN, 730, 85, "Max power output of reactor:       MW ", 590, CHARSET_TEXT);
+    OGL_number(COL_HUD_GREEN, 912, 85, p.reactor, 4, 0, 0, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 730, 75, "Power drain at max fire rate:      MW ", 590, CHARSET_TEXT);
+    OGL_number(COL_HUD_GREEN, 912, 75, p.drain, 4, 0, 0, CHARSET_TEXT);
+    const int col_r = p.reserve > 0.0f ? COL_HUD_GREEN : COL_PULSE_RED;
+    OGL_string(col_r, 730, 65, "Power reserve:                     MW ", 590, CHARSET_TEXT);
+    OGL_number(col_r, 912, 65, p.reserve, 4, 0, 1, CHARSET_TEXT);  // a deficit shows its minus sign
     if (p.battery_shown) {
-        OGL_string(85, 730, 55, "Battery can sustain drain for:     sec", 590, 104);
-        OGL_number(85, 912, 55, p.battery_sec, 4, 0, 0, 104);
+        OGL_string(COL_YELLOW, 730, 55, "Battery can sustain drain for:     sec", 590, CHARSET_TEXT);
+        OGL_number(COL_YELLOW, 912, 55, p.battery_sec, 4, 0, 0, CHARSET_TEXT);
     }
 }
 
@@ -307,7 +307,7 @@ void display_ataw(int a, float x1, float y1, float dxy, float psi_inc)
     const float position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     OGL_preview_scene(0.0f, ata2[a].len_leg[7] - ata2[a].xyz_leg[0][7][1], -70.0f, ambient, diffuse, position,
                       110.0f, 180.0f);
-    OGL_setcolorINDEX(0, 1.0f);
+    OGL_setcolorINDEX(COL_WHITE, 1.0f);
 
     plot_ataw(a, ambient, diffuse);
 

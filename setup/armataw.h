@@ -54,9 +54,9 @@ struct arm_power_t {
 // Power budget of a machine of class cls with the six mount types and the fit-out indices.
 arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i, int eng_i, int bat_i);
 
-// Colour of the own mass lines: 73 over the class limit, else 85.
+// Colour of the own mass lines: COL_ORANGE over the class limit, else COL_YELLOW.
 int arm_mass_colour(float config_mass, int cls);
-// Colour of the fleet mass lines: 72 in a two-machine game over the cap, else 85.
+// Colour of the fleet mass lines: COL_LIGHT_RED in a two-machine game over the cap, else COL_YELLOW.
 int arm_fleet_colour(int game_type, float fleet_mass, float cap);
 
 // "Copy Config to others of same type.": every other slot of slot from's class, on either side,

@@ -16,6 +16,7 @@
 #include "gfx/gl_setup.h"
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "render/land_textures.h"
 #include "render/plot_frame.h"
@@ -130,20 +131,23 @@ void ground_mission_objects() {
 // sheets, the camouflage and the skins): workers read them while the terrain and the city are
 // made.  Each read is taken only where it is asked for with the same id, filter and path.
 const char* const land_suffix[7] = {"_watr", "_flat1", "_flat2", "_hill", "_cit1", "_cit2", "_cit3"};
-// The painted skins, one for each human class, as textures 205 on.
+// The painted skins, one for each human class, as textures TEX_SKIN_FIRST on.
 const char* const skin_name[] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
                                    "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
                                    "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
                                    "t_ataws:10-titanic"};
 QR_ROWS(skin_name, NUM_HUMAN_CLASSES);
+static_assert(TEX_SKIN_FIRST + NUM_HUMAN_CLASSES <= TEX_ALIEN_SKIN, "the painted skins lie below the alien one");
 
 void read_planet_ahead(const char* name) {
     if (world_textures_off || world_load_in_turn) return;
     char path[500];
     planet_file(name, "\\", "_elev", path);
-    bmp_read_ahead(50, -104, path, true);
+    bmp_read_ahead(TEX_ELEVATION, BMP_FILTER_PLAIN, path, true);
     static const char* const sky[4] = {"_cumulus", "_cirrus", "_tree", "_snow"};
-    static const int sky_id[4] = {134, 133, 197, 140}, sky_filter[4] = {-109, -109, -109, -107};
+    static const int sky_id[4] = {TEX_CUMULUS, TEX_CIRRUS, TEX_TREES, TEX_SNOW};
+    static const int sky_filter[4] = {BMP_FILTER_BRIGHTNESS_MIPMAPPED, BMP_FILTER_BRIGHTNESS_MIPMAPPED,
+                                      BMP_FILTER_BRIGHTNESS_MIPMAPPED, BMP_FILTER_BRIGHTNESS};
     for (int k = 0; k < 4; ++k) {
         planet_file(name, "\\", sky[k], path);
         bmp_read_ahead(sky_id[k], sky_filter[k], path, true);
@@ -151,24 +155,25 @@ void read_planet_ahead(const char* name) {
     for (int t = 1; t < 7; ++t) {  // slot 0, the water, has no texture of its own
         char tex[500], sheet[500];
         planet_file(name, ":terrain:", land_suffix[t], tex);
-        bmp_read_ahead(t, -105, tex, true);
+        bmp_read_ahead(TEX_LAND + t, BMP_FILTER_MIPMAPPED, tex, true);
         const int base = BORDER_CELL + 14 * t;
         static const char* const sheets[4] = {"_C3", "_C2", "_C1", "_C4"};
         for (int g = 0; g < 4; ++g) {
             C_plus_C(tex, sheets[g], sheet);
-            bmp_read_ahead(base + 4 * g, -107, sheet, false);
+            bmp_read_ahead(base + 4 * g, BMP_FILTER_BRIGHTNESS, sheet, false);
         }
     }
     planet_file(name, "\\", "_camo", path);
-    bmp_read_ahead(51, -104, path, true);
-    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) bmp_read_ahead(205 + k, -104, skin_name[k], false);
+    bmp_read_ahead(TEX_CAMO, BMP_FILTER_PLAIN, path, true);
+    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k)
+        bmp_read_ahead(TEX_SKIN_FIRST + k, BMP_FILTER_PLAIN, skin_name[k], false);
 }
 
 void load_terrain(const char* name, double scale) {
     char path[500];
     planet_file(name, "\\", "_elev", path);
     int dx = 0, dy = 0;
-    world_texbmp(-100, 50, -104, path, &dx, &dy);
+    world_texbmp(BMP_TO_TEXTURE, TEX_ELEVATION, BMP_FILTER_PLAIN, path, &dx, &dy);
     if (dx != GRID_N || dy != GRID_N) {
         util_alert(0, "Elevation bitmap wrong dimensions!", path, "", "", ALERT_FATAL);
         return;
@@ -181,13 +186,13 @@ void load_planet_textures(const char* name) {
     char path[500];
     int dx = 0, dy = 0;
     planet_file(name, "\\", "_cumulus", path);
-    sta2.has_cumulus = char(world_texbmp(-100, 134, -109, path, &dx, &dy));
+    sta2.has_cumulus = char(world_texbmp(BMP_TO_TEXTURE, TEX_CUMULUS, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy));
     planet_file(name, "\\", "_cirrus", path);
-    sta2.has_cirrus = char(world_texbmp(-100, 133, -109, path, &dx, &dy));
+    sta2.has_cirrus = char(world_texbmp(BMP_TO_TEXTURE, TEX_CIRRUS, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy));
     planet_file(name, "\\", "_tree", path);
-    sta2.has_trees = char(world_texbmp(-100, 197, -109, path, &dx, &dy));
+    sta2.has_trees = char(world_texbmp(BMP_TO_TEXTURE, TEX_TREES, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy));
     planet_file(name, "\\", "_snow", path);
-    sta2.has_snow = char(world_texbmp(-100, 140, -107, path, &dx, &dy));
+    sta2.has_snow = char(world_texbmp(BMP_TO_TEXTURE, TEX_SNOW, BMP_FILTER_BRIGHTNESS, path, &dx, &dy));
 
     const char* const* suffix = land_suffix;
     static const int code[7] = {LU_WATER, LU_FLAT, LU_FLAT2, LU_HILL, LU_CITY, LU_BLOCK, LU_TOWER};
@@ -267,7 +272,7 @@ void camouflage(const char* name) {
     char path[500];
     int dx = 0, dy = 0;
     planet_file(name, "\\", "_camo", path);
-    world_texbmp(-100, 51, -104, path, &dx, &dy);
+    world_texbmp(BMP_TO_TEXTURE, TEX_CAMO, BMP_FILTER_PLAIN, path, &dx, &dy);
     world_camo_from_rgb(scratch_array, dx, dy);
     if (world_textures_off) return;  // the painted skins are textures only
     const char* const* skins = skin_name;
@@ -275,12 +280,12 @@ void camouflage(const char* name) {
     const bool by_table = !world_load_in_turn && camo_bytes(&cb);
     // Each skin is read, painted and then made a texture, in one upload.
     for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) {
-        const int t = 205 + k;
+        const int t = TEX_SKIN_FIRST + k;
         char skin[500];
         C_to_C(skins[k], skin);
         auto t0 = std::chrono::steady_clock::now();
         BmpFault fault;
-        const int read = BMP_read_texels_or_stand_in(t, -104, skin, &dx, &dy, &fault);
+        const int read = BMP_read_texels_or_stand_in(t, BMP_FILTER_PLAIN, skin, &dx, &dy, &fault);
         world_texture_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (by_table) paint_skin_by_table(cb, scratch_array, dx, dy);
         else world_camo_paint_skin(scratch_array, dx, dy);
@@ -322,7 +327,7 @@ void world_camo_paint_skin(unsigned char* rgb, int dx, int dy) {
 
 void get_sky_colors(char* path) {
     int dx = 0, dy = 0;
-    world_texbmp(-101, 0, -104, path, &dx, &dy);
+    world_texbmp(BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, path, &dx, &dy);
     world_sample_sky();
 }
 

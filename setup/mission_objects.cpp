@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
@@ -154,7 +155,7 @@ int load_texture(const char* word, int filter, const char* path) {
     char name[500];
     C_plus_C("t_objects:", word, name);
     int dx = 0, dy = 0;
-    world_texbmp(-100, id, filter, name, &dx, &dy);
+    world_texbmp(BMP_TO_TEXTURE, id, filter, name, &dx, &dy);
     const size_t n = strnlen(word, 39);
     memcpy(objtex_name[objtex_count], word, n);
     objtex_name[objtex_count][n] = 0;
@@ -281,7 +282,8 @@ int parse_object(Reader& sc, int o, const char* path) {
                 if (strcmp(words[k], "0") != 0) ids[k] = known_texture(words[k]);
             for (int k = 0; k < 3; ++k)
                 if (strcmp(words[k], "0") != 0 && ids[k] == 0) {
-                    ids[k] = load_texture(words[k], k < 2 ? -105 : -109, path);
+                    ids[k] = load_texture(words[k], k < 2 ? BMP_FILTER_MIPMAPPED : BMP_FILTER_BRIGHTNESS_MIPMAPPED,
+                                          path);
                     if (!ids[k]) return 0;
                 }
             for (int k = 0; k < 3; ++k) strip_tex[g][k] = ids[k];
@@ -417,7 +419,8 @@ void world_read_object_texts() {
                 words.push_back(word);
                 char name[500];
                 C_plus_C("t_objects:", word.c_str(), name);
-                bmp_read_ahead(OBJTEX_BASE + int(words.size()) - 1, k < 2 ? -105 : -109, name, true);
+                const int filter = k < 2 ? BMP_FILTER_MIPMAPPED : BMP_FILTER_BRIGHTNESS_MIPMAPPED;
+                bmp_read_ahead(OBJTEX_BASE + int(words.size()) - 1, filter, name, true);
             }
         }
     }

@@ -104,10 +104,10 @@ bool quick_choice_restore() {
 
 void quick_choice_forget() { have_kept = false; }
 
-void quick_choice_path(const char* gen_path, char* out, size_t cap) {
+void quick_choice_path(const char* prefs_path, char* out, size_t cap) {
     if (cap == 0) return;
     char dir[500];
-    C_to_C(gen_path, dir);
+    C_to_C(prefs_path, dir);
     size_t cut = 0;
     for (size_t k = 0; dir[k]; ++k)
         if (dir[k] == '/' || dir[k] == ':' || dir[k] == '\\') cut = k + 1;

@@ -19,8 +19,8 @@ bool quick_choice_restore();
 // Forgets what was kept (tests).
 void quick_choice_forget();
 
-// The file beside the general preferences at gen_path.
-void quick_choice_path(const char* gen_path, char* out, size_t cap);
+// The file beside the general preferences at prefs_path.
+void quick_choice_path(const char* prefs_path, char* out, size_t cap);
 // Writes the kept choices (nothing when none were kept); 1 when the file was written.
 int quick_choice_write(const char* path);
 // Reads choices written by an earlier run: 1 when they were taken, 0 when the file is missing or

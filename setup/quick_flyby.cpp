@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "setup/quickprefs.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -81,7 +82,7 @@ float quick_fleet_mass()
 
 int quick_fleet_colour(float mass, float cap)
 {
-    return mass > cap ? 72 : 85;
+    return mass > cap ? COL_LIGHT_RED : COL_YELLOW;
 }
 
 const char* quick_fleet_warning(float mass, float cap)

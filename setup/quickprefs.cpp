@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "records/net_records.h"
@@ -47,8 +48,8 @@ static void draw_fleet_rows(int game_type)
     const int classes = game_type == GAME_ONLINE ? CLASS_TITANIC : NUM_HUMAN_CLASSES;  // the human classes, no Titanic online
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
-        OGL_string(0, x - 8.0f, 695, "WING  : ", 9999, 103);
-        OGL_number(0, x + 22.0f, 695, (float)(i + 1), 1, 0, 0, 103);
+        OGL_string(COL_WHITE, x - 8.0f, 695, "WING  : ", TEXT_NO_WRAP, CHARSET_LABEL);
+        OGL_number(COL_WHITE, x + 22.0f, 695, (float)(i + 1), 1, 0, 0, CHARSET_LABEL);
         int clicked = BTN_is_int(x, 680, &ata2[i].type, NO_CLASS, "|none", help);
         for (int c = 0; c < classes; c++)
             clicked |= BTN_is_int(x, 660.0f - 20.0f * (float)c, &ata2[i].type, c, k_class_labels[c], help);
@@ -112,12 +113,12 @@ static void draw_fleet_mass()
     const float m = quick_fleet_mass();
     const float cap = sta1.max_flt_ton;
     const int col = quick_fleet_colour(m, cap);
-    OGL_string(col, 60, 110, "APPROX TOTAL FLEET MASS:          kg", 9999, 104);
-    OGL_number(col, 216, 110, m, 7, 0, 0, 104);
-    OGL_string(col, 60, 100, "MAX ALLOWABLE FLEET MASS:         kg", 9999, 104);
-    OGL_number(col, 216, 100, cap, 7, 0, 0, 104);
+    OGL_string(col, 60, 110, "APPROX TOTAL FLEET MASS:          kg", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(col, 216, 110, m, 7, 0, 0, CHARSET_TEXT);
+    OGL_string(col, 60, 100, "MAX ALLOWABLE FLEET MASS:         kg", TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_number(col, 216, 100, cap, 7, 0, 0, CHARSET_TEXT);
     const char* warning = quick_fleet_warning(m, cap);
-    if (warning[0]) OGL_string(54, 60, 90, warning, 550, 104);
+    if (warning[0]) OGL_string(COL_PULSE_GREEN, 60, 90, warning, 550, CHARSET_TEXT);
 }
 
 void handle_quickprefs()
@@ -156,7 +157,7 @@ void handle_quickprefs()
     if (have_planet) {
         quick_tour_step(&quick_tour, mnw.prd);
         plot_scn();
-        OGL_string(66, 60, 390, sta2.mis_string, 434, 104);
+        OGL_string(COL_HUD_GREEN, 60, 390, sta2.mis_string, 434, CHARSET_TEXT);
     }
 
     if (game_type == GAME_TWO_MACHINE) draw_fleet_mass();

@@ -32,7 +32,7 @@ int quick_planet_entry(int count, int* index);
 
 // Estimated fleet mass: 0.99 of the allowed mass of every ATAW on the player's team.
 float quick_fleet_mass();
-// Colour of the two mass lines: 72 over the cap, else 85.
+// Colour of the two mass lines: COL_LIGHT_RED over the cap, else COL_YELLOW.
 int quick_fleet_colour(float mass, float cap);
 // The warning under them, or "" when the fleet is near the cap.
 const char* quick_fleet_warning(float mass, float cap);

@@ -137,7 +137,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 label = "Accept";
             } else {
                 for (int k = 0; k < 4; k++)
-                    OGL_string(0, ALERT_TEXT_X, alert_line_y(line, k), line[k], mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT, 103);
+                    OGL_string(COL_WHITE, ALERT_TEXT_X, alert_line_y(line, k), line[k],
+                               mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT, CHARSET_LABEL);
                 label = text_or(602, "OK");
             }
             int pressed = BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label);
@@ -181,7 +182,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
         app_C(prompt, " first?");
         OGL_plot_background();
         BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
-        OGL_string(0, 20, 85, prompt, mnw.win_dx - 40, 100);
+        OGL_string(COL_WHITE, 20, 85, prompt, mnw.win_dx - 40, CHARSET_PROMPT);
         // A run that ends by itself saves where it can, and elsewhere (where the prompt offers to
         // stay) goes on without saving.
         const int auto_answer = test_auto_press(test_passes);

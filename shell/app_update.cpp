@@ -11,6 +11,7 @@
 #include "campaign/campaign_services.h"
 #include "gfx/texture_load.h"
 #include "gfx/widgets.h"
+#include "gfx/texture_ids.h"
 #include "records/net_records.h"
 #include "lobby/lobby_screens.h"
 #include "net/net_services.h"
@@ -218,7 +219,7 @@ void load_fixed(const fixed_tex* texes, int n) {
     char name[STR_LEN];
     for (int k = 0; k < n; ++k) {
         C_to_C(texes[k].name, name);
-        OGL_texbmp(-100, texes[k].id, texes[k].filter, name, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, texes[k].id, texes[k].filter, name, &dx, &dy);
     }
 }
 
@@ -231,28 +232,35 @@ void load_texes() {
 
 void load_battle_texes() {
     static const fixed_tex texes[] = {
-        {215, "t_ataws:11-alien", -104},       {216, "t_ataws:rank", -104},
-        {224, "t_objects:lander", -104},       {225, "t_overlay:jetflame", -107},
-        {226, "t_overlay:static", -107},       {227, "t_overlay:windamage", -107},
-        {228, "t_weapons:weapon_alpha", -107}, {229, "t_weapons:weapon_cases", -104},
-        {230, "t_weapons:weapon_hits", -107},  {231, "t_weapons:weapon_solid", -104},
+        {TEX_ALIEN_SKIN, "t_ataws:11-alien", BMP_FILTER_PLAIN},
+        {TEX_RANK, "t_ataws:rank", BMP_FILTER_PLAIN},
+        {TEX_LANDER, "t_objects:lander", BMP_FILTER_PLAIN},
+        {TEX_JET_FLAME, "t_overlay:jetflame", BMP_FILTER_BRIGHTNESS},
+        {TEX_STATIC, "t_overlay:static", BMP_FILTER_BRIGHTNESS},
+        {TEX_WINDOW_DAMAGE, "t_overlay:windamage", BMP_FILTER_BRIGHTNESS},
+        {TEX_WEAPON_ALPHA, "t_weapons:weapon_alpha", BMP_FILTER_BRIGHTNESS},
+        {TEX_WEAPON_CASES, "t_weapons:weapon_cases", BMP_FILTER_PLAIN},
+        {TEX_WEAPON_HITS, "t_weapons:weapon_hits", BMP_FILTER_BRIGHTNESS},
+        {TEX_WEAPON_SOLID, "t_weapons:weapon_solid", BMP_FILTER_PLAIN},
     };
     load_fixed(texes, int(sizeof texes / sizeof texes[0]));
 }
 
 void load_galaxy_texes() {
     static const fixed_tex texes[] = {
-        {222, "t_galaxy:planets", -104}, {223, "t_galaxy:markers", -107}, {221, "t_galaxy:galaxy1", -104},
+        {TEX_GALAXY_PLANETS, "t_galaxy:planets", BMP_FILTER_PLAIN},
+        {TEX_GALAXY_MARKERS, "t_galaxy:markers", BMP_FILTER_BRIGHTNESS},
+        {TEX_GALAXY_BACKDROP, "t_galaxy:galaxy1", BMP_FILTER_PLAIN},
     };
     load_fixed(texes, int(sizeof texes / sizeof texes[0]));
     int dx, dy;
     char name[STR_LEN];
     if (fltrand(0, 1) < 0.4f) {
         C_to_C("t_galaxy:galaxy2", name);
-        OGL_texbmp(-100, 221, -104, name, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_GALAXY_BACKDROP, BMP_FILTER_PLAIN, name, &dx, &dy);
     }
     if (fltrand(0, 1) < 0.4f) {
         C_to_C("t_galaxy:galaxy3", name);
-        OGL_texbmp(-100, 221, -104, name, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_GALAXY_BACKDROP, BMP_FILTER_PLAIN, name, &dx, &dy);
     }
 }

@@ -17,6 +17,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "shell/alert_box.h"
@@ -77,8 +78,9 @@ void draw_help_tip() {
     float x, y, w, h;
     if (!MACIBM_help_tip_box(&x, &y, &w, &h)) return;
     BTN_frame2(6, x - 10, y - 10, w + 20, h + 20, "");
-    OGL_string(66, x + 3, y + h - 10, mnw.help_message, w - 6, 104);
-    OGL_string(66, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.", w - 6, 104);
+    OGL_string(COL_HUD_GREEN, x + 3, y + h - 10, mnw.help_message, w - 6, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.",
+               w - 6, CHARSET_TEXT);
 }
 
 void draw_own_pointer() {
@@ -86,7 +88,8 @@ void draw_own_pointer() {
     const atlas::Piece& p = atlas::piece(atlas::POINTER);
     const float k = 1.0f / atlas::SIZE;
     const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
-    OGL_2dquad(300, 61, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1,
+               6, 9);
 }
 
 }  // namespace

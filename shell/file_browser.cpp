@@ -39,7 +39,7 @@ void draw_staircase() {
         memcpy(name, wrk_path + start, len);
         name[len] = 0;
         ++k;
-        OGL_string(85, 15.0f + 10 * k, 420.0f - 10 * k, name, 9999, 104);
+        OGL_string(COL_YELLOW, 15.0f + 10 * k, 420.0f - 10 * k, name, TEXT_NO_WRAP, CHARSET_TEXT);
         start = end + 1;
     }
 }
@@ -57,10 +57,10 @@ int browser_pass(Browser& b) {
     if (save) {
         g_cs_input[30] = 0;
         const float n = float(strlen(g_cs_input));
-        OGL_line(55, 1.0f, 6 * n + 21, 16, 6 * n + 26, 16);
-        OGL_string(66, 20, 17, g_cs_input, 510, 104);
+        OGL_line(COL_PULSE_GREEN_FAST, 1.0f, 6 * n + 21, 16, 6 * n + 26, 16);
+        OGL_string(COL_HUD_GREEN, 20, 17, g_cs_input, 510, CHARSET_TEXT);
     } else if (count > 0) {
-        OGL_string(66, 20, 17, g_name[b.file_selected], 510, 104);
+        OGL_string(COL_HUD_GREEN, 20, 17, g_name[b.file_selected], 510, CHARSET_TEXT);
     }
     draw_staircase();
 

@@ -8,6 +8,7 @@
 
 #include "battle/battle_services.h"
 #include "campaign/campaign_services.h"
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "setup/init_ataw.h"
@@ -270,9 +271,12 @@ void handle_intro() {
     handle_mission();
 
     BTN_frame2(5, 38, 48, 948, 160, "");
-    OGL_string(66, 50, 190, "Visit the Quarrant web site for information about the game and for new versions.",
-               9999, 104);
-    OGL_string(66, 50, 70, "Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 9999,
-               104);
-    OGL_string(66, 50, 60, "that a walking battle group was sworn to hold against all comers.", 9999, 104);
+    OGL_string(COL_HUD_GREEN, 50, 190,
+               "Visit the Quarrant web site for information about the game and for new versions.",
+               TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 50, 70,
+               "Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it",
+               TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 50, 60, "that a walking battle group was sworn to hold against all comers.",
+               TEXT_NO_WRAP, CHARSET_TEXT);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "shell/menu_bar.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
@@ -92,7 +93,7 @@ void MACIBM_setupforlang(int hard_reset) {
         char sheet[STR_LEN];
         C_plus_C(men_path, "Korean:menu_text", sheet);
         int dx, dy;
-        OGL_texbmp(-100, 301, -106, sheet, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_DOUBLE_BYTE_FONT, BMP_FILTER_KEYED, sheet, &dx, &dy);
     }
     MACIBM_read_menus("Quarrant.txt");
 

@@ -8,6 +8,7 @@
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "gfx/texture_load.h"
+#include "gfx/texture_ids.h"
 #include "shell/window.h"
 #include "shell/language.h"
 #include "records/shell_records.h"
@@ -224,7 +225,7 @@ void atlas_icon(float x1, float y1, float x2, float y2, atlas::PieceId id, int c
     const atlas::Piece& p = atlas::piece(id);
     const float k = 1.0f / atlas::SIZE;
     const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
-    OGL_2dquad(300, col, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, col, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 6, 9);
 }
 
 }  // namespace
@@ -235,7 +236,8 @@ void MACIBM_draw_menus() {
         BTN_frame1(4, 512, 759 + mnw.yoff, 1024);
         for (int m = 0; m < MENU_MAX; ++m)
             if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
-                OGL_string(5, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], 9999, kor ? 102 : 101);
+                OGL_string(COL_LIGHT_GREY, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], TEXT_NO_WRAP,
+                           kor ? CHARSET_DOUBLE_BYTE : CHARSET_MENU);
     }
     int m = mnw.menu_up;
     if (m < 0 || m >= MENU_MAX) return;
@@ -245,42 +247,46 @@ void MACIBM_draw_menus() {
         if (selectable(mnw.item_name[m][i]) &&
             fltbox(mnw.mx, mnw.my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i] - 1))
             hovered = i;
-    OGL_fillrect(38, 1, m_x1, m_y1, m_x2 - m_x1, m_y2 - m_y1);
+    OGL_fillrect(COL_STEEL, 1, m_x1, m_y1, m_x2 - m_x1, m_y2 - m_y1);
     if (hovered >= 0)
-        OGL_fillrect(36, 1, mnw.itemx1[m][hovered], mnw.itemy1[m][hovered],
+        OGL_fillrect(COL_STEEL_LIGHT, 1, mnw.itemx1[m][hovered], mnw.itemy1[m][hovered],
                      mnw.itemx2[m][hovered] - mnw.itemx1[m][hovered], mnw.itemy2[m][hovered] - mnw.itemy1[m][hovered]);
-    OGL_line(37, 1, m_x1, m_y1 - 1, m_x1, m_y2);
-    OGL_line(37, 1, m_x1, m_y2, m_x2, m_y2);
-    OGL_line(39, 1, m_x2, m_y1 - 1, m_x2, m_y2);
-    OGL_line(39, 1, m_x1, m_y1 - 1, m_x2, m_y1 - 1);
+    OGL_line(COL_STEEL_HIGHLIGHT, 1, m_x1, m_y1 - 1, m_x1, m_y2);
+    OGL_line(COL_STEEL_HIGHLIGHT, 1, m_x1, m_y2, m_x2, m_y2);
+    OGL_line(COL_STEEL_SHADOW, 1, m_x2, m_y1 - 1, m_x2, m_y2);
+    OGL_line(COL_STEEL_SHADOW, 1, m_x1, m_y1 - 1, m_x2, m_y1 - 1);
 
     int prev = -1;
     for (int i = 0; i < MENU_ITEMS; ++i) {
         const char* name = mnw.item_name[m][i];
         if (!name[0]) continue;
         if (prev >= 0 && mnw.itemx1[m][i] != mnw.itemx1[m][prev]) {
-            OGL_line(39, 1, mnw.itemx1[m][i] - 1, m_y1 - 1, mnw.itemx1[m][i] - 1, m_y2);
-            OGL_line(37, 1, mnw.itemx1[m][i], m_y1 - 1, mnw.itemx1[m][i], m_y2);
+            OGL_line(COL_STEEL_SHADOW, 1, mnw.itemx1[m][i] - 1, m_y1 - 1, mnw.itemx1[m][i] - 1, m_y2);
+            OGL_line(COL_STEEL_HIGHLIGHT, 1, mnw.itemx1[m][i], m_y1 - 1, mnw.itemx1[m][i], m_y2);
         }
         prev = i;
         if (name[0] == '-') {
-            OGL_line(39, 1, mnw.itemx1[m][i], mnw.itemy1[m][i] + 1, mnw.itemx2[m][i] - 1, mnw.itemy1[m][i] + 1);
-            OGL_line(37, 1, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i] - 1, mnw.itemy1[m][i]);
+            OGL_line(COL_STEEL_SHADOW, 1, mnw.itemx1[m][i], mnw.itemy1[m][i] + 1, mnw.itemx2[m][i] - 1,
+                     mnw.itemy1[m][i] + 1);
+            OGL_line(COL_STEEL_HIGHLIGHT, 1, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i] - 1,
+                     mnw.itemy1[m][i]);
             continue;
         }
         if (name[0] == '=') continue;
-        OGL_string(i == hovered ? 0 : 5, mnw.itemx1[m][i] + 18, mnw.itemy1[m][i] + (kor ? 3 : 2), name, 9999,
-                   mnw.is_korean[m][i] ? 102 : 101);
+        OGL_string(i == hovered ? COL_WHITE : COL_LIGHT_GREY, mnw.itemx1[m][i] + 18,
+                   mnw.itemy1[m][i] + (kor ? 3 : 2), name, TEXT_NO_WRAP,
+                   mnw.is_korean[m][i] ? CHARSET_DOUBLE_BYTE : CHARSET_MENU);
         int code = mnw.item_code[m][i];
         if (code == CMD_HELP_ON || code == CMD_HELP_OFF) {
             int on = code == CMD_HELP_ON ? set.galaxy_help_up : !set.galaxy_help_up;
             float cx = mnw.itemx1[m][i] + 8, cy = mnw.itemy1[m][i] + 6;
-            atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_BOX, 0);
-            if (on) atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_TICK, 61);
+            atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_BOX, COL_WHITE);
+            if (on) atlas_icon(cx - 11, cy - 11, cx + 11, cy + 11, atlas::MENU_TICK, COL_UNLIT_WHITE);
         }
     }
     for (int s = 0; s < MENU_MAX; ++s) {
         if (!mnw.menu_name[s][0] || mnw.menu_prnt[s] != m) continue;
-        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17, atlas::SUBMENU_ARROW, 0);
+        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17,
+                   atlas::SUBMENU_ARROW, COL_WHITE);
     }
 }

@@ -10,6 +10,7 @@
 #include "gfx/gl_setup.h"
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "net/net_services.h"
 #include "campaign/campaign_services.h"
 #include "platform/platform.h"
@@ -164,10 +165,10 @@ bool water_loaded = false;
 // The sixteen pictures of the sea's swell.
 void load_water_texes() {
     int dx = 0, dy = 0;
-    for (int k = 1; k <= 16; k++) {
+    for (int k = 1; k <= TEX_SEA_COUNT; k++) {
         char name[500];
         snprintf(name, sizeof name, "t_water:sea%02d", k);
-        OGL_texbmp(-100, 169 + k, -105, name, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_SEA_FIRST - 1 + k, BMP_FILTER_MIPMAPPED, name, &dx, &dy);
     }
     water_loaded = true;
 }
@@ -187,7 +188,7 @@ bool world_has_water() {
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < GRID_N; ++j) {
             const int t = landuse_to_tex(landuse[i][j]);
-            if (t >= 0 && t < 49 && con.tex_is_water[t]) return true;
+            if (t >= 0 && t < LAND_TEX_SLOTS && con.tex_is_water[t]) return true;
         }
     return false;
 }
@@ -282,7 +283,7 @@ void MACIBM_init() {
 
     int dx = 0, dy = 0;
     char atlas[500] = "general_interface";
-    OGL_texbmp(-100, 300, -106, atlas, &dx, &dy);
+    OGL_texbmp(BMP_TO_TEXTURE, TEX_INTERFACE_ATLAS, BMP_FILTER_KEYED, atlas, &dx, &dy);
     // Without the real atlas (the resources folder missing: a small checkerboard stands in) the
     // game's own alert box has no readable letters: alerts keep the system's message box.
     if (dx < 512 || dy < 512) ogl_ready = 0;

@@ -234,9 +234,9 @@ int SAVED_remove_stale_temporaries(const char* folder) {
     struct walk { std::string dir; int removed = 0; } w{dir};
     if (!w.dir.empty() && w.dir.back() != '/') w.dir += '/';
     plat_list_folder(w.dir.c_str(), [](const char* name, int is_folder, void* ctx) {
-        auto* w = static_cast<walk*>(ctx);
+        auto* sweep = static_cast<walk*>(ctx);
         if (is_folder || !is_save_temporary(name)) return 1;
-        const std::string full = w->dir + name;
+        const std::string full = sweep->dir + name;
         if (plat_file_kind(full.c_str()) != PLAT_FILE_REGULAR) return 1;
         // Only a save's own temporary file: empty, or beginning as a saved game does.
         unsigned char head[HEADER_BYTES] = {}, want[HEADER_BYTES];
@@ -247,7 +247,7 @@ int SAVED_remove_stale_temporaries(const char* folder) {
         const size_t n = fread(head, 1, HEADER_BYTES, f);
         fclose(f);
         if (memcmp(head, want, n) != 0) return 1;
-        if (remove(full.c_str()) == 0) ++w->removed;
+        if (remove(full.c_str()) == 0) ++sweep->removed;
         return 1;
     }, &w);
     return w.removed;
@@ -293,8 +293,8 @@ int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
     }
     // The names first: the folder is not changed while it is being read.
     plat_list_folder(w.from.c_str(), [](const char* name, int is_folder, void* ctx) {
-        auto* w = static_cast<walk*>(ctx);
-        if (!is_folder && is_saved_game_file(w->from + name)) w->names.push_back(name);
+        auto* listing = static_cast<walk*>(ctx);
+        if (!is_folder && is_saved_game_file(listing->from + name)) listing->names.push_back(name);
         return 1;
     }, &w);
     std::sort(w.names.begin(), w.names.end());

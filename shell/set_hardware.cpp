@@ -3,6 +3,7 @@
 
 
 #include "gfx/gl_setup.h"
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/text.h"
 #include "net/net_services.h"
@@ -34,8 +35,8 @@ void handle_hardware() {
     const float hi_x = float(intlim(max_w, 1024, 9999)), hi_y = float(intlim(max_h, 768, 9999));
     mnw.xres_req = fltlim(mnw.xres_req, 1024, hi_x);
     mnw.yres_req = fltlim(mnw.yres_req, 768, hi_y);
-    BTN_float_range(66, 112, 678, &mnw.xres_req, 4, 0, 1024, hi_x, "screen res|x", res_help);
-    BTN_float_range(66, 175, 678, &mnw.yres_req, 4, 0, 768, hi_y, "", res_help);
+    BTN_float_range(COL_HUD_GREEN, 112, 678, &mnw.xres_req, 4, 0, 1024, hi_x, "screen res|x", res_help);
+    BTN_float_range(COL_HUD_GREEN, 175, 678, &mnw.yres_req, 4, 0, 768, hi_y, "", res_help);
     int depth = mnw.cres_req == 32 ? 1 : 0;
     BTN_textlist(254, 678, &depth, "16-bit|32-bit",
                  "|video cards with only 8 meg of VRAM should stick with 1024x768, 16-bit color. people with more VRAM can try 32-bit or higher res.",
@@ -48,13 +49,13 @@ void handle_hardware() {
         load_texes();
         prep_border_texes();
     }
-    OGL_string(67, 50, 560, "Open-GL Vendor:", 440, 104);
-    OGL_string(86, 50, 550, "Open-GL Renderer:", 440, 104);
-    OGL_string(86, 50, 530, "VRAM required at current settings:        meg", 440, 104);
-    OGL_string(66, 200, 560, OGL_driver_text(OGL_TEXT_VENDOR), 440, 104);
-    OGL_string(85, 200, 550, OGL_driver_text(OGL_TEXT_RENDERER), 440, 104);
-    OGL_string(85, 400, 550, OGL_driver_text(OGL_TEXT_VERSION), 440, 104);
-    OGL_number(85, 267, 530, return_vram(), 5, 2, 0, 104);
+    OGL_string(COL_HUD_GREEN_80, 50, 560, "Open-GL Vendor:", 440, CHARSET_TEXT);
+    OGL_string(COL_PURE_YELLOW, 50, 550, "Open-GL Renderer:", 440, CHARSET_TEXT);
+    OGL_string(COL_PURE_YELLOW, 50, 530, "VRAM required at current settings:        meg", 440, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 200, 560, OGL_driver_text(OGL_TEXT_VENDOR), 440, CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 200, 550, OGL_driver_text(OGL_TEXT_RENDERER), 440, CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 400, 550, OGL_driver_text(OGL_TEXT_VERSION), 440, CHARSET_TEXT);
+    OGL_number(COL_YELLOW, 267, 530, return_vram(), 5, 2, 0, CHARSET_TEXT);
     if (mnw.puff1) {
         close_hardware_out(0);
         init_hardware_out();

@@ -10,6 +10,7 @@
 #include "gfx/atlas_layout.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "shell/event_pass.h"
 #include "shell/language.h"
@@ -117,15 +118,16 @@ void MACIBM_showinit(const char* init_string) {
     }
     float ox = -mnw.win_x, oy = -mnw.win_y;
     BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");
-    OGL_string(85, 22 + ox, 215 + oy, k_product_line, 280, 104);
-    OGL_string(85, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280, 104);
-    OGL_string(62, 22 + ox, 165 + oy,
+    OGL_string(COL_YELLOW, 22 + ox, 215 + oy, k_product_line, 280, CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280,
+               CHARSET_TEXT);
+    OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 165 + oy,
                "Don't know which joystick to get? Ask your dealer for one your system supports. "
                "(Joystick optional... click the mouse in the windscreen if you have no joystick)",
-               280, 104);
-    OGL_string(62, 22 + ox, 115 + oy,
+               280, CHARSET_TEXT);
+    OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 115 + oy,
                "Don't know which 3-D card to get? Any card with current OpenGL drivers from its maker will do.",
-               280, 104);
+               280, CHARSET_TEXT);
 
     for (int i = 0; i <= 100; i++) {
         float x = 12 + 10.0f * i + ox, y = 15 + oy;
@@ -147,14 +149,14 @@ void MACIBM_showinit(const char* init_string) {
                 float s = q == 0 ? s1 : s2;
                 float alp = q == 0 ? a1 : 1 - a1;
                 float sa = (s - 4) / atlas::SIZE, sb = (s + 4) / atlas::SIZE;
-                OGL_2dquad(300, 61, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4, y + 11, sb, t2,
-                           x + 4, y - 11, sb, t1, 1, 6, 8);
+                OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4,
+                           y + 11, sb, t2, x + 4, y - 11, sb, t1, 1, 6, 8);
             }
         }
     }
     counter_active++;
 
-    OGL_string(66, 22 + ox, 65 + oy, init_string, 280, 104);
+    OGL_string(COL_HUD_GREEN, 22 + ox, 65 + oy, init_string, 280, CHARSET_TEXT);
     OGL_sbuf();
     to_array = saved_to_array;
 }

@@ -35,8 +35,8 @@ int takeit(const char* name, int file_type, int is_folder) {
 }
 
 int GetDirItems(int file_type) {
-    size_t wl = strlen(wrk_path);
-    if (wl == 0 || !is_separator(wrk_path[wl - 1])) {
+    size_t wrk_len = strlen(wrk_path);
+    if (wrk_len == 0 || !is_separator(wrk_path[wrk_len - 1])) {
         util_alert(0, "Working path does not appear to be a directory!",
                    "This is not consistent with my labelling practices!",
                    "I need to end all paths with the directory indicator!",
@@ -44,13 +44,13 @@ int GetDirItems(int file_type) {
         return 0;
     }
     char folder[500];
-    memcpy(folder, wrk_path, wl + 1);
+    memcpy(folder, wrk_path, wrk_len + 1);
     set_dir_chars(folder);
 
     // Entries in the order the file system reports them; names of 40 characters or more are cut
     // in the name slot while the path keeps the real name.  Entries whose path would not fit the
     // 500-byte path slot cannot be named and are skipped.
-    struct listing { size_t wl; int file_type; int count; } l{wl, file_type, 0};
+    struct listing { size_t wl; int file_type; int count; } state{wrk_len, file_type, 0};
     plat_list_folder(folder, [](const char* name, int is_folder, void* ctx) {
         auto& l = *static_cast<listing*>(ctx);
         const size_t wl = l.wl;
@@ -72,8 +72,8 @@ int GetDirItems(int file_type) {
         }
         g_is_folder[count] = char(folder_bit);
         return ++l.count < DIR_MAX_ITEMS ? 1 : 0;
-    }, &l);
-    const int count = l.count;
+    }, &state);
+    const int count = state.count;
 
     // One stable sort by byte order per listing: the same order an exchange of adjacent pairs
     // whose first name compares greater would reach.

@@ -35,7 +35,7 @@ std::vector<uint8_t> make_bmp(int32_t w, int32_t h, const Pixel& pixel, int bits
     int row = (aw * 3 + 3) / 4 * 4;
     const int at = 14 + info + gap;
     std::vector<uint8_t> f(size_t(at) + size_t(row) * ah, 0);
-    auto put32 = [&](int at, int32_t v) { for (int k = 0; k < 4; ++k) f[at + k] = uint8_t(uint32_t(v) >> (8 * k)); };
+    auto put32 = [&](int pos, int32_t v) { for (int k = 0; k < 4; ++k) f[pos + k] = uint8_t(uint32_t(v) >> (8 * k)); };
     f[0] = uint8_t(sig[0]), f[1] = uint8_t(sig[1]);
     put32(2, int32_t(f.size()));
     put32(10, at);
@@ -81,6 +81,11 @@ struct TempDir {
     }
 };
 
+// How a file is read: the loader's mode, the id (or canvas texel) and the filter.
+struct Read {
+    int type, index, filter;
+};
+
 // Loads a file the way the game does; returns the first alert line ("" when none).
 std::string load(const std::string& file, int type, int index, int filter, int* dx, int* dy, int* ret = nullptr) {
     Alerts a;
@@ -120,62 +125,67 @@ TEST_F(BmpFiles, GoodAndBadFiles) {
         const char* name;
         std::vector<uint8_t> data;
         size_t keep;
-        int type, index, filter;
+        Read how;
         const char* alert;
         int dx, dy;
     };
     const size_t all = size_t(-1);
+    // how most cases are read: as a plain texture of the test's own, or onto the canvas's corner
+    const Read texture = {BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN}, canvas = {BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN};
+    const Read land = {BMP_TO_TEXTURE, TEX_LAND + 5, BMP_FILTER_PLAIN};
     const Case cases[] = {
-        {"good", make_bmp(4, 4, pattern), all, -100, 400, -104, "", 4, 4},
-        {"good_canvas", make_bmp(5, 3, pattern), all, -101, 0, -104, "", 5, 3},
-        {"signature", make_bmp(4, 4, pattern, 24, 0, "BX"), all, -100, 400, -104,
+        {"good", make_bmp(4, 4, pattern), all, texture, "", 4, 4},
+        {"good_canvas", make_bmp(5, 3, pattern), all, canvas, "", 5, 3},
+        {"signature", make_bmp(4, 4, pattern, 24, 0, "BX"), all, texture,
          "Trying to read a texture bitmap that is not a bitmap", -1, -1},
-        {"wide", make_bmp(1025, 1, pattern), all, -100, 400, -104, "Bitmap too wide! (max is 1024)", -1, -1},
-        {"tall", make_bmp(1, 1025, pattern), all, -100, 400, -104, "Bitmap too tall! (max is 1024)", -1, -1},
-        {"depth8", make_bmp(4, 4, pattern, 8), all, -100, 400, -104, "Wrong bitmap color depth for texture!", -1, -1},
-        {"depth32", make_bmp(4, 4, pattern, 32), all, -100, 400, -104, "Wrong bitmap color depth for texture!", -1, -1},
-        {"rle", make_bmp(4, 4, pattern, 24, 1), all, -100, 400, -104, "Bitmap is compressed!", -1, -1},
-        {"zero_width", make_bmp(0, 4, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
-        {"zero_height_canvas", make_bmp(4, 0, pattern), all, -101, 0, -104, SIZE_LINE, -1, -1},
-        {"negative_height", make_bmp(4, -4, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
-        {"most_negative", make_bmp(INT32_MIN, INT32_MIN, pattern), all, -100, 400, -104, SIZE_LINE, -1, -1},
-        {"short_header", make_bmp(4, 4, pattern), 40, -100, 400, -104, "File-scanning error!", -1, -1},
-        {"empty", {}, 0, -100, 400, -104, "Trying to read a texture bitmap that is not a bitmap", -1, -1},
-        {"short_pixels", make_bmp(4, 4, pattern), 54 + 20, -100, 400, -104, "Bitmap ends inside its pixels!", -1, -1},
-        {"short_rows", make_bmp(6, 5, pattern), 54 + 30, -101, 0, -104, "Bitmap ends inside its pixels!", -1, -1},
-        {"short_last_row", make_bmp(6, 5, pattern), 54 + 5 * 20 - 1, -100, 400, -104, "Bitmap ends inside its pixels!",
+        {"wide", make_bmp(1025, 1, pattern), all, texture, "Bitmap too wide! (max is 1024)", -1, -1},
+        {"tall", make_bmp(1, 1025, pattern), all, texture, "Bitmap too tall! (max is 1024)", -1, -1},
+        {"depth8", make_bmp(4, 4, pattern, 8), all, texture, "Wrong bitmap color depth for texture!", -1, -1},
+        {"depth32", make_bmp(4, 4, pattern, 32), all, texture, "Wrong bitmap color depth for texture!", -1, -1},
+        {"rle", make_bmp(4, 4, pattern, 24, 1), all, texture, "Bitmap is compressed!", -1, -1},
+        {"zero_width", make_bmp(0, 4, pattern), all, texture, SIZE_LINE, -1, -1},
+        {"zero_height_canvas", make_bmp(4, 0, pattern), all, canvas, SIZE_LINE, -1, -1},
+        {"negative_height", make_bmp(4, -4, pattern), all, texture, SIZE_LINE, -1, -1},
+        {"most_negative", make_bmp(INT32_MIN, INT32_MIN, pattern), all, texture, SIZE_LINE, -1, -1},
+        {"short_header", make_bmp(4, 4, pattern), 40, texture, "File-scanning error!", -1, -1},
+        {"empty", {}, 0, texture, "Trying to read a texture bitmap that is not a bitmap", -1, -1},
+        {"short_pixels", make_bmp(4, 4, pattern), 54 + 20, texture, "Bitmap ends inside its pixels!", -1, -1},
+        {"short_rows", make_bmp(6, 5, pattern), 54 + 30, canvas, "Bitmap ends inside its pixels!", -1, -1},
+        {"short_last_row", make_bmp(6, 5, pattern), 54 + 5 * 20 - 1, texture, "Bitmap ends inside its pixels!",
          -1, -1},
-        {"header_108", make_bmp(4, 4, pattern, 24, 0, "BM", 108), all, -100, 400, -104, "", 4, 4},
-        {"header_124_gap", make_bmp(6, 5, pattern, 24, 0, "BM", 124, 7), all, -101, 0, -104, "", 6, 5},
-        {"header_12", make_bmp(4, 4, pattern, 24, 0, "BM", 12), all, -100, 400, -104,
+        {"header_108", make_bmp(4, 4, pattern, 24, 0, "BM", 108), all, texture, "", 4, 4},
+        {"header_124_gap", make_bmp(6, 5, pattern, 24, 0, "BM", 124, 7), all, canvas, "", 6, 5},
+        {"header_12", make_bmp(4, 4, pattern, 24, 0, "BM", 12), all, texture,
          "Bitmap has the old 12-byte header!", -1, -1},
-        {"header_16", make_bmp(4, 4, pattern, 24, 0, "BM", 16), all, -100, 400, -104, "Bitmap header is too short!", -1,
+        {"header_16", make_bmp(4, 4, pattern, 24, 0, "BM", 16), all, texture, "Bitmap header is too short!", -1,
          -1},
-        {"pixels_in_header", with_pixels_at(make_bmp(4, 4, pattern), 40), all, -100, 400, -104,
+        {"pixels_in_header", with_pixels_at(make_bmp(4, 4, pattern), 40), all, texture,
          "Bitmap pixels start inside its header!", -1, -1},
         // the offset that fits the common 40-byte header lies inside a longer one
-        {"pixels_in_header_124", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 124), 54), all, -100, 400, -104,
+        {"pixels_in_header_124", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 124), 54), all, texture,
          "Bitmap pixels start inside its header!", -1, -1},
-        {"pixels_in_header_108", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 108), 14 + 107), all, -101, 0,
-         -104, "Bitmap pixels start inside its header!", -1, -1},
-        {"pixels_right_after_124", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 124), 14 + 124), all, -100,
-         400, -104, "", 4, 4},
-        {"pixels_past_end", with_pixels_at(make_bmp(4, 4, pattern), 1 << 30), all, -100, 400, -104,
+        {"pixels_in_header_108", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 108), 14 + 107), all, canvas,
+         "Bitmap pixels start inside its header!", -1, -1},
+        {"pixels_right_after_124", with_pixels_at(make_bmp(4, 4, pattern, 24, 0, "BM", 124), 14 + 124), all, texture,
+         "", 4, 4},
+        {"pixels_past_end", with_pixels_at(make_bmp(4, 4, pattern), 1 << 30), all, texture,
          "Bitmap ends inside its pixels!", -1, -1},
-        {"terrain_ok", make_bmp(512, 256, pattern), all, -100, 5, -104, "", 512, 256},
-        {"terrain_tall", make_bmp(256, 512, pattern), all, -100, 5, -104, "Wrong size terrain texture!", -1, -1},
-        {"terrain_ratio", make_bmp(768, 256, pattern), all, -100, 5, -104, "Wrong size terrain texture!", -1, -1},
-        {"not_pow2", make_bmp(6, 4, pattern), all, -100, 400, -104,
+        {"terrain_ok", make_bmp(512, 256, pattern), all, land, "", 512, 256},
+        {"terrain_tall", make_bmp(256, 512, pattern), all, land, "Wrong size terrain texture!", -1, -1},
+        {"terrain_ratio", make_bmp(768, 256, pattern), all, land, "Wrong size terrain texture!", -1, -1},
+        {"not_pow2", make_bmp(6, 4, pattern), all, texture,
          "OGL_load_tex: Trying to read a texture that is not a power of 2!", 6, 4},
-        {"bad_filter", make_bmp(4, 4, pattern), all, -100, 400, -103, "Bad filter type!", -1, -1},
-        {"canvas_edge", make_bmp(4, 4, pattern), all, -101, 1020 * 10000 + 1020, -104, "", 4, 4},
-        {"canvas_outside", make_bmp(4, 4, pattern), all, -101, 1023 * 10000 + 1023, -104,
+        {"bad_filter", make_bmp(4, 4, pattern), all, {BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN + 1},
+         "Bad filter type!", -1, -1},
+        {"canvas_edge", make_bmp(4, 4, pattern), all, {BMP_TO_CANVAS, 1020 * 10000 + 1020, BMP_FILTER_PLAIN},
+         "", 4, 4},
+        {"canvas_outside", make_bmp(4, 4, pattern), all, {BMP_TO_CANVAS, 1023 * 10000 + 1023, BMP_FILTER_PLAIN},
          "OGL_texbmp data out of bounds!", -1, -1},
     };
     for (const auto& c : cases) {
         std::string file = dir.write(std::string(c.name) + ".BMP", c.data, c.keep);
         int dx, dy;
-        std::string alert = load(file, c.type, c.index, c.filter, &dx, &dy);
+        std::string alert = load(file, c.how.type, c.how.index, c.how.filter, &dx, &dy);
         EXPECT_EQ(alert, c.alert) << c.name;
         EXPECT_EQ(dx, c.dx) << c.name;
         EXPECT_EQ(dy, c.dy) << c.name;
@@ -187,7 +197,7 @@ TEST_F(BmpFiles, PixelsArriveInOrderAndACutFileIsRefused) {
     auto data = make_bmp(6, 5, pattern);
     std::string file = dir.write("p.bmp", data, 54 + 20 * 2 + 5);  // rows of 20 bytes: two and a bit
     int dx, dy;
-    EXPECT_EQ(load(file, -101, 0, -104, &dx, &dy), cut);
+    EXPECT_EQ(load(file, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), cut);
     // what arrived is in place, and nothing stale stands where the rest is missing
     auto canvas = [](int x, int y) { return &scratch_array[4 * (1024 * y + x)]; };
     for (int x = 0; x < 6; ++x) {
@@ -199,7 +209,7 @@ TEST_F(BmpFiles, PixelsArriveInOrderAndACutFileIsRefused) {
     // texture mode: packed RGB rows at the image's width
     data = make_bmp(4, 2, pattern);
     file = dir.write("t.bmp", data, 54 + 12);  // the second row is missing
-    EXPECT_EQ(load(file, -100, 400, -104, &dx, &dy), cut);
+    EXPECT_EQ(load(file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy), cut);
     for (int x = 0; x < 4; ++x) {
         uint8_t want[3];
         pattern(x, 0, want);
@@ -218,7 +228,7 @@ TEST_F(BmpFiles, PixelsArriveInOrderAndACutFileIsRefused) {
     };
     for (const Case& c : cases) {
         file = dir.write(std::string(c.name) + ".bmp", make_bmp(c.w, c.h, pattern), c.keep);
-        EXPECT_EQ(load(file, -100, 400, -104, &dx, &dy), c.alert) << c.name;
+        EXPECT_EQ(load(file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy), c.alert) << c.name;
         EXPECT_EQ(dx, c.dx) << c.name;
         EXPECT_EQ(dy, c.dy) << c.name;
     }
@@ -243,7 +253,7 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
     ASSERT_EQ(std::system((im + " '" + ppm + "' -type TrueColor BMP3:'" + bmp + "'").c_str()), 0);
     memset(scratch_array, 0, 4 * 1024 * 8);
     int dx, dy;
-    EXPECT_EQ(load(bmp, -101, 0, -104, &dx, &dy), "");
+    EXPECT_EQ(load(bmp, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "");
     EXPECT_EQ(dx, w);
     EXPECT_EQ(dy, h);
     for (int y = 0; y < h; ++y)
@@ -275,8 +285,9 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
             ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);  // NOLINT(performance-inefficient-string-concatenation): a command a form
             for (int mode = 0; mode < 2; ++mode) {
                 memset(scratch_array, 0x5a, 4 * 1024 * 8);
-                if (mode == 0) EXPECT_EQ(load(out, -101, 0, -104, &dx, &dy), "") << form.name;
-                else if (src == wide) EXPECT_EQ(load(out, -100, 400, -104, &dx, &dy), "") << form.name;
+                if (mode == 0) EXPECT_EQ(load(out, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "") << form.name;
+                else if (src == wide) EXPECT_EQ(load(out, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy),
+                                                "") << form.name;
                 else continue;
                 texels[mode].emplace_back(scratch_array, scratch_array + 4 * 1024 * 8);
             }
@@ -304,23 +315,23 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
     }
     std::string old_form = dir.path + "old.bmp";
     ASSERT_EQ(std::system((im + " '" + ppm + "' -type TrueColor BMP2:'" + old_form + "'").c_str()), 0);
-    EXPECT_EQ(load(old_form, -101, 0, -104, &dx, &dy), "Bitmap has the old 12-byte header!");
+    EXPECT_EQ(load(old_form, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "Bitmap has the old 12-byte header!");
     // ImageMagick's palette and run-length forms are refused with their messages
     std::string pal = dir.path + "pal.bmp", rle = dir.path + "rle.bmp";
     ASSERT_EQ(std::system((im + " '" + ppm + "' -colors 4 -type Palette BMP3:'" + pal + "'").c_str()), 0);
     ASSERT_EQ(std::system((im + " '" + ppm + "' -colors 4 -type Palette -compress RLE BMP3:'" + rle + "'").c_str()), 0);
-    EXPECT_EQ(load(pal, -101, 0, -104, &dx, &dy), "Wrong bitmap color depth for texture!");
-    EXPECT_EQ(load(rle, -101, 0, -104, &dx, &dy), "Wrong bitmap color depth for texture!");
+    EXPECT_EQ(load(pal, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "Wrong bitmap color depth for texture!");
+    EXPECT_EQ(load(rle, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "Wrong bitmap color depth for texture!");
     // a 4 x 4 texture from ImageMagick
     std::string sq = dir.path + "sq.bmp";
     ASSERT_EQ(std::system((im + " -size 4x4 xc:'rgb(10,20,30)' -type TrueColor BMP3:'" + sq + "'").c_str()), 0);
-    EXPECT_EQ(load(sq, -100, 400, -104, &dx, &dy), "");
+    EXPECT_EQ(load(sq, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy), "");
     EXPECT_EQ(std::vector<int>(scratch_array, scratch_array + 3), (std::vector<int>{10, 20, 30}));
 }
 
 TEST_F(BmpFiles, MissingFiles) {
     int dx, dy, ret = -1;
-    EXPECT_EQ(load(dir.path + "none", -100, 400, -106, &dx, &dy, &ret), "");
+    EXPECT_EQ(load(dir.path + "none", BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_KEYED, &dx, &dy, &ret), "");
     EXPECT_EQ(ret, 0);
     EXPECT_EQ(dx, 16);
     EXPECT_EQ(dy, 16);
@@ -330,16 +341,16 @@ TEST_F(BmpFiles, MissingFiles) {
             int grey = (i + j) % 2 == 0 ? 100 : 200;
             EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{grey, grey, grey, 255}));
         }
-    EXPECT_EQ(load(dir.path + "none", -101, 0, -104, &dx, &dy), "Can't open bitmap!");
+    EXPECT_EQ(load(dir.path + "none", BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "Can't open bitmap!");
     // names relative to the bitmaps folder, with ':' separators and the extension added
     C_to_C("/nowhere/", app_path);
     C_plus_C(dir.path.c_str(), "sub:", bmp_path);
     mkdir((dir.path + "sub").c_str(), 0755);
     mkdir((dir.path + "sub/t_water").c_str(), 0755);
     dir.write("sub/t_water/sea01.BMP", make_bmp(4, 4, pattern));
-    EXPECT_EQ(load("t_water:sea01", -100, 170, -105, &dx, &dy, &ret), "");
+    EXPECT_EQ(load("t_water:sea01", BMP_TO_TEXTURE, TEX_SEA_FIRST, BMP_FILTER_MIPMAPPED, &dx, &dy, &ret), "");
     EXPECT_EQ(ret, 1);
-    EXPECT_EQ(load("t_water:sea01.BMP", -100, 170, -105, &dx, &dy, &ret), "");
+    EXPECT_EQ(load("t_water:sea01.BMP", BMP_TO_TEXTURE, TEX_SEA_FIRST, BMP_FILTER_MIPMAPPED, &dx, &dy, &ret), "");
     EXPECT_EQ(ret, 1);
 }
 
@@ -349,14 +360,22 @@ TEST_F(BmpFiles, ReductionFollowsTheTextureLevel) {
     std::string small = dir.write("small.bmp", make_bmp(4, 4, pattern));
     struct Case { std::string file; int index, tres, dx, dy; };
     const Case cases[] = {
-        {big, 400, 0, 64, 64},   {land, 0, 0, 32, 16},   {big, 305, 0, 1024, 1024}, {big, 50, 0, 1024, 1024},
-        {small, 400, 0, 1, 1},   {big, 400, 5, 1024, 1024}, {big, 400, 3, 512, 512}, {land, 0, 4, 512, 256},
-        {big, 133, 3, 1024, 1024}, {big, 134, 2, 512, 512}, {big, 1000, 1, 64, 64},
+        {big, TEX_TEST, 0, 64, 64},
+        {land, TEX_LAND, 0, 32, 16},
+        {big, TEX_INTERFACE_ATLAS + 5, 0, 1024, 1024},  // an interface sheet: never reduced
+        {big, TEX_ELEVATION, 0, 1024, 1024},
+        {small, TEX_TEST, 0, 1, 1},
+        {big, TEX_TEST, 5, 1024, 1024},
+        {big, TEX_TEST, 3, 512, 512},
+        {land, TEX_LAND, 4, 512, 256},
+        {big, TEX_CIRRUS, 3, 1024, 1024},
+        {big, TEX_CUMULUS, 2, 512, 512},
+        {big, TEX_LAND_HIGH, 1, 64, 64},
     };
     for (const auto& c : cases) {
         mnw.tres = c.tres;
         int dx, dy;
-        EXPECT_EQ(load(c.file, -100, c.index, -104, &dx, &dy), "") << c.index << " at " << c.tres;
+        EXPECT_EQ(load(c.file, BMP_TO_TEXTURE, c.index, BMP_FILTER_PLAIN, &dx, &dy), "") << c.index << " at " << c.tres;
         EXPECT_EQ(dx, c.dx) << c.index << " at " << c.tres;
         EXPECT_EQ(dy, c.dy) << c.index << " at " << c.tres;
         EXPECT_EQ(ram.vram[c.index], c.dx * c.dy * 3) << c.index;
@@ -376,31 +395,36 @@ TEST_F(BmpFiles, MagentaBlocksAndTransparentEdges) {
     };
     int dx, dy;
     mnw.tres = 0;
-    EXPECT_EQ(load(dir.write("two.bmp", make_bmp(2, 2, two)), -100, 400, -104, &dx, &dy), "");
+    const std::string two_file = dir.write("two.bmp", make_bmp(2, 2, two));
+    EXPECT_EQ(load(two_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy), "");
     EXPECT_EQ(dx, 1);
     EXPECT_EQ(std::vector<int>(scratch_array, scratch_array + 3), (std::vector<int>{20, 30, 40}));
-    EXPECT_EQ(load(dir.write("three.bmp", make_bmp(2, 2, three)), -100, 400, -104, &dx, &dy), "");
+    const std::string three_file = dir.write("three.bmp", make_bmp(2, 2, three));
+    EXPECT_EQ(load(three_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy), "");
     EXPECT_EQ(std::vector<int>(scratch_array, scratch_array + 3), (std::vector<int>{255, 0, 255}));
     mnw.tres = 5;
-    // filter -106: a magenta texel beside a visible one takes its colour with alpha 0
+    // BMP_FILTER_KEYED: a magenta texel beside a visible one takes its colour with alpha 0
     auto row = [](int x, int, uint8_t rgb[3]) {
         const uint8_t px[4][3] = {{255, 0, 255}, {100, 60, 20}, {255, 0, 255}, {255, 0, 255}};
         memcpy(rgb, px[x], 3);
     };
-    EXPECT_EQ(load(dir.write("row.bmp", make_bmp(4, 1, row)), -100, 400, -106, &dx, &dy), "");
+    const std::string row_file = dir.write("row.bmp", make_bmp(4, 1, row));
+    EXPECT_EQ(load(row_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_KEYED, &dx, &dy), "");
     const std::vector<std::vector<int>> want = {{100, 60, 20, 0}, {100, 60, 20, 255}, {100, 60, 20, 0}, {128, 128, 128, 0}};
     for (int x = 0; x < 4; ++x) EXPECT_EQ(std::vector<int>(scratch_array + 4 * x, scratch_array + 4 * x + 4), want[x]) << x;
-    // filter -107: opacity is the mean of the colour
-    EXPECT_EQ(load(dir.write("row7.bmp", make_bmp(4, 1, row)), -100, 400, -107, &dx, &dy), "");
+    // BMP_FILTER_BRIGHTNESS: opacity is the mean of the colour
+    const std::string row7_file = dir.write("row7.bmp", make_bmp(4, 1, row));
+    EXPECT_EQ(load(row7_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_BRIGHTNESS, &dx, &dy), "");
     EXPECT_EQ(int(scratch_array[4 + 3]), 60);
 }
 
 TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
     int dx, dy;
     auto plain = [](int x, int, uint8_t rgb[3]) { rgb[0] = x % 2 ? 200 : 100, rgb[1] = 0, rgb[2] = 50; };
-    EXPECT_EQ(load(dir.write("mip.bmp", make_bmp(256, 128, plain)), -100, 400, -105, &dx, &dy), "");
-    glBindTexture(GL_TEXTURE_2D, 400);
-    OGL_bindtex_forget(400);
+    const std::string mip_file = dir.write("mip.bmp", make_bmp(256, 128, plain));
+    EXPECT_EQ(load(mip_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_MIPMAPPED, &dx, &dy), "");
+    glBindTexture(GL_TEXTURE_2D, TEX_TEST);
+    OGL_bindtex_forget(TEX_TEST);
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &w);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_HEIGHT, &h);
@@ -416,7 +440,7 @@ TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
         total += lw * lh * 3;
         if (lw == 1 && lh == 1) break;
     }
-    EXPECT_EQ(ram.vram[400], total);
+    EXPECT_EQ(ram.vram[TEX_TEST], total);
 
     // canvas: magenta texels of the file leave the canvas texel beneath
     memset(scratch_array, 7, 4 * 1024 * 8);
@@ -424,15 +448,16 @@ TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
         if (x == 0 && y == 0) rgb[0] = 255, rgb[1] = 0, rgb[2] = 255;
         else rgb[0] = 1, rgb[1] = 2, rgb[2] = 3;
     };
-    EXPECT_EQ(load(dir.write("spot.bmp", make_bmp(2, 2, spot)), -101, 5 * 10000 + 3, -104, &dx, &dy), "");
+    const std::string spot_file = dir.write("spot.bmp", make_bmp(2, 2, spot));
+    EXPECT_EQ(load(spot_file, BMP_TO_CANVAS, 5 * 10000 + 3, BMP_FILTER_PLAIN, &dx, &dy), "");
     EXPECT_EQ(std::vector<int>(&scratch_array[4 * (1024 * 3 + 5)], &scratch_array[4 * (1024 * 3 + 5)] + 4),
               (std::vector<int>{7, 7, 7, 7}));
     EXPECT_EQ(std::vector<int>(&scratch_array[4 * (1024 * 3 + 6)], &scratch_array[4 * (1024 * 3 + 6)] + 4),
               (std::vector<int>{1, 2, 3, 255}));
-    GLuint id = 400;
+    GLuint id = TEX_TEST;
     glDeleteTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, 300);
-    OGL_bindtex_forget(300);
+    glBindTexture(GL_TEXTURE_2D, TEX_INTERFACE_ATLAS);
+    OGL_bindtex_forget(TEX_INTERFACE_ATLAS);
 }
 
 TEST_F(BmpFiles, MipmapPicksOneOfTheFourSourcesInOrder) {
@@ -444,24 +469,24 @@ TEST_F(BmpFiles, MipmapPicksOneOfTheFourSourcesInOrder) {
     for (int k = 0; k < 12; ++k) {
         const uint32_t before = look_rand_state(), battle = rand_state();
         int dx, dy;
-        EXPECT_EQ(load(file, -100, 400, -108, &dx, &dy), "");
+        EXPECT_EQ(load(file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_KEYED_MIPMAPPED, &dx, &dy), "");
         const uint32_t after = before * 1103515245u + 12345u;
         ASSERT_EQ(look_rand_state(), after) << "one draw per smaller texel";
         ASSERT_EQ(rand_state(), battle);
         const int pick = int(((after >> 16) & 32767u) * 4 / 32768);
         middle_seen = middle_seen || pick == 1 || pick == 2;
-        glBindTexture(GL_TEXTURE_2D, 400);
-        OGL_bindtex_forget(400);
+        glBindTexture(GL_TEXTURE_2D, TEX_TEST);
+        OGL_bindtex_forget(TEX_TEST);
         uint8_t got[4] = {0, 0, 0, 0};
         glGetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, got);
         EXPECT_EQ(int(got[0]), 10 + 10 * pick) << "draw " << pick;
         EXPECT_EQ(int(got[3]), 255);
     }
     EXPECT_TRUE(middle_seen);
-    GLuint id = 400;
+    GLuint id = TEX_TEST;
     glDeleteTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, 300);
-    OGL_bindtex_forget(300);
+    glBindTexture(GL_TEXTURE_2D, TEX_INTERFACE_ATLAS);
+    OGL_bindtex_forget(TEX_INTERFACE_ATLAS);
 }
 
 TEST_F(BmpFiles, GeneratedWaterAndAtlasLoad) {
@@ -469,16 +494,17 @@ TEST_F(BmpFiles, GeneratedWaterAndAtlasLoad) {
     char app[500];
     plat_app_folder(app, sizeof app);
     C_plus_C(app, "Quarrant Resources:bitmaps:", bmp_path);
-    for (int k = 1; k <= 16; ++k) {
+    for (int k = 1; k <= TEX_SEA_COUNT; ++k) {
         char name[32];
         snprintf(name, sizeof name, "t_water:sea%02d", k);
         int dx, dy, ret;
-        EXPECT_EQ(load(name, -100, 169 + k, -105, &dx, &dy, &ret), "") << name;
+        const int id = TEX_SEA_FIRST - 1 + k;
+        EXPECT_EQ(load(name, BMP_TO_TEXTURE, id, BMP_FILTER_MIPMAPPED, &dx, &dy, &ret), "") << name;
         EXPECT_EQ(ret, 1) << name;
         EXPECT_EQ(dx, 128);
-        GLuint id = GLuint(169 + k);
-        glDeleteTextures(1, &id);
-        OGL_bindtex_forget(int(id));
+        const GLuint gl_id = GLuint(id);
+        glDeleteTextures(1, &gl_id);
+        OGL_bindtex_forget(id);
     }
     C_to_C(app, app_path);
 }
@@ -507,8 +533,8 @@ ReadOutcome read_as_the_loader(const std::string& file, int index, int filter, b
     // drawing's generator as it stood (the mipmaps of some textures draw from it)
     memset(scratch_array, 0x5a, 1024 * 1024 * 4);
     look_rand_set_state(12345);
-    r.ret = texture ? OGL_texbmp(-100, index, filter, file.c_str(), &r.dx, &r.dy)
-                    : BMP_read_texels_shown(-100, index, filter, file.c_str(), &r.dx, &r.dy);
+    r.ret = texture ? OGL_texbmp(BMP_TO_TEXTURE, index, filter, file.c_str(), &r.dx, &r.dy)
+                    : BMP_read_texels_shown(BMP_TO_TEXTURE, index, filter, file.c_str(), &r.dx, &r.dy);
     r.alert = Alerts::lines().empty() ? "" : Alerts::lines()[0];
     r.draws = look_rand_state();
     r.scratch.assign(scratch_array, scratch_array + 1024 * 1024 * 4);
@@ -548,21 +574,25 @@ TEST_F(BmpFiles, AReadAheadLeavesWhatTheCallersOwnReadLeaves) {
     };
     const size_t all = size_t(-1);
     const Case cases[] = {
-        {"land", make_bmp(512, 256, pattern), all, 3, -105, true, 5},         // RGB, averaged mipmaps
+        // RGB, averaged mipmaps
+        {"land", make_bmp(512, 256, pattern), all, TEX_LAND + 3, BMP_FILTER_MIPMAPPED, true, 5},
         // rows of the small levels padded to 4 bytes: the uploads read past a level, into what the
         // levels before left
-        {"land_padded_rows", make_bmp(64, 64, keyed), all, 3, -105, true, 5, 4},
-        {"object_padded_rows", make_bmp(32, 16, pattern), all, 400, -105, true, 5, 4},
-        {"land_reduced", make_bmp(512, 256, keyed), all, 3, -105, true, 2},   // magenta blocks reduced
-        {"clouds", make_bmp(64, 64, keyed), all, 134, -109, true, 5},         // brightness, edge filter
-        {"object", make_bmp(32, 16, keyed), all, 400, -106, true, 5},         // colour key, edge filter
-        {"sheet", make_bmp(128, 128, keyed), all, 4000, -107, false, 5},      // read only, not uploaded
-        {"skin", make_bmp(64, 32, pattern), all, 205, -104, false, 5},
-        {"cut_short", make_bmp(64, 64, pattern), 54 + 1000, 400, -104, true, 5},
-        {"long_header", make_bmp(64, 32, keyed, 24, 0, "BM", 124, 6), all, 400, -106, true, 5},
-        {"not_a_bitmap", make_bmp(8, 8, pattern, 24, 0, "BX"), all, 400, -104, true, 5},
-        {"terrain_tall", make_bmp(256, 512, pattern), all, 5, -105, true, 5},
-        {"odd_width", make_bmp(6, 4, pattern), all, 400, -104, true, 3},      // read row by row
+        {"land_padded_rows", make_bmp(64, 64, keyed), all, TEX_LAND + 3, BMP_FILTER_MIPMAPPED, true, 5, 4},
+        {"object_padded_rows", make_bmp(32, 16, pattern), all, TEX_TEST, BMP_FILTER_MIPMAPPED, true, 5, 4},
+        // magenta blocks reduced
+        {"land_reduced", make_bmp(512, 256, keyed), all, TEX_LAND + 3, BMP_FILTER_MIPMAPPED, true, 2},
+        // brightness, edge filter
+        {"clouds", make_bmp(64, 64, keyed), all, TEX_CUMULUS, BMP_FILTER_BRIGHTNESS_MIPMAPPED, true, 5},
+        {"object", make_bmp(32, 16, keyed), all, TEX_TEST, BMP_FILTER_KEYED, true, 5},  // colour key, edge filter
+        // read only, not uploaded
+        {"sheet", make_bmp(128, 128, keyed), all, TEX_MASK_FIRST, BMP_FILTER_BRIGHTNESS, false, 5},
+        {"skin", make_bmp(64, 32, pattern), all, TEX_SKIN_FIRST, BMP_FILTER_PLAIN, false, 5},
+        {"cut_short", make_bmp(64, 64, pattern), 54 + 1000, TEX_TEST, BMP_FILTER_PLAIN, true, 5},
+        {"long_header", make_bmp(64, 32, keyed, 24, 0, "BM", 124, 6), all, TEX_TEST, BMP_FILTER_KEYED, true, 5},
+        {"not_a_bitmap", make_bmp(8, 8, pattern, 24, 0, "BX"), all, TEX_TEST, BMP_FILTER_PLAIN, true, 5},
+        {"terrain_tall", make_bmp(256, 512, pattern), all, TEX_LAND + 5, BMP_FILTER_MIPMAPPED, true, 5},
+        {"odd_width", make_bmp(6, 4, pattern), all, TEX_TEST, BMP_FILTER_PLAIN, true, 3},  // read row by row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,33 +613,33 @@ TEST_F(BmpFiles, AReadAheadLeavesWhatTheCallersOwnReadLeaves) {
 
 TEST_F(BmpFiles, AReadAheadIsTakenOnlyForTheSameAskingAndOnlyOnce) {
     const std::string file = dir.write("a.BMP", make_bmp(64, 64, pattern));
-    const ReadOutcome full = read_as_the_loader(file, 400, -104, true);
+    const ReadOutcome full = read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true);
     mnw.tres = 3;
-    const ReadOutcome reduced = read_as_the_loader(file, 400, -104, true);
+    const ReadOutcome reduced = read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true);
     ASSERT_EQ(reduced.dx, 32);
 
     // asked ahead at one texture level and read at another: the read is the caller's own
     mnw.tres = 5;
-    bmp_read_ahead(400, -104, file.c_str(), true);
+    bmp_read_ahead(TEX_TEST, BMP_FILTER_PLAIN, file.c_str(), true);
     mnw.tres = 3;
-    EXPECT_TRUE(read_as_the_loader(file, 400, -104, true) == reduced);
+    EXPECT_TRUE(read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true) == reduced);
     bmp_read_ahead_end();
 
     // another id, filter or way of asking: not taken either
     mnw.tres = 5;
-    bmp_read_ahead(401, -104, file.c_str(), true);
-    bmp_read_ahead(400, -105, file.c_str(), true);
-    bmp_read_ahead(400, -104, file.c_str(), false);
-    const ReadOutcome plain = read_as_the_loader(file, 400, -104, true);
+    bmp_read_ahead(TEX_TEST + 1, BMP_FILTER_PLAIN, file.c_str(), true);
+    bmp_read_ahead(TEX_TEST, BMP_FILTER_MIPMAPPED, file.c_str(), true);
+    bmp_read_ahead(TEX_TEST, BMP_FILTER_PLAIN, file.c_str(), false);
+    const ReadOutcome plain = read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true);
     EXPECT_TRUE(plain == full);
     bmp_read_ahead_end();
 
     // taken once: a second reading is the caller's own, and sees the file as it is by then
-    bmp_read_ahead(400, -104, file.c_str(), true);
-    EXPECT_TRUE(read_as_the_loader(file, 400, -104, true) == full);
+    bmp_read_ahead(TEX_TEST, BMP_FILTER_PLAIN, file.c_str(), true);
+    EXPECT_TRUE(read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true) == full);
     auto other = [](int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(x), rgb[1] = uint8_t(y), rgb[2] = 7; };
     dir.write("a.BMP", make_bmp(32, 32, other));
-    const ReadOutcome again = read_as_the_loader(file, 400, -104, true);
+    const ReadOutcome again = read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true);
     EXPECT_EQ(again.dx, 32);
     EXPECT_EQ(std::vector<int>(again.scratch.begin() + 3, again.scratch.begin() + 6),
               (std::vector<int>{1, 0, 7}));
@@ -618,16 +648,16 @@ TEST_F(BmpFiles, AReadAheadIsTakenOnlyForTheSameAskingAndOnlyOnce) {
     // an RGB texture with mipmaps asked for under one unpack alignment and read under another:
     // its levels go up as the alignment at the upload has the driver read them
     const std::string land = dir.write("land.BMP", make_bmp(64, 64, pattern));
-    const ReadOutcome land_own = read_as_the_loader(land, 3, -105, true);
+    const ReadOutcome land_own = read_as_the_loader(land, TEX_LAND + 3, BMP_FILTER_MIPMAPPED, true);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    bmp_read_ahead(3, -105, land.c_str(), true);
+    bmp_read_ahead(TEX_LAND + 3, BMP_FILTER_MIPMAPPED, land.c_str(), true);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    EXPECT_TRUE(read_as_the_loader(land, 3, -105, true) == land_own);
+    EXPECT_TRUE(read_as_the_loader(land, TEX_LAND + 3, BMP_FILTER_MIPMAPPED, true) == land_own);
     bmp_read_ahead_end();
 
     // what was asked for and never read is dropped with the end of the load
-    bmp_read_ahead(400, -104, file.c_str(), true);
+    bmp_read_ahead(TEX_TEST, BMP_FILTER_PLAIN, file.c_str(), true);
     bmp_read_ahead_end();
     dir.write("a.BMP", make_bmp(64, 64, pattern));
-    EXPECT_TRUE(read_as_the_loader(file, 400, -104, true) == full);
+    EXPECT_TRUE(read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true) == full);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx/galaxy_gl.h"
 #include "gfx/gl_setup.h"
@@ -89,8 +90,10 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     mnw.win_mode = SCR_INTRO;
     // the twelve background tiles, each one plain colour
     static unsigned char tile[256 * 256 * 4];
-    for (int id = 311; id <= 322; ++id) {
-        for (int k = 0; k < 256 * 256; ++k) tile[4 * k] = 200, tile[4 * k + 1] = uint8_t(id - 300), tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
+    for (int id = TEX_BACKGROUND_FIRST; id < TEX_BACKGROUND_FIRST + TEX_BACKGROUND_TILES; ++id) {
+        // green: the tile's number from 11 on
+        const uint8_t g = uint8_t(id - TEX_BACKGROUND_FIRST + 11);
+        for (int k = 0; k < 256 * 256; ++k) tile[4 * k] = 200, tile[4 * k + 1] = g, tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
         OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, tile);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -102,9 +105,9 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
         {1275, 500, 34, 42, 50},     // right margin
         {600, 1000, 34, 42, 50},     // top margin
         {600, 768, 34, 42, 50},      // ... from just above the 1024 x 768 area
-        {130, 0, 200, 11, 9},        // tile 311 at logical (0, 0), on the window's bottom row
-        {128 + 1023, 767, 200, 22, 9},  // tile 322 at the top right of the 1024 x 768 area
-        {128 + 300, 300, 200, 16, 9},   // tile 316: i = 1, j = 1
+        {130, 0, 200, 11, 9},        // the first tile at logical (0, 0), on the window's bottom row
+        {128 + 1023, 767, 200, 22, 9},  // the last at the top right of the 1024 x 768 area
+        {128 + 300, 300, 200, 16, 9},   // the sixth: i = 1, j = 1
     };
     for (const auto& c : cases) {
         uint8_t p[3];
@@ -119,7 +122,7 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     uint8_t p[3];
     px(1023, 0, p);
     EXPECT_EQ(std::vector<int>(p, p + 3), (std::vector<int>{200, 14, 9}));
-    for (GLuint id = 311; id <= 322; ++id) {
+    for (GLuint id = TEX_BACKGROUND_FIRST; id < TEX_BACKGROUND_FIRST + TEX_BACKGROUND_TILES; ++id) {
         glDeleteTextures(1, &id);
         OGL_bindtex_forget(int(id));
     }
@@ -128,9 +131,9 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
 TEST_F(Pixels, CanvasModeWritesTexels) {
     memset(scratch_array, 0, 4 * 1024 * 8);
     to_array = 1;
-    OGL_line(7, 1, 0, 0, 3, 0);        // red: texels x = 0..3
-    OGL_fillrect(6, 1, 0, 2, 2.4f, 1);  // green: x = 0 and 1 of row 2
-    OGL_line(9, 1, 10, 5, 10, 5);      // a zero-length line plots its start
+    OGL_line(COL_RED, 1, 0, 0, 3, 0);        // red: texels x = 0..3
+    OGL_fillrect(COL_GREEN, 1, 0, 2, 2.4f, 1);  // green: x = 0 and 1 of row 2
+    OGL_line(COL_BLUE, 1, 10, 5, 10, 5);      // a zero-length line plots its start
     to_array = 0;
     auto texel = [](int x, int y) { return std::vector<int>(scratch_array + 4 * (1024 * y + x), scratch_array + 4 * (1024 * y + x) + 4); };
     for (int x = 0; x <= 3; ++x) EXPECT_EQ(texel(x, 0), (std::vector<int>{255, 0, 0, 255})) << x;
@@ -141,18 +144,18 @@ TEST_F(Pixels, CanvasModeWritesTexels) {
     EXPECT_EQ(texel(10, 5), (std::vector<int>{0, 0, 255, 255}));
     // the canvas colour is the palette colour rounded: 0.3 * 255 = 76.5 -> 77
     to_array = 1;
-    OGL_setcolorINDEX(73, 1);
+    OGL_setcolorINDEX(COL_ORANGE, 1);
     to_array = 0;
     EXPECT_EQ(int(current_rgb[1]), 77);
 }
 
 TEST_F(Pixels, LinesBlendBelowTheThreshold) {
-    OGL_line(0, 0.98f, 10, 10, 100, 10);
+    OGL_line(COL_WHITE, 0.98f, 10, 10, 100, 10);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     uint8_t p[3];
     px(50, 10, p);
     EXPECT_NEAR(p[0], 250, 1);
-    OGL_line(0, 1, 10, 20, 100, 20);
+    OGL_line(COL_WHITE, 1, 10, 20, 100, 20);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     px(50, 20, p);
     EXPECT_EQ(p[0], 255);
@@ -183,7 +186,7 @@ TEST_F(Pixels, StateSwitchingAcrossTextureUnits) {
     EXPECT_TRUE(mask);
     OGL_setstate(3, 1, 5, 6, 9, 11, 13);
     for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_LIGHT0, GL_BLEND, GL_DEPTH_TEST}) EXPECT_FALSE(glIsEnabled(cap));
-    // every switch leaves colour 61 (white) current
+    // every switch leaves COL_UNLIT_WHITE current
     GLfloat c[4];
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[0] + c[1] + c[2] + c[3], 4);
@@ -191,51 +194,51 @@ TEST_F(Pixels, StateSwitchingAcrossTextureUnits) {
 
 TEST_F(Pixels, ReloadUnderTheSameIdIsBoundAfresh) {
     const unsigned char texels[2 * 2 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    OGL_bindtex(500, 1);
+    OGL_bindtex(TEX_TEST_RELOAD, 1);
     glBindTexture(GL_TEXTURE_2D, 0);  // the binding changes behind the cache's back
-    OGL_load_tex("test", 500, 0, GL_RGB, 2, 2, const_cast<unsigned char*>(texels));
+    OGL_load_tex("test", TEX_TEST_RELOAD, 0, GL_RGB, 2, 2, const_cast<unsigned char*>(texels));
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(bound, 500);
-    glBindTexture(GL_TEXTURE_2D, 500);
+    EXPECT_EQ(bound, TEX_TEST_RELOAD);
+    glBindTexture(GL_TEXTURE_2D, TEX_TEST_RELOAD);
     GLint w = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     EXPECT_EQ(w, 2);
-    EXPECT_EQ(ram.vram[500], 12);
-    GLuint id = 500;
+    EXPECT_EQ(ram.vram[TEX_TEST_RELOAD], 12);
+    GLuint id = TEX_TEST_RELOAD;
     glDeleteTextures(1, &id);
-    OGL_bindtex_forget(500);
-    glBindTexture(GL_TEXTURE_2D, 300);
-    OGL_bindtex_forget(300);
+    OGL_bindtex_forget(TEX_TEST_RELOAD);
+    glBindTexture(GL_TEXTURE_2D, TEX_INTERFACE_ATLAS);
+    OGL_bindtex_forget(TEX_INTERFACE_ATLAS);
 }
 
 TEST_F(Pixels, PaletteAndFlicker) {
-    EXPECT_FLOAT_EQ(col_rgb[66][1], 1);
-    EXPECT_FLOAT_EQ(col_rgb[36][0], 65.0f / 256);
+    EXPECT_FLOAT_EQ(col_rgb[COL_HUD_GREEN][1], 1);
+    EXPECT_FLOAT_EQ(col_rgb[COL_STEEL_LIGHT][0], 65.0f / 256);
     EXPECT_FLOAT_EQ(col_rgb[60][0] + col_rgb[60][1] + col_rgb[60][2], 0);  // never assigned
     OGL_pulse_palette(0);
-    EXPECT_FLOAT_EQ(col_rgb[54][1], 0.8f);
-    EXPECT_FLOAT_EQ(col_rgb[58][0], 0.6f);
+    EXPECT_FLOAT_EQ(col_rgb[COL_PULSE_GREEN][1], 0.8f);
+    EXPECT_FLOAT_EQ(col_rgb[COL_PULSE_GREY][0], 0.6f);
     // world colours take the lighting factors, interface colours do not
     r_manual_lighting = 0.5f;
-    OGL_setcolorINDEX(0, 1);
+    OGL_setcolorINDEX(COL_WHITE, 1);
     GLfloat c[4];
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[0], 0.5f);
-    OGL_setcolorINDEX(61, 1);
+    OGL_setcolorINDEX(COL_UNLIT_WHITE, 1);
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[0], 1);
     r_manual_lighting = 1;
-    // colour 66 never dims on the battle screen; elsewhere by at most 20 %
+    // COL_HUD_GREEN never dims on the battle screen; elsewhere by at most 20 %
     float lowest_battle = 1, lowest_screen = 1;
     for (int k = 0; k < 2000; ++k) {
         mnw.elapsed_time = k * 0.005f;
         mnw.win_mode = SCR_BATTLE;
-        OGL_setcolorINDEX(66, 1);
+        OGL_setcolorINDEX(COL_HUD_GREEN, 1);
         glGetFloatv(GL_CURRENT_COLOR, c);
         lowest_battle = std::fmin(lowest_battle, c[1]);
         mnw.win_mode = SCR_INTRO;
-        OGL_setcolorINDEX(66, 1);
+        OGL_setcolorINDEX(COL_HUD_GREEN, 1);
         glGetFloatv(GL_CURRENT_COLOR, c);
         lowest_screen = std::fmin(lowest_screen, c[1]);
     }
@@ -458,21 +461,21 @@ TEST_F(Pixels, BindCacheKeepsOneEntryPerUnit) {
         return int(b);
     };
     OGL_setstate(3, 2, 5, 7, 9, 11, 13);
-    OGL_bindtex(601, 2);
-    EXPECT_EQ(bound_on(2), 601);
+    OGL_bindtex(TEX_TEST_UNITS, 2);
+    EXPECT_EQ(bound_on(2), TEX_TEST_UNITS);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);  // unit 1 is selected again
-    OGL_bindtex(601, 1);             // the same id on another unit is bound there too
-    EXPECT_EQ(bound_on(1), 601);
+    OGL_bindtex(TEX_TEST_UNITS, 1);  // the same id on another unit is bound there too
+    EXPECT_EQ(bound_on(1), TEX_TEST_UNITS);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);  // behind the cache's back
     glActiveTexture(GL_TEXTURE0);
-    OGL_bindtex(601, 2);  // the cache says unit 2 holds it: no second bind
+    OGL_bindtex(TEX_TEST_UNITS, 2);  // the cache says unit 2 holds it: no second bind
     EXPECT_EQ(bound_on(2), 0);
-    OGL_bindtex_forget(601);
+    OGL_bindtex_forget(TEX_TEST_UNITS);
     OGL_setstate(3, 1, 5, 7, 9, 11, 13);
-    OGL_bindtex(300, 1);
+    OGL_bindtex(TEX_INTERFACE_ATLAS, 1);
 }
 
 // The galaxy map sets its light in view space, the ATAW preview through the model view it moved;

@@ -1,5 +1,5 @@
 // Shared set-up of the graphics tests: the offscreen GL context with the interface projection,
-// the palette, the generated atlas loaded as texture 300, a plain reader of the generated atlas
+// the palette, the generated atlas loaded as TEX_INTERFACE_ATLAS, a plain reader of the generated atlas
 // file (to compare drawn pixels with the texels the layout table names), a fake pointer, and a
 // capture of the glyph quads that text calls emit (GL feedback mode).
 #pragma once
@@ -15,6 +15,7 @@
 
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "shell/qrt_main.h"
 #include "records/shell_records.h"
@@ -22,6 +23,12 @@
 #include "util/game_strings.h"
 
 namespace gfxtest {
+
+// Ids the tests load pictures of their own under: object textures' ids (which repeat, and are
+// reduced and mipmapped as most are), and no test of this floor loads a world's objects.
+constexpr int TEX_TEST = 400;
+constexpr int TEX_TEST_RELOAD = 500;
+constexpr int TEX_TEST_UNITS = 601;
 
 inline std::string resources() {
     char app[500];
@@ -70,7 +77,7 @@ inline void open_screen(int w = 1024, int h = 768) {
     mnw.yoff = h > 768 ? float(h - 768) : 0;
     mnw.win_x = mnw.win_y = 0;
     mnw.win_dx = 1024, mnw.win_dy = 768;
-    mnw.win_mode = SCR_BATTLE;  // the battle screen: no flicker of colour 66
+    mnw.win_mode = SCR_BATTLE;  // the battle screen: no flicker of COL_HUD_GREEN
     mnw.top_win = 0;
     mnw.tres = 5;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
@@ -84,7 +91,7 @@ inline void open_screen(int w = 1024, int h = 768) {
     static int atlas_context = 0;  // the context the atlas was loaded into
     if (atlas_context != gl_fixture_context()) {
         int dx = 0, dy = 0;
-        ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);
+        ASSERT_EQ(OGL_texbmp(BMP_TO_TEXTURE, TEX_INTERFACE_ATLAS, BMP_FILTER_KEYED, "general_interface", &dx, &dy), 1);
         ASSERT_EQ(dx, 512);
         atlas_context = gl_fixture_context();
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx_fixture.h"
 
@@ -10,7 +11,7 @@ namespace {
 using namespace gfxtest;
 
 // Draws one bar into the work canvas and returns the first and last lit texel of its middle row.
-std::pair<int, int> bar_span(float rat, float pwr, int col = 'F') {
+std::pair<int, int> bar_span(float rat, float pwr, int col = COL_HUD_GREEN_20) {
     memset(scratch_array, 0, 4 * 1024 * 16);
     to_array = 1;
     ratio_bar(10, 2, 100, 8, &rat, col, pwr, "help");
@@ -45,12 +46,12 @@ TEST(RatioBar, LengthAlignmentAndLimits) {
 TEST(RatioBar, ColoursByLetterAndHoverHelp) {
     open_screen();
     pointer(-100, -100);
-    bar_span(0.5f, 1, 'F');
+    bar_span(0.5f, 1, COL_HUD_GREEN_20);
     const unsigned char* fill = scratch_array + 4 * (1024 * 5 + 30);
-    EXPECT_EQ(fill[0], (unsigned char)std::lround(col_rgb[69][0] * 255));
-    EXPECT_EQ(fill[1], (unsigned char)std::lround(col_rgb[69][1] * 255));
+    EXPECT_EQ(fill[0], (unsigned char)std::lround(col_rgb[COL_HUD_GREEN_40][0] * 255));
+    EXPECT_EQ(fill[1], (unsigned char)std::lround(col_rgb[COL_HUD_GREEN_40][1] * 255));
     const unsigned char* bottom = scratch_array + 4 * (1024 * 2 + 30);
-    EXPECT_EQ(bottom[1], (unsigned char)std::lround(col_rgb[71][1] * 255));  // light bottom edge
+    EXPECT_EQ(bottom[1], (unsigned char)std::lround(col_rgb[COL_HUD_GREEN_10][1] * 255));  // light bottom edge
     EXPECT_STREQ(mnw.help_message, "");
 
     pointer(2, 5);  // within 10 units left of the bar

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "gfx_fixture.h"
 #include "gfx/atlas_layout.h"
 #include "gfx/text.h"
@@ -129,22 +130,23 @@ TEST(AtlasLayout, PlainPanelTopBorderIsBodyBelowItsEdge) {
 }
 
 TEST(AtlasLayout, CharacterMapMatchesTheAtlasOrder) {
-    for (int n = 0; n < atlas::CELLS; ++n) EXPECT_EQ(OGL_char_cell((unsigned char)atlas::FULL_MAP[n], 104), n) << n;
-    EXPECT_EQ(OGL_char_cell('"', 104), 0);
-    EXPECT_EQ(OGL_char_cell('~', 103), 0);
-    EXPECT_EQ(OGL_char_cell(200, 103), 0);
-    EXPECT_EQ(OGL_char_cell('.', 109), 10);
-    EXPECT_EQ(OGL_char_cell(':', 115), 10);
-    EXPECT_EQ(OGL_char_cell(1234, 102), 1234);
-    EXPECT_EQ(OGL_charset_advance(101), 7);
-    EXPECT_EQ(OGL_charset_advance(105), 10);
-    EXPECT_EQ(OGL_charset_texture(102), 301);
-    EXPECT_EQ(OGL_charset_texture(99), 0);
+    for (int n = 0; n < atlas::CELLS; ++n)
+        EXPECT_EQ(OGL_char_cell((unsigned char)atlas::FULL_MAP[n], CHARSET_TEXT), n) << n;
+    EXPECT_EQ(OGL_char_cell('"', CHARSET_TEXT), 0);
+    EXPECT_EQ(OGL_char_cell('~', CHARSET_LABEL), 0);
+    EXPECT_EQ(OGL_char_cell(200, CHARSET_LABEL), 0);
+    EXPECT_EQ(OGL_char_cell('.', CHARSET_HUD_WIDE_DIGITS), 10);
+    EXPECT_EQ(OGL_char_cell(':', CHARSET_HUD_CLOCK), 10);
+    EXPECT_EQ(OGL_char_cell(1234, CHARSET_DOUBLE_BYTE), 1234);
+    EXPECT_EQ(OGL_charset_advance(CHARSET_MENU), 7);
+    EXPECT_EQ(OGL_charset_advance(CHARSET_NUMBERS), 10);
+    EXPECT_EQ(OGL_charset_texture(CHARSET_DOUBLE_BYTE), TEX_DOUBLE_BYTE_FONT);
+    EXPECT_EQ(OGL_charset_texture(CHARSET_FIRST - 1), 0);
 }
 
 TEST_F(Text, EveryCharsetDrawsFromItsAtlasCells) {
     for (const auto& cs : atlas::CHARSETS) {
-        auto q = capture([&] { OGL_string(0, 100, 100, "az", 9999, cs.charset); });
+        auto q = capture([&] { OGL_string(COL_WHITE, 100, 100, "az", TEXT_NO_WRAP, cs.charset); });
         ASSERT_EQ(q.size(), 2u) << cs.charset;
         // 'a' is cell 12 (column 12, row 0), 'z' cell 62 (column 20, row 2)
         EXPECT_FLOAT_EQ(q[0].s, cs.s + 12 * 6.0f);
@@ -154,9 +156,9 @@ TEST_F(Text, EveryCharsetDrawsFromItsAtlasCells) {
         EXPECT_FLOAT_EQ(q[0].w, 6);
         EXPECT_FLOAT_EQ(q[0].h, 11);
     }
-    // 100 and 105 share the cells of 104
-    for (int charset : {100, 105}) {
-        auto q = capture([&] { OGL_string(0, 100, 100, "a", 9999, charset); });
+    // the save prompt and the numbers share the cells of the general text
+    for (int charset : {CHARSET_PROMPT, CHARSET_NUMBERS}) {
+        auto q = capture([&] { OGL_string(COL_WHITE, 100, 100, "a", TEXT_NO_WRAP, charset); });
         ASSERT_EQ(q.size(), 1u);
         EXPECT_FLOAT_EQ(q[0].s, 134 + 72);
         EXPECT_FLOAT_EQ(q[0].t, 289);
@@ -165,13 +167,13 @@ TEST_F(Text, EveryCharsetDrawsFromItsAtlasCells) {
 
 TEST_F(Text, Charset103PutsGlyphPixelsWhereTheAtlasHasInk) {
     const Bmp& img = atlas_file();
-    OGL_string(0, 100, 100, "Hg@", 9999, 103);
+    OGL_string(COL_WHITE, 100, 100, "Hg@", TEXT_NO_WRAP, CHARSET_LABEL);
     const auto& cs = atlas::CHARSETS[0];
-    ASSERT_EQ(cs.charset, 103);
+    ASSERT_EQ(cs.charset, CHARSET_LABEL);
     const char* text = "Hg@";
     int ink = 0;
     for (int k = 0; k < 3; ++k) {
-        int cell = OGL_char_cell(text[k], 103);
+        int cell = OGL_char_cell(text[k], CHARSET_LABEL);
         int s0 = cs.s + (cell % 21) * 6, t0 = cs.t + (cell / 21) * 11;
         for (int j = 0; j < 11; ++j)
             for (int i = 0; i < 6; ++i) {
@@ -193,9 +195,9 @@ TEST_F(Text, Charset103PutsGlyphPixelsWhereTheAtlasHasInk) {
 TEST_F(Text, NewlinesAndWrapping) {
     struct Case { const char* text; float dx; std::vector<std::pair<float, float>> at; };  // pen-relative x, y
     const Case cases[] = {
-        {"AB\nCD", 9999, {{0, 0}, {6, 0}, {0, -10}, {6, -10}}},
-        {"\nAB", 9999, {{0, 0}, {6, 0}}},                                      // a leading newline is skipped
-        {"A\n\nB", 9999, {{0, 0}, {0, -20}}},                                  // one empty line
+        {"AB\nCD", TEXT_NO_WRAP, {{0, 0}, {6, 0}, {0, -10}, {6, -10}}},
+        {"\nAB", TEXT_NO_WRAP, {{0, 0}, {6, 0}}},                              // a leading newline is skipped
+        {"A\n\nB", TEXT_NO_WRAP, {{0, 0}, {0, -20}}},                          // one empty line
         {"aaaa bbbbbbb", 60, {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {24, 0}, {0, -10}, {6, -10}, {12, -10}, {18, -10},
                               {24, -10}, {30, -10}, {36, -10}}},
         {"aaaa bbbb", 60, {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {24, 0}, {30, 0}, {36, 0}, {42, 0}, {48, 0}}},
@@ -203,7 +205,7 @@ TEST_F(Text, NewlinesAndWrapping) {
                              {30, -10}, {36, -10}, {42, -10}}},  // '-' stays at the end of its line
     };
     for (const auto& c : cases) {
-        auto q = capture([&] { OGL_string(0, 200.4f, 300.6f, c.text, c.dx, 104); });
+        auto q = capture([&] { OGL_string(COL_WHITE, 200.4f, 300.6f, c.text, c.dx, CHARSET_TEXT); });
         ASSERT_EQ(q.size(), c.at.size()) << c.text;
         for (size_t i = 0; i < q.size(); ++i) {
             EXPECT_FLOAT_EQ(q[i].x - 200, c.at[i].first) << c.text << " glyph " << i;
@@ -214,7 +216,7 @@ TEST_F(Text, NewlinesAndWrapping) {
 
 TEST_F(Text, DialogOriginMovesText) {
     mnw.win_x = 300, mnw.win_y = 200;
-    auto q = capture([&] { OGL_string(0, 10, 20, "A", 9999, 103); });
+    auto q = capture([&] { OGL_string(COL_WHITE, 10, 20, "A", TEXT_NO_WRAP, CHARSET_LABEL); });
     mnw.win_x = mnw.win_y = 0;
     ASSERT_EQ(q.size(), 1u);
     EXPECT_FLOAT_EQ(q[0].x, 310);
@@ -225,26 +227,26 @@ TEST_F(Text, NumbersInTheirFields) {
     struct Case { float v; int dig, dec, sign, charset; const char* cells; std::vector<float> xs; };
     // xs: pen-relative x of each quad in drawing order (sign first, digits, then point and commas)
     const Case cases[] = {
-        {7, 3, 0, 0, 104, "007", {0, 6, 12}},
-        {3.14159f, 4, 2, 0, 104, "0314.", {0, 6, 12, 18, 9}},
-        {-2.5f, 2, 1, 1, 104, "-25.", {-6, 0, 6, 3}},
-        {-0.04f, 2, 1, 1, 104, " 00.", {-6, 0, 6, 3}},
-        {-277, 4, 0, 1, 104, "-0277", {-6, 0, 6, 12, 18}},  // a deficit keeps its minus sign
-        {1234567, 9, 0, 0, 105, "001234567,,", {0, 10, 20, 30, 40, 50, 60, 70, 80, 55, 25}},
-        {123456, 4, 0, 0, 104, "1.23x5", {0, 3, 6, 12, 18, 24}},
-        {500, 2, 0, 0, 104, "5.00x2", {0, 3, 6, 12, 18, 24}},
-        {999.6f, 2, 0, 0, 104, "1.00x3", {0, 3, 6, 12, 18, 24}},
+        {7, 3, 0, 0, CHARSET_TEXT, "007", {0, 6, 12}},
+        {3.14159f, 4, 2, 0, CHARSET_TEXT, "0314.", {0, 6, 12, 18, 9}},
+        {-2.5f, 2, 1, 1, CHARSET_TEXT, "-25.", {-6, 0, 6, 3}},
+        {-0.04f, 2, 1, 1, CHARSET_TEXT, " 00.", {-6, 0, 6, 3}},
+        {-277, 4, 0, 1, CHARSET_TEXT, "-0277", {-6, 0, 6, 12, 18}},  // a deficit keeps its minus sign
+        {1234567, 9, 0, 0, CHARSET_NUMBERS, "001234567,,", {0, 10, 20, 30, 40, 50, 60, 70, 80, 55, 25}},
+        {123456, 4, 0, 0, CHARSET_TEXT, "1.23x5", {0, 3, 6, 12, 18, 24}},
+        {500, 2, 0, 0, CHARSET_TEXT, "5.00x2", {0, 3, 6, 12, 18, 24}},
+        {999.6f, 2, 0, 0, CHARSET_TEXT, "1.00x3", {0, 3, 6, 12, 18, 24}},
         // a billion and more keeps its leading digit, and overflows a field that is one short
-        {1234567936.0f, 10, 0, 0, 104, "1234567936", {0, 6, 12, 18, 24, 30, 36, 42, 48, 54}},
-        {1234567936.0f, 9, 0, 0, 104, "1.23x9", {0, 3, 6, 12, 18, 24}},
-        {1.0e12f, 4, 0, 0, 104, "1.00x0", {0, 3, 6, 12, 18, 24}},
+        {1234567936.0f, 10, 0, 0, CHARSET_TEXT, "1234567936", {0, 6, 12, 18, 24, 30, 36, 42, 48, 54}},
+        {1234567936.0f, 9, 0, 0, CHARSET_TEXT, "1.23x9", {0, 3, 6, 12, 18, 24}},
+        {1.0e12f, 4, 0, 0, CHARSET_TEXT, "1.00x0", {0, 3, 6, 12, 18, 24}},
         // a value that never comes down to three digits still ends in the overflow form
-        {INFINITY, 4, 0, 1, 104, " 9.99x0", {-6, 0, 3, 6, 12, 18, 24}},
-        {-INFINITY, 4, 0, 0, 104, "9.99x0", {0, 3, 6, 12, 18, 24}},
-        {NAN, 4, 0, 0, 104, "9.99x0", {0, 3, 6, 12, 18, 24}},
+        {INFINITY, 4, 0, 1, CHARSET_TEXT, " 9.99x0", {-6, 0, 3, 6, 12, 18, 24}},
+        {-INFINITY, 4, 0, 0, CHARSET_TEXT, "9.99x0", {0, 3, 6, 12, 18, 24}},
+        {NAN, 4, 0, 0, CHARSET_TEXT, "9.99x0", {0, 3, 6, 12, 18, 24}},
     };
     for (const auto& c : cases) {
-        auto q = capture([&] { OGL_number(66, 100, 200, c.v, c.dig, c.dec, c.sign, c.charset); });
+        auto q = capture([&] { OGL_number(COL_HUD_GREEN, 100, 200, c.v, c.dig, c.dec, c.sign, c.charset); });
         auto g = glyphs(q, 134, 289);
         EXPECT_EQ(text_of(g), c.cells) << c.v;
         ASSERT_EQ(g.size(), c.xs.size()) << c.v;
@@ -259,7 +261,8 @@ TEST_F(Text, NumbersInTheirFields) {
 // A number's point lands in the blank column between its units and tenths digits, one row below
 // the baseline, so 18.12 never reads as 1812.
 TEST_F(Text, NumberPointStandsClearOfTheDigits) {
-    OGL_number(66, 100, 200, 18.12f, 5, 2, 0, 104);  // cells 0 1 8 1 2 from x 100, glyphs from y 198
+    // cells 0 1 8 1 2 from x 100, glyphs from y 198
+    OGL_number(COL_HUD_GREEN, 100, 200, 18.12f, 5, 2, 0, CHARSET_TEXT);
     auto lit = [](int x, int y) {
         uint8_t p[3];
         px(x, y, p);
@@ -279,17 +282,20 @@ TEST_F(Text, NumberPointStandsClearOfTheDigits) {
 
 TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
     // glyph (c1 - 1) * 127 + (c2 - 1): bytes 2, 3 give 129 (column 9, row 3 of 13 x 13 cells)
-    auto q = capture([&] { OGL_string(0, 50, 50, "\x02\x03\x01\x02\x05", 9999, 102); });
+    auto q = capture(
+        [&] { OGL_string(COL_WHITE, 50, 50, "\x02\x03\x01\x02\x05", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE); });
     ASSERT_EQ(q.size(), 2u);  // the fifth byte has no partner
     EXPECT_FLOAT_EQ(q[0].s, 9 * 13.0f);
     EXPECT_FLOAT_EQ(q[0].t, 3 * 13.0f);
     EXPECT_FLOAT_EQ(q[1].s, 1 * 13.0f);
     EXPECT_FLOAT_EQ(q[1].x - q[0].x, 14);
     EXPECT_FLOAT_EQ(q[0].w, 13);
-    auto single = capture([&] { OGL_string(0, 50, 50, "\x07", 9999, 102); });
+    auto single = capture([&] { OGL_string(COL_WHITE, 50, 50, "\x07", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE); });
     EXPECT_TRUE(single.empty());
     // a newline is a pair too: the text stays in step, and the line starts again below
-    auto lines = capture([&] { OGL_string(0, 50, 50, "\x02\x03\n\x05\x01\x02\n", 9999, 102); });
+    auto lines = capture([&] {
+        OGL_string(COL_WHITE, 50, 50, "\x02\x03\n\x05\x01\x02\n", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE);
+    });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[1].s, 1 * 13.0f);  // glyph 1 from the bytes 1, 2
     EXPECT_FLOAT_EQ(lines[1].t, 0);
@@ -301,7 +307,7 @@ TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
 // text's colour (palette lighting included), a change of font texture sends the glyphs before it
 // out first, and the last text's colour is left current.
 TEST_F(Text, RunDrawsTheSamePixelsAsTextByText) {
-    // a second font texture under the id of charsets 106..115: stripes of ink and clear texels
+    // a second font texture under the id of the cockpit charsets: stripes of ink and clear texels
     static uint8_t tex[512 * 512 * 4];
     for (int t = 0; t < 512; ++t)
         for (int s = 0; s < 512; ++s) {
@@ -309,22 +315,23 @@ TEST_F(Text, RunDrawsTheSamePixelsAsTextByText) {
             const bool ink = (s + t) % 3 != 0;
             p[0] = uint8_t(s), p[1] = uint8_t(t), p[2] = 200, p[3] = ink ? 255 : 0;
         }
-    glBindTexture(GL_TEXTURE_2D, 302);
+    glBindTexture(GL_TEXTURE_2D, TEX_HUD_FONT);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    OGL_bindtex_forget(302);
-    OGL_bindtex(302, 1);  // the bind cache holds what is bound
+    OGL_bindtex_forget(TEX_HUD_FONT);
+    OGL_bindtex(TEX_HUD_FONT, 1);  // the bind cache holds what is bound
     r_manual_lighting = 0.5f, g_manual_lighting = 0.75f, b_manual_lighting = 1;
 
     auto texts = [] {
-        OGL_string(66, 100, 700, "THROT:    %", 9999, 104);
-        OGL_number(66, 202, 700, 87.5f, 3, 0, 0, 104);
-        OGL_string(12, 100, 680, "a long line that wraps at its width", 120, 104);  // lit palette entry
-        OGL_number(54, 300, 600, 123.25f, 5, 2, 1, 109);                           // the other texture
-        OGL_number(55, 300, 580, -4, 3, 0, 1, 112);
-        OGL_string(73, 100, 560, "back on the atlas, F1: 340 m", 9999, 103);
-        OGL_number(68, 100, 540, 12345678, 4, 0, 0, 105);  // too wide: the short form
+        OGL_string(COL_HUD_GREEN, 100, 700, "THROT:    %", TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_number(COL_HUD_GREEN, 202, 700, 87.5f, 3, 0, 0, CHARSET_TEXT);
+        // a lit palette entry, then the other texture
+        OGL_string(COL_DARK_RED, 100, 680, "a long line that wraps at its width", 120, CHARSET_TEXT);
+        OGL_number(COL_PULSE_GREEN, 300, 600, 123.25f, 5, 2, 1, CHARSET_HUD_WIDE_DIGITS);
+        OGL_number(COL_PULSE_GREEN_FAST, 300, 580, -4, 3, 0, 1, CHARSET_HUD_DIGITS);
+        OGL_string(COL_ORANGE, 100, 560, "back on the atlas, F1: 340 m", TEXT_NO_WRAP, CHARSET_LABEL);
+        OGL_number(COL_HUD_GREEN_60, 100, 540, 12345678, 4, 0, 0, CHARSET_NUMBERS);  // too wide: the short form
     };
     auto frame = [](bool in_run, const std::function<void()>& draw, std::vector<uint8_t>* px_out, float* colour) {
         gl_fixture_clear(0.2f, 0.1f, 0.3f);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "gfx/widgets.h"
 #include "gfx_fixture.h"
 #include "records/game_records.h"
@@ -23,7 +24,7 @@ protected:
     void TearDown() override { pointer(-500, -500); }
 };
 
-// Lines of charset-103 text among the quads: (start x, y, text).
+// Lines of CHARSET_LABEL text among the quads: (start x, y, text).
 struct Line { float x, y; std::string text; };
 std::vector<Line> label_lines(const std::vector<Quad>& quads) {
     std::vector<Line> out;
@@ -177,7 +178,8 @@ TEST_F(Widgets, DigitWheels) {
     for (const auto& c : cases) {
         float v = c.value;
         pointer(c.mx, c.my, 1);
-        EXPECT_EQ(BTN_float_range(66, 400, 400, &v, 3, 1, 0, 50, "Value", "wheel help"), c.result) << c.mx << "," << c.my;
+        EXPECT_EQ(BTN_float_range(COL_HUD_GREEN, 400, 400, &v, 3, 1, 0, 50, "Value", "wheel help"), c.result)
+            << c.mx << "," << c.my;
         EXPECT_NEAR(v, c.after, 1e-4) << c.mx << "," << c.my;
     }
 }
@@ -328,7 +330,7 @@ TEST_F(Widgets, NameListCentresTheClickedRowAndTakesArrows) {
     pointer(100, 260, 1);  // below the centre: later entries
     BTN_big_name_list(100, 300, names[0], ids[0], &index, 0, 29);
     EXPECT_EQ(index, 9);
-    // folders in yellow (85), files in green (66): the centre row's frame shows its colour
+    // folders in COL_YELLOW, files in COL_HUD_GREEN: the centre row's frame shows its colour
     pointer(-500, -500);
     gl_fixture_clear(0, 0, 0);
     index = 3;  // a folder
@@ -352,17 +354,17 @@ TEST_F(Widgets, TextFieldsShareTheKeyLine) {
     char a[20] = "alpha", b[20] = "bravo";
     int selected = 0;
     pointer(205, 404, 1);
-    EXPECT_EQ(BTN_enterstring(200, 400, a, 10, 66, 1, &selected, "A"), 1);
+    EXPECT_EQ(BTN_enterstring(200, 400, a, 10, COL_HUD_GREEN, 1, &selected, "A"), 1);
     EXPECT_EQ(selected, 1);
     EXPECT_STREQ(g_cs_input, "alpha");
     C_to_C("alphabet soup", g_cs_input);  // typing goes on
     pointer(-500, -500);
-    EXPECT_EQ(BTN_enterstring(200, 400, a, 10, 66, 1, &selected, "A"), 0);
+    EXPECT_EQ(BTN_enterstring(200, 400, a, 10, COL_HUD_GREEN, 1, &selected, "A"), 0);
     EXPECT_STREQ(a, "alphabet ");  // a field of 10 holds 9 characters
-    EXPECT_EQ(BTN_enterstring(200, 300, b, 10, 66, 2, &selected, "B"), 0);
+    EXPECT_EQ(BTN_enterstring(200, 300, b, 10, COL_HUD_GREEN, 2, &selected, "B"), 0);
     EXPECT_STREQ(b, "bravo");  // not selected: untouched
     pointer(205, 304, 1);
-    EXPECT_EQ(BTN_enterstring(200, 300, b, 10, 66, 2, &selected, "B"), 1);
+    EXPECT_EQ(BTN_enterstring(200, 300, b, 10, COL_HUD_GREEN, 2, &selected, "B"), 1);
     EXPECT_EQ(selected, 2);
     EXPECT_STREQ(g_cs_input, "bravo");
     // chat lines: the typing flag follows the selection
@@ -390,7 +392,7 @@ TEST_F(Widgets, TheFrameClickedTakesTheKeys) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         int selected = 1;
         pointer(c.x, c.y, 1);
-        EXPECT_EQ(BTN_enterstring(178, 548, address, 16, 66, 0, &selected, ""), c.takes ? 1 : 0);
+        EXPECT_EQ(BTN_enterstring(178, 548, address, 16, COL_HUD_GREEN, 0, &selected, ""), c.takes ? 1 : 0);
         EXPECT_EQ(selected, c.takes ? 0 : 1);
     }
     for (float y : {52.0f + 3, 76.0f + 3, 76.0f + 10}) {  // the received line, the line typed, its top edge

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "render/land_textures.h"
 #include "records/world_records.h"
 #include "render/view_cone.h"
@@ -353,7 +354,7 @@ TEST_F(ColourTest, DayNightAmplifierCloakAndStorm) {
     EXPECT_NEAR(con.rgb_sky[4][1], 0.04f + 0.1f, 1e-5);
     EXPECT_NEAR(con.rgb_water[0], 0.2f, 1e-5);
     EXPECT_NEAR(r_manual_lighting, (0.2f + 0.8f) / 2, 1e-5);
-    EXPECT_EQ(hudcol, 66);
+    EXPECT_EQ(hudcol, COL_HUD_GREEN);
     EXPECT_EQ(filtered_light_g, 1);
 
     // night with the amplifier full on: green light and sky, green filter
@@ -380,8 +381,8 @@ TEST_F(ColourTest, DayNightAmplifierCloakAndStorm) {
     lgt_enh_rat = 1;
     ata2[0].cloak_rat = 1;
     plot_frame_colours();
-    EXPECT_EQ(hudcol, 73);
-    EXPECT_EQ(hudcol_dark, 74);
+    EXPECT_EQ(hudcol, COL_ORANGE);
+    EXPECT_EQ(hudcol_dark, COL_ORANGE_60);
     EXPECT_EQ(filtered_light_r, 1);
     EXPECT_EQ(filtered_light_g, 0);
     EXPECT_NEAR(rgb_amb[0], 0.5f, 1e-5);
@@ -455,12 +456,12 @@ void upload(int id, GLenum format, int size, const unsigned char* px, GLint wrap
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-// A solid texture (land, ids below 49) or an alpha ramp along s (a mask).
+// A solid texture (land, ids below LAND_TEX_SLOTS) or an alpha ramp along s (a mask).
 void solid_texture(int id, unsigned char r, unsigned char g, unsigned char b) {
     std::vector<unsigned char> px(16 * 16 * 3);
     for (size_t k = 0; k < px.size(); k += 3) px[k] = r, px[k + 1] = g, px[k + 2] = b;
     upload(id, GL_RGB, 16, px.data(), GL_REPEAT);
-    if (id < 49) ram.vram[id] = 16 * 16 * 3;
+    if (id < TEX_LAND + LAND_TEX_SLOTS) ram.vram[id] = 16 * 16 * 3;
 }
 
 void ramp_mask(int id) {
@@ -481,7 +482,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         con.num_land_texes = 4;
-        for (int t = 0; t < 49; ++t) con.tex_is_water[t] = 0, con.tex_tiles[t] = 1, ram.vram[t] = 0;
+        for (int t = 0; t < LAND_TEX_SLOTS; ++t) con.tex_is_water[t] = 0, con.tex_tiles[t] = 1, ram.vram[t] = 0;
         flat_world(0, 1);
         sta2.wnd_xyz[0] = sta2.wnd_xyz[1] = sta2.wnd_xyz[2] = 0;
         // lit from straight above, full white: a texture shows as it is
@@ -561,7 +562,8 @@ TEST_F(TerrainScreen, WaterFramesAdvanceWithTime) {
     // slot 0 is water; its 16 frames each a grey of their own
     con.tex_is_water[0] = 1;
     flat_world(0, 0);
-    for (int f = 0; f < 16; ++f) solid_texture(170 + f, (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f));
+    for (int f = 0; f < TEX_SEA_COUNT; ++f)
+        solid_texture(TEX_SEA_FIRST + f, (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f));
     con.rgb_water[0] = con.rgb_water[1] = con.rgb_water[2] = 1;
     mnw.prd = 0.08f;
     const float phase0 = terrain_water_phase();

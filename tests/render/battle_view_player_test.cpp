@@ -534,11 +534,11 @@ void set_down_at_drop() {
 float zoom_for(const Sight& s) {
     const int o = s.o;
     const float wide = std::fmax(obj_dxyz[o][1] - obj_dxyz[o][0], obj_dxyz[o][5] - obj_dxyz[o][4]);
-    float zoom = 1;
-    while (zoom < 8 && wide / s.dist * 512 * zoom < 30) zoom *= 2;
-    return zoom;
+    float factor = 1;
+    while (factor < 8 && wide / s.dist * 512 * factor < 30) factor *= 2;
+    return factor;
 }
-float aim_off(float zoom) { return std::atan(200 / (512 * zoom)) * con.radtodeg; }
+float aim_off(float factor) { return std::atan(200 / (512 * factor)) * con.radtodeg; }
 
 // Elevation of a point from the eye, degrees, up positive.
 float elevation_from_eye(const float* p) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/weapons.h"
+#include "gfx/palette.h"
 #include "support/screen_fixture.h"
 #include "render/cockpit.h"
 #include "render/plot_frame.h"
@@ -21,7 +22,8 @@ class Cockpit : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        hudcol = 66, hudcol_dark = 68, hudcol_flash1 = 54, hudcol_flash2 = 55;
+        hudcol = COL_HUD_GREEN, hudcol_dark = COL_HUD_GREEN_60;
+        hudcol_flash1 = COL_PULSE_GREEN, hudcol_flash2 = COL_PULSE_GREEN_FAST;
         hud_showing = rad_showing = 1;
         cam_view = 0;
         con.view_type = 0;
@@ -107,11 +109,11 @@ TEST_F(Cockpit, WeaponListColourPrecedence) {
     set_ataw_geo(0, 4);
     struct Case { int ammo; float ready; float energy; float integrity; int col; };
     const Case cases[] = {
-        {10, 0, 5000, 100, 66},   // ready: plain
-        {10, 200, 5000, 100, 54}, // reloading
-        {10, 200, 10, 100, 55},   // reloading with too little energy: the alarm wins
-        {10, 0, 10, 0, 65},       // destroyed: black whatever else
-        {0, 0, 5000, 100, 65},    // no ammunition
+        {10, 0, 5000, 100, COL_HUD_GREEN},         // ready: plain
+        {10, 200, 5000, 100, COL_PULSE_GREEN},     // reloading
+        {10, 200, 10, 100, COL_PULSE_GREEN_FAST},  // reloading with too little energy: the alarm wins
+        {10, 0, 10, 0, COL_UNLIT_BLACK},           // destroyed: black whatever else
+        {0, 0, 5000, 100, COL_UNLIT_BLACK},        // no ammunition
     };
     ata2[0].wpn_opt[1] = 11;  // Hi-Cap Laser, 100 MW-sec a shot
     for (const Case& c : cases) {
@@ -125,7 +127,8 @@ TEST_F(Cockpit, WeaponListColourPrecedence) {
 
 std::vector<int> tape_numbers(float heading) {
     std::vector<int> out;
-    for (const Text& t : quicktest::texts([&] { plot_glass_tape(66, 735, 725, 512, 250, heading, 5, 10, 80.0f / 9.0f); }))
+    for (const Text& t : quicktest::texts(
+             [&] { plot_glass_tape(COL_HUD_GREEN, 735, 725, 512, 250, heading, 5, 10, 80.0f / 9.0f); }))
         if (t.y > 725 && t.x + 8 >= 262 && t.x + 8 <= 762) out.push_back(std::atoi(t.s.c_str()));  // inside the clip
     return out;
 }

@@ -15,6 +15,7 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "render/land_textures.h"
 #include "render/view_cone.h"
 #include "render/plot_frame.h"
@@ -49,7 +50,7 @@ inline void load_battle_textures() {
     char name[500];
     for (int k = 0; k < 10; k++) {
         C_to_C(skins[k], name);
-        OGL_texbmp(-100, 205 + k, -105, name, &dx, &dy);
+        OGL_texbmp(BMP_TO_TEXTURE, TEX_SKIN_FIRST + k, BMP_FILTER_MIPMAPPED, name, &dx, &dy);
     }
 }
 

@@ -323,7 +323,7 @@ TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
     char path[500];
     C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_tree", path);
     int dx = 0, dy = 0;
-    ASSERT_EQ(OGL_texbmp(-100, 197, -109, path, &dx, &dy), 1);
+    ASSERT_EQ(OGL_texbmp(BMP_TO_TEXTURE, TEX_TREES, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy), 1);
     add("tree", 5000, -5000, nullptr);
     struct Case { int has_trees; bool drawn; };
     for (const Case c : {Case{1, true}, Case{0, false}}) {
@@ -402,9 +402,9 @@ TEST_F(Scenery, CloudsOnlyWithTheirOwnSheets) {
     char path[500];
     int dx = 0, dy = 0;
     C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_cumulus", path);
-    ASSERT_EQ(OGL_texbmp(-100, 134, -109, path, &dx, &dy), 1);
+    ASSERT_EQ(OGL_texbmp(BMP_TO_TEXTURE, TEX_CUMULUS, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy), 1);
     C_plus_C(app_path, "Quarrant Resources:planets:ter_c_harbour:ter_c_harbour_cirrus", path);
-    ASSERT_EQ(OGL_texbmp(-100, 133, -109, path, &dx, &dy), 1);
+    ASSERT_EQ(OGL_texbmp(BMP_TO_TEXTURE, TEX_CIRRUS, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy), 1);
     sta2.cloud_y = 500;
     sta2.strike_stop_time = 0;
     mnw.prd = 0;  // no new strike

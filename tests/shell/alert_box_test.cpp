@@ -9,6 +9,7 @@
 
 #include "gfx/texture_load.h"
 #include "gfx/draw.h"
+#include "gfx/texture_ids.h"
 #include "platform/platform.h"
 #include "shell/window.h"
 #include "shell/alert_box.h"
@@ -260,7 +261,7 @@ void load_interface_atlas() {
     C_to_C(app, app_path);
     C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
     int dx = 0, dy = 0;
-    ASSERT_EQ(OGL_texbmp(-100, 300, -106, "general_interface", &dx, &dy), 1);
+    ASSERT_EQ(OGL_texbmp(BMP_TO_TEXTURE, TEX_INTERFACE_ATLAS, BMP_FILTER_KEYED, "general_interface", &dx, &dy), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Shell screens drawn offscreen and read back as texts (the glyph capture of the set-up screens).
 #pragma once
+#include "gfx/palette.h"
 #include "support/screen_fixture.h"
 
 // The text run that reads exactly s, or nullptr.
@@ -9,10 +10,10 @@ inline const quicktest::Text* drawn_text(const std::vector<quicktest::Text>& all
     return nullptr;
 }
 
-// Whether a text is drawn in a palette colour; the bright green 66 flickers down to 80 percent.
+// Whether a text is drawn in a palette colour; COL_HUD_GREEN flickers down to 80 percent.
 inline bool drawn_in(const quicktest::Text* t, int index) {
     for (int k = 0; k < 3; k++) {
-        float want = col_rgb[index][k], lo = index == 66 ? 0.79f * want : want - 0.01f;
+        float want = col_rgb[index][k], lo = index == COL_HUD_GREEN ? 0.79f * want : want - 0.01f;
         if (t->rgb[k] < lo || t->rgb[k] > want + 0.01f) return false;
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include "battle/battle_services.h"
 #include "drawn_texts.h"
+#include "gfx/palette.h"
 #include "records/catalogue.h"
 #include "setup/init_ataw.h"
 #include "setup/init_mission.h"
@@ -213,9 +214,11 @@ TEST_F(IntroTest, ButtonsAndPanelAsDrawn) {
     const DrawnCase cases[] = {
         {"Massive MultiPlay", 49, 434, -1}, {" Single MultiPlay", 49, 404, -1}, {"  Strategic Game", 49, 344, -1}, {"   Quick Game", 49, 314, -1},
         {"  Set Hardware", 49, 254, -1},    {"  Set Joystick", 49, 224, -1},
-        {"Visit the Quarrant web site for information about the game and for new versions.", 50, 188, 66},
-        {"Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 50, 68, 66},
-        {"that a walking battle group was sworn to hold against all comers.", 50, 58, 66},
+        {"Visit the Quarrant web site for information about the game and for new versions.", 50, 188,
+         COL_HUD_GREEN},
+        {"Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 50, 68,
+         COL_HUD_GREEN},
+        {"that a walking battle group was sworn to hold against all comers.", 50, 58, COL_HUD_GREEN},
     };
     expect_drawn(quicktest::texts(handle_intro), cases);
 }

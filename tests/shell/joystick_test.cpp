@@ -206,15 +206,15 @@ TEST_F(JoyTest, DeadZoneIsTheSameWhicheverWayTheStickRested) {
         set_stick();
         start_up();
         EXPECT_NEAR(std::fabs(mnw.joy_null_rat[0]), 0.15f, 1e-4);
-        for (float dir : {1.0f, -1.0f}) {
-            st.axis[0] = 32768 + dir * 3000;  // small deflections on both sides are swallowed
+        for (float side : {1.0f, -1.0f}) {
+            st.axis[0] = 32768 + side * 3000;  // small deflections on both sides are swallowed
             set_stick();
             get(1);
             EXPECT_EQ(out[0], 0);
-            st.axis[0] = 32768 + dir * 32768;
+            st.axis[0] = 32768 + side * 32768;
             set_stick();
             get(1);
-            EXPECT_NEAR(out[0], dir * std::pow(0.85f, 1.5f), 1e-4);
+            EXPECT_NEAR(out[0], side * std::pow(0.85f, 1.5f), 1e-4);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "drawn_texts.h"
@@ -163,12 +164,12 @@ TEST_F(HardwareTest, ScreenTextsInPlaceAndColour) {
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const DrawnCase cases[] = {
-        {"Open-GL Vendor:", 50, 558, 67},
-        {"Open-GL Renderer:", 50, 548, 86},
-        {"VRAM required at current settings:        meg", 50, 528, 86},
-        {vendor, 200, 558, 66},
-        {renderer, 200, 548, 85},
-        {version, 400, 548, 85},
+        {"Open-GL Vendor:", 50, 558, COL_HUD_GREEN_80},
+        {"Open-GL Renderer:", 50, 548, COL_PURE_YELLOW},
+        {"VRAM required at current settings:        meg", 50, 528, COL_PURE_YELLOW},
+        {vendor, 200, 558, COL_HUD_GREEN},
+        {renderer, 200, 548, COL_YELLOW},
+        {version, 400, 548, COL_YELLOW},
         {"screen res", 42, 676, -1},
         {"32-bit", 236, 676, -1},
         {"video cards with only 8 meg of VRAM should stick with 1024x768,", 282, 681, -1},
@@ -181,13 +182,13 @@ TEST_F(HardwareTest, ScreenTextsInPlaceAndColour) {
     };
     const std::vector<quicktest::Text> t = quicktest::texts(handle_hardware);
     expect_drawn(t, cases);
-    // The estimate in the gap of its line: 5 digits with 2 decimals in colour 85.
+    // The estimate in the gap of its line: 5 digits with 2 decimals in COL_YELLOW.
     const quicktest::Text* number = nullptr;
     for (const quicktest::Text& x : t)
         if (x.x == 267 && x.y == 528) number = &x;
     ASSERT_NE(number, nullptr) << quicktest::dump(t);
     EXPECT_EQ(number->s.size(), 5u);
-    EXPECT_TRUE(drawn_in(number, 85));
+    EXPECT_TRUE(drawn_in(number, COL_YELLOW));
     EXPECT_EQ(mnw.cres_req, 32);
     EXPECT_EQ(mnw.tres, 4);
 }
@@ -232,14 +233,14 @@ TEST_F(HardwareTest, TextureLevelChangeReloadsTexturesEachTime) {
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
-        for (int tex : {land, 215}) gl_fixture_mark_texture(tex);
-        ASSERT_TRUE(gl_fixture_texture_marked(215) && gl_fixture_texture_marked(land));
+        for (int tex : {land, TEX_ALIEN_SKIN}) gl_fixture_mark_texture(tex);
+        ASSERT_TRUE(gl_fixture_texture_marked(TEX_ALIEN_SKIN) && gl_fixture_texture_marked(land));
         if (st.click) gfxtest::pointer(254, st.click < 0 ? 629 - 8 : 629 + 10, 1);
         else gfxtest::pointer(-500, -500);
         handle_hardware();
         gfxtest::pointer(-500, -500);
         EXPECT_EQ(mnw.tres, st.tres);
-        for (int tex : {land, 215}) EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
+        for (int tex : {land, TEX_ALIEN_SKIN}) EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
     }
 }
 

@@ -100,13 +100,13 @@ void pictures_at_frames(int frame) {
         for (int i = 0; i < GRID_N && !seen_pictures.water_in_world; ++i)
             for (int j = 0; j < GRID_N; ++j) {
                 const int t = landuse_to_tex(landuse[i][j]);
-                if (t >= 0 && t < 49 && con.tex_is_water[t]) seen_pictures.water_in_world = true;
+                if (t >= 0 && t < LAND_TEX_SLOTS && con.tex_is_water[t]) seen_pictures.water_in_world = true;
             }
-        seen_pictures.water_at_first = all_loaded(170, 185);
+        seen_pictures.water_at_first = all_loaded(TEX_SEA_FIRST, TEX_SEA_LAST);
     }
     if (frame == 2) {
-        seen_pictures.water_later = all_loaded(170, 185);
-        seen_pictures.galaxy_later = all_loaded(221, 223);
+        seen_pictures.water_later = all_loaded(TEX_SEA_FIRST, TEX_SEA_LAST);
+        seen_pictures.galaxy_later = all_loaded(TEX_GALAXY_BACKDROP, TEX_GALAXY_MARKERS);
         seen_pictures.tune_chosen = mnw.sound_avail && app_music.playing;
         seen_pictures.tune_playing = sound_buffer_playing(SOUND_MUSIC) != 0;
         plat_post_message(PLAT_WM_CLOSE, 0, 0);
@@ -335,9 +335,9 @@ TEST_F(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
         std::string res = prefs + "Quarrant Resolution.prf";
         write_file(res, display_prefs(1024, 768, 16, 1, c.stored));
         // The chooser's button is pressed for us after a few passes.
-        std::vector<std::pair<std::string, std::string>> env = {{"QUARRANT_TEST_FRAMES", "3"}};
-        if (c.choose) env.push_back({"QUARRANT_CHOOSE_LANGUAGE", "1"});
-        ASSERT_EQ(run_game(dir, prefs, env, c.args), 0);
+        std::vector<std::pair<std::string, std::string>> vars = {{"QUARRANT_TEST_FRAMES", "3"}};
+        if (c.choose) vars.push_back({"QUARRANT_CHOOSE_LANGUAGE", "1"});
+        ASSERT_EQ(run_game(dir, prefs, vars, c.args), 0);
         std::string log = read_file(dir + "Error.out");
         size_t report_end = log.find("num_tex_units    :");
         ASSERT_NE(report_end, std::string::npos) << log;

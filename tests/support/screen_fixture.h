@@ -40,10 +40,10 @@ struct Text {
     float rgb[3];
 };
 
-// Decodes a glyph quad of charset 103 or 104 (both 6 x 11 cells of the full map).
+// Decodes a glyph quad of CHARSET_LABEL or CHARSET_TEXT (both 6 x 11 cells of the full map).
 inline bool decode(float s, float t, char* c) {
     for (const auto& cs : atlas::CHARSETS) {
-        if (cs.charset == 101) continue;
+        if (cs.charset == CHARSET_MENU) continue;
         const float ds = s - cs.s, dt = t - cs.t;
         if (ds < -0.5f || dt < -0.5f || ds > 21 * 6 || dt > 5 * 11) continue;
         const int cell = int(dt / 11 + 0.5f) * 21 + int(ds / 6 + 0.5f);

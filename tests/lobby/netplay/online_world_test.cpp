@@ -438,10 +438,11 @@ TEST(OnlineWorld, OnePlayerFloodsNobody) {
     // what the server dropped, counted: most of the 5,000 of each (some the system may have lost
     // before the server read them)
     long records = 0, shots = 0, lines = 0;
+    const std::string dropped = "quarrant_server: dropped what " + flooding + " sent beyond a player's budget: ";
     for (const std::string& l : server_log) {
         long r = 0, s = 0, c = 0;
-        if (sscanf(l.c_str(), ("quarrant_server: dropped what " + flooding + " sent beyond a player's budget: %ld records, "
-                               "%ld shots, %ld chat lines").c_str(), &r, &s, &c) == 3)
+        if (l.compare(0, dropped.size(), dropped) == 0 &&
+            sscanf(l.c_str() + dropped.size(), "%ld records, %ld shots, %ld chat lines", &r, &s, &c) == 3)
             records += r, shots += s, lines += c;
     }
     EXPECT_GT(lines, 2500) << why;

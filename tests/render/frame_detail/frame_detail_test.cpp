@@ -307,7 +307,7 @@ TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
     int ground_tex = PLOT_planetex[mnw.ic_plot][mnw.jc_plot];
     if (ground_tex >= BORDER_CELL) ground_tex = BORD_planetex[mnw.ic_plot][mnw.jc_plot][0];
     ASSERT_GE(ground_tex, 0);
-    ASSERT_LT(ground_tex, 49);
+    ASSERT_LT(ground_tex, LAND_TEX_SLOTS);
     const int vram_was = ram.vram[ground_tex];
     struct Case { const char* name; int time_of_day, storm; float density; bool hole; };
     const Case cases[] = {{"day", 0, 0, density_was, false},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
 #include "setup/quickprefs.h"
@@ -162,7 +163,7 @@ TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam)
     EXPECT_FLOAT_EQ(quick_fleet_mass(), 158400.0f);
     set_ataw_geo(2, 9);
     EXPECT_FLOAT_EQ(quick_fleet_mass(), 653400.0f);
-    EXPECT_EQ(quick_fleet_colour(quick_fleet_mass(), 500000.0f), 72);
+    EXPECT_EQ(quick_fleet_colour(quick_fleet_mass(), 500000.0f), COL_LIGHT_RED);
 }
 
 }  // namespace

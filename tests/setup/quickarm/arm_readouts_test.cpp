@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/palette.h"
 #include "setup/armataw.h"
 #include "util/numeric.h"
 
@@ -140,11 +141,11 @@ TEST(ArmReadouts, SmallDeficitCountsAsOneMegawatt)
 
 TEST(ArmReadouts, MassColours)
 {
-    EXPECT_EQ(arm_mass_colour(105000.0f, 1), 85);   // exactly at the limit
-    EXPECT_EQ(arm_mass_colour(105001.0f, 1), 73);   // 1 kg over
-    EXPECT_EQ(arm_fleet_colour(2, 500000.0f, 500000.0f), 85);
-    EXPECT_EQ(arm_fleet_colour(2, 500001.0f, 500000.0f), 72);
-    EXPECT_EQ(arm_fleet_colour(0, 900000.0f, 500000.0f), 85);  // only the two-machine game has a cap
+    EXPECT_EQ(arm_mass_colour(105000.0f, 1), COL_YELLOW);  // exactly at the limit
+    EXPECT_EQ(arm_mass_colour(105001.0f, 1), COL_ORANGE);  // 1 kg over
+    EXPECT_EQ(arm_fleet_colour(2, 500000.0f, 500000.0f), COL_YELLOW);
+    EXPECT_EQ(arm_fleet_colour(2, 500001.0f, 500000.0f), COL_LIGHT_RED);
+    EXPECT_EQ(arm_fleet_colour(0, 900000.0f, 500000.0f), COL_YELLOW);  // only the two-machine game has a cap
 }
 
 TEST(ArmReadouts, WeaponBarFactors)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "gfx/palette.h"
 #include "support/screen_fixture.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
@@ -135,11 +136,11 @@ TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription)
     EXPECT_EQ(desc_wepn, 4);
     auto t = frame();
     const Text* line1 = find(t, "The pulse laser is a short range weapon");
-    EXPECT_TRUE(in_colour(line1, 66)) << dump(t);
+    EXPECT_TRUE(in_colour(line1, COL_HUD_GREEN)) << dump(t);
     const Text* line4 = find(t, "Cool/Reload time: 1 sec, Energy Required: 40 MW-sec, Damage: 40 MW-sec, "
                                 "Range: 1500 m, Mass: 4000 kg.");
     ASSERT_NE(line4, nullptr) << dump(t);
-    EXPECT_TRUE(in_colour(line4, 85));
+    EXPECT_TRUE(in_colour(line4, COL_YELLOW));
     EXPECT_NE(find(t, "Range:"), nullptr);
     EXPECT_EQ(count_exact(t, "Payload:"), 0);  // no class chosen yet
 
@@ -171,12 +172,12 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
     EXPECT_EQ(at(t, 806, 313)->s, digits(ata2[0].config_mass, 6));
     EXPECT_EQ(at(t, 806, 303)->s, "160000");
     EXPECT_EQ(at(t, 800, 293)->s, digits(ata2[0].config_mass, 7));
-    EXPECT_TRUE(in_colour(find(t, "TOTAL MASS    :"), 85));
+    EXPECT_TRUE(in_colour(find(t, "TOTAL MASS    :"), COL_YELLOW));
     EXPECT_EQ(find(t, "MAX FLEET MASS:"), nullptr);  // only the two-machine game has a cap
     EXPECT_EQ(at(t, 912, 85)->s, "0060");
     EXPECT_EQ(at(t, 912, 75)->s, "0041");
     EXPECT_EQ(at(t, 906, 65)->s, " 0011");  // 10.96, with its sign cell
-    EXPECT_TRUE(in_colour(find(t, "Power reserve:"), 66));
+    EXPECT_TRUE(in_colour(find(t, "Power reserve:"), COL_HUD_GREEN));
     EXPECT_EQ(find(t, "Battery can sustain drain for:"), nullptr);
 
     // a second Pulse Laser: 29.04 MW short, the 1000 MW-sec battery lasts 34 s
@@ -184,8 +185,8 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
     t = frame();
     t = frame();
     EXPECT_EQ(at(t, 906, 65)->s, "-0029");  // a deficit shows its minus sign
-    EXPECT_TRUE(in_colour(find(t, "Power reserve:"), 56));
-    EXPECT_TRUE(in_colour(find(t, "Battery can sustain drain for:"), 85));
+    EXPECT_TRUE(in_colour(find(t, "Power reserve:"), COL_PULSE_RED));
+    EXPECT_TRUE(in_colour(find(t, "Battery can sustain drain for:"), COL_YELLOW));
     EXPECT_EQ(at(t, 912, 55)->s, "0034");
 
     // over the class limit: the two own mass lines turn red
@@ -194,9 +195,9 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
     frame();
     t = frame();
     ASSERT_GT(ata2[0].config_mass, max_mass[4]);
-    EXPECT_TRUE(in_colour(find(t, "TOTAL MASS    :"), 73));
-    EXPECT_TRUE(in_colour(find(t, "ALLOWABLE MASS:"), 73));
-    EXPECT_TRUE(in_colour(find(t, "FLEET MASS    :"), 85));
+    EXPECT_TRUE(in_colour(find(t, "TOTAL MASS    :"), COL_ORANGE));
+    EXPECT_TRUE(in_colour(find(t, "ALLOWABLE MASS:"), COL_ORANGE));
+    EXPECT_TRUE(in_colour(find(t, "FLEET MASS    :"), COL_YELLOW));
 }
 
 TEST_F(ArmScreen, TwoMachineFleetCapAndChat)
@@ -209,8 +210,8 @@ TEST_F(ArmScreen, TwoMachineFleetCapAndChat)
     auto t = frame();
     const float fleet = ata2[0].config_mass + ata2[1].config_mass + ata2[2].config_mass;
     EXPECT_EQ(at(t, 800, 293)->s, digits(fleet, 7)) << dump(t);
-    EXPECT_TRUE(in_colour(find(t, "FLEET MASS    :"), 72));
-    EXPECT_TRUE(in_colour(find(t, "MAX FLEET MASS:"), 72));
+    EXPECT_TRUE(in_colour(find(t, "FLEET MASS    :"), COL_LIGHT_RED));
+    EXPECT_TRUE(in_colour(find(t, "MAX FLEET MASS:"), COL_LIGHT_RED));
     EXPECT_EQ(at(t, 800, 283)->s, "0500000");
     EXPECT_EQ(count_exact(t, "Payload:"), 0);  // the chat takes the bars' place
     EXPECT_EQ(count_exact(t, "Titanic"), 4);        // three battle choices and the preview's caption

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/battle_services.h"
+#include "gfx/palette.h"
 #include "net/net_services.h"
 #include "support/net_tap.h"
 #include "support/screen_fixture.h"
@@ -163,7 +164,7 @@ TEST_F(QuickScreen, PlanetListFollowsTheFolder)
     EXPECT_NE(find(t, "alpha"), nullptr) << dump(t);
     EXPECT_NE(find(t, "beta"), nullptr);
     EXPECT_EQ(find(t, "a_file"), nullptr);
-    EXPECT_TRUE(in_colour(find(t, "The dunes of the south"), 66));
+    EXPECT_TRUE(in_colour(find(t, "The dunes of the south"), COL_HUD_GREEN));
     EXPECT_EQ(con.view_type, 10);  // the fly-by runs over the chosen planet
 
     // a click two rows above the centre row picks "alpha"
@@ -224,21 +225,22 @@ TEST_F(QuickScreen, TwoMachineFleetMassLine)
     frame();
     auto t = frame();
     const Text* total = find(t, "APPROX TOTAL FLEET MASS:");
-    EXPECT_TRUE(in_colour(total, 85)) << dump(t);
-    EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), 85));
+    EXPECT_TRUE(in_colour(total, COL_YELLOW)) << dump(t);
+    EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), COL_YELLOW));
     EXPECT_NE(find(t, "0158400"), nullptr);
     EXPECT_NE(find(t, "0500000"), nullptr);
-    EXPECT_TRUE(in_colour(find(t, "You have selected a total fleet weight that is well below"), 54));
+    EXPECT_TRUE(
+        in_colour(find(t, "You have selected a total fleet weight that is well below"), COL_PULSE_GREEN));
     EXPECT_EQ(find(t, "Intro"), nullptr);  // back leads to the two-machine set-up
     EXPECT_NE(find(t, "Single MultiPlay"), nullptr);
 
     ata2[2].type = CLASS_TITANIC;
     frame();
     t = frame();
-    EXPECT_TRUE(in_colour(find(t, "APPROX TOTAL FLEET MASS:"), 72));
-    EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), 72));
+    EXPECT_TRUE(in_colour(find(t, "APPROX TOTAL FLEET MASS:"), COL_LIGHT_RED));
+    EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), COL_LIGHT_RED));
     EXPECT_NE(find(t, "0653400"), nullptr);
-    EXPECT_TRUE(in_colour(find(t, "You have selected too many or too heavy ATAWs."), 54));
+    EXPECT_TRUE(in_colour(find(t, "You have selected too many or too heavy ATAWs."), COL_PULSE_GREEN));
 
     // the quick game has no cap to show
     sta2.game_type = GAME_QUICK;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/palette.h"
 #include "records/catalogue.h"
 #include "setup/quickprefs.h"
 #include "records/shell_records.h"
@@ -213,12 +214,13 @@ TEST(QuickFleetMass, ColoursAndWarningsAtTheCap)
     const float titanic = max_mass[9] * 0.99f;
     const float huron = max_mass[3] * 0.99f;
     struct { const char* what; float m; int colour; const char* starts; } rows[] = {
-        {"one Titanic", titanic, 85, ""},
-        {"two Hurons", 2 * huron, 85, "You have selected a total fleet weight that is well below"},
-        {"two Hurons and a Titanic", 2 * huron + titanic, 72, "You have selected too many or too heavy ATAWs."},
-        {"exactly the cap", cap, 85, ""},
-        {"just below 85 percent", 0.849f * cap, 85, "You have selected a total fleet weight"},
-        {"at 85 percent", 0.85f * cap, 85, ""},
+        {"one Titanic", titanic, COL_YELLOW, ""},
+        {"two Hurons", 2 * huron, COL_YELLOW, "You have selected a total fleet weight that is well below"},
+        {"two Hurons and a Titanic", 2 * huron + titanic, COL_LIGHT_RED,
+         "You have selected too many or too heavy ATAWs."},
+        {"exactly the cap", cap, COL_YELLOW, ""},
+        {"just below 85 percent", 0.849f * cap, COL_YELLOW, "You have selected a total fleet weight"},
+        {"at 85 percent", 0.85f * cap, COL_YELLOW, ""},
     };
     EXPECT_FLOAT_EQ(titanic, 495000.0f);
     EXPECT_FLOAT_EQ(2 * huron, 158400.0f);

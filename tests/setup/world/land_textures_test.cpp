@@ -45,7 +45,7 @@ TEST(MapTex, BorderCodesAndOverlays) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(BORD_planetex[100][100][k + 1], c.over[k]);
             if (c.over[k] != NO_TEX) {
-                EXPECT_EQ(BORD_alphatex[100][100][k + 1], 4000 + 14 * c.over[k] + c.codes[k] - 1);
+                EXPECT_EQ(BORD_alphatex[100][100][k + 1], BORDER_CELL + 14 * c.over[k] + c.codes[k] - 1);
             }
         }
         EXPECT_EQ(PLOT_planetex[150][150], 1);  // a plain cell takes its corner-0 slot
@@ -65,13 +65,13 @@ TEST(MapTex, DiagonalStaysOnlyOverALandBridge) {
         map_tex_classify();
         EXPECT_EQ(BORD_planetex[100][100][0], 0);
         if (bridge) {
-            EXPECT_EQ(BORD_alphatex[100][100][1], 4000 + 14 + 13 - 1);
+            EXPECT_EQ(BORD_alphatex[100][100][1], BORDER_CELL + 14 + 13 - 1);
             EXPECT_EQ(BORD_planetex[100][100][2], NO_TEX);
         } else {
             EXPECT_EQ(BORD_planetex[100][100][1], 1);
             EXPECT_EQ(BORD_planetex[100][100][2], 1);
-            EXPECT_EQ(BORD_alphatex[100][100][1], 4000 + 14 + 8 - 1);
-            EXPECT_EQ(BORD_alphatex[100][100][2], 4000 + 14 + 6 - 1);
+            EXPECT_EQ(BORD_alphatex[100][100][1], BORDER_CELL + 14 + 8 - 1);
+            EXPECT_EQ(BORD_alphatex[100][100][2], BORDER_CELL + 14 + 6 - 1);
         }
     }
 }

@@ -57,9 +57,9 @@ TEST_F(ObjectFile, OneSectionOfEachKind) {
     EXPECT_EQ(strip_TBL[g][0], 1);
     EXPECT_EQ(strip_TBL[g][1], 0);
     EXPECT_EQ(strip_TBL[g][2], 1);
-    EXPECT_EQ(strip_tex[g][0], 350);
-    EXPECT_EQ(strip_tex[g][1], 351);
-    EXPECT_EQ(strip_tex[g][2], 352);
+    EXPECT_EQ(strip_tex[g][0], OBJTEX_BASE);
+    EXPECT_EQ(strip_tex[g][1], OBJTEX_BASE + 1);
+    EXPECT_EQ(strip_tex[g][2], OBJTEX_BASE + 2);
     EXPECT_EQ(objtex_count, 3);
     EXPECT_STREQ(objtex_name[0], "wall");
     // face from vertex 0 to 1 runs along model +x on the north side (model -z): its normal, stored
@@ -70,7 +70,7 @@ TEST_F(ObjectFile, OneSectionOfEachKind) {
     EXPECT_EQ(strip_nrm_st[g][1][3], 1);   // 40 m
     EXPECT_EQ(strip_nrm_st[g][0][4], 1);   // 60 m high
     const int g8 = obj_geo_index[o][3];
-    EXPECT_EQ(strip_tex[g8][0], 350);      // "wall" again: no new texture
+    EXPECT_EQ(strip_tex[g8][0], OBJTEX_BASE);  // "wall" again: no new texture
     EXPECT_EQ(strip_tex[g8][1], 0);
     EXPECT_EQ(strip_TBL[g8][1], 1);
     EXPECT_EQ(strip_nrm_st[g8][0][4], 2);  // 100 m high: two repeats
@@ -96,8 +96,8 @@ TEST_F(ObjectFile, NewWordNamedTwiceInOneStripTakesTwoIds) {
     const char* text = "4\n1 1\nsame same 0\n 0 0 0 1 0 0 1 0 1 0 0 1\n 0 1 0 1 1 0 1 1 1 0 1 1\n";
     ASSERT_EQ(world_parse_object(o, text, "x"), 1);
     const int g = obj_geo_index[o][0];
-    EXPECT_EQ(strip_tex[g][0], 350);
-    EXPECT_EQ(strip_tex[g][1], 351);
+    EXPECT_EQ(strip_tex[g][0], OBJTEX_BASE);
+    EXPECT_EQ(strip_tex[g][1], OBJTEX_BASE + 1);
     EXPECT_EQ(objtex_count, 2);
 }
 

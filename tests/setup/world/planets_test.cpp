@@ -264,10 +264,11 @@ TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
         world_forget_planet();
         EXPECT_EQ(load_mission(), 1);
         EXPECT_STREQ(world_built_planet(), "tiny");
-        EXPECT_EQ(size_of(205), "16x16");    // the unreadable skin's stand-in
-        EXPECT_EQ(size_of(206), "512x256");  // the good one beside it
-        EXPECT_EQ(size_of(207), "16x16");    // a missing one, as before
-        for (int id : {208, 209, 210}) EXPECT_EQ(size_of(id), "16x16") << id;
+        // the skins' pictures 1 to 6, under TEX_SKIN_FIRST + 0 to 5
+        EXPECT_EQ(size_of(TEX_SKIN_FIRST + 0), "16x16");    // the unreadable skin's stand-in
+        EXPECT_EQ(size_of(TEX_SKIN_FIRST + 1), "512x256");  // the good one beside it
+        EXPECT_EQ(size_of(TEX_SKIN_FIRST + 2), "16x16");    // a missing one, as before
+        for (int k : {3, 4, 5}) EXPECT_EQ(size_of(TEX_SKIN_FIRST + k), "16x16") << k;
     }
     struct Told { const char* file; const char* l3; const char* l4; } told[] = {
         {"01-genesis.BMP", "Wrong bitmap color depth for texture!", "We need 24-bit color."},
@@ -327,7 +328,7 @@ TEST_F(WorldLoad, ANoticeRaisedWhileLoadingLeavesTheWorldIdentical) {
     std::vector<float> plain, noticed;
     for (std::vector<float>* heights : {&plain, &noticed}) {
         int dx = 0, dy = 0;
-        world_texbmp(-100, 50, -104, elev.c_str(), &dx, &dy);
+        world_texbmp(BMP_TO_TEXTURE, TEX_ELEVATION, BMP_FILTER_PLAIN, elev.c_str(), &dx, &dy);
         ASSERT_EQ(dx, GRID_N);
         if (heights == &noticed) {
             MACIBM_startwind(WIN_ALERT, "alert");
@@ -557,7 +558,7 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
     load_mission();
     ASSERT_TRUE(alerts().entries.empty());
     const int flat = 1, hill = 3;
-    const int flat_mask = 4000 + 14 * flat, hill_mask = 4000 + 14 * hill + 13;
+    const int flat_mask = BORDER_CELL + 14 * flat, hill_mask = BORDER_CELL + 14 * hill + 13;
     char other[500];
     C_to_C(con.tex_path[flat], other);
     other[strlen(other) - 1] = '2';  // "_flat1" -> "_flat2"
@@ -583,7 +584,7 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
         EXPECT_EQ(PLOT_planetex[300][300], BORDER_CELL);
         EXPECT_EQ(BORD_planetex[300][300][0], flat);
         EXPECT_EQ(BORD_planetex[300][300][1], hill);
-        EXPECT_EQ(BORD_alphatex[300][300][1], 4000 + 14 * hill + 7 - 1);  // south-west corner
+        EXPECT_EQ(BORD_alphatex[300][300][1], BORDER_CELL + 14 * hill + 7 - 1);  // south-west corner
         EXPECT_LT(planenrml[199][200][0], -0.5f);
         planexyz[200][200][1] -= 500;
     }
