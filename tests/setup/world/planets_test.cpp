@@ -20,6 +20,7 @@
 
 #include "battle/battle_services.h"
 #include "gfx/draw.h"
+#include "gfx/texture_load.h"
 #include "render/land_textures.h"
 #include "platform/platform.h"
 #include "shell/event_pass.h"
