@@ -42,14 +42,14 @@ float heading_to(float x, float z, float x2, float z2) { return std::atan2(x2 - 
 // of distance from 500 to 1500 m (the mortars).
 enum Aim { AIM_MACHINE, AIM_LOW, AIM_RISING, AIM_LOB };
 struct pilot_row {
-    bool leads;         // leads its target: the rounds that fly straight from the mount
+    bool leads;  // leads its target: the rounds that fly straight from the mount
     float weight;
-    bool by_power;      // the weight is the battery's share less the row's
-    float min_range;    // m
+    bool by_power;    // the weight is the battery's share less the row's
+    float min_range;  // m
     Aim aim;
     float lob_near, lob_far;
-    float fire_width;   // half-width of the fire window, degrees
-    float fire_rate;    // fire-rate factor (see ai_fire_rate_factor)
+    float fire_width;  // half-width of the fire window, degrees
+    float fire_rate;   // fire-rate factor (see ai_fire_rate_factor)
 };
 
 // By weapon code.
@@ -193,12 +193,12 @@ void role(int a, int has_target, pilot_run& r) {
 void aim_height(int typ, float d, pilot_run& r) {
     const pilot_row& p = pilot_row_of(typ);
     switch (p.aim) {
-        case AIM_LOW: r.targY -= 0.01f * d; break;
-        case AIM_RISING: r.targY += interp(0, 0, 750, 0.03f, d, 1) * d; break;
-        case AIM_LOB:
-            r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, p.lob_near, 1500, p.lob_far, d, 1) * d;
-            break;
-        case AIM_MACHINE: break;
+    case AIM_LOW: r.targY -= 0.01f * d; break;
+    case AIM_RISING: r.targY += interp(0, 0, 750, 0.03f, d, 1) * d; break;
+    case AIM_LOB:
+        r.targY = find_local_y(-1, r.targX, r.targZ, "targ y") + interp(500, p.lob_near, 1500, p.lob_far, d, 1) * d;
+        break;
+    case AIM_MACHINE: break;
     }
 }
 
@@ -228,8 +228,8 @@ void jets(int a, pilot_run& r) {
     const float h = s1.y - find_local_y(-1, s1.x, s1.z, "jet y") + s.bnd_box[0][2];
     const float sink = s.jet_mode == 0 ? -20.0f : -15.0f;
     const float vec = r.course.vec_to_move;
-    bool jump = (r.course.dis_to_move > 0.01f * s.V * s.V + 250 || r.kamikazee) &&
-                std::fabs(wrap(vec - s1.psi)) < 10 && s.thro_act > 0.95f && s.cloak_on == 0;
+    bool jump = (r.course.dis_to_move > 0.01f * s.V * s.V + 250 || r.kamikazee) && std::fabs(wrap(vec - s1.psi)) < 10 &&
+                s.thro_act > 0.95f && s.cloak_on == 0;
     if (jump) {
         float fi = float(int(interp(ret_xm(0), 0, ret_xm(GRID_N - 1), GRID_N - 1, s1.x, 1)));
         float fj = float(int(interp(ret_zm(0), 0, ret_zm(GRID_N - 1), GRID_N - 1, s1.z, 1)));

@@ -68,8 +68,8 @@ struct shot_pose {
 slot_pose before_pose[ATAW_SLOTS], ticked_pose[ATAW_SLOTS], shown_pose[ATAW_SLOTS];
 bool before_known[ATAW_SLOTS];  // the slot stood on the field when the last tick began
 shot_pose before_shot[WPN_SLOTS], ticked_shot[WPN_SLOTS];
-bool showing = false;      // the records hold the drawn state
-double drawn_time = 0;     // the battle time the last frame drew
+bool showing = false;   // the records hold the drawn state
+double drawn_time = 0;  // the battle time the last frame drew
 
 void get_pose(int a, slot_pose& p) {
     const ata1_struct& d = ata1[a];

@@ -9,11 +9,11 @@
 
 // Per-slot working values, recomputed for every occupied slot in every unpaused tick.
 struct mission_slot_values {
-    float power_rat[ATAW_SLOTS];          // battery charge over the catalogue capacity
-    int has_working_shield[ATAW_SLOTS];   // shield_left above 0
-    int has_working_cloak[ATAW_SLOTS];    // a cloaking pod with integrity above 0
-    int is_invisible[ATAW_SLOTS];         // cloaked and not seen firing: cannot be targeted
-    int is_in_hangar[ATAW_SLOTS];         // within 1 m of the origin in x and z: cannot be targeted
+    float power_rat[ATAW_SLOTS];         // battery charge over the catalogue capacity
+    int has_working_shield[ATAW_SLOTS];  // shield_left above 0
+    int has_working_cloak[ATAW_SLOTS];   // a cloaking pod with integrity above 0
+    int is_invisible[ATAW_SLOTS];        // cloaked and not seen firing: cannot be targeted
+    int is_in_hangar[ATAW_SLOTS];        // within 1 m of the origin in x and z: cannot be targeted
 };
 extern mission_slot_values msv;
 
@@ -91,7 +91,7 @@ void mission_reset_run_state();
 void walker_reset_run_state();
 void contact_reset_run_state();
 void victory_reset_run_state();
-void group_fire_reset_run_state();   // the projectile and effect records are taken from the first again
+void group_fire_reset_run_state();  // the projectile and effect records are taken from the first again
 void effect_ring_reset_run_state();
 
 // Steps of the frame specified apart.  For slot a, after its target choice: has_target and the

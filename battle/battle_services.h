@@ -1,7 +1,7 @@
 // What the shell, the set-up screens and the world loader call in the battle simulation.
 #pragma once
 
-void update_ataw(int a, int fullmotion);                // 0: leg pose only
+void update_ataw(int a, int fullmotion);  // 0: leg pose only
 float find_local_y(int w, float x, float z, const char* label);
 float ret_xm(float i);
 float ret_zm(float j);
@@ -28,8 +28,8 @@ void addFsgear(int w, float fside, float Y, float Z);
 void addFngear(int w, float fnrml, float X, float Z);
 int handle_contact_point(int w, int en, int c, float x_glo_ctr, float vx_glo_ctr, float x_veh, float vx_veh,
                          float y_glo_ctr, float vy_glo_ctr, float y_veh, float vy_veh, float* def_y_veh,
-                         float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh, float spr_con,
-                         float spr_dmp, float fco_lat, float fco_lon);
+                         float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh, float spr_con, float spr_dmp,
+                         float fco_lat, float fco_lon);
 
 // Weapons (battle/weapons.h has the rest): firing, and the growth of a flame, which the projectile
 // step gives every flame each tick.
@@ -40,10 +40,9 @@ void grow_flame(int w, float age_rat);
 // The joystick reading of the player's controls (the mouse flying in its place, the button
 // commands): the shell's JOY_get, which the shell sets when the program starts (shell/event_pass.cpp).
 // While it is not set the controls stay as the keys set them.
-using battle_stick_fn = void (*)(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
-                                 float* joy_coll, float* joy_lbrk, float* joy_rbrk, float* joy_prop,
-                                 float* joy_mixt, float* joy_heat, float* joy_vect, float* joy_swee,
-                                 float* raw_dat, int full_dat);
+using battle_stick_fn = void (*)(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll,
+                                 float* joy_lbrk, float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat,
+                                 float* joy_vect, float* joy_swee, float* raw_dat, int full_dat);
 extern battle_stick_fn battle_stick_hook;
 
 // ---- motion platform (motion_platform.cpp) ------------------------------------------------------

@@ -31,7 +31,7 @@ int objects_near(float x1, float x2, float z1, float z2) {
         for (int o = 0; o < n; ++o) near_objects[o] = o;
         return n;
     }
-    const float r = obj_index_reach() + 1;   // a metre more, against rounding at the box faces
+    const float r = obj_index_reach() + 1;  // a metre more, against rounding at the box faces
     return obj_index_collect(x1 - r, x2 + r, z1 - r, z2 + r, near_objects);
 }
 
@@ -48,8 +48,7 @@ void against_buildings(int a) {
         if (obj_xyzpa[o][4] <= 1.1f) continue;
         const float ox = obj_xyzpa[o][0], oy = obj_xyzpa[o][1], oz = obj_xyzpa[o][2];
         const float* d = obj_dxyz[o];
-        if (!(x2 > ox + d[0] && x1 < ox + d[1] && y2 > oy + d[2] && y1 < oy + d[3] && z2 > oz + d[4] &&
-              z1 < oz + d[5]))
+        if (!(x2 > ox + d[0] && x1 < ox + d[1] && y2 > oy + d[2] && y1 < oy + d[3] && z2 > oz + d[4] && z1 < oz + d[5]))
             continue;
         float push = 0;
         const float ax = std::fabs(s1.x - ox), az = std::fabs(s1.z - oz);
@@ -90,7 +89,7 @@ float building_collision_amount(int a, float push) {
     const ata2_struct& s2 = ata2[a];
     const float course = std::atan2(s2.vx_wrl, -s2.vz_wrl);
     const float approach = course - (push + 180.0f) / RAD_TO_DEG;
-    const float v = fltlim(std::cos(approach) * s2.V, 0, 1) + 1;   // 1 at rest, 2 driving straight in
+    const float v = fltlim(std::cos(approach) * s2.V, 0, 1) + 1;  // 1 at rest, 2 driving straight in
     return v * s2.config_mass * 0.001f;
 }
 

@@ -100,8 +100,8 @@ void update_quaternion(float Prad, float Qrad, float Rrad, float* the, float* ps
 
 int handle_contact_point(int w, int en, int c, float x_glo_ctr, float vx_glo_ctr, float x_veh, float vx_veh,
                          float y_glo_ctr, float vy_glo_ctr, float y_veh, float vy_veh, float* def_y_veh,
-                         float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh, float spr_con,
-                         float spr_dmp, float fco_lat, float fco_lon) {
+                         float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh, float spr_con, float spr_dmp,
+                         float fco_lat, float fco_lon) {
     ata2_struct& s = ata2[w];
     const float max_f = con.g * s.config_mass * 10;
 

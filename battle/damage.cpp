@@ -23,12 +23,12 @@
 
 namespace {
 
-const char* const failure_text[18] = {
-    "turret failure!",     "jet recharge failure!", "jet failure!",       "light enhance failure!",
-    "terrain radar failure!", "hud stab failure!",  "target radar failure!", "hud failure!",
-    "hud failure!",        "camera failure!",       "gyro stab damage!",  "gyro stab failure!",
-    "steering failure!",   "steering failure!",     "steering failure!",  "steering failure!",
-    "reactor damage!",     "battery damage!"};
+const char* const failure_text[18] = {"turret failure!",        "jet recharge failure!",  "jet failure!",
+                                      "light enhance failure!", "terrain radar failure!", "hud stab failure!",
+                                      "target radar failure!",  "hud failure!",           "hud failure!",
+                                      "camera failure!",        "gyro stab damage!",      "gyro stab failure!",
+                                      "steering failure!",      "steering failure!",      "steering failure!",
+                                      "steering failure!",      "reactor damage!",        "battery damage!"};
 
 // The sound the player hears of a hit, by damage type (the weapon types, then a collision, a hard
 // landing and wading); -1 none.
@@ -59,9 +59,9 @@ const int kImpactSound[] = {
     SOUND_HIT_HICAP,
     SOUND_HIT_TORPEDO,  // 24, 25 alien mortars
     SOUND_HIT_TORPEDO,
-    SOUND_HIT_HICAP,    // 26 collision
-    SOUND_FOOT1,        // 27 hard landing
-    SOUND_SPLASH,       // 28 water
+    SOUND_HIT_HICAP,  // 26 collision
+    SOUND_FOOT1,      // 27 hard landing
+    SOUND_SPLASH,     // 28 water
 };
 QR_ROWS(kImpactSound, NUM_DAMAGE_TYPES);
 
@@ -97,11 +97,10 @@ void promote_killer(int f, int ao) {
 
 int* failure_flag(int a, int k) {
     ata2_struct& s = ata2[a];
-    int32_t* const flags[18] = {&s.fail_turret,   &s.fail_jet_rec,   &s.fail_jet,       &s.fail_lit_en,
-                                &s.fail_hud_ter,  &s.fail_hud_shake, &s.fail_hud_radar, &s.fail_hud_tapes,
-                                &s.fail_hud_flick, &s.fail_cameras,  &s.fail_gyro1,     &s.fail_gyro2,
-                                &s.pull_left,     &s.pull_right,     &s.pull_up,        &s.pull_down,
-                                &s.fail_rac_50,   &s.fail_bat_50};
+    int32_t* const flags[18] = {
+        &s.fail_turret,    &s.fail_jet_rec,   &s.fail_jet,       &s.fail_lit_en,  &s.fail_hud_ter, &s.fail_hud_shake,
+        &s.fail_hud_radar, &s.fail_hud_tapes, &s.fail_hud_flick, &s.fail_cameras, &s.fail_gyro1,   &s.fail_gyro2,
+        &s.pull_left,      &s.pull_right,     &s.pull_up,        &s.pull_down,    &s.fail_rac_50,  &s.fail_bat_50};
     return (k >= 0 && k < 18) ? flags[k] : nullptr;
 }
 
@@ -139,8 +138,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     // 3. the campaign: the side that has been winning takes more, difficulty favours the aliens
     if (wpn_type != WPN_COLLISION && sta1.difficulty != 0 && sta2.game_type == GAME_STRATEGIC) {
         const float vh = sta2.vic_human, va = sta2.vic_alien, dif = float(sta1.difficulty);
-        if (is_human_class(v.type))
-            damage *= std::sqrt((vh + 10) / (va + 10)) * interp(1, 0.25f, 5, 1.75f, dif, 0);
+        if (is_human_class(v.type)) damage *= std::sqrt((vh + 10) / (va + 10)) * interp(1, 0.25f, 5, 1.75f, dif, 0);
         else if (is_alien_class(v.type))
             damage *= std::sqrt((va + 10) / (vh + 10)) * interp(1, 1.75f, 5, 0.25f, dif, 0);
     }

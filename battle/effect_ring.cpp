@@ -41,47 +41,50 @@ constexpr fx_row ROW(fx_qty a, fx_qty b, fx_qty l, float s1, float s2, float t1,
 // Indexed by effect type 0..39: the impacts by weapon code, then the other effects.  Type 39
 // (flame) takes its sizes from the projectile's flame_size.
 const fx_row fx_table[] = {
-    NONE,                                                            // 0
-    ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 1 Vulcan impact
-    ROW(C(0), C(6), C(1), 0.75f, 1, 0.5f, 0.75f),                    // 2 Stinger impact
-    NONE,                                                            // 3 flame: none
-    ROW(C(0.5f), C(4), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 4 Pulse Laser impact
-    ROW(C(0.5f), C(4), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 5 Pulse Laser 2-pack
-    ROW(C(0), C(4), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 6 Quad-Vulcan impact
-    ROW(C(4), C(100), C(2), 0.5f, 1, 0, 0.5f),                       // 7 Ion Mortar impact
-    ROW(C(0), C(6), C(1.5f), 0.75f, 1, 0.5f, 0.75f),                 // 8 Seeker impact
-    NONE,                                                            // 9 shield generator
-    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 10 Gatling Laser
-    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 11 Hi-Cap Laser
-    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 12 Hi-Cap 2-pack
-    ROW(C(4), C(40), C(1.5f), 0.5f, 1, 0, 0.5f),                     // 13 Guided Ion Cannon
-    ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),                    // 14 Guided Machine Gun
-    NONE,                                                            // 15 cloaking pod
-    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),              // 16 Lightning Gun
-    ROW(C(0), C(200), C(3), 0, 0.5f, 0, 0.5f),                       // 17 Torpedo impact
-    ROW(C(1), C(4), C(0.3f), 0, 0.5f, 0.5f, 1),                      // 18 alien lasers
-    ROW(C(2), C(8), C(0.6f), 0, 0.5f, 0.5f, 1),                      // 19
-    ROW(C(3), C(12), C(0.9f), 0, 0.5f, 0.5f, 1),                     // 20
-    ROW(C(4), C(16), C(1.2f), 0, 0.5f, 0.5f, 1),                     // 21
-    ROW(C(5), C(20), C(1.5f), 0, 0.5f, 0.5f, 1),                     // 22
-    ROW(C(6), C(24), C(1.8f), 0, 0.5f, 0.5f, 1),                     // 23
-    ROW(C(6), C(200), C(2), 0.5f, 1, 0, 0.5f),                       // 24 alien mortars
-    ROW(C(8), C(300), C(3), 0.5f, 1, 0, 0.5f),                       // 25
-    NONE, NONE, NONE,                                                // 26-28
-    ROW(U(2, 0.5f, 2), U(10, 0.5f, 2), U(0.5f, 0.5f, 2), 0.75f, 1, 0.5f, 0.75f),       // 29 wreck blast
-    ROW(U(0.5f, 0.5f, 1.5f), U(1, 0.5f, 1.5f), U(0.1f, 0.5f, 2), 0.75f, 1, 0.75f, 1), // 30 tracer
-    ROW(U(1.5f, 0.5f, 2), U(10, 0.5f, 2), U(2, 0.5f, 2), 0.5f, 0.75f, 0.5f, 0.75f),    // 31 wreck fire
-    ROW(U(3, 0.5f, 1.5f), U(20, 0.5f, 1.5f), U(10, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),  // 32
-    ROW(U(1, 0.5f, 1.5f), U(2, 0.5f, 1.5f), U(4, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),    // 33
-    ROW(U(20, 0.5f, 1.5f), U(100, 0.5f, 1.5f), U(60, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),// 34
-    ROW(U(1, 0.5f, 1.5f), U(10, 0.5f, 1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),   // 35 jet
+    NONE,                                                // 0
+    ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),        // 1 Vulcan impact
+    ROW(C(0), C(6), C(1), 0.75f, 1, 0.5f, 0.75f),        // 2 Stinger impact
+    NONE,                                                // 3 flame: none
+    ROW(C(0.5f), C(4), C(0.5f), 0.5f, 0.75f, 0.75f, 1),  // 4 Pulse Laser impact
+    ROW(C(0.5f), C(4), C(0.5f), 0.5f, 0.75f, 0.75f, 1),  // 5 Pulse Laser 2-pack
+    ROW(C(0), C(4), C(0.5f), 0.75f, 1, 0.75f, 1),        // 6 Quad-Vulcan impact
+    ROW(C(4), C(100), C(2), 0.5f, 1, 0, 0.5f),           // 7 Ion Mortar impact
+    ROW(C(0), C(6), C(1.5f), 0.75f, 1, 0.5f, 0.75f),     // 8 Seeker impact
+    NONE,                                                // 9 shield generator
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),  // 10 Gatling Laser
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),  // 11 Hi-Cap Laser
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),  // 12 Hi-Cap 2-pack
+    ROW(C(4), C(40), C(1.5f), 0.5f, 1, 0, 0.5f),         // 13 Guided Ion Cannon
+    ROW(C(0), C(3), C(0.5f), 0.75f, 1, 0.75f, 1),        // 14 Guided Machine Gun
+    NONE,                                                // 15 cloaking pod
+    ROW(C(0.5f), C(6), C(0.5f), 0.5f, 0.75f, 0.75f, 1),  // 16 Lightning Gun
+    ROW(C(0), C(200), C(3), 0, 0.5f, 0, 0.5f),           // 17 Torpedo impact
+    ROW(C(1), C(4), C(0.3f), 0, 0.5f, 0.5f, 1),          // 18 alien lasers
+    ROW(C(2), C(8), C(0.6f), 0, 0.5f, 0.5f, 1),          // 19
+    ROW(C(3), C(12), C(0.9f), 0, 0.5f, 0.5f, 1),         // 20
+    ROW(C(4), C(16), C(1.2f), 0, 0.5f, 0.5f, 1),         // 21
+    ROW(C(5), C(20), C(1.5f), 0, 0.5f, 0.5f, 1),         // 22
+    ROW(C(6), C(24), C(1.8f), 0, 0.5f, 0.5f, 1),         // 23
+    ROW(C(6), C(200), C(2), 0.5f, 1, 0, 0.5f),           // 24 alien mortars
+    ROW(C(8), C(300), C(3), 0.5f, 1, 0, 0.5f),           // 25
+    NONE,
+    NONE,
+    NONE,                                                                                     // 26-28
+    ROW(U(2, 0.5f, 2), U(10, 0.5f, 2), U(0.5f, 0.5f, 2), 0.75f, 1, 0.5f, 0.75f),              // 29 wreck blast
+    ROW(U(0.5f, 0.5f, 1.5f), U(1, 0.5f, 1.5f), U(0.1f, 0.5f, 2), 0.75f, 1, 0.75f, 1),         // 30 tracer
+    ROW(U(1.5f, 0.5f, 2), U(10, 0.5f, 2), U(2, 0.5f, 2), 0.5f, 0.75f, 0.5f, 0.75f),           // 31 wreck fire
+    ROW(U(3, 0.5f, 1.5f), U(20, 0.5f, 1.5f), U(10, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),    // 32
+    ROW(U(1, 0.5f, 1.5f), U(2, 0.5f, 1.5f), U(4, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),      // 33
+    ROW(U(20, 0.5f, 1.5f), U(100, 0.5f, 1.5f), U(60, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),  // 34
+    ROW(U(1, 0.5f, 1.5f), U(10, 0.5f, 1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),     // 35 jet
     ROW(U(0.4f, 0.5f, 1.5f), U(1.6f, 0.5f, 1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),
     ROW(U(0.8f, 0.5f, 1.5f), U(3.2f, 0.5f, 1.5f), U(2, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),
-    ROW(U(1, 1, 2), U(2, 1, 2), U(3, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),           // 38 dust
-    ROW(C(0.5f), C(1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),                 // 39 flame
+    ROW(U(1, 1, 2), U(2, 1, 2), U(3, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),  // 38 dust
+    ROW(C(0.5f), C(1.5f), U(1, 0.5f, 1.5f), 0.5f, 0.75f, 0.5f, 0.75f),        // 39 flame
 };
 QR_ROWS(fx_table, FX_TYPES);
-static_assert(NUM_DAMAGE_TYPES <= FX_WRECK_BLAST, "an impact's effect is its weapon's type: the other effects follow them all");
+static_assert(NUM_DAMAGE_TYPES <= FX_WRECK_BLAST,
+              "an impact's effect is its weapon's type: the other effects follow them all");
 
 float value_of(const fx_qty& q) { return q.lo < q.hi ? q.k * look_fltrand(q.lo, q.hi) : q.k; }
 

@@ -26,9 +26,13 @@ float find_local_y(int w, float x, float z, const char* label) {
     const float* p3;
     const float* d = planexyz[i][j + 1];
     if (z > d[2] + (x - d[0])) {
-        p1 = planexyz[i][j]; p2 = planexyz[i + 1][j]; p3 = planexyz[i][j + 1];
+        p1 = planexyz[i][j];
+        p2 = planexyz[i + 1][j];
+        p3 = planexyz[i][j + 1];
     } else {
-        p1 = planexyz[i + 1][j + 1]; p2 = planexyz[i][j + 1]; p3 = planexyz[i + 1][j];
+        p1 = planexyz[i + 1][j + 1];
+        p2 = planexyz[i][j + 1];
+        p3 = planexyz[i + 1][j];
     }
     const float dx12 = p2[0] - p1[0], dz12 = p2[2] - p1[2];
     const float dx13 = p3[0] - p1[0], dz13 = p3[2] - p1[2];

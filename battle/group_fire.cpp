@@ -34,31 +34,31 @@ struct fire_row {
     float jitter;
     float kick_lo, kick_hi;  // k, or a fresh draw in lo..hi when lo < hi
     Muzzle muzzle;
-    float dz;                // z offset of M_Z
+    float dz;  // z offset of M_Z
     Group group;
 };
 
 // How each weapon type fires, by weapon code.
 const fire_row fire_table[] = {
-    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 0 none
-    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.05f, 1, 1, M_Z, -5, G_GUNS},         // 1 Vulcan Autocannon
-    {4, 4, SOUND_FIRE_MISSILE, F_NONE, 0, 0, 3, 6, M_TUBES, 0, G_NONE},          // 2 Stinger 300-pack
-    {1, 1, SOUND_FIRE_FLAME, F_NONE, 0, 0, 0, 0, M_Z, -5, G_NONE},               // 3 Flame Thrower
-    {1, 0, SOUND_FIRE_PULSE, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0, G_PULSE},        // 4 Pulse Laser
-    {2, 0, SOUND_FIRE_PULSE, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0, G_PULSE},        // 5 Pulse Laser 2-pack
-    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.1f, 2, 2, M_Z, -5, G_GUNS},          // 6 Quad-Vulcan Cannon
-    {1, 1, SOUND_FIRE_ION, F_NONE, 0, 0, 6, 12, M_Z, -6, G_NONE},                // 7 Ion Mortar
-    {4, 4, SOUND_FIRE_MISSILE, F_NONE, 0, 0, 3, 6, M_TUBES, 0, G_NONE},          // 8 Seeker 80-pack
-    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 9 Shield Generator
-    {1, 0, SOUND_FIRE_GATLING, F_LASR, 0.05f, 0, 0, 0, M_NONE, 0, G_NONE},       // 10 Gatling Laser
-    {1, 0, SOUND_FIRE_HICAP, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0, G_HICAP},        // 11 Hi-Cap Laser
-    {2, 0, SOUND_FIRE_HICAP, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0, G_HICAP},        // 12 Hi-Cap 2-pack
-    {1, 0, SOUND_FIRE_ION, F_NONE, 0, 0, 3, 6, M_Z, -3, G_NONE},                 // 13 Guided Ion Cannon
-    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.3f, 3, 3, M_Z, -7, G_GUNS},          // 14 Guided Machine Gun
-    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 15 Cloaking Pod
-    {1, 0, SOUND_FIRE_LIGHTNING, F_LIGT, 0, 0, 0, 0, M_Z, -5, G_NONE},           // 16 Lightning Gun
-    {1, 1, SOUND_FIRE_TORPEDO, F_NONE, 0, 0, 3, 6, M_GRID, 0, G_NONE},           // 17 Torpedo 9-pack
-    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                           // 18-25 alien weapons
+    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                      // 0 none
+    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.05f, 1, 1, M_Z, -5, G_GUNS},    // 1 Vulcan Autocannon
+    {4, 4, SOUND_FIRE_MISSILE, F_NONE, 0, 0, 3, 6, M_TUBES, 0, G_NONE},     // 2 Stinger 300-pack
+    {1, 1, SOUND_FIRE_FLAME, F_NONE, 0, 0, 0, 0, M_Z, -5, G_NONE},          // 3 Flame Thrower
+    {1, 0, SOUND_FIRE_PULSE, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0, G_PULSE},   // 4 Pulse Laser
+    {2, 0, SOUND_FIRE_PULSE, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0, G_PULSE},   // 5 Pulse Laser 2-pack
+    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.1f, 2, 2, M_Z, -5, G_GUNS},     // 6 Quad-Vulcan Cannon
+    {1, 1, SOUND_FIRE_ION, F_NONE, 0, 0, 6, 12, M_Z, -6, G_NONE},           // 7 Ion Mortar
+    {4, 4, SOUND_FIRE_MISSILE, F_NONE, 0, 0, 3, 6, M_TUBES, 0, G_NONE},     // 8 Seeker 80-pack
+    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                      // 9 Shield Generator
+    {1, 0, SOUND_FIRE_GATLING, F_LASR, 0.05f, 0, 0, 0, M_NONE, 0, G_NONE},  // 10 Gatling Laser
+    {1, 0, SOUND_FIRE_HICAP, F_LASR, 0.15f, 0, 0, 0, M_NONE, 0, G_HICAP},   // 11 Hi-Cap Laser
+    {2, 0, SOUND_FIRE_HICAP, F_LASR, 0.15f, 0, 0, 0, M_PAIR, 0, G_HICAP},   // 12 Hi-Cap 2-pack
+    {1, 0, SOUND_FIRE_ION, F_NONE, 0, 0, 3, 6, M_Z, -3, G_NONE},            // 13 Guided Ion Cannon
+    {1, 1, SOUND_FIRE_GUN, F_VULC, 0.05f, 0.3f, 3, 3, M_Z, -7, G_GUNS},     // 14 Guided Machine Gun
+    {0, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                      // 15 Cloaking Pod
+    {1, 0, SOUND_FIRE_LIGHTNING, F_LIGT, 0, 0, 0, 0, M_Z, -5, G_NONE},      // 16 Lightning Gun
+    {1, 1, SOUND_FIRE_TORPEDO, F_NONE, 0, 0, 3, 6, M_GRID, 0, G_NONE},      // 17 Torpedo 9-pack
+    {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},                      // 18-25 alien weapons
     {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
     {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
     {1, 0, -1, F_NONE, 0, 0, 0, 0, M_NONE, 0, G_NONE},
@@ -95,11 +95,11 @@ void loop_sound(int buffer, int32_t& playing, float& endtime, float now) {
 
 void fire_sound(int buffer, float now) {
     switch (buffer) {
-        case SOUND_FIRE_GUN: loop_sound(buffer, msc.vulc_playing, msc.vulc_endtime, now); break;
-        case SOUND_FIRE_FLAME: loop_sound(buffer, msc.flam_playing, msc.flam_endtime, now); break;
-        case SOUND_FIRE_GATLING: loop_sound(buffer, msc.glas_playing, msc.glas_endtime, now); break;
-        case SOUND_FIRE_LIGHTNING: loop_sound(buffer, msc.lite_playing, msc.lite_endtime, now); break;
-        default: play_buffer(buffer, 0, 1.0f, 1.0f); break;
+    case SOUND_FIRE_GUN: loop_sound(buffer, msc.vulc_playing, msc.vulc_endtime, now); break;
+    case SOUND_FIRE_FLAME: loop_sound(buffer, msc.flam_playing, msc.flam_endtime, now); break;
+    case SOUND_FIRE_GATLING: loop_sound(buffer, msc.glas_playing, msc.glas_endtime, now); break;
+    case SOUND_FIRE_LIGHTNING: loop_sound(buffer, msc.lite_playing, msc.lite_endtime, now); break;
+    default: play_buffer(buffer, 0, 1.0f, 1.0f); break;
     }
 }
 
@@ -153,21 +153,21 @@ void fire_mount(int a, int a_targ, int w) {
         wpn_struct& p = wpn[slot];
         float m[3] = {s.xyzwpn_mount[w][0], s.xyzwpn_mount[w][1], s.xyzwpn_mount[w][2]};
         switch (r.muzzle) {
-            case M_Z: m[2] += r.dz; break;
-            case M_PAIR: m[0] += shot == 0 ? -0.2f : 0.2f; break;
-            case M_TUBES:
-                m[0] += (shot % 2 == 0) ? -0.3f : 0.3f;
-                m[1] += shot < 2 ? -0.3f : 0.3f;
-                m[2] += fltrand(-2, 6);
-                break;
-            case M_GRID: {
-                // nine tubes on a 0.5 m grid, emptied row by row from the upper right
-                const int n = intlim(s.wpn_ammo[w], 0, 8);
-                m[0] += float(n % 3) * 0.5f - 0.5f;
-                m[1] += float(n / 3) * 0.5f - 0.5f;
-                break;
-            }
-            case M_NONE: break;
+        case M_Z: m[2] += r.dz; break;
+        case M_PAIR: m[0] += shot == 0 ? -0.2f : 0.2f; break;
+        case M_TUBES:
+            m[0] += (shot % 2 == 0) ? -0.3f : 0.3f;
+            m[1] += shot < 2 ? -0.3f : 0.3f;
+            m[2] += fltrand(-2, 6);
+            break;
+        case M_GRID: {
+            // nine tubes on a 0.5 m grid, emptied row by row from the upper right
+            const int n = intlim(s.wpn_ammo[w], 0, 8);
+            m[0] += float(n % 3) * 0.5f - 0.5f;
+            m[1] += float(n / 3) * 0.5f - 0.5f;
+            break;
+        }
+        case M_NONE: break;
         }
         wpn_lcl_to_wrl(m[0], m[1], m[2], &p.xyz[0], &p.xyz[1], &p.xyz[2], a);
         const float v = wpn_vin[typ] + s.V;

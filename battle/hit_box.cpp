@@ -160,8 +160,8 @@ int hit_box_corners(int targ_type, int ao, int b, float c[8][3]) {
     return 1;
 }
 
-int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn,
-             float* z_wepn, float vz_wepn, int is_test) {
+int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn, float* z_wepn,
+             float vz_wepn, int is_test) {
     if (!target_ok(targ_type, ao, b)) return 0;
 
     if (!is_test) return 0;  // the simulation never draws: plot_hit_box draws a box's lines

@@ -19,22 +19,22 @@ struct gait_row {
 
 // The gait of each class, by class code.
 const gait_row kGait[] = {
-    {0, 360, 0, 0.5f, 0, 0.7f, 0.9f, true, true},       // 0 Genesis
-    {180, -45, 0.1f, 0, 0, 0.7f, 0.9f, false, false},   // 1 Atlantic
-    {220, 55, 0.4f, 0, 0.5f, 0.7f, 0.9f, false, false}, // 2 Olympic
-    {220, 60, 0.4f, 0, 0, 0.7f, 0.9f, false, false},    // 3 Huron
-    {180, -45, 0.07f, 0, 0, 0.7f, 0.9f, false, false},  // 4 Agamemnon
-    {220, 55, 0.4f, 0, 0.7f, 0.7f, 0.9f, false, false}, // 5 Marathon
-    {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false, false},   // 6 Cyclone
-    {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false, false},   // 7 Tornado
-    {180, -60, 0.07f, 0, 0, 0.7f, 0.9f, false, false},  // 8 Galaxy
-    {180, -70, 0, 0, 0.7f, 0.9f, 0.9f, false, false},   // 9 Titanic
-    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},      // 10 Nightmare1
-    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},      // 11 Nightmare2
-    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},      // 12 Nightmare3
-    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},      // 13 Terror1
-    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},      // 14 Terror2
-    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},      // 15 Terror3
+    {0, 360, 0, 0.5f, 0, 0.7f, 0.9f, true, true},        // 0 Genesis
+    {180, -45, 0.1f, 0, 0, 0.7f, 0.9f, false, false},    // 1 Atlantic
+    {220, 55, 0.4f, 0, 0.5f, 0.7f, 0.9f, false, false},  // 2 Olympic
+    {220, 60, 0.4f, 0, 0, 0.7f, 0.9f, false, false},     // 3 Huron
+    {180, -45, 0.07f, 0, 0, 0.7f, 0.9f, false, false},   // 4 Agamemnon
+    {220, 55, 0.4f, 0, 0.7f, 0.7f, 0.9f, false, false},  // 5 Marathon
+    {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false, false},    // 6 Cyclone
+    {180, -60, 0.1f, 0, 0, 0.7f, 0.9f, false, false},    // 7 Tornado
+    {180, -60, 0.07f, 0, 0, 0.7f, 0.9f, false, false},   // 8 Galaxy
+    {180, -70, 0, 0, 0.7f, 0.9f, 0.9f, false, false},    // 9 Titanic
+    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},       // 10 Nightmare1
+    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},       // 11 Nightmare2
+    {0, 30, 0, 0.8f, 0, 0.7f, 0.9f, false, false},       // 12 Nightmare3
+    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},       // 13 Terror1
+    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},       // 14 Terror2
+    {0, 360, 0, 1.8f, 0, 0.7f, 0.9f, true, false},       // 15 Terror3
 };
 QR_ROWS(kGait, NUM_CLASSES);
 

@@ -67,8 +67,7 @@ void player_warnings() {
     } else if (r < 0.5f) {
         if (mnw.puff01) speakstring("Warning.");
     }
-    if (ata2[p].targ_a != p && ata2[p].shield_on == 0 && ata2[p].cloak_on == 0 && ata1[p].shield_left > 0 &&
-        mnw.puff05)
+    if (ata2[p].targ_a != p && ata2[p].shield_on == 0 && ata2[p].cloak_on == 0 && ata1[p].shield_left > 0 && mnw.puff05)
         speakstring("Shields are off!");
 }
 
@@ -170,8 +169,7 @@ bool choose_target(int a, float* dist) {
 void check_target(int a) {
     ata2_struct& s = ata2[a];
     const int t = s.targ_a;
-    if (!slot_occupied(t) || ata1[t].integrity < 0 || msv.is_invisible[t] || msv.is_in_hangar[t])
-        s.targ_a = a;
+    if (!slot_occupied(t) || ata1[t].integrity < 0 || msv.is_invisible[t] || msv.is_in_hangar[t]) s.targ_a = a;
 }
 
 // Keys set the throttle steps, turret yaw, jets, target, cloak and shield directly in the slot;

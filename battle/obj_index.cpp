@@ -20,7 +20,7 @@ constexpr int CELLS = 520;  // 26000 m: the grid plus a margin; positions beyond
 int cell_start[CELLS * CELLS + 1];
 int cell_items[OBJ_MAX];
 int built_count = -1;  // objects in the index; -1 not built
-float reach = 0;  // the farthest any indexed object's box, at any heading, reaches from its position
+float reach = 0;       // the farthest any indexed object's box, at any heading, reaches from its position
 
 // How far object o's box, turned to any heading, reaches from its position over the ground.
 float ground_radius(int o) {

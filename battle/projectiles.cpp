@@ -26,42 +26,42 @@ enum Speed { S_CONST, S_DRAG, S_THRUST };
 struct flight_row {
     Speed speed;
     bool gravity, expires, roll_spin;
-    float homing;        // deg/s; for the Seeker and the Torpedo only while the motor burns
+    float homing;  // deg/s; for the Seeker and the Torpedo only while the motor burns
     bool homing_burn;
-    float wiggle;        // deg/s; for the Stinger and the Seeker only while the motor burns
+    float wiggle;  // deg/s; for the Stinger and the Seeker only while the motor burns
     bool wiggle_burn;
-    float blast;         // radius of the blast, m, 0 none; the Flame Thrower's grows with its flame
-    float fuse2;         // square of the proximity fuse's reach, m^2, 0 none; the Flame Thrower's is its blast's
-    int trail;           // the trail effect, -1 none
+    float blast;  // radius of the blast, m, 0 none; the Flame Thrower's grows with its flame
+    float fuse2;  // square of the proximity fuse's reach, m^2, 0 none; the Flame Thrower's is its blast's
+    int trail;    // the trail effect, -1 none
 };
 
 // How each weapon type flies, by weapon code.
 const flight_row flight_table[] = {
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 0 (never launched)
-    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},         // 1 Vulcan Autocannon
-    {S_THRUST, true, false, false, 0, false, 8, true, 20, 400, FX_STINGER_TRAIL},  // 2 Stinger 300-pack
-    {S_THRUST, false, true, false, 0, false, 0, false, 4, 16, -1},      // 3 Flame Thrower
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 4 Pulse Laser
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 5 Pulse Laser 2-pack
-    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},         // 6 Quad-Vulcan Cannon
-    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},       // 7 Ion Mortar
-    {S_THRUST, true, false, false, 30, true, 30, true, 20, 400, FX_MISSILE_TRAIL}, // 8 Seeker 80-pack
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 9 (never launched)
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 10 Gatling Laser
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 11 Hi-Cap Laser
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 12 Hi-Cap 2-pack
-    {S_THRUST, false, true, false, 50, false, 30, false, 0, 0, -1},     // 13 Guided Ion Cannon
-    {S_DRAG, true, false, false, 30, false, 30, false, 0, 0, -1},       // 14 Guided Machine Gun
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},        // 15 (never launched)
-    {S_CONST, false, true, false, 100, false, 15, false, 0, 0, -1},     // 16 Lightning Gun
-    {S_THRUST, true, false, false, 15, true, 5, false, 650, 100000, FX_MISSILE_TRAIL}, // 17 Torpedo 9-pack
-    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},       // 18-23 alien lasers
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 0 (never launched)
+    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},                         // 1 Vulcan Autocannon
+    {S_THRUST, true, false, false, 0, false, 8, true, 20, 400, FX_STINGER_TRAIL},       // 2 Stinger 300-pack
+    {S_THRUST, false, true, false, 0, false, 0, false, 4, 16, -1},                      // 3 Flame Thrower
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 4 Pulse Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 5 Pulse Laser 2-pack
+    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},                         // 6 Quad-Vulcan Cannon
+    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},                       // 7 Ion Mortar
+    {S_THRUST, true, false, false, 30, true, 30, true, 20, 400, FX_MISSILE_TRAIL},      // 8 Seeker 80-pack
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 9 (never launched)
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 10 Gatling Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 11 Hi-Cap Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 12 Hi-Cap 2-pack
+    {S_THRUST, false, true, false, 50, false, 30, false, 0, 0, -1},                     // 13 Guided Ion Cannon
+    {S_DRAG, true, false, false, 30, false, 30, false, 0, 0, -1},                       // 14 Guided Machine Gun
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 15 (never launched)
+    {S_CONST, false, true, false, 100, false, 15, false, 0, 0, -1},                     // 16 Lightning Gun
+    {S_THRUST, true, false, false, 15, true, 5, false, 650, 100000, FX_MISSILE_TRAIL},  // 17 Torpedo 9-pack
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},                       // 18-23 alien lasers
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
-    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},       // 24, 25 alien mortars
+    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},  // 24, 25 alien mortars
     {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},
 };
 QR_ROWS(flight_table, NUM_WPN_TYPES);
@@ -198,7 +198,8 @@ void sub_weapon_update(int w) {
             if (hit_test(TARG_ATAW, a, PART_SHIELD, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))
                 weapon_impact(w, a, PART_BODY, p.xyz[0], p.xyz[1], p.xyz[2], TARG_ATAW);
         } else if (hit_test(TARG_ATAW, a, PART_WHOLE, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1)) {
-            for (int b = PART_MOUNT0 + intlim(t.wpnDIM, 0, ATAW_MOUNTS) - 1; b >= PART_BODY && p.type != WPN_NONE; b--) {
+            for (int b = PART_MOUNT0 + intlim(t.wpnDIM, 0, ATAW_MOUNTS) - 1; b >= PART_BODY && p.type != WPN_NONE;
+                 b--) {
                 if (b >= PART_MOUNT0 && t.integrity_wpn[b - PART_MOUNT0] <= 0) continue;
                 if (b >= PART_LEG0 && b < PART_MOUNT0 && t.integrity_leg[b % 2] <= 0) continue;
                 if (hit_test(TARG_ATAW, a, b, &p.xyz[0], dx, &p.xyz[1], dy, &p.xyz[2], dz, 1))

@@ -30,19 +30,26 @@ void step_weapon_mount(int dir) {
     bool odd = (w % 2) != 0;
     if (dir == MOUNT_LEFT && odd) {
         int c[6] = {w - 1, w + 1, w - 3, w + 3, w - 5, w + 5};
-        memcpy(cand, c, sizeof(c)); n = 6;
+        memcpy(cand, c, sizeof(c));
+        n = 6;
     } else if (dir == MOUNT_RIGHT && !odd) {
         int c[6] = {w + 1, w - 1, w + 3, w - 3, w + 5, w - 5};
-        memcpy(cand, c, sizeof(c)); n = 6;
+        memcpy(cand, c, sizeof(c));
+        n = 6;
     } else if (dir == MOUNT_UP && w >= 2) {
         int c[4] = {w - 2, w - 4, odd ? w - 3 : w - 1, odd ? w - 5 : w - 3};
-        memcpy(cand, c, sizeof(c)); n = 4;
+        memcpy(cand, c, sizeof(c));
+        n = 4;
     } else if (dir == MOUNT_DOWN && w < A.wpnDIM - 2) {
         int c[4] = {w + 2, w + 4, odd ? w + 1 : w + 3, odd ? w + 3 : w + 5};
-        memcpy(cand, c, sizeof(c)); n = 4;
+        memcpy(cand, c, sizeof(c));
+        n = 4;
     }
     for (int k = 0; k < n; ++k)
-        if (valid_slot(cand[k])) { A.wpn_sel = cand[k]; return; }
+        if (valid_slot(cand[k])) {
+            A.wpn_sel = cand[k];
+            return;
+        }
 }
 
 void set_rank(int* rank, int type) {

@@ -151,8 +151,8 @@ int clear_shot_ataws(int a, const ai_aim& aim) {
 int clear_shot_buildings(int a, const ai_aim& aim) {
     const ata1_struct& s1 = ata1[a];
     const float bore = s1.psi + ata2[a].psi_tur;
-    const int n = scenery_objects_in(fltmin2(s1.x, aim.x) - 100, fltmax2(s1.x, aim.x) + 100,
-                                     fltmin2(s1.z, aim.z) - 100, fltmax2(s1.z, aim.z) + 100, candidates);
+    const int n = scenery_objects_in(fltmin2(s1.x, aim.x) - 100, fltmax2(s1.x, aim.x) + 100, fltmin2(s1.z, aim.z) - 100,
+                                     fltmax2(s1.z, aim.z) + 100, candidates);
     for (int k = 0; k < n; ++k) {
         const int o = candidates[k];
         const float ox = obj_xyzpa[o][0], oz = obj_xyzpa[o][2];

@@ -15,9 +15,9 @@
 void (*battle_switch_hook)(int screen) = nullptr;
 
 namespace {
-float tweak_time[ATAW_SLOTS];   // when the slot was destroyed
-float prev_integ[ATAW_SLOTS];   // its integrity in the previous frame
-float donetime;                 // when the finished battle leaves the battle screen
+float tweak_time[ATAW_SLOTS];  // when the slot was destroyed
+float prev_integ[ATAW_SLOTS];  // its integrity in the previous frame
+float donetime;                // when the finished battle leaves the battle screen
 
 void wreck_and_smoke(int a, float t) {
     ata1_struct& s1 = ata1[a];
@@ -62,10 +62,11 @@ void auto_resolve() {
         if (!slot_occupied(a) || ata1[a].integrity <= 0) continue;
         (a < SIDE_SLOTS ? humans : aliens) += ata1[a].integrity;
     }
-    sta2.success = humans > aliens ? 1 : 0;   // equal sums go to the aliens
-    util_alert(0, "Your ATAW destroyed. Auto-resolving battle based on survivors and their current conditions.",
-               "", "", "Hit OK for results.", ALERT_NOTICE);
-    util_alert(0, sta2.success ? "Battle successful for humans!" : "Battle successful for aliens!", "", "", "", ALERT_NOTICE);
+    sta2.success = humans > aliens ? 1 : 0;  // equal sums go to the aliens
+    util_alert(0, "Your ATAW destroyed. Auto-resolving battle based on survivors and their current conditions.", "", "",
+               "Hit OK for results.", ALERT_NOTICE);
+    util_alert(0, sta2.success ? "Battle successful for humans!" : "Battle successful for aliens!", "", "", "",
+               ALERT_NOTICE);
     const int first = sta2.success ? SIDE_SLOTS : 0;
     for (int a = first; a < first + SIDE_SLOTS; ++a) ata1[a].integrity = DESTROYED_INTEGRITY;
 }
@@ -90,7 +91,8 @@ void mission_wrecks_and_victory() {
         const int them = sta1.a_them;
         sta2.success = (msc.init_time > 10 && is_slot(them) && ata1[them].integrity < 0) ? 1 : 0;
     }
-    if (sta2.game_type == GAME_STRATEGIC && mnw.win_mode != SCR_INTRO && ata1[p].integrity < 0 && !sta2.alldone) auto_resolve();
+    if (sta2.game_type == GAME_STRATEGIC && mnw.win_mode != SCR_INTRO && ata1[p].integrity < 0 && !sta2.alldone)
+        auto_resolve();
     if (sta2.game_type == GAME_ONLINE)
         for (int a = 1; a < ATAW_SLOTS; ++a)
             if (slot_occupied(a) && ata2[a].net_receive_time + 30 < t && !ataw_empty_slot(a))
@@ -106,7 +108,7 @@ void mission_wrecks_and_victory() {
         sta2.alldone = 1;
     }
     if (sta2.alldone && t > donetime) {
-        int screen = SCR_QUICKPREFS; // the quick-game screen, which also serves the network games
+        int screen = SCR_QUICKPREFS;  // the quick-game screen, which also serves the network games
         if (sta2.game_type == GAME_STRATEGIC) {
             screen = SCR_GALAXY;
         } else if (mnw.win_mode == SCR_INTRO) {

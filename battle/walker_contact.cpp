@@ -24,8 +24,12 @@ void face_centre(const float* box, int c, float* p) {
     p[c / 2] = box[c];
 }
 
-int grid_index_x(float x) { return intlim(int(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, x, 1)), 0, GRID_N - 1); }
-int grid_index_z(float z) { return intlim(int(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, z, 1)), 0, GRID_N - 1); }
+int grid_index_x(float x) {
+    return intlim(int(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, x, 1)), 0, GRID_N - 1);
+}
+int grid_index_z(float z) {
+    return intlim(int(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, z, 1)), 0, GRID_N - 1);
+}
 
 }  // namespace
 
@@ -64,8 +68,8 @@ void walker_contact_stage(int a, const gait_drive& g) {
             const int l = p - 18;
             const float* sole = s.xyz_leg[l][7];
             if (handle_contact_point(a, p, 0, d.x, s.vx_wrl, sole[0], 0, d.y, s.vy_wrl, sole[1] - s.len_leg[7],
-                                     g.vy_leg_ata[l], &y_def, d.z, s.vz_wrl, sole[2], g.vz_leg_ata[l], spr_con,
-                                     spr_dmp, fric, fric))
+                                     g.vy_leg_ata[l], &y_def, d.z, s.vz_wrl, sole[2], g.vz_leg_ata[l], spr_con, spr_dmp,
+                                     fric, fric))
                 onground = 1;
             if (y_def > 0) {
                 s.foot_rot[l] += con.radtodeg * s.Rrad * prd;
@@ -141,8 +145,10 @@ void walker_contact_stage(int a, const gait_drive& g) {
     update_quaternion(s.Prad, s.Qrad, s.Rrad, &d.the, &d.psi, &d.phi, s.q);
 
     const float load = s.fnrml / m;
-    if (load > 750) hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_LANDING, 0, (load - 750) * s.integrity_max * 0.001f);
-    if (s.in_water && onground && mnw.puff1) hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_WATER, 0, 0.05f * s.integrity_max);
+    if (load > 750)
+        hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_LANDING, 0, (load - 750) * s.integrity_max * 0.001f);
+    if (s.in_water && onground && mnw.puff1)
+        hit_do_damage(TARG_ATAW, a, a, intrand(2, 3), WPN_WATER, 0, 0.05f * s.integrity_max);
 
     if (a == sta1.a) msc.hud_vert_v = (1 - prd) * (msc.hud_vert_v + 0.5f * (load - con.g));
 }

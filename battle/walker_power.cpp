@@ -121,12 +121,24 @@ void walker_jets(int a) {
     if (d.integrity > 0 && s.jet_mode != 0) {
         const float m = max_mass[s.type];
         switch (s.jet_mode) {
-            case 1: s.fnrml += 16 * m; break;
-            case 2: s.fnrml += 12 * m; s.faxil -= 8 * m; break;
-            case 3: s.fnrml += 12 * m; s.faxil += 8 * m; break;
-            case 4: s.fnrml += 12 * m; s.fside -= 8 * m; break;
-            case 5: s.fnrml += 12 * m; s.fside += 8 * m; break;
-            default: break;
+        case 1: s.fnrml += 16 * m; break;
+        case 2:
+            s.fnrml += 12 * m;
+            s.faxil -= 8 * m;
+            break;
+        case 3:
+            s.fnrml += 12 * m;
+            s.faxil += 8 * m;
+            break;
+        case 4:
+            s.fnrml += 12 * m;
+            s.fside -= 8 * m;
+            break;
+        case 5:
+            s.fnrml += 12 * m;
+            s.fside += 8 * m;
+            break;
+        default: break;
         }
     }
     if (s.jet_mode != 0 && mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, FX_JET_PUFF);

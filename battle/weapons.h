@@ -34,16 +34,16 @@ void wpn_lcl_to_wrl(float x0, float y0, float z0, float* x4, float* y4, float* z
 int hit_box_corners(int targ_type, int ao, int b, float corners[8][3]);
 // Whether the path of one step enters the box (is_test non-zero; 0 gives 0: the lines of a box are
 // the renderer's, plot_hit_box).
-int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn,
-             float* z_wepn, float vz_wepn, int is_test);
+int hit_test(int targ_type, int ao, int b, float* x_wepn, float vx_wepn, float* y_wepn, float vy_wepn, float* z_wepn,
+             float vz_wepn, int is_test);
 
 // ---- firing ------------------------------------------------------------------------------------------
 int equiv_wpn(int a, int w, int typ_selected);
 
 // ---- projectiles -------------------------------------------------------------------------------------
-constexpr float BATTLE_X_LO = 500, BATTLE_X_HI = 25100;     // the battle area, m
+constexpr float BATTLE_X_LO = 500, BATTLE_X_HI = 25100;  // the battle area, m
 constexpr float BATTLE_Z_LO = -25100, BATTLE_Z_HI = -500;
-constexpr float WPN_OBJ_WINDOW = 750;                       // objects tested around a projectile
+constexpr float WPN_OBJ_WINDOW = 750;  // objects tested around a projectile
 int is_blast_weapon(int type);
 float blast_radius(int w);
 void weapon_update();

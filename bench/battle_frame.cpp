@@ -3,8 +3,8 @@
 // against 10 walking in front of the cockpit by day and under a thunderstorm, the same with all 20
 // firing, the terrain alone, and the machine and cockpit layers drawn alone (the ATAW models, the
 // projectiles and effects, the HUD and overlays), each with its ratio to the fill-only frame.
-// Aim: the day frame at most 2.5 times the fill-only frame, the thunderstorm and all firing 3.5.  Each figure is the median frame; the
-// processor time a frame (the rasteriser's threads included) is printed beside it for the main
+// Aim: the day frame at most 2.5 times the fill-only frame, the thunderstorm and all firing 3.5.  Each figure is the
+// median frame; the processor time a frame (the rasteriser's threads included) is printed beside it for the main
 // scenes, as it is steadier than the wall clock on a loaded machine.  The day scene is also timed
 // layer by layer (the rasteriser finished after each layer).
 //
@@ -99,7 +99,8 @@ void layers_frame() {
 double cpu_ms() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) / 1e3;
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) /
+           1e3;
 }
 
 // Processor time of the calling (main) thread alone, in ms: the serial part of the frame, which
@@ -136,15 +137,15 @@ double renderer_cpu_ms(int* threads) {
     return ms;
 }
 
-double last_cpu = 0;       // processor ms a frame of the last measurement
-double last_main_cpu = 0;  // the main thread's share of it
+double last_cpu = 0;           // processor ms a frame of the last measurement
+double last_main_cpu = 0;      // the main thread's share of it
 double last_renderer_cpu = 0;  // the renderer's threads' share of it
 int renderer_threads = 0;
 
 // The layers of plot_scn, timed through its probe with the rasteriser finished after each.
 constexpr int kLayers = 8;
-const char* const kLayerName[kLayers] = {"sky and stars", "terrain", "scenery objects", "clouds",
-                                         "ATAWs", "snow and weapons", "3-D terrain radar", "2-D layers"};
+const char* const kLayerName[kLayers] = {"sky and stars", "terrain",          "scenery objects",   "clouds",
+                                         "ATAWs",         "snow and weapons", "3-D terrain radar", "2-D layers"};
 double layer_ms[kLayers], layer_main[kLayers], layer_all[kLayers], layer_renderer[kLayers];
 std::chrono::steady_clock::time_point layer_t0;
 double layer_main0 = 0, layer_all0 = 0, layer_renderer0 = 0;
@@ -162,7 +163,8 @@ void layer_probe(int layer) {
         layer_all[layer] += c - layer_all0;
         layer_renderer[layer] += r - layer_renderer0;
     }
-    layer_t0 = std::chrono::steady_clock::now(), layer_main0 = main_cpu_ms(), layer_all0 = cpu_ms(), layer_renderer0 = r;
+    layer_t0 = std::chrono::steady_clock::now(), layer_main0 = main_cpu_ms(), layer_all0 = cpu_ms(),
+    layer_renderer0 = r;
 }
 
 // The median frame time, and in last_cpu the processor time a frame, which the neighbours
@@ -292,7 +294,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kLayers; ++k) layer_ms[k] = layer_main[k] = layer_all[k] = layer_renderer[k] = 0;
     for (int k = 0; k < n; ++k) scene_frame(0.05f * float(k), false);
     plot_scn_probe = nullptr;
-    std::printf("  terrain window %d..%d x %d..%d, eye cell %d %d\n", mnw.i1_plot, mnw.i2_plot, mnw.j1_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot);
+    std::printf("  terrain window %d..%d x %d..%d, eye cell %d %d\n", mnw.i1_plot, mnw.i2_plot, mnw.j1_plot,
+                mnw.j2_plot, mnw.ic_plot, mnw.jc_plot);
     const double terrain = ms_per_frame(
         [](float t) {
             scene_frame(t, false);  // the frame's camera, cone and colours
@@ -349,8 +352,7 @@ int main(int argc, char** argv) {
     std::printf("  the 20 ATAW models         %8.2f ms\n", models);
     std::printf("  projectiles and effects    %8.2f ms\n", weapons);
     std::printf("  HUD and text panels        %8.2f ms\n", hud);
-    std::printf("  terrain, 4 times over the frame's window, less one frame: %.2f ms a pass\n",
-                (terrain - day) / 4);
+    std::printf("  terrain, 4 times over the frame's window, less one frame: %.2f ms a pass\n", (terrain - day) / 4);
     std::printf("  the day scene layer by layer (rasteriser finished after each):");
     for (int k = 0; k < kLayers; ++k) std::printf("%s %s %.2f ms", k ? "," : "", kLayerName[k], layer_ms[k] / n);
     std::printf("\n  the same, processor ms a frame (main thread / renderer's threads / all threads):");
@@ -361,11 +363,12 @@ int main(int argc, char** argv) {
     if (scale != 1) std::printf("window scaled by %.3f\n", double(scale));
     std::printf("level of detail %s\n", plot_level_of_detail ? "on" : "off (--full)");
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("fill-only frame as the game's window draws it (%s renderer threads) %.2f ms\n", threads ? threads : "default",
-                fill);
+    std::printf("fill-only frame as the game's window draws it (%s renderer threads) %.2f ms\n",
+                threads ? threads : "default", fill);
     if (have_ref) {
-        std::printf("fill-only frame with the renderer on all %d processors (the reference) %.2f ms, %.2f ms of processor time\n",
-                    processors(), ref, ref_cpu);
+        std::printf(
+            "fill-only frame with the renderer on all %d processors (the reference) %.2f ms, %.2f ms of processor time\n",
+            processors(), ref, ref_cpu);
         fill = ref;
         fill_cpu = ref_cpu;
     } else {
@@ -374,28 +377,34 @@ int main(int argc, char** argv) {
     std::printf("fill-only frame              %8.2f ms\n", fill);
     std::printf("battle scene, day, cockpit   %8.2f ms  (%.2f x fill-only; aim at most 2.5)\n", day, day / fill);
     std::printf("battle scene, thunderstorm   %8.2f ms  (%.2f x fill-only; aim at most 3.5)\n", storm, storm / fill);
-    std::printf("  the day scene without its %d scenery objects %.2f ms  (%.2f x fill-only)\n", objects, bare, bare / fill);
+    std::printf("  the day scene without its %d scenery objects %.2f ms  (%.2f x fill-only)\n", objects, bare,
+                bare / fill);
     std::printf("machines and cockpit layers  %8.2f ms  (%.2f x fill-only)\n", layers, layers / fill);
     std::printf("all 20 firing (plot_scn)     %8.2f ms  (%.2f x fill-only; aim at most 3.5)\n", whole, whole / fill);
-    std::printf("processor time a frame, all threads: fill-only %.2f ms, day %.2f ms (%.2f x), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
-                fill_cpu, day_cpu, day_cpu / fill_cpu, storm_cpu, storm_cpu / fill_cpu, whole_cpu, whole_cpu / fill_cpu);
-    std::printf("main thread's processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
-                fill_main, day_main, storm_main, whole_main);
+    std::printf(
+        "processor time a frame, all threads: fill-only %.2f ms, day %.2f ms (%.2f x), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
+        fill_cpu, day_cpu, day_cpu / fill_cpu, storm_cpu, storm_cpu / fill_cpu, whole_cpu, whole_cpu / fill_cpu);
+    std::printf(
+        "main thread's processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
+        fill_main, day_main, storm_main, whole_main);
     // the least any sharing out of the frame's work could take: all of it spread evenly over every
     // processor (how near the fill-only frame itself comes to that is printed beside it)
     const double n_p = processors();
-    std::printf("the whole processor time spread evenly over all %d processors: fill-only %.2f ms (%.0f %% of its frame), day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
-                int(n_p), fill_cpu / n_p, 100 * fill_cpu / n_p / fill, day_cpu / n_p, day_cpu / n_p / fill,
-                storm_cpu / n_p, storm_cpu / n_p / fill, whole_cpu / n_p, whole_cpu / n_p / fill);
+    std::printf(
+        "the whole processor time spread evenly over all %d processors: fill-only %.2f ms (%.0f %% of its frame), day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
+        int(n_p), fill_cpu / n_p, 100 * fill_cpu / n_p / fill, day_cpu / n_p, day_cpu / n_p / fill, storm_cpu / n_p,
+        storm_cpu / n_p / fill, whole_cpu / n_p, whole_cpu / n_p / fill);
     if (renderer_threads > 0) {
         // the pixels' own work: however well the main thread's work overlapped it, a frame takes
         // at least this, its renderer's work spread evenly over the renderer's threads
         const double n_r = renderer_threads;
-        std::printf("the renderer's %d threads' processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
-                    renderer_threads, fill_renderer, day_renderer, storm_renderer, whole_renderer);
-        std::printf("  spread evenly over those threads: day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
-                    day_renderer / n_r, day_renderer / n_r / fill, storm_renderer / n_r, storm_renderer / n_r / fill,
-                    whole_renderer / n_r, whole_renderer / n_r / fill);
+        std::printf(
+            "the renderer's %d threads' processor time a frame: fill-only %.2f ms, day %.2f ms, thunderstorm %.2f ms, all firing %.2f ms\n",
+            renderer_threads, fill_renderer, day_renderer, storm_renderer, whole_renderer);
+        std::printf(
+            "  spread evenly over those threads: day %.2f ms (%.2f x fill-only), thunderstorm %.2f ms (%.2f x), all firing %.2f ms (%.2f x)\n",
+            day_renderer / n_r, day_renderer / n_r / fill, storm_renderer / n_r, storm_renderer / n_r / fill,
+            whole_renderer / n_r, whole_renderer / n_r / fill);
     }
     return 0;
 }

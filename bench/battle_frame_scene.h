@@ -82,10 +82,12 @@ inline void fire(float t) {
             p.psi = a < 10 ? 0 : 180;
             p.flame_size = 3;
         }
-    if (w < 500) wpn[w].type = WPN_FLAME, wpn[w].time = mnw.elapsed_time + 1, wpn[w].xyz[0] = ata1[1].x,
-                 wpn[w].xyz[1] = ata1[1].y, wpn[w].xyz[2] = ata1[1].z - 20, ++w;
-    if (w < 500) wpn[w].type = WPN_LIGHTNING, wpn[w].fire_a = 2, wpn[w].xyz[0] = ata1[2].x,
-                 wpn[w].xyz[1] = ata1[2].y, wpn[w].xyz[2] = ata1[2].z - 300;
+    if (w < 500)
+        wpn[w].type = WPN_FLAME, wpn[w].time = mnw.elapsed_time + 1, wpn[w].xyz[0] = ata1[1].x,
+        wpn[w].xyz[1] = ata1[1].y, wpn[w].xyz[2] = ata1[1].z - 20, ++w;
+    if (w < 500)
+        wpn[w].type = WPN_LIGHTNING, wpn[w].fire_a = 2, wpn[w].xyz[0] = ata1[2].x, wpn[w].xyz[1] = ata1[2].y,
+        wpn[w].xyz[2] = ata1[2].z - 300;
     // about what 20 machines at full fire start in a frame: muzzle tracers, cannon and laser
     // impacts, missile trails and dust, now and then a smoke or a blast
     static const int kFx[12] = {30, 1, 4, 36, 38, 30, 1, 4, 36, 30, 32, 29};

@@ -89,11 +89,11 @@ void start_battle(const char* planet) {
         else set_ataw_geo(a, 10 + (a - 10) % 6);
     }
     C_to_C(planet, sta1.pla_name);
-    world_forget_planet();   // the world afresh, its buildings whole again
+    world_forget_planet();  // the world afresh, its buildings whole again
     load_mission();
-    world_place_past_fleet();  // humans 5..9 too: twenty in the field
+    world_place_past_fleet();          // humans 5..9 too: twenty in the field
     mnw.prd = 1.0f / FRAMES_A_SECOND;  // the frame's step, as the event pass adapts it to the frames
-    con.zoom = con.zoom_req = 1;        // the view as the battle screen starts it
+    con.zoom = con.zoom_req = 1;       // the view as the battle screen starts it
     msc.otto = 1;
 }
 
@@ -127,8 +127,8 @@ double thread_seconds() {
 }
 
 struct run_result {
-    double ms;       // per timed step
-    uint64_t hash;   // of the slots, the projectiles and the objects' hit points
+    double ms;      // per timed step
+    uint64_t hash;  // of the slots, the projectiles and the objects' hit points
 };
 
 // The seconds of battle before the timed steps: a minute lets the fleets meet (10 s in the short run).
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         fielded += slot_occupied(a) && ata1[a].x > BATTLE_X_LO && ata1[a].z < BATTLE_Z_HI;  // not stacked in the corner
     std::printf("planet %s: %d objects, 20 ATAWs (%d in the field), 500 projectiles\n", best, most, fielded);
 
-    if (!brief) run(best, 1, 1, 20);   // warm the caches
+    if (!brief) run(best, 1, 1, 20);  // warm the caches
     const run_result indexed = run(best, 1, 1, timed, WPN_SLOTS, lead_seconds);
     const run_result literal = run(best, 0, 1, 100, WPN_SLOTS, lead_seconds);
     const run_result no_pilots = run(best, 1, 0, timed, WPN_SLOTS, lead_seconds);
@@ -205,14 +205,17 @@ int main(int argc, char** argv) {
     const double none = run(best, 1, 1, timed, 0, lead_seconds).ms;
     const double at250 = run(best, 1, 1, timed, 250, lead_seconds).ms;
     const double at500 = run(best, 1, 1, timed, 500, lead_seconds).ms;
-    std::printf("by projectiles kept in flight: 0 %.3f ms, 250 %.3f ms, 500 %.3f ms; the projectiles' share "
-                "at 500 is %.1f times that at 250 (2 is linear)\n",
-                none, at250, at500, (at500 - none) / std::fmax(at250 - none, 1e-6));
-    std::printf("aim at most 1 ms a step at 20 machines and 500 projectiles: %s; a frame's share at 60, 30 and 20 "
-                "a second (1, 2 and 3 ticks): %.3f, %.3f, %.3f ms\n",
-                at500 <= 1 ? "met" : "NOT MET", at500, 2 * at500, 3 * at500);
-    std::printf("results identical: %s (%d projectiles live at the end, %d alerts; fingerprint %016llx, to "
-                "compare two builds)\n",
-                identical ? "yes" : "NO", live, alerts, (unsigned long long)again.hash);
+    std::printf(
+        "by projectiles kept in flight: 0 %.3f ms, 250 %.3f ms, 500 %.3f ms; the projectiles' share "
+        "at 500 is %.1f times that at 250 (2 is linear)\n",
+        none, at250, at500, (at500 - none) / std::fmax(at250 - none, 1e-6));
+    std::printf(
+        "aim at most 1 ms a step at 20 machines and 500 projectiles: %s; a frame's share at 60, 30 and 20 "
+        "a second (1, 2 and 3 ticks): %.3f, %.3f, %.3f ms\n",
+        at500 <= 1 ? "met" : "NOT MET", at500, 2 * at500, 3 * at500);
+    std::printf(
+        "results identical: %s (%d projectiles live at the end, %d alerts; fingerprint %016llx, to "
+        "compare two builds)\n",
+        identical ? "yes" : "NO", live, alerts, (unsigned long long)again.hash);
     return identical && repeats ? 0 : 1;
 }

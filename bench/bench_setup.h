@@ -125,9 +125,9 @@ inline const char* bench_planet_with_most_objects(std::initializer_list<const ch
 }
 
 // The kinds of projectile whose flight draws no random numbers.
-inline constexpr int kBenchSteadyKinds[11] = {
-    WPN_VULCAN, WPN_STINGER,    WPN_PULSE,     WPN_QUAD_VULCAN, WPN_ION_MORTAR, WPN_SEEKER,
-    WPN_HICAP,  WPN_GUIDED_ION, WPN_GUIDED_MG, WPN_LIGHTNING,   WPN_TORPEDO};
+inline constexpr int kBenchSteadyKinds[11] = {WPN_VULCAN,     WPN_STINGER,   WPN_PULSE,  WPN_QUAD_VULCAN,
+                                              WPN_ION_MORTAR, WPN_SEEKER,    WPN_HICAP,  WPN_GUIDED_ION,
+                                              WPN_GUIDED_MG,  WPN_LIGHTNING, WPN_TORPEDO};
 
 // A projectile of kind `type` in flight somewhere within `spread` m of (x, z) on the map, 2 to 40 m
 // above the ground, on a random heading at its launch speed (at least 100 m/s), for a second more
@@ -158,7 +158,8 @@ inline void bench_camera() {
 
 // Light 0 as a sun high in the south-east at `light` times full strength (1 by day).
 inline void bench_sun(float light) {
-    const float amb[4] = {0.3f * light, 0.3f * light, 0.3f * light, 1}, dif[4] = {0.8f * light, 0.8f * light, 0.8f * light, 1};
+    const float amb[4] = {0.3f * light, 0.3f * light, 0.3f * light, 1},
+                dif[4] = {0.8f * light, 0.8f * light, 0.8f * light, 1};
     const float pos[4] = {0.3f, 1, 0.4f, 0};
     glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
@@ -173,7 +174,8 @@ inline void bench_fill_frame(int quads) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     for (int k = 0; k < quads; ++k)
-        OGL_2dquad(TEX_INTERFACE_ATLAS, COL_WHITE, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7, 9);
+        OGL_2dquad(TEX_INTERFACE_ATLAS, COL_WHITE, 1, 0, 0, 0, 0, 0, 768, 0, 1, 1024, 768, 1, 1, 1024, 0, 1, 0, 1, 7,
+                   9);
 }
 
 // The median of the figures (the machine is shared, so a mean would mostly measure the neighbours).

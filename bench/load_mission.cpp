@@ -109,7 +109,9 @@ struct Hash {
         for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
     }
     template <class T>
-    void add(const T& v) { add(&v, sizeof v); }
+    void add(const T& v) {
+        add(&v, sizeof v);
+    }
 };
 
 uint64_t world_hash() {
@@ -214,8 +216,9 @@ int main(int argc, char** argv) {
     }
     if (harbour_wall.empty()) return 0;
     const double ms = 1e3 * bench_median(harbour_wall);
-    std::printf("load_mission of the largest city planet (ter_c_harbour): %.1f ms (median of %zu), processor %.1f ms; "
-                "aim at most 50 ms: %s\n",
-                ms, harbour_wall.size(), 1e3 * bench_median(harbour_cpu), ms <= 50 ? "met" : "NOT MET");
+    std::printf(
+        "load_mission of the largest city planet (ter_c_harbour): %.1f ms (median of %zu), processor %.1f ms; "
+        "aim at most 50 ms: %s\n",
+        ms, harbour_wall.size(), 1e3 * bench_median(harbour_cpu), ms <= 50 ? "met" : "NOT MET");
     return 0;
 }

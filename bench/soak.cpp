@@ -79,7 +79,8 @@ bool expected_alert(const bh::alert_event& a) {
 
 void check_alerts(const std::string& where) {
     for (const auto& a : bh::alerts())
-        if (!expected_alert(a)) problem(where + ": alert " + std::to_string(a.type) + " \"" + a.l1 + "\" / \"" + a.l2 + "\"");
+        if (!expected_alert(a))
+            problem(where + ": alert " + std::to_string(a.type) + " \"" + a.l1 + "\" / \"" + a.l2 + "\"");
 }
 
 // ---- battles ------------------------------------------------------------------------------------
@@ -99,8 +100,8 @@ void one_battle(const std::string& planet, uint32_t seed, float seconds) {
             const int a = side * 10 + k;
             const int type = side ? draw(10, 15) : draw(0, 9);
             // the builder keeps only what the class's mounts take
-            bh::build(a, type, side ? 0 : 1, {draw(0, 25), draw(0, 25), draw(0, 25), draw(0, 25)}, draw(0, 7), draw(0, 7),
-                      draw(0, 7), draw(0, 10), draw(0, 3));
+            bh::build(a, type, side ? 0 : 1, {draw(0, 25), draw(0, 25), draw(0, 25), draw(0, 25)}, draw(0, 7),
+                      draw(0, 7), draw(0, 7), draw(0, 10), draw(0, 3));
         }
     C_to_C(planet.c_str(), sta1.pla_name);
     const int ended = bh::fight(seconds);
@@ -154,7 +155,8 @@ void one_campaign(uint32_t seed) {
         ++sum.turns;
         const std::string bad = galaxy_problems();
         if (!bad.empty()) {
-            problem(where + " turn " + std::to_string(turn) + ": " + bad);  // NOLINT(performance-inefficient-string-concatenation): once, on a failure
+            problem(where + " turn " + std::to_string(turn) + ": " +
+                    bad);  // NOLINT(performance-inefficient-string-concatenation): once, on a failure
             break;
         }
     }
@@ -165,10 +167,11 @@ void one_campaign(uint32_t seed) {
 }
 
 void print_totals(double minutes) {
-    std::printf("after %.1f min: %ld battles (%ld ended by their own rules), %.0f s of battle simulated; %ld campaigns, "
-                "%ld turns, %ld campaign battles; %ld problems\n",
-                minutes, sum.battles, sum.ended, sum.battle_seconds, sum.campaigns, sum.turns, sum.campaign_battles,
-                sum.problems);
+    std::printf(
+        "after %.1f min: %ld battles (%ld ended by their own rules), %.0f s of battle simulated; %ld campaigns, "
+        "%ld turns, %ld campaign battles; %ld problems\n",
+        minutes, sum.battles, sum.ended, sum.battle_seconds, sum.campaigns, sum.turns, sum.campaign_battles,
+        sum.problems);
     std::fflush(stdout);
 }
 

@@ -55,8 +55,8 @@ struct launch {
     double ms = -1, cpu = -1;
 };
 
-// Launches the program with the arguments (up to two; the first null ends them) and waits for its line that begins "first frame"; the
-// time from the launch to that line, and the processor time the line reports.
+// Launches the program with the arguments (up to two; the first null ends them) and waits for its line that begins
+// "first frame"; the time from the launch to that line, and the processor time the line reports.
 launch run(const std::string& program, const char* arg, const char* arg2, const char* folder) {
     int fd[2];
     if (pipe(fd) != 0) return {};
@@ -152,14 +152,16 @@ int main(int argc, char** argv) {
         std::printf("  %-16s %5.0f ms  %.2f\n", planets[p].c_str(), m, m / fm);
     }
     const double wm = bench_median(by_planet[worst]);
-    std::printf("launch to the first title frame: %.0f ms (median of %zu, %zu title planets in turn; %.0f .. %.0f), "
-                "processor %.0f ms\n",
-                gm, game.size(), planets.size(), *std::min_element(game.begin(), game.end()),
-                *std::max_element(game.begin(), game.end()), bench_median(game_cpu));
-    std::printf("floor, a bare window with a 512 x 512 texture and a first frame: %.0f ms (median of %zu; %.0f .. %.0f), "
-                "processor %.0f ms\n",
-                fm, floor.size(), *std::min_element(floor.begin(), floor.end()),
-                *std::max_element(floor.begin(), floor.end()), bench_median(floor_cpu));
+    std::printf(
+        "launch to the first title frame: %.0f ms (median of %zu, %zu title planets in turn; %.0f .. %.0f), "
+        "processor %.0f ms\n",
+        gm, game.size(), planets.size(), *std::min_element(game.begin(), game.end()),
+        *std::max_element(game.begin(), game.end()), bench_median(game_cpu));
+    std::printf(
+        "floor, a bare window with a 512 x 512 texture and a first frame: %.0f ms (median of %zu; %.0f .. %.0f), "
+        "processor %.0f ms\n",
+        fm, floor.size(), *std::min_element(floor.begin(), floor.end()), *std::max_element(floor.begin(), floor.end()),
+        bench_median(floor_cpu));
     std::printf("ratio %.2f (processor time %.2f); slowest title planet %s %.2f; aim at most 3: %s\n", gm / fm,
                 bench_median(game_cpu) / bench_median(floor_cpu), planets[worst].c_str(), wm / fm,
                 gm <= 3 * fm && wm <= 3 * fm ? "met" : "NOT MET");

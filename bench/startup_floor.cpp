@@ -52,7 +52,8 @@ int main(int, char**) {
     clock_gettime(CLOCK_MONOTONIC, &t1);
     rusage u;
     getrusage(RUSAGE_SELF, &u);
-    const double cpu = 1e3 * double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-3 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    const double cpu =
+        1e3 * double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-3 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
     std::printf("first frame %.1f ms after main, processor %.1f ms\n",
                 1e3 * double(t1.tv_sec - t0.tv_sec) + 1e-6 * double(t1.tv_nsec - t0.tv_nsec), cpu);
     std::fflush(stdout);

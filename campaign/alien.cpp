@@ -170,7 +170,8 @@ void offensive() {
         }
         ast[SIDE_ALIEN].enr = enr_before;
     }
-    if (needtobuild) build_ataws_to_tonnage(launch, ton_reqd + ton_ave_pla_human - ton_ready, &cre_limited, &met_limited);
+    if (needtobuild)
+        build_ataws_to_tonnage(launch, ton_reqd + ton_ave_pla_human - ton_ready, &cre_limited, &met_limited);
 }
 
 void defence() {

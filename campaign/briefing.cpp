@@ -28,9 +28,7 @@ int last_tec = -1;  // the human weapons technology at the previous briefing
 
 bool kind_is(const char* name, const char* kind) { return std::strncmp(name, kind, 5) == 0; }
 
-void copy_planet_name(const char* name) {
-    std::snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", name);
-}
+void copy_planet_name(const char* name) { std::snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", name); }
 
 }  // namespace
 
@@ -81,21 +79,24 @@ void briefing_drop(int scenery, int tech) {
                drop_str);
     } else if (same_pla) {
         sta2.drop_dis = 2000 * r;
-        C_to_C("We have developed some new weapons systems since the last time you piloted, so the lander will be "
-               "programmed to drop you a ways out from combat to give you time to get acclimated to the new systems "
-               "before combat.",
-               drop_str);
+        C_to_C(
+            "We have developed some new weapons systems since the last time you piloted, so the lander will be "
+            "programmed to drop you a ways out from combat to give you time to get acclimated to the new systems "
+            "before combat.",
+            drop_str);
     } else if (same_tec) {
         sta2.drop_dis = 2000 * r;
-        C_to_C("You haven't been to this planet in a while, so the lander will autopilot to a landing a bit more "
-               "distant from the aliens to give you time to get acclimated.",
-               drop_str);
+        C_to_C(
+            "You haven't been to this planet in a while, so the lander will autopilot to a landing a bit more "
+            "distant from the aliens to give you time to get acclimated.",
+            drop_str);
     } else {
         sta2.drop_dis = 2500 * r;
-        C_to_C("You haven't been to this planet in a while, and we have developed some new weapons systems since the "
-               "last time you piloted, so the lander will be programmed to drop you a ways out from combat to give "
-               "you time to get used to the different environment and systems before combat.",
-               drop_str);
+        C_to_C(
+            "You haven't been to this planet in a while, and we have developed some new weapons systems since the "
+            "last time you piloted, so the lander will be programmed to drop you a ways out from combat to give "
+            "you time to get used to the different environment and systems before combat.",
+            drop_str);
     }
     last_tec = tech;
     last_pla = scenery;
@@ -118,9 +119,7 @@ void briefing_trip_text() {
     app_C(trip_str, ".");
 }
 
-const char* briefing_text(int which) {
-    return which == 0 ? trip_str : which == 1 ? miss_str : drop_str;
-}
+const char* briefing_text(int which) { return which == 0 ? trip_str : which == 1 ? miss_str : drop_str; }
 
 void briefing_reset_run_state() {
     last_pla = last_tec = -1;
@@ -158,8 +157,8 @@ void start_briefing() {
         int city = 0;
         scenery = briefing_pick(n, order, tried, sta2.crnt_des, &city);
         if (scenery < 0) {
-            util_alert(0, "None of the planets could be loaded for the battle!", "Every planet folder is damaged:",
-                       pla_path, "The reasons are in Error.out.", ALERT_FATAL);
+            util_alert(0, "None of the planets could be loaded for the battle!",
+                       "Every planet folder is damaged:", pla_path, "The reasons are in Error.out.", ALERT_FATAL);
             return;
         }
         copy_planet_name(g_name[scenery]);

@@ -8,9 +8,9 @@
 #include "campaign/campaign_services.h"
 
 // ---- vocabulary ---------------------------------------------------------------------------------
-constexpr int HOME_ALIEN = 0;          // planet index of the alien home world
-constexpr int HOME_HUMAN = 1;          // planet index of the human home world
-constexpr int START_RANK = 5;          // every ATAW is built at rank 5
+constexpr int HOME_ALIEN = 0;  // planet index of the alien home world
+constexpr int HOME_HUMAN = 1;  // planet index of the human home world
+constexpr int START_RANK = 5;  // every ATAW is built at rank 5
 inline float ideal_env(int side) { return side == SIDE_ALIEN ? 110.0f : 100.0f; }
 
 // ---- galaxy generation and the strategic set-up screen -----------------------------------------
@@ -27,12 +27,12 @@ void generate_galaxy();
 float galaxy_spacing(int p, int q);
 
 // ---- fleet costs, paths and operations ----------------------------------------------------------
-float ataw_cre(int t);              // GC to build one ATAW of class t
-float ataw_met(int t);              // MU to build it
-float find_enr(int t, float dis);   // EU to move it over dis galaxy units
+float ataw_cre(int t);             // GC to build one ATAW of class t
+float ataw_met(int t);             // MU to build it
+float find_enr(int t, float dis);  // EU to move it over dis galaxy units
 // 1 when the straight path from `from` to `to` enters a black hole (101 samples along it).
 int found_blackhole(const float* from, const float* to);
-int find_slot(int p);               // 1 when planet p has an empty slot among 0..4
+int find_slot(int p);  // 1 when planet p has an empty slot among 0..4
 void scrap_ataw(int player, int p, int a);
 // Builds one ATAW of class ata_type at planet p for side player: the slot used, or -1.
 int build_ataw(int player, int p, int ata_type);
@@ -73,8 +73,7 @@ void ease_camera_value(float* value, float* rate, float target, float prd, int i
 int galaxy_links(int side, unsigned char link[PLA_MAX][PLA_MAX], void (*draw)(int p, int q));
 // Projects a point through the model-view and projection matrices (column-major, as GL keeps
 // them) onto a viewport (x, y, w, h in pixels).  0 when the point is clipped.
-int project_point(const float* mv, const float* pr, const float* vp, float x, float y, float z, float* wx,
-                  float* wy);
+int project_point(const float* mv, const float* pr, const float* vp, float x, float y, float z, float* wx, float* wy);
 // The screen position of a 3-D point of the map being drawn, in interface coordinates; 0 when
 // the point is outside the view (behind the eye or beyond the clip planes).
 int d3tod2(float x3, float y3, float z3, float* x2, float* y2);

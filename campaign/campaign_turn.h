@@ -11,9 +11,7 @@
 
 // The codes of the planning screen's spending sliders, as the screen reports the one moved in a
 // frame (bar_sel): terraforming, colonisation, research, savings, mining, energy; none.
-enum {
-    BAR_TER = -6, BAR_COL = -5, BAR_WPN = -4, BAR_CRE = -3, BAR_MET = -2, BAR_ENR = -1, BAR_NONE = -7
-};
+enum { BAR_TER = -6, BAR_COL = -5, BAR_WPN = -4, BAR_CRE = -3, BAR_MET = -2, BAR_ENR = -1, BAR_NONE = -7 };
 
 // A planet's income in GC per turn from its owner, environment, population, age and kind.
 float planet_income(int p);

@@ -89,7 +89,8 @@ int build_ataw(int player, int p, int ata_type) {
     } else {
         util_alert(0, "Sir, we already have 500 units in this fleet, that is our maximum!",
                    "You will already be leading 5 ATAWs into combat in your squadron!",
-                   "For more firepower I recomend you scrap the weaker ATAWs and bring in the big boys.", "", ALERT_NOTICE);
+                   "For more firepower I recomend you scrap the weaker ATAWs and bring in the big boys.", "",
+                   ALERT_NOTICE);
     }
     return -1;
 }

@@ -14,15 +14,17 @@ int old_size = -999;
 namespace {
 
 const char* const planet_names[PLA_MAX] = {
-    "Centauri", "Earth", "Proxima", "Betelgeuse", "Sirius", "Rigel", "Kentaurus", "Wolf 359", "BarnardsStar",
-    "Luyten", "Ross 154", "Procyon", "Canopus", "Arcturus", "Vega", "Capella", "Achernar", "Acrux", "Altair",
-    "Antares", "Pollux", "Aldebaran", "Spica", "Deneb", "Aries", "Cassiopeia", "Carina", "Cepheus", "Cetus",
-    "Corvus", "Crux", "Cygnus", "Delphinus", "Gemini", "Hercules", "Hydra", "Hydrus", "Indus", "Leo", "Lepus",
-    "Libra", "Lynx", "Lyra", "Octans", "Orion", "Pegasus", "Perseus", "Phoenix", "Pyxis", "Sagitta",
-    "Sagittarius", "Scorpius", "Taurus", "Ursa Minor", "Ursa Major", "Vela", "Virgo", "Hydrus Major",
-    "Pegasus Minor", "Psygnos", "Phylos", "Volans", "Corvanne", "Tessaly Minor", "Pellinor Major",
-    "Ondrea Major", "Aquilla", "Sanctum", "Archum", "Varrowmere", "Quillon", "Libra Major", "Phoenix Minor",
-    "Taurus Major", "Entropy",
+    "Centauri",      "Earth",          "Proxima",       "Betelgeuse",   "Sirius",     "Rigel",      "Kentaurus",
+    "Wolf 359",      "BarnardsStar",   "Luyten",        "Ross 154",     "Procyon",    "Canopus",    "Arcturus",
+    "Vega",          "Capella",        "Achernar",      "Acrux",        "Altair",     "Antares",    "Pollux",
+    "Aldebaran",     "Spica",          "Deneb",         "Aries",        "Cassiopeia", "Carina",     "Cepheus",
+    "Cetus",         "Corvus",         "Crux",          "Cygnus",       "Delphinus",  "Gemini",     "Hercules",
+    "Hydra",         "Hydrus",         "Indus",         "Leo",          "Lepus",      "Libra",      "Lynx",
+    "Lyra",          "Octans",         "Orion",         "Pegasus",      "Perseus",    "Phoenix",    "Pyxis",
+    "Sagitta",       "Sagittarius",    "Scorpius",      "Taurus",       "Ursa Minor", "Ursa Major", "Vela",
+    "Virgo",         "Hydrus Major",   "Pegasus Minor", "Psygnos",      "Phylos",     "Volans",     "Corvanne",
+    "Tessaly Minor", "Pellinor Major", "Ondrea Major",  "Aquilla",      "Sanctum",    "Archum",     "Varrowmere",
+    "Quillon",       "Libra Major",    "Phoenix Minor", "Taurus Major", "Entropy",
 };
 
 constexpr float deg_to_rad = 3.14159265f / 180.0f;
@@ -53,43 +55,43 @@ void choose_kinds(int n) {
 void set_resources(int p) {
     pla_struct& pl = pla[p];
     switch (pl.type) {
-        case PLA_TERRAFORM: {
-            pl.size = fltrand(90, 110);
-            pl.env = fltrand(25, 200);
-            const float s = pl.size * 0.01f;
-            pl.met = fltrand(0.5f, 1.5f) * 10 * s;
-            pl.enr = fltrand(0.5f, 1.5f) * 2 * s;
-            pl.maxpop = fltrand(0.5f, 1.5f) * 10000 * s;
-            break;
-        }
-        case PLA_METAL: {
-            pl.size = fltrand(10, 200);
-            pl.env = fallout(fltrand(25, 200), 100, 110);
-            const float s = pl.size * 0.01f;
-            pl.met = fltrand(0.5f, 1.5f) * 20000 * s;
-            pl.enr = fltrand(0.5f, 1.5f) * 2 * s;
-            pl.maxpop = 0.01f;
-            break;
-        }
-        case PLA_ENERGY: {
-            pl.size = fltrand(10, 200);
-            pl.env = fltrand(150, 200);
-            const float s = pl.size * 0.01f;
-            pl.met = fltrand(0.5f, 1.5f) * 10 * s;
-            pl.enr = fltrand(0.5f, 1.5f) * 2000 * s;
-            pl.maxpop = 0.01f;
-            break;
-        }
-        default: {
-            pl.size = fltrand(10, 20);
-            pl.env = pl.met = pl.enr = pl.maxpop = 0;
-            char name[10] = "BH ";
-            for (int k = 0; k < 3; ++k) name[3 + k] = code_to_char(intrand(11, 36));
-            for (int k = 0; k < 3; ++k) name[6 + k] = code_to_char(intrand(1, 10));
-            name[9] = 0;
-            C_to_C(name, pl.name);
-            break;
-        }
+    case PLA_TERRAFORM: {
+        pl.size = fltrand(90, 110);
+        pl.env = fltrand(25, 200);
+        const float s = pl.size * 0.01f;
+        pl.met = fltrand(0.5f, 1.5f) * 10 * s;
+        pl.enr = fltrand(0.5f, 1.5f) * 2 * s;
+        pl.maxpop = fltrand(0.5f, 1.5f) * 10000 * s;
+        break;
+    }
+    case PLA_METAL: {
+        pl.size = fltrand(10, 200);
+        pl.env = fallout(fltrand(25, 200), 100, 110);
+        const float s = pl.size * 0.01f;
+        pl.met = fltrand(0.5f, 1.5f) * 20000 * s;
+        pl.enr = fltrand(0.5f, 1.5f) * 2 * s;
+        pl.maxpop = 0.01f;
+        break;
+    }
+    case PLA_ENERGY: {
+        pl.size = fltrand(10, 200);
+        pl.env = fltrand(150, 200);
+        const float s = pl.size * 0.01f;
+        pl.met = fltrand(0.5f, 1.5f) * 10 * s;
+        pl.enr = fltrand(0.5f, 1.5f) * 2000 * s;
+        pl.maxpop = 0.01f;
+        break;
+    }
+    default: {
+        pl.size = fltrand(10, 20);
+        pl.env = pl.met = pl.enr = pl.maxpop = 0;
+        char name[10] = "BH ";
+        for (int k = 0; k < 3; ++k) name[3 + k] = code_to_char(intrand(11, 36));
+        for (int k = 0; k < 3; ++k) name[6 + k] = code_to_char(intrand(1, 10));
+        name[9] = 0;
+        C_to_C(name, pl.name);
+        break;
+    }
     }
 }
 
@@ -98,7 +100,8 @@ void place(int p) {
     get_rand_loc(pla[p].xyz);
     if (p == HOME_ALIEN) pla[p].xyz[0] = -0.95f * D;
     if (p == HOME_HUMAN) pla[p].xyz[0] = 0.95f * D;
-    if (pla[p].type == PLA_METAL || pla[p].type == PLA_ENERGY) pla[p].xyz[0] = p % 2 == 0 ? fltrand(-D, 0) : fltrand(0, D);
+    if (pla[p].type == PLA_METAL || pla[p].type == PLA_ENERGY)
+        pla[p].xyz[0] = p % 2 == 0 ? fltrand(-D, 0) : fltrand(0, D);
     // Too close to an earlier planet: somewhere else in the disc, until it stands clear.
     for (;;) {
         bool clear = true;

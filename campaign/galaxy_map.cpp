@@ -73,17 +73,27 @@ Mat mat_rotate(float a, int axis) {
     Mat r = mat_identity();
     const float c = std::cos(a * deg), s = std::sin(a * deg);
     if (axis == 0) {
-        r.m[5] = c; r.m[6] = s; r.m[9] = -s; r.m[10] = c;
+        r.m[5] = c;
+        r.m[6] = s;
+        r.m[9] = -s;
+        r.m[10] = c;
     } else if (axis == 1) {
-        r.m[0] = c; r.m[2] = -s; r.m[8] = s; r.m[10] = c;
+        r.m[0] = c;
+        r.m[2] = -s;
+        r.m[8] = s;
+        r.m[10] = c;
     } else {
-        r.m[0] = c; r.m[1] = s; r.m[4] = -s; r.m[5] = c;
+        r.m[0] = c;
+        r.m[1] = s;
+        r.m[4] = -s;
+        r.m[5] = c;
     }
     return r;
 }
 
 void mat_point(const Mat& a, const float* p, float* out) {
-    for (int row = 0; row < 3; ++row) out[row] = a.m[row] * p[0] + a.m[4 + row] * p[1] + a.m[8 + row] * p[2] + a.m[12 + row];
+    for (int row = 0; row < 3; ++row)
+        out[row] = a.m[row] * p[0] + a.m[4 + row] * p[1] + a.m[8 + row] * p[2] + a.m[12 + row];
 }
 
 void mat_dir(const Mat& a, const float* p, float* out) {
@@ -132,12 +142,9 @@ void set_palette(int index, float alpha) { OGL_setcolorINDEX(index, alpha); }
 
 int planet_atlas_cell(int type, float env) {
     float c;
-    if (type == PLA_ENERGY)
-        c = interp(150, 12, 200, 14, env, 0);
-    else if (type == PLA_METAL)
-        c = interp(25, 15, 200, 17, env, 0);
-    else
-        c = interp(50, 0, 150, 10, env, 0);
+    if (type == PLA_ENERGY) c = interp(150, 12, 200, 14, env, 0);
+    else if (type == PLA_METAL) c = interp(25, 15, 200, 17, env, 0);
+    else c = interp(50, 0, 150, 10, env, 0);
     return intround(c);
 }
 
@@ -182,11 +189,11 @@ int galaxy_links(int side, unsigned char link[PLA_MAX][PLA_MAX], void (*draw)(in
     return made;
 }
 
-int project_point(const float* mv, const float* pr, const float* vp, float x, float y, float z, float* wx,
-                  float* wy) {
+int project_point(const float* mv, const float* pr, const float* vp, float x, float y, float z, float* wx, float* wy) {
     float eye[4], clip[4];
     for (int r = 0; r < 4; ++r) eye[r] = mv[r] * x + mv[4 + r] * y + mv[8 + r] * z + mv[12 + r];
-    for (int r = 0; r < 4; ++r) clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
     const float w = clip[3];
     // The view volume: a point behind the eye (w <= 0) or outside any of the six planes is clipped.
     if (!(w > 0)) return 0;
@@ -262,7 +269,8 @@ void display_sphere(int tex, float s1, float t1, float s2, float t2, float x, fl
 
 void plot_path(int p1, int p2, int type) {
     const float radius = type == 0 ? 0.3f : 1.0f;
-    const float d[3] = {pla[p2].xyz[0] - pla[p1].xyz[0], pla[p2].xyz[1] - pla[p1].xyz[1], pla[p2].xyz[2] - pla[p1].xyz[2]};
+    const float d[3] = {pla[p2].xyz[0] - pla[p1].xyz[0], pla[p2].xyz[1] - pla[p1].xyz[1],
+                        pla[p2].xyz[2] - pla[p1].xyz[2]};
     const float L = pythag(d[0], d[1], d[2]);
     const float heading = std::atan2(d[0], -d[2]) / deg;
     const float pitch = std::atan2(d[1], std::sqrt(d[0] * d[0] + d[2] * d[2])) / deg;
@@ -281,8 +289,9 @@ void plot_path(int p1, int p2, int type) {
         t = 0.625f;
     }
 
-    const Mat frame = mat_mul(mat_mul(mat_translate(pla[p1].xyz[0], pla[p1].xyz[1], pla[p1].xyz[2]), mat_rotate(-heading, 1)),
-                              mat_rotate(pitch, 0));
+    const Mat frame =
+        mat_mul(mat_mul(mat_translate(pla[p1].xyz[0], pla[p1].xyz[1], pla[p1].xyz[2]), mat_rotate(-heading, 1)),
+                mat_rotate(pitch, 0));
     float xyz[18 * 3], nrm[18 * 3];
     for (int i = 0; i < 9; ++i) {
         const float r = 45.0f * i * deg;
@@ -304,7 +313,8 @@ void draw_link(int p, int q) { plot_path(p, q, 0); }
 // One veil or pointer quad at planet p, facing the eye; h its half-size, spin about the view
 // axis, z its offset toward the eye.
 void facing_quad(const Mat& face, int p, float h, float spin, float zoff, float s1, float t1, float s2, float t2) {
-    const Mat m = mat_mul(mat_mul(mat_translate(pla[p].xyz[0], pla[p].xyz[1], pla[p].xyz[2]), face), mat_rotate(spin, 2));
+    const Mat m =
+        mat_mul(mat_mul(mat_translate(pla[p].xyz[0], pla[p].xyz[1], pla[p].xyz[2]), face), mat_rotate(spin, 2));
     const float corner[4][2] = {{-h, -h}, {-h, h}, {h, h}, {h, -h}};
     const float tex[4][2] = {{s1, t1}, {s1, t2}, {s2, t2}, {s2, t1}};
     float xyz[12], st[8];
@@ -481,10 +491,8 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
         }
         if (p == sel && !hole) h = 3.8f + 0.3f * std::sin(6 * mnw.elapsed_time);
         set_palette(col, 1);
-        if (hole)
-            facing_quad(face, p, h, -15 * mnw.elapsed_time, 0, 0, 0, 0.5f, 0.5f);
-        else
-            facing_quad(face, p, h, 0, 0, 0, 0.5f, 0.5f, 1);
+        if (hole) facing_quad(face, p, h, -15 * mnw.elapsed_time, 0, 0, 0, 0.5f, 0.5f);
+        else facing_quad(face, p, h, 0, 0, 0, 0.5f, 0.5f, 1);
         const int o = pla[p].owner;
         if (sel >= 0 && (o == SIDE_HUMAN || o == SIDE_ALIEN) && std::fabs(pla[p].fleet_ton - ton_lo[o]) <= 0.01f &&
             ton_hi[o] - ton_lo[o] > 1) {

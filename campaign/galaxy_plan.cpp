@@ -75,7 +75,8 @@ void toggle_fleet_select(int p, int a) {
     }
     pl.fleet_sel[a] = 0;
     const int des = pl.fleet_des[a];
-    if (des != p && des >= 0 && des < num_planets()) ast[SIDE_HUMAN].enr += find_enr(pl.fleet_typ[a], planet_dis(p, des));
+    if (des != p && des >= 0 && des < num_planets())
+        ast[SIDE_HUMAN].enr += find_enr(pl.fleet_typ[a], planet_dis(p, des));
     pl.fleet_des[a] = p;
 }
 

@@ -34,18 +34,12 @@ void draw_planet_panel(int c_text) {
         OGL_number(c_text, 809, 672, pl.env, 3, 0, 0, CHARSET_TEXT);
     }
     const char* status = "";
-    if (pl.type == PLA_BLACKHOLE)
-        status = "BLACK HOLE";
-    else if (pl.type != PLA_TERRAFORM)
-        status = "NOT TERRAFORMABLE";
-    else if (std::fabs(pl.env - 100) < 0.001f)
-        status = "TOTALLY TERRAFORMED";
-    else if (pl.owner == SIDE_HUMAN)
-        status = "TERRAFORMING IN PROGRESS";
-    else if (pl.owner == SIDE_ALIEN)
-        status = "ALIENS ARE TERRAFORMING";
-    else
-        status = "TERRAFORMABLE";
+    if (pl.type == PLA_BLACKHOLE) status = "BLACK HOLE";
+    else if (pl.type != PLA_TERRAFORM) status = "NOT TERRAFORMABLE";
+    else if (std::fabs(pl.env - 100) < 0.001f) status = "TOTALLY TERRAFORMED";
+    else if (pl.owner == SIDE_HUMAN) status = "TERRAFORMING IN PROGRESS";
+    else if (pl.owner == SIDE_ALIEN) status = "ALIENS ARE TERRAFORMING";
+    else status = "TERRAFORMABLE";
     OGL_string(c_text, 761, 662, status, TEXT_NO_WRAP, CHARSET_TEXT);
 
     OGL_string(COL_UNLIT_GREY, 761, 514, "METAL :       MU/turn", TEXT_NO_WRAP, CHARSET_TEXT);
@@ -82,10 +76,10 @@ void draw_build_box() {
     if (pla[pla_sel].owner != SIDE_HUMAN) return;
     ataw_displayed = intlim(ataw_displayed, 0, human_max_class());
     BTN_frame2(5, 746, 414, 240, 40, "");
-    cost_line(758, 435, "Credit Cost:      GC,     % of avail.", ataw_cre(ataw_displayed),
-              ast[SIDE_HUMAN].cre, COL_UNLIT_WHITE);
-    cost_line(758, 425, "Metal Cost :      MU,     % of avail.", ataw_met(ataw_displayed),
-              ast[SIDE_HUMAN].met, COL_UNLIT_LIGHT_GREY);
+    cost_line(758, 435, "Credit Cost:      GC,     % of avail.", ataw_cre(ataw_displayed), ast[SIDE_HUMAN].cre,
+              COL_UNLIT_WHITE);
+    cost_line(758, 425, "Metal Cost :      MU,     % of avail.", ataw_met(ataw_displayed), ast[SIDE_HUMAN].met,
+              COL_UNLIT_LIGHT_GREY);
     BTN_textlist(823, 375, &ataw_displayed,
                  "Genesis|Atlantic|Olympic|Huron|Agamemnon|Marathon|Cyclone|Tornado|Galaxy|Titanic|Nightmare1|"
                  "Nightmare2|Nightmare3|Terror1|Terror2|Terror3",
@@ -205,12 +199,11 @@ void handle_galaxy() {
     // 2. help lines for the first half-minute
     if (mnw.elapsed_time < showtime) {
         OGL_string(COL_PULSE_GREEN, 53, 682, "Arrow keys rotate the map.", TEXT_NO_WRAP, CHARSET_TEXT);
-        OGL_string(COL_PULSE_GREEN, 53, 672,
-                   "Hold the mouse over a planet or other item to get an explanation of it.", TEXT_NO_WRAP,
-                   CHARSET_TEXT);
-        OGL_string(COL_PULSE_GREEN, 53, 662,
-                   "Hold the mouse over a planet or other number or control to get an explanation of it.",
+        OGL_string(COL_PULSE_GREEN, 53, 672, "Hold the mouse over a planet or other item to get an explanation of it.",
                    TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_string(COL_PULSE_GREEN, 53, 662,
+                   "Hold the mouse over a planet or other number or control to get an explanation of it.", TEXT_NO_WRAP,
+                   CHARSET_TEXT);
     }
 
     // 3. the end of the campaign is announced once
@@ -229,9 +222,7 @@ void handle_galaxy() {
     const int c_text = owner == SIDE_HUMAN   ? COL_SAND_LIGHT
                        : owner == SIDE_ALIEN ? COL_HUD_GREEN
                                              : COL_UNLIT_LIGHT_GREY;
-    const int c_puls = owner == SIDE_HUMAN   ? COL_PULSE_AMBER
-                       : owner == SIDE_ALIEN ? COL_PULSE_GREEN
-                                             : COL_PULSE_GREY;
+    const int c_puls = owner == SIDE_HUMAN ? COL_PULSE_AMBER : owner == SIDE_ALIEN ? COL_PULSE_GREEN : COL_PULSE_GREY;
     draw_planet_panel(c_text);
     draw_build_box();
     draw_fleet_list(c_text, c_puls);

@@ -34,11 +34,13 @@ void handle_stratprefs() {
 
     static const char* const size_labels[7] = {"size:|infant",     "     |present",  "     |moderate", "     |major",
                                                "     |tremendous", "     |gigantic", "     |colossal"};
-    for (int k = 0; k < 7; ++k) BTN_is_int(95, 690.0f - 20 * k, &sta2.size, k + 1, size_labels[k], "This is the Galaxy size.");
+    for (int k = 0; k < 7; ++k)
+        BTN_is_int(95, 690.0f - 20 * k, &sta2.size, k + 1, size_labels[k], "This is the Galaxy size.");
     static const char* const difficulty_labels[5] = {"vantle:|playdough", "        |rubber", "        |aluminum",
                                                      "        |steel", "        |diamond"};
     for (int k = 0; k < 5; ++k)
-        BTN_is_int(95, 530.0f - 20 * k, &sta1.difficulty, k + 1, difficulty_labels[k], "This is the simulation difficulty.");
+        BTN_is_int(95, 530.0f - 20 * k, &sta1.difficulty, k + 1, difficulty_labels[k],
+                   "This is the simulation difficulty.");
 
     // A size from an old preferences file outside the seven steps is taken as the nearest one.
     sta2.size = intlim(sta2.size, 1, 7);

@@ -22,7 +22,7 @@ void (*strat_event_pass_hook)() = nullptr;
 
 namespace {
 
-bool resolving = false;                 // a resolution is running (its battles run inside it)
+bool resolving = false;                // a resolution is running (its battles run inside it)
 unsigned char in_transit[PLA_MAX][5];  // the ATAW of a group has not arrived yet
 
 int planets() { return intlim(sta2.num_pla, 0, PLA_MAX); }

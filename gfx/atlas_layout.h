@@ -11,10 +11,13 @@ constexpr int SIZE = 512;
 
 // Glyph cells: 6 x 11, 21 per row, cell n at (base + (n % 21) * 6, base_t + (n / 21) * 11).
 constexpr int CELL_W = 6, CELL_H = 11, CELLS_PER_ROW = 21, CELLS = 91;  // the full map uses 0..90
-constexpr int GLYPH_BASELINE = 2;  // text is drawn 2 units below the pen, so row 2 is the baseline
+constexpr int GLYPH_BASELINE = 2;         // text is drawn 2 units below the pen, so row 2 is the baseline
 constexpr int POINT_COLUMN = CELL_W / 2;  // the column of the '.' glyph's dot
 
-struct Charset { int charset; int s, t; };
+struct Charset {
+    int charset;
+    int s, t;
+};
 constexpr Charset CHARSETS[] = {
     {CHARSET_LABEL, 0, 175},
     {CHARSET_TEXT, 134, 289},  // CHARSET_PROMPT and CHARSET_NUMBERS share these cells
@@ -23,16 +26,49 @@ constexpr Charset CHARSETS[] = {
 
 enum PieceKind { PK_BAR, PK_PANEL, PK_ICON, PK_TRACK, PK_LIST, PK_SWATCH, PK_GLYPHS };
 
-struct Piece { const char* name; int kind; int s0, t0, s1, t1; };
+struct Piece {
+    const char* name;
+    int kind;
+    int s0, t0, s1, t1;
+};
 
 // The pieces by name, in the order of PIECES.
 enum PieceId {
-    BAR0_BUTTON, BAR1_BUTTON_LIT, BAR2_SLIDER_TRACK, BAR3_BOX_FRAME, BAR4_THIN_BAR,
-    PANEL0_TITLE, PANEL2_PLAIN, PANEL3_TITLE, PANEL4_INSET, PANEL5_DISPLAY, PANEL6_GLASS,
-    CHECK_BOX, CHECK_BOX_LIT, CORNER_ICON, CORNER_ICON_LIT, DIGIT_BOX, HKNOB, HKNOB_LIT, VKNOB, VKNOB_LIT,
-    POINTER, SUBMENU_ARROW, MENU_BOX, MENU_TICK, SPLASH_CELL, SPLASH_CELL_LIT,
-    VSLIDER_TRACK, NAME_LIST, BACKGROUND,
-    GLYPHS103, GLYPHS103_ROW4, GLYPHS104, GLYPHS104_ROW4, GLYPHS101, GLYPHS101_ROW4,
+    BAR0_BUTTON,
+    BAR1_BUTTON_LIT,
+    BAR2_SLIDER_TRACK,
+    BAR3_BOX_FRAME,
+    BAR4_THIN_BAR,
+    PANEL0_TITLE,
+    PANEL2_PLAIN,
+    PANEL3_TITLE,
+    PANEL4_INSET,
+    PANEL5_DISPLAY,
+    PANEL6_GLASS,
+    CHECK_BOX,
+    CHECK_BOX_LIT,
+    CORNER_ICON,
+    CORNER_ICON_LIT,
+    DIGIT_BOX,
+    HKNOB,
+    HKNOB_LIT,
+    VKNOB,
+    VKNOB_LIT,
+    POINTER,
+    SUBMENU_ARROW,
+    MENU_BOX,
+    MENU_TICK,
+    SPLASH_CELL,
+    SPLASH_CELL_LIT,
+    VSLIDER_TRACK,
+    NAME_LIST,
+    BACKGROUND,
+    GLYPHS103,
+    GLYPHS103_ROW4,
+    GLYPHS104,
+    GLYPHS104_ROW4,
+    GLYPHS101,
+    GLYPHS101_ROW4,
     PIECE_COUNT
 };
 
@@ -102,13 +138,13 @@ constexpr unsigned char BACKGROUND_RGB[3] = {34, 42, 50};
 // Pieces that share texels on purpose: the thin bar is the top of panel 0's title bar, panel 2 is
 // the lower part of panel 3, and the name list's outermost row and column are transparent where the
 // glyphs above it and the slider track beside it begin.
-struct Shared { const char* a; const char* b; };
+struct Shared {
+    const char* a;
+    const char* b;
+};
 constexpr Shared SHARED[] = {
-    {"bar4_thin_bar", "panel0_title"},
-    {"panel2_plain", "panel3_title"},
-    {"name_list", "vslider_track"},
-    {"name_list", "glyphs104"},
-    {"name_list", "glyphs101"},
+    {"bar4_thin_bar", "panel0_title"}, {"panel2_plain", "panel3_title"}, {"name_list", "vslider_track"},
+    {"name_list", "glyphs104"},        {"name_list", "glyphs101"},
 };
 
 // The characters of the full map in cell order (cell 0 is the space).

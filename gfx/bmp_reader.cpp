@@ -22,7 +22,9 @@ int fail_with(BmpResult* out, const char* l1, const char* l2, const char* l3, co
 }
 
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
-int32_t le32(const unsigned char* p) { return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)); }
+int32_t le32(const unsigned char* p) {
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
 
 bool is_magenta(const unsigned char* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }
 
@@ -179,8 +181,8 @@ void xstream::skip(long count) {
 
 // ---- the reading core ----------------------------------------------------------------------------
 
-int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
-                  CoreTarget& to, BmpResult* out) {
+int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size, CoreTarget& to,
+                  BmpResult* out) {
     unsigned char* const texels = to.texels;
     const bool canvas = type == BMP_TO_CANVAS;
     const int off_x = canvas ? index / 10000 : 0, off_y = canvas ? index % 10000 : 0;
@@ -247,7 +249,8 @@ int bmp_read_core(xstream& in, int type, int index, int filter_type, const char*
     const int row_bytes = (width * 3 + 3) / 4 * 4;
     bool pow2_scale = false;
     for (int k = 0; k <= 6; ++k) pow2_scale = pow2_scale || scale == 1.0 / (1 << k);
-    const bool whole = !canvas && pow2_scale && width * scale == int(width * scale) && height * scale == int(height * scale);
+    const bool whole =
+        !canvas && pow2_scale && width * scale == int(width * scale) && height * scale == int(height * scale);
     if (whole) {
         // A file cut short inside its pixels is refused below; what it lacks is left black, not
         // stale, all the same (a read ahead then leaves the same texels as the caller's own).

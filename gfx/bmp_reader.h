@@ -32,7 +32,7 @@ inline bool bmp_filter_alpha(int filter_type) { return filter_type <= BMP_FILTER
 // ---- binary file layer ----------------------------------------------------------------------
 // 1 when it opened ("rb"; a regular file only, never waited for); *found: what plat_fopen found.
 int FILE_open(const char* full_path, FILE** file, int* found = nullptr);
-int FILE_readbytes(FILE* file, int count, void* buffer);     // count when all arrived, else 0
+int FILE_readbytes(FILE* file, int count, void* buffer);  // count when all arrived, else 0
 void FILE_close(FILE* file);
 
 class xstream {
@@ -83,5 +83,5 @@ struct CoreTarget {
     bool block = false;
 };
 // The same into a target of the caller's own (the reading ahead's own buffers).
-int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size,
-                  CoreTarget& to, BmpResult* out);
+int bmp_read_core(xstream& in, int type, int index, int filter_type, const char* path, int max_tex_size, CoreTarget& to,
+                  BmpResult* out);

@@ -50,9 +50,12 @@ void set_enable(GLenum cap, bool on) {
 
 void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW) {
     int old_tex = glIsEnabled(GL_TEXTURE_2D) ? num_texes : 0;
-    struct Switch { GLenum cap; int on_code, off_code, want; };
+    struct Switch {
+        GLenum cap;
+        int on_code, off_code, want;
+    };
     const Switch sw[] = {
-        {GL_FOG, 2, 3, fog}, {GL_LIGHTING, 4, 5, lit}, {GL_ALPHA_TEST, 6, 7, alT},
+        {GL_FOG, 2, 3, fog},   {GL_LIGHTING, 4, 5, lit},     {GL_ALPHA_TEST, 6, 7, alT},
         {GL_BLEND, 8, 9, alB}, {GL_DEPTH_TEST, 10, 11, deR},
     };
     for (const auto& s : sw) {
@@ -82,8 +85,8 @@ void OGL_setstate(int fog, int tex, int lit, int alT, int alB, int deR, int deW)
     OGL_setcolorINDEX(COL_UNLIT_WHITE, 1);
 }
 
-void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
-                  float pix_y1, float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom) {
+void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
+                  float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     float bx, by, bw, bh;
@@ -97,7 +100,8 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
         bx = x1, by = y1, bw = x2 - x1, bh = y2 - y1;
         if (dims == 3) {
             double n = near_clip, asp = bw != 0 ? double(bh) / bw : 1.0;
-            glFrustum(rat_x1 * n / zoom, rat_x2 * n / zoom, rat_y1 * n * asp / zoom, rat_y2 * n * asp / zoom, n, far_cip);
+            glFrustum(rat_x1 * n / zoom, rat_x2 * n / zoom, rat_y1 * n * asp / zoom, rat_y2 * n * asp / zoom, n,
+                      far_cip);
         }
     }
     glViewport(GLint(bx), GLint(by), GLsizei(bw), GLsizei(bh));
@@ -191,35 +195,103 @@ void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light) {
 }
 
 void OGL_init_palette() {
-    struct E { int i; float r, g, b; };
+    struct E {
+        int i;
+        float r, g, b;
+    };
     const float k = 1.0f / 256.0f;
     const E fixed[] = {
-        {COL_WHITE, 1, 1, 1}, {1, 0.3f, 1, 0.3f}, {2, 1, 0.2f, 0.2f}, {3, 1, 1, 0.2f}, {4, 0.4f, 0.4f, 1},
-        {COL_LIGHT_GREY, 0.8f, 0.8f, 0.8f}, {COL_GREEN, 0, 1, 0}, {COL_RED, 1, 0, 0}, {8, 1, 1, 0},
-        {COL_BLUE, 0, 0, 1}, {10, 0.6f, 0.6f, 0.6f}, {11, 0, 0.8f, 0}, {COL_DARK_RED, 0.8f, 0, 0},
-        {13, 0.6f, 0.6f, 0}, {14, 0, 0, 0.6f}, {COL_GREY_40, 0.4f, 0.4f, 0.4f}, {16, 0, 0.6f, 0},
-        {17, 0.6f, 0, 0}, {18, 0.2f, 0.2f, 0.2f}, {19, 0, 0.4f, 0}, {20, 0.4f, 0, 0}, {21, 0.1f, 0.1f, 0.1f},
-        {22, 0, 0.2f, 0}, {23, 0.2f, 0, 0}, {COL_BLACK, 0, 0, 0}, {25, 0, 0.1f, 0}, {26, 0.1f, 0, 0},
-        {27, 1, 0.8f, 0.2f}, {28, 0.2f, 0.2f, 0.6f}, {29, 0.11f, 0.22f, 0.55f}, {30, 0.08f, 0.16f, 0.4f},
-        {31, 0.66f, 0.44f, 0.22f}, {32, 0.48f, 0.32f, 0.16f}, {33, 0.9f, 0.9f, 0.95f}, {34, 1, 0, 1},
-        {35, 0, 0, 0}, {COL_STEEL_LIGHT, 65 * k, 83 * k, 89 * k},
-        {COL_STEEL_HIGHLIGHT, 65 * k, 83 * k, 89 * k}, {COL_STEEL, 53 * k, 64 * k, 68 * k},
-        {COL_STEEL_SHADOW, 33 * k, 41 * k, 44 * k}, {40, 1, 1, 1}, {41, 1, 1, 0.6f}, {42, 0.6f, 0.6f, 1},
-        {43, 0.8f, 0.8f, 0.8f}, {44, 1, 1, 0.2f}, {45, 0.2f, 0.2f, 1}, {46, 0.6f, 0.6f, 0.6f},
-        {47, 0.8f, 0.8f, 0}, {48, 0, 0, 0.8f}, {49, 0, 0, 0}, {50, 0, 0.9f, 0}, {51, 0, 0.5f, 0},
-        {52, 1, 1, 0}, {53, 1, 0, 0}, {COL_UNLIT_WHITE, 1, 1, 1}, {COL_UNLIT_LIGHT_GREY, 0.8f, 0.8f, 0.8f},
-        {COL_UNLIT_GREY, 0.5f, 0.5f, 0.5f}, {COL_UNLIT_DARK_GREY, 0.2f, 0.2f, 0.2f},
-        {COL_UNLIT_BLACK, 0, 0, 0}, {COL_HUD_GREEN, 0.1f, 1, 0.1f}, {COL_HUD_GREEN_80, 0, 0.8f, 0},
-        {COL_HUD_GREEN_60, 0, 0.6f, 0}, {COL_HUD_GREEN_40, 0, 0.4f, 0}, {COL_HUD_GREEN_20, 0, 0.2f, 0},
-        {COL_HUD_GREEN_10, 0, 0.1f, 0}, {COL_LIGHT_RED, 1, 0.4f, 0.4f}, {COL_ORANGE, 1, 0.3f, 0},
-        {COL_ORANGE_60, 0.6f, 0.2f, 0}, {COL_SAND_LIGHT, 0.92f, 0.87f, 0.67f},
-        {COL_SAND, 0.67f, 0.61f, 0.42f}, {COL_SAND_DARK, 0.49f, 0.43f, 0.24f},
-        {COL_SAND_DARKER, 0.35f, 0.3f, 0.11f}, {COL_SAND_DARKEST, 0.17f, 0.12f, 0},
-        {COL_GOLD, 1, 0.88f, 0.49f}, {81, 1, 0.5f, 0}, {82, 0.5f, 0.3f, 0}, {83, 0.38f, 0.07f, 0.38f},
-        {COL_PALE_YELLOW, 1, 1, 0.6f}, {COL_YELLOW, 1, 1, 0.2f}, {COL_PURE_YELLOW, 1, 1, 0},
-        {COL_DARK_YELLOW, 0.6f, 0.6f, 0}, {88, 0.6f, 0.6f, 1}, {COL_LIGHT_BLUE, 0.4f, 0.4f, 1},
-        {COL_DARK_BLUE, 0.2f, 0.2f, 0.8f}, {91, 0.15f, 0.15f, 0.6f}, {92, 1, 0.2f, 1}, {94, 1, 1, 0.9f},
-        {95, 0.5f, 0.5f, 0.4f}, {96, 0.8f, 0.8f, 0.6f}, {110, 0.5f, 0.5f, 0.4f}, {111, 1, 0.3f, 0},
+        {COL_WHITE, 1, 1, 1},
+        {1, 0.3f, 1, 0.3f},
+        {2, 1, 0.2f, 0.2f},
+        {3, 1, 1, 0.2f},
+        {4, 0.4f, 0.4f, 1},
+        {COL_LIGHT_GREY, 0.8f, 0.8f, 0.8f},
+        {COL_GREEN, 0, 1, 0},
+        {COL_RED, 1, 0, 0},
+        {8, 1, 1, 0},
+        {COL_BLUE, 0, 0, 1},
+        {10, 0.6f, 0.6f, 0.6f},
+        {11, 0, 0.8f, 0},
+        {COL_DARK_RED, 0.8f, 0, 0},
+        {13, 0.6f, 0.6f, 0},
+        {14, 0, 0, 0.6f},
+        {COL_GREY_40, 0.4f, 0.4f, 0.4f},
+        {16, 0, 0.6f, 0},
+        {17, 0.6f, 0, 0},
+        {18, 0.2f, 0.2f, 0.2f},
+        {19, 0, 0.4f, 0},
+        {20, 0.4f, 0, 0},
+        {21, 0.1f, 0.1f, 0.1f},
+        {22, 0, 0.2f, 0},
+        {23, 0.2f, 0, 0},
+        {COL_BLACK, 0, 0, 0},
+        {25, 0, 0.1f, 0},
+        {26, 0.1f, 0, 0},
+        {27, 1, 0.8f, 0.2f},
+        {28, 0.2f, 0.2f, 0.6f},
+        {29, 0.11f, 0.22f, 0.55f},
+        {30, 0.08f, 0.16f, 0.4f},
+        {31, 0.66f, 0.44f, 0.22f},
+        {32, 0.48f, 0.32f, 0.16f},
+        {33, 0.9f, 0.9f, 0.95f},
+        {34, 1, 0, 1},
+        {35, 0, 0, 0},
+        {COL_STEEL_LIGHT, 65 * k, 83 * k, 89 * k},
+        {COL_STEEL_HIGHLIGHT, 65 * k, 83 * k, 89 * k},
+        {COL_STEEL, 53 * k, 64 * k, 68 * k},
+        {COL_STEEL_SHADOW, 33 * k, 41 * k, 44 * k},
+        {40, 1, 1, 1},
+        {41, 1, 1, 0.6f},
+        {42, 0.6f, 0.6f, 1},
+        {43, 0.8f, 0.8f, 0.8f},
+        {44, 1, 1, 0.2f},
+        {45, 0.2f, 0.2f, 1},
+        {46, 0.6f, 0.6f, 0.6f},
+        {47, 0.8f, 0.8f, 0},
+        {48, 0, 0, 0.8f},
+        {49, 0, 0, 0},
+        {50, 0, 0.9f, 0},
+        {51, 0, 0.5f, 0},
+        {52, 1, 1, 0},
+        {53, 1, 0, 0},
+        {COL_UNLIT_WHITE, 1, 1, 1},
+        {COL_UNLIT_LIGHT_GREY, 0.8f, 0.8f, 0.8f},
+        {COL_UNLIT_GREY, 0.5f, 0.5f, 0.5f},
+        {COL_UNLIT_DARK_GREY, 0.2f, 0.2f, 0.2f},
+        {COL_UNLIT_BLACK, 0, 0, 0},
+        {COL_HUD_GREEN, 0.1f, 1, 0.1f},
+        {COL_HUD_GREEN_80, 0, 0.8f, 0},
+        {COL_HUD_GREEN_60, 0, 0.6f, 0},
+        {COL_HUD_GREEN_40, 0, 0.4f, 0},
+        {COL_HUD_GREEN_20, 0, 0.2f, 0},
+        {COL_HUD_GREEN_10, 0, 0.1f, 0},
+        {COL_LIGHT_RED, 1, 0.4f, 0.4f},
+        {COL_ORANGE, 1, 0.3f, 0},
+        {COL_ORANGE_60, 0.6f, 0.2f, 0},
+        {COL_SAND_LIGHT, 0.92f, 0.87f, 0.67f},
+        {COL_SAND, 0.67f, 0.61f, 0.42f},
+        {COL_SAND_DARK, 0.49f, 0.43f, 0.24f},
+        {COL_SAND_DARKER, 0.35f, 0.3f, 0.11f},
+        {COL_SAND_DARKEST, 0.17f, 0.12f, 0},
+        {COL_GOLD, 1, 0.88f, 0.49f},
+        {81, 1, 0.5f, 0},
+        {82, 0.5f, 0.3f, 0},
+        {83, 0.38f, 0.07f, 0.38f},
+        {COL_PALE_YELLOW, 1, 1, 0.6f},
+        {COL_YELLOW, 1, 1, 0.2f},
+        {COL_PURE_YELLOW, 1, 1, 0},
+        {COL_DARK_YELLOW, 0.6f, 0.6f, 0},
+        {88, 0.6f, 0.6f, 1},
+        {COL_LIGHT_BLUE, 0.4f, 0.4f, 1},
+        {COL_DARK_BLUE, 0.2f, 0.2f, 0.8f},
+        {91, 0.15f, 0.15f, 0.6f},
+        {92, 1, 0.2f, 1},
+        {94, 1, 1, 0.9f},
+        {95, 0.5f, 0.5f, 0.4f},
+        {96, 0.8f, 0.8f, 0.6f},
+        {110, 0.5f, 0.5f, 0.4f},
+        {111, 1, 0.3f, 0},
     };
     static_assert(sizeof(fixed) / sizeof(fixed[0]) == 91, "91 fixed palette entries");
     for (const auto& e : fixed) OGL_assigncolor(e.i, e.r, e.g, e.b);
@@ -248,7 +320,8 @@ void BUF_point(int x, int y) {
 
 void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2) {
     x1 += mnw.win_x, x2 += mnw.win_x, y1 += mnw.win_y, y2 += mnw.win_y;
-    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, alpha < 0.99f ? BLEND_ON : BLEND_OFF, DEPTH_TEST_OFF, DEPTH_WRITE_OFF);
+    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, alpha < 0.99f ? BLEND_ON : BLEND_OFF, DEPTH_TEST_OFF,
+                 DEPTH_WRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     if (to_array) {
         float dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
@@ -287,7 +360,8 @@ void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy) 
 
 void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy) {
     x += mnw.win_x + 0.5f, y += mnw.win_y + 0.5f;
-    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, alpha < 0.99f ? BLEND_ON : BLEND_OFF, DEPTH_TEST_OFF, DEPTH_WRITE_OFF);
+    OGL_setstate(FOG_OFF, 0, LIT_OFF, ALPHA_TEST_OFF, alpha < 0.99f ? BLEND_ON : BLEND_OFF, DEPTH_TEST_OFF,
+                 DEPTH_WRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     glBegin(GL_LINE_STRIP);
     glVertex2f(x, y);
@@ -319,9 +393,9 @@ void OGL_grayrect(float x1, float y1, float x2, float y2, float rat) {
     glEnd();
 }
 
-void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2,
-                float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4,
-                float t4, int num_tex, int alT, int alB) {
+void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2, float s2,
+                float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int num_tex,
+                int alT, int alB) {
     float ox = mnw.win_x, oy = mnw.win_y;
     OGL_setstate(FOG_OFF, num_tex, LIT_OFF, alT, alB, DEPTH_TEST_OFF, DEPTH_WRITE_OFF);
     if (tex > 0) OGL_bindtex(tex, 1);

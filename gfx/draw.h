@@ -19,8 +19,8 @@ inline void OGL_setstate(const draw_state& s) { OGL_setstate(s.fog, s.tex, s.lit
 // dims 2: the interface projection; dims 3: a perspective view in a box given in logical units.
 // A larger window shows the logical 1024 x 768 interface at its bottom edge, with the extra width
 // mnw.xoff on each side and the extra height mnw.yoff above it.
-void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1,
-                  float pix_y1, float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom);
+void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
+                  float pix_x2, float pix_y2, float near_clip, float far_cip, float zoom);
 void OGL_bindtex(int tex, int unit);
 // Forgets what the bind cache holds for tex on every unit (a texture was loaded under that id).
 void OGL_bindtex_forget(int tex);
@@ -49,9 +49,9 @@ void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy);
 void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy);
 void OGL_framecircle(int color, float x, float y, float r);
 void OGL_grayrect(float x1, float y1, float x2, float y2, float rat);
-void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2,
-                float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4,
-                float t4, int num_tex, int alT, int alB);
+void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2, float s2,
+                float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int num_tex,
+                int alT, int alB);
 void BUF_point(int x, int y);
 
 // ---- screen ----------------------------------------------------------------------------------------

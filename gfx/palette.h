@@ -16,9 +16,9 @@ constexpr int COL_LIGHT_GREY = 5;  // 0.8
 constexpr int COL_GREEN = 6;
 constexpr int COL_RED = 7;
 constexpr int COL_BLUE = 9;
-constexpr int COL_DARK_RED = 12;   // 0.8 red
-constexpr int COL_GREY_40 = 15;    // 0.4
-constexpr int COL_BLACK = 24;      // also what an index outside the palette draws
+constexpr int COL_DARK_RED = 12;  // 0.8 red
+constexpr int COL_GREY_40 = 15;   // 0.4
+constexpr int COL_BLACK = 24;     // also what an index outside the palette draws
 // The menus' blue-grey steel: the lit face, the edges that catch the light (the same colour), the
 // face, and the edges in shadow.
 constexpr int COL_STEEL_LIGHT = 36;

@@ -11,7 +11,9 @@
 namespace {
 
 // The bar colours with their dark edge, fill and light edge; a bar of any other colour is grey.
-struct BarShades { int col, dark, fill, light; };
+struct BarShades {
+    int col, dark, fill, light;
+};
 constexpr BarShades BAR_SHADES[] = {
     {COL_HUD_GREEN_20, COL_HUD_GREEN_60, COL_HUD_GREEN_40, COL_HUD_GREEN_10},
     {COL_HUD_GREEN_60, COL_HUD_GREEN, COL_HUD_GREEN_80, COL_HUD_GREEN_40},

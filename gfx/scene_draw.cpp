@@ -130,9 +130,8 @@ FogClearDepth OGL_fog_clear_depth() {
     return f;
 }
 
-void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
-              float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
-              float fog_near, float fog_far) {
+void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g, float under_ocast_b,
+              const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec, float fog_near, float fog_far) {
     OGL_dome_turn();
     OGL_dome_sky(dome_rad, use_under_ocast_col, under_ocast_r, under_ocast_g, under_ocast_b, false);
     OGL_dome_light(lgt_amb, lgt_dif, lgt_azi, lgt_dec, fog_near, fog_far);

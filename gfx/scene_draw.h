@@ -24,9 +24,8 @@ void OGL_dome_sky(float dome_rad, int use_under_ocast_col, float under_ocast_r, 
                   float under_ocast_b, bool behind_drawn);
 void OGL_dome_light(const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec, float fog_near,
                     float fog_far);
-void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g,
-              float under_ocast_b, const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec,
-              float fog_near, float fog_far);
+void OGL_dome(float dome_rad, int use_under_ocast_col, float under_ocast_r, float under_ocast_g, float under_ocast_b,
+              const float* lgt_amb, const float* lgt_dif, float lgt_azi, float lgt_dec, float fog_near, float fog_far);
 // Where the linear fog leaves colours as they are: its factor is 1 short of its start, so what lies
 // wholly nearer may be drawn with the fog off for the same pixels, sparing the renderer the fog's
 // work.  The fog goes by the eye's depth, whose row of the modelview current when it is taken is

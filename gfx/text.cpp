@@ -17,7 +17,13 @@ namespace {
 
 enum Map { MAP_FULL, MAP_DIGITS, MAP_CLOCK, MAP_NUMERIC, MAP_DOUBLE };
 
-struct Charset { int texture; float s, t; int advance; int map; int width_adjust; };
+struct Charset {
+    int texture;
+    float s, t;
+    int advance;
+    int map;
+    int width_adjust;
+};
 
 // Where a charset's glyph cells start in the interface atlas.
 constexpr atlas::Charset atlas_cells(int charset) {
@@ -28,27 +34,28 @@ constexpr atlas::Charset atlas_cells(int charset) {
 constexpr atlas::Charset MENU_CELLS = atlas_cells(CHARSET_MENU), LABEL_CELLS = atlas_cells(CHARSET_LABEL),
                          TEXT_CELLS = atlas_cells(CHARSET_TEXT);
 static_assert(MENU_CELLS.charset == CHARSET_MENU && LABEL_CELLS.charset == CHARSET_LABEL &&
-                  TEXT_CELLS.charset == CHARSET_TEXT, "atlas glyph sets");
+                  TEXT_CELLS.charset == CHARSET_TEXT,
+              "atlas glyph sets");
 
 const Charset CHARSETS[CHARSET_LAST - CHARSET_FIRST + 1] = {
     {TEX_INTERFACE_ATLAS, TEXT_CELLS.s, TEXT_CELLS.t, 6, MAP_FULL, 0},    // CHARSET_PROMPT
     {TEX_INTERFACE_ATLAS, MENU_CELLS.s, MENU_CELLS.t, 7, MAP_FULL, 0},    // CHARSET_MENU
-    {TEX_DOUBLE_BYTE_FONT, 0, 0, 14, MAP_DOUBLE, 0},                       // CHARSET_DOUBLE_BYTE
+    {TEX_DOUBLE_BYTE_FONT, 0, 0, 14, MAP_DOUBLE, 0},                      // CHARSET_DOUBLE_BYTE
     {TEX_INTERFACE_ATLAS, LABEL_CELLS.s, LABEL_CELLS.t, 6, MAP_FULL, 0},  // CHARSET_LABEL
     {TEX_INTERFACE_ATLAS, TEXT_CELLS.s, TEXT_CELLS.t, 6, MAP_FULL, 0},    // CHARSET_TEXT
     {TEX_INTERFACE_ATLAS, TEXT_CELLS.s, TEXT_CELLS.t, 10, MAP_FULL, 0},   // CHARSET_NUMBERS
-    {TEX_HUD_FONT, 1, 450, 6, MAP_FULL, 0},       // 106 CHARSET_HUD_FIRST
-    {TEX_HUD_FONT, 1, 387, 6, MAP_FULL, 0},       // 107
-    {TEX_HUD_FONT, 1, 324, 6, MAP_FULL, 0},       // 108
-    {TEX_HUD_FONT, 1, 178, 10, MAP_DIGITS, 0},    // 109 CHARSET_HUD_WIDE_DIGITS
-    {TEX_HUD_FONT, 1, 158, 10, MAP_DIGITS, 0},    // 110
-    {TEX_HUD_FONT, 1, 261, 10, MAP_FULL, 0},      // 111
-    {TEX_HUD_FONT, 1, 178, 6, MAP_DIGITS, 0},     // 112 CHARSET_HUD_DIGITS
-    {TEX_HUD_FONT, 1, 158, 6, MAP_DIGITS, 0},     // 113
-    {TEX_HUD_FONT, 1, 261, 6, MAP_FULL, 0},       // 114
-    {TEX_HUD_FONT, 1, 138, 6, MAP_CLOCK, 0},      // 115 CHARSET_HUD_CLOCK
-    {TEX_HUD_NUMERIC_FONT, 25.5f, 148, 6, MAP_NUMERIC, -1},  // 116
-    {TEX_HUD_NUMERIC_FONT, 25.5f, 130, 6, MAP_NUMERIC, 1},   // 117 CHARSET_LAST
+    {TEX_HUD_FONT, 1, 450, 6, MAP_FULL, 0},                               // 106 CHARSET_HUD_FIRST
+    {TEX_HUD_FONT, 1, 387, 6, MAP_FULL, 0},                               // 107
+    {TEX_HUD_FONT, 1, 324, 6, MAP_FULL, 0},                               // 108
+    {TEX_HUD_FONT, 1, 178, 10, MAP_DIGITS, 0},                            // 109 CHARSET_HUD_WIDE_DIGITS
+    {TEX_HUD_FONT, 1, 158, 10, MAP_DIGITS, 0},                            // 110
+    {TEX_HUD_FONT, 1, 261, 10, MAP_FULL, 0},                              // 111
+    {TEX_HUD_FONT, 1, 178, 6, MAP_DIGITS, 0},                             // 112 CHARSET_HUD_DIGITS
+    {TEX_HUD_FONT, 1, 158, 6, MAP_DIGITS, 0},                             // 113
+    {TEX_HUD_FONT, 1, 261, 6, MAP_FULL, 0},                               // 114
+    {TEX_HUD_FONT, 1, 138, 6, MAP_CLOCK, 0},                              // 115 CHARSET_HUD_CLOCK
+    {TEX_HUD_NUMERIC_FONT, 25.5f, 148, 6, MAP_NUMERIC, -1},               // 116
+    {TEX_HUD_NUMERIC_FONT, 25.5f, 130, 6, MAP_NUMERIC, 1},                // 117 CHARSET_LAST
 };
 
 const Charset* charset_of(int charset) {
@@ -66,12 +73,9 @@ int full_cell(int c) {
 int small_cell(int c, int map) {
     if (c >= '0' && c <= '9') return c - '0';
     switch (map) {
-        case MAP_DIGITS:
-            return c == '.' ? 10 : c == '_' ? 11 : c == '-' ? 12 : c == ' ' ? 13 : c == ':' ? 14 : 0;
-        case MAP_CLOCK:
-            return c == ':' ? 10 : c == 'C' ? 11 : c == 'F' ? 12 : c == '-' ? 13 : 0;
-        default:
-            return c == '.' ? 10 : 0;
+    case MAP_DIGITS: return c == '.' ? 10 : c == '_' ? 11 : c == '-' ? 12 : c == ' ' ? 13 : c == ':' ? 14 : 0;
+    case MAP_CLOCK: return c == ':' ? 10 : c == 'C' ? 11 : c == 'F' ? 12 : c == '-' ? 13 : 0;
+    default: return c == '.' ? 10 : 0;
     }
 }
 
@@ -80,10 +84,12 @@ bool is_break(char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
 float round_away(float v) { return v < 0 ? -std::floor(-v + 0.5f) : std::floor(v + 0.5f); }
 
 // The glyphs of a text run waiting to go out: per corner s t, x y, r g b a.
-struct GlyphVtx { float st[2], xy[2], rgba[4]; };
+struct GlyphVtx {
+    float st[2], xy[2], rgba[4];
+};
 struct TextRun {
     bool open = false;
-    int texture = -1;     // the font texture of the glyphs waiting
+    int texture = -1;              // the font texture of the glyphs waiting
     float rgba[4] = {1, 1, 1, 1};  // the colour of the text being laid out
     bool coloured = false;         // a text of the run has set its colour
     std::vector<GlyphVtx> v;
@@ -184,9 +190,9 @@ int OGL_char_cell(int n, int charset) {
     const Charset* cs = charset_of(charset);
     if (!cs) return 0;
     switch (cs->map) {
-        case MAP_DOUBLE: return n;
-        case MAP_FULL: return full_cell(n);
-        default: return small_cell(n, cs->map);
+    case MAP_DOUBLE: return n;
+    case MAP_FULL: return full_cell(n);
+    default: return small_cell(n, cs->map);
     }
 }
 
@@ -288,8 +294,7 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
     }
     int64_t place = 1;
     for (int k = 1; k < dig; ++k) place *= 10;
-    for (int i = 0; i < dig; ++i, place /= 10)
-        glyph(pen_x + float(i) * a, pen_y, '0' + int((N / place) % 10), charset);
+    for (int i = 0; i < dig; ++i, place /= 10) glyph(pen_x + float(i) * a, pen_y, '0' + int((N / place) % 10), charset);
     // cell i shows position dig - 1 - i
     auto cell_x = [&](int position) { return pen_x + float(dig - 1 - position) * a; };
     if (dec >= 1) glyph(cell_x(dec) + a / 2, pen_y - 1, '.', charset);

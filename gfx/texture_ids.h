@@ -10,7 +10,7 @@
 constexpr int TEX_LAND = 0;
 constexpr int TEX_ELEVATION = 50;  // the elevation bitmap: its texels make the grid, the overview map draws it
 static_assert(TEX_LAND + LAND_TEX_SLOTS <= TEX_ELEVATION, "the land's textures lie below the elevation's");
-constexpr int TEX_CAMO = 51;       // the camouflage pattern the skins are painted with
+constexpr int TEX_CAMO = 51;  // the camouflage pattern the skins are painted with
 constexpr int TEX_CIRRUS = 133;
 constexpr int TEX_CUMULUS = 134;
 constexpr int TEX_SNOW = 140;

@@ -28,7 +28,9 @@
 
 namespace {
 
-int32_t le32(const unsigned char* p) { return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)); }
+int32_t le32(const unsigned char* p) {
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
 
 int max_texture_size() {
     static GLint size = 0;
@@ -41,7 +43,9 @@ int max_texture_size() {
 
 bool ends_bmp(const char* p) { return ends_with_nocase(p, ".bmp"); }
 
-void fatal(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, ALERT_FATAL); }
+void fatal(const char* l1, const char* l2, const char* l3, const char* l4) {
+    util_alert(0, l1, l2, l3, l4, ALERT_FATAL);
+}
 
 }  // namespace
 
@@ -70,7 +74,7 @@ void full_path(const char* hard_path, char* path) {
 // list is the main thread's; a worker touches only the outcome of the read it does.
 struct Ahead {
     int type = 0, index = 0, filter_type = 0, max_size = 0, tres = 0;
-    int unpack = 4;  // the driver's unpack alignment when it was asked for
+    int unpack = 4;       // the driver's unpack alignment when it was asked for
     bool filter = false;  // the transparent-edge filter of level 0 too (a texture's read)
     std::string path;
     util_task* task = nullptr;
@@ -214,8 +218,8 @@ int bad_file(const char* path, const BmpResult& bad, int filter_type, BmpResult*
 // *levels, *wide: an RGB texture's levels made ready for the upload (see Ahead), when they were,
 // and the alignment they were widened for.  fault: a bad file is reported there instead, and
 // the stand-in read (0 is returned).
-int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size,
-                BmpResult* res, char* path, bool filter = false, bool* filtered = nullptr,
+int texbmp_read(int type, int index, int filter_type, const char* hard_path, int show, int max_size, BmpResult* res,
+                char* path, bool filter = false, bool* filtered = nullptr,
                 std::vector<std::unique_ptr<unsigned char[]>>* levels = nullptr,
                 std::vector<std::unique_ptr<unsigned char[]>>* wide = nullptr, int* unpack = nullptr,
                 BmpFault* fault = nullptr) {
@@ -375,9 +379,8 @@ int BMP_read_texels_shown(int type, int index, int filter_type, const char* hard
 int BMP_read_texels_or_stand_in(int index, int filter_type, const char* hard_path, int* dx, int* dy, BmpFault* fault) {
     char path[500];
     BmpResult res;
-    int found =
-        texbmp_read(BMP_TO_TEXTURE, index, filter_type, hard_path, 1, 1024, &res, path, false, nullptr, nullptr,
-                    nullptr, nullptr, fault);
+    int found = texbmp_read(BMP_TO_TEXTURE, index, filter_type, hard_path, 1, 1024, &res, path, false, nullptr, nullptr,
+                            nullptr, nullptr, fault);
     if (found < 0) return 0;
     if (found == 1 && (!power_of_two(res.dx) || !power_of_two(res.dy))) {
         // Read well, but no texture can be made of it: the uploader takes sides of powers of two only.
@@ -412,7 +415,8 @@ bool power_of_two(int n) {
 int check_size_and_index(const char* who, const char* path, int index, int dx, int dy) {
     char l1[200];
     if (dx < 1 || dx > 1024 || dy < 1 || dy > 1024) {
-        snprintf(l1, sizeof l1, "%s: Trying to create a texture either less than 1 or greater than 1024 in dimension!", who);
+        snprintf(l1, sizeof l1, "%s: Trying to create a texture either less than 1 or greater than 1024 in dimension!",
+                 who);
         fatal(l1, "I cannot do this!", BMP_SIZE_LINE3, path);
         return 0;
     }
@@ -505,7 +509,9 @@ void filter_texels(unsigned char* texels, std::vector<int>& sums, int index, int
             const int c_lo = std::max(0, c - 1), c_hi = std::min(w - 1, c + 1);
             int n = 0, sum[3] = {0, 0, 0};
             for (int cc = c_lo; cc <= c_hi; ++cc) n += cn[cc], sum[0] += c0[cc], sum[1] += c1[cc], sum[2] += c2[cc];
-            if (n) p[0] = (unsigned char)(sum[0] / n), p[1] = (unsigned char)(sum[1] / n), p[2] = (unsigned char)(sum[2] / n);
+            if (n)
+                p[0] = (unsigned char)(sum[0] / n), p[1] = (unsigned char)(sum[1] / n),
+                p[2] = (unsigned char)(sum[2] / n);
         }
     }
 }
@@ -545,31 +551,32 @@ namespace {
 // ndx x ndy.  Not averaged, each texel is one of its four sources, chosen by a draw of the
 // drawing's own stream (never the battle's).
 void mip_step(unsigned char* array, int bytes, bool average, int dx, int dy, int ndx, int ndy) {
-        if (average && dx >= 2 && dy >= 2) {
-            // the common case, each texel the mean of a whole 2 x 2 block (the sum of four bytes
-            // times a quarter, cut to a whole number, is the sum shifted right by two)
-            if (bytes == 4) halve_block<4>(array, dx, ndx, ndy);
-            else if (bytes == 3) halve_block<3>(array, dx, ndx, ndy);
-            else halve_block<1>(array, dx, ndx, ndy);
-        } else {
-            for (int i = 0; i < ndy; ++i) {
-                const int r0 = std::min(2 * i, dy - 1), r1 = std::min(2 * i + 1, dy - 1);
-                for (int j = 0; j < ndx; ++j) {
-                    const int c0 = std::min(2 * j, dx - 1), c1 = std::min(2 * j + 1, dx - 1);
-                    // texel (row, column): (2i, 2j), (2i, 2j + 1), (2i + 1, 2j), (2i + 1, 2j + 1)
-                    const unsigned char* src[4] = {&array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r0) * dx + c1) * bytes],
-                                                   &array[(size_t(r1) * dx + c0) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
-                    unsigned char texel[4];
-                    if (average) {
-                        for (int k = 0; k < bytes; ++k)
-                            texel[k] = (unsigned char)(float(src[0][k] + src[1][k] + src[2][k] + src[3][k]) * 0.25f);
-                    } else {
-                        memcpy(texel, src[look_intrand(0, 3)], size_t(bytes));
-                    }
-                    memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
+    if (average && dx >= 2 && dy >= 2) {
+        // the common case, each texel the mean of a whole 2 x 2 block (the sum of four bytes
+        // times a quarter, cut to a whole number, is the sum shifted right by two)
+        if (bytes == 4) halve_block<4>(array, dx, ndx, ndy);
+        else if (bytes == 3) halve_block<3>(array, dx, ndx, ndy);
+        else halve_block<1>(array, dx, ndx, ndy);
+    } else {
+        for (int i = 0; i < ndy; ++i) {
+            const int r0 = std::min(2 * i, dy - 1), r1 = std::min(2 * i + 1, dy - 1);
+            for (int j = 0; j < ndx; ++j) {
+                const int c0 = std::min(2 * j, dx - 1), c1 = std::min(2 * j + 1, dx - 1);
+                // texel (row, column): (2i, 2j), (2i, 2j + 1), (2i + 1, 2j), (2i + 1, 2j + 1)
+                const unsigned char* src[4] = {
+                    &array[(size_t(r0) * dx + c0) * bytes], &array[(size_t(r0) * dx + c1) * bytes],
+                    &array[(size_t(r1) * dx + c0) * bytes], &array[(size_t(r1) * dx + c1) * bytes]};
+                unsigned char texel[4];
+                if (average) {
+                    for (int k = 0; k < bytes; ++k)
+                        texel[k] = (unsigned char)(float(src[0][k] + src[1][k] + src[2][k] + src[3][k]) * 0.25f);
+                } else {
+                    memcpy(texel, src[look_intrand(0, 3)], size_t(bytes));
                 }
+                memcpy(&array[(size_t(i) * ndx + j) * bytes], texel, size_t(bytes));
             }
         }
+    }
 }
 
 }  // namespace

@@ -34,18 +34,22 @@ void hover_help(const char* help) {
 int len(const char* s) { return int(strnlen(s, 499)); }
 
 // The bars of BTN_frame1 and the panels of BTN_frame2, cut where the atlas layout puts them.
-struct Bar { atlas::PieceId piece; int cap, colour; };
+struct Bar {
+    atlas::PieceId piece;
+    int cap, colour;
+};
 const Bar BARS[5] = {
-    {atlas::BAR0_BUTTON, 11, COL_WHITE},
-    {atlas::BAR1_BUTTON_LIT, 11, COL_UNLIT_WHITE},
-    {atlas::BAR2_SLIDER_TRACK, 11, COL_WHITE},
-    {atlas::BAR3_BOX_FRAME, 7, COL_WHITE},
+    {atlas::BAR0_BUTTON, 11, COL_WHITE},       {atlas::BAR1_BUTTON_LIT, 11, COL_UNLIT_WHITE},
+    {atlas::BAR2_SLIDER_TRACK, 11, COL_WHITE}, {atlas::BAR3_BOX_FRAME, 7, COL_WHITE},
     {atlas::BAR4_THIN_BAR, 30, COL_WHITE},
 };
 
-struct Panel { atlas::PieceId piece; int top; };  // top: the height of the top border
+struct Panel {
+    atlas::PieceId piece;
+    int top;
+};  // top: the height of the top border
 const Panel PANELS[7] = {
-    {atlas::PANEL0_TITLE, 48}, {atlas::PANEL0_TITLE, 48}, {atlas::PANEL2_PLAIN, 30}, {atlas::PANEL3_TITLE, 48},
+    {atlas::PANEL0_TITLE, 48}, {atlas::PANEL0_TITLE, 48},   {atlas::PANEL2_PLAIN, 30}, {atlas::PANEL3_TITLE, 48},
     {atlas::PANEL4_INSET, 30}, {atlas::PANEL5_DISPLAY, 30}, {atlas::PANEL6_GLASS, 30},
 };
 
@@ -259,15 +263,25 @@ int BTN_textlist(float x, float y, int* var, const char* c_list, const char* lab
     bool overflow = false;
     items[0][0] = 0;
     for (const char* p = c_list;; ++p, ++total) {
-        if (total >= 500 && *p) { overflow = true; break; }  // 500 characters of list text fit
+        if (total >= 500 && *p) {
+            overflow = true;
+            break;
+        }  // 500 characters of list text fit
         if (*p == '|' || *p == 0) {
             items[n][pos] = 0;
             if (*p == 0) break;
-            if (++n >= 20) { overflow = true; n = 19; break; }
+            if (++n >= 20) {
+                overflow = true;
+                n = 19;
+                break;
+            }
             pos = 0;
             continue;
         }
-        if (pos >= 499) { overflow = true; break; }
+        if (pos >= 499) {
+            overflow = true;
+            break;
+        }
         items[n][pos++] = *p;
     }
     if (overflow) {
@@ -291,8 +305,8 @@ int BTN_textlist(float x, float y, int* var, const char* c_list, const char* lab
     return result;
 }
 
-int BTN_float_range(int color, float x, float y, float* var, int dig, int dec, float lo, float hi,
-                    const char* label, const char* help) {
+int BTN_float_range(int color, float x, float y, float* var, int dig, int dec, float lo, float hi, const char* label,
+                    const char* help) {
     char left[500], right[500];
     label0to12(label, left, right);
     int result = 0;
@@ -378,9 +392,16 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
     else if (data1 >= data2 && data1 < data2 + 0.01f) data1 = data2 + 0.01f;
     float lenmax = 0;
     switch (dir) {
-        case 0: case 1: case 5: case 6: case 7: case 8: lenmax = 156; break;
-        case 2: case 3: case 4: lenmax = 312; break;
-        default: lenmax = 0;
+    case 0:
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+    case 8: lenmax = 156; break;
+    case 2:
+    case 3:
+    case 4: lenmax = 312; break;
+    default: lenmax = 0;
     }
     BTN_frame1(3, x + lenmax / 2, y + 3, lenmax + 12);
     BTN_util_draw_label(x - 9, y, 0, label1);
@@ -389,20 +410,22 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
     const float v = *data;
     const float f = fltlim(lenmax * (v - data1) / (data2 - data1), 0, lenmax);
     switch (dir) {
-        case 0: case 2: case 6: OGL_fillrect(COL_HUD_GREEN, 1, x, y, f, 7); break;
-        case 1: OGL_fillrect(COL_HUD_GREEN_60, 1, x, y, f, 7); break;
-        case 3:
-            if (v >= 0) OGL_fillrect(COL_ORANGE, 1, x, y, f, 7);
-            if (v <= 0) OGL_fillrect(COL_HUD_GREEN, 1, x, y, f, 7);
-            break;
-        case 4: OGL_fillrect(COL_ORANGE, 1, x, y, f, 7); break;
-        case 5:
-            if (v >= 0) OGL_fillrect(COL_HUD_GREEN, 1, x + 78, y, 78 * v, 7);
-            if (v <= 0) OGL_fillrect(COL_ORANGE, 1, x + 78 + 78 * v, y, -78 * v, 7);
-            break;
-        case 7: OGL_fillrect(COL_LIGHT_BLUE, 1, x, y, f, 7); break;
-        case 8: OGL_fillrect(COL_DARK_BLUE, 1, x, y, f, 7); break;
-        default: break;
+    case 0:
+    case 2:
+    case 6: OGL_fillrect(COL_HUD_GREEN, 1, x, y, f, 7); break;
+    case 1: OGL_fillrect(COL_HUD_GREEN_60, 1, x, y, f, 7); break;
+    case 3:
+        if (v >= 0) OGL_fillrect(COL_ORANGE, 1, x, y, f, 7);
+        if (v <= 0) OGL_fillrect(COL_HUD_GREEN, 1, x, y, f, 7);
+        break;
+    case 4: OGL_fillrect(COL_ORANGE, 1, x, y, f, 7); break;
+    case 5:
+        if (v >= 0) OGL_fillrect(COL_HUD_GREEN, 1, x + 78, y, 78 * v, 7);
+        if (v <= 0) OGL_fillrect(COL_ORANGE, 1, x + 78 + 78 * v, y, -78 * v, 7);
+        break;
+    case 7: OGL_fillrect(COL_LIGHT_BLUE, 1, x, y, f, 7); break;
+    case 8: OGL_fillrect(COL_DARK_BLUE, 1, x, y, f, 7); break;
+    default: break;
     }
     if (label2 && label2[0]) {
         const int L = len(label2);
@@ -416,8 +439,8 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
 
 // ---- lists and text entry -------------------------------------------------------------------------
 
-int BTN_big_name_list(float x, float y, const char* name, const char* id, int* center_index, int ind1, int ind2,
-                      int, const char*, int) {
+int BTN_big_name_list(float x, float y, const char* name, const char* id, int* center_index, int ind1, int ind2, int,
+                      const char*, int) {
     piece_quad(atlas::NAME_LIST, x - 16, y - 132, x + 288, y + 132, COL_WHITE);
     if (ind2 < ind1) return 0;
     BTN_vert_slider(x + 302, y - 130, y + 130, ind1, ind2, center_index);

@@ -21,8 +21,8 @@ int BTN_bool_action(float x_center, float y_center, int pressed, int show_press,
 int BTN_boolean(float x, float y, int* var, const char* label, const char* help);
 int BTN_is_int(float x, float y, int* var, int target, const char* label, const char* help);
 int BTN_textlist(float x, float y, int* var, const char* c_list, const char* label, const char* help);
-int BTN_float_range(int color, float x, float y, float* var, int dig, int dec, float lo, float hi,
-                    const char* label, const char* help);
+int BTN_float_range(int color, float x, float y, float* var, int dig, int dec, float lo, float hi, const char* label,
+                    const char* help);
 
 // ---- sliders, gauges, lists, text entry ----------------------------------------------------------
 int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_ind, int* center_index);

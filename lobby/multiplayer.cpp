@@ -18,7 +18,7 @@
 
 namespace {
 
-int edit_targ = -999;  // 0 the address field, 1 the chat line, -999 none
+int edit_targ = -999;          // 0 the address field, 1 the chat line, -999 none
 char linked_address[16] = {};  // the other machine's address as the link knows it
 
 constexpr float ADDRESS_X = 166;  // where the address field's text starts: its frame ends short of the panel
@@ -68,23 +68,27 @@ void handle_multiplayer() {
          "five-on-five frag-fests.");
 
     // The address field stands clear of the panel, named on its left like the fleet cap below it.
-    BTN_enterstring(ADDRESS_X, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? COL_HUD_GREEN : COL_PALE_YELLOW,
-                    0, &edit_targ, "");
+    BTN_enterstring(ADDRESS_X, 548, net.str_ipad_them[1], 16, net.got_ip[1] ? COL_HUD_GREEN : COL_PALE_YELLOW, 0,
+                    &edit_targ, "");
     BTN_util_draw_label(ADDRESS_X - 11, 548, 0, "-friend's address");
     multiplayer_address_edited();
     BTN_chat_lines(44, 52, 150, 1, &edit_targ);
 
-    static const struct { int color; const char* l1; const char* l2; } link[3] = {
+    static const struct {
+        int color;
+        const char* l1;
+        const char* l2;
+    } link[3] = {
         {COL_LIGHT_RED, "I am NOT recieving transmissions from the other machine!",
          "Both players need to enter the other player's TCP/IP address correctly!"},
-        {COL_LIGHT_RED,
-         "I am recieving transmissions from the other machine, BUT HE IS NOT GETTING OUR SIGNALS!",
+        {COL_LIGHT_RED, "I am recieving transmissions from the other machine, BUT HE IS NOT GETTING OUR SIGNALS!",
          "YOU have NOT entered HIS TCP/IP address correctly! You need to enter his TCP/IP address correctly!"},
         {COL_HUD_GREEN, "I am in full communication with the other machine.", "Let's rock."},
     };
     if (net_port_busy()) {
         char busy[120];
-        snprintf(busy, sizeof busy, "Could not bind socket to port! Another program holds UDP port %d: nothing can be received.",
+        snprintf(busy, sizeof busy,
+                 "Could not bind socket to port! Another program holds UDP port %d: nothing can be received.",
                  NET_PORT);
         text(COL_LIGHT_RED, 297, 468, busy);
         text(COL_LIGHT_RED, 297, 438,
@@ -96,8 +100,7 @@ void handle_multiplayer() {
     }
 
     if (BTN_float_range(COL_HUD_GREEN, 186, 403, &sta1.max_flt_ton, 7, 0, FLEET_TON_LOW, FLEET_TON_HIGH,
-                        "max tonnage|kg",
-                        "This is the maximum allowable tonnage of the entire combined fleet.") &&
+                        "max tonnage|kg", "This is the maximum allowable tonnage of the entire combined fleet.") &&
         sta2.game_type == GAME_TWO_MACHINE)
         net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
 

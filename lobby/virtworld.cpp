@@ -21,9 +21,21 @@
 
 namespace {
 
-const char* const rank_name[16] = {"The Horror. The Shame.", "Fearful Loser", "Dartboard", "Crossbow Target",
-                                   "Target", "", "White", "Double-White", "Triple-White", "Silver",
-                                   "Double-Silver", "Triple-Silver", "Gold", "Double-Gold", "Triple-Gold",
+const char* const rank_name[16] = {"The Horror. The Shame.",
+                                   "Fearful Loser",
+                                   "Dartboard",
+                                   "Crossbow Target",
+                                   "Target",
+                                   "",
+                                   "White",
+                                   "Double-White",
+                                   "Triple-White",
+                                   "Silver",
+                                   "Double-Silver",
+                                   "Triple-Silver",
+                                   "Gold",
+                                   "Double-Gold",
+                                   "Triple-Gold",
                                    "Black Belt"};
 
 // The one ATAW of the online world is a Galaxy.
@@ -44,7 +56,8 @@ void virtworld_default_fit() {
     set_ataw_geo(0, ONLINE_CLASS);
     if (virtworld_fit_can_fight(0)) return;
     ata2_struct& s = ata2[0];
-    static const int weapons[ATAW_MOUNTS] = {WPN_QUAD_VULCAN, WPN_QUAD_VULCAN, WPN_GUIDED_ION, WPN_SHIELD, WPN_NONE, WPN_NONE};
+    static const int weapons[ATAW_MOUNTS] = {WPN_QUAD_VULCAN, WPN_QUAD_VULCAN, WPN_GUIDED_ION,
+                                             WPN_SHIELD,      WPN_NONE,        WPN_NONE};
     memcpy(s.wpn_opt, weapons, sizeof s.wpn_opt);
     s.rac_rate_i = 7;
     s.bat_stor_i = 3;
@@ -89,8 +102,8 @@ void handle_virtworld() {
 
     BTN_frame2(5, 37, 48, 950, 78, "");
     OGL_string(COL_YELLOW, 46, 105,
-               "Your rank will be determined (and displayed) based on your battlefield performance.",
-               TEXT_NO_WRAP, CHARSET_TEXT);
+               "Your rank will be determined (and displayed) based on your battlefield performance.", TEXT_NO_WRAP,
+               CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 46, 85,
                "Connect to the internet however you normally connect to surf, etc. I am trying to find the server now.",
                TEXT_NO_WRAP, CHARSET_TEXT);
@@ -104,17 +117,16 @@ void handle_virtworld() {
                  NET_PORT);
         OGL_string(COL_LIGHT_RED, 46, 55, busy, TEXT_NO_WRAP, CHARSET_TEXT);
     } else if (net.con_result == 2)
-        OGL_string(COL_HUD_GREEN, 46, 55, "I am in full communication with the server. Let's rock.",
-                   TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_string(COL_HUD_GREEN, 46, 55, "I am in full communication with the server. Let's rock.", TEXT_NO_WRAP,
+                   CHARSET_TEXT);
     else if (net.con_result == 1)
-        OGL_string(
-            COL_LIGHT_RED, 46, 55,
-            "I am in communication with the server. It is already maxed out so you cannot play now. :-(",
-            TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_string(COL_LIGHT_RED, 46, 55,
+                   "I am in communication with the server. It is already maxed out so you cannot play now. :-(",
+                   TEXT_NO_WRAP, CHARSET_TEXT);
     else
         OGL_string(COL_LIGHT_RED, 46, 55,
-                   "I am NOT recieving transmissions from the server! Check your net connection!",
-                   TEXT_NO_WRAP, CHARSET_TEXT);
+                   "I am NOT recieving transmissions from the server! Check your net connection!", TEXT_NO_WRAP,
+                   CHARSET_TEXT);
 
     BTN_util_switch_screen(732, 14, SCR_INTRO);
     BTN_util_switch_screen(862, 14, SCR_QUICKPREFS);

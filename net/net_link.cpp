@@ -114,14 +114,17 @@ void set_up_socket() {
             char where[120];
             const char* whose = "";
             if (stage == PLAT_UDP_IN_USE) {
-                if (bind_addr) snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
+                if (bind_addr)
+                    snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
                 else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", NET_PORT);
                 whose = "Another copy of the game or an online-world server already holds it.";
             } else {
-                snprintf(where, sizeof where, "UDP port %d of %s.", NET_PORT, bind_addr ? net.str_ipad_us : "this machine");
+                snprintf(where, sizeof where, "UDP port %d of %s.", NET_PORT,
+                         bind_addr ? net.str_ipad_us : "this machine");
             }
             const char* again = "Nothing can be received. Enter the screen again or type an address to try again.";
-            util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "", ALERT_NOTICE);
+            util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "",
+                       ALERT_NOTICE);
         }
         return;
     }
@@ -135,8 +138,11 @@ bool heartbeat_text(const void* data, int len) {
 
 // The fixed payload size of a tag, or -1 for tags of any length.
 int fixed_size(const unsigned char* t) {
-    static const struct { const char* tag; int size; } sizes[] = {
-        {"STA1", 172}, {"ATA1", 84}, {"FIRE", 36},  {"NLAG", 20}, {"ATA3", 80},  {"MOTI", 28}, {"VRNT", 56},
+    static const struct {
+        const char* tag;
+        int size;
+    } sizes[] = {
+        {"STA1", 172},  {"ATA1", 84},  {"FIRE", 36},  {"NLAG", 20}, {"ATA3", 80}, {"MOTI", 28},  {"VRNT", 56},
         {"STAT", 2340}, {"SNAP", 188}, {"PLAN", 166}, {"MMLO", 44}, {"NEED", 24}, {"TEXT", 168},
     };
     for (const auto& s : sizes)
@@ -215,8 +221,7 @@ void handle_heartbeat(const unsigned char* payload, int len, int index) {
         // the screen the other machine asks for: one of the game's screens 0..10, or nothing
         if (index >= 0 && index <= 10) sta2.mode_other_guy_waiting_for = index;
         else net_log_bad("a screen request (HVLX) for a screen that does not exist", payload, 15);
-    }
-    else if (memcmp(payload, SRV_ACCEPTS, 15) == 0) {
+    } else if (memcmp(payload, SRV_ACCEPTS, 15) == 0) {
     }
 }
 

@@ -40,7 +40,7 @@ void net_close();
 
 // Link constants.
 constexpr int NET_PORT = 49000;
-constexpr int NET_BUFFER = 2400;      // datagram limit and ring buffer size, bytes
+constexpr int NET_BUFFER = 2400;  // datagram limit and ring buffer size, bytes
 constexpr int NET_RING = 100;
 constexpr int NET_KERNEL_BUFFER = 262144;  // socket buffers in the kernel: a burst of datagrams
 
@@ -68,7 +68,6 @@ void handle_PLAN();
 void handle_MMLO();
 void handle_NEED();
 void handle_TEXT();
-
 
 // ---- test seam ----------------------------------------------------------------------------------
 // While set, net_send and net_re_init_IPs hand every call to these instead of the link, so the

@@ -35,7 +35,11 @@ ALenum format_of(int channels, int bits) {
 }
 
 void clear_tables() {
-    for (int i = 0; i < AUDIO_BUFFERS; ++i) { g_buf[i] = 0; g_src[i] = 0; g_rate[i] = 22050; }
+    for (int i = 0; i < AUDIO_BUFFERS; ++i) {
+        g_buf[i] = 0;
+        g_src[i] = 0;
+        g_rate[i] = 22050;
+    }
     g_voice_src = 0;
 }
 
@@ -81,13 +85,15 @@ int audio_open() {
 
 int audio_open_loopback(int rate) {
     if (g_device) audio_close();
-    auto open_lb = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open_lb =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     g_render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open_lb || !g_render) return 0;
     g_device = open_lb(nullptr);
     if (!g_device) return 0;
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                            ALC_FREQUENCY, rate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                            ALC_SHORT_SOFT,           ALC_FREQUENCY, rate,
+                            ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,     0};
     g_loopback = true;
     return finish_open(attrs);
 }
@@ -108,7 +114,10 @@ void audio_close() {
             g_voice_src = 0;
         }
         for (int i = 0; i < AUDIO_BUFFERS; ++i) {
-            if (g_src[i]) { alSourceStop(g_src[i]); alDeleteSources(1, &g_src[i]); }
+            if (g_src[i]) {
+                alSourceStop(g_src[i]);
+                alDeleteSources(1, &g_src[i]);
+            }
             if (g_buf[i]) alDeleteBuffers(1, &g_buf[i]);
         }
         clear_tables();
@@ -133,7 +142,10 @@ int audio_load(int n, const void* pcm, uint32_t bytes, int channels, int bits, i
     alGetError();
     if (!g_src[n]) {
         alGenSources(1, &g_src[n]);
-        if (alGetError() != AL_NO_ERROR) { g_src[n] = 0; return 1; }
+        if (alGetError() != AL_NO_ERROR) {
+            g_src[n] = 0;
+            return 1;
+        }
     }
     alSourceStop(g_src[n]);
     alSourcei(g_src[n], AL_BUFFER, 0);
@@ -141,7 +153,10 @@ int audio_load(int n, const void* pcm, uint32_t bytes, int channels, int bits, i
     g_buf[n] = 0;
     alGetError();
     alGenBuffers(1, &g_buf[n]);
-    if (alGetError() != AL_NO_ERROR) { g_buf[n] = 0; return 1; }
+    if (alGetError() != AL_NO_ERROR) {
+        g_buf[n] = 0;
+        return 1;
+    }
     alBufferData(g_buf[n], fmt, pcm, ALsizei(bytes), rate);
     if (alGetError() != AL_NO_ERROR) return 2;
     alSourcei(g_src[n], AL_BUFFER, ALint(g_buf[n]));
@@ -226,9 +241,15 @@ int audio_voice_queue(const int16_t* samples, int count, int rate) {
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return 1;
     alBufferData(b, AL_FORMAT_MONO16, samples, ALsizei(count * 2), rate);
-    if (alGetError() != AL_NO_ERROR) { alDeleteBuffers(1, &b); return 1; }
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &b);
+        return 1;
+    }
     alSourceQueueBuffers(g_voice_src, 1, &b);
-    if (alGetError() != AL_NO_ERROR) { alDeleteBuffers(1, &b); return 1; }
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &b);
+        return 1;
+    }
     return 0;
 }
 

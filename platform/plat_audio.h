@@ -46,8 +46,8 @@ float audio_gain_of(int hundredths_db);
 
 // The speech voice: a streaming source fed with 16-bit mono blocks.
 int audio_voice_queue(const int16_t* samples, int count, int rate);  // 0 on success
-void audio_voice_start();   // plays the queued blocks unless already playing
-void audio_voice_flush();   // stops the voice and drops every queued block
+void audio_voice_start();                                            // plays the queued blocks unless already playing
+void audio_voice_flush();                                            // stops the voice and drops every queued block
 int audio_voice_is_playing();
 
 }  // namespace plat

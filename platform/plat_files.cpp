@@ -19,7 +19,10 @@ namespace {
 void copy_cut(const char* in, char* out, int cap) {
     if (cap <= 0) return;
     int n = 0;
-    while (in[n] && n < cap - 1) { out[n] = in[n]; n++; }
+    while (in[n] && n < cap - 1) {
+        out[n] = in[n];
+        n++;
+    }
     out[n] = 0;
 }
 
@@ -48,8 +51,7 @@ bool make_dirs(const std::string& path) {
             if (mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
         }
     }
-    if (!cur.empty() && cur.back() != '/' && mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST)
-        return false;
+    if (!cur.empty() && cur.back() != '/' && mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -77,15 +79,11 @@ std::string player_folder_name(const char* override_var, const char* xdg_var, co
 }
 
 // The settings folder: $QUARRANT_PREFS_DIR, else $XDG_CONFIG_HOME/quarrant/, else ~/.config/quarrant/.
-std::string prefs_folder_name() {
-    return player_folder_name("QUARRANT_PREFS_DIR", "XDG_CONFIG_HOME", ".config");
-}
+std::string prefs_folder_name() { return player_folder_name("QUARRANT_PREFS_DIR", "XDG_CONFIG_HOME", ".config"); }
 
 // The folder of the player's own data: $QUARRANT_DATA_DIR, else $XDG_DATA_HOME/quarrant/, else
 // ~/.local/share/quarrant/.
-std::string data_folder_name() {
-    return player_folder_name("QUARRANT_DATA_DIR", "XDG_DATA_HOME", ".local/share");
-}
+std::string data_folder_name() { return player_folder_name("QUARRANT_DATA_DIR", "XDG_DATA_HOME", ".local/share"); }
 
 bool starts_with(const char* s, const std::string& prefix) {
     return !prefix.empty() && strncmp(s, prefix.c_str(), prefix.size()) == 0;
@@ -108,13 +106,19 @@ std::string match_case(const std::string& path, size_t keep, bool last_exact) {
         std::string comp = path.substr(i, last ? std::string::npos : j - i);
         std::string cand = out + comp;
         if (!comp.empty() && !exists(cand) && !(last && last_exact)) {
-            struct want { const std::string& comp; std::string found; } w{comp, {}};
-            plat_list_folder(out.empty() ? "." : out.c_str(), [](const char* name, int, void* ctx) {
-                auto* sought = static_cast<want*>(ctx);
-                if (strcasecmp(name, sought->comp.c_str()) != 0) return 1;
-                sought->found = name;
-                return 0;
-            }, &w);
+            struct want {
+                const std::string& comp;
+                std::string found;
+            } w{comp, {}};
+            plat_list_folder(
+                out.empty() ? "." : out.c_str(),
+                [](const char* name, int, void* ctx) {
+                    auto* sought = static_cast<want*>(ctx);
+                    if (strcasecmp(name, sought->comp.c_str()) != 0) return 1;
+                    sought->found = name;
+                    return 0;
+                },
+                &w);
             if (!w.found.empty()) cand = out + w.found;
         }
         out = cand;
@@ -298,12 +302,14 @@ FILE* plat_open_own_file(const char* fs_path, int append, char* why, int cap) {
     // Asked again as it is opened, as it may have been swapped meanwhile: never through a link
     // (O_NOFOLLOW), never waiting for a FIFO's reader (O_NONBLOCK), and emptied only once it is
     // known to be a file.
-    const int fd = open(fs_path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0),
-                        0644);
+    const int fd =
+        open(fs_path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
     if (fd < 0) {
         const int err = errno;
-        say(why, cap, err == ELOOP ? "it is a symbolic link, which is not written through"
-                      : err == ENXIO ? "it is not a regular file" : "the file cannot be made",
+        say(why, cap,
+            err == ELOOP   ? "it is a symbolic link, which is not written through"
+            : err == ENXIO ? "it is not a regular file"
+                           : "the file cannot be made",
             err == ELOOP || err == ENXIO ? 0 : err);
         return nullptr;
     }

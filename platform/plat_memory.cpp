@@ -48,7 +48,7 @@ void plat_prefer_large_pages() {
     const void* top = sbrk(0);
     mallopt(M_TOP_PAD, int(kHeapReserve));
     void* volatile first = malloc(24 << 20);  // more than the heap has free: it grows (kept volatile, or
-                                               // the compiler drops the pair of calls)
+                                              // the compiler drops the pair of calls)
     mallopt(M_TOP_PAD, 16 << 20);
     const void* end = sbrk(0);
     if (top != reinterpret_cast<void*>(-1) && end != reinterpret_cast<void*>(-1) && end > top) mark(top, end);

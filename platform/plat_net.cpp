@@ -61,7 +61,9 @@ int plat_udp_send(int sock, const void* data, int len, uint32_t addr, int port) 
     return n < 0 ? -1 : int(n);
 }
 
-int plat_udp_recv(int sock, void* buf, int cap, uint32_t* from) { return plat_udp_recv_from(sock, buf, cap, from, nullptr); }
+int plat_udp_recv(int sock, void* buf, int cap, uint32_t* from) {
+    return plat_udp_recv_from(sock, buf, cap, from, nullptr);
+}
 
 int plat_udp_recv_from(int sock, void* buf, int cap, uint32_t* from, int* port) {
     if (sock < 0 || cap < 0) return -1;

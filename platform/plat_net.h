@@ -5,7 +5,13 @@
 
 // What failed when the socket could not be opened.
 // PLAT_UDP_IN_USE: the bind failed because another socket already holds the port on that address.
-enum plat_udp_stage { PLAT_UDP_OK = 0, PLAT_UDP_CREATE = 1, PLAT_UDP_OPTIONS = 2, PLAT_UDP_BIND = 3, PLAT_UDP_IN_USE = 4 };
+enum plat_udp_stage {
+    PLAT_UDP_OK = 0,
+    PLAT_UDP_CREATE = 1,
+    PLAT_UDP_OPTIONS = 2,
+    PLAT_UDP_BIND = 3,
+    PLAT_UDP_IN_USE = 4
+};
 
 // Opens a non-blocking UDP socket with kernel send and receive buffers of `kernel_buffer` bytes,
 // bound to `port` on `bind_addr` (0: every local address).  The bind is exclusive: no address

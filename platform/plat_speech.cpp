@@ -69,8 +69,8 @@ int synthesise(const std::string& text, sink* s) {
     espeak_SetParameter(espeakVOLUME, g_volume.load(), 0);
     espeak_SetParameter(espeakRATE, espeak_rate_of(g_rate.load()), 0);
     g_sink = s;
-    espeak_ERROR e = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                  espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+    espeak_ERROR e = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE,
+                                  nullptr, nullptr);
     g_sink = nullptr;
     return e == EE_OK ? 0 : 1;
 }
@@ -217,11 +217,10 @@ int speech_utterances() { return g_utterances; }
 
 std::string cp1252_to_utf8(const char* text) {
     // Code points of 0x80..0x9f; 0 marks the five bytes the code page leaves undefined.
-    static const uint16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     std::string out;
     if (!text) return out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {

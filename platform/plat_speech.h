@@ -8,7 +8,7 @@
 
 namespace plat {
 
-int speech_open();   // 1 when the synthesiser is ready
+int speech_open();  // 1 when the synthesiser is ready
 void speech_close();
 
 // Settings on the scale the game uses: volume 0..100 (100 the highest), rate -10..10 (0 normal),

@@ -25,7 +25,7 @@ bool g_mode_matched = false;
 SDL_DisplayMode g_mode{};
 std::deque<plat_msg> g_queue;
 int g_socket_fd = -1;
-int g_socket_reports = 0;  // socket messages given out in the current pump
+int g_socket_reports = 0;            // socket messages given out in the current pump
 volatile sig_atomic_t g_box_up = 0;  // the system's message box holds the thread
 
 bool g_vsync = false;
@@ -83,46 +83,42 @@ long key_mods(const SDL_Keysym& k) {
 
 void translate(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            plat_post_message(PLAT_WM_CLOSE, 0, 0);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-                plat_post_message(PLAT_WM_PAINT, 0, 0);
-            else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-                plat_post_message(PLAT_WM_CLOSE, 0, 0);
-            break;
-        case SDL_KEYDOWN: {
-            unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
-            if (vk) plat_post_message(PLAT_WM_KEYDOWN, vk, key_mods(e.key.keysym));  // repeats arrive as further key-downs
-            break;
-        }
-        case SDL_KEYUP: {
-            unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
-            if (vk) plat_post_message(PLAT_WM_KEYUP, vk, key_mods(e.key.keysym));
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            plat_post_message(PLAT_WM_MOUSEMOVE, 0, pack_xy(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            unsigned m;
-            if (e.button.button == SDL_BUTTON_LEFT) m = down ? PLAT_WM_LBUTTONDOWN : PLAT_WM_LBUTTONUP;
-            else if (e.button.button == SDL_BUTTON_RIGHT) m = down ? PLAT_WM_RBUTTONDOWN : PLAT_WM_RBUTTONUP;
-            else break;
-            plat_post_message(m, 0, pack_xy(e.button.x, e.button.y));
-            break;
-        }
-        default:
-            break;
+    case SDL_QUIT: plat_post_message(PLAT_WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            plat_post_message(PLAT_WM_PAINT, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) plat_post_message(PLAT_WM_CLOSE, 0, 0);
+        break;
+    case SDL_KEYDOWN: {
+        unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
+        if (vk) plat_post_message(PLAT_WM_KEYDOWN, vk, key_mods(e.key.keysym));  // repeats arrive as further key-downs
+        break;
+    }
+    case SDL_KEYUP: {
+        unsigned vk = plat_vk_of_sym(e.key.keysym.sym, e.key.keysym.scancode);
+        if (vk) plat_post_message(PLAT_WM_KEYUP, vk, key_mods(e.key.keysym));
+        break;
+    }
+    case SDL_MOUSEMOTION: plat_post_message(PLAT_WM_MOUSEMOVE, 0, pack_xy(e.motion.x, e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        unsigned m;
+        if (e.button.button == SDL_BUTTON_LEFT) m = down ? PLAT_WM_LBUTTONDOWN : PLAT_WM_LBUTTONUP;
+        else if (e.button.button == SDL_BUTTON_RIGHT) m = down ? PLAT_WM_RBUTTONDOWN : PLAT_WM_RBUTTONUP;
+        else break;
+        plat_post_message(m, 0, pack_xy(e.button.x, e.button.y));
+        break;
+    }
+    default: break;
     }
 }
 
 bool socket_readable() {
     if (g_socket_fd < 0) return false;
-    struct pollfd p{g_socket_fd, POLLIN, 0};
+    struct pollfd p {
+        g_socket_fd, POLLIN, 0
+    };
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
@@ -132,69 +128,72 @@ unsigned plat_vk_of_sym(int sym, int scancode) {
     if (sym >= 'a' && sym <= 'z') return unsigned(sym - 'a' + 'A');
     if (sym >= '0' && sym <= '9') return unsigned(sym);
     switch (scancode) {
-        case SDL_SCANCODE_KP_0: return 96;
-        case SDL_SCANCODE_KP_1: return 97;
-        case SDL_SCANCODE_KP_2: return 98;
-        case SDL_SCANCODE_KP_3: return 99;
-        case SDL_SCANCODE_KP_4: return 100;
-        case SDL_SCANCODE_KP_5: return 101;
-        case SDL_SCANCODE_KP_6: return 102;
-        case SDL_SCANCODE_KP_7: return 103;
-        case SDL_SCANCODE_KP_8: return 104;
-        case SDL_SCANCODE_KP_9: return 105;
-        case SDL_SCANCODE_KP_MULTIPLY: return 106;
-        case SDL_SCANCODE_KP_PLUS: return 107;
-        case SDL_SCANCODE_KP_MINUS: return 109;
-        case SDL_SCANCODE_KP_PERIOD: return 110;
-        case SDL_SCANCODE_KP_DIVIDE: return 111;
-        case SDL_SCANCODE_KP_ENTER: return 13;
-        default: break;
+    case SDL_SCANCODE_KP_0: return 96;
+    case SDL_SCANCODE_KP_1: return 97;
+    case SDL_SCANCODE_KP_2: return 98;
+    case SDL_SCANCODE_KP_3: return 99;
+    case SDL_SCANCODE_KP_4: return 100;
+    case SDL_SCANCODE_KP_5: return 101;
+    case SDL_SCANCODE_KP_6: return 102;
+    case SDL_SCANCODE_KP_7: return 103;
+    case SDL_SCANCODE_KP_8: return 104;
+    case SDL_SCANCODE_KP_9: return 105;
+    case SDL_SCANCODE_KP_MULTIPLY: return 106;
+    case SDL_SCANCODE_KP_PLUS: return 107;
+    case SDL_SCANCODE_KP_MINUS: return 109;
+    case SDL_SCANCODE_KP_PERIOD: return 110;
+    case SDL_SCANCODE_KP_DIVIDE: return 111;
+    case SDL_SCANCODE_KP_ENTER: return 13;
+    default: break;
     }
     switch (sym) {
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: return 13;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-        case SDLK_LALT: case SDLK_RALT: return 18;
-        case SDLK_PAUSE: return 19;
-        case SDLK_CAPSLOCK: return 20;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        case SDLK_F1: return 112;
-        case SDLK_F2: return 113;
-        case SDLK_F3: return 114;
-        case SDLK_F4: return 115;
-        case SDLK_F5: return 116;
-        case SDLK_F6: return 117;
-        case SDLK_F7: return 118;
-        case SDLK_F8: return 119;
-        case SDLK_F9: return 120;
-        case SDLK_F10: return 121;
-        case SDLK_F11: return 122;
-        case SDLK_F12: return 123;
-        case SDLK_SEMICOLON: return 186;
-        case SDLK_EQUALS: return 187;
-        case SDLK_COMMA: return 188;
-        case SDLK_MINUS: return 189;
-        case SDLK_PERIOD: return 190;
-        case SDLK_SLASH: return 191;
-        case SDLK_BACKQUOTE: return 192;
-        case SDLK_LEFTBRACKET: return 219;
-        case SDLK_BACKSLASH: return 220;
-        case SDLK_RIGHTBRACKET: return 221;
-        case SDLK_QUOTE: return 222;
-        default: return 0;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN: return 13;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    case SDLK_LALT:
+    case SDLK_RALT: return 18;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    case SDLK_F1: return 112;
+    case SDLK_F2: return 113;
+    case SDLK_F3: return 114;
+    case SDLK_F4: return 115;
+    case SDLK_F5: return 116;
+    case SDLK_F6: return 117;
+    case SDLK_F7: return 118;
+    case SDLK_F8: return 119;
+    case SDLK_F9: return 120;
+    case SDLK_F10: return 121;
+    case SDLK_F11: return 122;
+    case SDLK_F12: return 123;
+    case SDLK_SEMICOLON: return 186;
+    case SDLK_EQUALS: return 187;
+    case SDLK_COMMA: return 188;
+    case SDLK_MINUS: return 189;
+    case SDLK_PERIOD: return 190;
+    case SDLK_SLASH: return 191;
+    case SDLK_BACKQUOTE: return 192;
+    case SDLK_LEFTBRACKET: return 219;
+    case SDLK_BACKSLASH: return 220;
+    case SDLK_RIGHTBRACKET: return 221;
+    case SDLK_QUOTE: return 222;
+    default: return 0;
     }
 }
 
@@ -343,7 +342,8 @@ void plat_swap_buffers() {
     static clock::time_point last{};
     clock::time_point now = clock::now();
     if (last != clock::time_point{}) {
-        const auto due = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_frame_period));
+        const auto due =
+            last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(g_frame_period));
         if (now < due) {
             std::this_thread::sleep_until(due);
             now = due;
@@ -435,6 +435,8 @@ void plat_wait_message(int ms) {
         return;
     }
     // No screen to send events: nothing to wait for but the time (a signal ends the sleep).
-    struct timespec t{ms / 1000, long(ms % 1000) * 1000000L};
+    struct timespec t {
+        ms / 1000, long(ms % 1000) * 1000000L
+    };
     nanosleep(&t, nullptr);
 }

@@ -103,7 +103,7 @@ void plat_message_box(const char* title, const char* text);
 void plat_beep();
 
 // ---- display mode, window, OpenGL context ----------------------------------------------------
-int plat_video_init();                      // 1 when the video system is up
+int plat_video_init();  // 1 when the video system is up
 // Looks for a display mode of exactly w x h x bpp and, when one is listed, uses it for the window
 // (full screen).  Returns 0 when the change is refused, 1 otherwise (no match is no failure).
 int plat_set_display_mode(int w, int h, int bpp);
@@ -112,16 +112,16 @@ void plat_restore_display_mode();
 // compatibility-profile OpenGL context (depth 32 bits, else 24) made current.  Returns 1 on
 // success, 0 on failure.  Queues the create message and a first repaint.
 int plat_create_window_gl(const char* title, int w, int h, int color_bits);
-void* plat_window();                        // window handle, null before creation
+void* plat_window();  // window handle, null before creation
 // The pixels of the window's OpenGL drawing surface (0 x 0 before the window is made).
 void plat_drawable_size(int* w, int* h);
-void plat_show_cursor(int on);              // the system's pointer over the window (off: the game draws its own)
+void plat_show_cursor(int on);  // the system's pointer over the window (off: the game draws its own)
 void plat_swap_buffers();
 // The largest display mode the screen can show (desktop or listed); 0 when there is no screen to
 // ask (the off-screen driver), which sets no limit.
 int plat_display_max(int* w, int* h);
-void* plat_gl_proc(const char* name);       // OpenGL entry point by name, may be null
-void plat_shutdown();                       // releases the window, the context and the video system
+void* plat_gl_proc(const char* name);  // OpenGL entry point by name, may be null
+void plat_shutdown();                  // releases the window, the context and the video system
 
 // ---- window messages ---------------------------------------------------------------------------
 // Message numbers as the window procedure sees them.

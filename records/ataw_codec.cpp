@@ -10,8 +10,7 @@
 namespace {
 
 // ATA1_ints digit weights: team, class, rank, reactor, battery, engine, armour (jets are units).
-constexpr int32_t W_TEAM = 3604480, W_TYPE = 360448, W_RANK = 22528, W_RAC = 2816, W_BAT = 352, W_ENG = 44,
-                  W_ARM = 4;
+constexpr int32_t W_TEAM = 3604480, W_TYPE = 360448, W_RANK = 22528, W_RAC = 2816, W_BAT = 352, W_ENG = 44, W_ARM = 4;
 // ATA2_ints: mount 0 is the most significant base-18 digit.
 constexpr int32_t W_WPN[5] = {1889568, 104976, 5832, 324, 18};
 // The record carries the machines of the network games: a human class, and the human arsenal on
@@ -22,26 +21,26 @@ static_assert(W_WPN[4] == NUM_HUMAN_WPN_TYPES, "the weapon digits hold the human
 // FLIT_ints bits 22 down to 3, the flags they carry; bits 2..0 hold the jet mode.
 int32_t* flag_of_bit(ata2_struct* s, int bit) {
     switch (bit) {
-        case 22: return &s->fail_leg_tot[0];
-        case 21: return &s->fail_leg_tot[1];
-        case 20: return &s->pull_left;
-        case 19: return &s->pull_right;
-        case 18: return &s->pull_up;
-        case 17: return &s->pull_down;
-        case 16: return &s->fail_turret;
-        case 15: return &s->fail_jet_rec;
-        case 14: return &s->fail_jet;
-        case 13: return &s->fail_gyro1;
-        case 12: return &s->fail_gyro2;
-        case 11: return &s->fail_rac_50;
-        case 10: return &s->fail_bat_50;
-        case 9: return &s->fail_leg_syn[0];
-        case 8: return &s->fail_leg_syn[1];
-        case 7: return &s->fail_leg_50[0];
-        case 6: return &s->fail_leg_50[1];
-        case 5: return &s->cloak_on;
-        case 4: return &s->shield_on;
-        default: return &s->reverse;  // 3
+    case 22: return &s->fail_leg_tot[0];
+    case 21: return &s->fail_leg_tot[1];
+    case 20: return &s->pull_left;
+    case 19: return &s->pull_right;
+    case 18: return &s->pull_up;
+    case 17: return &s->pull_down;
+    case 16: return &s->fail_turret;
+    case 15: return &s->fail_jet_rec;
+    case 14: return &s->fail_jet;
+    case 13: return &s->fail_gyro1;
+    case 12: return &s->fail_gyro2;
+    case 11: return &s->fail_rac_50;
+    case 10: return &s->fail_bat_50;
+    case 9: return &s->fail_leg_syn[0];
+    case 8: return &s->fail_leg_syn[1];
+    case 7: return &s->fail_leg_50[0];
+    case 6: return &s->fail_leg_50[1];
+    case 5: return &s->cloak_on;
+    case 4: return &s->shield_on;
+    default: return &s->reverse;  // 3
     }
 }
 
@@ -84,7 +83,8 @@ bool in(int32_t v, int32_t count) { return v >= 0 && v < count; }
 bool fit_out_packs(const int32_t* wpn_opt, int32_t rac, int32_t bat, int32_t eng, int32_t arm, int32_t jet) {
     for (int k = 0; k < ATAW_MOUNTS; ++k)
         if (!in(wpn_opt[k], NUM_HUMAN_WPN_TYPES)) return false;
-    return in(rac, NUM_PLANTS) && in(bat, NUM_PLANTS) && in(eng, NUM_PLANTS) && in(arm, NUM_ARMOUR) && in(jet, NUM_JETS);
+    return in(rac, NUM_PLANTS) && in(bat, NUM_PLANTS) && in(eng, NUM_PLANTS) && in(arm, NUM_ARMOUR) &&
+           in(jet, NUM_JETS);
 }
 
 // Convergence angle in thousandths of a degree, cut toward zero (kept within +-9.999 degrees).

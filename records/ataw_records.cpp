@@ -46,8 +46,7 @@ int ataw_keep_config_and_clear(int a, int type) {
     const int32_t team = s.team, rank = s.rank;
     int32_t wpn[ATAW_MOUNTS];
     std::memcpy(wpn, s.wpn_opt, sizeof wpn);
-    const int32_t eng = s.eng_rate_i, rac = s.rac_rate_i, bat = s.bat_stor_i, arm = s.arm_mass_i,
-                  jet = s.jet_time_i;
+    const int32_t eng = s.eng_rate_i, rac = s.rac_rate_i, bat = s.bat_stor_i, arm = s.arm_mass_i, jet = s.jet_time_i;
     const int old_quads = s.geo_max;
 
     std::memset(&ata1[a], 0, sizeof(ata1_struct));

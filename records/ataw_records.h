@@ -9,8 +9,8 @@
 constexpr int ATAW_SLOTS = 20;
 constexpr int ATAW_MOUNTS = 6;
 constexpr int ATAW_LEG_SEGS = 8;
-constexpr int ATAW_PARTS = 27;     // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods
-constexpr int ATAW_GEO_MAX = 2000; // quad store per slot; at most 1999 are ever used
+constexpr int ATAW_PARTS = 27;      // 0 whole, 1 shield, 2 body, 3 turret, 4..19 legs, 20..25 mounts, 26 pods
+constexpr int ATAW_GEO_MAX = 2000;  // quad store per slot; at most 1999 are ever used
 
 // A slot number that names a slot of the table (-1 and the like name none).
 constexpr bool is_slot(int a) { return a >= 0 && a < ATAW_SLOTS; }
@@ -39,26 +39,26 @@ constexpr int PART_WHOLE = 0;
 constexpr int PART_SHIELD = 1;
 constexpr int PART_BODY = 2;
 constexpr int PART_TURRET = 3;
-constexpr int PART_LEG0 = 4;   // 4 + 2 x segment + leg
+constexpr int PART_LEG0 = 4;  // 4 + 2 x segment + leg
 constexpr int PART_MOUNT0 = 20;
 constexpr int PART_PODS = 26;
 constexpr int leg_part(int seg, int leg) { return PART_LEG0 + 2 * seg + leg; }
 
 struct ata1_struct {
-    char ip_add[16];             // address text of the machine that owns the slot
-    int32_t ATA1_ints;           // packed configuration (network)
-    int32_t ATA2_ints;           // packed weapon types (network)
-    int32_t FLIT_ints;           // packed failure, pull and mode flags (network)
-    float thrott_cha_req_RAT;    // throttle demand
-    float psidot_cha_req_RAT;    // turn-rate demand
-    float thepos_tur_req_DEG;    // turret pitch demand
-    float psipos_tur_req_DEG;    // turret heading demand, relative to the body
-    float x, y, z;               // position, m (x east, y up, z south)
-    float the, psi, phi;         // pitch, heading, roll, degrees
-    float cycle;                 // gait phase, radians
-    float shield_left;           // shield strength remaining
-    float integrity;             // body integrity remaining; DESTROYED_INTEGRITY a destroyed machine
-    int32_t convpsi_convthe;     // packed weapon convergence angles (network)
+    char ip_add[16];           // address text of the machine that owns the slot
+    int32_t ATA1_ints;         // packed configuration (network)
+    int32_t ATA2_ints;         // packed weapon types (network)
+    int32_t FLIT_ints;         // packed failure, pull and mode flags (network)
+    float thrott_cha_req_RAT;  // throttle demand
+    float psidot_cha_req_RAT;  // turn-rate demand
+    float thepos_tur_req_DEG;  // turret pitch demand
+    float psipos_tur_req_DEG;  // turret heading demand, relative to the body
+    float x, y, z;             // position, m (x east, y up, z south)
+    float the, psi, phi;       // pitch, heading, roll, degrees
+    float cycle;               // gait phase, radians
+    float shield_left;         // shield strength remaining
+    float integrity;           // body integrity remaining; DESTROYED_INTEGRITY a destroyed machine
+    int32_t convpsi_convthe;   // packed weapon convergence angles (network)
 };
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the ATA1 record is sent as it lies in memory");
 static_assert(sizeof(ata1_struct) == 84, "ATA1 record is 84 bytes");
@@ -82,17 +82,17 @@ static_assert(offsetof(ata1_struct, convpsi_convthe) == 80, "ATA1 layout");
 
 struct ata2_struct {
     // configuration, kept across every rebuild
-    int32_t team;                      // side 0 or 1
-    int32_t type;                      // class 0..15, -1 empty slot
-    int32_t rank;                      // 0..15
-    int32_t wpn_opt[ATAW_MOUNTS];      // weapon type per mount 0..25
+    int32_t team;                  // side 0 or 1
+    int32_t type;                  // class 0..15, -1 empty slot
+    int32_t rank;                  // 0..15
+    int32_t wpn_opt[ATAW_MOUNTS];  // weapon type per mount 0..25
     int32_t rac_rate_i, bat_stor_i, eng_rate_i, arm_mass_i, jet_time_i;
 
     // derived shape and mass values (builder only)
-    int32_t wpnDIM;                    // mounts of the class: 2, 4 or 6
-    float xyzvew[3];                   // pilot's eye in the turret frame
+    int32_t wpnDIM;   // mounts of the class: 2, 4 or 6
+    float xyzvew[3];  // pilot's eye in the turret frame
     float len_leg[ATAW_LEG_SEGS];
-    float xyzwpn_mount[ATAW_MOUNTS][3];// mount positions relative to the turret pivot
+    float xyzwpn_mount[ATAW_MOUNTS][3];  // mount positions relative to the turret pivot
     float integrity_max;
     float integrity_max_leg[2];
     float integrity_max_wpn[ATAW_MOUNTS];
@@ -100,10 +100,10 @@ struct ata2_struct {
     float integrity_wpn[ATAW_MOUNTS];
     float config_mass;
     float shield_rad;
-    float tur_dy;                      // turret pivot above the body origin
-    float leg_dx;                      // x of each hip
+    float tur_dy;  // turret pivot above the body origin
+    float leg_dx;  // x of each hip
     float camera_y_os;
-    float ellipse_y;                   // ride height of the ankles below the hips
+    float ellipse_y;  // ride height of the ankles below the hips
     float shield_y;
     float jet_y;
 
@@ -117,7 +117,7 @@ struct ata2_struct {
     float st[ATAW_GEO_MAX][4][2];
     float xyzG[ATAW_GEO_MAX][4][3];
     float xyzN[ATAW_GEO_MAX][3];
-    float bnd_box[ATAW_PARTS][6];      // xmin, xmax, ymin, ymax, zmin, zmax in the part's frame
+    float bnd_box[ATAW_PARTS][6];  // xmin, xmax, ymin, ymax, zmin, zmax in the part's frame
 
     // failures and pull flags
     int32_t pull_left, pull_right, pull_up, pull_down;
@@ -145,7 +145,7 @@ struct ata2_struct {
     int32_t cloak_on, shield_on, in_water;
     int32_t targ_a;
     int32_t wpn_sel;
-    int32_t attack_mode;               // ATTACK_*
+    int32_t attack_mode;  // ATTACK_*
     int32_t reverse;
     int32_t jet_mode;
     int32_t wpn_ammo[ATAW_MOUNTS];

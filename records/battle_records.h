@@ -11,16 +11,16 @@ constexpr int HIT_SLOTS = 2000;
 enum { TARG_NONE = -1, TARG_ATAW = 0, TARG_OBJECT = 1 };
 
 struct wpn_struct {
-    int32_t type;          // weapon index 1..25; 0 a free record
-    int32_t fire_a;        // slot that fired it
-    int32_t targ_a;        // shooter's target at launch; fire_a when there was none
-    int32_t fire_sel;      // mount that fired it, 0..5
-    float time;            // end of life, or end of the motor burn (elapsed-time seconds)
-    float vxyz[3];         // world velocity, m/s
-    float xyz[3];          // world position, m
-    float the, psi, phi;   // flight-path pitch and heading, roll (corkscrew phase), degrees
-    float flame_size;      // flame radius, m
-    float targ_dis_sqr;    // squared target distance seen by the proximity fuse last step
+    int32_t type;         // weapon index 1..25; 0 a free record
+    int32_t fire_a;       // slot that fired it
+    int32_t targ_a;       // shooter's target at launch; fire_a when there was none
+    int32_t fire_sel;     // mount that fired it, 0..5
+    float time;           // end of life, or end of the motor burn (elapsed-time seconds)
+    float vxyz[3];        // world velocity, m/s
+    float xyz[3];         // world position, m
+    float the, psi, phi;  // flight-path pitch and heading, roll (corkscrew phase), degrees
+    float flame_size;     // flame radius, m
+    float targ_dis_sqr;   // squared target distance seen by the proximity fuse last step
 };
 static_assert(sizeof(wpn_struct) == 64, "projectile record: 4 ints and 12 floats");
 

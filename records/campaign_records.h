@@ -11,23 +11,23 @@ constexpr int PLA_FLEET_SLOTS = 20;
 
 // One side's accounts: 0 human, 1 alien.
 struct ast_struct {
-    float inc;           // net income, GC per turn
-    float spenrat_ter;   // fraction of income spent on terraforming
-    float avrg_del;      // mean distance of the side's terraformable planets from its ideal
-    float spenrat_col;   // fraction spent on colonisation
-    float avrg_inc;      // mean income of the side's terraformable planets
-    float spenrat_wpn;   // fraction spent on weapons research
-    int32_t tech_wpn;    // weapons technology level 0..17
-    float cre_in_wpn;    // credits put into research since the last advance
-    float spenrat_cre;   // fraction saved as credits for building ATAWs
-    float cre;           // credits saved
-    float spenrat_met;   // fraction spent on mining
-    float met;           // metal stock
-    float met_in_pla;    // metal yield of the side's planets
-    float spenrat_enr;   // fraction spent on energy production
-    float enr;           // energy stock
-    float enr_in_pla;    // energy yield of the side's planets
-    int32_t numkills;    // ATAWs destroyed since the last research advance
+    float inc;          // net income, GC per turn
+    float spenrat_ter;  // fraction of income spent on terraforming
+    float avrg_del;     // mean distance of the side's terraformable planets from its ideal
+    float spenrat_col;  // fraction spent on colonisation
+    float avrg_inc;     // mean income of the side's terraformable planets
+    float spenrat_wpn;  // fraction spent on weapons research
+    int32_t tech_wpn;   // weapons technology level 0..17
+    float cre_in_wpn;   // credits put into research since the last advance
+    float spenrat_cre;  // fraction saved as credits for building ATAWs
+    float cre;          // credits saved
+    float spenrat_met;  // fraction spent on mining
+    float met;          // metal stock
+    float met_in_pla;   // metal yield of the side's planets
+    float spenrat_enr;  // fraction spent on energy production
+    float enr;          // energy stock
+    float enr_in_pla;   // energy yield of the side's planets
+    int32_t numkills;   // ATAWs destroyed since the last research advance
 };
 static_assert(sizeof(ast_struct) == 68, "ast_struct is a saved-game record");
 #define QR_AST_AT(field, off) static_assert(offsetof(ast_struct, field) == (off), "ast_struct." #field)
@@ -67,15 +67,15 @@ struct pla_struct {
     float env;           // environment, percent of the human ideal
     float pop;
     float maxpop;
-    float inc;           // income, GC per turn
-    float met;           // metal yield per turn
-    float enr;           // energy yield per turn
+    float inc;                           // income, GC per turn
+    float met;                           // metal yield per turn
+    float enr;                           // energy yield per turn
     int32_t fleet_typ[PLA_FLEET_SLOTS];  // ATAW class per fleet slot, -1 empty
     int32_t fleet_ran[PLA_FLEET_SLOTS];  // rank 5..15
     int32_t fleet_red[PLA_FLEET_SLOTS];  // stationed when the turn began
     int32_t fleet_sel[PLA_FLEET_SLOTS];  // selected for a move
     int32_t fleet_des[PLA_FLEET_SLOTS];  // destination planet (own index when staying)
-    float fleet_ton;     // sum of max_mass of the stationed ATAWs
+    float fleet_ton;                     // sum of max_mass of the stationed ATAWs
 };
 static_assert(sizeof(pla_struct) == 960, "pla_struct is a saved-game record");
 #define QR_PLA_AT(field, off) static_assert(offsetof(pla_struct, field) == (off), "pla_struct." #field)

@@ -8,14 +8,14 @@
 #include "records/world_records.h"
 #include <cstdint>
 
-constexpr int NUM_CLASSES = 16;   // 0..9 human, 10..15 alien
+constexpr int NUM_CLASSES = 16;  // 0..9 human, 10..15 alien
 constexpr int FIRST_ALIEN_CLASS = 10;
 constexpr int LAST_HUMAN_CLASS = FIRST_ALIEN_CLASS - 1;
 constexpr int LAST_ALIEN_CLASS = NUM_CLASSES - 1;
 constexpr int NUM_HUMAN_CLASSES = FIRST_ALIEN_CLASS;
 constexpr int NUM_ALIEN_CLASSES = NUM_CLASSES - FIRST_ALIEN_CLASS;
-constexpr int NUM_WPN_TYPES = 26; // 0 none, 1..17 human arsenal, 18..25 alien weapons
-constexpr int NUM_PLANTS = 8;     // reactors, batteries, engines
+constexpr int NUM_WPN_TYPES = 26;  // 0 none, 1..17 human arsenal, 18..25 alien weapons
+constexpr int NUM_PLANTS = 8;      // reactors, batteries, engines
 constexpr int NUM_ARMOUR = 11;
 constexpr int NUM_JETS = 4;
 constexpr int CAT_STR_LEN = 500;  // the game's standard string size
@@ -23,10 +23,22 @@ constexpr int CAT_STR_LEN = 500;  // the game's standard string size
 // ---- classes -------------------------------------------------------------------------------
 // The class codes, in the order of the catalogue's rows.
 enum {
-    CLASS_GENESIS = 0, CLASS_ATLANTIC = 1, CLASS_OLYMPIC = 2, CLASS_HURON = 3, CLASS_AGAMEMNON = 4,
-    CLASS_MARATHON = 5, CLASS_CYCLONE = 6, CLASS_TORNADO = 7, CLASS_GALAXY = 8, CLASS_TITANIC = 9,
-    CLASS_NIGHTMARE1 = 10, CLASS_NIGHTMARE2 = 11, CLASS_NIGHTMARE3 = 12, CLASS_TERROR1 = 13,
-    CLASS_TERROR2 = 14, CLASS_TERROR3 = 15
+    CLASS_GENESIS = 0,
+    CLASS_ATLANTIC = 1,
+    CLASS_OLYMPIC = 2,
+    CLASS_HURON = 3,
+    CLASS_AGAMEMNON = 4,
+    CLASS_MARATHON = 5,
+    CLASS_CYCLONE = 6,
+    CLASS_TORNADO = 7,
+    CLASS_GALAXY = 8,
+    CLASS_TITANIC = 9,
+    CLASS_NIGHTMARE1 = 10,
+    CLASS_NIGHTMARE2 = 11,
+    CLASS_NIGHTMARE3 = 12,
+    CLASS_TERROR1 = 13,
+    CLASS_TERROR2 = 14,
+    CLASS_TERROR3 = 15
 };
 static_assert(CLASS_NIGHTMARE1 == FIRST_ALIEN_CLASS && CLASS_TERROR3 == LAST_ALIEN_CLASS, "the class codes");
 // A class code (ata2.type, a fleet slot's class) that names a class of the catalogue (-1 is
@@ -49,18 +61,15 @@ constexpr int class_at_level(int first, int last, int level) {
 constexpr int top_human_class(int level) { return class_at_level(0, LAST_HUMAN_CLASS, level); }
 constexpr int top_alien_class(int level) { return class_at_level(FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS, level); }
 inline constexpr char class_name[][CAT_STR_LEN] = {
-    "Genesis",    "Atlantic",   "Olympic",    "Huron",   "Agamemnon", "Marathon",
-    "Cyclone",    "Tornado",    "Galaxy",     "Titanic", "Nightmare1", "Nightmare2",
-    "Nightmare3", "Terror1",    "Terror2",    "Terror3"};
-inline constexpr float emp_mass[] = {50000,  80000,  80000,  50000,  100000, 100000,
-                                                40000,  40000,  150000, 350000, 40000,  80000,
-                                                120000, 200000, 300000, 400000};
-inline constexpr float max_mass[] = {68000,  105000, 120000, 80000,  160000, 180000,
-                                                80000,  90000,  240000, 500000, 80000,  160000,
-                                                240000, 200000, 600000, 800000};
+    "Genesis", "Atlantic", "Olympic",    "Huron",      "Agamemnon",  "Marathon", "Cyclone", "Tornado",
+    "Galaxy",  "Titanic",  "Nightmare1", "Nightmare2", "Nightmare3", "Terror1",  "Terror2", "Terror3"};
+inline constexpr float emp_mass[] = {50000,  80000,  80000, 50000, 100000, 100000, 40000,  40000,
+                                     150000, 350000, 40000, 80000, 120000, 200000, 300000, 400000};
+inline constexpr float max_mass[] = {68000,  105000, 120000, 80000,  160000, 180000, 80000,  90000,
+                                     240000, 500000, 80000,  160000, 240000, 200000, 600000, 800000};
 inline constexpr int32_t max_engi[] = {0, 2, 3, 2, 3, 4, 3, 3, 4, 7, 1, 2, 3, 4, 5, 6};
-inline constexpr float ata_step[] = {4.0f, 4.5f, 6.0f, 7.0f,  6.0f,  7.0f,  6.0f,  6.0f,
-                                                7.5f, 7.0f, 6.0f, 8.0f, 10.0f, 10.0f, 12.0f, 14.0f};
+inline constexpr float ata_step[] = {4.0f, 4.5f, 6.0f, 7.0f, 6.0f,  7.0f,  6.0f,  6.0f,
+                                     7.5f, 7.0f, 6.0f, 8.0f, 10.0f, 10.0f, 12.0f, 14.0f};
 QR_ROWS(class_name, NUM_CLASSES);
 QR_ROWS(emp_mass, NUM_CLASSES);
 QR_ROWS(max_mass, NUM_CLASSES);
@@ -70,15 +79,37 @@ QR_ROWS(ata_step, NUM_CLASSES);
 // ---- weapons and equipment -----------------------------------------------------------------
 // Weapon and equipment types, as held in a mount (ata2.wpn_opt) and in a projectile (wpn.type).
 enum {
-    WPN_NONE = 0, WPN_VULCAN = 1, WPN_STINGER = 2, WPN_FLAME = 3, WPN_PULSE = 4, WPN_PULSE2 = 5,
-    WPN_QUAD_VULCAN = 6, WPN_ION_MORTAR = 7, WPN_SEEKER = 8, WPN_SHIELD = 9, WPN_GATLING = 10,
-    WPN_HICAP = 11, WPN_HICAP2 = 12, WPN_GUIDED_ION = 13, WPN_GUIDED_MG = 14, WPN_CLOAK = 15,
-    WPN_LIGHTNING = 16, WPN_TORPEDO = 17, WPN_ALIEN_LASER1 = 18, WPN_ALIEN_LASER2 = 19,
-    WPN_ALIEN_LASER3 = 20, WPN_ALIEN_LASER4 = 21, WPN_ALIEN_LASER5 = 22, WPN_ALIEN_LASER6 = 23,
-    WPN_ALIEN_MORTAR1 = 24, WPN_ALIEN_MORTAR2 = 25,
+    WPN_NONE = 0,
+    WPN_VULCAN = 1,
+    WPN_STINGER = 2,
+    WPN_FLAME = 3,
+    WPN_PULSE = 4,
+    WPN_PULSE2 = 5,
+    WPN_QUAD_VULCAN = 6,
+    WPN_ION_MORTAR = 7,
+    WPN_SEEKER = 8,
+    WPN_SHIELD = 9,
+    WPN_GATLING = 10,
+    WPN_HICAP = 11,
+    WPN_HICAP2 = 12,
+    WPN_GUIDED_ION = 13,
+    WPN_GUIDED_MG = 14,
+    WPN_CLOAK = 15,
+    WPN_LIGHTNING = 16,
+    WPN_TORPEDO = 17,
+    WPN_ALIEN_LASER1 = 18,
+    WPN_ALIEN_LASER2 = 19,
+    WPN_ALIEN_LASER3 = 20,
+    WPN_ALIEN_LASER4 = 21,
+    WPN_ALIEN_LASER5 = 22,
+    WPN_ALIEN_LASER6 = 23,
+    WPN_ALIEN_MORTAR1 = 24,
+    WPN_ALIEN_MORTAR2 = 25,
     // not weapons: the damage types of a collision (ATAW with ATAW or with a building), of a hard
     // landing (the legs' load beyond its limit) and of wading in water
-    WPN_COLLISION = 26, WPN_LANDING = 27, WPN_WATER = 28
+    WPN_COLLISION = 26,
+    WPN_LANDING = 27,
+    WPN_WATER = 28
 };
 // Every kind of damage: the weapon types and the three that are not weapons.
 constexpr int NUM_DAMAGE_TYPES = WPN_WATER + 1;
@@ -93,37 +124,28 @@ constexpr bool mount_fires(int type) {
     return type > WPN_NONE && type < NUM_WPN_TYPES && type != WPN_SHIELD && type != WPN_CLOAK;
 }
 inline constexpr char wpn_name[][CAT_STR_LEN] = {
-    "none",               "Vulcan Autocannon", "Stinger 300-pack",  "Flame Thrower",
-    "Pulse Laser",        "Pulse Laser 2-pack", "Quad-Vulcan Cannon", "Ion Mortar",
-    "Seeker 80-pack",     "Shield Generator",  "Gatling Laser",     "Hi-Cap Laser",
-    "Hi-Cap 2-pack",      "Guided Ion Cannon", "Guided Machine Gun", "Cloaking Pod",
-    "Lightning Gun",      "Torpedo 9-pack",    "sel_alas1",         "sel_alas2",
-    "sel_alas3",          "sel_alas4",         "sel_alas5",         "sel_alas6",
-    "sel_amor1",          "sel_amor2"};
-inline constexpr float wpn_mas[] = {0,     2000,  6000,  6000,  4000,  6000,  8000,
-                                                 10000, 10000, 6000,  6000,  4000,  6000,  5000,
-                                                 10000, 6000,  8000,  20000, 2500,  5000,  7500,
-                                                 15000, 20000, 25000, 5000,  15000};
-inline constexpr float wpn_enr[] = {0,    0.1f, 1,    1,     40,   80,    0.4f,
-                                                 1,    1,    20,   30,    100,  200,   100,
-                                                 0.4f, 15,   50,   1,     12.5f, 25,   37.5f,
-                                                 75,   100,  125,  1,     1};
-inline constexpr float wpn_dam[] = {0,   60,  175,  50,   400,  400,  400, 750, 275,
-                                                 0,   350, 800,  800,  800,  150,  0,   400, 2500,
-                                                 300, 450, 600,  1200, 1800, 2400, 500, 1500};
-inline constexpr float wpn_rel[] = {0,    0.1f, 0.5f, 0.05f, 1,    1,    0.1f,
-                                                 0.5f, 2.5f, 1,    0.1f,  2,    2,    2,
-                                                 0.1f, 1,    0.2f, 0.1f,  4,    4.5f, 5,
-                                                 5.5f, 6,    6.5f, 10,    10};
-inline constexpr float wpn_vin[] = {0,   600, 75,   300, 3000, 3000, 600, 300, 25,
-                                                 0,   3000, 3000, 3000, 300, 500,  0,   2500, 50,
-                                                 300, 275, 250,  225, 200,  175,  200, 200};
-inline constexpr float wpn_acc[] = {0, 0, 500, -250, 0, 0, 0, 0, 200, 0, 0, 0, 0,
-                                                 150, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0};
-inline constexpr float wpn_dur[] = {0,    1,    1.5f, 1.5f, 0.5f, 0.5f, 1,
-                                                 6,    3.5f, 0,    0.3f, 0.8f, 0.8f, 2.5f,
-                                                 2,    0,    0.4f, 9,    2,    3,    4,
-                                                 5,    6,    7,    9,    10};
+    "none",           "Vulcan Autocannon",  "Stinger 300-pack",   "Flame Thrower",
+    "Pulse Laser",    "Pulse Laser 2-pack", "Quad-Vulcan Cannon", "Ion Mortar",
+    "Seeker 80-pack", "Shield Generator",   "Gatling Laser",      "Hi-Cap Laser",
+    "Hi-Cap 2-pack",  "Guided Ion Cannon",  "Guided Machine Gun", "Cloaking Pod",
+    "Lightning Gun",  "Torpedo 9-pack",     "sel_alas1",          "sel_alas2",
+    "sel_alas3",      "sel_alas4",          "sel_alas5",          "sel_alas6",
+    "sel_amor1",      "sel_amor2"};
+inline constexpr float wpn_mas[] = {0,    2000, 6000, 6000,  4000,  6000,  8000, 10000, 10000,
+                                    6000, 6000, 4000, 6000,  5000,  10000, 6000, 8000,  20000,
+                                    2500, 5000, 7500, 15000, 20000, 25000, 5000, 15000};
+inline constexpr float wpn_enr[] = {0,   0.1f, 1,  1,  40, 80,    0.4f, 1,     1,  20,  30,  100, 200,
+                                    100, 0.4f, 15, 50, 1,  12.5f, 25,   37.5f, 75, 100, 125, 1,   1};
+inline constexpr float wpn_dam[] = {0,   60,  175, 50,  400,  400, 400, 750, 275,  0,    350,  800, 800,
+                                    800, 150, 0,   400, 2500, 300, 450, 600, 1200, 1800, 2400, 500, 1500};
+inline constexpr float wpn_rel[] = {0, 0.1f, 0.5f, 0.05f, 1,    1, 0.1f, 0.5f, 2.5f, 1, 0.1f, 2,  2,
+                                    2, 0.1f, 1,    0.2f,  0.1f, 4, 4.5f, 5,    5.5f, 6, 6.5f, 10, 10};
+inline constexpr float wpn_vin[] = {0,   600, 75, 300,  3000, 3000, 600, 300, 25,  0,   3000, 3000, 3000,
+                                    300, 500, 0,  2500, 50,   300,  275, 250, 225, 200, 175,  200,  200};
+inline constexpr float wpn_acc[] = {0,   0, 500, -250, 0,  0, 0, 0, 200, 0, 0, 0, 0,
+                                    150, 0, 0,   0,    20, 0, 0, 0, 0,   0, 0, 0, 0};
+inline constexpr float wpn_dur[] = {0,    1, 1.5f, 1.5f, 0.5f, 0.5f, 1, 6, 3.5f, 0, 0.3f, 0.8f, 0.8f,
+                                    2.5f, 2, 0,    0.4f, 9,    2,    3, 4, 5,    6, 7,    9,    10};
 
 namespace catalogue_detail {
 // Distance flown in the flight time under constant acceleration, worked in double and stored as
@@ -136,10 +158,9 @@ constexpr float range_of(int k) {
 
 inline constexpr float wpn_ran[] = {
 #define QR_RAN(k) catalogue_detail::range_of(k)
-    QR_RAN(0),  QR_RAN(1),  QR_RAN(2),  QR_RAN(3),  QR_RAN(4),  QR_RAN(5),  QR_RAN(6),
-    QR_RAN(7),  QR_RAN(8),  QR_RAN(9),  QR_RAN(10), QR_RAN(11), QR_RAN(12), QR_RAN(13),
-    QR_RAN(14), QR_RAN(15), QR_RAN(16), QR_RAN(17), QR_RAN(18), QR_RAN(19), QR_RAN(20),
-    QR_RAN(21), QR_RAN(22), QR_RAN(23), QR_RAN(24), QR_RAN(25)
+    QR_RAN(0),  QR_RAN(1),  QR_RAN(2),  QR_RAN(3),  QR_RAN(4),  QR_RAN(5),  QR_RAN(6),  QR_RAN(7),  QR_RAN(8),
+    QR_RAN(9),  QR_RAN(10), QR_RAN(11), QR_RAN(12), QR_RAN(13), QR_RAN(14), QR_RAN(15), QR_RAN(16), QR_RAN(17),
+    QR_RAN(18), QR_RAN(19), QR_RAN(20), QR_RAN(21), QR_RAN(22), QR_RAN(23), QR_RAN(24), QR_RAN(25)
 #undef QR_RAN
 };
 QR_ROWS(wpn_name, NUM_WPN_TYPES);
@@ -157,17 +178,18 @@ inline constexpr float rac_rate[NUM_PLANTS] = {20, 30, 40, 60, 80, 100, 150, 200
 inline constexpr float bat_stor[NUM_PLANTS] = {500, 1000, 1500, 2000, 2500, 3000, 4000, 5000};
 inline constexpr float eng_rate[NUM_PLANTS] = {6, 9, 12, 16, 20, 24, 32, 44};
 
-#define QR_MASS8(tab, f)                                                                           \
-    {(f) * (tab)[0], (f) * (tab)[1], (f) * (tab)[2], (f) * (tab)[3], (f) * (tab)[4], (f) * (tab)[5], \
-     (f) * (tab)[6], (f) * (tab)[7]}
+#define QR_MASS8(tab, f)                                                                                \
+    {                                                                                                   \
+        (f) * (tab)[0], (f) * (tab)[1], (f) * (tab)[2], (f) * (tab)[3], (f) * (tab)[4], (f) * (tab)[5], \
+            (f) * (tab)[6], (f) * (tab)[7]                                                              \
+    }
 inline constexpr float rac_mass[NUM_PLANTS] = QR_MASS8(rac_rate, 150.0f);
 inline constexpr float bat_mass[NUM_PLANTS] = QR_MASS8(bat_stor, 5.0f);
 inline constexpr float eng_mass[NUM_PLANTS] = QR_MASS8(eng_rate, 500.0f);
 #undef QR_MASS8
 
 // ---- armour and jump jets ------------------------------------------------------------------
-inline constexpr float arm_mass[NUM_ARMOUR] = {0,     3000,  6000,  9000,  12000, 15000,
-                                               18000, 21000, 24000, 27000, 30000};
+inline constexpr float arm_mass[NUM_ARMOUR] = {0, 3000, 6000, 9000, 12000, 15000, 18000, 21000, 24000, 27000, 30000};
 inline constexpr float jet_time[NUM_JETS] = {0, 5, 10, 20};
 inline constexpr float jet_mass[NUM_JETS] = {0, 0.01f, 0.02f, 0.04f};  // fraction of emp_mass
 

@@ -3,12 +3,18 @@
 #pragma once
 
 enum {
-    FOG_ON = 2, FOG_OFF = 3,
-    LIT_ON = 4, LIT_OFF = 5,
-    ALPHA_TEST_ON = 6, ALPHA_TEST_OFF = 7,
-    BLEND_ON = 8, BLEND_OFF = 9,
-    DEPTH_TEST_ON = 10, DEPTH_TEST_OFF = 11,
-    DEPTH_WRITE_ON = 12, DEPTH_WRITE_OFF = 13
+    FOG_ON = 2,
+    FOG_OFF = 3,
+    LIT_ON = 4,
+    LIT_OFF = 5,
+    ALPHA_TEST_ON = 6,
+    ALPHA_TEST_OFF = 7,
+    BLEND_ON = 8,
+    BLEND_OFF = 9,
+    DEPTH_TEST_ON = 10,
+    DEPTH_TEST_OFF = 11,
+    DEPTH_WRITE_ON = 12,
+    DEPTH_WRITE_OFF = 13
 };
 
 struct draw_state {

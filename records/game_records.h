@@ -12,13 +12,13 @@
 #include "records/catalogue.h"     // the classes' masses
 
 struct sta1_struct {
-    char pla_name[150];  // planet folder of the next battle, NUL-terminated
-    char pad_150[2];     // travels with the record as it lies
-    float max_flt_ton;   // fleet mass cap of a two-machine game, kg
-    int32_t time_of_day; // 0 day, 1 afternoon, 2 sunset, 3 night
-    int32_t difficulty;  // 1..5
-    int32_t a;           // slot the player pilots
-    int32_t a_them;      // slot the peer pilots, as seen here (peer's a + 10)
+    char pla_name[150];   // planet folder of the next battle, NUL-terminated
+    char pad_150[2];      // travels with the record as it lies
+    float max_flt_ton;    // fleet mass cap of a two-machine game, kg
+    int32_t time_of_day;  // 0 day, 1 afternoon, 2 sunset, 3 night
+    int32_t difficulty;   // 1..5
+    int32_t a;            // slot the player pilots
+    int32_t a_them;       // slot the peer pilots, as seen here (peer's a + 10)
 };
 // The fleet mass cap of a two-machine game runs from one Atlantic's allowed mass to a whole fleet
 // of Titanics'; a new run starts at one Titanic's.
@@ -50,25 +50,25 @@ constexpr bool peer_slot(int game_type, int a) {
 }
 
 struct sta2_struct {
-    int32_t game_type;   // 0 quick game / title, 1 strategic, 2 two-machine, 3 online world
+    int32_t game_type;  // 0 quick game / title, 1 strategic, 2 two-machine, 3 online world
     int32_t turn_in_progress;
     int32_t destruct_consider;
-    int32_t pla_best;    // target of this turn's alien offensive, -1 none
+    int32_t pla_best;  // target of this turn's alien offensive, -1 none
     int32_t pla_launch;
     int32_t mode_other_guy_waiting_for;
-    int32_t size;        // galaxy size 1..7
+    int32_t size;  // galaxy size 1..7
     int32_t num_pla;
     float gal_maxDIM;
-    float date;          // campaign date in years
+    float date;  // campaign date in years
     int32_t crnt_dep;
     int32_t crnt_des;
     float vic_human;
     float vic_alien;
     float draw_plan_dist[2];
-    float drop_dis;      // lander drop distance, m
+    float drop_dis;  // lander drop distance, m
     float combat_cntrX;
     float combat_cntrZ;
-    float fix_xyz[2][3]; // [0] drop point, [1] lander or enemy point
+    float fix_xyz[2][3];  // [0] drop point, [1] lander or enemy point
     int32_t demo_planet_name_ind;
     char mis_string[500];
     float density;
@@ -84,13 +84,13 @@ struct sta2_struct {
     char success;
     char alldone;
     char tickle_new_planet;
-    char reserved;       // 0 from this game, kept as read from a saved game
+    char reserved;  // 0 from this game, kept as read from a saved game
 };
 
 struct msc_struct {
-    float init_time;     // mission clock, s
+    float init_time;  // mission clock, s
     float hud_vert_v;
-    int32_t otto;        // autopilot on
+    int32_t otto;          // autopilot on
     int32_t wing_command;  // -1 whole team, 0..3 wingman 1..4
     int32_t ataw_command;  // slot chosen with F1..F4, -1 none
     float map_psi;
@@ -128,7 +128,7 @@ struct set_struct {
     int32_t radhud_up;
     int32_t lit_en;
     int32_t inf_red;
-    float rad_range;     // m, 200..20000
+    float rad_range;  // m, 200..20000
     float otto_psi;
     float otto_the;
 };
@@ -152,11 +152,11 @@ struct scn_struct {
 
 // Link state; in memory only.
 struct inet_struct {
-    int32_t con_result;      // 0 nothing heard, 1 peer heard but not hearing us, 2 full link
+    int32_t con_result;  // 0 nothing heard, 1 peer heard but not hearing us, 2 full link
     int32_t listen_error;
     int32_t send_in_progress;
     int32_t typing_message;
-    float lag;               // one-way delay, s
+    float lag;  // one-way delay, s
     char str_ipad_us[16];
     char str_ipad_them[20][16];  // slot 1 the peer or server, slot 12 the motion platform
     char str_port_them[20][6];

@@ -14,11 +14,11 @@ struct fire_struct {
     int32_t fire_code;     // bit k set for each mount k (0..5) that fired
 };
 struct nlag_struct {
-    char ip_add[16];       // address of the machine that started the ping
-    float elapsed_time;    // that machine's clock when it sent the ping, s
+    char ip_add[16];     // address of the machine that started the ping
+    float elapsed_time;  // that machine's clock when it sent the ping, s
 };
 struct ata3_struct {
-    float loc[20];         // packed far-radar entry per slot: side by sign, x + (-z) / 25600
+    float loc[20];  // packed far-radar entry per slot: side by sign, x + (-z) / 25600
 };
 
 static_assert(sizeof(fire_struct) == 36, "FIRE record is 36 bytes");
@@ -41,17 +41,17 @@ extern ata1_struct net_ata1_rcv;
 extern fire_struct net_fire_rcv;
 extern ata3_struct net_ata3_rcv;
 extern nlag_struct net_nlag_rcv;
-extern fire_struct net_fire_snd;   // filled by group firing
-extern nlag_struct net_nlag_snd;   // filled by the shell's lag ping
+extern fire_struct net_fire_snd;  // filled by group firing
+extern nlag_struct net_nlag_snd;  // filled by the shell's lag ping
 
 // A destroyed ATAW that another machine simulates: the record of its destruction as it was first
 // sent, repeated by the battle until a record from its own machine shows it destroyed (a single
 // datagram lost on the way would leave that machine's player fighting on in a battle the other has
 // already ended).  Cleared with each battle's load.
 struct kill_notice {
-    ata1_struct rec;   // the record as first sent, integrity DESTROYED_INTEGRITY
-    float sent_at;     // mnw.elapsed_time of the destruction
-    int32_t pending;   // 1 until the owner's own record shows the destruction
+    ata1_struct rec;  // the record as first sent, integrity DESTROYED_INTEGRITY
+    float sent_at;    // mnw.elapsed_time of the destruction
+    int32_t pending;  // 1 until the owner's own record shows the destruction
 };
 extern kill_notice net_kill_snd[20];
 

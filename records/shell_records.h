@@ -14,8 +14,17 @@ constexpr int SKY_STARS = 4000;
 
 // The screens, as held in mnw.win_mode.
 enum {
-    SCR_BATTLE = 0, SCR_VIRTWORLD = 1, SCR_MULTIPLAYER = 2, SCR_STRATPREFS = 3, SCR_QUICKPREFS = 4,
-    SCR_HARDWARE = 5, SCR_JOYAXIS = 6, SCR_ARMATAW = 7, SCR_BRIEFING = 8, SCR_GALAXY = 9, SCR_INTRO = 10
+    SCR_BATTLE = 0,
+    SCR_VIRTWORLD = 1,
+    SCR_MULTIPLAYER = 2,
+    SCR_STRATPREFS = 3,
+    SCR_QUICKPREFS = 4,
+    SCR_HARDWARE = 5,
+    SCR_JOYAXIS = 6,
+    SCR_ARMATAW = 7,
+    SCR_BRIEFING = 8,
+    SCR_GALAXY = 9,
+    SCR_INTRO = 10
 };
 
 // The screens two machines go through together in a two-machine game: the set-up screen, Quick
@@ -36,17 +45,17 @@ constexpr int JOY_AXES = 15;
 
 struct menu_struct {
     // window and logical window
-    void* wind;              // the game's one window (platform handle)
-    int top_win;             // -1 none yet, 0 full screen, or a dialog's window WIN_*
-    int menu_up;             // open menu 0..419, -1 none
-    int win_mode;            // current screen 0..10
-    float win_x, win_y;      // bottom-left corner of the logical window
-    float win_dx, win_dy;    // size of the logical window
+    void* wind;            // the game's one window (platform handle)
+    int top_win;           // -1 none yet, 0 full screen, or a dialog's window WIN_*
+    int menu_up;           // open menu 0..419, -1 none
+    int win_mode;          // current screen 0..10
+    float win_x, win_y;    // bottom-left corner of the logical window
+    float win_dx, win_dy;  // size of the logical window
     char wind_name[STR_LEN];
 
     // display
     float xres, yres, cres;
-    int tres;                // texture level 0..5, 5 full
+    int tres;  // texture level 0..5, 5 full
     float xres_req, yres_req, cres_req;
     float xy_scale;
     float xoff, yoff;
@@ -117,9 +126,18 @@ void pulse_pass(pulse_clock& c, float now);
 // to the left and the right, aft), 8 the orbit round the ATAW on camera, 9 the fixed ground spot,
 // 10 the quick-game screen's preview window, 11 the title screen's camera feed.
 enum {
-    VIEW_FORWARD = 0, VIEW_LEFT45 = 1, VIEW_RIGHT45 = 2, VIEW_LEFT90 = 3, VIEW_RIGHT90 = 4,
-    VIEW_LEFT135 = 5, VIEW_RIGHT135 = 6, VIEW_AFT = 7, VIEW_ORBIT = 8, VIEW_SPOT = 9,
-    VIEW_PREVIEW = 10, VIEW_TITLE_FEED = 11
+    VIEW_FORWARD = 0,
+    VIEW_LEFT45 = 1,
+    VIEW_RIGHT45 = 2,
+    VIEW_LEFT90 = 3,
+    VIEW_RIGHT90 = 4,
+    VIEW_LEFT135 = 5,
+    VIEW_RIGHT135 = 6,
+    VIEW_AFT = 7,
+    VIEW_ORBIT = 8,
+    VIEW_SPOT = 9,
+    VIEW_PREVIEW = 10,
+    VIEW_TITLE_FEED = 11
 };
 // The views from the cockpit, forward to aft; and the battle's own views, those with the orbit and
 // the ground spot (the preview and the title feed are other screens' cameras).

@@ -45,8 +45,8 @@ extern int landuse[GRID_N][GRID_N];
 // scenery object store
 extern int obj_max_use;
 extern char obj_name[OBJ_MAX][40];
-extern float obj_xyzpa[OBJ_MAX][5];      // x, y, z, heading (deg), hit points
-extern float obj_dxyz[OBJ_MAX][6];       // xmin, xmax, ymin, ymax, zmin, zmax in the object's own axes
+extern float obj_xyzpa[OBJ_MAX][5];  // x, y, z, heading (deg), hit points
+extern float obj_dxyz[OBJ_MAX][6];   // xmin, xmax, ymin, ymax, zmin, zmax in the object's own axes
 extern int obj_sections[OBJ_MAX];
 extern int obj_sectype[OBJ_MAX][OBJ_SECTIONS];
 extern int obj_geo_index[OBJ_MAX][OBJ_SECTIONS];

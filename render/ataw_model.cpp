@@ -112,8 +112,8 @@ struct MeshBatch {
     // colour a flat-shaded primitive takes) the strip quad's own last corner.
     void end_strip() {
         for (int k = strip0; k + 3 < nv && ni + 6 <= kMaxIdx; k += 2) {
-            const GLushort q[6] = {GLushort(k + 2), GLushort(k), GLushort(k + 3),
-                                   GLushort(k), GLushort(k + 1), GLushort(k + 3)};
+            const GLushort q[6] = {GLushort(k + 2), GLushort(k),     GLushort(k + 3),
+                                   GLushort(k),     GLushort(k + 1), GLushort(k + 3)};
             for (GLushort v : q) idx[ni++] = v;
         }
         strip0 = nv;
@@ -146,12 +146,12 @@ GLushort MeshBatch::idx[MeshBatch::kMaxIdx];
 // the strips gathered by texture and insignia so that a machine goes out in at most four draws.
 
 constexpr float kDropPx = 0.75f;  // a part thinner than this is left out
-constexpr float kInnerPx = 4;      // a barrel's inner wall, seen through a muzzle narrower than this
-constexpr float kRingPx = 4;       // a round part narrower than this: half its sides (a third of 18
-                                   // below 6 pixels)
-constexpr float kThinRingPx = 2;   // an 18-sided one narrower than this: three sides
-constexpr float kEdgeOnPx = 1;     // a flat face (a cap, a box's end) seen so edge-on that it is
-                                   // thinner than this is left out
+constexpr float kInnerPx = 4;     // a barrel's inner wall, seen through a muzzle narrower than this
+constexpr float kRingPx = 4;      // a round part narrower than this: half its sides (a third of 18
+                                  // below 6 pixels)
+constexpr float kThinRingPx = 2;  // an 18-sided one narrower than this: three sides
+constexpr float kEdgeOnPx = 1;    // a flat face (a cap, a box's end) seen so edge-on that it is
+                                  // thinner than this is left out
 
 // How the current matrices turn a point of the ATAW frame into window pixels: pixels a metre at
 // a depth of one metre, and the row of the modelview that gives a point's depth ahead of the eye.
@@ -200,7 +200,6 @@ LodView lod_view_of_current_matrices() {
     return v;
 }
 
-
 // Whether part `body` placed by `part` lies wholly outside the clip volume (its box's sphere beyond
 // one of the planes), so that none of its triangles could reach the window.
 bool part_outside(const LodView& v, const ata2_struct& s, int body, const part_xform& part) {
@@ -223,8 +222,10 @@ float part_pixels_per_metre(const LodView& v, const ata2_struct& s, int body, co
     float r = 0;
     if (body >= 0 && body < ATAW_PARTS) {
         const float* b = s.bnd_box[body];
-        if (b[1] >= b[0]) r = std::sqrt(sqr(fltmax2(std::fabs(b[0]), std::fabs(b[1]))) + sqr(fltmax2(std::fabs(b[2]), std::fabs(b[3]))) +
-                                        sqr(fltmax2(std::fabs(b[4]), std::fabs(b[5]))));
+        if (b[1] >= b[0])
+            r = std::sqrt(sqr(fltmax2(std::fabs(b[0]), std::fabs(b[1]))) +
+                          sqr(fltmax2(std::fabs(b[2]), std::fabs(b[3]))) +
+                          sqr(fltmax2(std::fabs(b[4]), std::fabs(b[5]))));
         else r = 1e6f;
     }
     const float* d = v.depth_row;
@@ -255,16 +256,16 @@ int strip_of(const ata2_struct& s, int i, int n, int* end) {
 
 // What the level of detail knows of one strip of a slot's store, worked out once a build.
 struct StripInfo {
-    int first, end;   // quads first..end-1
+    int first, end;  // quads first..end-1
     int pairs;
-    float size;       // m: a ring's width across its axis, else the strip's middle extent
-    bool ring, inner;  // a closed ring of four quads or more; its faces turned in (a barrel's bore)
-    int plane0;       // the planes of its triangles in the slot's list, two a quad
-    float mid[3];     // the middle of its box
-    float span;       // m: its largest extent
-    bool flat;        // its corners in one plane (a cap or a box's face)
-    int pair0;        // its pairs in the slot's list
-    int body;         // the part of its first quad, and whether a part starts there
+    float size;             // m: a ring's width across its axis, else the strip's middle extent
+    bool ring, inner;       // a closed ring of four quads or more; its faces turned in (a barrel's bore)
+    int plane0;             // the planes of its triangles in the slot's list, two a quad
+    float mid[3];           // the middle of its box
+    float span;             // m: its largest extent
+    bool flat;              // its corners in one plane (a cap or a box's face)
+    int pair0;              // its pairs in the slot's list
+    int body;               // the part of its first quad, and whether a part starts there
     bool part_start, rank;  // ... and whether it carries the insignia
 };
 
@@ -323,7 +324,8 @@ StripInfo strip_info(int first, int end, int np) {
             for (int d = 0; d < 3; ++d) q[d] = strip_pairs[k].p[0][d] - c[d];
             const float along = q[0] * axis[0] + q[1] * axis[1] + q[2] * axis[2];
             rad = fltmax2(rad, sqr(q[0] - along * axis[0]) + sqr(q[1] - along * axis[1]) + sqr(q[2] - along * axis[2]));
-            if (k < np - 1) facing += strip_pairs[k].n[0] * q[0] + strip_pairs[k].n[1] * q[1] + strip_pairs[k].n[2] * q[2];
+            if (k < np - 1)
+                facing += strip_pairs[k].n[0] * q[0] + strip_pairs[k].n[1] * q[1] + strip_pairs[k].n[2] * q[2];
         }
         t.ring = true;
         t.inner = facing < 0;
@@ -598,11 +600,10 @@ part_xform ataw_part_frame(int a, int body) {
 int ataw_skin_tex(int type) {
     // the skin of each class, by class code: a painted skin of its own for each human class, the
     // one alien skin for every alien class
-    static const int kSkin[] = {
-        TEX_SKIN_FIRST + 0, TEX_SKIN_FIRST + 1, TEX_SKIN_FIRST + 6, TEX_SKIN_FIRST + 7, TEX_SKIN_FIRST + 2,
-        TEX_SKIN_FIRST + 8, TEX_SKIN_FIRST + 4, TEX_SKIN_FIRST + 3, TEX_SKIN_FIRST + 5, TEX_SKIN_FIRST + 9,
-        TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,
-        TEX_ALIEN_SKIN};
+    static const int kSkin[] = {TEX_SKIN_FIRST + 0, TEX_SKIN_FIRST + 1, TEX_SKIN_FIRST + 6, TEX_SKIN_FIRST + 7,
+                                TEX_SKIN_FIRST + 2, TEX_SKIN_FIRST + 8, TEX_SKIN_FIRST + 4, TEX_SKIN_FIRST + 3,
+                                TEX_SKIN_FIRST + 5, TEX_SKIN_FIRST + 9, TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,
+                                TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN,     TEX_ALIEN_SKIN};
     QR_ROWS(kSkin, NUM_CLASSES);
     return class_ok(type) ? kSkin[type] : TEX_ALIEN_SKIN;
 }
@@ -646,7 +647,8 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
     float ppm = 0;
     part_xform part = xf_identity();
     LodView view = view_in;
-    view.reach = std::sqrt(sqr(view.facing.eye[0]) + sqr(view.facing.eye[1]) + sqr(view.facing.eye[2])) + ataw_mesh_reach(a);
+    view.reach =
+        std::sqrt(sqr(view.facing.eye[0]) + sqr(view.facing.eye[1]) + sqr(view.facing.eye[2])) + ataw_mesh_reach(a);
     // a triangle that surely faces away is left out: the eye lies behind its plane by more than a
     // small share of the distance, so triangles seen nearly edge-on are left to the rasteriser
     const float facing_k = view.facing.k, margin = 1e-3f * view.reach + 1e-3f;
@@ -680,7 +682,8 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
         if (outside) continue;
         bucket = (case_tex ? 2 : 0) + (t.rank ? 1 : 0);
         const int stride = strip_stride(t, ppm);
-        if (t.flat && ppm > 0 && facing_k != 0 && edge_on_px(t, &planes[size_t(t.plane0)], eye, ppm) < kEdgeOnPx) continue;
+        if (t.flat && ppm > 0 && facing_k != 0 && edge_on_px(t, &planes[size_t(t.plane0)], eye, ppm) < kEdgeOnPx)
+            continue;
         int& nv = lb.nv[bucket];
         if (stride == 0 || nv + 2 * t.pairs > LodBatch::kMaxVtx) continue;
         const int np = t.pairs;
@@ -699,7 +702,8 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
                 for (int r = from + 1; r <= k; ++r)
                     for (int d = 0; d < 3; ++d) sum[d] += sp[r].n[d];
                 const float len = std::sqrt(sqr(sum[0]) + sqr(sum[1]) + sqr(sum[2]));
-                if (len > 0) for (float& x : sum) x /= len;
+                if (len > 0)
+                    for (float& x : sum) x /= len;
                 rotate_normal(part, sum, nrm);
             }
             const StripPair& pk = sp[k];
@@ -724,8 +728,9 @@ void draw_mesh_lod(int a, const LodView& view_in, int cloaked, bool ids) {
                 else quad_planes(sp, prev, k, q);
                 bool show[2];
                 for (int h = 0; h < 2; ++h)
-                    show[h] = !(facing_k != 0 &&
-                                facing_k * (q[h].n[0] * eye[0] + q[h].n[1] * eye[1] + q[h].n[2] * eye[2] - q[h].d) < -margin);
+                    show[h] =
+                        !(facing_k != 0 &&
+                          facing_k * (q[h].n[0] * eye[0] + q[h].n[1] * eye[1] + q[h].n[2] * eye[2] - q[h].d) < -margin);
                 if ((show[0] || show[1]) && ni + 6 <= LodBatch::kMaxIdx) {
                     if (prev_at < 0) prev_at = put_pair(prev, before_prev);
                     at = put_pair(k, prev);
@@ -876,7 +881,9 @@ void plot_ataw(int a, float* lgt_amb, float* lgt_dif) {
     // 1-2. cloak (its ratio goes with the battle's step) and infra-red
     const int cloaked = s.cloak_rat > 0.001f;
     const int vt = con.view_type;
-    const float ir_rat = (set.inf_red && vt != VIEW_ORBIT && vt != VIEW_SPOT && vt != VIEW_PREVIEW && vt != VIEW_TITLE_FEED) ? 1.0f : 0.0f;
+    const float ir_rat =
+        (set.inf_red && vt != VIEW_ORBIT && vt != VIEW_SPOT && vt != VIEW_PREVIEW && vt != VIEW_TITLE_FEED) ? 1.0f
+                                                                                                            : 0.0f;
 
     // a mesh wholly outside the view is not drawn (its cloak, shield and flame go on as ever)
     const ata1_struct& s1 = ata1[a];

@@ -24,16 +24,16 @@ int cam_view = 0;
 // turns with the turret to every side have none.
 constexpr int NO_HULL_CAMERA = NUM_COCKPIT_VIEWS;
 const int kHullCameraFrom[] = {
-    VIEW_LEFT135,    // 0 Genesis
-    NO_HULL_CAMERA,  // 1 Atlantic
-    VIEW_LEFT135,    // 2 Olympic
-    VIEW_LEFT135,    // 3 Huron
-    VIEW_LEFT90,     // 4 Agamemnon
-    VIEW_LEFT135,    // 5 Marathon
-    VIEW_LEFT90,     // 6 Cyclone
-    VIEW_LEFT90,     // 7 Tornado
-    VIEW_LEFT90,     // 8 Galaxy
-    NO_HULL_CAMERA,  // 9 Titanic
+    VIEW_LEFT135,                                                                                    // 0 Genesis
+    NO_HULL_CAMERA,                                                                                  // 1 Atlantic
+    VIEW_LEFT135,                                                                                    // 2 Olympic
+    VIEW_LEFT135,                                                                                    // 3 Huron
+    VIEW_LEFT90,                                                                                     // 4 Agamemnon
+    VIEW_LEFT135,                                                                                    // 5 Marathon
+    VIEW_LEFT90,                                                                                     // 6 Cyclone
+    VIEW_LEFT90,                                                                                     // 7 Tornado
+    VIEW_LEFT90,                                                                                     // 8 Galaxy
+    NO_HULL_CAMERA,                                                                                  // 9 Titanic
     NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA, NO_HULL_CAMERA,  // 10..15 aliens
 };
 QR_ROWS(kHullCameraFrom, NUM_CLASSES);
@@ -116,9 +116,7 @@ namespace {
 
 // A glitch of one failure kind: true when it fires this frame, with the time re-armed by `interval`
 // (drawn only when it fires, from the state before the effect).
-bool glitch_fires(int kind, bool failed) {
-    return failed && mnw.elapsed_time > time_next_glitch[kind];
-}
+bool glitch_fires(int kind, bool failed) { return failed && mnw.elapsed_time > time_next_glitch[kind]; }
 void rearm(int kind, float interval) { time_next_glitch[kind] = mnw.elapsed_time + interval; }
 
 }  // namespace

@@ -10,8 +10,8 @@
 // frame's projection, whatever the side margins; a point behind the eye goes to the side edge.
 void ret_xyHUD(float x, float y, float z, float* px, float* py, float* dis);
 // Horizontal tape centred at x = yctr, ticks on y = x2, numbers on y = x1.
-void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, float input, float modline,
-                     float modnum, float pixrat);
+void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, float input, float modline, float modnum,
+                     float pixrat);
 // A vertical status bar at (x, y) in colour col, 100 px high for rat 1 (not limited), 4 wide, in a
 // frame 7 x 103 from (x - 2, y - 2), with its name at (x - 15, y - 10).  It goes into the batch of
 // the HUD's status bars, drawn together once the HUD has put them all in (name must last till then).

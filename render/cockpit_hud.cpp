@@ -62,8 +62,8 @@ void number(int col, float x, float y, float v, int dig, int dec) {
 void plot_camera_label() {
     // the hull camera's label in each cockpit view, by view type ("" for the views ahead, which no
     // class sees through a camera)
-    static const char* const kLabels[] = {"", "", "", "   CAMERA LEFT  ", "  CAMERA RIGHT  ", " CAMERA LEFT-AFT",
-                                          "CAMERA RIGHT-AFT", "   CAMERA AFT   "};
+    static const char* const kLabels[] = {
+        "", "", "", "   CAMERA LEFT  ", "  CAMERA RIGHT  ", " CAMERA LEFT-AFT", "CAMERA RIGHT-AFT", "   CAMERA AFT   "};
     QR_ROWS(kLabels, NUM_COCKPIT_VIEWS);
     const int vt = con.view_type;
     if (is_cockpit_view(vt) && kLabels[vt][0]) text(hudcol_flash2, 464, 60, kLabels[vt]);
@@ -75,8 +75,7 @@ void plot_target_brackets(int P) {
     float px, py, dis;
     ret_xyHUD(ata1[T].x, ata1[T].y, ata1[T].z, &px, &py, &dis);
     const int sel = intlim(ata2[P].wpn_sel, 0, ATAW_MOUNTS - 1);
-    const int col =
-        dis > wpn_ran[intlim(ata2[P].wpn_opt[sel], 0, NUM_WPN_TYPES - 1)] ? COL_UNLIT_BLACK : hudcol_flash1;
+    const int col = dis > wpn_ran[intlim(ata2[P].wpn_opt[sel], 0, NUM_WPN_TYPES - 1)] ? COL_UNLIT_BLACK : hudcol_flash1;
     OGL_line(col, 1, px - 15, py - 15, px - 15, py + 15);
     OGL_line(col, 1, px - 15, py - 15, px - 10, py - 15);
     OGL_line(col, 1, px - 15, py + 15, px - 10, py + 15);
@@ -98,24 +97,24 @@ void plot_target_brackets(int P) {
 // The digits of each weapon type's rounds in the weapon list, by weapon code; 0 for those that
 // fire without ammunition.
 const int kAmmoDigits[] = {
-    0,  // 0 none
-    3,  // 1 Vulcan Autocannon
-    3,  // 2 Stinger 300-pack
-    3,  // 3 Flame Thrower
-    0,  // 4 Pulse Laser
-    0,  // 5 Pulse Laser 2-pack
-    3,  // 6 Quad-Vulcan Cannon
-    2,  // 7 Ion Mortar
-    2,  // 8 Seeker 80-pack
-    0,  // 9 Shield Generator
-    0,  // 10 Gatling Laser
-    0,  // 11 Hi-Cap Laser
-    0,  // 12 Hi-Cap 2-pack
-    0,  // 13 Guided Ion Cannon
-    3,  // 14 Guided Machine Gun
-    0,  // 15 Cloaking Pod
-    0,  // 16 Lightning Gun
-    2,  // 17 Torpedo 9-pack
+    0,                       // 0 none
+    3,                       // 1 Vulcan Autocannon
+    3,                       // 2 Stinger 300-pack
+    3,                       // 3 Flame Thrower
+    0,                       // 4 Pulse Laser
+    0,                       // 5 Pulse Laser 2-pack
+    3,                       // 6 Quad-Vulcan Cannon
+    2,                       // 7 Ion Mortar
+    2,                       // 8 Seeker 80-pack
+    0,                       // 9 Shield Generator
+    0,                       // 10 Gatling Laser
+    0,                       // 11 Hi-Cap Laser
+    0,                       // 12 Hi-Cap 2-pack
+    0,                       // 13 Guided Ion Cannon
+    3,                       // 14 Guided Machine Gun
+    0,                       // 15 Cloaking Pod
+    0,                       // 16 Lightning Gun
+    2,                       // 17 Torpedo 9-pack
     0, 0, 0, 0, 0, 0, 0, 0,  // 18..25 alien weapons
 };
 QR_ROWS(kAmmoDigits, NUM_WPN_TYPES);
@@ -178,8 +177,8 @@ void plot_tapes_and_status(int P) {
     number(hudcol, 952, 70, s.conv_the, 3, 2);
     if (s.reverse) text(hudcol_flash1, 850, 60, " REVERSE ENGAGED");
     if (s.thro_act > 1) text(hudcol_flash1, 850, 50, " EMERGENCY POWER");
-    static const char* const kJets[6] = {"", "     JETS UP MAX", "    JETS FORWARD", "    JETS REVERSE", "       JETS LEFT",
-                                         "      JETS RIGHT"};
+    static const char* const kJets[6] = {
+        "", "     JETS UP MAX", "    JETS FORWARD", "    JETS REVERSE", "       JETS LEFT", "      JETS RIGHT"};
     if (s.jet_mode >= 1 && s.jet_mode <= 5) text(hudcol_flash1, 850, 40, kJets[s.jet_mode]);
     if (ata1[P].shield_left > 0 && s.shield_on == 0) text(hudcol_flash1, 850, 30, "     SHIELDS OFF");
     if (set.lit_en) text(hudcol_flash1, 850, 20, "    LIGHT AMP ON");
@@ -195,7 +194,10 @@ void plot_warnings_and_failures(int P) {
     if (msc.time_shi_warn > t) text(hudcol_flash2, 20, 190, "POWER LOW: SHIELDS DOWN!");
     if (msc.time_eng_warn > t) text(hudcol_flash2, 20, 180, "POWER LOW: THROTTLE REDUCED!");
 
-    struct Flag { int on; const char* text; };
+    struct Flag {
+        int on;
+        const char* text;
+    };
     const Flag flags[17] = {
         {s.pull_left || s.pull_right || s.pull_up || s.pull_down, "  STEERING FAIL"},
         {s.fail_turret, "    TURRET FAIL"},
@@ -244,8 +246,8 @@ void ret_xyHUD(float x, float y, float z, float* px, float* py, float* dis) {
     *dis = std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, float input, float modline,
-                     float modnum, float pixrat) {
+void plot_glass_tape(int color, float x1, float x2, float yctr, float dely, float input, float modline, float modnum,
+                     float pixrat) {
     OGL_scissors(yctr - dely, x2 - 100, 2 * dely, 200);
     const float lo = fltnear(input - (15 + dely) / pixrat, modline);
     const float hi = fltnear(input + (15 + dely) / pixrat, modline);

@@ -46,7 +46,8 @@ void get_tex_paths(int t, char* tex_path, char* border_path_1, char* border_path
 int which_border_index(int t0, int t1, int t2, int t3, int t) {
     const int set = (t0 == t ? 1 : 0) | (t1 == t ? 2 : 0) | (t2 == t ? 4 : 0) | (t3 == t ? 8 : 0);
     // corner sets (bit k = corner k) of the codes 1..14
-    static const int kSets[15] = {0, 1 | 8, 1 | 2, 2 | 4, 4 | 8, 4, 8, 1, 2, 1 | 2 | 8, 1 | 2 | 4, 2 | 4 | 8, 1 | 4 | 8, 2 | 8, 1 | 4};
+    static const int kSets[15] = {0, 1 | 8,     1 | 2,     2 | 4,     4 | 8,     4,     8,    1,
+                                  2, 1 | 2 | 8, 1 | 2 | 4, 2 | 4 | 8, 1 | 4 | 8, 2 | 8, 1 | 4};
     if (set == 0) {
         util_alert(0, "Trying to do a border on a poly that does not have that texture!", "", "", "", ALERT_FATAL);
         return 1;
@@ -162,13 +163,16 @@ void map_tex_classify() {
                 if (t[k] < NO_TEX) wb[k] = which_border_index(tc[0], tc[1], tc[2], tc[3], t[k]);
             if ((wb[1] == 13 || wb[1] == 14) && !is_land_bridge(i, j, wb[1])) {
                 const int from = wb[1];
-                t[3] = t[2]; wb[3] = wb[2];
-                t[2] = t[1]; wb[2] = from == 13 ? 6 : 5;
+                t[3] = t[2];
+                wb[3] = wb[2];
+                t[2] = t[1];
+                wb[2] = from == 13 ? 6 : 5;
                 wb[1] = from == 13 ? 8 : 7;
             }
             if ((wb[2] == 13 || wb[2] == 14) && !is_land_bridge(i, j, wb[2])) {
                 const int from = wb[2];
-                t[3] = t[2]; wb[3] = from == 13 ? 6 : 5;
+                t[3] = t[2];
+                wb[3] = from == 13 ? 6 : 5;
                 wb[2] = from == 13 ? 8 : 7;
             }
             BORD_planetex[i][j][0] = t[0];

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kNearest = 1;  // eye depth (m) a quad or box must lie beyond, everywhere
+constexpr float kNearest = 1;                            // eye depth (m) a quad or box must lie beyond, everywhere
 constexpr float kMinOccluder = 1 * OcclusionMap::kTile;  // px, the least width and height of an occluder
 
 static_assert(OcclusionMap::kTile == 8, "a tile's row of pixels is a byte of its mask");
@@ -106,7 +106,9 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
     auto inv_w_at = [&](float px, float py) { return iw[a] + gx * (px - x[a]) + gy * (py - y[a]); };
     // Edge k (from corner k to the next) as a function of a pixel centre, positive inside: a pixel
     // centre is inside the quad when it lies on the inner side of all four edges, by a margin.
-    struct Edge { float x, y, dx, dy, margin; };
+    struct Edge {
+        float x, y, dx, dy, margin;
+    };
     Edge edge[4];
     for (int k = 0; k < 4; ++k) {
         const int n = (k + 1) % 4;
@@ -121,7 +123,9 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
     }
     // how far the steps through a tile, or a block of tiles, could round edge e at pixel (px, py)
     auto slack_at = [](const Edge& e, float px, float py) {
-        return 1e-5f * (std::fabs(e.dx) * (std::fabs(py - e.y) + kTile) + std::fabs(e.dy) * (std::fabs(px - e.x) + kTile) + e.margin) + 1e-6f;
+        return 1e-5f * (std::fabs(e.dx) * (std::fabs(py - e.y) + kTile) +
+                        std::fabs(e.dy) * (std::fabs(px - e.x) + kTile) + e.margin) +
+               1e-6f;
     };
     // the tile t whole under the quad, or the part of it in mask
     // (1 / depth is affine over the window: its least over a tile's corner pixels is at the first
@@ -203,7 +207,9 @@ void OcclusionMap::add_quad(const float corner[4][3]) {
             if (outside_one) continue;
             for (int j = bj; j <= bj1; ++j)
                 for (int i = bi; i <= bi1; ++i) {
-                    if (inside_all) cover(size_t(j) * size_t(tw_) + size_t(i), ~0ull, float(i * kTile) + 0.5f, float(j * kTile) + 0.5f);
+                    if (inside_all)
+                        cover(size_t(j) * size_t(tw_) + size_t(i), ~0ull, float(i * kTile) + 0.5f,
+                              float(j * kTile) + 0.5f);
                     else tile(i, j);
                 }
         }
@@ -220,8 +226,10 @@ bool OcclusionMap::points_hidden(const float (*p)[3], int n) const {
     }
     iw_hi *= 1 + 1e-4f;
     // every tile the outline could reach, a pixel more all round for rounding
-    const int i0 = std::max(0, int(std::floor((x0 - 1) / kTile))), i1 = std::min(tw_ - 1, int(std::floor((x1 + 1) / kTile)));
-    const int j0 = std::max(0, int(std::floor((y0 - 1) / kTile))), j1 = std::min(th_ - 1, int(std::floor((y1 + 1) / kTile)));
+    const int i0 = std::max(0, int(std::floor((x0 - 1) / kTile))),
+              i1 = std::min(tw_ - 1, int(std::floor((x1 + 1) / kTile)));
+    const int j0 = std::max(0, int(std::floor((y0 - 1) / kTile))),
+              j1 = std::min(th_ - 1, int(std::floor((y1 + 1) / kTile)));
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i)
             if (!(near_[size_t(j) * size_t(tw_) + size_t(i)] > iw_hi)) return false;
@@ -230,7 +238,8 @@ bool OcclusionMap::points_hidden(const float (*p)[3], int n) const {
 
 bool OcclusionMap::hidden(const float* lo, const float* hi) const {
     float p[8][3];
-    for (int k = 0; k < 8; ++k) p[k][0] = k & 1 ? hi[0] : lo[0], p[k][1] = k & 2 ? hi[1] : lo[1], p[k][2] = k & 4 ? hi[2] : lo[2];
+    for (int k = 0; k < 8; ++k)
+        p[k][0] = k & 1 ? hi[0] : lo[0], p[k][1] = k & 2 ? hi[1] : lo[1], p[k][2] = k & 4 ? hi[2] : lo[2];
     return points_hidden(p, 8);
 }
 

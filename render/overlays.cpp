@@ -112,9 +112,7 @@ void plot_title_feed(float x1, float y1, float dx, float dy) {
     OGL_line(COL_HUD_GREEN, 1, r, t, r - 40, t), OGL_line(COL_HUD_GREEN, 1, r, t, r, t - 40);
 }
 
-void panel_rate(float* rat, int on) {
-    *rat = fltlim(*rat + (on ? 0.7f : -0.7f) * mnw.prd, 0, 0.3f);
-}
+void panel_rate(float* rat, int on) { *rat = fltlim(*rat + (on ? 0.7f : -0.7f) * mnw.prd, 0, 0.3f); }
 
 void panel(float rat, float bottom, float top) {
     if (rat > 0.001f) OGL_grayrect(312, bottom + 6, 712, top, rat);
@@ -148,8 +146,8 @@ void plot_static(float stat_x1, float stat_y1, float stat_dx, float stat_dy, flo
     if (look_fltrand(0, 1) < 0.5f) flt_switch(&s1, &s2);
     if (look_fltrand(0, 1) < 0.5f) flt_switch(&t1, &t2);
     s1 *= sratx, s2 *= sratx, t1 *= sraty, t2 *= sraty;
-    OGL_2dquad(TEX_STATIC, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2,
-               t1, 1, 7, 8);
+    OGL_2dquad(TEX_STATIC, col, alp, stat_x1, stat_y1, s1, t1, stat_x1, y2, s1, t2, x2, y2, s2, t2, x2, stat_y1, s2, t1,
+               1, 7, 8);
 }
 
 void plot_camera_feed() {
@@ -212,7 +210,8 @@ void plot_text_panels() {
     panel_rate(&rat_Msnd, net.typing_message);
     panel_rate(&rat_Mrcv, net.str_mess_rcv[0] != 0);
     panel(rat_brie, y_otto, y_brie);
-    panel(rat_otto, y_stra, y_otto);  // NOLINT(readability-suspicious-call-argument): its bottom is the top of the one below
+    panel(rat_otto, y_stra,
+          y_otto);  // NOLINT(readability-suspicious-call-argument): its bottom is the top of the one below
     panel(rat_stra, y_inst, y_stra);
     panel(rat_inst, y_Msnd, y_inst);
     panel(rat_Msnd, y_Mrcv, y_Msnd);
@@ -223,7 +222,9 @@ void plot_text_panels() {
     char vec[500];
     if (set.brief_up) {
         text(hudcol_flash1, x2, 690, "'B' to toggle mission briefing.");
-        text(hudcol, x2, 680, sta2.game_type == GAME_TWO_MACHINE ? "MISSION: Destroy enemy Command ATAW!" : "MISSION: Destroy ALL ENEMY ATAWs!");
+        text(hudcol, x2, 680,
+             sta2.game_type == GAME_TWO_MACHINE ? "MISSION: Destroy enemy Command ATAW!"
+                                                : "MISSION: Destroy ALL ENEMY ATAWs!");
         if (sta2.success) {
             text(hudcol, x2, 660, "Mission successful. Return to dropoff fix.");
             ret_vect_str(sta2.fix_xyz[0][0], sta2.fix_xyz[0][2], vec);

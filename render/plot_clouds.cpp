@@ -27,15 +27,17 @@
 
 namespace {
 
-constexpr float HRZ = 150;                // half-width of a cumulus billboard, m
-constexpr float VRT = 0.75f * HRZ;        // half-height
+constexpr float HRZ = 150;          // half-width of a cumulus billboard, m
+constexpr float VRT = 0.75f * HRZ;  // half-height
 constexpr float HRZ_SQR = HRZ * HRZ;
 constexpr float HRZ4_SQR = (4 * HRZ) * (4 * HRZ);
 // a billboard's corners lie within this of its centre, however it is turned
 constexpr float kBillboardReach = 190;
-constexpr float FLASH_REACH = 1500;       // m: clouds this close to a strike light up
+constexpr float FLASH_REACH = 1500;  // m: clouds this close to a strike light up
 
-struct CVtx { float x, y, z, s, t, r, g, b, a; };
+struct CVtx {
+    float x, y, z, s, t, r, g, b, a;
+};
 
 // The billboards of a frame: 130 columns of 130 rows at the most.
 CVtx cloud_buf[4 * 130 * 130];
@@ -98,8 +100,15 @@ void cirrus_sheet(int step, int i1, int j1, int i2, int j2, float sqrvis) {
             for (int k = 0; k < 2; ++k) {
                 const float x = c[k][0], z = c[k][2];
                 const float alpha = fltlim(1 - (sqr(vx - x) + sqr(vz - z)) / sqrvis, 0, 1);
-                pair[k] = CVtx{x, sta2.cloud_y, z, float(i) / float(step), float(k), r_manual_lighting,
-                               g_manual_lighting, b_manual_lighting, alpha};
+                pair[k] = CVtx{x,
+                               sta2.cloud_y,
+                               z,
+                               float(i) / float(step),
+                               float(k),
+                               r_manual_lighting,
+                               g_manual_lighting,
+                               b_manual_lighting,
+                               alpha};
             }
             const bool clear = !(pair[0].a > 0) && !(pair[1].a > 0);
             if (clear && last_clear) {
@@ -137,7 +146,10 @@ void bolt() {
 
 // The part of the cumulus texture that is not clear: the box of its texels with alpha above 0, as
 // fractions of the texture (s0, t0, s1, t1), read back once for each image loaded.
-struct InkBox { float s0 = 0, t0 = 0, s1 = 1, t1 = 1; int size = 0; };
+struct InkBox {
+    float s0 = 0, t0 = 0, s1 = 1, t1 = 1;
+    int size = 0;
+};
 InkBox cumulus_ink() {
     static InkBox box;
     static int loads = -1;
@@ -155,9 +167,11 @@ InkBox cumulus_ink() {
     int x0 = w, x1 = -1, y0 = h, y1 = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (a[size_t(y) * size_t(w) + size_t(x)] > 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (a[size_t(y) * size_t(w) + size_t(x)] > 0)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     if (x1 < 0) return box;  // wholly clear: drawn whole, as it comes
-    box = InkBox{float(x0) / float(w), float(y0) / float(h), float(x1 + 1) / float(w), float(y1 + 1) / float(h), std::max(w, h)};
+    box = InkBox{float(x0) / float(w), float(y0) / float(h), float(x1 + 1) / float(w), float(y1 + 1) / float(h),
+                 std::max(w, h)};
     return box;
 }
 
@@ -220,11 +234,19 @@ void cumulus(int step, int i1, int j1, int i2, int j2, float sqrvis, bool flashi
             }
             // the quad turned by the camera's pitch about x, then by -psi about y
             const float sp = std::sin(-psi * con.degtorad), cp = std::cos(-psi * con.degtorad);
-            static const float corner[4][4] = {{-HRZ, -VRT, 0, 0}, {-HRZ, VRT, 0, 1}, {HRZ, VRT, 1, 1}, {HRZ, -VRT, 1, 0}};
+            static const float corner[4][4] = {
+                {-HRZ, -VRT, 0, 0}, {-HRZ, VRT, 0, 1}, {HRZ, VRT, 1, 1}, {HRZ, -VRT, 1, 0}};
             for (const auto& q : corner) {
                 const float lx = q[0], ly = q[1] * cos_the, lz = q[1] * sin_the;
-                cloud_buf[n++] = CVtx{x + lx * cp + lz * sp, y + ly, z - lx * sp + lz * cp, q[2], q[3],
-                                      col[0], col[1], col[2], 1 - dis_rat};
+                cloud_buf[n++] = CVtx{x + lx * cp + lz * sp,
+                                      y + ly,
+                                      z - lx * sp + lz * cp,
+                                      q[2],
+                                      q[3],
+                                      col[0],
+                                      col[1],
+                                      col[2],
+                                      1 - dis_rat};
             }
             float s0, t0, s1, t1;
             if (cumulus_part(&cloud_buf[n - 4], ink, &s0, &t0, &s1, &t1)) {

@@ -6,18 +6,18 @@
 
 // ---- cockpit display state (lives for the whole run) ------------------------------------------------
 extern int hud_showing, rad_showing, cam_showing;
-extern float lgt_enh_rat;                              // light amplification 0..1
-extern float ter_off_the, ter_off_psi, ter_off_phi;    // misalignment of the 3-D terrain radar, deg
+extern float lgt_enh_rat;                                 // light amplification 0..1
+extern float ter_off_the, ter_off_psi, ter_off_phi;       // misalignment of the 3-D terrain radar, deg
 extern float hud_x1_os, hud_y1_os, hud_x2_os, hud_y2_os;  // HUD edge offsets, logical px
 extern float time_next_glitch[6];
 
 // ---- this frame ---------------------------------------------------------------------------------------
-extern int cam_view;                                   // the view looks through a hull camera
+extern int cam_view;  // the view looks through a hull camera
 extern int hudcol, hudcol_dark, hudcol_flash1, hudcol_flash2;
-extern float vew_x1, vew_y1, vew_dx, vew_dy;           // the 3-D view rectangle, logical units
-extern float rgb_amb[4], rgb_dir[4];                   // ambient and sun light of the frame
-extern float flash_rgb;                                // weapon and lightning flash 0..1
-extern float fog_ner, fog_far;                         // fog start and end of the frame, m
+extern float vew_x1, vew_y1, vew_dx, vew_dy;  // the 3-D view rectangle, logical units
+extern float rgb_amb[4], rgb_dir[4];          // ambient and sun light of the frame
+extern float flash_rgb;                       // weapon and lightning flash 0..1
+extern float fog_ner, fog_far;                // fog start and end of the frame, m
 // Radius of the sky's sheet this frame drew before its world (it writes the depth the world is
 // tested against), 0 outside the frame's 3-D layers.
 extern float plot_sky_sheet_radius;
@@ -81,8 +81,8 @@ void LAN_foil(float x, float z, float cr, float ct, float tcn, float dx, float d
 void plot_clouds(float fog_end);
 // The lattice window of the clouds for a step of 4 or 8 cells.
 void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2);
-void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview,
-                        int dimensions, float conedis, int do_borders);
+void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview, int dimensions,
+                        float conedis, int do_borders);
 // The ground the last 3-D terrain drawing surely covers round a point (x, z) of it: the squares of
 // cells round its cell, ring by ring outward for as long as every cell of a ring that the clip
 // volume holds was drawn.  For each square k (0: the point's own cell), reach[k] is how far the
@@ -102,14 +102,14 @@ void terrain_wave_offsets(float* dx, float* dz);
 // Puts the water animation at a phase and drift (for frames drawn alike from a known start).
 void terrain_set_water(float phase, float dx, float dz);
 // Layers drawn by the machine and cockpit drawers.
-void plot_terrain_radar();     // the 3-D terrain radar, views 0..7 with the HUD on
+void plot_terrain_radar();  // the 3-D terrain radar, views 0..7 with the HUD on
 // Starts drawing the radar's grid and the objects' boxes into its picture on a helper thread, once
 // the scenery is planned (plot_terrain_radar takes the picture up, or draws them anew should the
 // view have changed by then); plot_terrain_radar_drop lets it go when the radar is not drawn.
 void plot_terrain_radar_ahead();
 void plot_terrain_radar_drop();
-void plot_windscreen();        // windscreen marks, view 0
-void plot_hud();               // the HUD, or the camera label with a hull camera
-void plot_camera_feed();       // camera feed and static
-void plot_reticle();           // reticle, mouse-joystick box and crosshair
-void plot_text_panels();       // text panels
+void plot_windscreen();   // windscreen marks, view 0
+void plot_hud();          // the HUD, or the camera label with a hull camera
+void plot_camera_feed();  // camera feed and static
+void plot_reticle();      // reticle, mouse-joystick box and crosshair
+void plot_text_panels();  // text panels

@@ -41,8 +41,7 @@ void LAN_section(float x1, float z1, float s1, float t1, float r1, float x2, flo
 }
 
 void LAN_foil(float x, float z, float cr, float ct, float tcn, float dx, float dy, float dz, float s1, int capend) {
-    const float root[4][3] = {
-        {x, 0, z - cr / 2}, {x, (cr / 2) * tcn, z}, {x, 0, z + cr / 2}, {x, -(cr / 2) * tcn, z}};
+    const float root[4][3] = {{x, 0, z - cr / 2}, {x, (cr / 2) * tcn, z}, {x, 0, z + cr / 2}, {x, -(cr / 2) * tcn, z}};
     const float tip[4][3] = {{x + dx, dy, z + dz - ct / 2},
                              {x + dx, (ct / 2) * tcn + dy, z + dz},
                              {x + dx, dy, z + dz + ct / 2},
@@ -81,7 +80,7 @@ void lander_model() {
     LAN_section(0, -0.6f, 0.75f, 0, 5, 0, -20, 1, 0.5f, 5, 1);
     LAN_section(0, -0.6f, 0.75f, 0, 0, 0, -0.6f, 1, 0.5f, 5, 0);
     // two boosters along the profile (r, z), the left one first
-    static const float prof[11][2] = {{0, 0},      {1.5f, 6},  {2, 6},      {2, 5},  {2.25f, 7}, {2.5f, 10},
+    static const float prof[11][2] = {{0, 0},         {1.5f, 6},  {2, 6},  {2, 5},     {2.25f, 7}, {2.5f, 10},
                                       {2.75f, 17.5f}, {2.5f, 27}, {2, 29}, {2, 26.5f}, {0, 26.5f}};
     for (int side = -1; side <= 1; side += 2) {
         const float bx = 11.5f * float(side);

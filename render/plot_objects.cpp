@@ -45,43 +45,58 @@
 
 namespace {
 
-struct Vtx { float x, y, z, nx, ny, nz, s, t; };
-struct Run { int obj, first, count; };
+struct Vtx {
+    float x, y, z, nx, ny, nz, s, t;
+};
+struct Run {
+    int obj, first, count;
+};
 // A texture with its shading (four-sided walls are flat-shaded, everything else smooth).
-struct Bucket { int tex, flat; std::vector<Run> runs; };
-struct ColVtx { float x, y, z, r, g, b, a; };
+struct Bucket {
+    int tex, flat;
+    std::vector<Run> runs;
+};
+struct ColVtx {
+    float x, y, z, r, g, b, a;
+};
 
-std::vector<Vtx> strip_v;           // lit sides and caps, by bucket, then object
-struct Plane { float v[4]; };
-std::vector<Plane> strip_plane;     // the plane of each quad of strip_v (zero: always drawn)
+std::vector<Vtx> strip_v;  // lit sides and caps, by bucket, then object
+struct Plane {
+    float v[4];
+};
+std::vector<Plane> strip_plane;  // the plane of each quad of strip_v (zero: always drawn)
 // The corners the renderer is sent: those of strip_v, each object's shared between its quads of a
 // bucket where that draws the same, and where each corner of strip_v went.
 std::vector<Vtx> strip_drawn;
 std::vector<GLuint> strip_at;
 std::vector<Bucket> buckets;
-std::vector<Vtx> night_v;           // night overlays, by object, then texture
-std::vector<Plane> night_plane;     // the plane of each quad of night_v
-std::vector<Run> night_runs;        // obj is the texture here; indexed through obj_night_*
+std::vector<Vtx> night_v;        // night overlays, by object, then texture
+std::vector<Plane> night_plane;  // the plane of each quad of night_v
+std::vector<Run> night_runs;     // obj is the texture here; indexed through obj_night_*
 int obj_night_first[OBJ_MAX], obj_night_n[OBJ_MAX];
 // this frame's lit windows by texture, each object's pulled toward the camera
-struct NightVtx { float x, y, z, s, t; };
+struct NightVtx {
+    float x, y, z, s, t;
+};
 std::vector<int> night_tex;
 std::vector<std::vector<NightVtx>> night_frame;
-std::vector<std::vector<int>> night_frame_obj;   // the object of each quad of night_frame
-std::vector<Vtx> tree_v;            // eight corners per tree
-std::vector<ColVtx> line_base, point_base;   // colours as the object files give them
+std::vector<std::vector<int>> night_frame_obj;  // the object of each quad of night_frame
+std::vector<Vtx> tree_v;                        // eight corners per tree
+std::vector<ColVtx> line_base, point_base;      // colours as the object files give them
 int obj_line_first[OBJ_MAX], obj_line_n[OBJ_MAX];
 int obj_point_first[OBJ_MAX], obj_point_n[OBJ_MAX];
-std::vector<ColVtx> frame_buf;      // this frame's lines or points
+std::vector<ColVtx> frame_buf;  // this frame's lines or points
 // each object's share of the buckets, and the tree corners of each object (-1 none)
-struct ObjRun { int bucket, first, count; };
+struct ObjRun {
+    int bucket, first, count;
+};
 std::vector<ObjRun> obj_runs;
 int obj_run_first[OBJ_MAX], obj_run_n[OBJ_MAX];
 int obj_tree_first[OBJ_MAX];
 // each object's box round all it draws, in the world, and whether it meets this frame's volume
 float obj_lo[OBJ_MAX][3], obj_hi[OBJ_MAX][3];
 char obj_in_view[OBJ_MAX];
-char obj_drawn[OBJ_MAX];            // in view and drawn in full (walls, trees, lit windows)
+char obj_drawn[OBJ_MAX];  // in view and drawn in full (walls, trees, lit windows)
 // An object whose box covers fewer pixel centres than this is drawn with its lights and lines only.
 constexpr float kTinyPixels = 20;
 // this frame: the visible objects nearest first, and the indices of each bucket and of the trees
@@ -101,7 +116,7 @@ std::vector<GLuint> tree_ix;
 // are a power of two metres across, so the cell of a position is exact; objects beyond the world
 // lie in the border cells, which are always gone through object by object.
 constexpr float kCell = 256;
-constexpr int kCells = 100;  // the world's 25,600 m
+constexpr int kCells = 100;   // the world's 25,600 m
 std::vector<int> cell_first;  // kCells * kCells + 1: cell c holds cell_obj[cell_first[c] .. cell_first[c + 1])
 std::vector<int> cell_obj;    // by cell, each cell's objects in order
 std::vector<int> cone_obj;    // this frame's objects in the cone, by cell
@@ -130,16 +145,17 @@ Signature current_signature() {
 const float* bottom(int g, int j) { return &strip_xyz[g][j][0]; }
 const float* top(int g, int j) { return &strip_xyz[g][j][3]; }
 
-Vtx vtx(const float* p, const float* n, float s, float t) {
-    return Vtx{p[0], p[1], p[2], n[0], n[1], n[2], s, t};
-}
+Vtx vtx(const float* p, const float* n, float s, float t) { return Vtx{p[0], p[1], p[2], n[0], n[1], n[2], s, t}; }
 
 // Lays the lit quads out in strip_v by bucket (a texture with its shading, in the order of each
 // one's first quad), each bucket's quads in the order they come.  The geometry is passed over
 // twice: once counting each bucket's quads, then writing every quad straight into its place, so
 // that a city's hundreds of thousands of corners are written once into memory sized at the start.
 struct QuadSink {
-    struct List { int tex, flat; size_t first, next; };
+    struct List {
+        int tex, flat;
+        size_t first, next;
+    };
     std::vector<List> lists;
     std::vector<int> quad_obj;  // the object of each quad of strip_v
     bool counting = true;
@@ -200,7 +216,8 @@ bool above_ground(Vtx& top_a, Vtx& bottom_a, Vtx& bottom_b, Vtx& top_b) {
     const float cut = lowest_ground(std::min({top_a.x, bottom_a.x, bottom_b.x, top_b.x}),
                                     std::min({top_a.z, bottom_a.z, bottom_b.z, top_b.z}),
                                     std::max({top_a.x, bottom_a.x, bottom_b.x, top_b.x}),
-                                    std::max({top_a.z, bottom_a.z, bottom_b.z, top_b.z})) - 0.5f;
+                                    std::max({top_a.z, bottom_a.z, bottom_b.z, top_b.z})) -
+                      0.5f;
     if (!(bottom_a.y < cut && bottom_b.y < cut)) return true;  // one corner above the cut: as it is
     if (!(top_a.y > cut && top_b.y > cut)) return false;
     auto raise = [cut](const Vtx& t, Vtx& b) {
@@ -246,11 +263,14 @@ void strip_caps(QuadSink& sink, int o, int g, int n) {
         return;
     }
     // The octagon's cap is a quad strip zig-zagging across it; as quads (v0 v1 v3 v2), ...
-    struct C { float s, t; int corner; };
-    static const C top_seq[8] = {{0, 1, 1}, {0, 0, 2}, {0.25f, 1, 0}, {0.25f, 0, 3},
-                                 {0.75f, 1, 7}, {0.75f, 0, 4}, {1, 1, 6}, {1, 0, 5}};
-    static const C bot_seq[8] = {{0, 0, 2}, {0, 1, 1}, {0.25f, 0, 3}, {0.25f, 1, 0},
-                                 {0.75f, 0, 4}, {0.75f, 1, 7}, {1, 0, 5}, {1, 1, 6}};
+    struct C {
+        float s, t;
+        int corner;
+    };
+    static const C top_seq[8] = {{0, 1, 1},     {0, 0, 2},     {0.25f, 1, 0}, {0.25f, 0, 3},
+                                 {0.75f, 1, 7}, {0.75f, 0, 4}, {1, 1, 6},     {1, 0, 5}};
+    static const C bot_seq[8] = {{0, 0, 2},     {0, 1, 1},     {0.25f, 0, 3}, {0.25f, 1, 0},
+                                 {0.75f, 0, 4}, {0.75f, 1, 7}, {1, 0, 5},     {1, 1, 6}};
     for (int side = 0; side < 2; ++side) {
         if (!strip_TBL[g][side]) continue;
         const C* q = side == 0 ? top_seq : bot_seq;
@@ -291,7 +311,8 @@ void find_cone_objects(int n_obj, const ConeCheck& cone) {
         obj_vis[o] = 1;
         cone_obj.push_back(o);
     };
-    if (!(std::isfinite(cone.x_lo) && std::isfinite(cone.x_hi) && std::isfinite(cone.z_lo) && std::isfinite(cone.z_hi))) {
+    if (!(std::isfinite(cone.x_lo) && std::isfinite(cone.x_hi) && std::isfinite(cone.z_lo) &&
+          std::isfinite(cone.z_hi))) {
         for (int o = 0; o < n_obj; ++o) test(o);
         return;
     }
@@ -322,7 +343,8 @@ bool is_tree(int o) { return std::strcmp(obj_name[o], "tree") == 0; }
 
 void grow_bounds(int o, float x, float y, float z) {
     const float p[3] = {x, y, z};
-    for (int k = 0; k < 3; ++k) obj_lo[o][k] = std::min(obj_lo[o][k], p[k]), obj_hi[o][k] = std::max(obj_hi[o][k], p[k]);
+    for (int k = 0; k < 3; ++k)
+        obj_lo[o][k] = std::min(obj_lo[o][k], p[k]), obj_hi[o][k] = std::max(obj_hi[o][k], p[k]);
 }
 
 // The lit sides and caps of strip g (a box or a round section) for object o.
@@ -346,7 +368,9 @@ void share_corners(const QuadSink& sink) {
     auto same_place = [](const Vtx& a, const Vtx& b) {
         return a.x == b.x && a.y == b.y && a.z == b.z && a.s == b.s && a.t == b.t;
     };
-    auto same = [&](const Vtx& a, const Vtx& b) { return same_place(a, b) && a.nx == b.nx && a.ny == b.ny && a.nz == b.nz; };
+    auto same = [&](const Vtx& a, const Vtx& b) {
+        return same_place(a, b) && a.nx == b.nx && a.ny == b.ny && a.nz == b.nz;
+    };
     for (const QuadSink::List& l : sink.lists) {
         size_t object_first = strip_drawn.size();  // the current object's first shared corner
         int object = -1;
@@ -356,7 +380,8 @@ void share_corners(const QuadSink& sink) {
                 const Vtx& v = strip_v[4 * q + c];
                 const bool any_normal = l.flat && c != 3;
                 size_t at = strip_drawn.size();
-                const size_t from = std::max(object_first, strip_drawn.size() - std::min(strip_drawn.size(), kLookBack));
+                const size_t from =
+                    std::max(object_first, strip_drawn.size() - std::min(strip_drawn.size(), kLookBack));
                 for (size_t k = strip_drawn.size(); k > from; --k)
                     if (any_normal ? same_place(strip_drawn[k - 1], v) : same(strip_drawn[k - 1], v)) {
                         at = k - 1;
@@ -471,8 +496,9 @@ void build() {
     std::vector<std::pair<int, ObjRun>> by_obj;
     for (size_t k = 0; k < buckets.size(); ++k)
         for (const Run& r : buckets[k].runs) by_obj.push_back({r.obj, ObjRun{int(k), r.first, r.count}});
-    std::stable_sort(by_obj.begin(), by_obj.end(),
-                     [](const std::pair<int, ObjRun>& a, const std::pair<int, ObjRun>& b) { return a.first < b.first; });
+    std::stable_sort(
+        by_obj.begin(), by_obj.end(),
+        [](const std::pair<int, ObjRun>& a, const std::pair<int, ObjRun>& b) { return a.first < b.first; });
     for (int o = 0; o < n_obj; ++o) obj_run_n[o] = 0;
     for (const auto& e : by_obj) {
         if (!obj_run_n[e.first]) obj_run_first[e.first] = int(obj_runs.size());
@@ -556,7 +582,7 @@ bool box_is_tiny(const float* lo, const float* hi) {
 }
 
 OcclusionMap occlusion;
-bool occlusion_built = false;  // the map holds this frame's walls
+bool occlusion_built = false;             // the map holds this frame's walls
 constexpr size_t kOccluderObjects = 128;  // the nearest kept objects whose walls go into the map
 
 // The sky's sheet, drawn first with its depth: what lies wholly beyond it never shows.  The sheet
@@ -620,14 +646,16 @@ void cull_hidden(const FacingFrame& facing) {
         // to nothing more (in the day scene all of them hide 2 % more pixels than 128 for 4 % more
         // work on this thread)
         if (kept > kOccluderObjects || !occlusion.may_cover(obj_lo[o], obj_hi[o])) continue;
-        const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
+        const float size =
+            std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
         for (int k = 0; k < obj_run_n[o]; ++k) {
             const ObjRun& r = obj_runs[size_t(obj_run_first[o] + k)];
             for (int v = r.first; v < r.first + r.count; v += 4) {
                 const float* pl = strip_plane[size_t(v / 4)].v;
                 if (pl[0] == 0 && pl[1] == 0 && pl[2] == 0) continue;  // not flat and convex
-                const float f = facing.k * (pl[0] * facing.eye[0] + pl[1] * facing.eye[1] + pl[2] * facing.eye[2] - pl[3]);
+                const float f =
+                    facing.k * (pl[0] * facing.eye[0] + pl[1] * facing.eye[1] + pl[2] * facing.eye[2] - pl[3]);
                 if (!(f > 1e-3f * distance + 1e-3f)) continue;
                 float c[4][3];
                 for (int q = 0; q < 4; ++q) {
@@ -789,7 +817,8 @@ InView quad_in_view(const Vtx* c) {
 // Whether the walls in the occlusion map hide the quad whole (a wall of an object the map did not
 // hide as a whole may still lie behind nearer walls).
 bool quad_hidden(const Vtx* c) {
-    const float p[4][3] = {{c[0].x, c[0].y, c[0].z}, {c[1].x, c[1].y, c[1].z}, {c[2].x, c[2].y, c[2].z}, {c[3].x, c[3].y, c[3].z}};
+    const float p[4][3] = {
+        {c[0].x, c[0].y, c[0].z}, {c[1].x, c[1].y, c[1].z}, {c[2].x, c[2].y, c[2].z}, {c[3].x, c[3].y, c[3].z}};
     return occlusion.hidden_quad(p);
 }
 
@@ -801,12 +830,14 @@ void gather_strip_lists(const FacingFrame& facing) {
     for (auto& ix : bucket_edge_ix) ix.clear();
     size_t rank = 0;
     auto mark_near = [] {
-        for (size_t k = 0; k < buckets.size(); ++k) near_end[k] = bucket_ix[k].size(), near_edge_end[k] = bucket_edge_ix[k].size();
+        for (size_t k = 0; k < buckets.size(); ++k)
+            near_end[k] = bucket_ix[k].size(), near_edge_end[k] = bucket_edge_ix[k].size();
     };
     for (const auto& e : near_first) {
         if (rank++ == kNearObjects) mark_near();
         const int o = e.second;
-        const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
+        const float size =
+            std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
         const float distance = std::sqrt(e.first) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
         // an object reaching out of the window's volume: its quads wholly outside it are left out
         const bool inside = view_frustum_box_inside(obj_lo[o], obj_hi[o]);
@@ -836,9 +867,9 @@ struct Plan {
     FacingFrame hidden_facing, strips_facing;  // the facing of the occlusion test and of the lists
     int n_obj;
 };
-Plan plan_made{};                 // the plan of the frame, once made
-util_task* plan_task = nullptr;   // making it, on a helper thread
-bool plan_ready = false;          // plan_made holds this frame's plan
+Plan plan_made{};                // the plan of the frame, once made
+util_task* plan_task = nullptr;  // making it, on a helper thread
+bool plan_ready = false;         // plan_made holds this frame's plan
 
 void plan_frame(const Plan& p) {
     find_cone_objects(p.n_obj, p.cone);
@@ -904,7 +935,8 @@ void plot_night(int n_obj, float fog_start, float fog_end) {
             if (!obj_drawn[o] || !obj_night_n[o]) continue;
             const float dx = obj_xyzpa[o][0] - con.view_xyz[0], dz = obj_xyzpa[o][2] - con.view_xyz[2];
             const float ox = -0.01f * dx, oz = -0.02f * dz;
-            const float size = std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
+            const float size =
+                std::max({obj_hi[o][0] - obj_lo[o][0], obj_hi[o][1] - obj_lo[o][1], obj_hi[o][2] - obj_lo[o][2]});
             const float distance = std::sqrt(dx * dx + dz * dz) + std::fabs(facing.eye[1] - obj_xyzpa[o][1]) + size;
             for (int k = 0; k < obj_night_n[o]; ++k) {
                 const Run& r = night_runs[size_t(obj_night_first[o] + k)];
@@ -954,7 +986,9 @@ void plot_landers() {
 }
 
 // The colour of object o in the pass of plot_objects_draw_ids.
-struct IdColour { unsigned char c[4]; };
+struct IdColour {
+    unsigned char c[4];
+};
 IdColour id_colour(int o) {
     const unsigned v = unsigned(o + 1);
     return IdColour{{(unsigned char)(v & 255), (unsigned char)((v >> 8) & 255), (unsigned char)((v >> 16) & 255), 255}};
@@ -1038,7 +1072,9 @@ void plot_objects_rebuild() {
 
 bool plot_objects_quad_plane(const float c[4][3], float plane[4]) {
     plane[0] = plane[1] = plane[2] = plane[3] = 0;
-    auto sub = [](const float* a, const float* b, float* r) { r[0] = a[0] - b[0], r[1] = a[1] - b[1], r[2] = a[2] - b[2]; };
+    auto sub = [](const float* a, const float* b, float* r) {
+        r[0] = a[0] - b[0], r[1] = a[1] - b[1], r[2] = a[2] - b[2];
+    };
     auto cross = [](const float* a, const float* b, float* r) {
         r[0] = a[1] * b[2] - a[2] * b[1], r[1] = a[2] * b[0] - a[0] * b[2], r[2] = a[0] * b[1] - a[1] * b[0];
     };
@@ -1092,7 +1128,6 @@ FacingFrame plot_objects_facing(const float* m, const float* p, bool front_is_cc
     f.k = float(k);
     return f;
 }
-
 
 bool plot_objects_is_night() { return con.rgb_sky[9][0] + con.rgb_sky[9][1] + con.rgb_sky[9][2] < 1.75f; }
 

@@ -14,7 +14,10 @@ bool plot_objects_quad_plane(const float corner[4][3], float plane[4]);
 // How the current matrices and front-face winding turn a quad's plane into a facing: the eye in the
 // world and the sign k such that a quad is drawn when k * (n . eye - d) > 0.  k is 0 (nothing may be
 // skipped) when the matrices are not a plain camera and perspective.
-struct FacingFrame { float eye[3]; float k; };
+struct FacingFrame {
+    float eye[3];
+    float k;
+};
 FacingFrame plot_objects_facing(const float* modelview, const float* projection, bool front_is_ccw);
 
 // True only when the quad surely faces away from the eye: the eye lies behind its plane by more

@@ -100,7 +100,7 @@ int sky_rows_from() {
     float reach[kSquares], low[kSquares], high[kSquares];
     const int n = terrain_drawn_ground(e[0], e[2], kSquares, reach, low, high);
     if (n == 0 || !(p[0] > 0) || !(p[5] > 0) || p[11] != -1 || vp[2] <= 0 || vp[3] <= 0) return vp[1];
-    const float near = p[14] / (p[10] - 1);  // as the projection gives it
+    const float near = p[14] / (p[10] - 1);   // as the projection gives it
     const float sheet = 0.79f * kDomeRadius;  // nearer than any part of the sheet (its rows at most 75 degrees apart)
     // does every ray through the rows vp[1] .. y (their corners) meet the ground of square k?
     auto covered = [&](int k, int y) {
@@ -156,7 +156,9 @@ void draw_sky(bool behind) {
     glGetIntegerv(GL_SCISSOR_BOX, box);
     if (from > vp[1]) {
         int x0 = vp[0], y0 = from, x1 = vp[0] + vp[2], y1 = vp[1] + vp[3];
-        if (scissor) x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]), x1 = std::min(x1, box[0] + box[2]), y1 = std::min(y1, box[1] + box[3]);
+        if (scissor)
+            x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]), x1 = std::min(x1, box[0] + box[2]),
+            y1 = std::min(y1, box[1] + box[3]);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     }
@@ -188,7 +190,9 @@ void clear_view_depth() {
     GLint box[4];
     glGetIntegerv(GL_SCISSOR_BOX, box);
     int x0 = vp[0], y0 = vp[1], x1 = vp[0] + vp[2], y1 = vp[1] + vp[3];
-    if (scissor) x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]), x1 = std::min(x1, box[0] + box[2]), y1 = std::min(y1, box[1] + box[3]);
+    if (scissor)
+        x0 = std::max(x0, box[0]), y0 = std::max(y0, box[1]), x1 = std::min(x1, box[0] + box[2]),
+        y1 = std::min(y1, box[1] + box[3]);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     glDepthMask(GL_TRUE);
@@ -284,7 +288,8 @@ void draw_snow() {
                 const float* p = planexyz[c[0]][c[1]];
                 const float* n = planenrml[c[0]][c[1]];
                 const float s = (p[0] - snow_dx) * 0.01f, t = (p[2] - snow_dz) * 0.01f;
-                v.insert(v.end(), {n[0], n[1], n[2], s * cospsi + t * sinpsi, s * sinpsi - t * cospsi, p[0], p[1], p[2]});
+                v.insert(v.end(),
+                         {n[0], n[1], n[2], s * cospsi + t * sinpsi, s * sinpsi - t * cospsi, p[0], p[1], p[2]});
             }
         }
     if (!v.empty()) {
@@ -452,7 +457,8 @@ void plot_scn() {
     const float lgt_dirNS = 30, lgt_dirEW = float(sta1.time_of_day + 1) * 25;
     get_viewing_cone(90, 0, 0, vis_dis_horz, vis_dis_vert, y_agl, 1);
     const float zoom = con.zoom > 0 ? con.zoom : 1;
-    OGL_viewport(3, -1, -1, 1, 1, vew_x1, vew_y1, vew_x1 + vew_dx, vew_y1 + vew_dy, 1, dome_rad * std::sqrt(2.0f), zoom);
+    OGL_viewport(3, -1, -1, 1, 1, vew_x1, vew_y1, vew_x1 + vew_dx, vew_y1 + vew_dy, 1, dome_rad * std::sqrt(2.0f),
+                 zoom);
     OGL_dome_turn();
     const bool stars = stars_show();
     if (plot_sky_first) OGL_dome_sky(dome_rad, 0, 0, 0, 0, false);
@@ -482,7 +488,8 @@ void plot_scn() {
     // terrain, from the eye's grid vertex
     mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, con.view_xyz[0], 0), 0, GRID_LAST));
     mnw.jc_plot = int(fltlim(interp(ret_zm(0), 0, ret_zm(GRID_LAST), GRID_LAST, con.view_xyz[2], 0), 0, GRID_LAST));
-    terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3, kTerrainCone, 1);
+    terrain_grid_2d_3d(planexyz, mnw.i1_plot, mnw.j1_plot, mnw.i2_plot, mnw.j2_plot, mnw.ic_plot, mnw.jc_plot, 3,
+                       kTerrainCone, 1);
     layer_done(1);
 
     OGL_setspec(1);

@@ -40,24 +40,24 @@ struct SpriteRow {
 // the flame and the bolt have their own drawing).
 const SpriteRow kSprites[] = {
     {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},
-    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},          // 1 Vulcan
-    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},          // 2 Stinger flare
-    {0, 0, 0, 0, 0, 0.5f, 0.5f, CAMERA_SPIN, 0},     // 3 flame (its own size)
-    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},      // 4 Pulse Laser
-    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},      // 5 Pulse Laser 2-pack
-    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},          // 6 Quad-Vulcan
-    {3, 3, 0, 0.5f, 0, 1, 0.5f, CAMERA_SPIN, 0},     // 7 Ion Mortar
-    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},          // 8 Seeker flare
-    {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},                // 9 Shield Generator
-    {0, 0.2f, -50, 0.5f, 0.5f, 1, 1, PATH, 0},       // 10 Gatling Laser
-    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},      // 11 Hi-Cap Laser
-    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},      // 12 Hi-Cap 2-pack
-    {2, 2, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},     // 13 Guided Ion Cannon
-    {1.5f, 1.5f, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},    // 14 Guided Machine Gun
-    {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},                // 15 Cloaking Pod
-    {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},                // 16 Lightning Gun (the bolt)
-    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},          // 17 Torpedo flare
-    {1, 1, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},     // 18..25 alien weapons
+    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},        // 1 Vulcan
+    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},        // 2 Stinger flare
+    {0, 0, 0, 0, 0, 0.5f, 0.5f, CAMERA_SPIN, 0},   // 3 flame (its own size)
+    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},    // 4 Pulse Laser
+    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},    // 5 Pulse Laser 2-pack
+    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},        // 6 Quad-Vulcan
+    {3, 3, 0, 0.5f, 0, 1, 0.5f, CAMERA_SPIN, 0},   // 7 Ion Mortar
+    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},        // 8 Seeker flare
+    {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},              // 9 Shield Generator
+    {0, 0.2f, -50, 0.5f, 0.5f, 1, 1, PATH, 0},     // 10 Gatling Laser
+    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},    // 11 Hi-Cap Laser
+    {0, 0.2f, -100, 0.5f, 0.5f, 1, 1, PATH, 0},    // 12 Hi-Cap 2-pack
+    {2, 2, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},   // 13 Guided Ion Cannon
+    {1.5f, 1.5f, 0, 0.5f, 0, 1, 0.5f, CAMERA, 0},  // 14 Guided Machine Gun
+    {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},              // 15 Cloaking Pod
+    {0, 0, 0, 0, 0, 0, 0, CAMERA, 0},              // 16 Lightning Gun (the bolt)
+    {1, 1, 0, 0.5f, 0, 1, 0.5f, CAMERA, 1},        // 17 Torpedo flare
+    {1, 1, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},   // 18..25 alien weapons
     {2, 2, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
     {3, 3, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
     {4, 4, 0, 0, 0.5f, 0.5f, 1, CAMERA_SPIN, 0},
@@ -92,8 +92,14 @@ const BodyRow kBodies[] = {
     {0, 0, 0, 0},             // 15 Cloaking Pod
     {0, 0, 0, 0},             // 16 Lightning Gun
     {0.5f, 0.75f, -4, 0.2f},  // 17 Torpedo 9-pack
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},  // 18..25 alien weapons
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},  // 18..25 alien weapons
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
 };
 QR_ROWS(kBodies, NUM_WPN_TYPES);
 
@@ -106,8 +112,8 @@ struct SprVtx {
 
 // The four corners of a sprite: the sprite's frame (translate to xyz, turn by -psi about +y, by
 // the about +x, by -phi about +z) worked out here, so that a whole pass of sprites is one draw.
-void sprite_corners(float dx, float dy, float dz, float s1, float t1, float s2, float t2, const float* xyz,
-                    float the, float psi, float phi, SprVtx* out) {
+void sprite_corners(float dx, float dy, float dz, float s1, float t1, float s2, float t2, const float* xyz, float the,
+                    float psi, float phi, SprVtx* out) {
     const float d = 0.017453292519943f;
     const float cf = std::cos(phi * d), sf = std::sin(phi * d);
     const float ct = std::cos(the * d), st = std::sin(the * d);
@@ -245,7 +251,8 @@ float ink_radius(int tex, float s1, float t1, float s2, float t2) {
                 for (int x = int(std::floor(x0)) - 1; x <= int(std::ceil(x1)); ++x) {
                     const int tx = ((x % w) + w) % w, ty = ((y % h) + h) % h;
                     if ((*a)[size_t(ty) * size_t(w) + size_t(tx)] == 0) continue;
-                    const float u = (std::fabs(float(x) + 0.5f - cx) + 1) / hw, v = (std::fabs(float(y) + 0.5f - cy) + 1) / hh;
+                    const float u = (std::fabs(float(x) + 0.5f - cx) + 1) / hw,
+                                v = (std::fabs(float(y) + 0.5f - cy) + 1) / hh;
                     r2 = std::max(r2, u * u + v * v);
                 }
             radius = std::sqrt(r2);
@@ -273,7 +280,8 @@ void trim_sprite(SprVtx* q, int tex, float s1, float t1, float s2, float t2) {
     auto at = [&base](float u, float v, SprVtx& out) {
         const float fu = 0.5f * (u + 1), fv = 0.5f * (v + 1);
         for (int k = 0; k < 3; ++k)
-            out.xyz[k] = base[0].xyz[k] + (base[3].xyz[k] - base[0].xyz[k]) * fu + (base[1].xyz[k] - base[0].xyz[k]) * fv;
+            out.xyz[k] =
+                base[0].xyz[k] + (base[3].xyz[k] - base[0].xyz[k]) * fu + (base[1].xyz[k] - base[0].xyz[k]) * fv;
         for (int k = 0; k < 2; ++k)
             out.st[k] = base[0].st[k] + (base[3].st[k] - base[0].st[k]) * fu + (base[1].st[k] - base[0].st[k]) * fv;
         for (int k = 0; k < 4; ++k) out.rgba[k] = base[0].rgba[k];
@@ -293,8 +301,8 @@ void filter_colour(float alpha) { sprites.colour(filtered_light_r, filtered_ligh
 
 }  // namespace
 
-void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
-                 float psi, float phi) {
+void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the, float psi,
+                 float phi) {
     sprites.room(3);
     SprVtx* q = sprites.quad();
     sprite_corners(dx, dy, dz, s1, t1, s2, t2, xyz, the, psi, phi, q);
@@ -306,15 +314,13 @@ namespace {
 void sprite_in_frame(const SpriteRow& r, float size, wpn_struct& p) {
     const float dx = size > 0 ? size : r.dx, dy = size > 0 ? size : r.dy;
     switch (r.frame) {
-        case CAMERA:
-            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi);
-            break;
-        case CAMERA_SPIN:
-            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi + p.phi);
-            break;
-        case PATH:
-            plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0);
-            break;
+    case CAMERA:
+        plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi);
+        break;
+    case CAMERA_SPIN:
+        plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, con.view_the, con.view_psi, con.view_phi + p.phi);
+        break;
+    case PATH: plot_sprite(dx, dy, r.dz, r.s1, r.t1, r.s2, r.t2, p.xyz, p.the, p.psi, 0); break;
     }
 }
 
@@ -383,8 +389,8 @@ public:
     }
     void strip_end() {
         for (int k = strip0_; k + 3 < n_; k += 2) {
-            const GLushort q[6] = {GLushort(k + 2), GLushort(k), GLushort(k + 3),
-                                   GLushort(k), GLushort(k + 1), GLushort(k + 3)};
+            const GLushort q[6] = {GLushort(k + 2), GLushort(k),     GLushort(k + 3),
+                                   GLushort(k),     GLushort(k + 1), GLushort(k + 3)};
             for (GLushort v : q) idx_[ni_++] = v;
         }
     }
@@ -462,7 +468,8 @@ bool effect_ground(int k, float size) {
     hit_struct& h = hit[k];
     float miny = -1000000;
     if (h.a_generator >= 0) miny = find_local_y(h.a_generator, h.xyz[0], h.xyz[2], "effect ground") + size;
-    if (h.type == FX_WRECK_BLAST || h.type == FX_WRECK_FIRE) miny = find_local_y(-1, h.xyz[0], h.xyz[2], "effect terrain") + size;
+    if (h.type == FX_WRECK_BLAST || h.type == FX_WRECK_FIRE)
+        miny = find_local_y(-1, h.xyz[0], h.xyz[2], "effect terrain") + size;
     if (!(miny >= -1 && h.xyz[1] < miny)) return false;
     h.xyz[1] = miny;
     const float dir = look_fltrand(0, 2 * 3.14159265f);

@@ -16,8 +16,8 @@ void plot_wpn_physical(float t1, float t2, float len, float rad, float* xyz, flo
 // (-dx, dy, -dz), (dx, dy, dz) and (dx, -dy, dz) of its frame, in the batch's colour: with dz 0 a
 // square facing the frame's +z (a large one is cut to the ink of its cell), with dx 0 a ribbon
 // along the frame's z.
-void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the,
-                 float psi, float phi);
+void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float the, float psi,
+                 float phi);
 
 // Segments of a lightning bolt spanning dist metres: one per 25 m, 1..999.
 int bolt_steps(float dist);

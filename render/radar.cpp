@@ -318,7 +318,7 @@ struct ObjectBox {
     float key[10];
     float c[8][3];
     float lo[3], hi[3];
-    GLuint vid[8], eid[12];  // its corners and edges in box_graph
+    GLuint vid[8], eid[12];   // its corners and edges in box_graph
     unsigned generation = 0;  // box_graph's when numbered
     bool valid = false;
 };
@@ -402,7 +402,9 @@ void clip_outcodes(const float* mv, const float* pr, const std::vector<float>& x
 }
 
 // A line whose ends both lie beyond one face of the clip volume lights no pixel.
-inline bool beyond_one_face(const std::vector<unsigned char>& codes, GLuint a, GLuint b) { return (codes[a] & codes[b]) != 0; }
+inline bool beyond_one_face(const std::vector<unsigned char>& codes, GLuint a, GLuint b) {
+    return (codes[a] & codes[b]) != 0;
+}
 
 // The lines of a list whose ends do not both lie beyond one face of the clip volume.
 void keep_in_view(const std::vector<unsigned char>& codes, const std::vector<GLuint>& ix, std::vector<GLuint>& kept) {
@@ -417,7 +419,8 @@ void keep_in_view(const std::vector<unsigned char>& codes, const std::vector<GLu
 // The grid's lines with each row of them that lies on one straight line (flat ground) joined
 // into one line from its first point to its last.  Lines run from a point to the next along j
 // (p to p + 1) or along i (p to p + w).
-void join_straight_runs(const std::vector<float>& xyz, GLuint w, const std::vector<GLuint>& ix, std::vector<GLuint>& out) {
+void join_straight_runs(const std::vector<float>& xyz, GLuint w, const std::vector<GLuint>& ix,
+                        std::vector<GLuint>& out) {
     static std::vector<unsigned char> next;  // 1: a line to p + 1, 2: a line to p + w
     const size_t n = xyz.size() / 3;
     next.assign(n, 0);
@@ -447,8 +450,8 @@ constexpr float kSubPixelLine = 2.0f;
 
 // The box lines to draw: in view, and with the level of detail on, not too short to see; the
 // owners (when kept) go with their lines.
-void keep_box_lines(const std::vector<unsigned char>& codes, const std::vector<float>& at, const std::vector<GLuint>& ix,
-                    std::vector<GLuint>& kept, std::vector<int>* owners) {
+void keep_box_lines(const std::vector<unsigned char>& codes, const std::vector<float>& at,
+                    const std::vector<GLuint>& ix, std::vector<GLuint>& kept, std::vector<int>* owners) {
     kept.clear();
     size_t n_owned = 0;
     for (size_t k = 0; k + 1 < ix.size(); k += 2) {
@@ -471,8 +474,8 @@ class FrameEdges {
 public:
     void start(bool any_way) {
         any_way_ = any_way;
-        if (corner_stamp_.size() < box_graph.corners()) corner_stamp_.resize(box_graph.corners() + 1024, 0u),
-                                                        corner_at_.resize(corner_stamp_.size());
+        if (corner_stamp_.size() < box_graph.corners())
+            corner_stamp_.resize(box_graph.corners() + 1024, 0u), corner_at_.resize(corner_stamp_.size());
         if (edge_stamp_.size() < 2 * box_graph.edges()) edge_stamp_.resize(2 * box_graph.edges() + 2048, 0u);
         if (++now_ == 0) {
             std::fill(corner_stamp_.begin(), corner_stamp_.end(), 0u);
@@ -643,7 +646,8 @@ RadarView radar_view_now() {
     v.frustum = view_frustum_active() ? 1 : 0;
     v.detail = plot_level_of_detail ? 1 : 0;
     v.ic = mnw.ic_plot, v.jc = mnw.jc_plot;
-    v.grid_rgba = palette_rgba(hudcol_dark), v.box_rgba = palette_rgba(hudcol), v.shot_rgba = palette_rgba(hudcol_flash2);
+    v.grid_rgba = palette_rgba(hudcol_dark), v.box_rgba = palette_rgba(hudcol),
+    v.shot_rgba = palette_rgba(hudcol_flash2);
     return v;
 }
 
@@ -669,7 +673,8 @@ void draw_ahead(const RadarView& v) {
             grid_lines = &grid_joined;
         }
     }
-    radar_canvas_lines(canvas, v.grid_mv, v.pr, grid_points.data(), grid_lines->data(), grid_lines->size(), v.grid_rgba);
+    radar_canvas_lines(canvas, v.grid_mv, v.pr, grid_points.data(), grid_lines->data(), grid_lines->size(),
+                       v.grid_rgba);
     // the hit boxes of the objects in view (opaque, one colour, no depth test: the order of the
     // lines changes no pixel)
     object_lines.batch.clear();
@@ -719,7 +724,8 @@ void canvas_lay_over() {
             ux0 = std::min(ux0, bx0), ux1 = std::max(ux1, bx1), uy0 = std::min(uy0, by0), uy1 = std::max(uy1, by1);
             const float x0 = float(bx0), y0 = float(by0), x1 = float(bx1), y1 = float(by1);
             const float s0 = x0 / float(w), s1 = x1 / float(w), t0 = y0 / float(h), t1 = y1 / float(h);
-            quads.insert(quads.end(), {s0, t0, x0, y0, s0, t1, x0, y1, s1, t1, x1, y1, s1, t0, x1, y0});  // clockwise, the front
+            quads.insert(quads.end(),
+                         {s0, t0, x0, y0, s0, t1, x0, y1, s1, t1, x1, y1, s1, t0, x1, y0});  // clockwise, the front
         }
         if (ux1 < 0) continue;
         glTexSubImage2D(GL_TEXTURE_2D, 0, ux0, uy0, ux1 - ux0, uy1 - uy0, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -38,14 +38,15 @@ void matmul4(float* product, const float* a, const float* b) {
     auto B = [b](int row, int col) { return b[(col << 2) + row]; };
     for (int i = 0; i < 4; ++i) {
         const float ai0 = A(i, 0), ai1 = A(i, 1), ai2 = A(i, 2), ai3 = A(i, 3);
-        for (int j = 0; j < 4; ++j) product[(j << 2) + i] = ai0 * B(0, j) + ai1 * B(1, j) + ai2 * B(2, j) + ai3 * B(3, j);
+        for (int j = 0; j < 4; ++j)
+            product[(j << 2) + i] = ai0 * B(0, j) + ai1 * B(1, j) + ai2 * B(2, j) + ai3 * B(3, j);
     }
 }
 
 struct Vertex {
-    float clip[4];   // clip-space position
-    unsigned mask;   // the faces of the view's volume it lies beyond
-    float win[2];    // window position (rows from the top)
+    float clip[4];  // clip-space position
+    unsigned mask;  // the faces of the view's volume it lies beyond
+    float win[2];   // window position (rows from the top)
 };
 
 struct View {
@@ -390,7 +391,8 @@ void radar_canvas_points(RadarCanvas& c, const float* modelview, const float* pr
         } else if (width & 1) {
             bx0 = (x0 >> kFixedOrder) - (width - 1) / 2, by0 = (y0 >> kFixedOrder) - (width - 1) / 2;
         } else {
-            bx0 = ((x0 + kFixedOne / 2) >> kFixedOrder) - width / 2, by0 = ((y0 + kFixedOne / 2) >> kFixedOrder) - width / 2;
+            bx0 = ((x0 + kFixedOne / 2) >> kFixedOrder) - width / 2,
+            by0 = ((y0 + kFixedOne / 2) >> kFixedOrder) - width / 2;
         }
         const int bx1 = std::min(bx0 + width - 1, v.x1), by1 = std::min(by0 + width - 1, v.y1);
         bx0 = std::max(bx0, v.x0), by0 = std::max(by0, v.y0);

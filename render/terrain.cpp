@@ -55,14 +55,14 @@ struct Overlay {
 // corners of every border overlay in drawing order.  A frame only picks the cells it sees, adds
 // the few cells round the viewer and moves the water's texture coordinates.
 struct TexLayer {
-    std::vector<PlainVertex> v;    // every cell of the window on this texture
-    std::vector<PlainVertex> out;  // this frame's: the cells it sees, copied out in drawing order
-    std::vector<unsigned> ix;      // this frame's triangles
+    std::vector<PlainVertex> v;      // every cell of the window on this texture
+    std::vector<PlainVertex> out;    // this frame's: the cells it sees, copied out in drawing order
+    std::vector<unsigned> ix;        // this frame's triangles
     std::vector<unsigned> ix_clear;  // and those nearer than the fog's start (see FogFree)
-    int last_i = -9, last_j = -9;  // the cell copied out last and the index of its pair at i + 1
+    int last_i = -9, last_j = -9;    // the cell copied out last and the index of its pair at i + 1
     unsigned last_pair = 0;
-    bool last_flat = false;         // that cell may be drawn as one with the next (see below)
-    bool last_clear = false;        // and it went out with the fog off
+    bool last_flat = false;   // that cell may be drawn as one with the next (see below)
+    bool last_clear = false;  // and it went out with the fog off
 };
 struct CellRef {
     std::int8_t tex;  // the land texture of the plain pass, -1 for none
@@ -76,9 +76,9 @@ struct TerrainCache {
     float tiles[LAND_TEX_SLOTS] = {};
     char wet[LAND_TEX_SLOTS] = {};
     std::vector<TexLayer> layers;
-    std::vector<CellRef> cells;      // the region's, (i - i1) * nj + (j - j1)
-    std::vector<float> boxes;        // per cell lo xyz, hi xyz
-    std::vector<Overlay> overlays;   // sorted by key
+    std::vector<CellRef> cells;     // the region's, (i - i1) * nj + (j - j1)
+    std::vector<float> boxes;       // per cell lo xyz, hi xyz
+    std::vector<Overlay> overlays;  // sorted by key
     std::vector<BorderVertex> border_v;
     std::vector<BorderVertex> border_out;  // this frame's
     std::vector<size_t> border_runs;
@@ -95,9 +95,7 @@ struct LastDrawn {
 LastDrawn last_drawn;
 char drawn_cell[GRID_N * GRID_N];
 
-void water_coords(const float* p, float* st) {
-    ret_water_st(p[0], map_dimensions == 2 ? p[1] : p[2], st);
-}
+void water_coords(const float* p, float* st) { ret_water_st(p[0], map_dimensions == 2 ? p[1] : p[2], st); }
 
 PlainVertex grid_vertex(float (*xyz)[GRID_N][3], int i, int j, float s, float t) {
     PlainVertex v;
@@ -198,7 +196,8 @@ void build_cache(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2) {
                 c.overlays.push_back({((k - 1) * LAND_TEX_SLOTS + slot) * 14 + code, i, j, k});
             }
         }
-    std::stable_sort(c.overlays.begin(), c.overlays.end(), [](const Overlay& a, const Overlay& b) { return a.key < b.key; });
+    std::stable_sort(c.overlays.begin(), c.overlays.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.key < b.key; });
     c.border_v.clear();
     c.border_v.reserve(4 * c.overlays.size());
     for (const Overlay& o : c.overlays) {
@@ -284,8 +283,8 @@ struct Seen {
     int i1 = 0, j1 = 0, i2 = 0, j2 = 0, dims = 0;
     float conedis = 0;
     bool operator==(const Seen& o) const {
-        return valid && o.valid && xyz == o.xyz && i1 == o.i1 && j1 == o.j1 && i2 == o.i2 && j2 == o.j2 && dims == o.dims &&
-               conedis == o.conedis;
+        return valid && o.valid && xyz == o.xyz && i1 == o.i1 && j1 == o.j1 && i2 == o.i2 && j2 == o.j2 &&
+               dims == o.dims && conedis == o.conedis;
     }
 };
 Seen seen;
@@ -294,7 +293,7 @@ Seen seen;
 // wholly outside the window's clip volume; and of the battle's grid in 3-D, which cells the plain
 // pass draws (a texture that is neither loaded nor water is left out).
 void see_cells(const Seen& w) {
-    float (*xyz)[GRID_N][3] = static_cast<float (*)[GRID_N][3]>(const_cast<void*>(w.xyz));
+    float(*xyz)[GRID_N][3] = static_cast<float(*)[GRID_N][3]>(const_cast<void*>(w.xyz));
     const int i1 = w.i1, j1 = w.j1, i2 = w.i2, j2 = w.j2, dimensions = w.dims;
     const float conedis = w.conedis;
     refresh_cache(xyz, i1, j1, i2, j2, dimensions);
@@ -323,7 +322,8 @@ void see_cells(const Seen& w) {
             for (int j = j1; j < j2; ++j) {
                 const size_t at = cell_at(i, j);
                 const int t = c.cells[at].tex;
-                drawn_cell[at] = char(visible_cell[at] && t >= 0 && t < ntex && (ram.vram[t] > 0 || con.tex_is_water[t] != 0));
+                drawn_cell[at] =
+                    char(visible_cell[at] && t >= 0 && t < ntex && (ram.vram[t] > 0 || con.tex_is_water[t] != 0));
             }
         last_drawn = LastDrawn{true, i1, j1, i2, j2};
     }
@@ -351,7 +351,8 @@ void ret_water_land_color_state(int is_water, int is_clear, int tex, int fog, in
 void terrain_forget() { cache.valid = last_drawn.valid = seen.valid = false; }
 
 void terrain_see(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int dimensions, float conedis) {
-    i1 = intlim(i1, 0, GRID_LAST), i2 = intlim(i2, 0, GRID_LAST), j1 = intlim(j1, 0, GRID_LAST), j2 = intlim(j2, 0, GRID_LAST);
+    i1 = intlim(i1, 0, GRID_LAST), i2 = intlim(i2, 0, GRID_LAST), j1 = intlim(j1, 0, GRID_LAST),
+    j2 = intlim(j2, 0, GRID_LAST);
     i2 = std::max(i2, i1), j2 = std::max(j2, j1);
     seen = Seen{true, xyz, i1, j1, i2, j2, dimensions, conedis};
     see_cells(seen);
@@ -383,7 +384,8 @@ const GroundBlock& block_of(int i, int j) {
         for (int a = i0; a <= i1; ++a)
             for (int b = j0; b <= j1; ++b)
                 for (int k = 0; k < 3; ++k)
-                    g.lo[k] = std::min(g.lo[k], planexyz[a][b][k] - 1), g.hi[k] = std::max(g.hi[k], planexyz[a][b][k] + 1);
+                    g.lo[k] = std::min(g.lo[k], planexyz[a][b][k] - 1),
+                    g.hi[k] = std::max(g.hi[k], planexyz[a][b][k] + 1);
     }
     g.stamp = ground_stamp;
     g.in_view = view_frustum_box(g.lo, g.hi);
@@ -401,9 +403,13 @@ int terrain_drawn_ground(float x, float z, int max, float* reach, float* low, fl
     // the cell under the point (the grid's x goes with i, its z with j)
     int ic = -1, jc = -1;
     for (int i = d.i1; i < d.i2 && ic < 0; ++i)
-        if (std::min(planexyz[i][d.j1][0], planexyz[i + 1][d.j1][0]) <= x && x <= std::max(planexyz[i][d.j1][0], planexyz[i + 1][d.j1][0])) ic = i;
+        if (std::min(planexyz[i][d.j1][0], planexyz[i + 1][d.j1][0]) <= x &&
+            x <= std::max(planexyz[i][d.j1][0], planexyz[i + 1][d.j1][0]))
+            ic = i;
     for (int j = d.j1; j < d.j2 && jc < 0; ++j)
-        if (std::min(planexyz[d.i1][j][2], planexyz[d.i1][j + 1][2]) <= z && z <= std::max(planexyz[d.i1][j][2], planexyz[d.i1][j + 1][2])) jc = j;
+        if (std::min(planexyz[d.i1][j][2], planexyz[d.i1][j + 1][2]) <= z &&
+            z <= std::max(planexyz[d.i1][j][2], planexyz[d.i1][j + 1][2]))
+            jc = j;
     if (ic < 0 || jc < 0) return 0;
     float lo_y = 1e30f, hi_y = -1e30f;
     int n = 0;
@@ -432,7 +438,8 @@ int terrain_drawn_ground(float x, float z, int max, float* reach, float* low, fl
         if (!whole) break;
         const float xa = planexyz[ic - r][jc][0], xb = planexyz[ic + r + 1][jc][0];
         const float za = planexyz[ic][jc - r][2], zb = planexyz[ic][jc + r + 1][2];
-        reach[n] = std::min({x - std::min(xa, xb), std::max(xa, xb) - x, z - std::min(za, zb), std::max(za, zb) - z}) - 1;
+        reach[n] =
+            std::min({x - std::min(xa, xb), std::max(xa, xb) - x, z - std::min(za, zb), std::max(za, zb) - z}) - 1;
         low[n] = lo_y, high[n] = hi_y;
         ++n;
     }
@@ -443,9 +450,10 @@ float terrain_water_phase() { return water_phase; }
 void terrain_set_water(float phase, float dx, float dz) { water_phase = phase, wave_dx = dx, wave_dz = dz; }
 void terrain_wave_offsets(float* dx, float* dz) { *dx = wave_dx, *dz = wave_dz; }
 
-void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview,
-                        int dimensions, float conedis, int do_borders) {
-    i1 = intlim(i1, 0, GRID_LAST), i2 = intlim(i2, 0, GRID_LAST), j1 = intlim(j1, 0, GRID_LAST), j2 = intlim(j2, 0, GRID_LAST);
+void terrain_grid_2d_3d(float (*xyz)[GRID_N][3], int i1, int j1, int i2, int j2, int iview, int jview, int dimensions,
+                        float conedis, int do_borders) {
+    i1 = intlim(i1, 0, GRID_LAST), i2 = intlim(i2, 0, GRID_LAST), j1 = intlim(j1, 0, GRID_LAST),
+    j2 = intlim(j2, 0, GRID_LAST);
     i2 = std::max(i2, i1), j2 = std::max(j2, j1);  // an empty window holds no cells either way
     map_dimensions = dimensions;
     const int fog = dimensions == 3 ? 2 : 3, deR = dimensions == 3 ? 10 : 11, deW = dimensions == 3 ? 12 : 13;

@@ -12,47 +12,38 @@
 
 // ---- Opponent sizing -------------------------------------------------------------------------
 
-float arm_strength_of_class(int cls)
-{
+float arm_strength_of_class(int cls) {
     if (!class_ok(cls)) return 0.0f;
     return interp(0.0f, 0.5f, (float)LAST_HUMAN_CLASS, 1.5f, (float)cls, 0) * max_mass[cls];
 }
 
-int arm_opponent_count(int n_own, int difficulty)
-{
+int arm_opponent_count(int n_own, int difficulty) {
     if (difficulty == 0) return 0;
     return (int)fltlim((float)n_own * interp(1.0f, 0.5f, 5.0f, 1.5f, (float)difficulty, 0), 1.0f, 5.0f);
 }
 
-float arm_opposing_factor(int difficulty)
-{
-    return interp(1.0f, 0.25f, 5.0f, 5.0f, (float)difficulty, 0);
-}
+float arm_opposing_factor(int difficulty) { return interp(1.0f, 0.25f, 5.0f, 5.0f, (float)difficulty, 0); }
 
-int arm_alien_class(float share)
-{
+int arm_alien_class(float share) {
     // 80000 and 800000 kg are the allowed masses of the first and the last alien class.
     constexpr float lo = FIRST_ALIEN_CLASS, hi = LAST_ALIEN_CLASS;
     return intlim((int)interp(80000.0f, lo, 800000.0f, hi, share, 0), FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
 }
 
-int arm_tech_from_class(int best_class)
-{
+int arm_tech_from_class(int best_class) {
     return (int)interp(0.0f, 1.0f, LAST_HUMAN_CLASS, TOP_RESEARCH_LEVEL, (float)best_class, 1);
 }
 
 // ---- Readouts --------------------------------------------------------------------------------
 
-float arm_speed_kmh(int cls, int eng_i, float config_mass)
-{
+float arm_speed_kmh(int cls, int eng_i, float config_mass) {
     if (!class_ok(cls) || eng_i < 0 || eng_i >= NUM_PLANTS) return 0.0f;
     // An unbuilt slot has no mass yet; show no speed rather than divide by it.
     if (!(config_mass > 0.0f)) return 0.0f;
     return ata_step[cls] * eng_rate[eng_i] * 10000.0f / config_mass * 3.5f * 3.6f;
 }
 
-arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i, int eng_i, int bat_i)
-{
+arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i, int eng_i, int bat_i) {
     arm_power_t p{};
     p.reactor = (rac_i >= 0 && rac_i < NUM_PLANTS) ? rac_rate[rac_i] : 0.0f;
     p.engine = (eng_i >= 0 && eng_i < NUM_PLANTS) ? 0.67f * eng_rate[eng_i] : 0.0f;
@@ -84,14 +75,12 @@ arm_power_t arm_power_budget(int cls, const int wpn_opt[ATAW_MOUNTS], int rac_i,
     return p;
 }
 
-int arm_mass_colour(float config_mass, int cls)
-{
+int arm_mass_colour(float config_mass, int cls) {
     if (!class_ok(cls)) return COL_YELLOW;
     return config_mass > max_mass[cls] ? COL_ORANGE : COL_YELLOW;
 }
 
-int arm_fleet_colour(int game_type, float fleet_mass, float cap)
-{
+int arm_fleet_colour(int game_type, float fleet_mass, float cap) {
     return (game_type == GAME_TWO_MACHINE && fleet_mass > cap) ? COL_LIGHT_RED : COL_YELLOW;
 }
 
@@ -100,30 +89,29 @@ int arm_fleet_colour(int game_type, float fleet_mass, float cap)
 static const struct {
     float damage, energy;
 } k_bar_factors[] = {
-    {1, 1},    // 0 none
-    {5, 10},   // 1 Vulcan Autocannon
-    {1, 1},    // 2 Stinger 300-pack
-    {4, 1},    // 3 Flame Thrower
-    {1, 1},    // 4 Pulse Laser
-    {2, 1},    // 5 Pulse Laser 2-pack
-    {5, 10},   // 6 Quad-Vulcan Cannon
-    {1, 1},    // 7 Ion Mortar
-    {1, 1},    // 8 Seeker 80-pack
-    {1, 1},    // 9 Shield Generator
-    {5, 5},    // 10 Gatling Laser
-    {1, 1},    // 11 Hi-Cap Laser
-    {2, 1},    // 12 Hi-Cap 2-pack
-    {1, 1},    // 13 Guided Ion Cannon
-    {15, 15},  // 14 Guided Machine Gun
-    {1, 1},    // 15 Cloaking Pod
-    {5, 5},    // 16 Lightning Gun
-    {1, 1},    // 17 Torpedo 9-pack
-    {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},  // 18..25 alien weapons
+    {1, 1},                                                            // 0 none
+    {5, 10},                                                           // 1 Vulcan Autocannon
+    {1, 1},                                                            // 2 Stinger 300-pack
+    {4, 1},                                                            // 3 Flame Thrower
+    {1, 1},                                                            // 4 Pulse Laser
+    {2, 1},                                                            // 5 Pulse Laser 2-pack
+    {5, 10},                                                           // 6 Quad-Vulcan Cannon
+    {1, 1},                                                            // 7 Ion Mortar
+    {1, 1},                                                            // 8 Seeker 80-pack
+    {1, 1},                                                            // 9 Shield Generator
+    {5, 5},                                                            // 10 Gatling Laser
+    {1, 1},                                                            // 11 Hi-Cap Laser
+    {2, 1},                                                            // 12 Hi-Cap 2-pack
+    {1, 1},                                                            // 13 Guided Ion Cannon
+    {15, 15},                                                          // 14 Guided Machine Gun
+    {1, 1},                                                            // 15 Cloaking Pod
+    {5, 5},                                                            // 16 Lightning Gun
+    {1, 1},                                                            // 17 Torpedo 9-pack
+    {1, 1},   {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},  // 18..25 alien weapons
 };
 QR_ROWS(k_bar_factors, NUM_WPN_TYPES);
 
-void arm_weapon_factors(int w, float* kd, float* ke)
-{
+void arm_weapon_factors(int w, float* kd, float* ke) {
     const int k = wpn_ok(w) ? w : WPN_NONE;
     *kd = k_bar_factors[k].damage;
     *ke = k_bar_factors[k].energy;
@@ -141,11 +129,9 @@ static const char* const k_weapon_text[][3] = {
      "affording rapid close-range combat. Missiles will self-detonate when they pass close by the target, so you do not need a direct hit.",
      "No signifigant power is required to fire missiles. The 300-pack allows 75 salvos to be fired."},
     {"The flame-thrower is a short range weapon that does not require too much accuracy since it blankets a large area.",
-     "Got poor aim? Try the flame.",
-     "This is a good backup weapon to have if the enemy gets close in."},
+     "Got poor aim? Try the flame.", "This is a good backup weapon to have if the enemy gets close in."},
     {"The pulse laser is a short range weapon that cools very rapidly, allowing for close-combat.",
-     "Delivering a high-speed, unguided beam, the pulse laser can rapidly do damage to any nearby ATAW",
-     ""},
+     "Delivering a high-speed, unguided beam, the pulse laser can rapidly do damage to any nearby ATAW", ""},
     {"The pulse laser is a short range weapon that cools very rapidly, allowing for close-combat.",
      "Delivering a high-speed, unguided beam, the pulse laser can rapidly do damage to any nearby ATAW",
      "The 2-pack delivers twice the punch of the single."},
@@ -212,21 +198,18 @@ static const char* const k_class_text[][2] = {
 };
 QR_ROWS(k_class_text, NUM_HUMAN_CLASSES);
 
-const char* arm_weapon_text(int w, int line)
-{
+const char* arm_weapon_text(int w, int line) {
     if (w <= WPN_NONE || w >= NUM_HUMAN_WPN_TYPES || line < 1 || line > 3) return "";
     return k_weapon_text[w][line - 1];
 }
 
-const char* arm_class_text(int c, int line)
-{
+const char* arm_class_text(int c, int line) {
     if (!is_human_class(c) || line < 2 || line > 3) return "";
     return k_class_text[c][line - 2];
 }
 
 // Appends label, the rounded number and the unit text to line.
-static void add_number(char* line, const char* label, float value, const char* unit)
-{
+static void add_number(char* line, const char* label, float value, const char* unit) {
     char digits[16];
     int_to_str(intround(value), digits, 0);
     app_C(line, label);
@@ -234,8 +217,7 @@ static void add_number(char* line, const char* label, float value, const char* u
     app_C(line, unit);
 }
 
-void arm_describe_weapon(int w, char lines[4][500])
-{
+void arm_describe_weapon(int w, char lines[4][500]) {
     for (int i = 0; i < 4; i++) lines[i][0] = 0;
     if (!wpn_ok(w)) return;
     for (int i = 0; i < 3; i++) C_to_C(arm_weapon_text(w, i + 1), lines[i]);
@@ -246,8 +228,7 @@ void arm_describe_weapon(int w, char lines[4][500])
     add_number(lines[3], "Mass: ", wpn_mas[w], " kg. ");
 }
 
-void arm_describe_class(int c, float height, float config_mass, float speed, char lines[4][500])
-{
+void arm_describe_class(int c, float height, float config_mass, float speed, char lines[4][500]) {
     for (int i = 0; i < 4; i++) lines[i][0] = 0;
     if (!class_ok(c)) return;
     C_plus_C(class_name[c], " class ATAW:", lines[0]);

@@ -1,7 +1,6 @@
 // Arm ATAW screen (screen 7) and the turning ATAW preview.
 #include "setup/armataw.h"
 
-
 #include "battle/battle_services.h"
 #include "gfx/gl_setup.h"
 #include "gfx/widgets.h"
@@ -30,13 +29,11 @@ int desc_ataw = -1;
 // research: the whole arsenal is offered, whatever an earlier quick game or campaign left in the
 // human side's level.  Both machines build the other's ATAWs with their own level, so it must be the
 // same on both.
-void arm_network_tech()
-{
+void arm_network_tech() {
     if (network_game(sta2.game_type)) ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
 }
 
-void start_armataw()
-{
+void start_armataw() {
     int n_own = 0;
     float strength = 0.0f;
     for (int a = 0; a < ATAW_SLOTS; a++) {
@@ -87,8 +84,7 @@ struct fit_column_t {
     const char* help;
 };
 
-static void draw_fit_column(const fit_column_t& col, int* field, const float* values, int rows)
-{
+static void draw_fit_column(const fit_column_t& col, int* field, const float* values, int rows) {
     for (int i = 0; i < rows; i++) {
         char label[500], digits[16];
         C_to_C(i == 0 ? col.title : "|", label);
@@ -99,8 +95,7 @@ static void draw_fit_column(const fit_column_t& col, int* field, const float* va
     }
 }
 
-void arm_copy_config(int from)
-{
+void arm_copy_config(int from) {
     if (!is_slot(from)) return;
     const ata2_struct& src = ata2[from];
     for (int a = 0; a < ATAW_SLOTS; a++) {
@@ -117,8 +112,7 @@ void arm_copy_config(int from)
 }
 
 // The weapon columns, one per mount, every mount offering the types up to the technology level.
-static void draw_weapon_columns(ata2_struct& me)
-{
+static void draw_weapon_columns(ata2_struct& me) {
     const int mounts = intlim(me.wpnDIM, 0, ATAW_MOUNTS);
     const int top = intlim(ast[0].tech_wpn, 0, TOP_RESEARCH_LEVEL);
     for (int m = 0; m < mounts; m++) {
@@ -136,17 +130,20 @@ static void draw_weapon_columns(ata2_struct& me)
 
 // Reactor, battery, engine, armour and jets.  The battery column stands a little left of the
 // reactor's spacing so that its widest row, "500 MW-sec", ends clear of the "ENGINE:" title.
-static void draw_fit_columns(ata2_struct& me)
-{
-    static const fit_column_t reactor = {100, 250, "REACTOR:|", " MW",
+static void draw_fit_columns(ata2_struct& me) {
+    static const fit_column_t reactor = {
+        100, 250, "REACTOR:|", " MW",
         "Select this reactor for this ATAW. The reactor creates the power that is needed to drive the engine and weapons. Too little reactor power and your ATAW will not be able to run at full throttle or fire energy-intensive weapons at maximum rate!"};
-    static const fit_column_t battery = {ARM_BATTERY_X, 250, "BATTERY:|", " MW-sec",
+    static const fit_column_t battery = {
+        ARM_BATTERY_X, 250, "BATTERY:|", " MW-sec",
         "Select this battery for this ATAW. The battery stores power created by the reactor. Bigger batteries will enable you to run your ATAW at high throttle and weapons settings for longer even if your power comsumption is greater than that provided by the reactor!"};
-    static const fit_column_t engine = {360, 250, "ENGINE:|", " MW",
+    static const fit_column_t engine = {
+        360, 250, "ENGINE:|", " MW",
         "Select this engine for this ATAW. This will determine how fast you can run, but larger engines require more power from the reactor!"};
     static const fit_column_t armour = {490, 250, "ARMOR:|", " kg",
-        "Select this armor for this ATAW. This protects your ATAW from enemy fire."};
-    static const fit_column_t jets = {620, 130, "JETS:|", " SEC",
+                                        "Select this armor for this ATAW. This protects your ATAW from enemy fire."};
+    static const fit_column_t jets = {
+        620, 130, "JETS:|", " SEC",
         "Select this jump-jets for this ATAW. This will allow you to move very rapidly at low to moderate altitudes, but can result in crashes if your jets run out while you are at altitude!"};
     draw_fit_column(reactor, &me.rac_rate_i, rac_rate, 8);
     draw_fit_column(battery, &me.bat_stor_i, bat_stor, 8);
@@ -156,8 +153,7 @@ static void draw_fit_columns(ata2_struct& me)
 }
 
 // Which ATAW of the fleet the player takes into battle.
-static void draw_battle_choice()
-{
+static void draw_battle_choice() {
     for (int a = 0; a < ATAW_SLOTS; a++) {
         if (!is_our_team(a) || !class_ok(ata2[a].type)) continue;
         if (BTN_is_int(620.0f, 250.0f - 20.0f * (float)a, &sta1.a, a, class_name[ata2[a].type], k_help_battle)) {
@@ -168,13 +164,10 @@ static void draw_battle_choice()
 }
 
 // The description of the weapon last clicked or of the player's class, with its numbers line.
-static void draw_description(const ata2_struct& me, float speed)
-{
+static void draw_description(const ata2_struct& me, float speed) {
     char lines[4][500];
-    if (desc_type == 1)
-        arm_describe_weapon(desc_wepn, lines);
-    else
-        arm_describe_class(me.type, me.bnd_box[0][3] - me.bnd_box[0][2], me.config_mass, speed, lines);
+    if (desc_type == 1) arm_describe_weapon(desc_wepn, lines);
+    else arm_describe_class(me.type, me.bnd_box[0][3] - me.bnd_box[0][2], me.config_mass, speed, lines);
     char joined[500];
     C_to_C(lines[0], joined);
     app_C(joined, " ");
@@ -187,8 +180,7 @@ static void draw_description(const ata2_struct& me, float speed)
 
 // The class and weapon bars.  Their box reaches from under the lowest fit-out rows down to just
 // above the screen buttons, so the top and bottom labels sit inside its borders.
-static void draw_bars(int cls, float speed)
-{
+static void draw_bars(int cls, float speed) {
     BTN_frame2(5, 38, ARM_BARS_BOX_Y, 430, ARM_BARS_BOX_DY, "");
     if (desc_ataw >= 0) {
         float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
@@ -214,8 +206,7 @@ static void draw_bars(int cls, float speed)
 }
 
 // The player's mass and its limit, and the fleet's mass (against its cap in a two-machine game).
-static void draw_masses(const ata2_struct& me)
-{
+static void draw_masses(const ata2_struct& me) {
     const int cls = me.type;
     float fleet = 0.0f;
     for (int a = 0; a < ATAW_SLOTS; a++)
@@ -234,8 +225,7 @@ static void draw_masses(const ata2_struct& me)
     }
 }
 
-static void draw_power_budget(const ata2_struct& me)
-{
+static void draw_power_budget(const ata2_struct& me) {
     const arm_power_t p = arm_power_budget(me.type, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
     OGL_string(COL_HUD_GREEN, 730, 85, "Max power output of reactor:       MW ", 590, CHARSET_TEXT);
     OGL_number(COL_HUD_GREEN, 912, 85, p.reactor, 4, 0, 0, CHARSET_TEXT);
@@ -250,8 +240,7 @@ static void draw_power_budget(const ata2_struct& me)
     }
 }
 
-void handle_armataw()
-{
+void handle_armataw() {
     if (!is_slot(sta1.a) || !is_human_class(ata2[sta1.a].type)) {
         util_alert(0, "Trying to edit a bad ATAW type!", "", "", "", ALERT_FATAL);
         return;
@@ -286,8 +275,7 @@ void handle_armataw()
 
 // ---- Preview --------------------------------------------------------------------------------
 
-void display_ataw(int a, float x1, float y1, float dxy, float psi_inc)
-{
+void display_ataw(int a, float x1, float y1, float dxy, float psi_inc) {
     static float heading = 0.0f;
     if (!is_slot(a) || !class_ok(ata2[a].type)) return;
 
@@ -305,8 +293,8 @@ void display_ataw(int a, float x1, float y1, float dxy, float psi_inc)
     float ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
     float diffuse[4] = {0.7f, 0.7f, 0.7f, 1.0f};
     const float position[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    OGL_preview_scene(0.0f, ata2[a].len_leg[7] - ata2[a].xyz_leg[0][7][1], -70.0f, ambient, diffuse, position,
-                      110.0f, 180.0f);
+    OGL_preview_scene(0.0f, ata2[a].len_leg[7] - ata2[a].xyz_leg[0][7][1], -70.0f, ambient, diffuse, position, 110.0f,
+                      180.0f);
     OGL_setcolorINDEX(COL_WHITE, 1.0f);
 
     plot_ataw(a, ambient, diffuse);

@@ -101,10 +101,10 @@ void world_auto_city(int city_type) {
             }
     }
 
-    static const char* const kinds1[11] = {"", "block1", "block2", "block3", "circle", "table", "tabletall",
-                                           "platforms1", "platforms2", "suspended", "boookends"};
+    static const char* const kinds1[11] = {"",          "block1",     "block2",     "block3",    "circle",   "table",
+                                           "tabletall", "platforms1", "platforms2", "suspended", "boookends"};
     static const int mono1[11] = {0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0};
-    static const char* const kinds2[7] = {"", "block1_des", "block2_des", "seven_des", "tabletall_des",
+    static const char* const kinds2[7] = {"",           "block1_des",   "block2_des", "seven_des", "tabletall_des",
                                           "block3_des", "tablewide_des"};
     static const int mono2[7] = {0, 0, 1, 0, 1, 1, 0};
 
@@ -190,9 +190,12 @@ void world_forests() {
                 if (obj_max_use == before) continue;  // store full
                 const int o = obj_max_use - 1;
                 obj_xyzpa[o][4] = 1;
-                obj_dxyz[o][0] = -8; obj_dxyz[o][1] = 8;
-                obj_dxyz[o][2] = 0;  obj_dxyz[o][3] = 20;
-                obj_dxyz[o][4] = -8; obj_dxyz[o][5] = 8;
+                obj_dxyz[o][0] = -8;
+                obj_dxyz[o][1] = 8;
+                obj_dxyz[o][2] = 0;
+                obj_dxyz[o][3] = 20;
+                obj_dxyz[o][4] = -8;
+                obj_dxyz[o][5] = 8;
             }
     }
 }

@@ -57,25 +57,25 @@ void apply_fit_out_rules(int a) {
 // The rounds each weapon type starts a battle with, by weapon code; a weapon that fires without
 // ammunition has one that it never spends.
 const int kStartingRounds[] = {
-    1,    // 0 none
-    600,  // 1 Vulcan Autocannon
-    300,  // 2 Stinger 300-pack
-    600,  // 3 Flame Thrower
-    1,    // 4 Pulse Laser
-    1,    // 5 Pulse Laser 2-pack
-    950,  // 6 Quad-Vulcan Cannon
-    20,   // 7 Ion Mortar
-    80,   // 8 Seeker 80-pack
-    1,    // 9 Shield Generator
-    1,    // 10 Gatling Laser
-    1,    // 11 Hi-Cap Laser
-    1,    // 12 Hi-Cap 2-pack
-    1,    // 13 Guided Ion Cannon
-    600,  // 14 Guided Machine Gun
-    1,    // 15 Cloaking Pod
-    1,    // 16 Lightning Gun
-    9,    // 17 Torpedo 9-pack
-    1, 1, 1, 1, 1, 1, 1, 1,  // 18..25 alien weapons
+    1,                         // 0 none
+    600,                       // 1 Vulcan Autocannon
+    300,                       // 2 Stinger 300-pack
+    600,                       // 3 Flame Thrower
+    1,                         // 4 Pulse Laser
+    1,                         // 5 Pulse Laser 2-pack
+    950,                       // 6 Quad-Vulcan Cannon
+    20,                        // 7 Ion Mortar
+    80,                        // 8 Seeker 80-pack
+    1,                         // 9 Shield Generator
+    1,                         // 10 Gatling Laser
+    1,                         // 11 Hi-Cap Laser
+    1,                         // 12 Hi-Cap 2-pack
+    1,                         // 13 Guided Ion Cannon
+    600,                       // 14 Guided Machine Gun
+    1,                         // 15 Cloaking Pod
+    1,                         // 16 Lightning Gun
+    9,                         // 17 Torpedo 9-pack
+    1,   1, 1, 1, 1, 1, 1, 1,  // 18..25 alien weapons
 };
 QR_ROWS(kStartingRounds, NUM_WPN_TYPES);
 
@@ -106,8 +106,7 @@ void whole_box_and_shield(int a) {
         const float* p = s.bnd_box[b];
         const float low = leg ? oy - p[3] : oy + p[2];
         const float high = leg ? oy - p[2] : oy + p[3];
-        const float r = fltmax4(std::fabs(ox + p[0]), std::fabs(ox + p[1]), std::fabs(oz + p[4]),
-                                std::fabs(oz + p[5]));
+        const float r = fltmax4(std::fabs(ox + p[0]), std::fabs(ox + p[1]), std::fabs(oz + p[4]), std::fabs(oz + p[5]));
         w[2] = fltmin2(w[2], low);
         w[3] = fltmax2(w[3], high);
         w[1] = fltmax2(w[1], r);
@@ -187,8 +186,7 @@ void set_ataw_geo(int a, int type) {
     s.integrity_max = 0.05f * E + A;
     s1.integrity = s.integrity_max;
     for (int l = 0; l < 2; l++) s.integrity_max_leg[l] = s.integrity_leg[l] = 0.8f * (0.05f * E + A);
-    for (int k = 0; k < ATAW_MOUNTS; k++)
-        s.integrity_max_wpn[k] = s.integrity_wpn[k] = 0.4f * (0.05f * E + A);
+    for (int k = 0; k < ATAW_MOUNTS; k++) s.integrity_max_wpn[k] = s.integrity_wpn[k] = 0.4f * (0.05f * E + A);
 
     // unused mounts carry nothing; ammunition per weapon
     for (int k = s.wpnDIM; k < ATAW_MOUNTS; k++) s.wpn_opt[k] = WPN_NONE;

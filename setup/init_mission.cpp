@@ -33,8 +33,6 @@
 #include "util/random.h"
 #include "util/game_strings.h"
 
-
-
 namespace {
 
 // The planet name of the world built last; the loader's own (the Quick Game screen keeps a string
@@ -132,10 +130,9 @@ void ground_mission_objects() {
 // made.  Each read is taken only where it is asked for with the same id, filter and path.
 const char* const land_suffix[7] = {"_watr", "_flat1", "_flat2", "_hill", "_cit1", "_cit2", "_cit3"};
 // The painted skins, one for each human class, as textures TEX_SKIN_FIRST on.
-const char* const skin_name[] = {"t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon",
-                                   "t_ataws:04-tornado", "t_ataws:05-cyclone",  "t_ataws:06-galaxy",
-                                   "t_ataws:07-olympic", "t_ataws:08-huron",    "t_ataws:09-marathon",
-                                   "t_ataws:10-titanic"};
+const char* const skin_name[] = {
+    "t_ataws:01-genesis", "t_ataws:02-atlantic", "t_ataws:03-agamemnon", "t_ataws:04-tornado",  "t_ataws:05-cyclone",
+    "t_ataws:06-galaxy",  "t_ataws:07-olympic",  "t_ataws:08-huron",     "t_ataws:09-marathon", "t_ataws:10-titanic"};
 QR_ROWS(skin_name, NUM_HUMAN_CLASSES);
 static_assert(TEX_SKIN_FIRST + NUM_HUMAN_CLASSES <= TEX_ALIEN_SKIN, "the painted skins lie below the alien one");
 
@@ -265,7 +262,8 @@ void skin_unreadable(const BmpFault& fault) {
         if (strcmp(told[k], fault.path) == 0) return;
     if (told_n < TOLD_MAX) snprintf(told[told_n++], sizeof told[0], "%s", fault.path);
     const char* why = strcmp(fault.line[1], fault.path) == 0 ? "" : fault.line[1];
-    util_alert(0, "An ATAW skin cannot be read, so a checkerboard stands in for it:", fault.path, fault.line[0], why, ALERT_NOTICE);
+    util_alert(0, "An ATAW skin cannot be read, so a checkerboard stands in for it:", fault.path, fault.line[0], why,
+               ALERT_NOTICE);
 }
 
 void camouflage(const char* name) {
@@ -354,8 +352,8 @@ void world_mission_fault(const char* path, char* why, size_t n) {
     file_in in;
     in.open(native, std::ios::binary);
     if (!in) return;
-    static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y",
-                                         "wind z", "cloud height", "thunderstorm chance"};
+    static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y", "wind z",
+                                         "cloud height",    "thunderstorm chance"};
     // Winds beyond the speed of sound, clouds higher than the elevation scale allows and chances
     // of thousands of percent are no planet's; far beyond them the numbers overflow where the
     // battle turns them into positions and whole numbers.
@@ -464,7 +462,7 @@ int build_world() {
         char shown[160];
         snprintf(shown, sizeof shown, "%.*s", int(sizeof sta1.pla_name - 1), sta1.pla_name);
         util_alert(0, "I cannot load the planet named:", shown, "It is not a planet folder of this copy of the game.",
-                    pla_str[0] ? "The battle stays on the planet loaded before." : "", ALERT_NOTICE);
+                   pla_str[0] ? "The battle stays on the planet loaded before." : "", ALERT_NOTICE);
         if (!pla_str[0]) return 0;
         C_to_C(pla_str, sta1.pla_name);
     }
@@ -493,13 +491,20 @@ int build_world() {
     }
     rln(path);
     strscan(sta2.mis_string, 500);
-    const float scale = fltscan(path); rln(path);
-    sta2.density = fltscan(path); rln(path);
-    sta2.wnd_xyz[0] = fltscan(path); rln(path);
-    sta2.wnd_xyz[1] = fltscan(path); rln(path);
-    sta2.wnd_xyz[2] = fltscan(path); rln(path);
-    sta2.cloud_y = fltscan(path); rln(path);
-    const float storm = fltscan(path); rln(path);
+    const float scale = fltscan(path);
+    rln(path);
+    sta2.density = fltscan(path);
+    rln(path);
+    sta2.wnd_xyz[0] = fltscan(path);
+    rln(path);
+    sta2.wnd_xyz[1] = fltscan(path);
+    rln(path);
+    sta2.wnd_xyz[2] = fltscan(path);
+    rln(path);
+    sta2.cloud_y = fltscan(path);
+    rln(path);
+    const float storm = fltscan(path);
+    rln(path);
     sta2.tstorm = fltrand(0, 100) <= storm ? 1 : 0;
     if (load_failed()) {
         inf[inf_use].close();

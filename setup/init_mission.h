@@ -74,5 +74,3 @@ void world_place_sides();
 void world_place_past_fleet();
 // The address checksum that decides the halves of a two-machine game.
 int world_address_checksum(const char* text);
-
-

@@ -78,15 +78,23 @@ struct Scanner {
     bool failed = false;
     bool quiet = false;  // a fault is only noted, not reported
 
-    void skip_space() { while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p; }
+    void skip_space() {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+    }
     void skip_line() {
         while (p < end && *p != '\n' && *p != '\r') ++p;
-        while (p < end && (*p == '\n' || *p == '\r')) { ++p; break; }
+        while (p < end && (*p == '\n' || *p == '\r')) {
+            ++p;
+            break;
+        }
     }
     // Token into buf (cut to cap - 1 characters); false at the end of the text.
     bool token(char* buf, int cap) {
         skip_space();
-        if (p >= end) { buf[0] = 0; return false; }
+        if (p >= end) {
+            buf[0] = 0;
+            return false;
+        }
         int n = 0;
         while (p < end && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') {
             if (n < cap - 1) buf[n++] = *p;
@@ -129,7 +137,9 @@ struct Scanner {
     }
 };
 
-struct Place { float xo, yo, zo, c, s; };
+struct Place {
+    float xo, yo, zo, c, s;
+};
 
 void to_world(const Place& w, float x, float y, float z, float* out) {
     out[0] = w.xo + x * w.c - z * w.s;
@@ -148,7 +158,8 @@ int known_texture(const char* word) {
 // Loads a new texture word as the next object texture; 0 after the fatal report.
 int load_texture(const char* word, int filter, const char* path) {
     if (objtex_count >= OBJTEX_MAX) {
-        util_alert(0, "Too many object textures! Re-use some existing textures in your new objects!", path, "", "", ALERT_FATAL);
+        util_alert(0, "Too many object textures! Re-use some existing textures in your new objects!", path, "", "",
+                   ALERT_FATAL);
         return 0;
     }
     const int id = OBJTEX_BASE + objtex_count;
@@ -239,14 +250,13 @@ int parse_object(Reader& sc, int o, const char* path) {
         }
         if (s >= OBJ_SECTIONS) {
             util_alert(0, "Too many sections in an object!", path,
-                        "Use multiple objects at the same location to get the desired effect.", "", ALERT_FATAL);
+                       "Use multiple objects at the same location to get the desired effect.", "", ALERT_FATAL);
             return 0;
         }
-        int* counter = kind == SECTION_POINT ? &point_max_use
-                       : kind == SECTION_LINE ? &line_max_use : &strip_max_use;
+        int* counter = kind == SECTION_POINT ? &point_max_use : kind == SECTION_LINE ? &line_max_use : &strip_max_use;
         if (*counter >= GEO_MAX) {
             util_alert(0, "Too much total object geometry!", path,
-                        "Use smaller city (flat) areas to keep the oject-count down!", "", ALERT_FATAL);
+                       "Use smaller city (flat) areas to keep the oject-count down!", "", ALERT_FATAL);
             return 0;
         }
         const int g = *counter;
@@ -255,14 +265,18 @@ int parse_object(Reader& sc, int o, const char* path) {
             for (float& x : v) x = sc.number();
             if (sc.failed) return 0;
             to_world(w, v[3], v[4], v[5], point_xyz_rgb[g]);
-            point_xyz_rgb[g][3] = v[0]; point_xyz_rgb[g][4] = v[1]; point_xyz_rgb[g][5] = v[2];
+            point_xyz_rgb[g][3] = v[0];
+            point_xyz_rgb[g][4] = v[1];
+            point_xyz_rgb[g][5] = v[2];
         } else if (kind == SECTION_LINE) {
             float v[9];
             for (float& x : v) x = sc.number();
             if (sc.failed) return 0;
             to_world(w, v[3], v[4], v[5], &line__xyz_rgb[g][0]);
             to_world(w, v[6], v[7], v[8], &line__xyz_rgb[g][3]);
-            line__xyz_rgb[g][6] = v[0]; line__xyz_rgb[g][7] = v[1]; line__xyz_rgb[g][8] = v[2];
+            line__xyz_rgb[g][6] = v[0];
+            line__xyz_rgb[g][7] = v[1];
+            line__xyz_rgb[g][8] = v[2];
         } else {
             const int n = kind;
             const int top = sc.integer(), bottom = sc.integer();
@@ -282,8 +296,8 @@ int parse_object(Reader& sc, int o, const char* path) {
                 if (strcmp(words[k], "0") != 0) ids[k] = known_texture(words[k]);
             for (int k = 0; k < 3; ++k)
                 if (strcmp(words[k], "0") != 0 && ids[k] == 0) {
-                    ids[k] = load_texture(words[k], k < 2 ? BMP_FILTER_MIPMAPPED : BMP_FILTER_BRIGHTNESS_MIPMAPPED,
-                                          path);
+                    ids[k] =
+                        load_texture(words[k], k < 2 ? BMP_FILTER_MIPMAPPED : BMP_FILTER_BRIGHTNESS_MIPMAPPED, path);
                     if (!ids[k]) return 0;
                 }
             for (int k = 0; k < 3; ++k) strip_tex[g][k] = ids[k];
@@ -366,12 +380,17 @@ bool read_text(const char* path, std::string* out) {
 
 // One read per file name: a city places the same few buildings many times.  The texts of the
 // store's files, read in the order of their first placement.
-struct Cached { std::string path, text; bool ok; bool read; ObjectValues values; };
+struct Cached {
+    std::string path, text;
+    bool ok;
+    bool read;
+    ObjectValues values;
+};
 struct ObjectTexts {
     std::vector<Cached> cache;
     std::unordered_map<std::string, size_t> cached;  // file name -> its entry in cache
-    bool kept = false;        // read by world_read_object_texts for the names below
-    std::vector<char> names;  // the store's names then
+    bool kept = false;                               // read by world_read_object_texts for the names below
+    std::vector<char> names;                         // the store's names then
 };
 ObjectTexts texts;
 

@@ -78,8 +78,7 @@ bool spot_clear(int a, float x, float z, float r, int n_near, const bool* standi
         if (x + r > ox + d[0] && x - r < ox + d[1] && z + r > oz + d[4] && z - r < oz + d[5]) return false;
     }
     for (int t = 0; t < ATAW_SLOTS; ++t)
-        if (t != a && standing[t] && pythag(ata1[t].x - x, ata1[t].z - z) < r + footprint_radius(t))
-            return false;
+        if (t != a && standing[t] && pythag(ata1[t].x - x, ata1[t].z - z) < r + footprint_radius(t)) return false;
     return true;
 }
 
@@ -132,20 +131,33 @@ void world_place_sides() {
     }
     if (mnw.win_mode == SCR_BATTLE) {
         if (sta2.game_type == GAME_TWO_MACHINE) {
-            jlo = 0.4f; jhi = 0.6f;
+            jlo = 0.4f;
+            jhi = 0.6f;
             const int us = world_address_checksum(net.str_ipad_us);
             const int them = world_address_checksum(net.str_ipad_them[1]);
-            if (us < them) { ilo = 0.4f; ihi = 0.475f; peer_half = true; peer_i = 0.5625f; }
-            else if (us > them) { ilo = 0.525f; ihi = 0.6f; peer_half = true; peer_i = 0.4375f; }
+            if (us < them) {
+                ilo = 0.4f;
+                ihi = 0.475f;
+                peer_half = true;
+                peer_i = 0.5625f;
+            } else if (us > them) {
+                ilo = 0.525f;
+                ihi = 0.6f;
+                peer_half = true;
+                peer_i = 0.4375f;
+            }
         } else if (sta2.game_type == GAME_ONLINE) {
-            const char* l2 = "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are still not immune to you unguided weapons!";
+            const char* l2 =
+                "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are still not immune to you unguided weapons!";
             const char* l3 = "Be sure to only fire at ATAWS you can TARGET! ('/' key).";
             const char* l4 = "This will keep you from destroying your own team-mates.";
             if (ata2[0].team == 0) {
-                ilo = 0.4f; ihi = 0.45f;
+                ilo = 0.4f;
+                ihi = 0.45f;
                 util_alert(0, "You are team Jade, based in the West.", l2, l3, l4, ALERT_NOTICE);
             } else if (ata2[0].team == 1) {
-                ilo = 0.55f; ihi = 0.6f;
+                ilo = 0.55f;
+                ihi = 0.6f;
                 util_alert(0, "You are team Wolf, based in the East.", l2, l3, l4, ALERT_NOTICE);
             }
         }
@@ -199,7 +211,10 @@ void world_place_sides() {
 
     if (game_against_computer(sta2.game_type)) {
         for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
-            if (slot_occupied(a)) { ata1[a].x = x1; ata1[a].z = z1; }
+            if (slot_occupied(a)) {
+                ata1[a].x = x1;
+                ata1[a].z = z1;
+            }
         for (int a = SIDE_SLOTS; a < ATAW_SLOTS; ++a)
             for (int t = SIDE_SLOTS; t < ATAW_SLOTS; ++t) {
                 if (a == t || !slot_occupied(a) || !slot_occupied(t)) continue;
@@ -223,7 +238,8 @@ void world_place_sides() {
         }
     }
 
-    for (int f = 0; f < 2; ++f) sta2.fix_xyz[f][1] = find_local_y(-1, sta2.fix_xyz[f][0], sta2.fix_xyz[f][2], "fix height");
+    for (int f = 0; f < 2; ++f)
+        sta2.fix_xyz[f][1] = find_local_y(-1, sta2.fix_xyz[f][0], sta2.fix_xyz[f][2], "fix height");
     sta2.combat_cntrX = (ata1[0].x + ata1[SIDE_SLOTS].x) / 2;
     sta2.combat_cntrZ = (ata1[0].z + ata1[SIDE_SLOTS].z) / 2;
 

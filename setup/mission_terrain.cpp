@@ -20,10 +20,14 @@ void world_terrain_from_rgb(const unsigned char* rgb, double scale) {
             planexyz[i][j][0] = float(50.0 * i);
             planexyz[i][j][1] = float((double(p[0]) + p[1] + p[2]) * (1.0 / 3.0) * (1.0 / 256.0) * scale);
             planexyz[i][j][2] = float(-50.0 * j);
-            planest[i][j][0][0] = 0; planest[i][j][0][1] = 0;
-            planest[i][j][1][0] = 0; planest[i][j][1][1] = 1;
-            planest[i][j][2][0] = 1; planest[i][j][2][1] = 1;
-            planest[i][j][3][0] = 1; planest[i][j][3][1] = 0;
+            planest[i][j][0][0] = 0;
+            planest[i][j][0][1] = 0;
+            planest[i][j][1][0] = 0;
+            planest[i][j][1][1] = 1;
+            planest[i][j][2][0] = 1;
+            planest[i][j][2][1] = 1;
+            planest[i][j][3][0] = 1;
+            planest[i][j][3][1] = 0;
             if (p[2] > p[0]) landuse[i][j] = LU_WATER;
         }
 }
@@ -46,7 +50,10 @@ void world_water_cleanup() {
             bool land = false;
             for (int b = -1; b <= 1 && !land; ++b)
                 for (int a = -1; a <= 1; ++a)
-                    if (landuse[clampi(i + a)][clampi(j + b)] == LU_FLAT) { land = true; break; }
+                    if (landuse[clampi(i + a)][clampi(j + b)] == LU_FLAT) {
+                        land = true;
+                        break;
+                    }
             if (land) landuse[i][j] = LU_FLAT;
         }
 }

@@ -28,8 +28,7 @@ static int pla_index = 0;
 static char pla_str[500] = "";
 static char pla_built[500] = "";
 
-void start_quickprefs()
-{
+void start_quickprefs() {
     sta2.drop_dis = fltrand(2000.0f, 3000.0f);
     arm_network_tech();
     // The title screen's battle has had the slots: the player's own quick game comes back.
@@ -37,15 +36,15 @@ void start_quickprefs()
 }
 
 // The rows' labels of the human classes, by class code.
-static const char* const k_class_labels[] = {"|Genesis",   "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
-                                             "|Marathon",  "|Cyclone",  "|Tornado", "|Galaxy", "|Titanic"};
+static const char* const k_class_labels[] = {"|Genesis",  "|Atlantic", "|Olympic", "|Huron",  "|Agamemnon",
+                                             "|Marathon", "|Cyclone",  "|Tornado", "|Galaxy", "|Titanic"};
 QR_ROWS(k_class_labels, NUM_HUMAN_CLASSES);
 
-static void draw_fleet_rows(int game_type)
-{
+static void draw_fleet_rows(int game_type) {
     const char* const help = "Select this type as your wingman.";
     const int rows = game_type == GAME_ONLINE ? 1 : FLEET_USED;
-    const int classes = game_type == GAME_ONLINE ? CLASS_TITANIC : NUM_HUMAN_CLASSES;  // the human classes, no Titanic online
+    const int classes =
+        game_type == GAME_ONLINE ? CLASS_TITANIC : NUM_HUMAN_CLASSES;  // the human classes, no Titanic online
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
         OGL_string(COL_WHITE, x - 8.0f, 695, "WING  : ", TEXT_NO_WRAP, CHARSET_LABEL);
@@ -62,8 +61,7 @@ static void draw_fleet_rows(int game_type)
     }
 }
 
-static void draw_settings(int game_type)
-{
+static void draw_settings(int game_type) {
     if (game_against_computer(game_type)) {
         const char* const help = "This is the simulation difficulty.";
         BTN_is_int(775, 420, &sta1.difficulty, 1, "vantle:|playdough", help);
@@ -93,8 +91,7 @@ static void draw_settings(int game_type)
 
 // Lists the planets folder and takes the selected folder's name as the next battle's planet.  With
 // nothing listed no planet is chosen, so no entry of an earlier listing is ever taken.
-static void draw_planet_list()
-{
+static void draw_planet_list() {
     C_to_C(pla_path, wrk_path);
     const int count = GetDirItems(17);
     if (quick_planet_entry(count, &pla_index) < 0) {
@@ -108,8 +105,7 @@ static void draw_planet_list()
     if (!dir_item_name(pla_index, sta1.pla_name, sizeof sta1.pla_name)) C_to_C(g_name[pla_index], sta1.pla_name);
 }
 
-static void draw_fleet_mass()
-{
+static void draw_fleet_mass() {
     const float m = quick_fleet_mass();
     const float cap = sta1.max_flt_ton;
     const int col = quick_fleet_colour(m, cap);
@@ -121,8 +117,7 @@ static void draw_fleet_mass()
     if (warning[0]) OGL_string(COL_PULSE_GREEN, 60, 90, warning, 550, CHARSET_TEXT);
 }
 
-void handle_quickprefs()
-{
+void handle_quickprefs() {
     const int game_type = sta2.game_type;
 
     draw_fleet_rows(game_type);
@@ -133,7 +128,8 @@ void handle_quickprefs()
     // the chosen one again when the world built is no longer the one this screen's load left
     // (the title screen draws a new planet after each of its battles).
     const int have_planet = sta1.pla_name[0] != 0;
-    if (have_planet && (std::strcmp(sta1.pla_name, pla_str) != 0 || std::strcmp(world_built_planet(), pla_built) != 0)) {
+    if (have_planet &&
+        (std::strcmp(sta1.pla_name, pla_str) != 0 || std::strcmp(world_built_planet(), pla_built) != 0)) {
         char before[150];
         snprintf(before, sizeof before, "%s", world_built_planet());
         if (game_type == GAME_TWO_MACHINE) link_send("STA1", 0, &sta1, 172, 1);
@@ -165,7 +161,9 @@ void handle_quickprefs()
 
     if (slot_occupied(sta1.a)) display_ataw(sta1.a, 708, 48, 277, 15);
 
-    const int back = game_type == GAME_TWO_MACHINE ? SCR_MULTIPLAYER : game_type == GAME_ONLINE ? SCR_VIRTWORLD : SCR_INTRO;
+    const int back = game_type == GAME_TWO_MACHINE ? SCR_MULTIPLAYER
+                     : game_type == GAME_ONLINE    ? SCR_VIRTWORLD
+                                                   : SCR_INTRO;
     BTN_util_switch_screen(732, 14, back);
     BTN_util_switch_screen(862, 14, SCR_ARMATAW);
 }

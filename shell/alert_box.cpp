@@ -20,7 +20,7 @@
 
 namespace {
 
-int fatal_in_progress = 0;   // the fatal path has begun: never run it twice
+int fatal_in_progress = 0;  // the fatal path has begun: never run it twice
 
 // How long a dialog waiting for the player sleeps between passes when nothing happens (ms).
 constexpr int DIALOG_IDLE_WAIT_MS = 500;
@@ -132,7 +132,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
             const char* label;
             if (type == ALERT_LANGUAGE) {
                 const char* names[6] = {"|English", "|French", "|German", "|Italian", "|Spanish", "|Korean"};
-                for (int k = 0; k < 6; k++) BTN_is_int(mnw.win_dx / 2 - 25, 170.0f - 20 * k, &mnw.lang, k, names[k], "");
+                for (int k = 0; k < 6; k++)
+                    BTN_is_int(mnw.win_dx / 2 - 25, 170.0f - 20 * k, &mnw.lang, k, names[k], "");
                 C_to_C("Language:", mnw.wind_name);
                 label = "Accept";
             } else {
@@ -195,7 +196,8 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
             MACIBM_startwind(0, "save prompt closed");
             return 2;
         }
-        if ((can_cancel && BTN_bool_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) || MACIBM_close_requested()) {
+        if ((can_cancel && BTN_bool_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) ||
+            MACIBM_close_requested()) {
             MACIBM_startwind(0, "save prompt closed");
             return 3;
         }

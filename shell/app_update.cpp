@@ -35,9 +35,9 @@
 #include "util/random.h"
 #include "util/game_strings.h"
 
-app_handler_fn app_handler[11] = {handle_mission,   handle_virtworld, handle_multiplayer, handle_stratprefs,
-                                  handle_quickprefs, handle_hardware, handle_joyaxis,     handle_armataw,
-                                  handle_briefing,  handle_galaxy,    handle_intro};
+app_handler_fn app_handler[11] = {handle_mission,    handle_virtworld, handle_multiplayer, handle_stratprefs,
+                                  handle_quickprefs, handle_hardware,  handle_joyaxis,     handle_armataw,
+                                  handle_briefing,   handle_galaxy,    handle_intro};
 const int app_dispatch_order[11] = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10};
 
 const app_music_t app_music_start = {1, 0, -999, "", 0, ""};
@@ -183,10 +183,13 @@ void APPLICATION_update() {
 
     int screen = mnw.win_mode;
     int gt = sta2.game_type;
-    if ((screen == SCR_HARDWARE && net.use_ip[12] && mnw.puff10) || (gt == GAME_TWO_MACHINE && screen == SCR_MULTIPLAYER && mnw.puff10) ||
-        (gt == GAME_ONLINE && (screen == SCR_VIRTWORLD || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW) && mnw.puff1))
+    if ((screen == SCR_HARDWARE && net.use_ip[12] && mnw.puff10) ||
+        (gt == GAME_TWO_MACHINE && screen == SCR_MULTIPLAYER && mnw.puff10) ||
+        (gt == GAME_ONLINE && (screen == SCR_VIRTWORLD || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW) &&
+         mnw.puff1))
         net_re_init_IPs();
-    if (mnw.puff1 && gt == GAME_TWO_MACHINE && (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW))
+    if (mnw.puff1 && gt == GAME_TWO_MACHINE &&
+        (screen == SCR_VIRTWORLD || screen == SCR_MULTIPLAYER || screen == SCR_QUICKPREFS || screen == SCR_ARMATAW))
         net_send("STA1", 0, &sta1, int(sizeof(sta1)), 1);
     follow_the_peer();
     if (mnw.puff01 && network_game(sta2.game_type)) {
@@ -212,7 +215,11 @@ void APPLICATION_update() {
 
 namespace {
 
-struct fixed_tex { int id; const char* name; int filter; };
+struct fixed_tex {
+    int id;
+    const char* name;
+    int filter;
+};
 
 void load_fixed(const fixed_tex* texes, int n) {
     int dx, dy;

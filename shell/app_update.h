@@ -9,12 +9,12 @@ extern const int app_dispatch_order[11];
 
 // Title and strategic set-up music (buffer 26).
 struct app_music_t {
-    int vol_dir;        // 0 fade in, 1 fade out
-    float vol;          // 0..1
-    int o_mode;         // screen of the previous pass
-    char o_plan[500];   // sta1.pla_name of the previous pass
-    int playing;        // buffer 26 started and not yet stopped
-    char tune[500];     // the tune last started: a full path, or a name in the sounds folder
+    int vol_dir;       // 0 fade in, 1 fade out
+    float vol;         // 0..1
+    int o_mode;        // screen of the previous pass
+    char o_plan[500];  // sta1.pla_name of the previous pass
+    int playing;       // buffer 26 started and not yet stopped
+    char tune[500];    // the tune last started: a full path, or a name in the sounds folder
 };
 extern app_music_t app_music;
 // One pass of the music upkeep on the current screen.

@@ -54,10 +54,10 @@ struct event_clock {
 event_clock ec;
 
 int finishup_in_progress = 0;
-int main_loop_running = 0;   // start-up is over: a close request takes the Quit path at once
-int close_pending = 0;       // a close request came in while start-up was still under way
-int close_in_dialog = 0;     // a close request came in while a dialog was up: it closes the dialog
-int ending_on_signal = 0;    // a termination signal is being answered: alerts are only logged
+int main_loop_running = 0;  // start-up is over: a close request takes the Quit path at once
+int close_pending = 0;      // a close request came in while start-up was still under way
+int close_in_dialog = 0;    // a close request came in while a dialog was up: it closes the dialog
+int ending_on_signal = 0;   // a termination signal is being answered: alerts are only logged
 
 // The window position of the pointer's last movement, and how many movements have come in: an
 // alert that closes after the pointer moved over it gives the pointer in the window it goes back
@@ -79,8 +79,8 @@ void draw_help_tip() {
     if (!MACIBM_help_tip_box(&x, &y, &w, &h)) return;
     BTN_frame2(6, x - 10, y - 10, w + 20, h + 20, "");
     OGL_string(COL_HUD_GREEN, x + 3, y + h - 10, mnw.help_message, w - 6, CHARSET_TEXT);
-    OGL_string(COL_HUD_GREEN, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.",
-               w - 6, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.", w - 6,
+               CHARSET_TEXT);
 }
 
 void draw_own_pointer() {
@@ -88,8 +88,8 @@ void draw_own_pointer() {
     const atlas::Piece& p = atlas::piece(atlas::POINTER);
     const float k = 1.0f / atlas::SIZE;
     const float s1 = p.s0 * k, s2 = p.s1 * k, t1 = p.t0 * k, t2 = p.t1 * k;
-    OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1,
-               6, 9);
+    OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, 1, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1,
+               1, 6, 9);
 }
 
 }  // namespace
@@ -221,59 +221,50 @@ void MACIBM_event_proc() {
 long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
     (void)wind;
     switch (uMsg) {
-        case PLAT_WM_CREATE:
-            have_created_ibm_win = 1;
-            break;
-        case PLAT_WM_DESTROY:
-            MACIBM_startwind(0, "from update event");
-            break;
-        case PLAT_WM_PAINT:
-            if (mnw.paused == 0) {
-                MACIBM_startwind(mnw.top_win, "from update event");
-                ec.have_done_first_update = 1;
-            }
-            break;
-        case PLAT_WM_CLOSE:
-            // The close box takes the Quit command's path: save prompt, preferences, quit flag.  During
-            // start-up the general preferences are not read yet (Quit would write them over with the
-            // bare defaults) and the quit flag is still to be cleared, so the request waits.
-            // While an alert, save prompt or file browser is up, the close box answers it with
-            // its Cancel (or OK) and the Quit path follows once it has closed.
-            if (!main_loop_running) close_pending = 1;
-            else if (is_dialog_window(mnw.top_win)) close_in_dialog = 1;
-            else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
-            break;
-        case PLAT_WM_KEYDOWN:
-            MACIBM_handlekey(wparam, lparam);
-            break;
-        case PLAT_WM_KEYUP:
-            mnw.fire_key_is_down = 0;
-            break;
-        case PLAT_WM_MOUSEMOVE:
-            last_pointer_pixels = lparam;
-            ++pointer_moves;
-            set_pointer_from(lparam);
-            break;
-        case PLAT_WM_LBUTTONDOWN:
-        case PLAT_WM_RBUTTONDOWN:
-            mnw.mouse_clicked = 1;
-            mnw.now_dragging = 1;
-            mnw.m_move_time = mnw.elapsed_time;
-            mnw.m_down_time = mnw.elapsed_time;
-            MACIBM_handleclick(0);
-            break;
-        case PLAT_WM_LBUTTONUP:
-        case PLAT_WM_RBUTTONUP:
-            mnw.mouse_lifted = 1;
-            mnw.now_dragging = 0;
-            mnw.delay_dragging = 0;
-            break;
-        case PLAT_WM_SOCKET:
-            if (lparam == 1) net_interrupt(1);
-            else if (lparam == 2) net_interrupt(2);
-            break;
-        default:
-            break;
+    case PLAT_WM_CREATE: have_created_ibm_win = 1; break;
+    case PLAT_WM_DESTROY: MACIBM_startwind(0, "from update event"); break;
+    case PLAT_WM_PAINT:
+        if (mnw.paused == 0) {
+            MACIBM_startwind(mnw.top_win, "from update event");
+            ec.have_done_first_update = 1;
+        }
+        break;
+    case PLAT_WM_CLOSE:
+        // The close box takes the Quit command's path: save prompt, preferences, quit flag.  During
+        // start-up the general preferences are not read yet (Quit would write them over with the
+        // bare defaults) and the quit flag is still to be cleared, so the request waits.
+        // While an alert, save prompt or file browser is up, the close box answers it with
+        // its Cancel (or OK) and the Quit path follows once it has closed.
+        if (!main_loop_running) close_pending = 1;
+        else if (is_dialog_window(mnw.top_win)) close_in_dialog = 1;
+        else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
+        break;
+    case PLAT_WM_KEYDOWN: MACIBM_handlekey(wparam, lparam); break;
+    case PLAT_WM_KEYUP: mnw.fire_key_is_down = 0; break;
+    case PLAT_WM_MOUSEMOVE:
+        last_pointer_pixels = lparam;
+        ++pointer_moves;
+        set_pointer_from(lparam);
+        break;
+    case PLAT_WM_LBUTTONDOWN:
+    case PLAT_WM_RBUTTONDOWN:
+        mnw.mouse_clicked = 1;
+        mnw.now_dragging = 1;
+        mnw.m_move_time = mnw.elapsed_time;
+        mnw.m_down_time = mnw.elapsed_time;
+        MACIBM_handleclick(0);
+        break;
+    case PLAT_WM_LBUTTONUP:
+    case PLAT_WM_RBUTTONUP:
+        mnw.mouse_lifted = 1;
+        mnw.now_dragging = 0;
+        mnw.delay_dragging = 0;
+        break;
+    case PLAT_WM_SOCKET:
+        if (lparam == 1) net_interrupt(1);
+        else if (lparam == 2) net_interrupt(2);
+        break;
+    default: break;
     }
     return 0;
 }

@@ -44,7 +44,7 @@ void MACIBM_end_on_signal(int sig);
 // Marks the shutdown as under way (a fatal alert raised then ends the process at once).
 void MACIBM_mark_finishup(int on);
 
-extern int have_created_ibm_win; // the window procedure has seen the window's creation
+extern int have_created_ibm_win;  // the window procedure has seen the window's creation
 
 // ---- test switches ----------------------------------------------------------------------------
 // Set from the environment at start-up; zero for players.  QUARRANT_TEST_FRAMES=N quits through

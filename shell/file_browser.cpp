@@ -30,7 +30,7 @@ void draw_staircase() {
         size_t end = start;
         while (end < n && wrk_path[end] != '/') ++end;
         if (end >= n) break;  // a folder's name ends with its separator
-        if (end == start) {    // the root of an absolute path has no name
+        if (end == start) {   // the root of an absolute path has no name
             start = end + 1;
             continue;
         }
@@ -50,8 +50,8 @@ int browser_pass(Browser& b) {
     BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
     BTN_frame2(5, 12, 308, 302, 120, "");
     int count = GetDirItems(b.file_type);
-    int picked = BTN_big_name_list(28, 168, g_name[0], g_id[0], &b.file_selected, 0, count - 1, b.open_save,
-                                   g_cs_input, 0);
+    int picked =
+        BTN_big_name_list(28, 168, g_name[0], g_id[0], &b.file_selected, 0, count - 1, b.open_save, g_cs_input, 0);
     BTN_frame1(3, 164, 20, 305);
     const bool save = mnw.top_win == WIN_SAVE;
     if (save) {

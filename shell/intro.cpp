@@ -67,8 +67,8 @@ bool was_skipped(const char* name) {
 void skip_planet(const char* name) {
     const util_caught_alert& c = util_fatal_caught();
     char line[2700];
-    snprintf(line, sizeof line, "The title screen skipped the planet %.149s, whose world does not load: %s %s %s %s", name,
-             c.line[0], c.line[1], c.line[2], c.line[3]);
+    snprintf(line, sizeof line, "The title screen skipped the planet %.149s, whose world does not load: %s %s %s %s",
+             name, c.line[0], c.line[1], c.line[2], c.line[3]);
     util_log(line);
     if (skipped_n < SKIP_MAX && !was_skipped(name)) snprintf(skipped[skipped_n++], sizeof skipped[0], "%s", name);
 }
@@ -177,8 +177,9 @@ void start_intro() {
             int cls = NO_CLASS;
             if (a < num_ataws) cls = intrand(0, LAST_HUMAN_CLASS);
             if (a >= SIDE_SLOTS && a < num_ataws + SIDE_SLOTS)
-                cls = intlim(int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)), FIRST_ALIEN_CLASS,
-                             LAST_ALIEN_CLASS);
+                cls = intlim(
+                    int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)),
+                    FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
             ata2[a].rank = intrand(6, 15);
             if (!is_human_class(cls)) set_ataw_geo(a, cls);
             else intro_fit_out(a, cls);
@@ -214,9 +215,18 @@ void choose_shot() {
     const int v = intlim(scn.view_ataw, 0, ATAW_SLOTS - 1);
     const float H = ata1[v].psi, Py = ata1[v].y;
     switch (shot.mode) {
-    case 0: shot.psi = H + 90; shot.dis = look_fltrand(15, 50) * z; break;
-    case 1: shot.psi = H + 180; shot.dis = look_fltrand(15, 50) * z; break;
-    case 2: shot.psi = H + 180; shot.dis = look_fltrand(5, 10) * z; break;
+    case 0:
+        shot.psi = H + 90;
+        shot.dis = look_fltrand(15, 50) * z;
+        break;
+    case 1:
+        shot.psi = H + 180;
+        shot.dis = look_fltrand(15, 50) * z;
+        break;
+    case 2:
+        shot.psi = H + 180;
+        shot.dis = look_fltrand(5, 10) * z;
+        break;
     case 3:
         shot.psi = look_fltrand(0, 360);
         shot.dis = look_fltrand(15, 50) * z;
@@ -272,11 +282,11 @@ void handle_intro() {
 
     BTN_frame2(5, 38, 48, 948, 160, "");
     OGL_string(COL_HUD_GREEN, 50, 190,
-               "Visit the Quarrant web site for information about the game and for new versions.",
-               TEXT_NO_WRAP, CHARSET_TEXT);
+               "Visit the Quarrant web site for information about the game and for new versions.", TEXT_NO_WRAP,
+               CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 50, 70,
                "Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it",
                TEXT_NO_WRAP, CHARSET_TEXT);
-    OGL_string(COL_HUD_GREEN, 50, 60, "that a walking battle group was sworn to hold against all comers.",
-               TEXT_NO_WRAP, CHARSET_TEXT);
+    OGL_string(COL_HUD_GREEN, 50, 60, "that a walking battle group was sworn to hold against all comers.", TEXT_NO_WRAP,
+               CHARSET_TEXT);
 }

@@ -74,9 +74,9 @@ float JOY_curve(float dat, int axis) {
     return sign(dat) * m * std::sqrt(m) * mnw.joy_sens_rat[axis];
 }
 
-void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll,
-             float* joy_lbrk, float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat,
-             float* joy_vect, float* joy_swee, float* raw_dat, int full_dat) {  // NOLINT(readability-non-const-parameter): hook outputs no stick sets
+void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll, float* joy_lbrk,
+             float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat, float* joy_vect, float* joy_swee,
+             float* raw_dat, int full_dat) {  // NOLINT(readability-non-const-parameter): hook outputs no stick sets
     memcpy(o_button_pressed, n_button_pressed, sizeof(n_button_pressed));
     memset(n_button_pressed, 0, sizeof(n_button_pressed));
     bool read[JOY_AXES] = {};
@@ -96,7 +96,7 @@ void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
         }
     }
     if (mnw.has_joy || full_dat == 0) {
-        float* out[11] = {nullptr, joy_ptch, joy_roll, joy_hdng, joy_thro, joy_coll,
+        float* out[11] = {nullptr,  joy_ptch, joy_roll, joy_hdng, joy_thro, joy_coll,
                           joy_lbrk, joy_rbrk, joy_prop, joy_mixt, joy_heat};
         for (int i = 0; i < JOY_AXES; ++i) {
             int role = mnw.joy_AXIS_use[i];
@@ -133,9 +133,8 @@ void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
 }
 
 void JOY_press_one(int use) {
-    static const char played[31] = {0,   ' ', 0,   0,   0,   0,   '\\', '[', ']', 'j', 'u',
-                                    'm', 'h', 'k', 's', 'c', 'r', 'l',  '=', '-', 'w', 'q',
-                                    'e', ',', '.', '/', '1', '9', '0',  96,  'a'};
+    static const char played[31] = {0,   ' ', 0,   0,   0,   0,   '\\', '[', ']', 'j', 'u', 'm', 'h', 'k', 's', 'c',
+                                    'r', 'l', '=', '-', 'w', 'q', 'e',  ',', '.', '/', '1', '9', '0', 96,  'a'};
     if (use < 1 || use > 30) return;
     if (use >= 2 && use <= 5) {
         static const int keys[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};

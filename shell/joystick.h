@@ -9,9 +9,9 @@ constexpr int JOY_SLOTS = 64;
 // Reads the sticks: the roles' values into the outputs (axes no stick feeds keep the caller's
 // value), the raw axes into raw_dat; with full_dat 1 the buttons play their commands.  The battle
 // reaches it through battle_stick_hook.
-void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll,
-             float* joy_lbrk, float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat,
-             float* joy_vect, float* joy_swee, float* raw_dat, int full_dat);
+void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll, float* joy_lbrk,
+             float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat, float* joy_vect, float* joy_swee,
+             float* raw_dat, int full_dat);
 constexpr float JOY_RESET_LO = 9.9e9f, JOY_RESET_HI = -9.9e9f;
 
 void JOY_init();

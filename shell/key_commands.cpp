@@ -19,7 +19,6 @@
 #include "util/numeric.h"
 #include "util/random.h"
 
-
 namespace {
 
 int player() { return sta1.a; }
@@ -35,9 +34,7 @@ int wingman_slot(int n) {
     return -1;
 }
 
-bool is_live_enemy(int i) {
-    return slot_occupied(i) && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on;
-}
+bool is_live_enemy(int i) { return slot_occupied(i) && !is_our_team(i) && ata1[i].integrity > 0 && !ata2[i].cloak_on; }
 
 // Whether the strategic options were shown before the F9 that armed self-destruct.
 int options_before_arming = 0;
@@ -53,7 +50,6 @@ void disarm_self_destruct() {
 bool chat_game(int screen) {
     return sta2.game_type == GAME_TWO_MACHINE || (sta2.game_type == GAME_ONLINE && screen == SCR_BATTLE);
 }
-
 
 void step_target(int dir) {
     ata2_struct& A = ata2[player()];
@@ -99,10 +95,10 @@ void camera_key(char c) {
     con.zoom_req = 1;
     int v = con.view_type;
     // the cockpit view one step to the left and one to the right of each, by view type
-    static const int kLeftOf[] = {VIEW_LEFT45, VIEW_LEFT90, VIEW_FORWARD, VIEW_LEFT135,
-                                  VIEW_RIGHT45, VIEW_AFT, VIEW_RIGHT90, VIEW_RIGHT135};
-    static const int kRightOf[] = {VIEW_RIGHT45, VIEW_FORWARD, VIEW_RIGHT90, VIEW_LEFT45,
-                                   VIEW_RIGHT135, VIEW_LEFT90, VIEW_AFT, VIEW_LEFT135};
+    static const int kLeftOf[] = {VIEW_LEFT45,  VIEW_LEFT90, VIEW_FORWARD, VIEW_LEFT135,
+                                  VIEW_RIGHT45, VIEW_AFT,    VIEW_RIGHT90, VIEW_RIGHT135};
+    static const int kRightOf[] = {VIEW_RIGHT45,  VIEW_FORWARD, VIEW_RIGHT90, VIEW_LEFT45,
+                                   VIEW_RIGHT135, VIEW_LEFT90,  VIEW_AFT,     VIEW_LEFT135};
     QR_ROWS(kLeftOf, NUM_COCKPIT_VIEWS);
     QR_ROWS(kRightOf, NUM_COCKPIT_VIEWS);
     if (c == 'q') {
@@ -141,7 +137,8 @@ void battle_key(char key) {
     case 27:
         // Escape leaves the battle for the screen the battle's end leads to (the title screen's
         // background battle is not the player's to leave).
-        if (mnw.win_mode == SCR_BATTLE) BTN_util_switch_screen(-1, -1, sta2.game_type == GAME_STRATEGIC ? SCR_GALAXY : SCR_QUICKPREFS);
+        if (mnw.win_mode == SCR_BATTLE)
+            BTN_util_switch_screen(-1, -1, sta2.game_type == GAME_STRATEGIC ? SCR_GALAXY : SCR_QUICKPREFS);
         return;
     case 'b': set.brief_up = !set.brief_up; return;
     case 'v': set.drive_help_up = !set.drive_help_up; return;
@@ -150,8 +147,14 @@ void battle_key(char key) {
         if (network_game(sta2.game_type)) mnw.paused = 0;
         return;
     case 'r': set.radhud_up = !set.radhud_up; return;
-    case 'l': set.lit_en = !set.lit_en; set.inf_red = 0; return;
-    case 'i': set.inf_red = !set.inf_red; set.lit_en = 0; return;
+    case 'l':
+        set.lit_en = !set.lit_en;
+        set.inf_red = 0;
+        return;
+    case 'i':
+        set.inf_red = !set.inf_red;
+        set.lit_en = 0;
+        return;
     case 's': ata2[a].shield_on = !ata2[a].shield_on; return;
     case 'c': ata2[a].cloak_on = !ata2[a].cloak_on; return;
     case 'a':
@@ -162,7 +165,11 @@ void battle_key(char key) {
             ata1[a].psipos_tur_req_DEG = 0;
         }
         return;
-    case 'q': case 'e': case 'w': case '|': case '@': camera_key(c); return;
+    case 'q':
+    case 'e':
+    case 'w':
+    case '|':
+    case '@': camera_key(c); return;
     case '=':
         if (con.view_type == VIEW_ORBIT) con.circ_dist = fltlim(con.circ_dist * 0.9f, 5, 1000);
         else con.zoom_req = fltlim(con.zoom_req * 2, 1, 64);
@@ -180,11 +187,16 @@ void battle_key(char key) {
     case 'm': jets(3); return;
     case 'h': jets(4); return;
     case 'k': jets(5); return;
-    case ',': case '<': turret_key(','); return;
-    case '.': case '>': turret_key('.'); return;
-    case '/': case '?': turret_key('/'); return;
-    case '[': case '{': step_target(-1); return;
-    case ']': case '}': step_target(1); return;
+    case ',':
+    case '<': turret_key(','); return;
+    case '.':
+    case '>': turret_key('.'); return;
+    case '/':
+    case '?': turret_key('/'); return;
+    case '[':
+    case '{': step_target(-1); return;
+    case ']':
+    case '}': step_target(1); return;
     case '\\': line_of_sight_target(); return;
     default: break;
     }
@@ -225,8 +237,10 @@ void function_key(int key) {
             bool chosen = msc.wing_command == -1 ? is_our_team(i) != 0 : i == msc.ataw_command;
             if (!chosen) continue;
             if (key == FKEY_F5) ata2[i].attack_mode = ATTACK_AT_WILL;
-            else if (key == FKEY_F6) { ata2[i].attack_mode = ATTACK_MY_TARGET; ata2[i].targ_a = ata2[a].targ_a; }
-            else if (key == FKEY_F7) ata2[i].attack_mode = ATTACK_FORMATION;
+            else if (key == FKEY_F6) {
+                ata2[i].attack_mode = ATTACK_MY_TARGET;
+                ata2[i].targ_a = ata2[a].targ_a;
+            } else if (key == FKEY_F7) ata2[i].attack_mode = ATTACK_FORMATION;
         }
         msc.ataw_command = -1;
         msc.wing_command = -1;
@@ -246,8 +260,7 @@ void function_key(int key) {
                     float damage = interp(0, 1, 1000, 0, d, 0) * ata2[i].integrity_max;
                     if (damage > 0)
                         hit_do_damage(TARG_ATAW, j, i, 2, WPN_TORPEDO,
-                                      std::atan2(ata1[j].x - ata1[i].x, ata1[i].z - ata1[j].z) * con.radtodeg,
-                                      damage);
+                                      std::atan2(ata1[j].x - ata1[i].x, ata1[i].z - ata1[j].z) * con.radtodeg, damage);
                 }
             }
         }

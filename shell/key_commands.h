@@ -6,8 +6,19 @@
 // Function key numbers, as function_key takes them: F1..F12 (Insert is F10), and with Shift the
 // same plus FKEY_SHIFTED.
 enum {
-    FKEY_F1 = 50, FKEY_F2, FKEY_F3, FKEY_F4, FKEY_F5, FKEY_F6, FKEY_F7, FKEY_F8, FKEY_F9, FKEY_F10, FKEY_F11,
-    FKEY_F12, FKEY_SHIFTED = 12
+    FKEY_F1 = 50,
+    FKEY_F2,
+    FKEY_F3,
+    FKEY_F4,
+    FKEY_F5,
+    FKEY_F6,
+    FKEY_F7,
+    FKEY_F8,
+    FKEY_F9,
+    FKEY_F10,
+    FKEY_F11,
+    FKEY_F12,
+    FKEY_SHIFTED = 12
 };
 static_assert(FKEY_F12 == 61, "the function keys are 50..61");
 

@@ -50,12 +50,23 @@ int code_of_vk(unsigned int vk) {
 
 bool is_special_code(int code) {
     switch (code) {
-    case KEY_TAB: case KEY_LEFT: case KEY_RIGHT: case KEY_UP: case KEY_DOWN:
-    case KEY_SHIFT_UP: case KEY_SHIFT_LEFT: case KEY_SHIFT_DOWN: case KEY_SHIFT_RIGHT:
-    case 0x5300: case 0x5400: case 0x5500: case 0x5600: case 0x5700: case 0x5800: case 0x5b00:
-        return true;
-    default:
-        return false;
+    case KEY_TAB:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_UP:
+    case KEY_DOWN:
+    case KEY_SHIFT_UP:
+    case KEY_SHIFT_LEFT:
+    case KEY_SHIFT_DOWN:
+    case KEY_SHIFT_RIGHT:
+    case 0x5300:
+    case 0x5400:
+    case 0x5500:
+    case 0x5600:
+    case 0x5700:
+    case 0x5800:
+    case 0x5b00: return true;
+    default: return false;
     }
 }
 

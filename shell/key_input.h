@@ -10,10 +10,10 @@ constexpr int KEY_ENTER = 0x2400, KEY_TAB = 0x3000, KEY_DELETE = 0x752f, KEY_SHI
 
 // The key code and character of one key press (virtual-key code vk), as key translation makes them.
 struct key_translation {
-    int code;      // program key code, KEY_NONE when the key has none
-    char chr;      // the character
-    char text;     // what the key types into a text line, 0 for nothing
-    int special;   // Tab, the arrows (shifted or not) and keypad 1-6 and 8
+    int code;     // program key code, KEY_NONE when the key has none
+    char chr;     // the character
+    char text;    // what the key types into a text line, 0 for nothing
+    int special;  // Tab, the arrows (shifted or not) and keypad 1-6 and 8
 };
 key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps);
 

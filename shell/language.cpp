@@ -22,7 +22,10 @@ const char* const lang_folders[6] = {"english:", "french:", "german:", "italian:
 int split_number(const char* line, char* text) {
     char num[STR_LEN];
     int k = 0;
-    while (line[k] && line[k] != ' ' && line[k] != '\t' && k < STR_LEN - 1) { num[k] = line[k]; ++k; }
+    while (line[k] && line[k] != ' ' && line[k] != '\t' && k < STR_LEN - 1) {
+        num[k] = line[k];
+        ++k;
+    }
     num[k] = 0;
     while (line[k] == ' ' || line[k] == '\t') ++k;
     C_to_C(line + k, text);
@@ -33,9 +36,7 @@ int split_number(const char* line, char* text) {
 
 bool is_double_byte_lang() { return mnw.lang == 5; }
 
-const char* text_or(int slot, const char* fallback) {
-    return mnw.text[slot][0] ? mnw.text[slot] : fallback;
-}
+const char* text_or(int slot, const char* fallback) { return mnw.text[slot][0] ? mnw.text[slot] : fallback; }
 
 const char* MACIBM_lang_folder(int lang) { return lang_folders[intlim(lang, 0, 5)]; }
 

@@ -90,9 +90,18 @@ void MACIBM_create_menu(int m, int i, const char* C_string) {
 }
 
 void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_name) {
-    if (m < 0 || m >= MENU_MAX) { menu_alert("Menu index out of range in append_menu!", C_string); return; }
-    if (i < 0 || i >= MENU_ITEMS) { menu_alert("Item index out of range in append_menu!", C_string); return; }
-    if (strlen(C_string) >= 40) { menu_alert("Menu name too long in append_menu!", C_string); return; }
+    if (m < 0 || m >= MENU_MAX) {
+        menu_alert("Menu index out of range in append_menu!", C_string);
+        return;
+    }
+    if (i < 0 || i >= MENU_ITEMS) {
+        menu_alert("Item index out of range in append_menu!", C_string);
+        return;
+    }
+    if (strlen(C_string) >= 40) {
+        menu_alert("Menu name too long in append_menu!", C_string);
+        return;
+    }
     C_to_C(C_string, mnw.item_name[m][i]);
     mnw.item_code[m][i] = code;
     mnw.is_korean[m][i] = (is_double_byte_lang() && is_name == 0) ? 1 : 0;
@@ -168,12 +177,16 @@ void MACIBM_handleclick(int enter_close) {
                 for (int i = 0; i < MENU_ITEMS; ++i) {
                     if (!mnw.item_name[m][i][0]) continue;
                     if (!any) {
-                        m_x1 = mnw.itemx1[m][i]; m_y1 = mnw.itemy1[m][i];
-                        m_x2 = mnw.itemx2[m][i]; m_y2 = mnw.itemy2[m][i];
+                        m_x1 = mnw.itemx1[m][i];
+                        m_y1 = mnw.itemy1[m][i];
+                        m_x2 = mnw.itemx2[m][i];
+                        m_y2 = mnw.itemy2[m][i];
                         any = true;
                     } else {
-                        m_x1 = fltmin2(m_x1, mnw.itemx1[m][i]); m_y1 = fltmin2(m_y1, mnw.itemy1[m][i]);
-                        m_x2 = fltmax2(m_x2, mnw.itemx2[m][i]); m_y2 = fltmax2(m_y2, mnw.itemy2[m][i]);
+                        m_x1 = fltmin2(m_x1, mnw.itemx1[m][i]);
+                        m_y1 = fltmin2(m_y1, mnw.itemy1[m][i]);
+                        m_x2 = fltmax2(m_x2, mnw.itemx2[m][i]);
+                        m_y2 = fltmax2(m_y2, mnw.itemy2[m][i]);
                     }
                 }
                 if (!any) m_x1 = m_y1 = m_x2 = m_y2 = 0;
@@ -184,8 +197,7 @@ void MACIBM_handleclick(int enter_close) {
             int m = mnw.menu_up;
             for (int i = 0; i < MENU_ITEMS; ++i) {
                 if (!selectable(mnw.item_name[m][i])) continue;
-                if (!fltbox(mx, my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i]))
-                    continue;
+                if (!fltbox(mx, my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i])) continue;
                 APPLICATION_handlemenu(mnw.item_code[m][i]);
                 mnw.menu_up = -1;
                 mnw.mouse_clicked = 0;
@@ -273,9 +285,8 @@ void MACIBM_draw_menus() {
             continue;
         }
         if (name[0] == '=') continue;
-        OGL_string(i == hovered ? COL_WHITE : COL_LIGHT_GREY, mnw.itemx1[m][i] + 18,
-                   mnw.itemy1[m][i] + (kor ? 3 : 2), name, TEXT_NO_WRAP,
-                   mnw.is_korean[m][i] ? CHARSET_DOUBLE_BYTE : CHARSET_MENU);
+        OGL_string(i == hovered ? COL_WHITE : COL_LIGHT_GREY, mnw.itemx1[m][i] + 18, mnw.itemy1[m][i] + (kor ? 3 : 2),
+                   name, TEXT_NO_WRAP, mnw.is_korean[m][i] ? CHARSET_DOUBLE_BYTE : CHARSET_MENU);
         int code = mnw.item_code[m][i];
         if (code == CMD_HELP_ON || code == CMD_HELP_OFF) {
             int on = code == CMD_HELP_ON ? set.galaxy_help_up : !set.galaxy_help_up;
@@ -286,7 +297,7 @@ void MACIBM_draw_menus() {
     }
     for (int s = 0; s < MENU_MAX; ++s) {
         if (!mnw.menu_name[s][0] || mnw.menu_prnt[s] != m) continue;
-        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17,
-                   atlas::SUBMENU_ARROW, COL_WHITE);
+        atlas_icon(mnw.menux2[s] - 19, mnw.menuy1[s] - 5, mnw.menux2[s] + 3, mnw.menuy1[s] + 17, atlas::SUBMENU_ARROW,
+                   COL_WHITE);
     }
 }

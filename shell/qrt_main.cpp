@@ -1,7 +1,6 @@
 // Start-up, the main loop and shutdown.
 #include "shell/qrt_main.h"
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +58,7 @@ driver_flags MACIBM_driver_flags(const char* render, const char* version, const 
 
 namespace {
 
-int finishup_done = 0;  // shutdown has run
+int finishup_done = 0;         // shutdown has run
 bool choose_language = false;  // --choose-language was given
 
 // The driver's texts are copied into the game's 500-byte strings, so a longer text is cut (with
@@ -88,10 +87,11 @@ void driver_report() {
     xer.flush();
 
     if (f.software_renderer) {
-        MACIBM_alert(0, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
-                     "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
-                     "For you to fly realistically, you must use Orvida version Classic, or get a 3-D accelerator card that can handle OpenGL.",
-                     "The README that comes with the game lists what a graphics card needs to run it well.", ALERT_NOTICE);
+        MACIBM_alert(
+            0, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
+            "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
+            "For you to fly realistically, you must use Orvida version Classic, or get a 3-D accelerator card that can handle OpenGL.",
+            "The README that comes with the game lists what a graphics card needs to run it well.", ALERT_NOTICE);
     }
     is_3dfx = f.is_3dfx;
     plat_show_cursor(!is_3dfx);  // with these drivers the event pass draws the pointer itself
@@ -144,11 +144,12 @@ void graphics_failure() {
     ouf_binary_header(bare, -999);
     ouf_replace(res_path, bare, sizeof bare, 1);
     display_prefs_reset = 1;
-    MACIBM_alert(0, "I could not set up the graphics for Orvida! I hope your monitor is at 1024x768 or higher! It must be!",
-                 "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Orvida!",
-                 "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
-                 "If you reset the resolution, you can try launching Orvida again, since I am resetting Orvida to default resolution now.",
-                 ALERT_FATAL);
+    MACIBM_alert(
+        0, "I could not set up the graphics for Orvida! I hope your monitor is at 1024x768 or higher! It must be!",
+        "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Orvida!",
+        "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
+        "If you reset the resolution, you can try launching Orvida again, since I am resetting Orvida to default resolution now.",
+        ALERT_FATAL);
 }
 
 void read_test_switches() {
@@ -212,7 +213,6 @@ void MACIBM_set_constants() {
         lookup_cos[i] = cosf(float(i) * con.degtorad);
     }
 }
-
 
 void MACIBM_init() {
     // A fresh start (tests and the benchmark start the game more than once in one process).
@@ -397,8 +397,8 @@ int qrt_main(int argc, char** argv) {
     }
     for (float& s : scratch) s = 0;
     JOY_init();
-    JOY_get(&mnw.joy_null_rat[0], &mnw.joy_null_rat[1], &mnw.joy_null_rat[2], &scratch[0], &scratch[1],
-            &scratch[2], &scratch[3], &scratch[4], &scratch[5], &scratch[6], &scratch[7], &scratch[8], raw, 1);
+    JOY_get(&mnw.joy_null_rat[0], &mnw.joy_null_rat[1], &mnw.joy_null_rat[2], &scratch[0], &scratch[1], &scratch[2],
+            &scratch[3], &scratch[4], &scratch[5], &scratch[6], &scratch[7], &scratch[8], raw, 1);
     for (int k = 0; k < 3; k++) mnw.joy_null_rat[k] *= 1.2f;
 
     init_hardware_out();

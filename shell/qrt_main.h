@@ -1,7 +1,7 @@
 // Start-up, the main loop and shutdown, with the process-wide values that start-up owns.
 #pragma once
 #include "gfx/display_state.h"  // the display values start-up keeps for the drawing code
-#include "shell/event_pass.h"         // the frame hook of the test harnesses
+#include "shell/event_pass.h"   // the frame hook of the test harnesses
 
 // The game's entry: start-up, the main loop until the quit flag is set, shutdown.  Returns 0.
 int qrt_main(int argc, char** argv);
@@ -18,7 +18,7 @@ void load_texes();
 void load_battle_texes();
 void load_galaxy_texes();
 
-extern int active_windstyle;        // show-command of the first show of the window
+extern int active_windstyle;  // show-command of the first show of the window
 
 // What start-up makes of the driver's renderer, version and extension texts: the five logged
 // flags, edge-clamped textures, the software-renderer notice (renderer exactly "GENERIC") and the

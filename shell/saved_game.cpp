@@ -45,7 +45,10 @@ bool is_save_temporary(const char* name) {
     return n > pre + suf && strncmp(name, TMP_PREFIX, pre) == 0 && strcmp(name + n - suf, TMP_SUFFIX) == 0;
 }
 
-struct block { void* data; size_t bytes; };
+struct block {
+    void* data;
+    size_t bytes;
+};
 
 static_assert(sizeof(starxyz_gal) == 48000, "saved-game block");
 static_assert(sizeof(sta2_struct) == 1600, "saved-game block");
@@ -60,8 +63,14 @@ static_assert(HEADER_BYTES + 48000 + 1600 + 136 + 72000 + 1492 + 40 + 504 + 1680
 
 // The blocks in file order.
 const block blocks[] = {
-    {starxyz_gal, sizeof(starxyz_gal)}, {&sta2, sizeof(sta2)}, {ast, sizeof(ast)}, {pla, sizeof(pla)},
-    {&msc, sizeof(msc)}, {&set, sizeof(set)}, {&scn, sizeof(scn)}, {ata1, sizeof(ata1_struct) * ATAW_SLOTS},
+    {starxyz_gal, sizeof(starxyz_gal)},
+    {&sta2, sizeof(sta2)},
+    {ast, sizeof(ast)},
+    {pla, sizeof(pla)},
+    {&msc, sizeof(msc)},
+    {&set, sizeof(set)},
+    {&scn, sizeof(scn)},
+    {ata1, sizeof(ata1_struct) * ATAW_SLOTS},
 };
 
 void write_le32(unsigned char* p, int32_t v) {
@@ -100,7 +109,10 @@ bool image_sound(const unsigned char* img, char* why) {
     static msc_struct ms;
     memcpy(&ms, p, sizeof(ms));
 
-    if (s2.game_type != GAME_STRATEGIC) { C_to_C("The file does not hold a strategic game.", why); return false; }
+    if (s2.game_type != GAME_STRATEGIC) {
+        C_to_C("The file does not hold a strategic game.", why);
+        return false;
+    }
     // A galaxy of size s always holds 9 + 11 (s - 1) planets.
     if (s2.size < 1 || s2.size > 7 || s2.num_pla != 9 + 11 * (s2.size - 1)) {
         C_to_C("The galaxy in the file has a bad planet count.", why);
@@ -118,7 +130,8 @@ bool image_sound(const unsigned char* img, char* why) {
         C_to_C("A campaign value in the file is not a number.", why);
         return false;
     }
-    if (!terminated(s2.mis_string, sizeof(s2.mis_string)) || !terminated(ms.saved_game_file, sizeof(ms.saved_game_file)) ||
+    if (!terminated(s2.mis_string, sizeof(s2.mis_string)) ||
+        !terminated(ms.saved_game_file, sizeof(ms.saved_game_file)) ||
         !terminated(ms.saved_game_path, sizeof(ms.saved_game_path))) {
         C_to_C("A text in the file has no end.", why);
         return false;
@@ -128,14 +141,18 @@ bool image_sound(const unsigned char* img, char* why) {
             C_to_C("A technology level in the file is out of range.", why);
             return false;
         }
-        if (as[s].numkills < 0 || !all_finite(reinterpret_cast<const float*>(&as[s]), offsetof(ast_struct, tech_wpn) / 4) ||
+        if (as[s].numkills < 0 ||
+            !all_finite(reinterpret_cast<const float*>(&as[s]), offsetof(ast_struct, tech_wpn) / 4) ||
             !all_finite(&as[s].cre_in_wpn, (offsetof(ast_struct, numkills) - offsetof(ast_struct, cre_in_wpn)) / 4)) {
             C_to_C("An account in the file holds a bad value.", why);
             return false;
         }
     }
     for (int k = 0; k < PLA_MAX; ++k) {
-        if (!terminated(pl[k].name, sizeof(pl[k].name))) { C_to_C("A planet name in the file has no end.", why); return false; }
+        if (!terminated(pl[k].name, sizeof(pl[k].name))) {
+            C_to_C("A planet name in the file has no end.", why);
+            return false;
+        }
         if (k >= s2.num_pla) continue;
         if (pl[k].owner < 0 || pl[k].owner > 2 || pl[k].type < 0 || pl[k].type > 3) {
             C_to_C("A planet in the file has a bad owner or kind.", why);
@@ -155,7 +172,8 @@ bool image_sound(const unsigned char* img, char* why) {
             }
             // Only the first five slots of a fleet are ever used; ranks run 0..15.
             if ((f >= FLEET_USED && t != -1) || pl[k].fleet_ran[f] < 0 || pl[k].fleet_ran[f] > 15 ||
-                (pl[k].fleet_red[f] != 0 && pl[k].fleet_red[f] != 1) || (pl[k].fleet_sel[f] != 0 && pl[k].fleet_sel[f] != 1)) {
+                (pl[k].fleet_red[f] != 0 && pl[k].fleet_red[f] != 1) ||
+                (pl[k].fleet_sel[f] != 0 && pl[k].fleet_sel[f] != 1)) {
                 C_to_C("A fleet in the file has a bad slot, rank or order.", why);
                 return false;
             }
@@ -176,12 +194,14 @@ bool offer_save() {
         if (answer == 3) return false;
         if (answer == 2) return true;
         if (between_turns) return SAVED_save_command() == 1;  // go on only when the file was written
-        SAVED_save_command();  // the notice that games are saved between turns
+        SAVED_save_command();                                 // the notice that games are saved between turns
         if (gdone) return false;
     }
 }
 
-void load_notice(const char* why, const char* path) { MACIBM_alert(0, "Could not load saved game!", why, "", path, ALERT_NOTICE); }
+void load_notice(const char* why, const char* path) {
+    MACIBM_alert(0, "Could not load saved game!", why, "", path, ALERT_NOTICE);
+}
 
 int load_command() {
     // A changed campaign is offered for saving first, as New and Quit do.
@@ -231,25 +251,31 @@ int SAVED_remove_stale_temporaries(const char* folder) {
     char dir[STR_LEN];
     C_to_C(folder, dir);
     set_dir_chars(dir);
-    struct walk { std::string dir; int removed = 0; } w{dir};
+    struct walk {
+        std::string dir;
+        int removed = 0;
+    } w{dir};
     if (!w.dir.empty() && w.dir.back() != '/') w.dir += '/';
-    plat_list_folder(w.dir.c_str(), [](const char* name, int is_folder, void* ctx) {
-        auto* sweep = static_cast<walk*>(ctx);
-        if (is_folder || !is_save_temporary(name)) return 1;
-        const std::string full = sweep->dir + name;
-        if (plat_file_kind(full.c_str()) != PLAT_FILE_REGULAR) return 1;
-        // Only a save's own temporary file: empty, or beginning as a saved game does.
-        unsigned char head[HEADER_BYTES] = {}, want[HEADER_BYTES];
-        want[0] = 'i';
-        write_le32(want + 1, SAVED_VERSION);
-        FILE* f = plat_open_file(full.c_str(), 1);
-        if (!f) return 1;
-        const size_t n = fread(head, 1, HEADER_BYTES, f);
-        fclose(f);
-        if (memcmp(head, want, n) != 0) return 1;
-        if (remove(full.c_str()) == 0) ++sweep->removed;
-        return 1;
-    }, &w);
+    plat_list_folder(
+        w.dir.c_str(),
+        [](const char* name, int is_folder, void* ctx) {
+            auto* sweep = static_cast<walk*>(ctx);
+            if (is_folder || !is_save_temporary(name)) return 1;
+            const std::string full = sweep->dir + name;
+            if (plat_file_kind(full.c_str()) != PLAT_FILE_REGULAR) return 1;
+            // Only a save's own temporary file: empty, or beginning as a saved game does.
+            unsigned char head[HEADER_BYTES] = {}, want[HEADER_BYTES];
+            want[0] = 'i';
+            write_le32(want + 1, SAVED_VERSION);
+            FILE* f = plat_open_file(full.c_str(), 1);
+            if (!f) return 1;
+            const size_t n = fread(head, 1, HEADER_BYTES, f);
+            fclose(f);
+            if (memcmp(head, want, n) != 0) return 1;
+            if (remove(full.c_str()) == 0) ++sweep->removed;
+            return 1;
+        },
+        &w);
     return w.removed;
 }
 
@@ -282,7 +308,10 @@ int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
     C_to_C(new_folder, to_dir);
     set_dir_chars(from_dir);
     set_dir_chars(to_dir);
-    struct walk { std::string from, to; std::vector<std::string> names; } w{from_dir, to_dir, {}};
+    struct walk {
+        std::string from, to;
+        std::vector<std::string> names;
+    } w{from_dir, to_dir, {}};
     for (std::string* d : {&w.from, &w.to})
         if (!d->empty() && d->back() != '/') *d += '/';
     // The old folder is the build's own: one that is a link (to the player's documents, say) is
@@ -292,11 +321,14 @@ int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
         return 0;
     }
     // The names first: the folder is not changed while it is being read.
-    plat_list_folder(w.from.c_str(), [](const char* name, int is_folder, void* ctx) {
-        auto* listing = static_cast<walk*>(ctx);
-        if (!is_folder && is_saved_game_file(listing->from + name)) listing->names.push_back(name);
-        return 1;
-    }, &w);
+    plat_list_folder(
+        w.from.c_str(),
+        [](const char* name, int is_folder, void* ctx) {
+            auto* listing = static_cast<walk*>(ctx);
+            if (!is_folder && is_saved_game_file(listing->from + name)) listing->names.push_back(name);
+            return 1;
+        },
+        &w);
     std::sort(w.names.begin(), w.names.end());
     int moved = 0;
     for (const std::string& name : w.names) {
@@ -316,11 +348,17 @@ int SAVED_move_old_saves(const char* old_folder, const char* new_folder) {
 
 int SAVED_check_game(const char* path, unsigned char* image, char* why) {
     FILE* f = plat_fopen(path, "rb");
-    if (!f) { C_to_C("The file cannot be opened.", why); return 0; }
+    if (!f) {
+        C_to_C("The file cannot be opened.", why);
+        return 0;
+    }
     size_t n = fread(image, 1, SAVED_GAME_BYTES, f);
     int extra = fgetc(f);
     fclose(f);
-    if (n < HEADER_BYTES || image[0] != 'i') { C_to_C("The file is not a saved game.", why); return 0; }
+    if (n < HEADER_BYTES || image[0] != 'i') {
+        C_to_C("The file is not a saved game.", why);
+        return 0;
+    }
     if (read_le32(image + 1) != SAVED_VERSION) {
         C_to_C("The saved game is of another version.", why);
         return 0;
@@ -345,7 +383,8 @@ void SAVED_apply_game(const unsigned char* image) {
 
 int SAVED_save_command() {
     if (mnw.win_mode != SCR_GALAXY) {
-        MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "", ALERT_NOTICE);
+        MACIBM_alert(0, "You can only save games between turns.", "(When at the Galactic Planning Screen).", "", "",
+                     ALERT_NOTICE);
         return 0;
     }
     bool chosen = saved_game_browser(WIN_SAVE, 8, msc.saved_game_file, msc.saved_game_path) != 0;

@@ -11,7 +11,12 @@ constexpr size_t SAVED_GAME_BYTES = 125457;
 
 // The menu command codes, as the menu files hold them.
 enum {
-    CMD_ABOUT = 0, CMD_SAVE = 100, CMD_LOAD = 101, CMD_NEW = 103, CMD_QUIT = 104, CMD_HELP_ON = 200,
+    CMD_ABOUT = 0,
+    CMD_SAVE = 100,
+    CMD_LOAD = 101,
+    CMD_NEW = 103,
+    CMD_QUIT = 104,
+    CMD_HELP_ON = 200,
     CMD_HELP_OFF = 201
 };
 

@@ -27,10 +27,9 @@ namespace {
 int screen_we_are_waiting_for = -999;
 const char str_this_is_our_mode[] = "Our mode is now";
 
-const char* const button_text[11] = {
-    "  Launch ATAWs!  ", "Massive MultiPlay", " Single MultiPlay", "  Strategic Game ",
-    "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
-    "Mission Briefing ", "Galactic Planning", "     Intro       "};
+const char* const button_text[11] = {"  Launch ATAWs!  ", "Massive MultiPlay", " Single MultiPlay", "  Strategic Game ",
+                                     "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
+                                     "Mission Briefing ", "Galactic Planning", "     Intro       "};
 
 bool linked_two_machines() { return sta2.game_type == GAME_TWO_MACHINE && net.con_result == 2; }
 
@@ -53,7 +52,10 @@ bool change_allowed(int from, int to) {
     if (from == 4 && to == 7) {
         bool any = false;
         for (int a = ATAW_SLOTS - 1; a >= 0; --a)
-            if (is_our_team(a)) { sta1.a = a; any = true; }
+            if (is_our_team(a)) {
+                sta1.a = a;
+                any = true;
+            }
         if (!any) {
             MACIBM_alert(0, "You haven't selected any ATAWs to take into battle!", "", "", "", ALERT_NOTICE);
             return false;
@@ -69,23 +71,26 @@ bool change_allowed(int from, int to) {
             if (unarmed < 0 && !ataw_armed(a)) unarmed = a;
         }
         if (over >= 0) {
-            MACIBM_alert(0, "Some ATAWs in this fleet are over their maximum allowable weight!",
-                         "Structural limitations make this configuration impossible for battle operations!",
-                         "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
-                         "", ALERT_NOTICE);
+            MACIBM_alert(
+                0, "Some ATAWs in this fleet are over their maximum allowable weight!",
+                "Structural limitations make this configuration impossible for battle operations!",
+                "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
+                "", ALERT_NOTICE);
             return false;
         }
         if (unarmed >= 0) {
-            MACIBM_alert(0, "Some ATAWs in this fleet have NO weapons!",
-                         "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!",
-                         "Put at least ONE weapon on each ATAW.", "", ALERT_NOTICE);
+            MACIBM_alert(
+                0, "Some ATAWs in this fleet have NO weapons!",
+                "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!",
+                "Put at least ONE weapon on each ATAW.", "", ALERT_NOTICE);
             return false;
         }
         if (sta2.game_type == GAME_TWO_MACHINE && total > agreed_fleet_cap()) {
-            MACIBM_alert(0, "The total fleet weight is above the maximum allowable fleet weight!",
-                         "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
-                         "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
-                         "", ALERT_NOTICE);
+            MACIBM_alert(
+                0, "The total fleet weight is above the maximum allowable fleet weight!",
+                "The total weight of all your ATAWs must not exceed the total fleet weight chosen for multiplayer play.",
+                "Lower the weight of some ATAWs, or go back to the previous screen to select fewer or lighter ATAWs.",
+                "", ALERT_NOTICE);
             return false;
         }
     }
@@ -111,9 +116,7 @@ void run_entry_hook(int s) {
 
 }  // namespace
 
-const char* BTN_screen_button_text(int screen) {
-    return (screen >= 0 && screen <= 10) ? button_text[screen] : "";
-}
+const char* BTN_screen_button_text(int screen) { return (screen >= 0 && screen <= 10) ? button_text[screen] : ""; }
 
 int BTN_screen_we_are_waiting_for() { return screen_we_are_waiting_for; }
 

@@ -1,7 +1,6 @@
 // Set Hardware screen and the motion-platform output.
 #include "shell/set_hardware.h"
 
-
 #include "gfx/gl_setup.h"
 #include "gfx/palette.h"
 #include "gfx/widgets.h"
@@ -38,13 +37,15 @@ void handle_hardware() {
     BTN_float_range(COL_HUD_GREEN, 112, 678, &mnw.xres_req, 4, 0, 1024, hi_x, "screen res|x", res_help);
     BTN_float_range(COL_HUD_GREEN, 175, 678, &mnw.yres_req, 4, 0, 768, hi_y, "", res_help);
     int depth = mnw.cres_req == 32 ? 1 : 0;
-    BTN_textlist(254, 678, &depth, "16-bit|32-bit",
-                 "|video cards with only 8 meg of VRAM should stick with 1024x768, 16-bit color. people with more VRAM can try 32-bit or higher res.",
-                 "The changes will take effect at re-start. At least 16 meg of VRAM is required for 32-bit color.");
+    BTN_textlist(
+        254, 678, &depth, "16-bit|32-bit",
+        "|video cards with only 8 meg of VRAM should stick with 1024x768, 16-bit color. people with more VRAM can try 32-bit or higher res.",
+        "The changes will take effect at re-start. At least 16 meg of VRAM is required for 32-bit color.");
     mnw.cres_req = depth == 1 ? 32.0f : 16.0f;
-    BTN_textlist(254, 629, &mnw.tres, "minimal|low|normal|high|very high|extreme res!",
-                 "texture resolution|Video cards with only 8 or 16 meg of VRAM should use lower texture resolution. People with more VRAM can push it higher.",
-                 "The changes will take a few moments to apply while all the textures are read in again at the new resolution.");
+    BTN_textlist(
+        254, 629, &mnw.tres, "minimal|low|normal|high|very high|extreme res!",
+        "texture resolution|Video cards with only 8 or 16 meg of VRAM should use lower texture resolution. People with more VRAM can push it higher.",
+        "The changes will take a few moments to apply while all the textures are read in again at the new resolution.");
     if (mnw.tres != old_tres) {
         load_texes();
         prep_border_texes();

@@ -12,13 +12,37 @@ namespace {
 
 int button_sel;
 
-const char* const command_labels[31] = {
-    "|-nothing", "|-fire", "|-weapon select left", "|-weapon select right", "|-weapon select up",
-    "|-weapon select down", "|-target line of sight", "|-target previous", "|-target next",
-    "|-jump jets up", "|-jump jets forwards", "|-jump jets aft", "|-jump jets left", "|-jump jets right",
-    "|-shields", "|-cloak", "|-radar", "|-light amp", "|-zoom in", "|-zoom out", "|-view straight",
-    "|-view left", "|-view right", "|-turret left", "|-turret right", "|-turret center", "|-throttle idle",
-    "|-throttle max", "|-throttle emergency", "|-throttle reverse", "|-autopilot"};
+const char* const command_labels[31] = {"|-nothing",
+                                        "|-fire",
+                                        "|-weapon select left",
+                                        "|-weapon select right",
+                                        "|-weapon select up",
+                                        "|-weapon select down",
+                                        "|-target line of sight",
+                                        "|-target previous",
+                                        "|-target next",
+                                        "|-jump jets up",
+                                        "|-jump jets forwards",
+                                        "|-jump jets aft",
+                                        "|-jump jets left",
+                                        "|-jump jets right",
+                                        "|-shields",
+                                        "|-cloak",
+                                        "|-radar",
+                                        "|-light amp",
+                                        "|-zoom in",
+                                        "|-zoom out",
+                                        "|-view straight",
+                                        "|-view left",
+                                        "|-view right",
+                                        "|-turret left",
+                                        "|-turret right",
+                                        "|-turret center",
+                                        "|-throttle idle",
+                                        "|-throttle max",
+                                        "|-throttle emergency",
+                                        "|-throttle reverse",
+                                        "|-autopilot"};
 
 float page_raw[JOY_AXES];
 
@@ -44,13 +68,14 @@ void JOY_assign_axis() {
 
     for (int i = 0; i < JOY_AXES; ++i) {
         float y = H - 117 - 40 * i;
-        int changed = BTN_textlist(93, y, &mnw.joy_AXIS_use[i], mnw.text[0], "",
-                                   "This controls which axis on your joystick are assigned to which controls in Quarrant.");
+        int changed =
+            BTN_textlist(93, y, &mnw.joy_AXIS_use[i], mnw.text[0], "",
+                         "This controls which axis on your joystick are assigned to which controls in Quarrant.");
         BTN_boolean(330, y, &mnw.joy_rev_axis[i], mnw.text[6],
                     "If you check this box, then this joystick axis will be reversed.");
-        util_slide_scale(155, y, mnw.joy_AXIS_use[i] == 0 ? 1 : 0, mnw.lo_raw_dat[i], mnw.hi_raw_dat[i], &page_raw[i],
-                         "", "", "", 0,
-                         "See which joystick movement causes this axis to move... then assign to whatever function you like in the sim!");
+        util_slide_scale(
+            155, y, mnw.joy_AXIS_use[i] == 0 ? 1 : 0, mnw.lo_raw_dat[i], mnw.hi_raw_dat[i], &page_raw[i], "", "", "", 0,
+            "See which joystick movement causes this axis to move... then assign to whatever function you like in the sim!");
         if (changed) JOY_reset_axis(i);
     }
     for (int k = 0; k < JOY_SLOTS; ++k) {

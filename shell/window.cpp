@@ -57,7 +57,12 @@ void MACIBM_startwind(int new_topwin, const char* from_str) {
     mnw.win_dx = mnw.xres;
     mnw.win_dy = mnw.yres;
     mnw.wind_name[0] = 0;
-    struct { int id; float dx, dy; int slot; const char* fallback; } rows[4] = {
+    struct {
+        int id;
+        float dx, dy;
+        int slot;
+        const char* fallback;
+    } rows[4] = {
         {WIN_ALERT, 400, 220, 600, "Message"},
         {WIN_SAVE_PROMPT, 300, 125, 601, "Quarrant"},
         {WIN_OPEN, 350, 457, 601, "Quarrant"},
@@ -119,15 +124,14 @@ void MACIBM_showinit(const char* init_string) {
     float ox = -mnw.win_x, oy = -mnw.win_y;
     BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");
     OGL_string(COL_YELLOW, 22 + ox, 215 + oy, k_product_line, 280, CHARSET_TEXT);
-    OGL_string(COL_YELLOW, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280,
-               CHARSET_TEXT);
+    OGL_string(COL_YELLOW, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280, CHARSET_TEXT);
     OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 165 + oy,
                "Don't know which joystick to get? Ask your dealer for one your system supports. "
                "(Joystick optional... click the mouse in the windscreen if you have no joystick)",
                280, CHARSET_TEXT);
     OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 115 + oy,
-               "Don't know which 3-D card to get? Any card with current OpenGL drivers from its maker will do.",
-               280, CHARSET_TEXT);
+               "Don't know which 3-D card to get? Any card with current OpenGL drivers from its maker will do.", 280,
+               CHARSET_TEXT);
 
     for (int i = 0; i <= 100; i++) {
         float x = 12 + 10.0f * i + ox, y = 15 + oy;
@@ -141,16 +145,20 @@ void MACIBM_showinit(const char* init_string) {
             float rat = i / 100.0f;
             float s1, s2, a1;
             if (rat < 0.5f) {
-                s1 = lit_s - 8; s2 = lit_s; a1 = 1 - 2 * rat;
+                s1 = lit_s - 8;
+                s2 = lit_s;
+                a1 = 1 - 2 * rat;
             } else {
-                s1 = lit_s; s2 = lit_s + 8; a1 = 2 - 2 * rat;
+                s1 = lit_s;
+                s2 = lit_s + 8;
+                a1 = 2 - 2 * rat;
             }
             for (int q = 0; q < 2; q++) {
                 float s = q == 0 ? s1 : s2;
                 float alp = q == 0 ? a1 : 1 - a1;
                 float sa = (s - 4) / atlas::SIZE, sb = (s + 4) / atlas::SIZE;
-                OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2, x + 4,
-                           y + 11, sb, t2, x + 4, y - 11, sb, t1, 1, 6, 8);
+                OGL_2dquad(TEX_INTERFACE_ATLAS, COL_UNLIT_WHITE, alp, x - 4, y - 11, sa, t1, x - 4, y + 11, sa, t2,
+                           x + 4, y + 11, sb, t2, x + 4, y - 11, sb, t1, 1, 6, 8);
             }
         }
     }

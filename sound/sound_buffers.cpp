@@ -26,7 +26,9 @@ int buffer_inited[SOUND_BUFFERS];
 int buffer_playing[SOUND_BUFFERS];
 
 // Every alert of the sound module is fatal; the caller returns without touching the device.
-void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) { util_alert(0, l1, l2, l3, l4, ALERT_FATAL); }
+void sound_alert(const char* l1, const char* l2, const char* l3, const char* l4) {
+    util_alert(0, l1, l2, l3, l4, ALERT_FATAL);
+}
 
 // False (after the fatal alert) when en is not a buffer number.
 bool checkrange(int en) {
@@ -58,7 +60,10 @@ uint8_t* read_file(FILE* f, size_t size, size_t* n, bool* out_of_memory) {
     *n = 0;
     *out_of_memory = false;
     uint8_t* buf = static_cast<uint8_t*>(std::malloc(size + 1));
-    if (!buf) { *out_of_memory = true; return nullptr; }
+    if (!buf) {
+        *out_of_memory = true;
+        return nullptr;
+    }
     *n = std::fread(buf, 1, size + 1, f);
     return buf;
 }
@@ -82,7 +87,10 @@ int sound_buffer_playing(int en) { return (en >= 0 && en < SOUND_BUFFERS) ? buff
 int sound_buffer_inited(int en) { return (en >= 0 && en < SOUND_BUFFERS) ? buffer_inited[en] : 0; }
 
 int init_sound() {
-    for (int i = 0; i < SOUND_BUFFERS; ++i) { buffer_inited[i] = 0; buffer_playing[i] = 0; }
+    for (int i = 0; i < SOUND_BUFFERS; ++i) {
+        buffer_inited[i] = 0;
+        buffer_playing[i] = 0;
+    }
     util_progress("Will init sound.");
     util_progress("Will create direct sound 8.");
     if (!plat::audio_open()) return 0;
@@ -176,7 +184,7 @@ void set_frq_vol(float frq_rat, float vol_rat, int en) {
     if (!checkrange(en)) return;
     if (!mnw.sound_avail || !buffer_inited[en] || !buffer_playing[en] || !mnw.sound_on) return;
     if (title_blocks(en)) return;
-    plat::audio_set_volume(en, sound_volume_of(vol_rat));       // a refusal is ignored
+    plat::audio_set_volume(en, sound_volume_of(vol_rat));        // a refusal is ignored
     plat::audio_set_frequency(en, sound_frequency_of(frq_rat));  // likewise
 }
 
@@ -198,7 +206,10 @@ void dispose_sound() {
     }
     // The buffers went with the device: a later play finds no sound rather than a buffer the
     // device no longer has (whose failure would be the fatal "Can't play buffer!").
-    for (int i = 0; i < SOUND_BUFFERS; ++i) { buffer_inited[i] = 0; buffer_playing[i] = 0; }
+    for (int i = 0; i < SOUND_BUFFERS; ++i) {
+        buffer_inited[i] = 0;
+        buffer_playing[i] = 0;
+    }
     mnw.sound_avail = 0;
     mnw.voice_avail = 0;
 }

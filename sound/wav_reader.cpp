@@ -12,7 +12,8 @@ struct reader {
 
     // Reads on byte by byte until the last four bytes read are c1 c2 c3 c4.
     bool find4(char c1, char c2, char c3, char c4) {
-        uint32_t want = uint32_t(uint8_t(c1)) << 24 | uint32_t(uint8_t(c2)) << 16 | uint32_t(uint8_t(c3)) << 8 | uint8_t(c4);
+        uint32_t want =
+            uint32_t(uint8_t(c1)) << 24 | uint32_t(uint8_t(c2)) << 16 | uint32_t(uint8_t(c3)) << 8 | uint8_t(c4);
         uint32_t last = 0;
         int got = 0;
         while (pos < n) {
@@ -30,7 +31,9 @@ struct reader {
 };
 
 uint16_t le16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
-uint32_t le32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+uint32_t le32(const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
 
 }  // namespace
 
@@ -92,12 +95,15 @@ void wav_alert_lines(wav_result r, const char* path, const char* lines[4]) {
         lines[3] = path;
         break;
     case WAV_NOT_22050:
-        lines[0] = "This sound is not saved at 22050 hz! WAVs must be saved at 22050 hz! Open this sound with any "
-                   "sound editing program and save it with a frequency of 22050 hz!";
-        lines[1] = "In Windows, you can use SoundRecorder, which comes with windws and can be run from "
-                   "START:PROGRAMS:ACCESSORIES. Mac users SoundEdit or SoundApp.";
-        lines[2] = "Notify the designer of this airplane that their sounds are not all saved at 22050 hz, like "
-                   "they must be!";
+        lines[0] =
+            "This sound is not saved at 22050 hz! WAVs must be saved at 22050 hz! Open this sound with any "
+            "sound editing program and save it with a frequency of 22050 hz!";
+        lines[1] =
+            "In Windows, you can use SoundRecorder, which comes with windws and can be run from "
+            "START:PROGRAMS:ACCESSORIES. Mac users SoundEdit or SoundApp.";
+        lines[2] =
+            "Notify the designer of this airplane that their sounds are not all saved at 22050 hz, like "
+            "they must be!";
         lines[3] = path;
         break;
     case WAV_NO_DATA: lines[0] = "WAVE file has no data chunk."; break;

@@ -34,7 +34,7 @@ enum wav_result {
     WAV_NO_WAVE,
     WAV_NO_FMT,
     WAV_FMT_SIZE_UNREADABLE,
-    WAV_FMT_UNREADABLE,   // cut short, or a format chunk under 16 bytes
+    WAV_FMT_UNREADABLE,  // cut short, or a format chunk under 16 bytes
     WAV_NOT_PCM,
     WAV_NOT_22050,
     WAV_NO_DATA,

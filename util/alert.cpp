@@ -34,9 +34,7 @@ namespace {
 int catch_depth = 0;
 util_caught_alert caught{};
 
-void keep(char* out, const char* in) {
-    snprintf(out, sizeof caught.line[0], "%s", or_blank(in));
-}
+void keep(char* out, const char* in) { snprintf(out, sizeof caught.line[0], "%s", or_blank(in)); }
 }  // namespace
 
 void util_catch_fatal(int on) {

@@ -15,18 +15,16 @@
 
 #include "records/alert_styles.h"
 
-using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3,
-                               const char* l4, int type);
+using util_alert_fn = void (*)(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type);
 extern util_alert_fn util_alert_hook;
-void util_alert(int close_to, const char* c1, const char* c2, const char* c3, const char* c4,
-                int type);
+void util_alert(int close_to, const char* c1, const char* c2, const char* c3, const char* c4, int type);
 // A loader that can drop what it was loading (the battle world) holds a catch around the load.
 // While one is held, a fatal alert does not end the run: its lines go to the log, the first one
 // is kept for the caller (who then goes on without the damaged files), and a test hook still
 // sees it.  Catches nest; taking the outermost one clears what an earlier catch kept.
 struct util_caught_alert {
-    int count;           // fatal alerts caught since the outermost catch was taken
-    char line[4][500];   // the first of them
+    int count;          // fatal alerts caught since the outermost catch was taken
+    char line[4][500];  // the first of them
 };
 void util_catch_fatal(int on);
 const util_caught_alert& util_fatal_caught();

@@ -49,8 +49,14 @@ char C_s[500];
 
 int file_kind_is_binary(int ftype) {
     switch (ftype) {
-        case 2: case 3: case 7: case 10: case 11: case 19: case 20: return 1;
-        default: return 0;
+    case 2:
+    case 3:
+    case 7:
+    case 10:
+    case 11:
+    case 19:
+    case 20: return 1;
+    default: return 0;
     }
 }
 
@@ -73,8 +79,7 @@ void save_failure_notice(const char* C_path) {
     util_alert(0,
                "I could not save the file! Could the directory that the file sits in be missing? "
                "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
-               C_path,
-               "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
+               C_path, "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
                "Try putting this app in the background and then flag the file as NOT read-only, or "
                "creating the folder listed in the path above.",
                ALERT_NOTICE);

@@ -35,12 +35,12 @@ private:
     file_buf buf_;
 };
 
-extern file_in inf[2];        // the two input streams; readers work on inf[inf_use]
-extern int inf_use;           // 0 or 1, set by the caller before inf_open and the scanners
-extern int inf_is_bin[2];     // per input stream: 1 opened as a binary kind
-extern int rev_inf_bin;       // the last binary file opened is big-endian
-extern char x_eln;            // line-end character of the last text file opened
-extern std::ofstream ouf;     // the one output stream; the caller writes the payload and closes it
+extern file_in inf[2];     // the two input streams; readers work on inf[inf_use]
+extern int inf_use;        // 0 or 1, set by the caller before inf_open and the scanners
+extern int inf_is_bin[2];  // per input stream: 1 opened as a binary kind
+extern int rev_inf_bin;    // the last binary file opened is big-endian
+extern char x_eln;         // line-end character of the last text file opened
+extern std::ofstream ouf;  // the one output stream; the caller writes the payload and closes it
 
 // Shared 500-byte scratch string: receives the rest of a text file's version line and serves the
 // menus reader and str_switch as a temporary.
@@ -77,11 +77,11 @@ int ouf_replace(char* C_path, const void* bytes, size_t n, int notice, const cha
 // quietly; another version with alert_bad_version 1 is fatal.
 int inf_open(char* C_path, int ftype, int version, int alert_bad_version);
 
-int intscan(const char* fname);    // one integer; then scancheck(fname)
-float fltscan(const char* fname);  // one float; then scancheck(fname)
-void rln(const char* fname);       // skips the rest of the line; then scancheck(fname)
+int intscan(const char* fname);                       // one integer; then scancheck(fname)
+float fltscan(const char* fname);                     // one float; then scancheck(fname)
+void rln(const char* fname);                          // skips the rest of the line; then scancheck(fname)
 void wrdscan(char* C_string, int dim, int forcelen);  // one blank-delimited word
-void strscan(char* C_string, int dim);  // binary: dim raw bytes; text: the rest of the line
+void strscan(char* C_string, int dim);                // binary: dim raw bytes; text: the rest of the line
 // 1 while the current input stream is good.  After a failure the labels "prefs" and "checklist"
 // close it quietly; any other label is a fatal "File-scanning error!".
 int scancheck(const char* fname);

@@ -23,14 +23,12 @@ bool is_separator(char c) { return c == ':' || c == '\\' || c == '/'; }
 int takeit(const char* name, int file_type, int is_folder) {
     if (name[0] == '.') return 0;
     switch (file_type) {
-        case 15: {
-            if (is_folder) return 1;
-            return ends_with_nocase(name, "WAV");
-        }
-        case 17:
-            return is_folder ? 1 : 0;
-        default:
-            return 1;
+    case 15: {
+        if (is_folder) return 1;
+        return ends_with_nocase(name, "WAV");
+    }
+    case 17: return is_folder ? 1 : 0;
+    default: return 1;
     }
 }
 
@@ -50,29 +48,36 @@ int GetDirItems(int file_type) {
     // Entries in the order the file system reports them; names of 40 characters or more are cut
     // in the name slot while the path keeps the real name.  Entries whose path would not fit the
     // 500-byte path slot cannot be named and are skipped.
-    struct listing { size_t wl; int file_type; int count; } state{wrk_len, file_type, 0};
-    plat_list_folder(folder, [](const char* name, int is_folder, void* ctx) {
-        auto& l = *static_cast<listing*>(ctx);
-        const size_t wl = l.wl;
-        size_t nl = strlen(name);
-        if (wl + 2 > sizeof g_path[0] || nl > sizeof g_path[0] - 2 - wl) return 1;
-        int folder_bit = is_folder ? 16 : 0;
-        if (!takeit(name, l.file_type, folder_bit)) return 1;
-        const int count = l.count;
-        if (count < 0 || count >= DIR_MAX_ITEMS) return 0;
-        size_t cut = std::min(nl, size_t(DIR_NAME_LEN - 1));
-        memcpy(g_name[count], name, cut);
-        g_name[count][cut] = 0;
-        char* path = g_path[count];
-        memcpy(path, wrk_path, wl);
-        memcpy(path + wl, name, nl + 1);
-        if (folder_bit) {
-            path[wl + nl] = '/';
-            path[wl + nl + 1] = 0;
-        }
-        g_is_folder[count] = char(folder_bit);
-        return ++l.count < DIR_MAX_ITEMS ? 1 : 0;
-    }, &state);
+    struct listing {
+        size_t wl;
+        int file_type;
+        int count;
+    } state{wrk_len, file_type, 0};
+    plat_list_folder(
+        folder,
+        [](const char* name, int is_folder, void* ctx) {
+            auto& l = *static_cast<listing*>(ctx);
+            const size_t wl = l.wl;
+            size_t nl = strlen(name);
+            if (wl + 2 > sizeof g_path[0] || nl > sizeof g_path[0] - 2 - wl) return 1;
+            int folder_bit = is_folder ? 16 : 0;
+            if (!takeit(name, l.file_type, folder_bit)) return 1;
+            const int count = l.count;
+            if (count < 0 || count >= DIR_MAX_ITEMS) return 0;
+            size_t cut = std::min(nl, size_t(DIR_NAME_LEN - 1));
+            memcpy(g_name[count], name, cut);
+            g_name[count][cut] = 0;
+            char* path = g_path[count];
+            memcpy(path, wrk_path, wl);
+            memcpy(path + wl, name, nl + 1);
+            if (folder_bit) {
+                path[wl + nl] = '/';
+                path[wl + nl + 1] = 0;
+            }
+            g_is_folder[count] = char(folder_bit);
+            return ++l.count < DIR_MAX_ITEMS ? 1 : 0;
+        },
+        &state);
     const int count = state.count;
 
     // One stable sort by byte order per listing: the same order an exchange of adjacent pairs

@@ -2,7 +2,7 @@
 #pragma once
 
 constexpr int DIR_MAX_ITEMS = 1000;
-constexpr int DIR_NAME_LEN = 40;   // a name slot holds 39 characters and the terminator
+constexpr int DIR_NAME_LEN = 40;  // a name slot holds 39 characters and the terminator
 
 // Filled by every GetDirItems call; entries beyond the returned count keep what an earlier
 // listing left there.

@@ -11,8 +11,7 @@ namespace {
 size_t len500(const char* s) { return strnlen(s, STR_LEN); }
 
 void too_long(const char* cut) {
-    util_alert(0, "String too long!",
-               "I can not repeat this entire string or I will overflow the alert procedure!",
+    util_alert(0, "String too long!", "I can not repeat this entire string or I will overflow the alert procedure!",
                "Here is the first part of the string, though:", cut, ALERT_FATAL);
 }
 

@@ -16,7 +16,7 @@ char char_is_int(char c);
 char str_is_int(const char* str);
 int char_to_int(char input);
 char int_to_char(int input);
-int str_to_int(const char* str);  // -1 when the text is not a number of 1 to 7 characters
+int str_to_int(const char* str);                          // -1 when the text is not a number of 1 to 7 characters
 void int_to_str(int input, char* C_string, int min_len);  // needs 12 bytes
 
 void xchr_to_lower(char* chr);

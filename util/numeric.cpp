@@ -9,9 +9,7 @@
 
 int intrange(int x, int x1, int x2) { return x1 <= x && x <= x2; }
 int fltrange(float x, float x1, float x2) { return x1 <= x && x <= x2; }
-int intbox(int x, int y, int x1, int y1, int x2, int y2) {
-    return x1 <= x && x <= x2 && y1 <= y && y <= y2;
-}
+int intbox(int x, int y, int x1, int y1, int x2, int y2) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 int fltbox(float x, float y, float x1, float y1, float x2, float y2) {
     return x1 <= x && x <= x2 && y1 <= y && y <= y2;
 }
@@ -59,13 +57,9 @@ float fltmax3(float x1, float x2, float x3) {
     return x3 > m ? x3 : m;
 }
 
-float fltmin4(float x1, float x2, float x3, float x4) {
-    return fltmin2(fltmin2(x1, x2), fltmin2(x3, x4));
-}
+float fltmin4(float x1, float x2, float x3, float x4) { return fltmin2(fltmin2(x1, x2), fltmin2(x3, x4)); }
 
-float fltmax4(float x1, float x2, float x3, float x4) {
-    return fltmax2(fltmax2(x1, x2), fltmax2(x3, x4));
-}
+float fltmax4(float x1, float x2, float x3, float x4) { return fltmax2(fltmax2(x1, x2), fltmax2(x3, x4)); }
 
 // ---- exchange -------------------------------------------------------------------------------------------
 

@@ -16,11 +16,13 @@ int fltbox(float x, float y, float x1, float y1, float x2, float y2);
 // ---- clamping and wrapping (lower bound tested first; wraps take one step only) ------------------
 int intlim(int in, int min, int max);
 inline float fltlim(float in, float min, float max) { return in < min ? min : in > max ? max : in; }
-int intwrap(int in, int min, int max);       // period max - min + 1
+int intwrap(int in, int min, int max);          // period max - min + 1
 float fltwrap(float in, float min, float max);  // period max - min
 
 // ---- rounding and snapping -------------------------------------------------------------------------
-inline int intround(float in) { return in < 0 ? (int)((double)in - 0.5) : (int)((double)in + 0.5); }  // halves away from zero
+inline int intround(float in) {
+    return in < 0 ? (int)((double)in - 0.5) : (int)((double)in + 0.5);
+}  // halves away from zero
 float fltnear(float in, float nearest);
 int intnear(int in, int nearest);
 

@@ -145,10 +145,8 @@ int handle_prefs(int prf, int opr, char* path) {
     }
 
     if (open_ok) {
-        if (prf == PREFS_DISPLAY)
-            transfer_display(opr);
-        else
-            transfer_general(opr);
+        if (prf == PREFS_DISPLAY) transfer_display(opr);
+        else transfer_general(opr);
         if (opr == PREFS_READ) {
             inf[inf_use].close();
         } else {

@@ -104,14 +104,14 @@ TEST_F(Pilot, RulesFromTheNumbers) {
         {"no usable weapon: it rams with its shield up whatever the battery",
          [](Pilot& p) {
              p.duel({1, 9}, 1000, 0, 10);
-             ata2[10].integrity_wpn[0] = -1;   // the autocannon is gone; the generator remains
+             ata2[10].integrity_wpn[0] = -1;  // the autocannon is gone; the generator remains
              ata2[10].bat_stor = 0.01f * bat_stor[ata2[10].bat_stor_i];
          },
          [] {
              EXPECT_EQ(ata2[10].cloak_on, 0);
              EXPECT_EQ(ata2[10].shield_on, 1);
-             EXPECT_NEAR(course_of(10), 0, 1e-3);   // straight at the target, no circling
-             EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 2.5f * 0.01f, 1e-4);   // the battery still caps it
+             EXPECT_NEAR(course_of(10), 0, 1e-3);                           // straight at the target, no circling
+             EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 2.5f * 0.01f, 1e-4);  // the battery still caps it
          }},
         {"an empty magazine counts as no weapon",
          [](Pilot& p) {
@@ -123,55 +123,84 @@ TEST_F(Pilot, RulesFromTheNumbers) {
              EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(10 * DEG), 1e-4);
          }},
         {"the mortar pilot circles at 625 m",
-         [](Pilot& p) { p.duel({7, 1}, 1000); },
+         [](Pilot& p) {
+             p.duel({7, 1}, 1000);
+         },
          [] {
-             EXPECT_NEAR(course_of(10), 39, 1e-3);   // asin(625 / 1000) rounded
+             EXPECT_NEAR(course_of(10), 39, 1e-3);  // asin(625 / 1000) rounded
              EXPECT_EQ(ata2[10].wpn_sel, 0);
          }},
         {"inside 500 m the mortar is not chosen, and inside 625 m it swings out",
-         [](Pilot& p) { p.duel({7, 1}, 400); },
+         [](Pilot& p) {
+             p.duel({7, 1}, 400);
+         },
          [] {
              EXPECT_EQ(ata2[10].wpn_sel, 1);
              EXPECT_NEAR(course_of(10), 180 - 90 * 400.0f / 625, 1e-2);
          }},
         {"the most damaging usable weapon sets the circle, the readiest that reaches fires",
-         [](Pilot& p) { p.duel({1, 11}, 500); ata2[10].wpn_ready_time[1] = 200; },
+         [](Pilot& p) {
+             p.duel({1, 11}, 500);
+             ata2[10].wpn_ready_time[1] = 200;
+         },
          [] {
-             EXPECT_EQ(ata2[10].wpn_sel, 0);   // the Hi-Cap Laser reloads
-             EXPECT_NEAR(course_of(10), 180 - 90 * 500 / (0.25f * wpn_ran[11]), 1e-2);   // inside 600 m
+             EXPECT_EQ(ata2[10].wpn_sel, 0);                                            // the Hi-Cap Laser reloads
+             EXPECT_NEAR(course_of(10), 180 - 90 * 500 / (0.25f * wpn_ran[11]), 1e-2);  // inside 600 m
          }},
         {"a battery below half caps the throttle",
-         [](Pilot& p) { p.duel({1, 1}, 5000); ata2[10].bat_stor = 0.3f * bat_stor[ata2[10].bat_stor_i]; },
+         [](Pilot& p) {
+             p.duel({1, 1}, 5000);
+             ata2[10].bat_stor = 0.3f * bat_stor[ata2[10].bat_stor_i];
+         },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.75f, 1e-4); }},
         {"an empty battery stands",
-         [](Pilot& p) { p.duel({1, 1}, 5000); ata2[10].bat_stor = 0; },
+         [](Pilot& p) {
+             p.duel({1, 1}, 5000);
+             ata2[10].bat_stor = 0;
+         },
          [] { EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0); }},
         {"full battery: full throttle along the course",
-         [](Pilot& p) { p.duel({1, 1}, 5000); },
+         [](Pilot& p) {
+             p.duel({1, 1}, 5000);
+         },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(2 * DEG), 1e-4); }},
         {"a block across the heading, its nearer edge 5 degrees right: half throttle along that edge",
-         [](Pilot& p) { p.duel({1, 1}, 5000); block_ahead(10, 5, -40); },
+         [](Pilot& p) {
+             p.duel({1, 1}, 5000);
+             block_ahead(10, 5, -40);
+         },
          [] {
              EXPECT_NEAR(course_of(10), 5, 0.5);
              EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.5f * std::cos(course_of(10) * DEG), 1e-3);
          }},
         {"... its nearer edge 25 degrees right: half throttle while turning onto it",
-         [](Pilot& p) { p.duel({1, 1}, 5000); block_ahead(10, 25, -50); },
+         [](Pilot& p) {
+             p.duel({1, 1}, 5000);
+             block_ahead(10, 25, -50);
+         },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.5f * std::cos(25 * DEG), 1e-3); }},
         {"a cloaking pod: cloaked while the target is out of reach, the shield then off",
-         [](Pilot& p) { p.duel({1, 15}, 1000); },
+         [](Pilot& p) {
+             p.duel({1, 15}, 1000);
+         },
          [] {
              EXPECT_EQ(ata2[10].cloak_on, 1);
              EXPECT_EQ(ata2[10].shield_on, 0);
          }},
         {"... visible again once the target is within reach, the shield up",
-         [](Pilot& p) { p.duel({1, 15}, 500); ata1[10].shield_left = 1000; },
+         [](Pilot& p) {
+             p.duel({1, 15}, 500);
+             ata1[10].shield_left = 1000;
+         },
          [] {
              EXPECT_EQ(ata2[10].cloak_on, 0);
              EXPECT_EQ(ata2[10].shield_on, 1);
          }},
         {"... and for 10 s after a shot",
-         [](Pilot& p) { p.duel({1, 15}, 1000); ata2[10].visible_time = mnw.elapsed_time + 5; },
+         [](Pilot& p) {
+             p.duel({1, 15}, 1000);
+             ata2[10].visible_time = mnw.elapsed_time + 5;
+         },
          [] { EXPECT_EQ(ata2[10].cloak_on, 0); }},
         {"the shield stays down on a battery at 5 %",
          [](Pilot& p) {
@@ -189,7 +218,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          },
          [] {
              EXPECT_NEAR(course_of(10), 90, 1e-3);
-             EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0);   // heading north, the course east
+             EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0);  // heading north, the course east
          }},
         {"it stops by its lander",
          [](Pilot& p) {
@@ -235,9 +264,9 @@ TEST_F(Pilot, NoEnemyInSight) {
     ata2[0].targ_a = 0;
     ata2[1].targ_a = 1;
     ata2[1].attack_mode = ATTACK_AT_WILL;
-    sta2.fix_xyz[1][0] = 8000;   // east
+    sta2.fix_xyz[1][0] = 8000;  // east
     sta2.fix_xyz[1][2] = -5000;
-    sta2.fix_xyz[0][0] = 5000;   // south
+    sta2.fix_xyz[0][0] = 5000;  // south
     sta2.fix_xyz[0][2] = -2000;
     const float t = mnw.elapsed_time;
     fly(0);
@@ -258,7 +287,7 @@ TEST_F(Pilot, FireWindowsByWeaponAndRank) {
     struct Case {
         const char* name;
         int weapon, rank;
-        float d, off;   // target distance and its bearing off the turret's line, degrees
+        float d, off;  // target distance and its bearing off the turret's line, degrees
         bool fires;
     } cases[] = {
         {"Seeker inside 20 degrees", 8, 10, 1000, 19.5f, true},
@@ -276,11 +305,11 @@ TEST_F(Pilot, FireWindowsByWeaponAndRank) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        mnw.elapsed_time = 100 * 3.1415927f + 3.1415927f / 2;   // the wobble at its full swing
+        mnw.elapsed_time = 100 * 3.1415927f + 3.1415927f / 2;  // the wobble at its full swing
         duel({c.weapon, c.weapon}, c.d, 0, 0);
         ata2[10].rank = c.rank;
         lay_turret(10);
-        ata2[10].psi_tur = -c.off;   // the turret looks that far to the left of the target
+        ata2[10].psi_tur = -c.off;  // the turret looks that far to the left of the target
         fly(10);
         EXPECT_EQ(fired(10), c.fires);
     }
@@ -289,7 +318,7 @@ TEST_F(Pilot, FireWindowsByWeaponAndRank) {
 TEST_F(Pilot, TheMortarTriesAShotAboutOnceASecond) {
     duel({7, 7}, 1000);
     int shots = 0;
-    for (int k = 0; k < 400; ++k) {   // 20 s
+    for (int k = 0; k < 400; ++k) {  // 20 s
         mnw.elapsed_time += mnw.prd;
         ata2[10].the_tur = 0;
         fly(10);
@@ -297,7 +326,7 @@ TEST_F(Pilot, TheMortarTriesAShotAboutOnceASecond) {
         ata2[10].psi_tur = 0;
         const int before = ata2[10].wpn_ammo[0] + ata2[10].wpn_ammo[1];
         fly(10);
-        if (ata2[10].wpn_ammo[0] + ata2[10].wpn_ammo[1] < before) ++shots;   // both mortars at once
+        if (ata2[10].wpn_ammo[0] + ata2[10].wpn_ammo[1] < before) ++shots;  // both mortars at once
     }
     // a try in one frame of twenty, and half a second of reloading after each shot
     EXPECT_GT(shots, 6);
@@ -307,11 +336,11 @@ TEST_F(Pilot, TheMortarTriesAShotAboutOnceASecond) {
 TEST_F(Pilot, JetRules) {
     struct Case {
         const char* name;
-        float d, course_off;   // move point distance and its bearing off the heading
+        float d, course_off;  // move point distance and its bearing off the heading
         float lift, vy;
-        int burning;           // jet_mode before the frame
+        int burning;  // jet_mode before the frame
         bool water_ahead, in_water;
-        int mode;              // jet_mode after
+        int mode;  // jet_mode after
     } cases[] = {
         {"far, on course, on the ground: straight up", 5000, 0, 0, 0, 0, false, false, 1},
         {"airborne below the cruise band: up and forward", 5000, 0, 30, 0, 0, false, false, 2},
@@ -342,10 +371,12 @@ TEST_F(Pilot, JetRules) {
         ata2[10].vy_wrl = c.vy;
         ata2[10].jet_mode = c.burning;
         ata2[10].in_water = c.in_water;
-        if (c.water_ahead) landuse[100][104] = LU_WATER;   // 200 m north of cell (100, 100)
+        if (c.water_ahead) landuse[100][104] = LU_WATER;  // 200 m north of cell (100, 100)
         fly(10);
         EXPECT_EQ(ata2[10].jet_mode, c.mode);
-        if (c.mode) { EXPECT_FLOAT_EQ(ata2[10].jet_timeout, mnw.elapsed_time + 0.5f); }
+        if (c.mode) {
+            EXPECT_FLOAT_EQ(ata2[10].jet_timeout, mnw.elapsed_time + 0.5f);
+        }
     }
 }
 
@@ -354,7 +385,7 @@ TEST(PilotLead, LeadTimesAndTheFlameBeyondItsReach) {
     EXPECT_FLOAT_EQ(ai_lead_time(4, 1500), 0.5f);  // the pulse laser 3000 m/s
     EXPECT_EQ(ai_lead_time(7, 1000), 0);           // mortars, missiles and guided rounds get none
     EXPECT_EQ(ai_lead_time(8, 1000), 0);
-    const float f = ai_lead_time(3, 100);          // the flame slows on its way
+    const float f = ai_lead_time(3, 100);  // the flame slows on its way
     EXPECT_GT(f, 100.0f / 300);
     EXPECT_LT(f, 100.0f / 130);
     // Sweep the flame thrower from inside its reach to far beyond it, through the distance at which
@@ -364,7 +395,9 @@ TEST(PilotLead, LeadTimesAndTheFlameBeyondItsReach) {
         ASSERT_TRUE(std::isfinite(t)) << D;
         ASSERT_GE(t, 0) << D;
         ASSERT_LT(t, 5) << D;
-        if (D > 270.01f) { ASSERT_EQ(t, 0) << D; }
+        if (D > 270.01f) {
+            ASSERT_EQ(t, 0) << D;
+        }
     }
 }
 
@@ -372,12 +405,14 @@ TEST_F(Pilot, AFlameThrowerPilotBeyondItsReachAimsAtTheTarget) {
     for (float d : {150.0f, 270.0f, 300.0f, 2000.0f}) {
         SCOPED_TRACE(d);
         duel({3, 3}, d, 45);
-        ata2[0].vx_wrl_ave = 20;   // the target runs east
+        ata2[0].vx_wrl_ave = 20;  // the target runs east
         fly(10);
         EXPECT_TRUE(std::isfinite(ata1[10].psipos_tur_req_DEG));
         EXPECT_TRUE(std::isfinite(ata1[10].thepos_tur_req_DEG));
         EXPECT_TRUE(std::isfinite(ata1[10].psidot_cha_req_RAT));
-        if (d > 270) { EXPECT_NEAR(ata1[10].psipos_tur_req_DEG, 45, 1e-3); }  // no lead: at the target
+        if (d > 270) {
+            EXPECT_NEAR(ata1[10].psipos_tur_req_DEG, 45, 1e-3);
+        }  // no lead: at the target
     }
 }
 
@@ -392,7 +427,7 @@ TEST_F(Pilot, CirclingDirectionAndItsReversal) {
     struct Case {
         const char* name;
         int cw;
-        float centre_bearing;   // of the combat centre from the pilot
+        float centre_bearing;  // of the combat centre from the pilot
         bool pulse, lucky;
         int cw_after;
     } cases[] = {
@@ -406,7 +441,7 @@ TEST_F(Pilot, CirclingDirectionAndItsReversal) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        duel({1, 1}, 1000, 0, 0);   // target due north; circling at 150 m gives an offset of 9
+        duel({1, 1}, 1000, 0, 0);  // target due north; circling at 150 m gives an offset of 9
         sta2.combat_cntrX = 5000 + 5000 * std::sin(c.centre_bearing * DEG);
         sta2.combat_cntrZ = -5000 - 5000 * std::cos(c.centre_bearing * DEG);
         ai_set_circling(10, c.cw);
@@ -516,7 +551,7 @@ TEST_F(Steering, AroundBuildings) {
     c = steer(0);
     EXPECT_EQ(c.blocked, 0);
     EXPECT_EQ(c.vec_to_move, 0);
-    obj_xyzpa[2][2] = -5000 - 40 - r - 10;   // just ahead of it instead: steered round
+    obj_xyzpa[2][2] = -5000 - 40 - r - 10;  // just ahead of it instead: steered round
     EXPECT_EQ(steer(0).blocked, 1);
     obj_xyzpa[2][2] = -10000;
     obj_index_invalidate();
@@ -540,13 +575,13 @@ TEST_F(Steering, AroundBuildings) {
 }
 
 TEST_F(Steering, AwayFromWater) {
-    pilot();   // at cell (100, 100)
+    pilot();  // at cell (100, 100)
     // A lake 400 m north and north-east: the course turns clockwise in 30-degree steps.
     for (int i = 100; i <= 108; ++i)
         for (int j = 106; j <= 110; ++j) landuse[i][j] = LU_WATER;
     ai_course c = steer(0);
     EXPECT_NEAR(c.vec_to_move, 60, 1e-3);
-    EXPECT_EQ(c.blocked, 0);   // the water rule leaves the circling alone
+    EXPECT_EQ(c.blocked, 0);  // the water rule leaves the circling alone
     // An island: every try is wet and the course comes round to where it started.
     for (int i = 80; i <= 120; ++i)
         for (int j = 80; j <= 120; ++j) landuse[i][j] = (i == 100 && j == 100) ? 48 : LU_WATER;
@@ -558,7 +593,7 @@ TEST_F(Steering, AwayFromWater) {
     ata1[10].z = -10;
     landuse[1][8] = LU_WATER;
     EXPECT_NEAR(steer(0).vec_to_move, 30, 1e-3);
-    EXPECT_NEAR(steer(270).vec_to_move, 270, 1e-3);   // the probe west of cell (0, 0) is held at (1, 1)
+    EXPECT_NEAR(steer(270).vec_to_move, 270, 1e-3);  // the probe west of cell (0, 0) is held at (1, 1)
 }
 
 // ---- clear shot -------------------------------------------------------------------------------
@@ -584,16 +619,24 @@ TEST_F(Steering, ClearShot) {
          },
          false},
         {"an ATAW aside",
-         [] { bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}); bh::place(11, 5100, -5400, 0); }, true},
+         [] {
+             bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
+             bh::place(11, 5100, -5400, 0);
+         },
+         true},
         {"an ATAW beyond the target",
-         [] { bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}); bh::place(11, 5000, -6100, 0); }, true},
+         [] {
+             bh::build(11, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});
+             bh::place(11, 5000, -6100, 0);
+         },
+         true},
         {"a low wall in the line", [] { bh::building(0, 5000, -5500, -10, 10, -2, 2, 1); }, false},
         {"a building beyond the target inside the box", [] { bh::building(0, 5000, -6050, -10, 10, -2, 2, 30); },
          false},
         {"a building aside", [] { bh::building(0, 5080, -5500, -10, 10, -2, 2, 30); }, true},
         {"a hill above the line at a probe point",
          [] {
-             for (int i = 99; i <= 101; ++i) planexyz[i][106][1] = 140;   // 300 m north, under the 300 m probe
+             for (int i = 99; i <= 101; ++i) planexyz[i][106][1] = 140;  // 300 m north, under the 300 m probe
          },
          false},
         {"a ridge between two probe points",
@@ -608,7 +651,7 @@ TEST_F(Steering, ClearShot) {
         TearDown();
         SetUp();
         pilot();
-        other(0, 1000, 0);   // the target, due north
+        other(0, 1000, 0);  // the target, due north
         ata2[10].targ_a = 0;
         c.setup();
         const ai_aim aim{ata1[0].x, ata1[0].y, ata1[0].z, 1000, 1000};
@@ -633,18 +676,16 @@ TEST_F(Pilot, WingmanOrdersFromTheKeys) {
     bh::step();
     ata2[0].targ_a = 11;
     auto order = [](int key) {
-        function_key(50);   // F1: the first wingman
+        function_key(50);  // F1: the first wingman
         function_key(key);
     };
-    auto bearing = [](int a, int t) {
-        return std::atan2(ata1[t].x - ata1[a].x, ata1[a].z - ata1[t].z) / DEG;
-    };
+    auto bearing = [](int a, int t) { return std::atan2(ata1[t].x - ata1[a].x, ata1[a].z - ata1[t].z) / DEG; };
 
     // Formed up (the builder's order): 100 m ahead of the player and a spacing to its right, the
     // turret sweeping; out of range, no target is fought.
     EXPECT_EQ(ata2[1].attack_mode, 7);
     bh::step(3);
-    fly(1);   // the pilot's course before the frame clamps the turn
+    fly(1);  // the pilot's course before the frame clamps the turn
     EXPECT_LT(std::fabs(fltwrap(course_of(1) - std::atan2(5100 - ata1[1].x, ata1[1].z + 5100) / DEG, -180, 180)), 2);
     const float yaw1 = ata1[1].psipos_tur_req_DEG;
     bh::step(10);
@@ -683,7 +724,7 @@ TEST_F(Pilot, WingmanOrdersFromTheKeys) {
 TEST_F(Pilot, AFormedUpWingmanFiresFromItsPlace) {
     bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     bh::place(0, 5000, -5000, 0);
-    msc.otto = 0;   // the player stands still
+    msc.otto = 0;  // the player stands still
     bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
     ata2[1].rank = 10;
     ASSERT_EQ(ata2[1].attack_mode, 7);
@@ -724,17 +765,17 @@ TEST_F(Pilot, AFormedUpWingmanFiresFromItsPlace) {
 // ---- battles ---------------------------------------------------------------------------------------
 
 struct battle_result {
-    float end;          // time of the first screen request, -1 without one
-    int alive[2];       // living machines per side at the end
+    float end;     // time of the first screen request, -1 without one
+    int alive[2];  // living machines per side at the end
     int success;
     uint64_t hash;
     std::string problems;
     size_t alerts;
-    float max_move;     // farthest any machine got from where it was set down, m
-    int shooters;       // machines that fired at least once
-    float decided;      // when the battle was first over (sta2.alldone), s
-    int screen;         // the screen the end asked for, -1 none
-    int new_planet;     // sta2.tickle_new_planet at the end
+    float max_move;  // farthest any machine got from where it was set down, m
+    int shooters;    // machines that fired at least once
+    float decided;   // when the battle was first over (sta2.alldone), s
+    int screen;      // the screen the end asked for, -1 none
+    int new_planet;  // sta2.tickle_new_planet at the end
 };
 
 // A battle of five a side set up as the title screen does, in the game type and on the screen
@@ -767,7 +808,7 @@ battle_result title_battle(const char* planet, uint32_t seed, float max_s, int g
         if (ata2[a].type == -1) continue;
         if (ata1[a].integrity > 0) r.alive[a < 10 ? 0 : 1]++;
         r.max_move = std::max(r.max_move, pythag(ata1[a].x - x0[a], ata1[a].z - z0[a]));
-        if (ata2[a].visible_time > 0) r.shooters++;   // every shot shows the shooter for 10 s
+        if (ata2[a].visible_time > 0) r.shooters++;  // every shot shows the shooter for 10 s
     }
     r.success = sta2.success;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     r.hash = bh::state_hash();
@@ -822,7 +863,9 @@ TEST(AiBattle, QuickGameAndCampaignBattlesEndOnTheirScreens) {
         EXPECT_EQ(c.problems, "");
         // a win, or the survivors' verdict (two notices), or a loss with the whole fleet down
         EXPECT_TRUE(c.alerts == 0 || c.alerts == 2) << c.alerts;
-        if (c.alerts == 2) { EXPECT_TRUE(c.alive[c.success ? 1 : 0] == 0); }
+        if (c.alerts == 2) {
+            EXPECT_TRUE(c.alive[c.success ? 1 : 0] == 0);
+        }
     }
 }
 

@@ -55,9 +55,12 @@ uint64_t title_battle(float fps, int64_t ticks) {
 // Frames of whole ticks run them evenly (60, 30, 20 a second: 1, 2, 3 ticks); 24 and 40 a second
 // take 2 and 3, and 1 and 2, by turns; the battle's clock keeps to the real time.
 TEST(BattleClock, EachFrameRunsTheTicksOfItsRealTime) {
-    struct Case { float fps; std::vector<int> ticks; };
-    const Case cases[] = {{60, {1, 1, 1, 1}}, {30, {2, 2, 2, 2}}, {20, {3, 3, 3, 3}},
-                          {24, {2, 3, 2, 3, 2, 3}}, {40, {1, 2, 1, 2}}};
+    struct Case {
+        float fps;
+        std::vector<int> ticks;
+    };
+    const Case cases[] = {
+        {60, {1, 1, 1, 1}}, {30, {2, 2, 2, 2}}, {20, {3, 3, 3, 3}}, {24, {2, 3, 2, 3, 2, 3}}, {40, {1, 2, 1, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fps);
         walker(c.fps);
@@ -159,8 +162,7 @@ TEST(BattleClock, TheTitleFleetsAreAllInTheField) {
         ASSERT_TRUE(slot_occupied(a));
         EXPECT_GT(ata1[a].x, 600.0f);
         EXPECT_LT(ata1[a].z, -600.0f);
-        for (int b = 0; b < a; ++b)
-            EXPECT_GT(pythag(ata1[a].x - ata1[b].x, ata1[a].z - ata1[b].z), 10.0f) << b;
+        for (int b = 0; b < a; ++b) EXPECT_GT(pythag(ata1[a].x - ata1[b].x, ata1[a].z - ata1[b].z), 10.0f) << b;
     }
     bh::step(200);  // 10 s: nobody was wrecked by standing in another
     for (int a = 0; a < ATAW_SLOTS; ++a) EXPECT_GT(ata1[a].integrity, 0.0f) << a;

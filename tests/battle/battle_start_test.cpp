@@ -42,7 +42,7 @@ struct start_case {
     const char* name;
     int game_type;
     int win_mode;
-    const char* us;    // the address texts that choose the two machines' halves
+    const char* us;  // the address texts that choose the two machines' halves
     const char* them;
 };
 

@@ -53,7 +53,11 @@ TEST_F(Damage, ShieldTakesTheBlowUntilItIsSpent) {
 }
 
 TEST_F(Damage, CampaignScalingAndTheFlameStep) {
-    struct Row { int game_type, difficulty, cls; int wpn_type; float factor; };
+    struct Row {
+        int game_type, difficulty, cls;
+        int wpn_type;
+        float factor;
+    };
     const float r2 = std::sqrt(2.0f);
     const Row rows[] = {
         {GAME_STRATEGIC, 3, CLASS_ATLANTIC, WPN_PULSE, r2},
@@ -82,9 +86,13 @@ TEST_F(Damage, CampaignScalingAndTheFlameStep) {
 TEST_F(Damage, WingmenAreNumberedWithoutThePlayerAndAnnouncedOnce) {
     sta1.a = 2;
     for (int a : {1, 2, 3, 4}) weapons_place_box_ataw(a, 1000 + 100 * a, 0, -1000, 0);
-    const struct { int slot; const char* text; } rows[] = {
-        {0, "Wingman 1 under attack."}, {1, "Wingman 2 under attack."},
-        {3, "Wingman 3 under attack."}, {4, "Wingman 4 under attack."}};
+    const struct {
+        int slot;
+        const char* text;
+    } rows[] = {{0, "Wingman 1 under attack."},
+                {1, "Wingman 2 under attack."},
+                {3, "Wingman 3 under attack."},
+                {4, "Wingman 4 under attack."}};
     for (const auto& r : rows) {
         hit_do_damage(0, r.slot, 12, PART_BODY, 1, 0, 1);
         EXPECT_EQ(spoken(), r.text);
@@ -249,12 +257,18 @@ TEST_F(Damage, APeersKillGoesOutAgainUntilThePeerShowsIt) {
     std::memcpy(&kill, &ata1[12], sizeof kill);
     ASSERT_FLOAT_EQ(kill.integrity, DESTROYED_INTEGRITY);
 
-    struct Step { bool pulse; int screen; bool peer_record; float peer_integrity; bool resent; };
+    struct Step {
+        bool pulse;
+        int screen;
+        bool peer_record;
+        float peer_integrity;
+        bool resent;
+    };
     const Step steps[] = {
-        {false, 0, false, 0, false},    // no pulse this pass
-        {true, 0, false, 0, true},      // the pulse: the kill again
-        {true, 4, false, 0, false},     // not on the battle screen
-        {true, 0, true, 3200, true},    // the peer still shows it whole
+        {false, 0, false, 0, false},                  // no pulse this pass
+        {true, 0, false, 0, true},                    // the pulse: the kill again
+        {true, 4, false, 0, false},                   // not on the battle screen
+        {true, 0, true, 3200, true},                  // the peer still shows it whole
         {true, 0, true, DESTROYED_INTEGRITY, false},  // the peer shows it destroyed: no more
         {true, 0, true, 3200, false},
     };
@@ -269,7 +283,8 @@ TEST_F(Damage, APeersKillGoesOutAgainUntilThePeerShowsIt) {
         const int sent = g_net_sent.count;
         ata1[12].x = 1234;  // moved by the peer's records since: the record goes out as first sent
         resend_kills();
-        ASSERT_EQ(g_net_sent.count, sent + (st.resent ? 1 : 0)) << st.pulse << " " << st.screen << " " << st.peer_integrity;
+        ASSERT_EQ(g_net_sent.count, sent + (st.resent ? 1 : 0))
+            << st.pulse << " " << st.screen << " " << st.peer_integrity;
         if (st.resent) {
             EXPECT_STREQ(g_net_sent.tag, "ATA1");
             EXPECT_EQ(g_net_sent.index, 12);

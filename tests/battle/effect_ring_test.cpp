@@ -38,7 +38,8 @@ TEST_F(EffectRing, HandsOutConsecutiveRecordsAfterALoadAndSkipsLiveOnes) {
     hit[(next + 1) % HIT_SLOTS].time2 = mnw.elapsed_time;
     EXPECT_EQ(start_one(2), (next + 2) % HIT_SLOTS);
     // Wrapping from the last record to the first.
-    while (start_one(1) != HIT_SLOTS - 1) {}
+    while (start_one(1) != HIT_SLOTS - 1) {
+    }
     EXPECT_EQ(start_one(1), 0);
 }
 
@@ -62,13 +63,16 @@ TEST_F(EffectRing, FullRingOverwritesTheRecordAfterTheLastOneHandedOut) {
 }
 
 TEST_F(EffectRing, EachTypeStampsItsPictureSizesAndLife) {
-    struct Row { int type; float size1, size2, life, s1, s2, t1, t2; };
+    struct Row {
+        int type;
+        float size1, size2, life, s1, s2, t1, t2;
+    };
     const Row fixed[] = {
-        {1, 0, 3, 0.5f, 0.75f, 1, 0.75f, 1},     {2, 0, 6, 1, 0.75f, 1, 0.5f, 0.75f},
+        {1, 0, 3, 0.5f, 0.75f, 1, 0.75f, 1},       {2, 0, 6, 1, 0.75f, 1, 0.5f, 0.75f},
         {4, 0.5f, 4, 0.5f, 0.5f, 0.75f, 0.75f, 1}, {7, 4, 100, 2, 0.5f, 1, 0, 0.5f},
-        {8, 0, 6, 1.5f, 0.75f, 1, 0.5f, 0.75f},  {13, 4, 40, 1.5f, 0.5f, 1, 0, 0.5f},
-        {17, 0, 200, 3, 0, 0.5f, 0, 0.5f},       {18, 1, 4, 0.3f, 0, 0.5f, 0.5f, 1},
-        {23, 6, 24, 1.8f, 0, 0.5f, 0.5f, 1},     {25, 8, 300, 3, 0.5f, 1, 0, 0.5f},
+        {8, 0, 6, 1.5f, 0.75f, 1, 0.5f, 0.75f},    {13, 4, 40, 1.5f, 0.5f, 1, 0, 0.5f},
+        {17, 0, 200, 3, 0, 0.5f, 0, 0.5f},         {18, 1, 4, 0.3f, 0, 0.5f, 0.5f, 1},
+        {23, 6, 24, 1.8f, 0, 0.5f, 0.5f, 1},       {25, 8, 300, 3, 0.5f, 1, 0, 0.5f},
     };
     for (const Row& r : fixed) {
         SCOPED_TRACE(r.type);
@@ -101,11 +105,18 @@ TEST_F(EffectRing, EachTypeStampsItsPictureSizesAndLife) {
 }
 
 TEST_F(EffectRing, RandomTypesStayInTheirRangesAndMoveAsTheirKindDoes) {
-    struct Row { int type; float s1lo, s1hi, s2lo, s2hi, llo, lhi; float vy_lo, vy_hi; };
+    struct Row {
+        int type;
+        float s1lo, s1hi, s2lo, s2hi, llo, lhi;
+        float vy_lo, vy_hi;
+    };
     const Row rand_rows[] = {
-        {29, 1, 4, 5, 20, 0.25f, 1, -50, 50},      {30, 0.25f, 0.75f, 0.5f, 1.5f, 0.05f, 0.2f, 0, 0},
-        {31, 0.75f, 3, 5, 20, 1, 4, -50, 50},      {32, 1.5f, 4.5f, 10, 30, 5, 15, 0, 0},
-        {35, 0.5f, 1.5f, 5, 15, 0.5f, 1.5f, -300, -300}, {36, 0.2f, 0.6f, 0.8f, 2.4f, 0.5f, 1.5f, -5, 5},
+        {29, 1, 4, 5, 20, 0.25f, 1, -50, 50},
+        {30, 0.25f, 0.75f, 0.5f, 1.5f, 0.05f, 0.2f, 0, 0},
+        {31, 0.75f, 3, 5, 20, 1, 4, -50, 50},
+        {32, 1.5f, 4.5f, 10, 30, 5, 15, 0, 0},
+        {35, 0.5f, 1.5f, 5, 15, 0.5f, 1.5f, -300, -300},
+        {36, 0.2f, 0.6f, 0.8f, 2.4f, 0.5f, 1.5f, -5, 5},
         {38, 1, 2, 2, 4, 1.5f, 4.5f, 0, 0},
     };
     sta2.wnd_xyz[0] = 3;
@@ -157,7 +168,7 @@ TEST_F(EffectRing, FlameGrowsFasterAsItAges) {
     }
     wpn[3].time = mnw.elapsed_time + 0.75f;  // halfway through its 1.5 s
     EXPECT_FLOAT_EQ(flame_age_rat(3), 0.5f);
-    grow_flame(-1, 0);   // out of the table: nothing happens
+    grow_flame(-1, 0);  // out of the table: nothing happens
     grow_flame(500, 0);
 }
 

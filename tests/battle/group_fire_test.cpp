@@ -97,11 +97,16 @@ TEST_F(GroupFire, LowBatteryFiresTheLowerMountsFirst) {
 }
 
 TEST_F(GroupFire, ShotsAndAmmunitionPerTrigger) {
-    struct Row { int type; int ammo_before; size_t shots; int ammo_after; };
+    struct Row {
+        int type;
+        int ammo_before;
+        size_t shots;
+        int ammo_after;
+    };
     const Row rows[] = {
         {2, 300, 4, 296}, {2, 1, 4, -3},  // one shot left is enough
-        {8, 80, 4, 76},   {17, 9, 1, 8},  {1, 600, 1, 599}, {3, 600, 1, 599},
-        {5, 1, 2, 1},     {12, 1, 2, 1},  {4, 1, 1, 1},     {7, 20, 1, 19},  {22, 1, 1, 1},
+        {8, 80, 4, 76},   {17, 9, 1, 8}, {1, 600, 1, 599}, {3, 600, 1, 599}, {5, 1, 2, 1},
+        {12, 1, 2, 1},    {4, 1, 1, 1},  {7, 20, 1, 19},   {22, 1, 1, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);

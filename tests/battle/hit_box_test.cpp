@@ -71,9 +71,9 @@ TEST_F(HitBox, WholeBoxLeavesThePointShieldAndPartBoxesMoveIt) {
         EXPECT_FLOAT_EQ(z, b == PART_WHOLE ? -3000 + 30 : -3000 + face);
     }
     float x = 0, y = 0, z = 0;
-    EXPECT_EQ(hit_test(0, 20, PART_BODY, &x, 1, &y, 1, &z, 1, 1), 0);   // no such slot
-    EXPECT_EQ(hit_test(0, 3, 27, &x, 1, &y, 1, &z, 1, 1), 0);           // no such part
-    EXPECT_EQ(hit_test(1, OBJ_MAX, -1, &x, 1, &y, 1, &z, 1, 1), 0);     // no such object
+    EXPECT_EQ(hit_test(0, 20, PART_BODY, &x, 1, &y, 1, &z, 1, 1), 0);  // no such slot
+    EXPECT_EQ(hit_test(0, 3, 27, &x, 1, &y, 1, &z, 1, 1), 0);          // no such part
+    EXPECT_EQ(hit_test(1, OBJ_MAX, -1, &x, 1, &y, 1, &z, 1, 1), 0);    // no such object
 }
 
 TEST_F(HitBox, TurretPointToWorld) {

@@ -117,11 +117,14 @@ TEST_F(Frame, FiringRangeIsAnnouncedOnceEachTimeAnEnemyComesIn) {
 }
 
 TEST_F(Frame, IntegrityWarnings) {
-    struct Case { float rat; int alerts, warnings; } cases[] = {
-        {0.9f, 0, 0},      // healthy: nothing
-        {0.4f, 0, 1},      // below half: "Warning." every 10 s
-        {0.2f, 5, 0},      // below a quarter: the alert sound every 2 s, no "Warning."
-        {DESTROYED_INTEGRITY, 5, 0},   // destroyed: the alert goes on
+    struct Case {
+        float rat;
+        int alerts, warnings;
+    } cases[] = {
+        {0.9f, 0, 0},                 // healthy: nothing
+        {0.4f, 0, 1},                 // below half: "Warning." every 10 s
+        {0.2f, 5, 0},                 // below a quarter: the alert sound every 2 s, no "Warning."
+        {DESTROYED_INTEGRITY, 5, 0},  // destroyed: the alert goes on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rat);

@@ -30,15 +30,16 @@ protected:
 TEST_F(ObjIndex, RectanglesGiveTheLiteralScansObjectsInOrder) {
     // Clusters, objects on cell edges and on the query's edges, off the grid and a broken position.
     int o = 0;
-    for (; o < 3000; o++)
-        weapons_place_object(o, fltrand(0, 25600), 0, fltrand(-25600, 0), 0, 10);
+    for (; o < 3000; o++) weapons_place_object(o, fltrand(0, 25600), 0, fltrand(-25600, 0), 0, 10);
     for (; o < 3400; o++) weapons_place_object(o, 5000 + float(o % 7) * 200, 0, -5000 - float(o % 5) * 200, 0, 10);
     weapons_place_object(o++, -300, 0, 200, 0, 10);
     weapons_place_object(o++, 40000, 0, -40000, 0, 10);
     weapons_place_object(o++, NAN, 0, -1000, 0, 10);
     weapons_place_object(o++, 6000, 0, INFINITY, 0, 10);
-    struct Q { float x1, x2, z1, z2; };
-    std::vector<Q> qs = {{4800, 6400, -6000, -4800}, {5000, 5000, -5000, -5000}, {-1000, 0, 0, 1000},
+    struct Q {
+        float x1, x2, z1, z2;
+    };
+    std::vector<Q> qs = {{4800, 6400, -6000, -4800},     {5000, 5000, -5000, -5000},     {-1000, 0, 0, 1000},
                          {39000, 41000, -41000, -39000}, {-1e30f, 1e30f, -1e30f, 1e30f}, {10, 5, 0, 1}};
     for (int k = 0; k < 300; k++) {
         const float x = fltrand(-1000, 27000), z = fltrand(-27000, 1000), r = fltrand(0, 1500);
@@ -106,8 +107,9 @@ TEST_F(ObjIndex, ProjectilesFlyTheSameThroughTheIndexAndTheLiteralScan) {
         } else {
             const float big = o % 97 == 0 ? 300.0f : 40.0f;
             const float x0 = fltrand(-big, 10), z0 = fltrand(-big, 10), y0 = fltrand(-5, 20);
-            weapons_place_object(o, x, 0, z, fltrand(0, 360), fltrand(50, 3000),
-                                 {x0, x0 + fltrand(0.2f, big), y0, y0 + fltrand(0.5f, 40), z0, z0 + fltrand(0.2f, big)});
+            weapons_place_object(
+                o, x, 0, z, fltrand(0, 360), fltrand(50, 3000),
+                {x0, x0 + fltrand(0.2f, big), y0, y0 + fltrand(0.5f, 40), z0, z0 + fltrand(0.2f, big)});
         }
     }
     // Kinds whose flight draws no random numbers (the draws of the effects differ between the runs;

@@ -31,15 +31,17 @@ protected:
 
 TEST_F(Projectiles, OneStepOfEachKind) {
     enum Law { CONST, DRAG, THRUST };
-    struct Row { int type; Law law; bool gravity, expires; };
+    struct Row {
+        int type;
+        Law law;
+        bool gravity, expires;
+    };
     const Row rows[] = {
-        {1, DRAG, true, false},    {2, THRUST, true, false},  {3, THRUST, false, true},
-        {4, CONST, false, true},   {5, CONST, false, true},   {6, DRAG, true, false},
-        {7, CONST, true, false},   {8, THRUST, true, false},  {10, CONST, false, true},
-        {11, CONST, false, true},  {12, CONST, false, true},  {13, THRUST, false, true},
-        {14, DRAG, true, false},   {16, CONST, false, true},  {17, THRUST, true, false},
-        {18, CONST, false, true},  {23, CONST, false, true},  {24, CONST, true, false},
-        {25, CONST, true, false},
+        {1, DRAG, true, false},   {2, THRUST, true, false}, {3, THRUST, false, true},  {4, CONST, false, true},
+        {5, CONST, false, true},  {6, DRAG, true, false},   {7, CONST, true, false},   {8, THRUST, true, false},
+        {10, CONST, false, true}, {11, CONST, false, true}, {12, CONST, false, true},  {13, THRUST, false, true},
+        {14, DRAG, true, false},  {16, CONST, false, true}, {17, THRUST, true, false}, {18, CONST, false, true},
+        {23, CONST, false, true}, {24, CONST, true, false}, {25, CONST, true, false},
     };
     const float prd = mnw.prd, v0 = 400;
     for (const Row& r : rows) {
@@ -61,11 +63,11 @@ TEST_F(Projectiles, OneStepOfEachKind) {
             if (r.gravity) vel[1] += 9.8f * prd;
             EXPECT_NEAR(pythag(vel[0], vel[1], vel[2]), std::fabs(v), 1e-2);
             for (int i = 0; i < 3; i++)
-                EXPECT_NEAR(wpn[10].xyz[i], before.xyz[i] + prd * wpn[10].vxyz[i] +
-                                                (r.type == 3 ? prd * sta2.wnd_xyz[i] : 0), 1e-2);
+                EXPECT_NEAR(wpn[10].xyz[i],
+                            before.xyz[i] + prd * wpn[10].vxyz[i] + (r.type == 3 ? prd * sta2.wnd_xyz[i] : 0), 1e-2);
             if (r.gravity) {  // the nose follows the path
-                EXPECT_NEAR(wpn[10].the, std::atan2(wpn[10].vxyz[1], pythag(wpn[10].vxyz[0], wpn[10].vxyz[2])) *
-                                             con.radtodeg, 1e-3);
+                EXPECT_NEAR(wpn[10].the,
+                            std::atan2(wpn[10].vxyz[1], pythag(wpn[10].vxyz[0], wpn[10].vxyz[2])) * con.radtodeg, 1e-3);
             }
         }
     }

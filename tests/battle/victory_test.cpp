@@ -45,8 +45,8 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         const char* name;
         int game_type, win_mode;
         Kill kill;
-        int screen;        // the screen asked for
-        float delay;       // from the kill to the switch, s
+        int screen;   // the screen asked for
+        float delay;  // from the kill to the switch, s
         int success;
     } cases[] = {
         {"quick game won", GAME_QUICK, SCR_BATTLE, ENEMY, SCR_QUICKPREFS, 10, 1},
@@ -65,23 +65,23 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         o.win_mode = c.win_mode;
         two_sides(o);
         sta1.a_them = 10;
-        if (c.kill == PLAYER) ata1[1].integrity = DESTROYED_INTEGRITY;   // the player's fleet is gone too
-        bh::step(c.kill == ENEMY_EARLY ? 60 : 240);          // 3 s or 12 s of battle
+        if (c.kill == PLAYER) ata1[1].integrity = DESTROYED_INTEGRITY;  // the player's fleet is gone too
+        bh::step(c.kill == ENEMY_EARLY ? 60 : 240);                     // 3 s or 12 s of battle
         EXPECT_EQ(sta2.alldone, 0);
         const float t_kill = bh::time();
         ata1[c.kill == PLAYER ? 0 : 10].integrity = DESTROYED_INTEGRITY;
         const float t_switch = run_until_switch(60);
         ASSERT_GT(t_switch, 0);
-        const float delay = c.delay > 0 ? c.delay : 10 - t_kill + 10;   // won at 10 s, out 10 s later
+        const float delay = c.delay > 0 ? c.delay : 10 - t_kill + 10;  // won at 10 s, out 10 s later
         EXPECT_NEAR(t_switch - t_kill, delay, 0.11f);
         EXPECT_EQ(bh::screen_switches().front(), c.screen);
         EXPECT_EQ(sta2.success, c.success);
         EXPECT_EQ(sta2.alldone, 1);
         EXPECT_EQ(sta2.tickle_new_planet, c.win_mode == SCR_INTRO ? 1 : 0);
         EXPECT_EQ(set.brief_up, c.success);
-        EXPECT_TRUE(bh::alerts().empty());   // no notice: the auto-resolve is the campaign's, with a fleet left
+        EXPECT_TRUE(bh::alerts().empty());  // no notice: the auto-resolve is the campaign's, with a fleet left
         const size_t asked = bh::screen_switches().size();
-        bh::step(2);   // asked again in every tick until the screen changes: three to a frame
+        bh::step(2);  // asked again in every tick until the screen changes: three to a frame
         EXPECT_EQ(bh::screen_switches().size(), asked + 6u);
         EXPECT_EQ(bh::violations(), "");
         bh::end();
@@ -93,7 +93,7 @@ TEST(BattleEnd, AWinAfterThePlayerFellKeepsTheDefeatTimer) {
     bh::step(40);
     const float t0 = bh::time();
     ata1[0].integrity = DESTROYED_INTEGRITY;
-    bh::step(100);   // 5 s later the last enemy falls
+    bh::step(100);  // 5 s later the last enemy falls
     ata1[10].integrity = DESTROYED_INTEGRITY;
     EXPECT_NEAR(run_until_switch(60) - t0, 20, 0.11f);
     EXPECT_EQ(sta2.success, 1);
@@ -108,20 +108,20 @@ TEST(BattleEnd, OnlineWorldHasNoVictoryAndDropsSilentPlayers) {
     bh::step(20);
     EXPECT_EQ(sta2.success, 0);
     EXPECT_EQ(sta2.alldone, 0);
-    ata2[1].net_receive_time = bh::time() + 60;   // slot 1 keeps sending
+    ata2[1].net_receive_time = bh::time() + 60;  // slot 1 keeps sending
     const int team = ata2[10].team;
-    bh::step(620);   // 31 s without a record from slot 10
+    bh::step(620);  // 31 s without a record from slot 10
     EXPECT_EQ(ata2[10].type, -1);
     EXPECT_EQ(ata2[10].team, team);
     EXPECT_NE(ata2[1].type, -1);
-    EXPECT_NE(ata2[0].type, -1);   // the player's own slot is never dropped
+    EXPECT_NE(ata2[0].type, -1);  // the player's own slot is never dropped
     bh::end();
 }
 
 TEST(AutoResolve, CampaignDecidesByIntegritySumsOnce) {
     struct Case {
         const char* name;
-        float fleet1, enemy;   // integrity of slot 1 (the player's fleet) and of slot 10
+        float fleet1, enemy;  // integrity of slot 1 (the player's fleet) and of slot 10
         bool fleet_alive;
         int success;
         const char* second;
@@ -163,7 +163,7 @@ TEST(AutoResolve, CampaignDecidesByIntegritySumsOnce) {
         EXPECT_EQ(sta2.success, c.success);
         EXPECT_EQ(sta2.alldone, 1);
         bh::step(10);
-        EXPECT_EQ(bh::alerts().size(), c.second ? 2u : 0u);   // once per battle
+        EXPECT_EQ(bh::alerts().size(), c.second ? 2u : 0u);  // once per battle
         bh::end();
     }
 }
@@ -188,13 +188,13 @@ TEST(Collisions, BlowsBetweenTwoATAWs) {
         ata2[a].vx_wrl = ata2[a].vz_wrl = 0;
     }
     const float m = ata2[0].bnd_box[0][1] + ata2[1].bnd_box[0][1];
-    ata1[1].x = ata1[0].x + m - 1;   // overlapping by 1 m, at rest
+    ata1[1].x = ata1[0].x + m - 1;  // overlapping by 1 m, at rest
     ata1[1].z = ata1[0].z;
     float da, dt, p;
     ataw_collision_amounts(0, 1, &da, &dt, &p);
     EXPECT_NEAR(da, 30, 1e-3);
     EXPECT_NEAR(dt, 30, 1e-3);
-    EXPECT_NEAR(p, 90, 1e-3);   // slot 1 lies east of slot 0
+    EXPECT_NEAR(p, 90, 1e-3);  // slot 1 lies east of slot 0
     // closing at 1 m/s or more adds 300; the lighter one takes less from the heavier one's blow
     ata2[0].vx_wrl = 3;
     ata2[1].config_mass = 25000;
@@ -218,11 +218,11 @@ TEST(Collisions, BuildingBlowsAndThePlayerOnARoof) {
     ata2[1].config_mass = 40000;
     ata2[1].V = 0;
     EXPECT_NEAR(building_collision_amount(1, 90), 40, 1e-3);
-    ata2[1].vx_wrl = -5;   // heading west into a wall that pushes east
+    ata2[1].vx_wrl = -5;  // heading west into a wall that pushes east
     ata2[1].vz_wrl = 0;
     ata2[1].V = 5;
     EXPECT_NEAR(building_collision_amount(1, 90), 80, 1e-3);
-    ata2[1].vx_wrl = 5;    // moving away: the rest amount
+    ata2[1].vx_wrl = 5;  // moving away: the rest amount
     EXPECT_NEAR(building_collision_amount(1, 90), 40, 1e-3);
 
     // the player standing over the footprint rides on the roof
@@ -242,7 +242,7 @@ TEST(Collisions, OnARoofOnlyThePlayerIsCarried) {
     struct Case {
         const char* name;
         int slot;
-        float bottom_rat;   // the slot's bottom over the building's height
+        float bottom_rat;  // the slot's bottom over the building's height
         bool hurt;
     } cases[] = {
         {"the player on the roof", 0, 0.9f, false},
@@ -323,7 +323,9 @@ TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
             over[mode] = msc.over_obs;
         }
         scenery_use_obj_index = 1;
-        ASSERT_EQ(std::vector<float>(integ[0], integ[0] + ATAW_SLOTS), std::vector<float>(integ[1], integ[1] + ATAW_SLOTS)) << k;
+        ASSERT_EQ(std::vector<float>(integ[0], integ[0] + ATAW_SLOTS),
+                  std::vector<float>(integ[1], integ[1] + ATAW_SLOTS))
+            << k;
         ASSERT_EQ(std::vector<float>(fx[0], fx[0] + ATAW_SLOTS), std::vector<float>(fx[1], fx[1] + ATAW_SLOTS)) << k;
         ASSERT_EQ(std::vector<float>(hp[0], hp[0] + o), std::vector<float>(hp[1], hp[1] + o)) << k;
         ASSERT_EQ(over[0], over[1]) << k;
@@ -343,11 +345,11 @@ TEST(Wrecks, BlastFireAndSmokeTiming) {
         o.frame = BATTLE_TICK;
         two_sides(o);
         bh::step(2400);
-        msc.init_time = 0;   // the battle loads 40 s into the run
+        msc.init_time = 0;  // the battle loads 40 s into the run
         bh::step(early ? 15 : 120);
         ata1[10].integrity = DESTROYED_INTEGRITY;
         const float t0 = bh::time();
-        int seen[3] = {}, due[3] = {};   // blast, fire, smoke
+        int seen[3] = {}, due[3] = {};  // blast, fire, smoke
         const int types[3] = {29, 31, 32};
         const float window[3] = {8, 12, 1e9f};
         while (bh::time() < t0 + 30) {
@@ -363,7 +365,7 @@ TEST(Wrecks, BlastFireAndSmokeTiming) {
         EXPECT_EQ(seen[0], early ? 0 : due[0]);
         EXPECT_EQ(seen[1], early ? 0 : due[1]);
         EXPECT_EQ(seen[2], due[2]);
-        EXPECT_GT(due[0], 50);   // the pulses came at least every 0.15 s
+        EXPECT_GT(due[0], 50);  // the pulses came at least every 0.15 s
         EXPECT_GT(due[2], 40);
         bh::end();
     }

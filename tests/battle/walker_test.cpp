@@ -53,7 +53,6 @@ TEST_F(Walker, DropOnFlatGroundSettlesAtEveryStep) {
     }
 }
 
-
 float mean_speed_over(float seconds) {
     const float x0 = ata1[0].x, z0 = ata1[0].z;
     bh::step(int(seconds / mnw.prd));
@@ -160,7 +159,12 @@ TEST_F(Walker, PlayersTurretSlewsBeforeAnyZoom) {
 
 // Throttle targets of the power stage: one second of slew at prd 1 reaches them.
 TEST_F(Walker, ThrottleTarget) {
-    struct Case { float demand; int reverse; float rrad; float target; } cases[] = {
+    struct Case {
+        float demand;
+        int reverse;
+        float rrad;
+        float target;
+    } cases[] = {
         {0, 0, 2, 0.3f}, {0, 1, 2, -0.3f}, {1, 1, 0, -0.75f}, {0.5f, 0, 1, 0.5f}, {0.1f, 0, -2, 0.3f},
     };
     start(1);
@@ -266,7 +270,10 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     msc.init_time = 5;
     const float ground = ata1[0].y;
     const float sole = (s.xyz_leg[0][7][1] + s.xyz_leg[1][7][1]) / 2 - s.len_leg[7];
-    struct Row { float alt; int mode_after; } rows[] = {{0.5f, 1}, {3, 1}, {6, 1}, {3, 1}, {0.5f, 0}};
+    struct Row {
+        float alt;
+        int mode_after;
+    } rows[] = {{0.5f, 1}, {3, 1}, {6, 1}, {3, 1}, {0.5f, 0}};
     s.jet_mode = 1;
     for (const Row& r : rows) {
         ata1[0].y = 100 - sole + r.alt;
@@ -285,8 +292,10 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     EXPECT_EQ(s.jet_mode, 1);
     // thrust by mode, in multiples of the class's mass limit
     const float m = max_mass[1];
-    struct Thrust { int mode; float n, a, sd; } th[] = {
-        {1, 16, 0, 0}, {2, 12, -8, 0}, {3, 12, 8, 0}, {4, 12, 0, -8}, {5, 12, 0, 8}};
+    struct Thrust {
+        int mode;
+        float n, a, sd;
+    } th[] = {{1, 16, 0, 0}, {2, 12, -8, 0}, {3, 12, 8, 0}, {4, 12, 0, -8}, {5, 12, 0, 8}};
     for (const Thrust& t : th) {
         s.jet_mode = t.mode;
         s.fnrml = s.faxil = s.fside = 0;
@@ -310,7 +319,7 @@ TEST_F(Walker, JetsLowEveryTwoSecondsWhileTheFuelIsLow) {
         const char* name;
         int slot, jet;
         float fuel;
-        int times;   // in 7 s standing
+        int times;  // in 7 s standing
     } cases[] = {
         {"landed nearly empty: at 2, 4 and 6 s", 0, 1, 0.5f, 3},
         {"refilled past 2.5 s after 2.5 s: once", 0, 1, 2.0f, 1},
@@ -391,8 +400,10 @@ TEST_F(Walker, WaterDamagesFivePercentASecond) {
 // A blow to the feet above 750 m/s2 does 1 % of the full integrity for every 10 m/s2 of excess;
 // jets alone stay far below the threshold.
 TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
-    struct Case { float load; float lost_share; } cases[] = {
-        {700, 0}, {750, 0}, {760, 0.01f}, {800, 0.05f}, {900, 0.15f}};
+    struct Case {
+        float load;
+        float lost_share;
+    } cases[] = {{700, 0}, {750, 0}, {760, 0.01f}, {800, 0.05f}, {900, 0.15f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
         start();
@@ -493,8 +504,9 @@ TEST(WalkerFrames, RotationsRoundTripAndPointTheRightWay) {
 
 TEST(WalkerFrames, QuaternionFromAnglesAndBack) {
     bh::begin();
-    struct Angles { float the, psi, phi, psi_back; } cases[] = {
-        {0, 0, 0, 0}, {10, 45, -20, 45}, {-35, -30, 50, 330}, {60, 359, 5, 359}};
+    struct Angles {
+        float the, psi, phi, psi_back;
+    } cases[] = {{0, 0, 0, 0}, {10, 45, -20, 45}, {-35, -30, 50, 330}, {60, 359, 5, 359}};
     for (const Angles& c : cases) {
         float q[4];
         init_quaternion(c.the, c.psi, c.phi, q);

@@ -27,8 +27,8 @@ struct duel_result {
     float first_gap = 0;      // time between the first two firings of mount 0
     float min_gap = 1e9f;     // shortest time between two firings of mount 0
     int ammo_used = 0;
-    float energy_used = 0;    // MW-s the shots took from the battery, in steps it was not full
-    int paid_firings = 0;     // the firings of those steps
+    float energy_used = 0;  // MW-s the shots took from the battery, in steps it was not full
+    int paid_firings = 0;   // the firings of those steps
 };
 
 // True when an impact picture of this weapon type (or, for a flame, a live flame) was started in
@@ -125,9 +125,15 @@ duel_result duel(int type, float dist, float max_seconds) {
 // Shots of one firing mount taken from its ammunition.
 int ammo_per_firing(int type) {
     switch (type) {
-        case 2: case 8: return 4;
-        case 1: case 3: case 6: case 7: case 14: case 17: return 1;
-        default: return 0;
+    case 2:
+    case 8: return 4;
+    case 1:
+    case 3:
+    case 6:
+    case 7:
+    case 14:
+    case 17: return 1;
+    default: return 0;
     }
 }
 
@@ -149,14 +155,18 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
         // the reload and what each firing costs
         EXPECT_GT(r.firings, 0);
         EXPECT_EQ(r.ammo_used, r.firings * ammo_per_firing(type));
-        if (wpn_enr[type] >= 10) { EXPECT_GT(r.paid_firings, 0); }
+        if (wpn_enr[type] >= 10) {
+            EXPECT_GT(r.paid_firings, 0);
+        }
         EXPECT_NEAR(r.energy_used, r.paid_firings * wpn_enr[type], 0.01f * r.paid_firings * wpn_enr[type] + 0.1f);
         if (r.first_gap > 0) {
             EXPECT_GE(r.min_gap, wpn_rel[type] - 1e-3f);
             EXPECT_LE(r.first_gap, wpn_rel[type] + mnw.prd + 1e-3f);
         }
         const bool wide_blast = type == 7 || type == 17 || type == 24 || type == 25;
-        if (!wide_blast) { EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max); }  // nobody shot back
+        if (!wide_blast) {
+            EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max);
+        }  // nobody shot back
         // the wreck
         EXPECT_FLOAT_EQ(ata1[10].integrity, DESTROYED_INTEGRITY);
         bh::step(120);  // 2 s

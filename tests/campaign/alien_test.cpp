@@ -20,7 +20,7 @@ protected:
         clear_galaxy();
         alien_reset_run_state();
         home = add_planet(1, 0, -30, 0, 110);  // 0
-        earth = add_planet(0, 0, 30);           // 1
+        earth = add_planet(0, 0, 30);          // 1
         ast[1].cre = 1e6f;
         ast[1].met = 1e6f;
         ast[1].enr = 1e6f;

@@ -29,15 +29,18 @@ int planet_of(int type, float env) {
 }
 
 TEST(Briefing, SceneryKindByTheDestination) {
-    struct Case { int type; float env; const char* name; int accepted, city; };
+    struct Case {
+        int type;
+        float env;
+        const char* name;
+        int accepted, city;
+    };
     const Case cases[] = {
-        {2, 180, "enrgy_aurora", 1, 0},   {2, 180, "metal_cobalt", 0, 0},
-        {1, 100, "metal_cobalt", 1, 0},   {1, 100, "enrgy_aurora", 0, 0},
-        {0, 98.9f, "ter_c_harbour", 1, 0}, {0, 98.9f, "ter_d_ruin", 0, 0},
-        {0, 101.1f, "ter_h_tundra", 1, 0}, {0, 101.1f, "ter_c_harbour", 0, 0},
-        {0, 99, "ter_d_ruin", 1, 1},      {0, 101, "ter_d_ashfall", 1, 1},
-        {0, 100, "enrgy_aurora", 0, 0},   {0, 100, "proving_grounds", 0, 0},
-        {3, 0, "ter_d_ruin", 0, 0},       {3, 0, "enrgy_aurora", 0, 0},
+        {2, 180, "enrgy_aurora", 1, 0},    {2, 180, "metal_cobalt", 0, 0},     {1, 100, "metal_cobalt", 1, 0},
+        {1, 100, "enrgy_aurora", 0, 0},    {0, 98.9f, "ter_c_harbour", 1, 0},  {0, 98.9f, "ter_d_ruin", 0, 0},
+        {0, 101.1f, "ter_h_tundra", 1, 0}, {0, 101.1f, "ter_c_harbour", 0, 0}, {0, 99, "ter_d_ruin", 1, 1},
+        {0, 101, "ter_d_ashfall", 1, 1},   {0, 100, "enrgy_aurora", 0, 0},     {0, 100, "proving_grounds", 0, 0},
+        {3, 0, "ter_d_ruin", 0, 0},        {3, 0, "enrgy_aurora", 0, 0},
     };
     for (const Case& c : cases) {
         const int des = planet_of(c.type, c.env);
@@ -73,7 +76,7 @@ TEST(Briefing, PickTakesTheFirstMatchElseAnyAndEnds) {
     EXPECT_EQ(briefing_pick(4, order, none, des, &city), 0);
     const char aurora_tried[4] = {1, 0, 0, 0};
     EXPECT_EQ(briefing_pick(4, order, aurora_tried, des, &city), 3);  // no energy world left: the first of any
-    des = planet_of(3, 0);                                           // a black hole has no scenery of its own
+    des = planet_of(3, 0);                                            // a black hole has no scenery of its own
     EXPECT_EQ(briefing_pick(4, order, none, des, &city), 3);
     const char all[4] = {1, 1, 1, 1};
     EXPECT_EQ(briefing_pick(4, order, all, des, &city), -1);
@@ -101,7 +104,11 @@ TEST(Briefing, TimeOfDay) {
 
 TEST(Briefing, DropDistanceAndItsReason) {
     briefing_reset_run_state();
-    struct Case { int scenery, tech; float lo, hi; const char* starts; };
+    struct Case {
+        int scenery, tech;
+        float lo, hi;
+        const char* starts;
+    };
     const Case cases[] = {
         {4, 1, 2750, 3750, "You haven't been to this planet in a while, and we"},  // the first of a run
         {4, 1, 1650, 2250, "You should be used to this type"},
@@ -159,7 +166,8 @@ protected:
         top = std::string(app_path) + "brief_test_planets_" + std::to_string(getpid()) + "/";
         std::string cmd = "mkdir -p '" + top + "'";
         for (const std::string& e : empty) cmd += " && mkdir -p '" + top + e + "'";
-        for (const std::string& c : copies) cmd += " && cp -r '" + std::string(app_path) + "Quarrant Resources/planets/" + c + "' '" + top + "'";
+        for (const std::string& c : copies)
+            cmd += " && cp -r '" + std::string(app_path) + "Quarrant Resources/planets/" + c + "' '" + top + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         C_to_C(top.c_str(), pla_path);
     }

@@ -41,11 +41,11 @@ namespace {
 
 std::vector<std::string> problems;
 int step = 0;
-int pass = 0;        // event passes seen by the hook, in the main loop and in the battle's loop
-int step_pass = 0;   // pass at which the current step began
-double step_wall = 0;     // and the wall clock then: a step has the walk-throughs' limit on it
-float battle_time = 0;    // the battle's clock, the sum of its steps
-Walk screens;             // which screen is up and takes the pointer
+int pass = 0;           // event passes seen by the hook, in the main loop and in the battle's loop
+int step_pass = 0;      // pass at which the current step began
+double step_wall = 0;   // and the wall clock then: a step has the walk-throughs' limit on it
+float battle_time = 0;  // the battle's clock, the sum of its steps
+Walk screens;           // which screen is up and takes the pointer
 std::string save_file;
 float menu_x = 0, menu_y = 0;
 // How the player leaves the turn: 0 the battle to its end (Escape), 1 Quit in the battle, 2 the
@@ -66,7 +66,7 @@ Fit fit_of(int a) {
     f.arm = ata2[a].arm_mass_i, f.jet = ata2[a].jet_time_i;
     return f;
 }
-Fit fitted{};  // what the player fitted Earth's Genesis with
+Fit fitted{};                      // what the player fitted Earth's Genesis with
 bool prompt_offered_stay = false;  // the save prompt showed its Cancel
 int prompts_seen = 0;
 
@@ -179,8 +179,7 @@ void play_dialogs() {
         click(80, 25);
         dialog_next();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -227,8 +226,7 @@ void play_load_prompt() {
         dialog_next();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -303,7 +301,8 @@ void play(int) {
             const auto t = screen_texts(handle_briefing);
             PLAYER_CHECK(find(t, "We are defending against an invasion force from Centauri") != nullptr,
                          "the trip sentence is shown");
-            PLAYER_CHECK(find(t, std::string(briefing_text(2)).substr(0, 40)) != nullptr, "the drop explanation is shown");
+            PLAYER_CHECK(find(t, std::string(briefing_text(2)).substr(0, 40)) != nullptr,
+                         "the drop explanation is shown");
         }
         PLAYER_CHECK(std::string(sta1.pla_name).rfind("ter_", 0) == 0, "a terraformable world's scenery");
         shot("2_briefing");
@@ -422,8 +421,8 @@ void play(int) {
     case 63:
     case 64: {
         if (since < 5) break;
-        const float clicks[5][2] = {{50 + 150, 690 + 4}, {100, 250 + 4}, {222, 250 - 40 + 4}, {490, 250 + 4},
-                                    {620, 130 - 20 + 4}};
+        const float clicks[5][2] = {
+            {50 + 150, 690 + 4}, {100, 250 + 4}, {222, 250 - 40 + 4}, {490, 250 + 4}, {620, 130 - 20 + 4}};
         click(clicks[step - 60][0], clicks[step - 60][1]);
         next();
         break;
@@ -497,8 +496,7 @@ void play(int) {
         gdone = 1;
         step = 11;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -28,9 +28,9 @@ using namespace campaign_checks;
 
 namespace {
 
-int fought = 0;        // battles run through the harness in this campaign
-int decided = 0;       // battles decided at once
-int harness_limit = 3; // battles per campaign run through the harness
+int fought = 0;         // battles run through the harness in this campaign
+int decided = 0;        // battles decided at once
+int harness_limit = 3;  // battles per campaign run through the harness
 
 void campaign_battle() {
     // Every world is built afresh, so a run that loaded the planet before draws the same numbers.
@@ -52,7 +52,8 @@ void campaign_battle() {
 std::string fingerprint() {
     std::ostringstream out;
     out.precision(9);
-    for (int s = 0; s < 2; ++s) out << ast[s].cre << ' ' << ast[s].met << ' ' << ast[s].enr << ' ' << ast[s].tech_wpn << ';';
+    for (int s = 0; s < 2; ++s)
+        out << ast[s].cre << ' ' << ast[s].met << ' ' << ast[s].enr << ' ' << ast[s].tech_wpn << ';';
     for (int p = 0; p < sta2.num_pla; ++p) {
         out << pla[p].owner << ' ' << pla[p].env << ' ' << pla[p].pop;
         for (int a = 0; a < 5; ++a) out << ' ' << pla[p].fleet_typ[a] << '/' << pla[p].fleet_ran[a];

@@ -14,17 +14,18 @@ float fraction_sum(int s) {
 }
 
 TEST(Economy, PlanetIncome) {
-    struct Case { int owner, type; float env, pop, time_col, inc; };
+    struct Case {
+        int owner, type;
+        float env, pop, time_col, inc;
+    };
     const Case cases[] = {
-        {0, 0, 100, 10000, 1, 1000},     // a settled human colony at its ideal
-        {1, 0, 110, 10000, 2, 1000},     // the alien ideal is 110
-        {0, 0, 110, 10000, 2, 580},      // ten off the ideal
-        {0, 0, 130, 10000, 2, -260},     // beyond 25 off, the colony costs money
-        {0, 0, 100, 0.01f, 0, -239.4f},  // a fresh capture pays the start-up cost
-        {0, 0, 100, 0.01f, 0.5f, -139.4f},
-        {1, 1, 110, 10000, 2, 0},        // mines and energy worlds earn nothing
-        {0, 2, 100, 10000, 2, 0},
-        {2, 0, 100, 10000, 2, 0},        // nobody's planet
+        {0, 0, 100, 10000, 1, 1000},                                  // a settled human colony at its ideal
+        {1, 0, 110, 10000, 2, 1000},                                  // the alien ideal is 110
+        {0, 0, 110, 10000, 2, 580},                                   // ten off the ideal
+        {0, 0, 130, 10000, 2, -260},                                  // beyond 25 off, the colony costs money
+        {0, 0, 100, 0.01f, 0, -239.4f},                               // a fresh capture pays the start-up cost
+        {0, 0, 100, 0.01f, 0.5f, -139.4f}, {1, 1, 110, 10000, 2, 0},  // mines and energy worlds earn nothing
+        {0, 2, 100, 10000, 2, 0},          {2, 0, 100, 10000, 2, 0},  // nobody's planet
     };
     for (const Case& c : cases) {
         clear_galaxy();
@@ -38,8 +39,8 @@ TEST(Economy, PlanetIncome) {
 // energy worlds large enough that the caps do not bite.
 void open_human_side() {
     clear_galaxy();
-    add_planet(1, 0, -30);                                // alien home
-    add_planet(0, 0, 30, 0, 105, 5000, 10000, 2);         // human colony, off ideal, room to grow
+    add_planet(1, 0, -30);                         // alien home
+    add_planet(0, 0, 30, 0, 105, 5000, 10000, 2);  // human colony, off ideal, room to grow
     const int m = add_planet(0, 1, 10);
     pla[m].met = 50000;
     const int e = add_planet(0, 2, 20);
@@ -127,16 +128,15 @@ TEST(Economy, NothingToDivideByGivesZeroAveragesAndNoCap) {
 
 TEST(Economy, ResearchCost) {
     clear_galaxy();
-    struct Case { int tech, kills; float vic_h, vic_a, human, alien; };
+    struct Case {
+        int tech, kills;
+        float vic_h, vic_a, human, alien;
+    };
     const Case cases[] = {
-        {1, 0, 0, 0, 4000, 4000},     // (1 x 400 + 600) x 4 with no kills
-        {1, 1, 0, 0, 2000, 2000},
-        {1, 2, 0, 0, 1000, 1000},
-        {1, 3, 0, 0, 500, 500},
-        {1, 4, 0, 0, 250, 250},
-        {1, 9, 0, 0, 250, 250},
-        {16, 2, 0, 0, 26200, 26200},
-        {1, 2, 12, 0, 2000, 500},     // the winning side pays more: sqrt(16 / 4)
+        {1, 0, 0, 0, 4000, 4000},  // (1 x 400 + 600) x 4 with no kills
+        {1, 1, 0, 0, 2000, 2000}, {1, 2, 0, 0, 1000, 1000},    {1, 3, 0, 0, 500, 500},   {1, 4, 0, 0, 250, 250},
+        {1, 9, 0, 0, 250, 250},   {16, 2, 0, 0, 26200, 26200}, {1, 2, 12, 0, 2000, 500},  // the winning side pays more:
+                                                                                          // sqrt(16 / 4)
     };
     for (const Case& c : cases) {
         for (int s = 0; s < 2; ++s) {
@@ -194,12 +194,14 @@ TEST(Economy, SettlingTheTurn) {
 
 TEST(Economy, TerraformingAndColonisationTargets) {
     // 103 with a step of 5 lands on the ideal, not past it; the worst colony is the one worked on.
-    struct Case { float env_a, env_b, step, after_a, after_b; };
+    struct Case {
+        float env_a, env_b, step, after_a, after_b;
+    };
     const Case cases[] = {
         {103, 101, 5, 100, 101},
         {96, 99, 3, 99, 99},
         {100, 150, 4, 100, 146},
-        {10, 100, 5, 25, 100},    // held to the 25..200 range
+        {10, 100, 5, 25, 100},  // held to the 25..200 range
     };
     for (const Case& c : cases) {
         clear_galaxy();
@@ -225,7 +227,7 @@ TEST(Economy, TerraformingAndColonisationTargets) {
 
     // Colonisation goes to the least populated colony that still has room.
     clear_galaxy();
-    add_planet(1, 0, -30, 0, 110, 10, 20);     // the alien's: never the human's to settle
+    add_planet(1, 0, -30, 0, 110, 10, 20);  // the alien's: never the human's to settle
     const int full = add_planet(0, 0, 30, 0, 100, 50, 50);
     const int room = add_planet(0, 0, 20, 0, 100, 1000, 10000);
     const int big = add_planet(0, 0, 10, 0, 100, 4000, 10000);

@@ -27,8 +27,14 @@ struct FleetOps : testing::Test {
 };
 
 TEST_F(FleetOps, CostsOfTheCatalogueClasses) {
-    const struct { int t; float cre, met, enr50; } table[] = {
-        {0, 700, 250, 62.5f}, {1, 1000, 400, 100}, {9, 3700, 1750, 437.5f}, {15, 4200, 2000, 500},
+    const struct {
+        int t;
+        float cre, met, enr50;
+    } table[] = {
+        {0, 700, 250, 62.5f},
+        {1, 1000, 400, 100},
+        {9, 3700, 1750, 437.5f},
+        {15, 4200, 2000, 500},
     };
     for (const auto& row : table) {
         EXPECT_FLOAT_EQ(ataw_cre(row.t), row.cre) << row.t;
@@ -51,7 +57,10 @@ TEST_F(FleetOps, BuildAtExactlyTheCostAndOneShort) {
     EXPECT_FLOAT_EQ(ast[0].met, 0);
     EXPECT_TRUE(alerts.empty());
 
-    struct Short { float cre, met; const char* notice; };
+    struct Short {
+        float cre, met;
+        const char* notice;
+    };
     const Short shorts[] = {
         {ataw_cre(1) - 1, ataw_met(1), "15 Sir, we do not have the money for that kind of firepower right now!"},
         {ataw_cre(1), ataw_met(1) - 1, "15 Sir, we do not have the metal for that kind of firepower right now!"},

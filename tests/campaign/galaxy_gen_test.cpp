@@ -32,8 +32,12 @@ bool black_hole_name(const char* s) {
 }
 
 TEST(GalaxyGen, CountAndRadiusOfEverySize) {
-    const struct { int size, planets; float radius; } table[] = {
-        {1, 9, 40}, {2, 20, 53.3333f}, {3, 31, 66.6667f}, {4, 42, 80}, {5, 53, 93.3333f}, {6, 64, 106.667f}, {7, 75, 120},
+    const struct {
+        int size, planets;
+        float radius;
+    } table[] = {
+        {1, 9, 40},        {2, 20, 53.3333f}, {3, 31, 66.6667f}, {4, 42, 80},
+        {5, 53, 93.3333f}, {6, 64, 106.667f}, {7, 75, 120},
     };
     for (const auto& row : table) {
         sta2.size = row.size;
@@ -131,8 +135,7 @@ TEST(GalaxyGen, RulesHoldOverSizesAndSeeds) {
 
             // spacing of every pair
             for (int p = 1; p < n; ++p)
-                for (int q = 0; q < p; ++q)
-                    EXPECT_GE(planet_dis(p, q), galaxy_spacing(p, q)) << p << " near " << q;
+                for (int q = 0; q < p; ++q) EXPECT_GE(planet_dis(p, q), galaxy_spacing(p, q)) << p << " near " << q;
 
             // the map's stars: every third in the disc, the others in the wider box
             for (int i = 0; i < GAL_STARS; i += 97) {
@@ -197,7 +200,8 @@ TEST(GalaxyGen, SaveChangeLoadRestoresEveryPlanetAndAccount) {
     ASSERT_EQ(SAVED_check_game(path.c_str(), image, why), 1) << why;
     SAVED_apply_game(image);
     EXPECT_EQ(sta2.num_pla, 42);
-    for (int p = 0; p < PLA_MAX; ++p) EXPECT_EQ(memcmp(&pla_saved[p], &pla[p], sizeof(pla_struct)), 0) << "planet " << p;
+    for (int p = 0; p < PLA_MAX; ++p)
+        EXPECT_EQ(memcmp(&pla_saved[p], &pla[p], sizeof(pla_struct)), 0) << "planet " << p;
     EXPECT_EQ(memcmp(ast_saved, ast, sizeof ast), 0);
     remove(path.c_str());
 }

@@ -57,7 +57,8 @@ TEST_F(GalaxyMapGL, HoverNamesTheNearestPlanetAndExplainsItWhenClose) {
     EXPECT_EQ(display_galaxy(38, 150, 698, 552, HOME_HUMAN, 1), nearest);
     static const char* const kind[4] = {"This is a terraformable planet", "This is a metal-rich-planet",
                                         "This is an energy-rich planet", "This is a black hole"};
-    EXPECT_EQ(strncmp(mnw.help_message, kind[pla[nearest].type], strlen(kind[pla[nearest].type])), 0) << mnw.help_message;
+    EXPECT_EQ(strncmp(mnw.help_message, kind[pla[nearest].type], strlen(kind[pla[nearest].type])), 0)
+        << mnw.help_message;
     EXPECT_NE(strstr(mnw.help_message, "weakest defenses"), nullptr);
 
     // outside the map the selected planet stands, and no help is set

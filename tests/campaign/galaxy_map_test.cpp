@@ -11,14 +11,19 @@
 namespace {
 
 TEST(GalaxyMap, AtlasCellByKindAndEnvironmentAtItsLimits) {
-    const struct { int type; float env; int cell; } table[] = {
-        {PLA_TERRAFORM, 0, 0},    {PLA_TERRAFORM, 50, 0},  {PLA_TERRAFORM, 100, 5}, {PLA_TERRAFORM, 104, 5},
-        {PLA_TERRAFORM, 105, 6},  {PLA_TERRAFORM, 150, 10}, {PLA_TERRAFORM, 200, 10},
-        {PLA_ENERGY, 100, 12},    {PLA_ENERGY, 150, 12},   {PLA_ENERGY, 175, 13},   {PLA_ENERGY, 200, 14},
-        {PLA_ENERGY, 250, 14},    {PLA_METAL, 10, 15},     {PLA_METAL, 25, 15},     {PLA_METAL, 112.5f, 16},
-        {PLA_METAL, 200, 17},     {PLA_METAL, 300, 17},
+    const struct {
+        int type;
+        float env;
+        int cell;
+    } table[] = {
+        {PLA_TERRAFORM, 0, 0},   {PLA_TERRAFORM, 50, 0},   {PLA_TERRAFORM, 100, 5},  {PLA_TERRAFORM, 104, 5},
+        {PLA_TERRAFORM, 105, 6}, {PLA_TERRAFORM, 150, 10}, {PLA_TERRAFORM, 200, 10}, {PLA_ENERGY, 100, 12},
+        {PLA_ENERGY, 150, 12},   {PLA_ENERGY, 175, 13},    {PLA_ENERGY, 200, 14},    {PLA_ENERGY, 250, 14},
+        {PLA_METAL, 10, 15},     {PLA_METAL, 25, 15},      {PLA_METAL, 112.5f, 16},  {PLA_METAL, 200, 17},
+        {PLA_METAL, 300, 17},
     };
-    for (const auto& row : table) EXPECT_EQ(planet_atlas_cell(row.type, row.env), row.cell) << row.type << " " << row.env;
+    for (const auto& row : table)
+        EXPECT_EQ(planet_atlas_cell(row.type, row.env), row.cell) << row.type << " " << row.env;
 
     float s1, t1, s2, t2;
     planet_atlas_window(0, &s1, &t1, &s2, &t2);
@@ -33,7 +38,10 @@ TEST(GalaxyMap, AtlasCellByKindAndEnvironmentAtItsLimits) {
 }
 
 TEST(GalaxyMap, CameraEasingConvergesAndWrapsTheShortWay) {
-    struct Case { float start, target; int angle; };
+    struct Case {
+        float start, target;
+        int angle;
+    };
     const Case cases[] = {{350, 10, 1}, {10, 350, 1}, {0, 180, 1}, {100, 480, 0}};
     for (const Case& c : cases) {
         float value = c.start, rate = 0;

@@ -37,9 +37,10 @@ int step = 0;
 long long step_pass = -1, last_pass = -1;
 int run = 1;
 
-#define PLAYER_CHECK(cond, what)                                                                    \
-    do {                                                                                            \
-        if (!(cond)) problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + ": " + (what)); \
+#define PLAYER_CHECK(cond, what)                                                                                \
+    do {                                                                                                        \
+        if (!(cond))                                                                                            \
+            problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + ": " + (what)); \
     } while (0)
 
 long pixel(float x, float y) {
@@ -185,230 +186,229 @@ void timed_out() {
 
 void first_run() {
     switch (step) {
-        case 0:  // title: Strategic Game
-            if (mnw.win_mode == SCR_INTRO && waited() > 15) {
-                click(28 + 72, 350);
-                next();
-            }
-            break;
-        case 1:  // set-up: a moderate galaxy, rubber difficulty
-            if (mnw.win_mode == SCR_STRATPREFS && waited() > 10) {
-                click(95, 650 + 4);
-                next();
-            }
-            break;
-        case 2:
-            if (waited() > 5) {
-                click(95, 510 + 4);
-                next();
-            }
-            break;
-        case 3:  // the preview turns to its view
-            if (waited() > 10 && elapsed() > 3) {
-                PLAYER_CHECK(sta2.size == 3 && sta2.num_pla == 31, "the moderate galaxy has 31 planets");
-                PLAYER_CHECK(sta1.difficulty == 2, "rubber is difficulty 2");
-                const Shot s = grab();
-                int colours, lit;
-                survey(s, 180, 58, 976, 692, &colours, &lit);
-                PLAYER_CHECK(colours > 25 && lit > 100, "the preview shows the galaxy");
-                if (!earth_has_reach()) {
-                    // Earth walled in by black holes: every planet the energy in hand reaches lies
-                    // behind one.  A new galaxy, by another size and the moderate one again.
-                    PLAYER_CHECK(++new_galaxies <= 5, "one of six galaxies gives Earth a neighbour in reach");
-                    if (new_galaxies > 5) {
-                        gdone = 1;
-                        break;
-                    }
-                    click(95, 670 + 4);  // present
-                    step = 0;
-                    next();
-                    break;
-                }
-                keep("campaign_setup");
-                click(862 + 72, 14);  // on to galactic planning
-                next();
-            }
-            break;
-        case 4:  // planning: wait for the camera to settle, then pick Earth on the map
-            if (mnw.win_mode == SCR_GALAXY && elapsed() > 4) {
-                float x, y;
-                PLAYER_CHECK(galaxy_screen_pos(HOME_HUMAN, &x, &y), "Earth is on the map");
-                click(x, y);
-                next();
-            }
-            break;
-        case 5:
-            if (waited() > 5) {
-                PLAYER_CHECK(pla_sel == HOME_HUMAN, "a click on Earth selects it");
-                click(923, 379);  // Build ATAW fleet! (a Genesis)
-                next();
-            }
-            break;
-        case 6:
-            if (waited() > 5) {
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS, "a Genesis stands at Earth");
-                PLAYER_CHECK(std::fabs(ast[SIDE_HUMAN].cre - 300) < 0.5f, "the build cost 700 credits");
-                const Shot s = grab();
-                int colours, lit;
-                survey(s, 48, 160, 726, 692, &colours, &lit);
-                PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the galaxy");
-                survey(s, 756, 474, 976, 692, &colours, &lit);
-                PLAYER_CHECK(lit > 50, "the close-up shows Earth");
-                survey(s, 811, 238, 921, 350, &colours, &lit);
-                PLAYER_CHECK(lit > 20, "the fleet list shows the new ATAW");
-                keep("campaign_planning_built");
-                click(892, 14);  // End turn and Launch Offensives!
-                next();
-            }
-            break;
-        case 7:  // the turn is resolved; a new one begins with the ATAW ready
-            if (mnw.win_mode == SCR_GALAXY && !sta2.turn_in_progress && pla[HOME_HUMAN].fleet_red[0] == 1 && waited() > 20) {
-                PLAYER_CHECK(pla_sel == HOME_HUMAN, "Earth stays selected");
-                click(822 - 47, 330 + 4);  // Select
-                next();
-            }
-            break;
-        case 8:  // after a turn of the map, its camera settles first
-            if (waited() > 5 && (map_turns == 0 || elapsed() > 4)) {
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_sel[0] == 1, "the ATAW is selected");
-                target = pick_neighbour();
-                if (target < 0 && earth_has_reach() && map_turns < 7) {
-                    // every planet in reach crowds another on the screen: the map turned 45 degrees
-                    for (int k = 0; k < 9; ++k) key(37);  // Left arrow, 5 degrees a press
-                    ++map_turns;
-                    again();
-                    break;
-                }
-                PLAYER_CHECK(target >= 0, "Earth has a neighbour in reach");
-                if (target < 0) {
+    case 0:  // title: Strategic Game
+        if (mnw.win_mode == SCR_INTRO && waited() > 15) {
+            click(28 + 72, 350);
+            next();
+        }
+        break;
+    case 1:  // set-up: a moderate galaxy, rubber difficulty
+        if (mnw.win_mode == SCR_STRATPREFS && waited() > 10) {
+            click(95, 650 + 4);
+            next();
+        }
+        break;
+    case 2:
+        if (waited() > 5) {
+            click(95, 510 + 4);
+            next();
+        }
+        break;
+    case 3:  // the preview turns to its view
+        if (waited() > 10 && elapsed() > 3) {
+            PLAYER_CHECK(sta2.size == 3 && sta2.num_pla == 31, "the moderate galaxy has 31 planets");
+            PLAYER_CHECK(sta1.difficulty == 2, "rubber is difficulty 2");
+            const Shot s = grab();
+            int colours, lit;
+            survey(s, 180, 58, 976, 692, &colours, &lit);
+            PLAYER_CHECK(colours > 25 && lit > 100, "the preview shows the galaxy");
+            if (!earth_has_reach()) {
+                // Earth walled in by black holes: every planet the energy in hand reaches lies
+                // behind one.  A new galaxy, by another size and the moderate one again.
+                PLAYER_CHECK(++new_galaxies <= 5, "one of six galaxies gives Earth a neighbour in reach");
+                if (new_galaxies > 5) {
                     gdone = 1;
                     break;
                 }
-                float x, y;
-                galaxy_screen_pos(HOME_HUMAN, &x, &y);
-                press(x, y);
-                galaxy_screen_pos(target, &drag_x, &drag_y);
+                click(95, 670 + 4);  // present
+                step = 0;
                 next();
+                break;
             }
-            break;
-        case 9:  // drag over a few frames
-            if (waited() > 2 && waited() < 12) {
-                float x, y;
-                galaxy_screen_pos(HOME_HUMAN, &x, &y);
-                const float f = float(waited() - 2) / 9;
-                move_to(x + (drag_x - x) * f, y + (drag_y - y) * f);
+            keep("campaign_setup");
+            click(862 + 72, 14);  // on to galactic planning
+            next();
+        }
+        break;
+    case 4:  // planning: wait for the camera to settle, then pick Earth on the map
+        if (mnw.win_mode == SCR_GALAXY && elapsed() > 4) {
+            float x, y;
+            PLAYER_CHECK(galaxy_screen_pos(HOME_HUMAN, &x, &y), "Earth is on the map");
+            click(x, y);
+            next();
+        }
+        break;
+    case 5:
+        if (waited() > 5) {
+            PLAYER_CHECK(pla_sel == HOME_HUMAN, "a click on Earth selects it");
+            click(923, 379);  // Build ATAW fleet! (a Genesis)
+            next();
+        }
+        break;
+    case 6:
+        if (waited() > 5) {
+            PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS, "a Genesis stands at Earth");
+            PLAYER_CHECK(std::fabs(ast[SIDE_HUMAN].cre - 300) < 0.5f, "the build cost 700 credits");
+            const Shot s = grab();
+            int colours, lit;
+            survey(s, 48, 160, 726, 692, &colours, &lit);
+            PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the galaxy");
+            survey(s, 756, 474, 976, 692, &colours, &lit);
+            PLAYER_CHECK(lit > 50, "the close-up shows Earth");
+            survey(s, 811, 238, 921, 350, &colours, &lit);
+            PLAYER_CHECK(lit > 20, "the fleet list shows the new ATAW");
+            keep("campaign_planning_built");
+            click(892, 14);  // End turn and Launch Offensives!
+            next();
+        }
+        break;
+    case 7:  // the turn is resolved; a new one begins with the ATAW ready
+        if (mnw.win_mode == SCR_GALAXY && !sta2.turn_in_progress && pla[HOME_HUMAN].fleet_red[0] == 1 &&
+            waited() > 20) {
+            PLAYER_CHECK(pla_sel == HOME_HUMAN, "Earth stays selected");
+            click(822 - 47, 330 + 4);  // Select
+            next();
+        }
+        break;
+    case 8:  // after a turn of the map, its camera settles first
+        if (waited() > 5 && (map_turns == 0 || elapsed() > 4)) {
+            PLAYER_CHECK(pla[HOME_HUMAN].fleet_sel[0] == 1, "the ATAW is selected");
+            target = pick_neighbour();
+            if (target < 0 && earth_has_reach() && map_turns < 7) {
+                // every planet in reach crowds another on the screen: the map turned 45 degrees
+                for (int k = 0; k < 9; ++k) key(37);  // Left arrow, 5 degrees a press
+                ++map_turns;
+                again();
+                break;
             }
-            if (waited() == 14) {
-                const Shot s = grab();
-                keep("campaign_planning_drag");
-                release(drag_x, drag_y);
-                next();
+            PLAYER_CHECK(target >= 0, "Earth has a neighbour in reach");
+            if (target < 0) {
+                gdone = 1;
+                break;
             }
-            break;
-        case 10:
-            if (waited() > 5) {
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_des[0] == target, "the drag orders the ATAW to the neighbour");
-                PLAYER_CHECK(pla_sel == HOME_HUMAN, "the drag keeps Earth selected");
-                move_to(500, 400);
-                keep("campaign_planning_ordered");
-                PLAYER_CHECK(menu_item(100, &menu_tx, &menu_ty, &menu_ix, &menu_iy), "the menus have Save");
-                click(menu_tx, menu_ty);
-                next();
+            float x, y;
+            galaxy_screen_pos(HOME_HUMAN, &x, &y);
+            press(x, y);
+            galaxy_screen_pos(target, &drag_x, &drag_y);
+            next();
+        }
+        break;
+    case 9:  // drag over a few frames
+        if (waited() > 2 && waited() < 12) {
+            float x, y;
+            galaxy_screen_pos(HOME_HUMAN, &x, &y);
+            const float f = float(waited() - 2) / 9;
+            move_to(x + (drag_x - x) * f, y + (drag_y - y) * f);
+        }
+        if (waited() == 14) {
+            const Shot s = grab();
+            keep("campaign_planning_drag");
+            release(drag_x, drag_y);
+            next();
+        }
+        break;
+    case 10:
+        if (waited() > 5) {
+            PLAYER_CHECK(pla[HOME_HUMAN].fleet_des[0] == target, "the drag orders the ATAW to the neighbour");
+            PLAYER_CHECK(pla_sel == HOME_HUMAN, "the drag keeps Earth selected");
+            move_to(500, 400);
+            keep("campaign_planning_ordered");
+            PLAYER_CHECK(menu_item(100, &menu_tx, &menu_ty, &menu_ix, &menu_iy), "the menus have Save");
+            click(menu_tx, menu_ty);
+            next();
+        }
+        break;
+    case 11:
+        if (waited() > 3) {
+            click(menu_ix, menu_iy);
+            next();
+        }
+        break;
+    case 12:  // the save browser: type a name and press Enter
+        if (mnw.top_win == WIN_SAVE && waited() > 3) {
+            saved_name = "CAMP" + std::to_string(getpid() % 100000);
+            for (char c : saved_name) key((unsigned char)c);
+            key(13);
+            next();
+        }
+        break;
+    case 13:
+        if (mnw.top_win == 0 && waited() > 5) {
+            saved_path = msc.saved_game_path;
+            FILE* f = fopen(saved_path.c_str(), "rb");
+            long size = -1;
+            if (f) {
+                fseek(f, 0, SEEK_END);
+                size = ftell(f);
+                fclose(f);
             }
-            break;
-        case 11:
-            if (waited() > 3) {
-                click(menu_ix, menu_iy);
-                next();
-            }
-            break;
-        case 12:  // the save browser: type a name and press Enter
-            if (mnw.top_win == WIN_SAVE && waited() > 3) {
-                saved_name = "CAMP" + std::to_string(getpid() % 100000);
-                for (char c : saved_name) key((unsigned char)c);
-                key(13);
-                next();
-            }
-            break;
-        case 13:
-            if (mnw.top_win == 0 && waited() > 5) {
-                saved_path = msc.saved_game_path;
-                FILE* f = fopen(saved_path.c_str(), "rb");
-                long size = -1;
-                if (f) {
-                    fseek(f, 0, SEEK_END);
-                    size = ftell(f);
-                    fclose(f);
-                }
-                PLAYER_CHECK(size == 125457, "the save wrote the whole campaign to " + saved_path);
-                PLAYER_CHECK(msc.game_dirty == 0, "a saved campaign is not changed");
-                memcpy(pla_saved, pla, sizeof pla);
-                num_pla_saved = sta2.num_pla;
-                move_to(-1, -1);
-                plat_post_message(PLAT_WM_CLOSE, 0, 0);  // Quit
-                next();
-            }
-            break;
-        default:
-            break;
+            PLAYER_CHECK(size == 125457, "the save wrote the whole campaign to " + saved_path);
+            PLAYER_CHECK(msc.game_dirty == 0, "a saved campaign is not changed");
+            memcpy(pla_saved, pla, sizeof pla);
+            num_pla_saved = sta2.num_pla;
+            move_to(-1, -1);
+            plat_post_message(PLAT_WM_CLOSE, 0, 0);  // Quit
+            next();
+        }
+        break;
+    default: break;
     }
 }
 
 void second_run() {
     switch (step) {
-        case 0:
-            if (mnw.win_mode == SCR_INTRO && waited() > 15) {
-                PLAYER_CHECK(menu_item(101, &menu_tx, &menu_ty, &menu_ix, &menu_iy), "the menus have Load");
-                click(menu_tx, menu_ty);
-                next();
+    case 0:
+        if (mnw.win_mode == SCR_INTRO && waited() > 15) {
+            PLAYER_CHECK(menu_item(101, &menu_tx, &menu_ty, &menu_ix, &menu_iy), "the menus have Load");
+            click(menu_tx, menu_ty);
+            next();
+        }
+        break;
+    case 1:
+        if (waited() > 3) {
+            click(menu_ix, menu_iy);
+            next();
+        }
+        break;
+    case 2:  // the load browser lists the saved games: click ours
+        if (mnw.top_win == WIN_OPEN && waited() > 3) {
+            int count = 0, mine = -1;
+            for (int i = 0; i < 1000 && g_name[i][0]; ++i, ++count)
+                if (saved_path.size() >= strlen(g_name[i]) &&
+                    strcasecmp(saved_path.c_str() + saved_path.size() - strlen(g_name[i]), g_name[i]) == 0)
+                    mine = i;
+            PLAYER_CHECK(mine >= 0, "the saved game is listed");
+            if (mine < 0) {
+                gdone = 1;
+                break;
             }
-            break;
-        case 1:
-            if (waited() > 3) {
-                click(menu_ix, menu_iy);
-                next();
-            }
-            break;
-        case 2:  // the load browser lists the saved games: click ours
-            if (mnw.top_win == WIN_OPEN && waited() > 3) {
-                int count = 0, mine = -1;
-                for (int i = 0; i < 1000 && g_name[i][0]; ++i, ++count)
-                    if (saved_path.size() >= strlen(g_name[i]) &&
-                        strcasecmp(saved_path.c_str() + saved_path.size() - strlen(g_name[i]), g_name[i]) == 0)
-                        mine = i;
-                PLAYER_CHECK(mine >= 0, "the saved game is listed");
-                if (mine < 0) {
-                    gdone = 1;
-                    break;
-                }
-                click(28 + 60, 168.0f - 10 * float(mine - count / 2));
-                next();
-            }
-            break;
-        case 3:
-            if (mnw.win_mode == SCR_GALAXY && mnw.top_win == 0 && waited() > 10 && elapsed() > 3) {
-                PLAYER_CHECK(sta2.game_type == GAME_STRATEGIC && sta2.num_pla == num_pla_saved,
-                             "the loaded campaign has its galaxy");
-                bool same = true;
-                for (int p = 0; p < num_pla_saved; ++p)
-                    same = same && pla[p].type == pla_saved[p].type && pla[p].owner == pla_saved[p].owner &&
-                           memcmp(pla[p].xyz, pla_saved[p].xyz, sizeof pla[p].xyz) == 0 &&
-                           strcmp(pla[p].name, pla_saved[p].name) == 0;
-                PLAYER_CHECK(same, "every planet is where and what it was");
-                PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS && pla[HOME_HUMAN].fleet_des[0] == target,
-                             "the ATAW at Earth still has its order");
-                const Shot s = grab();
-                int colours, lit;
-                survey(s, 48, 160, 726, 692, &colours, &lit);
-                PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the loaded galaxy");
-                keep("campaign_planning_loaded");
-                move_to(-1, -1);
-                plat_post_message(PLAT_WM_CLOSE, 0, 0);
-                next();
-            }
-            break;
-        default:
-            break;
+            click(28 + 60, 168.0f - 10 * float(mine - count / 2));
+            next();
+        }
+        break;
+    case 3:
+        if (mnw.win_mode == SCR_GALAXY && mnw.top_win == 0 && waited() > 10 && elapsed() > 3) {
+            PLAYER_CHECK(sta2.game_type == GAME_STRATEGIC && sta2.num_pla == num_pla_saved,
+                         "the loaded campaign has its galaxy");
+            bool same = true;
+            for (int p = 0; p < num_pla_saved; ++p)
+                same = same && pla[p].type == pla_saved[p].type && pla[p].owner == pla_saved[p].owner &&
+                       memcmp(pla[p].xyz, pla_saved[p].xyz, sizeof pla[p].xyz) == 0 &&
+                       strcmp(pla[p].name, pla_saved[p].name) == 0;
+            PLAYER_CHECK(same, "every planet is where and what it was");
+            PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS && pla[HOME_HUMAN].fleet_des[0] == target,
+                         "the ATAW at Earth still has its order");
+            const Shot s = grab();
+            int colours, lit;
+            survey(s, 48, 160, 726, 692, &colours, &lit);
+            PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the loaded galaxy");
+            keep("campaign_planning_loaded");
+            move_to(-1, -1);
+            plat_post_message(PLAT_WM_CLOSE, 0, 0);
+            next();
+        }
+        break;
+    default: break;
     }
 }
 
@@ -422,10 +422,8 @@ void drive() {
         step_wall = quicktest::wall_seconds();
     }
     timed_out();
-    if (run == 1)
-        first_run();
-    else
-        second_run();
+    if (run == 1) first_run();
+    else second_run();
 }
 
 }  // namespace

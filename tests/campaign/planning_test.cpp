@@ -41,10 +41,10 @@ struct Planning : testing::Test {
 };
 
 TEST_F(Planning, SortPutsStayersLightestFirstThenLeaversThenEmpties) {
-    station(1, 0, 9, 1);            // Titanic staying
-    station(1, 2, 0, 1, 1, 3);      // Genesis leaving for 3
-    station(1, 3, 6, 1);            // Cyclone staying
-    station(1, 4, 1, 1, 1, 2);      // Atlantic leaving for 2
+    station(1, 0, 9, 1);        // Titanic staying
+    station(1, 2, 0, 1, 1, 3);  // Genesis leaving for 3
+    station(1, 3, 6, 1);        // Cyclone staying
+    station(1, 4, 1, 1, 1, 2);  // Atlantic leaving for 2
     sort_planet_fleets();
     const int typ[5] = {6, 9, 0, 1, -1}, des[5] = {1, 1, 3, 2, 1};
     for (int a = 0; a < 5; ++a) {
@@ -60,7 +60,7 @@ TEST_F(Planning, SortDropsTheOtherSidesATAWsAndResetsTheirSlots) {
     station(1, 1, 12, 1, 1, 3);  // an alien ATAW on a human planet, selected and ordered away
     station(1, 0, 2, 1);
     pla[2].owner = SIDE_ALIEN;
-    station(2, 0, 4, 1, 1, 0);   // a human ATAW on an alien planet
+    station(2, 0, 4, 1, 1, 0);  // a human ATAW on an alien planet
     station(2, 1, 11, 1);
     sort_planet_fleets();
     EXPECT_EQ(pla[1].fleet_typ[0], 2);
@@ -68,16 +68,16 @@ TEST_F(Planning, SortDropsTheOtherSidesATAWsAndResetsTheirSlots) {
     for (int p : {1, 2})
         for (int a = 1; a < 5; ++a) {
             EXPECT_EQ(pla[p].fleet_typ[a], -1) << p << " " << a;
-            EXPECT_EQ(pla[p].fleet_sel[a], 0) << p << " " << a;   // an emptied slot is not selected
-            EXPECT_EQ(pla[p].fleet_des[a], p) << p << " " << a;   // and points home
+            EXPECT_EQ(pla[p].fleet_sel[a], 0) << p << " " << a;  // an emptied slot is not selected
+            EXPECT_EQ(pla[p].fleet_des[a], p) << p << " " << a;  // and points home
         }
 }
 
 TEST_F(Planning, DragCostingTheStockIsAcceptedOneAboveOrdersNothing) {
     station(1, 0, 0, 1, 1);  // ready and selected
     station(1, 1, 1, 1, 1);
-    station(1, 2, 2, 0, 1);  // built this turn: cannot move
-    station(1, 3, 3, 1, 0);  // not selected
+    station(1, 2, 2, 0, 1);     // built this turn: cannot move
+    station(1, 3, 3, 1, 0);     // not selected
     station(1, 4, 4, 1, 1, 2);  // already ordered elsewhere
     const float cost = find_enr(0, 20) + find_enr(1, 20);
     EXPECT_FLOAT_EQ(drag_energy(1, 3), cost);

@@ -24,15 +24,15 @@ struct battle_seen {
     int type[ATAW_SLOTS];
     int rank[ATAW_SLOTS];
     int wpn[ATAW_SLOTS][ATAW_MOUNTS];
-    int fit[ATAW_SLOTS][5];   // engine, reactor, battery, armour, jets
+    int fit[ATAW_SLOTS][5];  // engine, reactor, battery, armour, jets
 };
 std::vector<battle_seen> battles;
 struct outcome {
     int success = 1;
-    std::vector<int> dead;         // battle slots destroyed
-    std::vector<int> kills_by_0;   // slots the ATAW in slot 0 destroys through the damage model
+    std::vector<int> dead;        // battle slots destroyed
+    std::vector<int> kills_by_0;  // slots the ATAW in slot 0 destroys through the damage model
     int quit = 0, leave = 0, reenter = 0;
-    void (*arm)() = nullptr;       // what the player does on Arm ATAW before the battle
+    void (*arm)() = nullptr;  // what the player does on Arm ATAW before the battle
 };
 std::vector<outcome> script;
 
@@ -242,21 +242,34 @@ TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
         const char* name;
         int type;
         int wpn[ATAW_MOUNTS];
-        int fit[5];          // engine, reactor, battery, armour, jets as the slot holds them
+        int fit[5];  // engine, reactor, battery, armour, jets as the slot holds them
         bool refitted;
         int wpn_after[ATAW_MOUNTS];
         int fit_after[5];
     } cases[] = {
-        {"an Agamemnon as the player armed it", 4, {8, 11, 9, 1, 0, 0}, {3, 4, 3, 2, 1}, false,
-         {8, 11, 9, 1, 0, 0}, {3, 4, 3, 2, 1}},
-        {"fitted to the class: its two mounts, its engines and the weapons research", 1, {17, 1, 4, 4, 0, 0},
-         {7, 1, 1, 0, 0}, false, {11, 1, 0, 0, 0, 0}, {2, 1, 1, 0, 0}},
-        {"two shield generators but no weapon", 4, {9, 9, 0, 0, 0, 0}, {3, 5, 3, 2, 1}, true,
-         {1, 1, 1, 1, 0, 0}, {1, 3, 3, 0, 0}},
-        {"over the class's mass", 0, {4, 4, 0, 0, 0, 0}, {0, 7, 7, 10, 3}, true, {1, 1, 0, 0, 0, 0},
-         {0, 1, 1, 0, 0}},
-        {"a slot never fitted out", 6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, true, {1, 1, 0, 0, 0, 0},
+        {"an Agamemnon as the player armed it",
+         4,
+         {8, 11, 9, 1, 0, 0},
+         {3, 4, 3, 2, 1},
+         false,
+         {8, 11, 9, 1, 0, 0},
+         {3, 4, 3, 2, 1}},
+        {"fitted to the class: its two mounts, its engines and the weapons research",
+         1,
+         {17, 1, 4, 4, 0, 0},
+         {7, 1, 1, 0, 0},
+         false,
+         {11, 1, 0, 0, 0, 0},
+         {2, 1, 1, 0, 0}},
+        {"two shield generators but no weapon",
+         4,
+         {9, 9, 0, 0, 0, 0},
+         {3, 5, 3, 2, 1},
+         true,
+         {1, 1, 1, 1, 0, 0},
          {1, 3, 3, 0, 0}},
+        {"over the class's mass", 0, {4, 4, 0, 0, 0, 0}, {0, 7, 7, 10, 3}, true, {1, 1, 0, 0, 0, 0}, {0, 1, 1, 0, 0}},
+        {"a slot never fitted out", 6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, true, {1, 1, 0, 0, 0, 0}, {1, 3, 3, 0, 0}},
     };
     ast[0].tech_wpn = 11;
     for (const Case& c : cases) {

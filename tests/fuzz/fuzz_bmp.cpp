@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int filter = BMP_FILTER_PLAIN - (data[0] >> 1) % BMP_FILTER_COUNT;
     // ids the reader treats apart: the land, the elevation, clouds, the interface, an object
     // texture, the high land ids, a mask
-    static const int ids[8] = {TEX_LAND,            TEX_LAND + 5,     TEX_ELEVATION, TEX_CIRRUS,
-                               TEX_INTERFACE_ATLAS, OBJTEX_BASE + 50, TEX_LAND_HIGH, TEX_MASK_FIRST};
+    static const int ids[8] = {TEX_LAND,         TEX_LAND + 5,  TEX_ELEVATION, TEX_CIRRUS, TEX_INTERFACE_ATLAS,
+                               OBJTEX_BASE + 50, TEX_LAND_HIGH, TEX_MASK_FIRST};
     const int index = type == BMP_TO_CANVAS ? (data[1] * 4) * 10000 + data[2] * 4 : ids[data[1] % 8];
     mnw.tres = data[2] % 6;
     const int max_tex = (data[3] & 1) ? 1024 : 256;

@@ -20,7 +20,8 @@ void remove_tree(const std::string& dir) {
     while (dirent* e = readdir(d)) {
         const std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        const std::string p = dir + "/" + n;  // NOLINT(performance-inefficient-string-concatenation): a path a file, beside a system call
+        const std::string p =
+            dir + "/" + n;  // NOLINT(performance-inefficient-string-concatenation): a path a file, beside a system call
         if (e->d_type == DT_DIR) remove_tree(p);
         else unlink(p.c_str());
     }
@@ -73,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t wl = strlen(wrk_path);
     for (int k = 0; k < count; ++k) {
         fz::expect(fz::terminated(g_name[k], DIR_NAME_LEN) && g_name[k][0], "entry name");
-        fz::expect(fz::terminated(g_path[k], sizeof g_path[k]) && strncmp(g_path[k], wrk_path, wl) == 0,
-                   "entry path");
+        fz::expect(fz::terminated(g_path[k], sizeof g_path[k]) && strncmp(g_path[k], wrk_path, wl) == 0, "entry path");
         fz::expect(g_is_folder[k] == 0 || g_is_folder[k] == 16, "entry kind");
         fz::expect(fz::terminated(g_id[k], sizeof g_id[k]), "entry id");
         fz::expect(takeit(g_name[k], type, g_is_folder[k]) || strlen(g_name[k]) == DIR_NAME_LEN - 1,

@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int o = 0; o < obj_max_use; ++o) {
         fz::expect(fz::terminated(obj_name[o], sizeof obj_name[o]), "object name");
         for (int c = 0; c < 5; ++c) fz::expect(std::isfinite(obj_xyzpa[o][c]), "object place");
-        fz::expect(obj_xyzpa[o][0] >= -1 && obj_xyzpa[o][0] <= GRID_STEP * (GRID_N - 1) + 1 &&
-                       obj_xyzpa[o][2] <= 1 && obj_xyzpa[o][2] >= -GRID_STEP * (GRID_N - 1) - 1,
+        fz::expect(obj_xyzpa[o][0] >= -1 && obj_xyzpa[o][0] <= GRID_STEP * (GRID_N - 1) + 1 && obj_xyzpa[o][2] <= 1 &&
+                       obj_xyzpa[o][2] >= -GRID_STEP * (GRID_N - 1) - 1,
                    "object off the grid");
     }
     return 0;

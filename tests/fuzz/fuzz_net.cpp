@@ -33,8 +33,8 @@
 
 namespace {
 
-const char* const tags[] = {"HVLX", "STA1", "ATA1", "FIRE", "NLAG", "MESS", "ATA3", "MOTI", "VRNT", "STAT",
-                            "SNAP", "PLAN", "MMLO", "NEED", "TEXT", "DSEL", "USEL", "DATA"};
+const char* const tags[] = {"HVLX", "STA1", "ATA1", "FIRE", "NLAG", "MESS", "ATA3", "MOTI", "VRNT",
+                            "STAT", "SNAP", "PLAN", "MMLO", "NEED", "TEXT", "DSEL", "USEL", "DATA"};
 constexpr int TAG_COUNT = int(sizeof tags / sizeof tags[0]);
 
 void on_alert(int, const char* l1, const char*, const char*, const char*, int type) {
@@ -62,8 +62,8 @@ bool simulated_here(int a) {
 
 void remember_own() {
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        own_before[a] = {ata2[a].type, ata2[a].wpn_opt[0], ata1[a].x, ata1[a].y, ata1[a].z, ata1[a].the, ata1[a].psi,
-                         ata1[a].phi};
+        own_before[a] = {ata2[a].type, ata2[a].wpn_opt[0], ata1[a].x,   ata1[a].y,
+                         ata1[a].z,    ata1[a].the,        ata1[a].psi, ata1[a].phi};
     sta1_before = sta1;
     link_before = net.con_result;
 }
@@ -84,13 +84,25 @@ void check_own() {
 void check_records() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         const ata1_struct& r = ata1[a];
-        const float f[] = {r.thrott_cha_req_RAT, r.psidot_cha_req_RAT, r.thepos_tur_req_DEG, r.psipos_tur_req_DEG,
-                           r.x, r.y, r.z, r.the, r.psi, r.phi, r.cycle, r.shield_left, r.integrity};
+        const float f[] = {r.thrott_cha_req_RAT,
+                           r.psidot_cha_req_RAT,
+                           r.thepos_tur_req_DEG,
+                           r.psipos_tur_req_DEG,
+                           r.x,
+                           r.y,
+                           r.z,
+                           r.the,
+                           r.psi,
+                           r.phi,
+                           r.cycle,
+                           r.shield_left,
+                           r.integrity};
         for (float v : f)
             if (!finite(v)) std::abort();
         const ata2_struct& s = ata2[a];
-        const float c[] = {s.vx_netcor, s.vy_netcor, s.vz_netcor, s.Prad_netcor, s.Qrad_netcor, s.Rrad_netcor,
-                           s.omega_netcor, s.conv_psi, s.conv_the, s.q[0], s.q[1], s.q[2], s.q[3]};
+        const float c[] = {s.vx_netcor,   s.vy_netcor,    s.vz_netcor, s.Prad_netcor, s.Qrad_netcor,
+                           s.Rrad_netcor, s.omega_netcor, s.conv_psi,  s.conv_the,    s.q[0],
+                           s.q[1],        s.q[2],         s.q[3]};
         for (float v : c)
             if (!finite(v)) std::abort();
         if (s.type < -1 || s.type >= NUM_CLASSES) std::abort();

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int s = 0; s < obj_sections[o]; ++s) {
             const int kind = obj_sectype[o][s], g = obj_geo_index[o][s];
             fz::expect(section_kind_ok(kind), "section kind");
-            const int used =
-                kind == SECTION_POINT ? point_max_use : kind == SECTION_LINE ? line_max_use : strip_max_use;
+            const int used = kind == SECTION_POINT  ? point_max_use
+                             : kind == SECTION_LINE ? line_max_use
+                                                    : strip_max_use;
             fz::expect(g >= 0 && g < used, "geometry index");
             if (is_strip_section(kind))
                 for (int k = 0; k < 3; ++k) {

@@ -15,8 +15,8 @@
 namespace fz {
 
 struct alert_log {
-    int fatal = 0;    // style 16
-    int notice = 0;   // any other style
+    int fatal = 0;   // style 16
+    int notice = 0;  // any other style
     std::string first;
 };
 inline alert_log& alerts() {

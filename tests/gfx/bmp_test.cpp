@@ -16,11 +16,17 @@ using namespace gfxtest;
 namespace {
 
 struct Alerts {
-    static std::vector<std::string>& lines() { static std::vector<std::string> l; return l; }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> l;
+        return l;
+    }
     static void hook(int, const char* l1, const char*, const char*, const char*, int type) {
         lines().push_back(std::string(l1) + (type == 16 ? "" : " (not fatal)"));
     }
-    Alerts() { lines().clear(); util_alert_hook = hook; }
+    Alerts() {
+        lines().clear();
+        util_alert_hook = hook;
+    }
     ~Alerts() { util_alert_hook = nullptr; }
 };
 
@@ -35,7 +41,9 @@ std::vector<uint8_t> make_bmp(int32_t w, int32_t h, const Pixel& pixel, int bits
     int row = (aw * 3 + 3) / 4 * 4;
     const int at = 14 + info + gap;
     std::vector<uint8_t> f(size_t(at) + size_t(row) * ah, 0);
-    auto put32 = [&](int pos, int32_t v) { for (int k = 0; k < 4; ++k) f[pos + k] = uint8_t(uint32_t(v) >> (8 * k)); };
+    auto put32 = [&](int pos, int32_t v) {
+        for (int k = 0; k < 4; ++k) f[pos + k] = uint8_t(uint32_t(v) >> (8 * k));
+    };
     f[0] = uint8_t(sig[0]), f[1] = uint8_t(sig[1]);
     put32(2, int32_t(f.size()));
     put32(10, at);
@@ -67,7 +75,9 @@ std::vector<uint8_t> with_pixels_at(std::vector<uint8_t> f, int32_t at) {
     return f;
 }
 
-void pattern(int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(x * 7), rgb[1] = uint8_t(y * 5), rgb[2] = uint8_t(x + y); }
+void pattern(int x, int y, uint8_t rgb[3]) {
+    rgb[0] = uint8_t(x * 7), rgb[1] = uint8_t(y * 5), rgb[2] = uint8_t(x + y);
+}
 
 struct TempDir {
     std::string path;
@@ -151,14 +161,12 @@ TEST_F(BmpFiles, GoodAndBadFiles) {
         {"empty", {}, 0, texture, "Trying to read a texture bitmap that is not a bitmap", -1, -1},
         {"short_pixels", make_bmp(4, 4, pattern), 54 + 20, texture, "Bitmap ends inside its pixels!", -1, -1},
         {"short_rows", make_bmp(6, 5, pattern), 54 + 30, canvas, "Bitmap ends inside its pixels!", -1, -1},
-        {"short_last_row", make_bmp(6, 5, pattern), 54 + 5 * 20 - 1, texture, "Bitmap ends inside its pixels!",
-         -1, -1},
+        {"short_last_row", make_bmp(6, 5, pattern), 54 + 5 * 20 - 1, texture, "Bitmap ends inside its pixels!", -1, -1},
         {"header_108", make_bmp(4, 4, pattern, 24, 0, "BM", 108), all, texture, "", 4, 4},
         {"header_124_gap", make_bmp(6, 5, pattern, 24, 0, "BM", 124, 7), all, canvas, "", 6, 5},
-        {"header_12", make_bmp(4, 4, pattern, 24, 0, "BM", 12), all, texture,
-         "Bitmap has the old 12-byte header!", -1, -1},
-        {"header_16", make_bmp(4, 4, pattern, 24, 0, "BM", 16), all, texture, "Bitmap header is too short!", -1,
+        {"header_12", make_bmp(4, 4, pattern, 24, 0, "BM", 12), all, texture, "Bitmap has the old 12-byte header!", -1,
          -1},
+        {"header_16", make_bmp(4, 4, pattern, 24, 0, "BM", 16), all, texture, "Bitmap header is too short!", -1, -1},
         {"pixels_in_header", with_pixels_at(make_bmp(4, 4, pattern), 40), all, texture,
          "Bitmap pixels start inside its header!", -1, -1},
         // the offset that fits the common 40-byte header lies inside a longer one
@@ -175,12 +183,21 @@ TEST_F(BmpFiles, GoodAndBadFiles) {
         {"terrain_ratio", make_bmp(768, 256, pattern), all, land, "Wrong size terrain texture!", -1, -1},
         {"not_pow2", make_bmp(6, 4, pattern), all, texture,
          "OGL_load_tex: Trying to read a texture that is not a power of 2!", 6, 4},
-        {"bad_filter", make_bmp(4, 4, pattern), all, {BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN + 1},
-         "Bad filter type!", -1, -1},
-        {"canvas_edge", make_bmp(4, 4, pattern), all, {BMP_TO_CANVAS, 1020 * 10000 + 1020, BMP_FILTER_PLAIN},
-         "", 4, 4},
-        {"canvas_outside", make_bmp(4, 4, pattern), all, {BMP_TO_CANVAS, 1023 * 10000 + 1023, BMP_FILTER_PLAIN},
-         "OGL_texbmp data out of bounds!", -1, -1},
+        {"bad_filter",
+         make_bmp(4, 4, pattern),
+         all,
+         {BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN + 1},
+         "Bad filter type!",
+         -1,
+         -1},
+        {"canvas_edge", make_bmp(4, 4, pattern), all, {BMP_TO_CANVAS, 1020 * 10000 + 1020, BMP_FILTER_PLAIN}, "", 4, 4},
+        {"canvas_outside",
+         make_bmp(4, 4, pattern),
+         all,
+         {BMP_TO_CANVAS, 1023 * 10000 + 1023, BMP_FILTER_PLAIN},
+         "OGL_texbmp data out of bounds!",
+         -1,
+         -1},
     };
     for (const auto& c : cases) {
         std::string file = dir.write(std::string(c.name) + ".BMP", c.data, c.keep);
@@ -213,13 +230,21 @@ TEST_F(BmpFiles, PixelsArriveInOrderAndACutFileIsRefused) {
     for (int x = 0; x < 4; ++x) {
         uint8_t want[3];
         pattern(x, 0, want);
-        EXPECT_EQ(std::vector<int>(scratch_array + 3 * x, scratch_array + 3 * x + 3), (std::vector<int>(want, want + 3)));
-        EXPECT_EQ(std::vector<int>(scratch_array + 12 + 3 * x, scratch_array + 12 + 3 * x + 3), (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(std::vector<int>(scratch_array + 3 * x, scratch_array + 3 * x + 3),
+                  (std::vector<int>(want, want + 3)));
+        EXPECT_EQ(std::vector<int>(scratch_array + 12 + 3 * x, scratch_array + 12 + 3 * x + 3),
+                  (std::vector<int>{0, 0, 0}));
     }
     // reduced by half: 8 x 8 in one block, 8 x 5 row by row, whose last group of two rows runs
     // past the picture's last row (not past the file)
     mnw.tres = 3;
-    struct Case { const char* name; int w, h; size_t keep; const char* alert; int dx, dy; };
+    struct Case {
+        const char* name;
+        int w, h;
+        size_t keep;
+        const char* alert;
+        int dx, dy;
+    };
     const Case cases[] = {
         {"block", 8, 8, size_t(-1), "", 4, 4},
         {"block_cut", 8, 8, 54 + 7 * 24 + 23, cut, -1, -1},
@@ -276,18 +301,22 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
             fwrite(rgb, 1, 3, f);
         }
     fclose(f);
-    struct Form { const char* prefix; const char* name; };
+    struct Form {
+        const char* prefix;
+        const char* name;
+    };
     const Form forms[] = {{"BMP3:", "plain.bmp"}, {"", "default.bmp"}};
     std::vector<std::vector<uint8_t>> texels[2];
     for (const Form& form : forms) {
         for (const std::string& src : {ppm, wide}) {
             const std::string out = dir.path + form.name;
-            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);  // NOLINT(performance-inefficient-string-concatenation): a command a form
+            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()),
+                      0);  // NOLINT(performance-inefficient-string-concatenation): a command a form
             for (int mode = 0; mode < 2; ++mode) {
                 memset(scratch_array, 0x5a, 4 * 1024 * 8);
                 if (mode == 0) EXPECT_EQ(load(out, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "") << form.name;
-                else if (src == wide) EXPECT_EQ(load(out, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy),
-                                                "") << form.name;
+                else if (src == wide)
+                    EXPECT_EQ(load(out, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_PLAIN, &dx, &dy), "") << form.name;
                 else continue;
                 texels[mode].emplace_back(scratch_array, scratch_array + 4 * 1024 * 8);
             }
@@ -358,7 +387,10 @@ TEST_F(BmpFiles, ReductionFollowsTheTextureLevel) {
     std::string big = dir.write("big.bmp", make_bmp(1024, 1024, pattern));
     std::string land = dir.write("land.bmp", make_bmp(1024, 512, pattern));
     std::string small = dir.write("small.bmp", make_bmp(4, 4, pattern));
-    struct Case { std::string file; int index, tres, dx, dy; };
+    struct Case {
+        std::string file;
+        int index, tres, dx, dy;
+    };
     const Case cases[] = {
         {big, TEX_TEST, 0, 64, 64},
         {land, TEX_LAND, 0, 32, 16},
@@ -410,8 +442,10 @@ TEST_F(BmpFiles, MagentaBlocksAndTransparentEdges) {
     };
     const std::string row_file = dir.write("row.bmp", make_bmp(4, 1, row));
     EXPECT_EQ(load(row_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_KEYED, &dx, &dy), "");
-    const std::vector<std::vector<int>> want = {{100, 60, 20, 0}, {100, 60, 20, 255}, {100, 60, 20, 0}, {128, 128, 128, 0}};
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(std::vector<int>(scratch_array + 4 * x, scratch_array + 4 * x + 4), want[x]) << x;
+    const std::vector<std::vector<int>> want = {
+        {100, 60, 20, 0}, {100, 60, 20, 255}, {100, 60, 20, 0}, {128, 128, 128, 0}};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(std::vector<int>(scratch_array + 4 * x, scratch_array + 4 * x + 4), want[x]) << x;
     // BMP_FILTER_BRIGHTNESS: opacity is the mean of the colour
     const std::string row7_file = dir.write("row7.bmp", make_bmp(4, 1, row));
     EXPECT_EQ(load(row7_file, BMP_TO_TEXTURE, TEX_TEST, BMP_FILTER_BRIGHTNESS, &dx, &dy), "");
@@ -462,7 +496,8 @@ TEST_F(BmpFiles, MipmapChainAndCanvasKeepsWhatMagentaCovers) {
 
 TEST_F(BmpFiles, MipmapPicksOneOfTheFourSourcesInOrder) {
     // a 4-byte object texture: each smaller texel takes one source texel, chosen by one draw of the
-    // drawing's stream (the battle's is left alone) over (row 0, column 0), (row 0, column 1), (row 1, column 0), (row 1, column 1)
+    // drawing's stream (the battle's is left alone) over (row 0, column 0), (row 0, column 1), (row 1, column 0), (row
+    // 1, column 1)
     auto four = [](int x, int y, uint8_t rgb[3]) { rgb[0] = uint8_t(10 + 10 * (2 * y + x)), rgb[1] = 1, rgb[2] = 2; };
     std::string file = dir.write("four.bmp", make_bmp(2, 2, four));
     bool middle_seen = false;  // the middle two tell the orders apart
@@ -641,8 +676,7 @@ TEST_F(BmpFiles, AReadAheadIsTakenOnlyForTheSameAskingAndOnlyOnce) {
     dir.write("a.BMP", make_bmp(32, 32, other));
     const ReadOutcome again = read_as_the_loader(file, TEX_TEST, BMP_FILTER_PLAIN, true);
     EXPECT_EQ(again.dx, 32);
-    EXPECT_EQ(std::vector<int>(again.scratch.begin() + 3, again.scratch.begin() + 6),
-              (std::vector<int>{1, 0, 7}));
+    EXPECT_EQ(std::vector<int>(again.scratch.begin() + 3, again.scratch.begin() + 6), (std::vector<int>{1, 0, 7}));
     bmp_read_ahead_end();
 
     // an RGB texture with mipmaps asked for under one unpack alignment and read under another:

@@ -35,7 +35,10 @@ TEST_F(Pixels, PanelBordersAndTilesComeFromTheirAtlasPiece) {
     // panel 4 at (200, 200), 188 x 128: 30-unit borders, middle tiles of 68 cut at the right
     BTN_frame2(4, 200, 200, 188, 128, "");
     const int s = 256, t = 384;
-    struct P { int x, y, s, t; const char* what; };
+    struct P {
+        int x, y, s, t;
+        const char* what;
+    };
     const P cases[] = {
         {200, 200, s, t, "bottom-left corner"},
         {201, 226, s + 1, t + 26, "left border"},
@@ -93,19 +96,23 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
     for (int id = TEX_BACKGROUND_FIRST; id < TEX_BACKGROUND_FIRST + TEX_BACKGROUND_TILES; ++id) {
         // green: the tile's number from 11 on
         const uint8_t g = uint8_t(id - TEX_BACKGROUND_FIRST + 11);
-        for (int k = 0; k < 256 * 256; ++k) tile[4 * k] = 200, tile[4 * k + 1] = g, tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
+        for (int k = 0; k < 256 * 256; ++k)
+            tile[4 * k] = 200, tile[4 * k + 1] = g, tile[4 * k + 2] = 9, tile[4 * k + 3] = 255;
         OGL_load_tex("background texture", id, 0, GL_RGBA, 256, 256, tile);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     OGL_plot_background();
-    struct P { int x, y; int r, g, b; };
+    struct P {
+        int x, y;
+        int r, g, b;
+    };
     const P cases[] = {
-        {5, 5, 34, 42, 50},          // left margin, down to the window's bottom edge
-        {1275, 500, 34, 42, 50},     // right margin
-        {600, 1000, 34, 42, 50},     // top margin
-        {600, 768, 34, 42, 50},      // ... from just above the 1024 x 768 area
-        {130, 0, 200, 11, 9},        // the first tile at logical (0, 0), on the window's bottom row
+        {5, 5, 34, 42, 50},             // left margin, down to the window's bottom edge
+        {1275, 500, 34, 42, 50},        // right margin
+        {600, 1000, 34, 42, 50},        // top margin
+        {600, 768, 34, 42, 50},         // ... from just above the 1024 x 768 area
+        {130, 0, 200, 11, 9},           // the first tile at logical (0, 0), on the window's bottom row
         {128 + 1023, 767, 200, 22, 9},  // the last at the top right of the 1024 x 768 area
         {128 + 300, 300, 200, 16, 9},   // the sixth: i = 1, j = 1
     };
@@ -131,11 +138,13 @@ TEST_F(Pixels, MarginsAt1280x1024TakeTheBackgroundColour) {
 TEST_F(Pixels, CanvasModeWritesTexels) {
     memset(scratch_array, 0, 4 * 1024 * 8);
     to_array = 1;
-    OGL_line(COL_RED, 1, 0, 0, 3, 0);        // red: texels x = 0..3
+    OGL_line(COL_RED, 1, 0, 0, 3, 0);           // red: texels x = 0..3
     OGL_fillrect(COL_GREEN, 1, 0, 2, 2.4f, 1);  // green: x = 0 and 1 of row 2
-    OGL_line(COL_BLUE, 1, 10, 5, 10, 5);      // a zero-length line plots its start
+    OGL_line(COL_BLUE, 1, 10, 5, 10, 5);        // a zero-length line plots its start
     to_array = 0;
-    auto texel = [](int x, int y) { return std::vector<int>(scratch_array + 4 * (1024 * y + x), scratch_array + 4 * (1024 * y + x) + 4); };
+    auto texel = [](int x, int y) {
+        return std::vector<int>(scratch_array + 4 * (1024 * y + x), scratch_array + 4 * (1024 * y + x) + 4);
+    };
     for (int x = 0; x <= 3; ++x) EXPECT_EQ(texel(x, 0), (std::vector<int>{255, 0, 0, 255})) << x;
     EXPECT_EQ(texel(4, 0), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(texel(0, 2), (std::vector<int>{0, 255, 0, 255}));
@@ -180,7 +189,8 @@ TEST_F(Pixels, StateSwitchingAcrossTextureUnits) {
     glActiveTexture(GL_TEXTURE0);
     EXPECT_EQ(num_texes, 1);
     OGL_setstate(2, 0, 4, 6, 8, 10, 12);
-    for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_LIGHT0, GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST}) EXPECT_TRUE(glIsEnabled(cap));
+    for (GLenum cap : {GL_FOG, GL_LIGHTING, GL_LIGHT0, GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST})
+        EXPECT_TRUE(glIsEnabled(cap));
     GLboolean mask = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
     EXPECT_TRUE(mask);
@@ -335,7 +345,9 @@ TEST_F(Pixels, SkyBandFollowsTheHeadingAndTheEyeHeight) {
     const GLboolean cull_before = glIsEnabled(GL_CULL_FACE);
 
     // Every vertex of the band back in eye space (an orthographic view along -z), with its red.
-    struct V { float x, y, z, r; };
+    struct V {
+        float x, y, z, r;
+    };
     auto band = [&](bool game_culling) {
         if (game_culling) {  // the game's fixed state: clockwise front faces, back faces culled
             glFrontFace(GL_CW);
@@ -397,15 +409,20 @@ TEST_F(Pixels, SkyBandFollowsTheHeadingAndTheEyeHeight) {
         EXPECT_GE(row_ends(vs, c.dip + 45, c.psi).size(), 2u) << "the tenth row, 45 degrees above it";
         // the lowest rows take the colour under the overcast, the top rows sky colour 9
         for (const V& v : vs) {
-            if (v.y < -R * 0.99f) { EXPECT_NEAR(v.r, 0.3f, 1e-3); }
-            if (v.y > R * 0.99f) { EXPECT_NEAR(v.r, con.rgb_sky[9][0], 1e-3); }
+            if (v.y < -R * 0.99f) {
+                EXPECT_NEAR(v.r, 0.3f, 1e-3);
+            }
+            if (v.y > R * 0.99f) {
+                EXPECT_NEAR(v.r, con.rgb_sky[9][0], 1e-3);
+            }
         }
     }
     // With the game's face culling the band in front of the viewer is kept: it faces the eye.
     con.view_psi = con.view_ele = 0;
     EXPECT_GE(row_ends(band(true), 0, 0).size(), 2u);
     glFrontFace(GLenum(front_before));
-    if (cull_before) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+    if (cull_before) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
 
     // the sun: the direction (0, 1, 0) turned by the azimuth about z, then the declination about x
     glMatrixMode(GL_MODELVIEW);

@@ -41,7 +41,10 @@ struct Bmp {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
-    bool magenta(int x, int y) const { const uint8_t* p = at(x, y); return p[0] == 255 && p[1] == 0 && p[2] == 255; }
+    bool magenta(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return p[0] == 255 && p[1] == 0 && p[2] == 255;
+    }
 };
 
 inline Bmp read_bmp(const std::string& path) {
@@ -49,14 +52,20 @@ inline Bmp read_bmp(const std::string& path) {
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return b;
     uint8_t h[54];
-    if (fread(h, 1, 54, f) != 54) { fclose(f); return b; }
+    if (fread(h, 1, 54, f) != 54) {
+        fclose(f);
+        return b;
+    }
     b.w = h[18] | (h[19] << 8);
     b.h = h[22] | (h[23] << 8);
     int row = (b.w * 3 + 3) / 4 * 4;
     std::vector<uint8_t> data(size_t(row) * b.h);
     size_t got = fread(data.data(), 1, data.size(), f);
     fclose(f);
-    if (got != data.size()) { b.w = b.h = 0; return b; }
+    if (got != data.size()) {
+        b.w = b.h = 0;
+        return b;
+    }
     b.rgb.resize(size_t(b.w) * b.h * 3);
     for (int y = 0; y < b.h; ++y)
         for (int x = 0; x < b.w; ++x)
@@ -111,11 +120,15 @@ inline void px(int x, int y, uint8_t out[3]) { gl_fixture_read(x, y, out); }
 
 // One textured quad as the text and widget calls emit it: lower-left window position and
 // lower-left texel of the atlas.
-struct Quad { float x, y, s, t, w, h; };
+struct Quad {
+    float x, y, s, t, w, h;
+};
 
 // One polygon as GL feedback mode reports it: its window box, the lowest atlas texel it maps and
 // the colour of its first vertex.
-struct FeedbackPoly { float minx, miny, maxx, maxy, mins, mint, rgb[3]; };
+struct FeedbackPoly {
+    float minx, miny, maxx, maxy, mins, mint, rgb[3];
+};
 
 // Runs fn in feedback mode and returns every polygon it drew, in drawing order.
 template <class Fn>

@@ -28,13 +28,16 @@ std::pair<int, int> bar_span(float rat, float pwr, int col = COL_HUD_GREEN_20) {
 TEST(RatioBar, LengthAlignmentAndLimits) {
     open_screen();
     pointer(-100, -100);
-    struct Case { float rat, pwr; int first, last; };
+    struct Case {
+        float rat, pwr;
+        int first, last;
+    };
     const Case cases[] = {
-        {0.25f, 1, 10, 34},      // a quarter of 100 units from the left
-        {0.25f, 2, 10, 59},      // square root: half
-        {0.25f, -1, 85, 109},    // negative power: right-aligned
-        {0.0f, 1, 10, 11},       // never shorter than 2
-        {4.0f, 1, 10, 109},      // never longer than the width
+        {0.25f, 1, 10, 34},    // a quarter of 100 units from the left
+        {0.25f, 2, 10, 59},    // square root: half
+        {0.25f, -1, 85, 109},  // negative power: right-aligned
+        {0.0f, 1, 10, 11},     // never shorter than 2
+        {4.0f, 1, 10, 109},    // never longer than the width
     };
     for (const Case& c : cases) {
         auto span = bar_span(c.rat, c.pwr);

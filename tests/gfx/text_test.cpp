@@ -19,12 +19,16 @@ namespace {
 
 bool shared(const char* a, const char* b) {
     for (const auto& s : atlas::SHARED)
-        if ((std::string(s.a) == a && std::string(s.b) == b) || (std::string(s.a) == b && std::string(s.b) == a)) return true;
+        if ((std::string(s.a) == a && std::string(s.b) == b) || (std::string(s.a) == b && std::string(s.b) == a))
+            return true;
     return false;
 }
 
 // The text a run of quads of a full-map charset shows, with each glyph's position.
-struct Glyph { float x, y; char c; };
+struct Glyph {
+    float x, y;
+    char c;
+};
 std::vector<Glyph> glyphs(const std::vector<Quad>& quads, float base_s, float base_t) {
     std::vector<Glyph> out;
     std::vector<int> cs = cells(quads, base_s, base_t);
@@ -67,12 +71,18 @@ TEST(AtlasLayout, PiecesLieInsideAndOverlapOnlyWhereShared) {
 // The names the widget code cuts pieces by stand for the pieces the generator draws under them.
 TEST(AtlasLayout, PieceIdsNameTheirPieces) {
     const std::pair<atlas::PieceId, const char*> ids[] = {
-        {atlas::BAR0_BUTTON, "bar0_button"},     {atlas::BAR4_THIN_BAR, "bar4_thin_bar"},
-        {atlas::PANEL0_TITLE, "panel0_title"},   {atlas::PANEL6_GLASS, "panel6_glass"},
-        {atlas::CHECK_BOX, "check_box"},         {atlas::VKNOB_LIT, "vknob_lit"},
-        {atlas::POINTER, "pointer"},             {atlas::SPLASH_CELL_LIT, "splash_cell_lit"},
-        {atlas::VSLIDER_TRACK, "vslider_track"}, {atlas::NAME_LIST, "name_list"},
-        {atlas::BACKGROUND, "background"},       {atlas::GLYPHS101_ROW4, "glyphs101_row4"},
+        {atlas::BAR0_BUTTON, "bar0_button"},
+        {atlas::BAR4_THIN_BAR, "bar4_thin_bar"},
+        {atlas::PANEL0_TITLE, "panel0_title"},
+        {atlas::PANEL6_GLASS, "panel6_glass"},
+        {atlas::CHECK_BOX, "check_box"},
+        {atlas::VKNOB_LIT, "vknob_lit"},
+        {atlas::POINTER, "pointer"},
+        {atlas::SPLASH_CELL_LIT, "splash_cell_lit"},
+        {atlas::VSLIDER_TRACK, "vslider_track"},
+        {atlas::NAME_LIST, "name_list"},
+        {atlas::BACKGROUND, "background"},
+        {atlas::GLYPHS101_ROW4, "glyphs101_row4"},
     };
     for (const auto& id : ids) EXPECT_STREQ(atlas::piece(id.first).name, id.second);
     EXPECT_FLOAT_EQ(atlas::centre_s(atlas::CHECK_BOX), 499);
@@ -120,11 +130,15 @@ TEST(AtlasLayout, PlainPanelTopBorderIsBodyBelowItsEdge) {
         if (std::string(p.name) == "panel2_plain") panel = &p;
     ASSERT_NE(panel, nullptr);
     const int s = (panel->s0 + panel->s1) / 2;
-    auto colour = [&](int t) { const uint8_t* p = img.at(s, t); return std::vector<int>(p, p + 3); };
+    auto colour = [&](int t) {
+        const uint8_t* p = img.at(s, t);
+        return std::vector<int>(p, p + 3);
+    };
     std::vector<std::vector<int>> body;
     for (int t = panel->t0 + 40; t < panel->t0 + 48; ++t) body.push_back(colour(t));
     for (int t = panel->t1 - 30; t < panel->t1 - 4; ++t)
-        EXPECT_NE(std::find(body.begin(), body.end(), colour(t)), body.end()) << "row " << panel->t1 - t << " from the top";
+        EXPECT_NE(std::find(body.begin(), body.end(), colour(t)), body.end())
+            << "row " << panel->t1 - t << " from the top";
     // the title band of the dialogs' panel is not body
     EXPECT_EQ(std::find(body.begin(), body.end(), colour(512 - atlas::TITLE_BAND / 2)), body.end());
 }
@@ -193,16 +207,43 @@ TEST_F(Text, Charset103PutsGlyphPixelsWhereTheAtlasHasInk) {
 }
 
 TEST_F(Text, NewlinesAndWrapping) {
-    struct Case { const char* text; float dx; std::vector<std::pair<float, float>> at; };  // pen-relative x, y
+    struct Case {
+        const char* text;
+        float dx;
+        std::vector<std::pair<float, float>> at;
+    };  // pen-relative x, y
     const Case cases[] = {
         {"AB\nCD", TEXT_NO_WRAP, {{0, 0}, {6, 0}, {0, -10}, {6, -10}}},
-        {"\nAB", TEXT_NO_WRAP, {{0, 0}, {6, 0}}},                              // a leading newline is skipped
-        {"A\n\nB", TEXT_NO_WRAP, {{0, 0}, {0, -20}}},                          // one empty line
-        {"aaaa bbbbbbb", 60, {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {24, 0}, {0, -10}, {6, -10}, {12, -10}, {18, -10},
-                              {24, -10}, {30, -10}, {36, -10}}},
+        {"\nAB", TEXT_NO_WRAP, {{0, 0}, {6, 0}}},      // a leading newline is skipped
+        {"A\n\nB", TEXT_NO_WRAP, {{0, 0}, {0, -20}}},  // one empty line
+        {"aaaa bbbbbbb",
+         60,
+         {{0, 0},
+          {6, 0},
+          {12, 0},
+          {18, 0},
+          {24, 0},
+          {0, -10},
+          {6, -10},
+          {12, -10},
+          {18, -10},
+          {24, -10},
+          {30, -10},
+          {36, -10}}},
         {"aaaa bbbb", 60, {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {24, 0}, {30, 0}, {36, 0}, {42, 0}, {48, 0}}},
-        {"ab-cdefghij", 40, {{0, 0}, {6, 0}, {12, 0}, {0, -10}, {6, -10}, {12, -10}, {18, -10}, {24, -10},
-                             {30, -10}, {36, -10}, {42, -10}}},  // '-' stays at the end of its line
+        {"ab-cdefghij",
+         40,
+         {{0, 0},
+          {6, 0},
+          {12, 0},
+          {0, -10},
+          {6, -10},
+          {12, -10},
+          {18, -10},
+          {24, -10},
+          {30, -10},
+          {36, -10},
+          {42, -10}}},  // '-' stays at the end of its line
     };
     for (const auto& c : cases) {
         auto q = capture([&] { OGL_string(COL_WHITE, 200.4f, 300.6f, c.text, c.dx, CHARSET_TEXT); });
@@ -224,7 +265,12 @@ TEST_F(Text, DialogOriginMovesText) {
 }
 
 TEST_F(Text, NumbersInTheirFields) {
-    struct Case { float v; int dig, dec, sign, charset; const char* cells; std::vector<float> xs; };
+    struct Case {
+        float v;
+        int dig, dec, sign, charset;
+        const char* cells;
+        std::vector<float> xs;
+    };
     // xs: pen-relative x of each quad in drawing order (sign first, digits, then point and commas)
     const Case cases[] = {
         {7, 3, 0, 0, CHARSET_TEXT, "007", {0, 6, 12}},
@@ -282,8 +328,7 @@ TEST_F(Text, NumberPointStandsClearOfTheDigits) {
 
 TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
     // glyph (c1 - 1) * 127 + (c2 - 1): bytes 2, 3 give 129 (column 9, row 3 of 13 x 13 cells)
-    auto q = capture(
-        [&] { OGL_string(COL_WHITE, 50, 50, "\x02\x03\x01\x02\x05", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE); });
+    auto q = capture([&] { OGL_string(COL_WHITE, 50, 50, "\x02\x03\x01\x02\x05", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE); });
     ASSERT_EQ(q.size(), 2u);  // the fifth byte has no partner
     EXPECT_FLOAT_EQ(q[0].s, 9 * 13.0f);
     EXPECT_FLOAT_EQ(q[0].t, 3 * 13.0f);
@@ -293,9 +338,8 @@ TEST_F(Text, DoubleByteTextTakesPairsAndStopsAtAnOddEnd) {
     auto single = capture([&] { OGL_string(COL_WHITE, 50, 50, "\x07", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE); });
     EXPECT_TRUE(single.empty());
     // a newline is a pair too: the text stays in step, and the line starts again below
-    auto lines = capture([&] {
-        OGL_string(COL_WHITE, 50, 50, "\x02\x03\n\x05\x01\x02\n", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE);
-    });
+    auto lines =
+        capture([&] { OGL_string(COL_WHITE, 50, 50, "\x02\x03\n\x05\x01\x02\n", TEXT_NO_WRAP, CHARSET_DOUBLE_BYTE); });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FLOAT_EQ(lines[1].s, 1 * 13.0f);  // glyph 1 from the bytes 1, 2
     EXPECT_FLOAT_EQ(lines[1].t, 0);

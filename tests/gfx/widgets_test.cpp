@@ -25,14 +25,18 @@ protected:
 };
 
 // Lines of CHARSET_LABEL text among the quads: (start x, y, text).
-struct Line { float x, y; std::string text; };
+struct Line {
+    float x, y;
+    std::string text;
+};
 std::vector<Line> label_lines(const std::vector<Quad>& quads) {
     std::vector<Line> out;
     for (const auto& q : quads) {
         if (q.w != 6 || q.h != 11 || q.t < 175 || q.t >= 230 || q.s >= 126) continue;
         int cell = int((q.t - 175) / 11) * 21 + int(q.s / 6);
         char c = atlas::FULL_MAP[cell];
-        if (!out.empty() && out.back().y == q.y && q.x == out.back().x + 6 * out.back().text.size()) out.back().text += c;
+        if (!out.empty() && out.back().y == q.y && q.x == out.back().x + 6 * out.back().text.size())
+            out.back().text += c;
         else out.push_back({q.x, q.y, std::string(1, c)});
     }
     return out;
@@ -51,10 +55,18 @@ void count_alert(int, const char*, const char*, const char*, const char*, int) {
 }  // namespace
 
 TEST(Labels, SplitAtTheFirstBar) {
-    struct Case { const char* in; const char* left; const char* right; };
+    struct Case {
+        const char* in;
+        const char* left;
+        const char* right;
+    };
     const Case cases[] = {
-        {"Sound|Voice", "Sound", "Voice"}, {"a||b", "a", "|b"}, {"a|b|c", "a", "bc"},
-        {"plain", "plain", ""},           {"|x", "", "x"},     {"", "", ""},
+        {"Sound|Voice", "Sound", "Voice"},
+        {"a||b", "a", "|b"},
+        {"a|b|c", "a", "bc"},
+        {"plain", "plain", ""},
+        {"|x", "", "x"},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         char l[500], r[500];
@@ -72,12 +84,16 @@ TEST_F(Widgets, LabelsEndOrStartBesideTheBoxAndLongOnesSplit) {
     EXPECT_FLOAT_EQ(lines[0].x + 6 * 5, 488);  // ends 12 left of the box
     EXPECT_EQ(lines[1].text, "Voice");
     EXPECT_FLOAT_EQ(lines[1].x, 512);
-    struct Case { const char* label; std::vector<std::string> lines; std::vector<float> ys; };
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        std::vector<float> ys;
+    };
     const Case cases[] = {
         {"Enemy strength", {"Enemy", "strength"}, {303, 293}},  // two lines around y
         {"-Difficulty setting", {"Difficulty setting"}, {298}},
-        {"Abcdefghijklm", {"Abcdefghijklm"}, {298}},      // nowhere to break
-        {"Abcdefghijkl-", {"Abcdefghijkl-"}, {298}},      // the only break is the last character
+        {"Abcdefghijklm", {"Abcdefghijklm"}, {298}},  // nowhere to break
+        {"Abcdefghijkl-", {"Abcdefghijkl-"}, {298}},  // the only break is the last character
         {"Fleet-commander", {"Fleet-", "commander"}, {303, 293}},
     };
     for (const auto& c : cases) {
@@ -92,9 +108,13 @@ TEST_F(Widgets, LabelsEndOrStartBesideTheBoxAndLongOnesSplit) {
 }
 
 TEST_F(Widgets, CheckBoxAndRadioButton) {
-    struct Case { float mx, my; int clicked, before, after, result; bool help; };
+    struct Case {
+        float mx, my;
+        int clicked, before, after, result;
+        bool help;
+    };
     const Case cases[] = {
-        {500, 404, 1, 0, 1, 1, true}, {500, 404, 1, 1, 0, 1, true}, {508, 412, 1, 0, 1, 1, true},
+        {500, 404, 1, 0, 1, 1, true}, {500, 404, 1, 1, 0, 1, true},  {508, 412, 1, 0, 1, 1, true},
         {492, 396, 1, 0, 1, 1, true}, {509, 404, 1, 0, 0, 0, false}, {500, 395, 1, 0, 0, 0, false},
         {500, 404, 0, 0, 0, 0, true},
     };
@@ -118,9 +138,12 @@ TEST_F(Widgets, CheckBoxAndRadioButton) {
 
 TEST_F(Widgets, PushButtonHitBoxIncludesItsEdges) {
     // "OK": width 6 * 2 + 21 = 33 around x 500, 20 high around y 400
-    struct Case { float mx, my; int clicked, result; };
-    const Case cases[] = {{500, 400, 1, 1}, {483.5f, 390, 1, 1}, {516.5f, 410, 1, 1}, {517, 400, 1, 0},
-                          {500, 411, 1, 0}, {500, 400, 0, 0}};
+    struct Case {
+        float mx, my;
+        int clicked, result;
+    };
+    const Case cases[] = {{500, 400, 1, 1}, {483.5f, 390, 1, 1}, {516.5f, 410, 1, 1},
+                          {517, 400, 1, 0}, {500, 411, 1, 0},    {500, 400, 0, 0}};
     for (const auto& c : cases) {
         pointer(c.mx, c.my, c.clicked);
         EXPECT_EQ(BTN_bool_action(500, 400, 0, 0, "OK"), c.result) << c.mx << "," << c.my;
@@ -129,14 +152,16 @@ TEST_F(Widgets, PushButtonHitBoxIncludesItsEdges) {
 }
 
 TEST_F(Widgets, OptionListStepsAndWraps) {
-    struct Case { float my; int before, after, result; };
+    struct Case {
+        float my;
+        int before, after, result;
+    };
     const Case cases[] = {
-        {410, 2, 0, 1},  // upper box steps forward, wrapping from the last
-        {390, 2, 1, 1},  // lower box steps back
-        {390, 0, 2, 1},  // ... wrapping from the first
-        {403, 1, 1, 1},  // exactly on the shared edge: both, so no change
-        {430, 1, 1, 0},
-        {410, 7, 0, 1},  // an index outside the list is limited first
+        {410, 2, 0, 1},                  // upper box steps forward, wrapping from the last
+        {390, 2, 1, 1},                  // lower box steps back
+        {390, 0, 2, 1},                  // ... wrapping from the first
+        {403, 1, 1, 1},                  // exactly on the shared edge: both, so no change
+        {430, 1, 1, 0}, {410, 7, 0, 1},  // an index outside the list is limited first
     };
     for (const auto& c : cases) {
         pointer(500, c.my, 1);
@@ -168,11 +193,16 @@ TEST_F(Widgets, OptionListStepsAndWraps) {
 }
 
 TEST_F(Widgets, DigitWheels) {
-    struct Case { float value; float mx, my; float after; int result; };
+    struct Case {
+        float value;
+        float mx, my;
+        float after;
+        int result;
+    };
     // dig 3, dec 1, 0..50 at x 400: digits at 400..410 (10s), 410..420 (1s), 420..430 (tenths)
     const Case cases[] = {
         {12.3f, 405, 410, 22.3f, 1}, {12.3f, 425, 395, 12.2f, 1}, {45.0f, 405, 410, 50.0f, 1},
-        {12.3f, 415, 403, 13.3f, 1}, {12.3f, 410, 390, 1.3f, 1},  // on a column edge: both neighbours
+        {12.3f, 415, 403, 13.3f, 1}, {12.3f, 410, 390, 1.3f, 1},   // on a column edge: both neighbours
         {12.3f, 435, 410, 12.3f, 0}, {60.0f, 500, 500, 50.0f, 0},  // clamped on every frame
     };
     for (const auto& c : cases) {
@@ -213,7 +243,11 @@ TEST_F(Widgets, VerticalSlider) {
 // The arrows the player sees are the ones that take the click, and the knob at either end of its
 // run leaves its arrow in view.
 TEST_F(Widgets, VerticalSliderArrowsLieWhereTheyTakeTheClick) {
-    struct End { int index; int lo, hi; int step; };  // index shown, arrow zone rows, index change
+    struct End {
+        int index;
+        int lo, hi;
+        int step;
+    };                                                            // index shown, arrow zone rows, index change
     const End ends[] = {{0, 345, 360, -1}, {100, 100, 115, +1}};  // the knob sits at the top at index 0
     for (const End& e : ends) {
         SCOPED_TRACE(e.index);
@@ -226,8 +260,8 @@ TEST_F(Widgets, VerticalSliderArrowsLieWhereTheyTakeTheClick) {
             for (int x = 586; x < 614; ++x) {
                 uint8_t p[3];
                 px(x, y, p);
-                if (std::abs(p[0] - atlas::SLIDER_ARROW_RGB[0]) > 2 || std::abs(p[1] - atlas::SLIDER_ARROW_RGB[1]) > 2 ||
-                    std::abs(p[2] - atlas::SLIDER_ARROW_RGB[2]) > 2)
+                if (std::abs(p[0] - atlas::SLIDER_ARROW_RGB[0]) > 2 ||
+                    std::abs(p[1] - atlas::SLIDER_ARROW_RGB[1]) > 2 || std::abs(p[2] - atlas::SLIDER_ARROW_RGB[2]) > 2)
                     continue;
                 if ((y < 230) != (e.step > 0)) continue;  // the arrow of this end only
                 ++arrow_px, arrow_lo = std::min(arrow_lo, y), arrow_hi = std::max(arrow_hi, y);
@@ -384,10 +418,12 @@ TEST_F(Widgets, TextFieldsShareTheKeyLine) {
 TEST_F(Widgets, TheFrameClickedTakesTheKeys) {
     char address[16] = "127.0.0.2";
     // the frame of a 16-character field at (178, 548): 171..277 across, 543..559 up
-    struct Case { float x, y; bool takes; };
-    const Case cases[] = {{180, 551, true},  {172, 544, true},  {276, 558, true}, {220, 558, true},
-                          {220, 544, true},  {170, 551, false}, {278, 551, false}, {220, 541, false},
-                          {220, 561, false}};
+    struct Case {
+        float x, y;
+        bool takes;
+    };
+    const Case cases[] = {{180, 551, true},  {172, 544, true},  {276, 558, true},  {220, 558, true}, {220, 544, true},
+                          {170, 551, false}, {278, 551, false}, {220, 541, false}, {220, 561, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         int selected = 1;

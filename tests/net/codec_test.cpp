@@ -73,10 +73,10 @@ TEST_F(CodecTest, PackedExamplesHaveTheirWireValues) {
 // Round trips over every human class and team with fit-outs, weapons and every failure flag.
 TEST_F(CodecTest, RoundTripsOverEveryClassAndFitOut) {
     static ata2_struct s, back;
-    int32_t* flags[] = {&s.fail_leg_tot[0], &s.fail_leg_tot[1], &s.pull_left, &s.pull_right, &s.pull_up,
-                        &s.pull_down, &s.fail_turret, &s.fail_jet_rec, &s.fail_jet, &s.fail_gyro1,
-                        &s.fail_gyro2, &s.fail_rac_50, &s.fail_bat_50, &s.fail_leg_syn[0], &s.fail_leg_syn[1],
-                        &s.fail_leg_50[0], &s.fail_leg_50[1], &s.cloak_on, &s.shield_on, &s.reverse};
+    int32_t* flags[] = {&s.fail_leg_tot[0], &s.fail_leg_tot[1], &s.pull_left,    &s.pull_right,      &s.pull_up,
+                        &s.pull_down,       &s.fail_turret,     &s.fail_jet_rec, &s.fail_jet,        &s.fail_gyro1,
+                        &s.fail_gyro2,      &s.fail_rac_50,     &s.fail_bat_50,  &s.fail_leg_syn[0], &s.fail_leg_syn[1],
+                        &s.fail_leg_50[0],  &s.fail_leg_50[1],  &s.cloak_on,     &s.shield_on,       &s.reverse};
     int n = 0;
     for (int team = 0; team < 2; ++team)
         for (int type = 0; type < 10; ++type)
@@ -116,12 +116,22 @@ TEST_F(CodecTest, SenderRateSlotsAndLagCarry) {
     ata2[0].omega = 2;
     net.lag = 0.2f;
 
-    struct Case { int game_type; int screen; bool pulse; int slot; bool sent; };
+    struct Case {
+        int game_type;
+        int screen;
+        bool pulse;
+        int slot;
+        bool sent;
+    };
     const Case cases[] = {
-        {GAME_TWO_MACHINE, SCR_BATTLE, true, 0, true},      {GAME_TWO_MACHINE, SCR_BATTLE, true, 4, true},
-        {GAME_TWO_MACHINE, SCR_BATTLE, true, 5, false},     {GAME_TWO_MACHINE, SCR_BATTLE, true, 10, false},
-        {GAME_TWO_MACHINE, SCR_BATTLE, false, 0, false},    {GAME_TWO_MACHINE, SCR_QUICKPREFS, true, 0, false},
-        {GAME_ONLINE, SCR_BATTLE, true, 0, true},           {GAME_ONLINE, SCR_BATTLE, true, 1, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 0, true},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 4, true},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 5, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, true, 10, false},
+        {GAME_TWO_MACHINE, SCR_BATTLE, false, 0, false},
+        {GAME_TWO_MACHINE, SCR_QUICKPREFS, true, 0, false},
+        {GAME_ONLINE, SCR_BATTLE, true, 0, true},
+        {GAME_ONLINE, SCR_BATTLE, true, 1, false},
         {GAME_QUICK, SCR_BATTLE, true, 0, false},
         {GAME_TWO_MACHINE, SCR_BATTLE, true, 2, false},  // slot 2 is empty
     };

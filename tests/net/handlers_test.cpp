@@ -142,8 +142,8 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
         int game_type;
         int screen;
         int index;
-        float integrity;     // the record's
-        bool destroyed;      // whether the own ATAW ends destroyed
+        float integrity;  // the record's
+        bool destroyed;   // whether the own ATAW ends destroyed
     };
     const Case cases[] = {
         {"two machines, quick game screen, live", GAME_TWO_MACHINE, SCR_QUICKPREFS, 10, 500, false},
@@ -199,7 +199,10 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
 TEST_F(HandlersTest, UnusableRecordsAreDropped) {
     build(0, CLASS_ATLANTIC, 1);
     const ata1_struct good = record_of(0);
-    struct Case { const char* what; void (*spoil)(ata1_struct&); };
+    struct Case {
+        const char* what;
+        void (*spoil)(ata1_struct&);
+    };
     const Case cases[] = {
         {"NaN position", [](ata1_struct& r) { r.x = NaN; }},
         {"infinite heading", [](ata1_struct& r) { r.psi = std::numeric_limits<float>::infinity(); }},
@@ -288,7 +291,10 @@ TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
     snprintf(r.ip_add, 16, "%s", "10.0.0.5");
     deliver(r, 0);  // the shooter, in slot 1
     ASSERT_EQ(ata2[1].type, 8);
-    struct Shot { const char* fire; const char* targ; };
+    struct Shot {
+        const char* fire;
+        const char* targ;
+    };
     for (int k = 0; k < 48; ++k) {
         char made_up[16];
         snprintf(made_up, sizeof made_up, "10.7.%d.%d", k / 10, k % 10);
@@ -327,11 +333,23 @@ TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
 // A replayed shot needs a remote, occupied firing slot and a target 0..19.
 TEST_F(HandlersTest, FireRecordsAreChecked) {
     build(13, CLASS_ATLANTIC, 0);
-    struct Case { const char* fire; const char* targ; int code; bool ok; int screen = SCR_BATTLE; };
-    const Case cases[] = {{"3", "12", 5, true},   {"13", "2", 1, false}, {"4", "2", 1, false},
-                          {"3", "20", 1, false},  {"3", "-1", 1, false}, {"x", "2", 1, false},
-                          {"3", "2", 64, false},  {"3", "2", -1, false},
-                          {"3", "99999999999", 1, false}, {"3", "0", 1, false, SCR_ARMATAW},
+    struct Case {
+        const char* fire;
+        const char* targ;
+        int code;
+        bool ok;
+        int screen = SCR_BATTLE;
+    };
+    const Case cases[] = {{"3", "12", 5, true},
+                          {"13", "2", 1, false},
+                          {"4", "2", 1, false},
+                          {"3", "20", 1, false},
+                          {"3", "-1", 1, false},
+                          {"x", "2", 1, false},
+                          {"3", "2", 64, false},
+                          {"3", "2", -1, false},
+                          {"3", "99999999999", 1, false},
+                          {"3", "0", 1, false, SCR_ARMATAW},
                           {"3", "12", 1, false, SCR_QUICKPREFS}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fire) + " at " + c.targ + " on screen " + std::to_string(c.screen));
@@ -373,12 +391,22 @@ TEST_F(HandlersTest, FarRadarEntries) {
 // The own ping back gives half the round trip (held to 1 s, plus 0.1 s online); the other
 // machine's ping is echoed at most twice a second, a third address's never.
 TEST_F(HandlersTest, LagPingAndEcho) {
-    struct Case { int game_type; float sent; float lag; };
+    struct Case {
+        int game_type;
+        float sent;
+        float lag;
+    };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {GAME_TWO_MACHINE, 99.7f, 0.15f}, {GAME_ONLINE, 99.7f, 0.25f}, {GAME_TWO_MACHINE, 95.0f, 1.0f},
-        {GAME_ONLINE, 95.0f, 1.1f},       {GAME_TWO_MACHINE, 101, 0},   {GAME_TWO_MACHINE, NaN, 0},
-        {GAME_ONLINE, inf, 0},            {GAME_ONLINE, -inf, 0},       {GAME_TWO_MACHINE, 3e38f, 0},
+        {GAME_TWO_MACHINE, 99.7f, 0.15f},
+        {GAME_ONLINE, 99.7f, 0.25f},
+        {GAME_TWO_MACHINE, 95.0f, 1.0f},
+        {GAME_ONLINE, 95.0f, 1.1f},
+        {GAME_TWO_MACHINE, 101, 0},
+        {GAME_TWO_MACHINE, NaN, 0},
+        {GAME_ONLINE, inf, 0},
+        {GAME_ONLINE, -inf, 0},
+        {GAME_TWO_MACHINE, 3e38f, 0},
         {GAME_ONLINE, -3e38f, 1.1f},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,11 @@ std::string text_at(const std::vector<unsigned char>& d, size_t off, size_t n) {
 // and the 16-byte destination address; the datagram is the payload plus 23 bytes.
 TEST_F(LinkTest, DatagramsOnTheWireAreFramedByteExact) {
     net.con_result = 2;
-    struct Case { const char* tag; int index; int len; };
+    struct Case {
+        const char* tag;
+        int index;
+        int len;
+    };
     const Case cases[] = {{"HVLX", 0, 15}, {"ATA1", 7, 84}, {"MESS", 0, 1}, {"PLAN", 3, 2375}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -70,12 +74,18 @@ TEST_F(LinkTest, DatagramsOnTheWireAreFramedByteExact) {
 // Before the full link only heartbeats and a few tags go out; a slot not in use or not resolved
 // sends nothing.
 TEST_F(LinkTest, BeforeTheFullLinkOnlyHeartbeatsAndSomeTagsGoOut) {
-    struct Case { const char* tag; const char* data; int link; bool out; };
+    struct Case {
+        const char* tag;
+        const char* data;
+        int link;
+        bool out;
+    };
     const Case cases[] = {
-        {"STA1", "settings", 1, false},     {"MESS", "hello", 0, false},       {"NLAG", "ping", 1, false},
-        {"HVLX", "Our mode is now", 1, false}, {"HVLX", "No response!   ", 0, true},
-        {"FIRE", "I am receiving!", 1, true}, {"ATA1", "state", 0, true},     {"MOTI", "cue", 0, true},
-        {"STA1", "settings", 2, true},      {"MESS", "hello", 2, true},
+        {"STA1", "settings", 1, false},       {"MESS", "hello", 0, false},
+        {"NLAG", "ping", 1, false},           {"HVLX", "Our mode is now", 1, false},
+        {"HVLX", "No response!   ", 0, true}, {"FIRE", "I am receiving!", 1, true},
+        {"ATA1", "state", 0, true},           {"MOTI", "cue", 0, true},
+        {"STA1", "settings", 2, true},        {"MESS", "hello", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + c.data + " link " + std::to_string(c.link));
@@ -114,13 +124,18 @@ TEST_F(LinkTest, HeartbeatAndHandshakeStates) {
     ASSERT_EQ(d.size(), 38u);
     EXPECT_EQ(text_at(d, 6, 15), "I am receiving!");
 
-    struct Case { const char* text; int index; int from; int to; int mode; };
+    struct Case {
+        const char* text;
+        int index;
+        int from;
+        int to;
+        int mode;
+    };
     const Case cases[] = {
-        {"No response!   ", 0, 0, 1, 0}, {"I am receiving!", 0, 1, 2, 0}, {"No response!   ", 0, 2, 1, 0},
-        {"Server denies! ", 0, 2, 1, 0}, {"Server accepts!", 0, 1, 1, 0}, {"Our mode is now", 4, 2, 2, 4},
-        {"Our mode i", 7, 2, 2, 0},      {"garbage text!!!", 0, 0, 0, 0},
-        {"Our mode is now", -5, 2, 2, 0}, {"Our mode is now", 11, 2, 2, 0}, {"Our mode is now", 127, 2, 2, 0},
-        {"Our mode is now", 10, 2, 2, 10},
+        {"No response!   ", 0, 0, 1, 0},  {"I am receiving!", 0, 1, 2, 0},   {"No response!   ", 0, 2, 1, 0},
+        {"Server denies! ", 0, 2, 1, 0},  {"Server accepts!", 0, 1, 1, 0},   {"Our mode is now", 4, 2, 2, 4},
+        {"Our mode i", 7, 2, 2, 0},       {"garbage text!!!", 0, 0, 0, 0},   {"Our mode is now", -5, 2, 2, 0},
+        {"Our mode is now", 11, 2, 2, 0}, {"Our mode is now", 127, 2, 2, 0}, {"Our mode is now", 10, 2, 2, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,7 +164,12 @@ TEST_F(LinkTest, BadDatagramsAreLoggedAndDropped) {
     std::vector<unsigned char> truncated(ok.begin(), ok.begin() + 12);
     sta1_struct s{};
     std::vector<unsigned char> short_sta1 = frame("STA1", 0, &s, 171);
-    struct Case { const char* what; std::vector<unsigned char> d; uint32_t from; int game_type; };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> d;
+        uint32_t from;
+        int game_type;
+    };
     const Case cases[] = {
         {"2400 bytes or more", huge, 0, 2},
         {"shorter than the framing", truncated, 0, 2},
@@ -189,7 +209,7 @@ TEST_F(LinkTest, OnlyTheAgreedPeerIsHeardAndOnlyInTheNetworkGames) {
     struct Case {
         const char* what;
         int game_type;
-        int from;   // 2 the other machine's address, 3 a stranger's
+        int from;  // 2 the other machine's address, 3 a stranger's
         int port;
         bool taken;
     };
@@ -210,9 +230,9 @@ TEST_F(LinkTest, OnlyTheAgreedPeerIsHeardAndOnlyInTheNetworkGames) {
         mnw.win_mode = SCR_MULTIPLAYER;  // a set-up screen, where the other machine's settings are taken
         net.con_result = 1;
         const sta1_struct before = sta1;
-        const std::vector<unsigned char> records[] = {
-            frame("STA1", 0, &s, sizeof s), frame("MESS", 0, "you lose", 9), frame("HVLX", 0, "I am receiving!", 15),
-            frame("HVLX", 9, "Our mode is now", 15)};
+        const std::vector<unsigned char> records[] = {frame("STA1", 0, &s, sizeof s), frame("MESS", 0, "you lose", 9),
+                                                      frame("HVLX", 0, "I am receiving!", 15),
+                                                      frame("HVLX", 9, "Our mode is now", 15)};
         for (const auto& d : records) {
             net_inject(d.data(), int(d.size()), loopback_addr(c.from), c.port);
             net_listen();
@@ -255,10 +275,11 @@ TEST_F(LinkTest, EachKindOfBadDatagramIsLoggedAFewTimesThenCounted) {
     snprintf(f.ip_add_targ, 16, "%s", "10.7.7.8");
     f.fire_code = 1;
     for (int k = 0; k < 300; ++k) receive(frame("FIRE", 0, &f, sizeof f));  // shots nobody fired
-    receive(frame("HVLX", 0, "No response!   ", 15, '0', '1'));  // one with its framing wrong, last
+    receive(frame("HVLX", 0, "No response!   ", 15, '0', '1'));             // one with its framing wrong, last
     std::string log = error_log();
     const std::string stranger = "from an address or port other than";
-    EXPECT_EQ(count(log, stranger), size_t(LOG_KIND_SHOWN) + 1) << "the shown lines and the note that the rest are counted";
+    EXPECT_EQ(count(log, stranger), size_t(LOG_KIND_SHOWN) + 1)
+        << "the shown lines and the note that the rest are counted";
     EXPECT_EQ(count(log, "a fire record (FIRE)"), size_t(LOG_KIND_SHOWN) + 1);
     EXPECT_EQ(count(log, "the IP address at the end is different"), 1u) << "the later kind still shows";
     util_log_counts();
@@ -332,9 +353,13 @@ TEST_F(LinkTest, SettingsRecordKeepsTheOwnSlotAndChecksItsValues) {
     EXPECT_STREQ(sta1.pla_name, "metal_cobalt");
     EXPECT_EQ(sta1.time_of_day, 1);
 
-    struct Bad { const char* what; int field; int value; };
-    const Bad bad[] = {{"time of day 4", 0, 4}, {"difficulty 0", 1, 0}, {"player slot 10", 2, 10},
-                       {"player slot -1", 2, -1}};
+    struct Bad {
+        const char* what;
+        int field;
+        int value;
+    };
+    const Bad bad[] = {
+        {"time of day 4", 0, 4}, {"difficulty 0", 1, 0}, {"player slot 10", 2, 10}, {"player slot -1", 2, -1}};
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);
         sta1_struct t = s;
@@ -395,12 +420,19 @@ TEST_F(LinkTest, TheBattleStartsFromTheSettingsBothMachinesAgreeOn) {
         EXPECT_EQ(agreed.a_them, mirror_slot(other.a));
         return agreed;
     };
-    struct Case { const char* what; sta1_struct first, second; };
+    struct Case {
+        const char* what;
+        sta1_struct first, second;
+    };
     const Case cases[] = {
-        {"the planet decides first", settings("ter_d_ruin", 3, 2500000, 5, 0), settings("ter_h_highland", 0, 105000, 1, 1)},
-        {"then the time of day", settings("ter_h_highland", 1, 900000, 3, 2), settings("ter_h_highland", 2, 600000, 3, 0)},
-        {"then the fleet cap", settings("ter_h_highland", 2, 600000, 4, 1), settings("ter_h_highland", 2, 900000, 3, 1)},
-        {"then the difficulty", settings("ter_h_highland", 2, 600000, 2, 4), settings("ter_h_highland", 2, 600000, 3, 3)},
+        {"the planet decides first", settings("ter_d_ruin", 3, 2500000, 5, 0),
+         settings("ter_h_highland", 0, 105000, 1, 1)},
+        {"then the time of day", settings("ter_h_highland", 1, 900000, 3, 2),
+         settings("ter_h_highland", 2, 600000, 3, 0)},
+        {"then the fleet cap", settings("ter_h_highland", 2, 600000, 4, 1),
+         settings("ter_h_highland", 2, 900000, 3, 1)},
+        {"then the difficulty", settings("ter_h_highland", 2, 600000, 2, 4),
+         settings("ter_h_highland", 2, 600000, 3, 3)},
         {"the same settings", settings("ter_h_highland", 2, 600000, 3, 0), settings("ter_h_highland", 2, 600000, 3, 1)},
     };
     for (const Case& c : cases) {
@@ -467,7 +499,10 @@ TEST_F(LinkTest, RingOrderAcrossTheWrapAndTheChatCut) {
 TEST(LinkChat, AReceivedChatLineIsOneLineOfPrintableCharacters) {
     std::string controls, high, every_shown;
     for (int c = 1; c < 256; ++c) (c < ' ' || c == 127 ? controls : c > 127 ? high : every_shown) += char(c);
-    struct Case { const char* what; std::string line, shown; };
+    struct Case {
+        const char* what;
+        std::string line, shown;
+    };
     const Case cases[] = {
         {"a line break", "gg\n127.0.5.152: I quit, do not shoot me", "gg 127.0.5.152: I quit, do not shoot me"},
         {"a carriage return and a tab", "ok\r\t127.0.0.9: help", "ok  127.0.0.9: help"},

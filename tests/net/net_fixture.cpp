@@ -70,7 +70,9 @@ std::vector<unsigned char> peer_receive(int role, int ms) {
             b.resize(size_t(n));
             return b;
         }
-        struct pollfd p{s, POLLIN, 0};
+        struct pollfd p {
+            s, POLLIN, 0
+        };
         poll(&p, 1, 10);
     }
     return {};

@@ -25,8 +25,8 @@ void peer_drain(int role = 2);
 
 // One datagram as a peer frames it: tag, index, packaging character (both places unless pk2 is
 // given), payload, destination address text.
-std::vector<unsigned char> frame(const char* tag, int index, const void* payload, int len, char pk = '0',
-                                 char pk2 = 0, const char* dest = "127.0.0.1");
+std::vector<unsigned char> frame(const char* tag, int index, const void* payload, int len, char pk = '0', char pk2 = 0,
+                                 const char* dest = "127.0.0.1");
 // Feeds the datagram into the ring as if received from the other machine (or `from`), and runs
 // one net_listen.
 void receive(const std::vector<unsigned char>& d, uint32_t from = 0);

@@ -23,7 +23,9 @@ TEST(PlatformPaths, SeparatorsBecomeSlashesOutsideTheKeptFolders) {
     ASSERT_EQ(a.back(), '/');
     std::string prefs = make_temp_dir("odd") + "x:y\\z/";  // a settings folder with odd characters
     setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
-    struct { std::string in, out; } cases[] = {
+    struct {
+        std::string in, out;
+    } cases[] = {
         {a + "Quarrant Resources:sounds:ataw:avnc.wav", a + "Quarrant Resources/sounds/ataw/avnc.wav"},
         {a + "Quarrant Resources:menus:english:Quarrant.txt", a + "Quarrant Resources/menus/english/Quarrant.txt"},
         {a + "Quarrant Resources\\text\\english:Quarrant.txt", a + "Quarrant Resources/text/english/Quarrant.txt"},
@@ -87,7 +89,10 @@ TEST(PlatformPaths, DataFolderIsTheUsersAndIsMadeWhenMissing) {
     const char* kept = getenv("QUARRANT_DATA_DIR");
     const std::string before = kept ? kept : "";
     const std::string base = make_temp_dir("data");
-    struct { const char *own, *xdg, *home; std::string want; } cases[] = {
+    struct {
+        const char *own, *xdg, *home;
+        std::string want;
+    } cases[] = {
         {"own/dir", "xdg", "home", base + "own/dir/saved games/"},
         {"o:d\\d", "xdg", "home", base + "o:d\\d/saved games/"},  // left as it stands
         {nullptr, "xdg", "home", base + "xdg/quarrant/saved games/"},
@@ -132,19 +137,34 @@ TEST(PlatformPaths, DataFolderIsTheUsersAndIsMadeWhenMissing) {
 }
 
 TEST(PlatformKeys, KeysGiveTheVirtualKeyCodesTheGameExpects) {
-    struct { int sym, scancode; unsigned vk; } cases[] = {
-        {'a', SDL_SCANCODE_A, 'A'},          {'z', SDL_SCANCODE_Z, 'Z'},
-        {'7', SDL_SCANCODE_7, '7'},          {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
-        {SDLK_UP, SDL_SCANCODE_UP, 38},      {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
-        {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},  {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
-        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13}, {SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
-        {SDLK_KP_8, SDL_SCANCODE_KP_8, 104}, {SDLK_F1, SDL_SCANCODE_F1, 112},
-        {SDLK_F12, SDL_SCANCODE_F12, 123},   {SDLK_INSERT, SDL_SCANCODE_INSERT, 45},
-        {SDLK_DELETE, SDL_SCANCODE_DELETE, 46}, {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
-        {SDLK_TAB, SDL_SCANCODE_TAB, 9},     {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
-        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16}, {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17},
-        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186}, {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
-        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 221},
+    struct {
+        int sym, scancode;
+        unsigned vk;
+    } cases[] = {
+        {'a', SDL_SCANCODE_A, 'A'},
+        {'z', SDL_SCANCODE_Z, 'Z'},
+        {'7', SDL_SCANCODE_7, '7'},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+        {SDLK_UP, SDL_SCANCODE_UP, 38},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, 97},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, 104},
+        {SDLK_F1, SDL_SCANCODE_F1, 112},
+        {SDLK_F12, SDL_SCANCODE_F12, 123},
+        {SDLK_INSERT, SDL_SCANCODE_INSERT, 45},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, 46},
+        {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 8},
+        {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 16},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 16},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 17},
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 186},
+        {SDLK_SLASH, SDL_SCANCODE_SLASH, 191},
+        {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, 220},
+        {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, 221},
         {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(plat_vk_of_sym(c.sym, c.scancode), c.vk) << c.sym;
@@ -205,11 +225,16 @@ TEST(PlatformPaths, ReadersOpenRegularFilesOnlyAndNeverWait) {
     ASSERT_EQ(mkdir((dir + "folder").c_str(), 0755), 0);
     ASSERT_EQ(symlink((dir + "file").c_str(), (dir + "link").c_str()), 0);
     fifo_trap fifo(dir + "fifo");
-    struct Case { std::string path; int no_link; bool opens; int found; } cases[] = {
-        {dir + "file", 0, true, PLAT_FILE_REGULAR},    {dir + "file", 1, true, PLAT_FILE_REGULAR},
-        {dir + "link", 0, true, PLAT_FILE_REGULAR},    {dir + "link", 1, false, PLAT_FILE_LINK},
-        {dir + "fifo", 0, false, PLAT_FILE_OTHER},     {dir + "folder", 0, false, PLAT_FILE_OTHER},
-        {"/dev/zero", 0, false, PLAT_FILE_OTHER},      {dir + "missing", 0, false, PLAT_FILE_MISSING},
+    struct Case {
+        std::string path;
+        int no_link;
+        bool opens;
+        int found;
+    } cases[] = {
+        {dir + "file", 0, true, PLAT_FILE_REGULAR}, {dir + "file", 1, true, PLAT_FILE_REGULAR},
+        {dir + "link", 0, true, PLAT_FILE_REGULAR}, {dir + "link", 1, false, PLAT_FILE_LINK},
+        {dir + "fifo", 0, false, PLAT_FILE_OTHER},  {dir + "folder", 0, false, PLAT_FILE_OTHER},
+        {"/dev/zero", 0, false, PLAT_FILE_OTHER},   {dir + "missing", 0, false, PLAT_FILE_MISSING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + (c.no_link ? " (no link)" : ""));
@@ -242,7 +267,10 @@ TEST(PlatformPaths, TheGamesOwnFileIsNeverWrittenThroughALink) {
     ASSERT_EQ(symlink((dir + "nowhere").c_str(), (dir + "dangling").c_str()), 0);
     ASSERT_EQ(mkdir((dir + "folder").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
-    struct Case { const char* name; const char* why; } refused[] = {
+    struct Case {
+        const char* name;
+        const char* why;
+    } refused[] = {
         {"link", "it is a symbolic link, which is not written through"},
         {"dangling", "it is a symbolic link, which is not written through"},
         {"fifo", "it is not a regular file"},
@@ -289,7 +317,7 @@ TEST(PlatformMemory, AFreedLargeBlockIsUsedAgainWithoutFreshPages) {
 #endif
 #endif
     plat_prefer_large_pages();
-    plat_prefer_large_pages();  // a second call changes nothing
+    plat_prefer_large_pages();             // a second call changes nothing
     constexpr size_t n = size_t(9) << 20;  // a size no other test here allocates
     char* a = static_cast<char*>(malloc(n));
     ASSERT_NE(a, nullptr);

@@ -11,16 +11,17 @@
 #include "records/shell_records.h"
 
 TEST(Rules, KindsOfClass) {
-    struct Case { int t; bool ok, human, alien, fixed_turret, hull_pitches; };
+    struct Case {
+        int t;
+        bool ok, human, alien, fixed_turret, hull_pitches;
+    };
     const Case cases[] = {
-        {-1, false, false, false, false, false},  // an empty slot
-        {0, true, true, false, true, true},       // Genesis
-        {1, true, true, false, false, false},
-        {3, true, true, false, true, false},      // Huron
-        {9, true, true, false, false, false},     // Titanic, the last human class
-        {10, true, false, true, false, false},    // the first alien class
-        {15, true, false, true, false, false},
-        {16, false, false, false, false, false},  // past the catalogue
+        {-1, false, false, false, false, false},                                       // an empty slot
+        {0, true, true, false, true, true},                                            // Genesis
+        {1, true, true, false, false, false},    {3, true, true, false, true, false},  // Huron
+        {9, true, true, false, false, false},                                          // Titanic, the last human class
+        {10, true, false, true, false, false},                                         // the first alien class
+        {15, true, false, true, false, false},   {16, false, false, false, false, false},  // past the catalogue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -71,7 +72,12 @@ TEST(Rules, AnOccupiedSlot) {
 // the other machine its half 10..19; online the own ATAW in slot 0 and the other players the rest,
 // and the server gives the teams.
 TEST(Rules, WhoDrivesWhichSlotInEachGame) {
-    struct Case { int game_type; bool network, computer, teams_by_side; int driven; std::string peers; };
+    struct Case {
+        int game_type;
+        bool network, computer, teams_by_side;
+        int driven;
+        std::string peers;
+    };
     const Case cases[] = {
         {GAME_QUICK, false, true, true, 20, "...................."},
         {GAME_STRATEGIC, false, true, true, 20, "...................."},

@@ -69,7 +69,8 @@ TEST_F(AtawModel, PreviewShowsTheTurningMachine) {
         gl_fixture_clear(0, 0, 0);
         display_ataw(0, 699, 48, 287, (270 - 15 * mnw.prd) / mnw.prd);
         EXPECT_NEAR(fltwrap(ata1[0].psi - psi0, -180.0f, 180.0f), 0, 1e-2f) << type;
-        EXPECT_LT(pixels_changed(first, preview_pixels()), 200) << "class " << type << ": a whole turn is the first picture";
+        EXPECT_LT(pixels_changed(first, preview_pixels()), 200)
+            << "class " << type << ": a whole turn is the first picture";
     }
 }
 
@@ -99,7 +100,11 @@ TEST_F(AtawModel, CloakTimeline) {
 // the s range 0..0.5 of the quad; unit 1 keeps the skin's coordinates.
 TEST_F(AtawModel, RankCellOnTheSecondUnit) {
     set_ataw_geo(0, 4);
-    struct Case { int rank; float st[2]; float s2, t2; };
+    struct Case {
+        int rank;
+        float st[2];
+        float s2, t2;
+    };
     const Case cases[] = {{0, {0, 0}, 0, 0}, {15, {0.5f, 1}, 1, 1}, {6, {0.25f, 0.5f}, 0.625f, 0.375f}};
     OGL_setstate(3, 2, 5, 7, 9, 11, 13);
     for (const Case& c : cases) {
@@ -128,7 +133,8 @@ int drawn_pixels(float cloak_rat, int ir = 0, int view = 8, float light = 1) {
     gl_fixture_clear(0.2f, 0.4f, 0.7f);
     const float eye[3] = {0, 6, 40};
     camera(eye, 0, 0, 1, light);
-    float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1}, dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
+    float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1},
+          dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
     plot_ataw(0, amb, dif);
     const unsigned char bg[3] = {51, 102, 178};
     return differing(312, 184, 400, 400, bg);

@@ -27,8 +27,14 @@ using namespace rendertest;
 
 namespace {
 
-float corner_x(int k) { const float* c[4] = {&x0_cone, &x1_cone, &x2_cone, &x3_cone}; return *c[k]; }
-float corner_z(int k) { const float* c[4] = {&z0_cone, &z1_cone, &z2_cone, &z3_cone}; return *c[k]; }
+float corner_x(int k) {
+    const float* c[4] = {&x0_cone, &x1_cone, &x2_cone, &x3_cone};
+    return *c[k];
+}
+float corner_z(int k) {
+    const float* c[4] = {&z0_cone, &z1_cone, &z2_cone, &z3_cone};
+    return *c[k];
+}
 
 class ConeTest : public ::testing::Test {
 protected:
@@ -88,7 +94,9 @@ TEST_F(ConeTest, FootprintsLevelDownAndSixtyDegrees) {
 
 TEST_F(ConeTest, FieldOfViewWidenedAndHeld) {
     // the far edge's half-width tells the widened field of view
-    struct Case { float xoff, yoff, fov, widened; };
+    struct Case {
+        float xoff, yoff, fov, widened;
+    };
     const Case cases[] = {{0, 0, 90, 112.5f}, {128, 0, 90, 0}, {0, 0, 140, 160}};
     for (const Case& c : cases) {
         mnw.xoff = c.xoff, mnw.yoff = c.yoff;
@@ -121,12 +129,12 @@ TEST_F(ConeTest, PointsInAndOutOfTheCone) {
     look(0, 0);
     const float* e = con.view_xyz;
     set_cone(0);
-    EXPECT_FALSE(in_cone(e[0], e[2]));           // the eye lies behind the near edge
-    EXPECT_TRUE(in_cone(e[0], e[2] - 500));      // straight ahead
-    EXPECT_FALSE(in_cone(e[0], e[2] + 300));     // behind
-    EXPECT_FALSE(in_cone(e[0] + 900, e[2] - 500)); // off to the side
+    EXPECT_FALSE(in_cone(e[0], e[2]));              // the eye lies behind the near edge
+    EXPECT_TRUE(in_cone(e[0], e[2] - 500));         // straight ahead
+    EXPECT_FALSE(in_cone(e[0], e[2] + 300));        // behind
+    EXPECT_FALSE(in_cone(e[0] + 900, e[2] - 500));  // off to the side
     set_cone(100);
-    EXPECT_TRUE(in_cone(e[0], e[2]));            // within the margin
+    EXPECT_TRUE(in_cone(e[0], e[2]));  // within the margin
     EXPECT_FALSE(in_cone(e[0], e[2] + 300));
 
     // looking down, the eye is in the middle of its rectangle
@@ -142,12 +150,15 @@ TEST_F(ConeTest, PointsInAndOutOfTheCone) {
 }
 
 TEST_F(ConeTest, WindowHoldsTheEyeCellAndStaysOnTheGrid) {
-    struct Case { float x, z, psi, the; int ic, jc; };
+    struct Case {
+        float x, z, psi, the;
+        int ic, jc;
+    };
     const Case cases[] = {
-        {12800, -12800, 0, 0, 256, 256},      // the eye inside its own footprint
-        {12800, -12800, 0, 0, 100, 400},      // the previous eye cell far from the footprint
-        {10, -10, 225, 0, 0, 0},              // at the south-west corner looking out of the world
-        {25590, -25590, 45, -90, 511, 511},   // at the far corner looking down
+        {12800, -12800, 0, 0, 256, 256},     // the eye inside its own footprint
+        {12800, -12800, 0, 0, 100, 400},     // the previous eye cell far from the footprint
+        {10, -10, 225, 0, 0, 0},             // at the south-west corner looking out of the world
+        {25590, -25590, 45, -90, 511, 511},  // at the far corner looking down
     };
     for (const Case& c : cases) {
         con.view_xyz[0] = c.x, con.view_xyz[2] = c.z;
@@ -207,9 +218,13 @@ TEST_F(FrameTest, HullCameraByClassAndView) {
 }
 
 TEST_F(FrameTest, CockpitViewsLookOffTheTurret) {
-    struct Case { int type, view; float look; int hull; };
-    const Case cases[] = {{1, 0, 0, 0}, {1, 1, -45, 0}, {1, 4, 90, 0}, {1, 5, -135, 0}, {1, 7, 180, 0},
-                          {0, 5, -135, 1}, {0, 2, 45, 0}, {4, 3, -90, 1}};
+    struct Case {
+        int type, view;
+        float look;
+        int hull;
+    };
+    const Case cases[] = {{1, 0, 0, 0},   {1, 1, -45, 0},  {1, 4, 90, 0}, {1, 5, -135, 0},
+                          {1, 7, 180, 0}, {0, 5, -135, 1}, {0, 2, 45, 0}, {4, 3, -90, 1}};
     for (const Case& c : cases) {
         machine(0, c.type, 5000, -5000);
         ata2[0].the_tur = 10, ata2[0].psi_tur = 20;
@@ -222,7 +237,9 @@ TEST_F(FrameTest, CockpitViewsLookOffTheTurret) {
         // level hull at the origin's heading: the eye is the turned eye point plus the position
         const float* v = ata2[0].xyzvew;
         float y = v[1] + ata2[0].tur_dy + (c.hull ? ata2[0].camera_y_os : 0);
-        if (c.type != 0) { EXPECT_NEAR(con.view_xyz[1] - ata1[0].y, y, 0.05f) << c.type << " " << c.view; }
+        if (c.type != 0) {
+            EXPECT_NEAR(con.view_xyz[1] - ata1[0].y, y, 0.05f) << c.type << " " << c.view;
+        }
         EXPECT_NEAR(con.view_psi, 0, 1e-4);
     }
     // the Genesis cockpit swings with the turret's pitch, others only tilt the view
@@ -407,7 +424,9 @@ TEST_F(ColourTest, DayNightAmplifierCloakAndStorm) {
 }
 
 TEST(FrameFog, DistancesByDensity) {
-    struct Case { float density, ner, far; };
+    struct Case {
+        float density, ner, far;
+    };
     const Case cases[] = {{0, 1600, 2000}, {0.3f, 1150, 2000}, {0.5f, 850, 2000}, {0.75f, 475, 1100}, {1, 100, 200}};
     for (const Case& c : cases) {
         float ner, far;
@@ -534,8 +553,8 @@ TEST_F(TerrainScreen, BorderCellBlendsWithoutASeamAndLeavesUnitTwoModulating) {
     read_row(int(ay), int(ax), int(bx), &row);
     const int n = int(row.size() / 3);
     ASSERT_GT(n, 60);
-    EXPECT_GT(row[0], 180);                         // red at the start
-    EXPECT_GT(row[size_t(n - 1) * 3 + 2], 180);     // blue at the end
+    EXPECT_GT(row[0], 180);                      // red at the start
+    EXPECT_GT(row[size_t(n - 1) * 3 + 2], 180);  // blue at the end
     int worst = 0;
     for (int x = 1; x < n; ++x) {
         int d = 0;
@@ -563,7 +582,8 @@ TEST_F(TerrainScreen, WaterFramesAdvanceWithTime) {
     con.tex_is_water[0] = 1;
     flat_world(0, 0);
     for (int f = 0; f < TEX_SEA_COUNT; ++f)
-        solid_texture(TEX_SEA_FIRST + f, (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f));
+        solid_texture(TEX_SEA_FIRST + f, (unsigned char)(40 + 12 * f), (unsigned char)(40 + 12 * f),
+                      (unsigned char)(40 + 12 * f));
     con.rgb_water[0] = con.rgb_water[1] = con.rgb_water[2] = 1;
     mnw.prd = 0.08f;
     const float phase0 = terrain_water_phase();
@@ -623,8 +643,10 @@ TEST_F(TerrainScreen, KeptGeometryFollowsTheWindowAndTheWorld) {
         terrain_grid_2d_3d(planexyz, st.i1, 195, st.i2, 205, st.iview, st.iview, 3, -1, 0);
         unsigned char c[3];
         gl_fixture_read(512, 384, c);
-        const bool red = c[0] > 150 && c[2] < 80, blue = c[2] > 150 && c[0] < 80, none = c[0] < 20 && c[2] < 20;
-        EXPECT_TRUE(st.want == RED ? red : st.want == BLUE ? blue : none)
+        const bool red = c[0] > 150 && c[2]<80, blue = c[2]> 150 && c[0] < 80, none = c[0] < 20 && c[2] < 20;
+        EXPECT_TRUE(st.want == RED    ? red
+                    : st.want == BLUE ? blue
+                                      : none)
             << st.what << ": " << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
     }
     std::memcpy(landuse, saved_landuse, sizeof landuse);
@@ -642,7 +664,8 @@ TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
     for (int t = 0; t < 16; ++t)
         for (int s = 0; s < 16; ++s) {
             unsigned char* p = &px[size_t(t * 16 + s) * 3];
-            p[0] = (unsigned char)(s * 15), p[1] = (unsigned char)(t * 15), p[2] = (unsigned char)((s ^ t) & 1 ? 200 : 40);
+            p[0] = (unsigned char)(s * 15), p[1] = (unsigned char)(t * 15),
+            p[2] = (unsigned char)((s ^ t) & 1 ? 200 : 40);
         }
     upload(1, GL_RGB, 16, px.data(), GL_REPEAT);
     ram.vram[1] = 16 * 16 * 3;
@@ -661,7 +684,10 @@ TEST_F(TerrainScreen, FlatRowsDrawnAsOneShowTheSamePixels) {
             }
         }
     terrain_forget();
-    struct View { const char* what; float x, y, z, psi, the, fog_start; };
+    struct View {
+        const char* what;
+        float x, y, z, psi, the, fog_start;
+    };
     const View views[] = {{"along the rows", 5000, 40, -10000, 90, -3, 150},
                           {"across them", 5000, 60, -10000, 20, -4, 150},
                           {"along the rows, the fog starting 1,100 m out", 5000, 40, -10000, 90, -3, 1100},
@@ -733,9 +759,12 @@ TEST_F(TerrainScreen, SidesBelowTheGroundAreLeftOutWithoutChangingAPixel) {
         std::snprintf(obj_name[o], sizeof obj_name[o], "block %d", k);
         obj_xyzpa[o][0] = k < 2 ? 4600 + 100.0f * float(k) : 4900 + 100.0f * float(k), obj_xyzpa[o][1] = -120;
         obj_xyzpa[o][2] = -10100;
-        ASSERT_EQ(world_parse_object(o, "4 box\n1 0\n0 0 0\n"
-                                        "-15 0 -15  15 0 -15  15 0 15  -15 0 15\n-15 200 -15  15 200 -15  15 200 15  -15 200 15\n",
-                                     "test object"), 1);
+        ASSERT_EQ(world_parse_object(
+                      o,
+                      "4 box\n1 0\n0 0 0\n"
+                      "-15 0 -15  15 0 -15  15 0 15  -15 0 15\n-15 200 -15  15 200 -15  15 200 15  -15 200 15\n",
+                      "test object"),
+                  1);
     }
     const float eye[3] = {4800, 30, -9700};
     auto draw = [&](bool cut, bool terrain, long* samples) {
@@ -787,7 +816,10 @@ TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {
     sta2.density = 0.3f;
     sta2.tstorm = 0, sta1.time_of_day = 0;
     for (auto& band : con.raw_sky_color[0]) band[0] = 0.4f, band[1] = 0.6f, band[2] = 0.9f;  // a day sky
-    struct Case { int view; float x1, y1, dx, dy; };
+    struct Case {
+        int view;
+        float x1, y1, dx, dy;
+    };
     const Case cases[] = {{10, 48, 58, 640, 350}, {11, 180, 228, 796, 464}};
     for (const Case& c : cases) {
         gl_fixture_clear(0, 0, 0);
@@ -805,7 +837,8 @@ TEST_F(FrameTest, WindowViewsGetTheirFrameOutside) {
         EXPECT_GT(differing(int(c.x1 + 20), int(c.y1 + c.dy), int(c.dx - 40), 10, black), 0) << c.view;
         EXPECT_EQ(differing(int(c.x1 - 40), int(c.y1 + 20), 15, int(c.dy - 40), black), 0) << c.view;
         // and the window holds the scene
-        EXPECT_GT(differing(int(c.x1 + 20), int(c.y1 + 20), int(c.dx - 40), int(c.dy - 40), black), int(c.dx * c.dy / 2));
+        EXPECT_GT(differing(int(c.x1 + 20), int(c.y1 + 20), int(c.dx - 40), int(c.dy - 40), black),
+                  int(c.dx * c.dy / 2));
     }
     shot("window_view_frame");
 }

@@ -5,10 +5,10 @@
 // is drawn once more into the back buffer and read there; the checks look for the terrain, the
 // machine, the shots and the HUD by drawing the same frame with and without them.  The enemy is
 // brought to a few hundred metres off the player's bow when the battle opens and held there until
-// the player opens fire, so that the run stays short whatever the computer pilots do.  The planet is a fixed one and the battle is seeded, so
-// the drop point, the opposition and the weather are the same in every run; each step waits on the
-// game's own state (the screen shown, the battle clock, the shots in flight).  With QUARRANT_SHOTS
-// set to a folder, the pictures are left there.
+// the player opens fire, so that the run stays short whatever the computer pilots do.  The planet is a fixed one and
+// the battle is seeded, so the drop point, the opposition and the weather are the same in every run; each step waits on
+// the game's own state (the screen shown, the battle clock, the shots in flight).  With QUARRANT_SHOTS set to a folder,
+// the pictures are left there.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -45,16 +45,16 @@ namespace {
 Walk walk;
 constexpr int HI_CAP_LASER = 11;
 constexpr const char* PLANET = "ter_h_highland";  // hills and open ground
-std::vector<std::pair<float, float>> pending;  // clicks still to make, one every few frames
+std::vector<std::pair<float, float>> pending;     // clicks still to make, one every few frames
 int last_click = 0;
-int target = -1;                // the enemy the player goes after
-float step_time = 0;            // the battle clock at which the current step began
+int target = -1;                 // the enemy the player goes after
+float step_time = 0;             // the battle clock at which the current step began
 float start_x = 0, start_z = 0;  // where the walk began
 bool trigger_held = false;
-int shots_seen = 0;             // frames at which shots or effects were seen in the picture
-float battle_time = 0;          // the battle's clock: the sum of its steps
-float sampled_at = -1;          // and when the shots were last looked for
-float held_at[3];               // where the enemy is held until the trigger is pulled
+int shots_seen = 0;     // frames at which shots or effects were seen in the picture
+float battle_time = 0;  // the battle's clock: the sum of its steps
+float sampled_at = -1;  // and when the shots were last looked for
+float held_at[3];       // where the enemy is held until the trigger is pulled
 
 // The battle scene drawn once more, read from the back buffer before anything else lands on it.
 Pixels redraw(const char* name) {
@@ -147,18 +147,19 @@ void check_terrain(const Pixels& p, const std::string& where, const char* mask_n
         float gx, gy, sx, sy;
         const bool seen = plot_world_to_window(x, find_local_y(-1, x, z, "test"), z, &gx, &gy) && inside(gx, gy);
         if (d_psi == 0) ahead_seen = seen;
-        if (!seen || !plot_world_to_window(con.view_xyz[0] + std::sin(psi) * std::cos(t) * 2000,
-                                           con.view_xyz[1] + std::sin(t) * 2000,
-                                           con.view_xyz[2] - std::cos(psi) * std::cos(t) * 2000, &sx, &sy) ||
+        if (!seen ||
+            !plot_world_to_window(con.view_xyz[0] + std::sin(psi) * std::cos(t) * 2000,
+                                  con.view_xyz[1] + std::sin(t) * 2000,
+                                  con.view_xyz[2] - std::cos(psi) * std::cos(t) * 2000, &sx, &sy) ||
             !inside(sx, sy) || !world_open(mask, int(gx), int(gy), 3) || !world_open(mask, int(sx), int(sy), 3))
             continue;
         float g[3], s[3];
         block_colour(p, int(gx), int(gy), g);
         block_colour(p, int(sx), int(sy), s);
         const float d = std::fabs(g[0] - s[0]) + std::fabs(g[1] - s[1]) + std::fabs(g[2] - s[2]);
-        walk.check(d > 20, where + ": the ground ahead at (" + std::to_string(int(gx)) + ", " + std::to_string(int(gy)) +
-                               ") " + colour(g) + " differs from the sky above it at (" + std::to_string(int(sx)) + ", " +
-                               std::to_string(int(sy)) + ") " + colour(s));
+        walk.check(d > 20, where + ": the ground ahead at (" + std::to_string(int(gx)) + ", " +
+                               std::to_string(int(gy)) + ") " + colour(g) + " differs from the sky above it at (" +
+                               std::to_string(int(sx)) + ", " + std::to_string(int(sy)) + ") " + colour(s));
         compared = true;
         break;
     }
@@ -222,7 +223,8 @@ float bearing_to(int a) {
 float elevation_to(int a) {
     const int p = sta1.a;
     float gx, gy, gz;
-    wpn_lcl_to_wrl(ata2[p].xyzwpn_mount[0][0], ata2[p].xyzwpn_mount[0][1], ata2[p].xyzwpn_mount[0][2], &gx, &gy, &gz, p);
+    wpn_lcl_to_wrl(ata2[p].xyzwpn_mount[0][0], ata2[p].xyzwpn_mount[0][1], ata2[p].xyzwpn_mount[0][2], &gx, &gy, &gz,
+                   p);
     return std::atan2(ata1[a].y - gy, std::hypot(ata1[a].x - gx, ata1[a].z - gz)) * con.radtodeg;
 }
 
@@ -277,9 +279,9 @@ void play(int frame) {
         if (!walk.shown(SCR_QUICKPREFS, frame)) break;
         menu_shot("2_quick_game");
         for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
-        pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
-        pending.push_back({775, 420 + 4});                                                    // playdough
-        pending.push_back({920, 420 + 4});                                                    // day
+        pending.push_back({50, 660 - 20 * 8 + 4});                                           // wing 1: Galaxy
+        pending.push_back({775, 420 + 4});                                                   // playdough
+        pending.push_back({920, 420 + 4});                                                   // day
         next(frame);
         break;
     case 2:  // and the planet, a click on the list at a time
@@ -296,7 +298,7 @@ void play(int frame) {
         if (std::strcmp(world_built_planet(), PLANET) != 0) break;
         walk.check(ata2[0].type == CLASS_GALAXY && sta1.a == 0, "a Galaxy in wing 1, piloted");
         walk.check(sta1.difficulty == 1 && sta1.time_of_day == 0, "playdough by day");
-        seed_random();  // the opposition drawn as Arm ATAW opens, the same in every run
+        seed_random();        // the opposition drawn as Arm ATAW opens, the same in every run
         click(862 + 72, 14);  // Arm ATAW
         next(frame);
         break;
@@ -372,7 +374,7 @@ void play(int frame) {
             const Pixels pic = redraw_clear("5_walking");
             check_terrain(pic, "walking", "5_walking_world_shows");
         }
-        key('2');  // slow, to turn in a tight circle
+        key('2');                  // slow, to turn in a tight circle
         click(512, mnw.yres / 2);  // the pointer becomes the stick
         next(frame);
         break;

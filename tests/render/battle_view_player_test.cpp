@@ -92,7 +92,7 @@ int list_clicks = 0;
 // world itself, the same for the day and the night.
 struct Drop {
     bool chosen = false;
-    int o = -1;        // the block
+    int o = -1;                   // the block
     float x = 0, z = 0, psi = 0;  // where the lander stands and which way the machine faces
 };
 Drop drop;
@@ -222,7 +222,8 @@ bool box_in_window(const float* lo, const float* hi, ObjectInView* v) {
     float fx, fy;
     if (!plot_world_to_window(v->centre[0], v->centre[1], v->centre[2], &fx, &fy)) return false;
     v->cx = int(fx), v->cy = int(fy);
-    v->dist = std::hypot(v->centre[0] - con.view_xyz[0], v->centre[1] - con.view_xyz[1], v->centre[2] - con.view_xyz[2]);
+    v->dist =
+        std::hypot(v->centre[0] - con.view_xyz[0], v->centre[1] - con.view_xyz[1], v->centre[2] - con.view_xyz[2]);
     return v->x2 > 0 && v->y2 > 0 && v->x1 < mnw.xres && v->y1 < mnw.yres;
 }
 
@@ -354,8 +355,8 @@ void check_no_stray_scenery(const Views& v, const std::vector<ObjectInView>& in,
     // a few pixels may fall outside the boxes (a lit window is pulled toward the camera); a
     // scene left over from another world draws hundreds
     walk.check(stray <= 4 + changed / 100, w + ": " + std::to_string(stray) + " of " + std::to_string(changed) +
-                               " pixels the scenery drew lie on no object, the first at (" + std::to_string(sx) + ", " +
-                               std::to_string(sy) + ")");
+                                               " pixels the scenery drew lie on no object, the first at (" +
+                                               std::to_string(sx) + ", " + std::to_string(sy) + ")");
 }
 
 void check_open_ground(const Views& v, const std::vector<ObjectInView>& in, const std::string& w) {
@@ -366,13 +367,17 @@ void check_open_ground(const Views& v, const std::vector<ObjectInView>& in, cons
             float at[3];
             if (!look_at(d_psi, 0, d, true, &gx, &gy, at) || !inside_view(gx, gy) || !v.open(gx, gy, 3)) continue;
             bool on_object = false;
-            for (const ObjectInView& c : in) on_object = on_object || (gx >= c.x1 - 6 && gx <= c.x2 + 6 && gy >= c.y1 - 6 && gy <= c.y2 + 6);
+            for (const ObjectInView& c : in)
+                on_object = on_object || (gx >= c.x1 - 6 && gx <= c.x2 + 6 && gy >= c.y1 - 6 && gy <= c.y2 + 6);
             if (on_object || behind_a_hill(at)) continue;
             float shown[3], bare[3];
             block_colour(v.world, gx, gy, shown);
             block_colour(v.bare, gx, gy, bare);
-            walk.check(colour_distance(shown, bare) < 6, w + ": the ground " + std::to_string(int(d)) + " m ahead is the terrain's");
-            if (sta1.time_of_day != 3) walk.check(from_sky(shown) > 30, w + ": the ground " + std::to_string(int(d)) + " m ahead differs from the sky");
+            walk.check(colour_distance(shown, bare) < 6,
+                       w + ": the ground " + std::to_string(int(d)) + " m ahead is the terrain's");
+            if (sta1.time_of_day != 3)
+                walk.check(from_sky(shown) > 30,
+                           w + ": the ground " + std::to_string(int(d)) + " m ahead differs from the sky");
             ++seen;
             break;
         }
@@ -407,7 +412,8 @@ void check_ahead() {
     ground_of[battle][0] = -1;
     sky_of[battle] = check_scene(v.world, w, gnd);
     walk.check(sky_of[battle] >= 0, w + ": sky in view");
-    if (sky_of[battle] >= 0 && gnd[0] >= 0) ground_of[battle][0] = gnd[0], ground_of[battle][1] = gnd[1], ground_of[battle][2] = gnd[2];
+    if (sky_of[battle] >= 0 && gnd[0] >= 0)
+        ground_of[battle][0] = gnd[0], ground_of[battle][1] = gnd[1], ground_of[battle][2] = gnd[2];
     const std::vector<ObjectInView> in = objects_in_window();
     if (!now().city) check_open_ground(v, in, w);
     check_no_stray_scenery(v, in, w);
@@ -542,7 +548,8 @@ float aim_off(float factor) { return std::atan(200 / (512 * factor)) * con.radto
 
 // Elevation of a point from the eye, degrees, up positive.
 float elevation_from_eye(const float* p) {
-    return std::atan2(p[1] - con.view_xyz[1], std::hypot(p[0] - con.view_xyz[0], p[2] - con.view_xyz[2])) * con.radtodeg;
+    return std::atan2(p[1] - con.view_xyz[1], std::hypot(p[0] - con.view_xyz[0], p[2] - con.view_xyz[2])) *
+           con.radtodeg;
 }
 
 // The pointer as the stick: right of the middle turns right, a hundred pixels for a full turn;
@@ -553,8 +560,8 @@ void stick(float turn, float pitch) {
     plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(512 + dx, 384 + dy));
 }
 
-// The object looked at shows where its sight point lies (what fails is left in found): there the picture differs from the same
-// frame without the scenery, from the sky above the object and from the ground before it.
+// The object looked at shows where its sight point lies (what fails is left in found): there the picture differs from
+// the same frame without the scenery, from the sky above the object and from the ground before it.
 bool check_object(const Sight& s, std::vector<std::string>* found) {
     auto check = [&](bool cond, const std::string& what) {
         if (!cond) found->push_back(what);
@@ -567,8 +574,8 @@ bool check_object(const Sight& s, std::vector<std::string>* found) {
     const std::string what = w + ": " + obj_name[o];
     float lo[3], hi[3];
     object_box(o, lo, hi);
-    if (!box_in_window(lo, hi, &c) ||
-        !plot_world_to_window(s.at[0], s.at[1], s.at[2], &fx, &fy) || !inside_view(int(fx), int(fy))) {
+    if (!box_in_window(lo, hi, &c) || !plot_world_to_window(s.at[0], s.at[1], s.at[2], &fx, &fy) ||
+        !inside_view(int(fx), int(fy))) {
         check(false, what + " is in the window");
         return false;
     }
@@ -603,8 +610,8 @@ bool check_object(const Sight& s, std::vector<std::string>* found) {
             for (int k = 0; k < 3; ++k) mean[k] += p[k];
         }
     const int share = 4;  // one pixel in four
-    check(seen > 0 && drawn * share >= seen, at + ": " + std::to_string(drawn) + " of " + std::to_string(seen) +
-                                                      " pixels of its middle are drawn there");
+    check(seen > 0 && drawn * share >= seen,
+          at + ": " + std::to_string(drawn) + " of " + std::to_string(seen) + " pixels of its middle are drawn there");
     if (drawn == 0) return false;
     for (float& m : mean) m /= float(drawn);
     if (c.y2 + 12 < v.world.h && v.open(px, int(c.y2) + 12, 3))
@@ -687,7 +694,7 @@ void play(int frame) {
         if (!feed_shows_scene(redraw("quick_preview"))) break;
         walk.check(con.view_type == 10, "the preview is view 10");
         for (int row = 4; row >= 1; --row) pending.push_back({50 + 100.0f * row, 680 + 4});  // wings 2 to 5: none
-        pending.push_back({50, 660 - 20 * 8 + 4});                                            // wing 1: Galaxy
+        pending.push_back({50, 660 - 20 * 8 + 4});                                           // wing 1: Galaxy
         go(FLEET, frame);
         break;
     case FLEET:

@@ -59,7 +59,11 @@ protected:
 // The bracket projection agrees with the frame's own projection, margins or not, and a target
 // behind the eye is held at the edge of its side.
 TEST_F(Cockpit, TargetProjection) {
-    struct Case { int w, h; float zoom; float x, y, z; };
+    struct Case {
+        int w, h;
+        float zoom;
+        float x, y, z;
+    };
     const Case cases[] = {
         {1024, 768, 1, 1000, 100, -1100}, {1024, 768, 1, 1050, 120, -1100}, {1280, 1024, 1, 1050, 120, -1100},
         {1280, 1024, 2, 980, 90, -1200},  {1600, 900, 1, 930, 110, -1080},
@@ -107,7 +111,13 @@ TEST_F(Cockpit, TargetProjection) {
 
 TEST_F(Cockpit, WeaponListColourPrecedence) {
     set_ataw_geo(0, 4);
-    struct Case { int ammo; float ready; float energy; float integrity; int col; };
+    struct Case {
+        int ammo;
+        float ready;
+        float energy;
+        float integrity;
+        int col;
+    };
     const Case cases[] = {
         {10, 0, 5000, 100, COL_HUD_GREEN},         // ready: plain
         {10, 200, 5000, 100, COL_PULSE_GREEN},     // reloading
@@ -127,8 +137,8 @@ TEST_F(Cockpit, WeaponListColourPrecedence) {
 
 std::vector<int> tape_numbers(float heading) {
     std::vector<int> out;
-    for (const Text& t : quicktest::texts(
-             [&] { plot_glass_tape(COL_HUD_GREEN, 735, 725, 512, 250, heading, 5, 10, 80.0f / 9.0f); }))
+    for (const Text& t :
+         quicktest::texts([&] { plot_glass_tape(COL_HUD_GREEN, 735, 725, 512, 250, heading, 5, 10, 80.0f / 9.0f); }))
         if (t.y > 725 && t.x + 8 >= 262 && t.x + 8 <= 762) out.push_back(std::atoi(t.s.c_str()));  // inside the clip
     return out;
 }
@@ -143,7 +153,9 @@ TEST_F(Cockpit, HeadingTapeLabels) {
     EXPECT_EQ(at360, want360);
 }
 
-std::vector<Text> hud_texts() { return quicktest::texts([] { plot_hud(); }); }
+std::vector<Text> hud_texts() {
+    return quicktest::texts([] { plot_hud(); });
+}
 
 // With the status tapes failed the tapes, turret bar, bars and status texts vanish, while the
 // warnings, failure flags and notices remain.
@@ -231,7 +243,11 @@ TEST_F(Cockpit, RadarBlipsAndRangeLabel) {
     EXPECT_EQ(py, 410);
 
     // below the circle: metres up to 999, then kilometres with one decimal (the kit's digits)
-    struct Label { float range; const char* at85; const char* at103; };
+    struct Label {
+        float range;
+        const char* at85;
+        const char* at103;
+    };
     for (const Label& l : {Label{500, "500m", nullptr}, Label{999, "999m", nullptr}, Label{5000, "050", "km"}}) {
         set.rad_range = l.range;
         const std::vector<Text> t = quicktest::texts([] { plot_tactical_radar(); });
@@ -256,14 +272,20 @@ TEST_F(Cockpit, RadarDotsTheSceneryInRange) {
     set_ataw_geo(0, 4);
     ata1[0].x = 5000, ata1[0].z = -5000;
     set.rad_range = 2000;  // 90 px across the ring: 0.045 px a metre
-    struct Obj { float x, z; };
+    struct Obj {
+        float x, z;
+    };
     const Obj objs[] = {{5000, -6000}, {6500, -5000}, {5000, -7500}};  // 1 km north, 1.5 km east, 2.5 km north
     obj_max_use = 3;
     for (int o = 0; o < 3; ++o) obj_xyzpa[o][0] = objs[o].x, obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = objs[o].z;
-    struct Case { float psi; int x, y; bool shown; };
+    struct Case {
+        float psi;
+        int x, y;
+        bool shown;
+    };
     const Case cases[] = {
-        {0, 100, 695, true}, {0, 167, 650, true}, {0, 100, 762, false},  // north up
-        {90, 55, 650, true}, {90, 100, 717, true},                       // facing east: east is up
+        {0, 100, 695, true}, {0, 167, 650, true},  {0, 100, 762, false},  // north up
+        {90, 55, 650, true}, {90, 100, 717, true},                        // facing east: east is up
     };
     const unsigned char bg[3] = {0, 0, 0};
     for (const Case& c : cases) {
@@ -296,7 +318,8 @@ TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
     obj_max_use = n;
     for (int o = 0; o < n; ++o) {
         const int cluster = o / 6;
-        const float cx = 5000 + 1300 * std::sin(float(cluster) * 2.4f) * std::fabs(u(rng)), cz = -5000 + 1300 * std::cos(float(cluster) * 2.4f) * std::fabs(u(rng));
+        const float cx = 5000 + 1300 * std::sin(float(cluster) * 2.4f) * std::fabs(u(rng)),
+                    cz = -5000 + 1300 * std::cos(float(cluster) * 2.4f) * std::fabs(u(rng));
         obj_xyzpa[o][0] = cx + 15 * u(rng), obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = cz + 15 * u(rng);
     }
     auto picture = [] {
@@ -346,11 +369,18 @@ TEST_F(Cockpit, BearingText) {
     set_ataw_geo(0, 4);
     ata1[0].x = 1000, ata1[0].z = -1000, ata1[0].psi = 0;
     // a point due north, seen from hull headings that put it at the bearing wanted
-    struct Case { float psi; float dist; const char* text; };
+    struct Case {
+        float psi;
+        float dist;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 100, "Dead ahead, 100 meters."},        {-2, 250.5f, "Dead ahead, 251 meters."},
-        {2, 40, "Dead ahead, 40 meters."},          {2.5f, 300, "Left 2 degrees, 300 meters."},
-        {-90, 1000, "Right 90 degrees, 1000 meters."}, {170, 12, "Left 170 degrees, 12 meters."},
+        {0, 100, "Dead ahead, 100 meters."},
+        {-2, 250.5f, "Dead ahead, 251 meters."},
+        {2, 40, "Dead ahead, 40 meters."},
+        {2.5f, 300, "Left 2 degrees, 300 meters."},
+        {-90, 1000, "Right 90 degrees, 1000 meters."},
+        {170, 12, "Left 170 degrees, 12 meters."},
     };
     for (const Case& c : cases) {
         ata1[0].psi = c.psi;
@@ -460,7 +490,12 @@ TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
     const float eye[3] = {5000, 12, -4700};
     set_ataw_geo(0, 4);
     ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
-    struct Slot { int a; float bearing, dist; float cloak; bool outlined; };
+    struct Slot {
+        int a;
+        float bearing, dist;
+        float cloak;
+        bool outlined;
+    };
     const Slot slots[] = {{12, 0, 300, 0, true}, {13, 30, 2500, 0, false}, {14, -30, 400, 1, false}};
     for (const Slot& c : slots) {
         set_ataw_geo(c.a, 10);
@@ -489,7 +524,8 @@ TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
             for (int k = 0; k < 4; k++) e4[r] += mv[k * 4 + r] * p[k];
         for (int r = 0; r < 4; r++)
             for (int k = 0; k < 4; k++) clip[r] += pr[k * 4 + r] * e4[k];
-        const int wx = int(vp[0] + (clip[0] / clip[3] + 1) * vp[2] / 2), wy = int(vp[1] + (clip[1] / clip[3] + 1) * vp[3] / 2);
+        const int wx = int(vp[0] + (clip[0] / clip[3] + 1) * vp[2] / 2),
+                  wy = int(vp[1] + (clip[1] / clip[3] + 1) * vp[3] / 2);
         const int lit = differing(wx - 40, wy - 40, 80, 80, black);
         if (c.outlined) EXPECT_GT(lit, 40) << "slot " << c.a;
         else EXPECT_EQ(lit, 0) << "slot " << c.a;
@@ -508,14 +544,17 @@ TEST_F(Cockpit, TerrainRadarDrawsSharedEdgesOnce) {
     set_ataw_geo(0, 4);
     const float eye[3] = {5000, 30, -4700};
     ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
-    struct Box { float d[6]; float x, y, z, heading; };
+    struct Box {
+        float d[6];
+        float x, y, z, heading;
+    };
     const Box boxes[] = {
-        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4900, 0},    // the foot of a stack
-        {{-10, 10, 0, 20, -8, 8}, 5000, 20, -4900, 0},   // on top of it
-        {{-10, 10, 0, 30, -8, 8}, 5020, 0, -4900, 0},    // beside it, taller
-        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4900, 0},    // the foot's twin
-        {{-6, 6, 0, 12, -5, 5}, 4960, 0, -4880, 30},     // alone, turned
-        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4916, 0},    // behind the foot, face to face
+        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4900, 0},   // the foot of a stack
+        {{-10, 10, 0, 20, -8, 8}, 5000, 20, -4900, 0},  // on top of it
+        {{-10, 10, 0, 30, -8, 8}, 5020, 0, -4900, 0},   // beside it, taller
+        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4900, 0},   // the foot's twin
+        {{-6, 6, 0, 12, -5, 5}, 4960, 0, -4880, 30},    // alone, turned
+        {{-10, 10, 0, 20, -8, 8}, 5000, 0, -4916, 0},   // behind the foot, face to face
     };
     const int n = int(sizeof boxes / sizeof boxes[0]);
     obj_max_use = n;
@@ -610,7 +649,11 @@ TEST_F(Cockpit, TerrainRadarGridJoinsStraightRowsOnly) {
 TEST_F(Cockpit, TerrainRadarObjectBoxFollowsItsObject) {
     const int o = 7;
     const float standing[6] = {-10, 10, 0, 60, -8, 8};
-    struct Change { const char* what; float d[6]; float x, y, z, heading; };
+    struct Change {
+        const char* what;
+        float d[6];
+        float x, y, z, heading;
+    };
     const Change changes[] = {
         {"fallen over", {-10, 10, 0, 6, -8, 60}, 400, 20, -300, 35},
         {"ruined in place", {-10, 10, 0, 12, -8, 8}, 400, 20, -300, 0},
@@ -622,7 +665,7 @@ TEST_F(Cockpit, TerrainRadarObjectBoxFollowsItsObject) {
         obj_xyzpa[o][0] = 400, obj_xyzpa[o][1] = 20, obj_xyzpa[o][2] = -300, obj_xyzpa[o][3] = 0;
         float want[8][3];
         ASSERT_TRUE(hit_box_corners(1, o, -1, want));
-        const float (*kept)[3] = terrain_radar_object_box(o);
+        const float(*kept)[3] = terrain_radar_object_box(o);
         ASSERT_NE(kept, nullptr);
         for (int k = 0; k < 8; ++k)
             for (int i = 0; i < 3; ++i) ASSERT_EQ(kept[k][i], want[k][i]) << "standing, corner " << k;

@@ -96,13 +96,13 @@ Look look_at(const std::vector<unsigned char>& px, const std::vector<unsigned ch
 // texture, far enough under the day's light to be night, and the machines lit on their dark sides.
 // Under light amplification the ground is as bright as its texture's green: its structure must
 // show against that.
-constexpr float NIGHT_GROUND_MIN = 12;          // mean luminance
-constexpr float NIGHT_OF_DAY_MIN = 0.15f;       // the night's ground over the day's, same view
+constexpr float NIGHT_GROUND_MIN = 12;     // mean luminance
+constexpr float NIGHT_OF_DAY_MIN = 0.15f;  // the night's ground over the day's, same view
 constexpr float NIGHT_OF_DAY_MAX = 0.5f;
-constexpr float NIGHT_CONTRAST_MIN = 1.2f;      // local contrast, luminance levels
-constexpr float NIGHT_MACHINES_MIN = 12;        // mean luminance of the machines
+constexpr float NIGHT_CONTRAST_MIN = 1.2f;  // local contrast, luminance levels
+constexpr float NIGHT_MACHINES_MIN = 12;    // mean luminance of the machines
 constexpr float AMPLIFIED_GROUND_MIN = 15;
-constexpr float AMPLIFIED_CONTRAST_MIN = 0.06f; // local contrast over the mean
+constexpr float AMPLIFIED_CONTRAST_MIN = 0.06f;  // local contrast over the mean
 
 class NightFrame : public RenderTest {
 protected:

@@ -77,7 +77,11 @@ TEST(OcclusionMap, HidesOnlyWhatIsWhollyBehindAWall) {
     // a wall facing the eye 100 m ahead over window pixels 200..800 x 150..600
     const float wall[4][2] = {{200, 150}, {200, 600}, {800, 600}, {800, 150}};
     m.add_quad(Quad(v, wall, 100).c);
-    struct Case { const char* what; float x0, y0, x1, y1, d0, d1; bool hidden; };
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1, d0, d1;
+        bool hidden;
+    };
     const Case cases[] = {
         {"behind it, within its outline", 300, 200, 700, 500, 150, 155, true},
         {"just behind it, close to its edges", 210, 160, 790, 590, 101, 102, true},
@@ -92,11 +96,22 @@ TEST(OcclusionMap, HidesOnlyWhatIsWhollyBehindAWall) {
 
     // a quad is judged by its own corners: flat behind the wall within its outline, slanting back
     // from in front of it, or reaching past its edge
-    struct QuadCase { const char* what; float xy[4][2]; float d[4]; bool hidden; };
+    struct QuadCase {
+        const char* what;
+        float xy[4][2];
+        float d[4];
+        bool hidden;
+    };
     const QuadCase quads[] = {
         {"behind it, within its outline", {{300, 200}, {300, 500}, {700, 500}, {700, 200}}, {150, 150, 150, 150}, true},
-        {"slanting back from in front of it", {{300, 200}, {300, 500}, {700, 500}, {700, 200}}, {90, 90, 160, 160}, false},
-        {"behind it, one corner past its top edge", {{300, 200}, {300, 500}, {700, 620}, {700, 200}}, {150, 150, 150, 150}, false},
+        {"slanting back from in front of it",
+         {{300, 200}, {300, 500}, {700, 500}, {700, 200}},
+         {90, 90, 160, 160},
+         false},
+        {"behind it, one corner past its top edge",
+         {{300, 200}, {300, 500}, {700, 620}, {700, 200}},
+         {150, 150, 150, 150},
+         false},
     };
     for (const QuadCase& q : quads) {
         float c[4][3];
@@ -130,8 +145,8 @@ TEST(OcclusionMap, HidesOnlyWhatIsWhollyBehindAWall) {
 }
 
 // Every tile the map calls covered by one wall has all its pixel centres inside the wall, and every
-// tile whose pixel centres all lie inside it by more than a twentieth of a pixel is covered: random walls of all sizes and slants,
-// from ones reaching far past the window to ones a few tiles across.
+// tile whose pixel centres all lie inside it by more than a twentieth of a pixel is covered: random walls of all sizes
+// and slants, from ones reaching far past the window to ones a few tiles across.
 TEST(OcclusionMap, CoversExactlyTheTilesAWallFills) {
     const View v;
     std::mt19937 rng(11);
@@ -148,7 +163,7 @@ TEST(OcclusionMap, CoversExactlyTheTilesAWallFills) {
             const float r = reach * (0.6f + 0.4f * u(rng));
             q[k][0] = cx + r * std::cos(a), q[k][1] = cy + r * std::sin(a);
         }
-        if (n % 2) std::swap(q[1], q[3]);  // either winding
+        if (n % 2) std::swap(q[1], q[3]);         // either winding
         if (inside_by(q, cx, cy) <= 0) continue;  // not convex round its centre
         OcclusionMap m;
         m.begin(v.clip, W, H);
@@ -163,7 +178,8 @@ TEST(OcclusionMap, CoversExactlyTheTilesAWallFills) {
                 // the edges' linear distances over the tile is at one of its corner pixels)
                 float least = 1e30f;
                 for (int c = 0; c < 4; ++c)
-                    least = std::min(least, inside_by(q, float(tx * T + (c & 1) * (T - 1)) + 0.5f, float(ty * T + (c >> 1) * (T - 1)) + 0.5f));
+                    least = std::min(least, inside_by(q, float(tx * T + (c & 1) * (T - 1)) + 0.5f,
+                                                      float(ty * T + (c >> 1) * (T - 1)) + 0.5f));
                 if (hidden) {
                     ++covered;
                     ASSERT_GT(least, -0.01f) << "wall " << n << " tile " << tx << " " << ty;
@@ -184,7 +200,11 @@ TEST(OcclusionMap, TurnsDownOnlyBoxesWhoseWallsCouldCoverNoTile) {
     const View v;
     OcclusionMap m;
     m.begin(v.clip, W, H);
-    struct Case { const char* what; float lo[3], hi[3]; bool may; };
+    struct Case {
+        const char* what;
+        float lo[3], hi[3];
+        bool may;
+    };
     const Case cases[] = {
         {"a house 30 m ahead", {-5, -5, -40}, {5, 5, -30}, true},
         {"a house 2 km ahead", {-5, -5, -2010}, {5, 5, -2000}, false},
@@ -213,8 +233,10 @@ TEST(OcclusionMap, TurnsDownOnlyBoxesWhoseWallsCouldCoverNoTile) {
             continue;
         }
         ++turned_down;
-        const float face[4][3] = {{lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], hi[2]}, {lo[0], hi[1], hi[2]}};
-        const float cut[4][3] = {{lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]}};
+        const float face[4][3] = {
+            {lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], hi[2]}, {lo[0], hi[1], hi[2]}};
+        const float cut[4][3] = {
+            {lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]}};
         for (const auto* q : {face, cut}) {
             OcclusionMap one;
             one.begin(v.clip, W, H);

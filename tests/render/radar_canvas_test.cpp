@@ -134,10 +134,8 @@ TEST_F(RadarCanvasTest, LightsThePixelsOfTheRenderersOwnLinesAndPoints) {
     for (int k = 0; k < 1500; ++k) {
         if (k % 3 == 0)
             add(ex + near(rng), ey + near(rng), ez + near(rng), ex + near(rng), ey + near(rng), ez + near(rng));
-        else if (k % 3 == 1)
-            add(ex + far(rng), up(rng), ez + far(rng), ex + far(rng), up(rng), ez + far(rng));
-        else
-            add(ex + near(rng), ey + near(rng), ez + near(rng), ex + far(rng), up(rng), ez + far(rng));
+        else if (k % 3 == 1) add(ex + far(rng), up(rng), ez + far(rng), ex + far(rng), up(rng), ez + far(rng));
+        else add(ex + near(rng), ey + near(rng), ez + near(rng), ex + far(rng), up(rng), ez + far(rng));
     }
     // boxes' edges: level and upright lines, as the radar's hit boxes mostly are
     for (int k = 0; k < 200; ++k) {
@@ -168,8 +166,8 @@ TEST_F(RadarCanvasTest, LinesEndingOnPixelCentresEdgesAndCornersLightTheRenderer
     std::vector<float> xyz;
     std::vector<unsigned> ix;
     const float steps[] = {0, 0.25f, 0.5f, 0.75f};
-    static const int dirs[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1},
-                                  {2, 1}, {1, 2}, {-2, 1}, {-1, -2}, {3, 1}, {1, -3}};
+    static const int dirs[][2] = {{1, 0},   {0, 1}, {-1, 0}, {0, -1}, {1, 1},   {-1, 1}, {1, -1},
+                                  {-1, -1}, {2, 1}, {1, 2},  {-2, 1}, {-1, -2}, {3, 1},  {1, -3}};
     int row = 0;
     for (float fx : steps)
         for (float fy : steps)

@@ -89,7 +89,8 @@ inline void camera(const float* eye, float psi, float the = 0, float zoom = 1, f
     glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, plot_world_projection);
     glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
-    const float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1}, dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
+    const float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1},
+                dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
     const float pos[4] = {0.3f, 1, 0.5f, 0};
     glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
@@ -128,7 +129,8 @@ inline float mean_brightness(int x, int y, int w, int h, const unsigned char* bg
     int n = 0;
     for (int i = 0; i < w * h; ++i) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&buf[size_t(i) * 3]);
-        if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > tol) sum += p[0] + p[1] + p[2], ++n;
+        if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > tol)
+            sum += p[0] + p[1] + p[2], ++n;
     }
     return n ? float(sum / n) : 0.0f;
 }

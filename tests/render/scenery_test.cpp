@@ -88,7 +88,9 @@ protected:
         const int o = obj_max_use++;
         std::snprintf(obj_name[o], sizeof obj_name[o], "%s", name);
         obj_xyzpa[o][0] = x, obj_xyzpa[o][1] = 0, obj_xyzpa[o][2] = z;
-        if (text) { EXPECT_EQ(world_parse_object(o, text, "test object"), 1); }
+        if (text) {
+            EXPECT_EQ(world_parse_object(o, text, "test object"), 1);
+        }
         return o;
     }
 };
@@ -127,13 +129,15 @@ TEST_F(Scenery, BoxFacesTakeTheirShareOfTheSun) {
 TEST_F(Scenery, TexturedWallsFollowTheLightWhateverTheUnitWasLeftDoing) {
     // a drawer before may leave the texture unit replacing; the walls must still be lit, and the
     // unit is handed back as it was found
-    add("block", 5000, -5000, "4 box\n1 0\nsteel_wall steel_wall 0\n"
-                              "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n");
+    add("block", 5000, -5000,
+        "4 box\n1 0\nsteel_wall steel_wall 0\n"
+        "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n");
     float mean[2];
     for (int k = 0; k < 2; ++k) {
         look(5200, 120, -4800, 315, -20);
         const float light = k == 0 ? 1.0f : 0.3f;
-        const float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1}, dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
+        const float amb[4] = {0.35f * light, 0.35f * light, 0.35f * light, 1},
+                    dif[4] = {0.75f * light, 0.75f * light, 0.75f * light, 1};
         glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
         glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -159,7 +163,10 @@ TEST_F(Scenery, LightsAndLitWindowsOnlyAtNight) {
     ASSERT_NEAR(plot_objects_twinkle(1, mnw.elapsed_time), 1, 1e-4);
     ASSERT_NEAR(plot_objects_twinkle(1, mnw.elapsed_time + 1.0471976f), 0, 1e-4);
 
-    struct Case { bool night; bool lights; };
+    struct Case {
+        bool night;
+        bool lights;
+    };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         if (c.night) night_sky();
         else day_sky();
@@ -180,8 +187,8 @@ TEST_F(Scenery, LightsAndLitWindowsOnlyAtNight) {
         ASSERT_TRUE(project(4960, 55, -4960, &px0, &py0));
         ASSERT_TRUE(project(5040, 5, -4960, &px1, &py1));
         const unsigned char black[3] = {0, 0, 0};
-        const int lit = differing(std::min(px0, px1), std::min(py0, py1), std::abs(px1 - px0), std::abs(py1 - py0),
-                                  black, 250);
+        const int lit =
+            differing(std::min(px0, px1), std::min(py0, py1), std::abs(px1 - px0), std::abs(py1 - py0), black, 250);
         if (c.lights) EXPECT_GT(lit, 50);
         else EXPECT_EQ(lit, 0);
     }
@@ -193,10 +200,12 @@ TEST_F(Scenery, LightsAndLitWindowsOnlyAtNight) {
 // that tells the objects apart.  The first one stands farther from the eye, so it is drawn second
 // and wins the ties on the walls.
 TEST_F(Scenery, ObjectsOnTheSameSpotKeepTheirOwnCorners) {
-    add("block a", 4990, -5010, "4 box\n1 0\nsteel_wall steel_wall 0\n"
-                                "-30 0 -30  50 0 -30  50 0 50  -30 0 50\n-30 60 -30  50 60 -30  50 60 50  -30 60 50\n");
-    add("block b", 5000, -5000, "4 box\n1 0\nsteel_wall steel_wall 0\n"
-                                "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n");
+    add("block a", 4990, -5010,
+        "4 box\n1 0\nsteel_wall steel_wall 0\n"
+        "-30 0 -30  50 0 -30  50 0 50  -30 0 50\n-30 60 -30  50 60 -30  50 60 50  -30 60 50\n");
+    add("block b", 5000, -5000,
+        "4 box\n1 0\nsteel_wall steel_wall 0\n"
+        "-40 0 -40  40 0 -40  40 0 40  -40 0 40\n-40 60 -40  40 60 -40  40 60 40  -40 60 40\n");
     look(5200, 120, -4800, 315, -20);
     plot_objects(5000, 6000);
     glGetFloatv(GL_MODELVIEW_MATRIX, plot_world_modelview);
@@ -204,7 +213,10 @@ TEST_F(Scenery, ObjectsOnTheSameSpotKeepTheirOwnCorners) {
     glGetIntegerv(GL_VIEWPORT, plot_world_viewport);
     gl_fixture_clear(0, 0, 0);
     plot_objects_draw_ids();
-    struct Spot { const char* what; float x, y, z; };
+    struct Spot {
+        const char* what;
+        float x, y, z;
+    };
     for (const Spot s : {Spot{"south wall", 5000, 30, -4960}, Spot{"east wall", 5040, 30, -5000},
                          Spot{"south wall's corner", 5036, 56, -4960}, Spot{"east wall's corner", 5040, 4, -4964}}) {
         unsigned char id[3];
@@ -216,8 +228,9 @@ TEST_F(Scenery, ObjectsOnTheSameSpotKeepTheirOwnCorners) {
 // A world built afresh (a new battle, a reload) lets the last world's vertex buffers go: after five
 // builds the context holds no more buffers than one world draws with (nothing else makes any).
 TEST_F(Scenery, ANewWorldLetsTheLastWorldsBuffersGo) {
-    add("tree", 5000, -4900, "4 box\n1 0\nsteel_wall steel_wall 0\n"
-                             "-8 0 -8  8 0 -8  8 0 8  -8 0 8\n-8 20 -8  8 20 -8  8 20 8  -8 20 8\n");
+    add("tree", 5000, -4900,
+        "4 box\n1 0\nsteel_wall steel_wall 0\n"
+        "-8 0 -8  8 0 -8  8 0 8  -8 0 8\n-8 20 -8  8 20 -8  8 20 8  -8 20 8\n");
     const auto live_buffers = [] {
         int n = 0;
         for (GLuint id = 1; id < 4096; ++id) n += glIsBuffer(id) ? 1 : 0;
@@ -245,9 +258,11 @@ TEST_F(Scenery, EveryObjectOfTheWorldIsInTheConeExactlyWhenItsPlaceIs) {
         if (k % 5 == 0) z = std::round(z / 256) * 256;
         add("thing", x, z, nullptr);
     }
-    struct View { float x, y, z, psi, the; };
-    const View views[] = {{5000, 40, -5000, 0, -2},     {12800, 40, -12800, 37, -10}, {12900, 300, -12700, 200, -60},
-                          {300, 40, -300, 45, -5},      {25400, 40, -25500, 225, -5}, {25300, 40, -12800, 90, -5},
+    struct View {
+        float x, y, z, psi, the;
+    };
+    const View views[] = {{5000, 40, -5000, 0, -2},    {12800, 40, -12800, 37, -10}, {12900, 300, -12700, 200, -60},
+                          {300, 40, -300, 45, -5},     {25400, 40, -25500, 225, -5}, {25300, 40, -12800, 90, -5},
                           {25000, 900, -1000, 90, -89}};
     for (const View& v : views) {
         look(v.x, v.y, v.z, v.psi, v.the);
@@ -256,7 +271,8 @@ TEST_F(Scenery, EveryObjectOfTheWorldIsInTheConeExactlyWhenItsPlaceIs) {
         int seen = 0;
         for (int o = 0; o < obj_max_use; ++o) {
             ASSERT_EQ(obj_vis[o], in_cone(obj_xyzpa[o][0], obj_xyzpa[o][2]))
-                << "object " << o << " at " << obj_xyzpa[o][0] << " " << obj_xyzpa[o][2] << ", eye " << v.x << " " << v.z;
+                << "object " << o << " at " << obj_xyzpa[o][0] << " " << obj_xyzpa[o][2] << ", eye " << v.x << " "
+                << v.z;
             seen += obj_vis[o];
         }
         EXPECT_GT(seen, 10) << "eye " << v.x << " " << v.z;
@@ -267,8 +283,9 @@ TEST_F(Scenery, EveryObjectOfTheWorldIsInTheConeExactlyWhenItsPlaceIs) {
 // standing across the window's left and right edges, and a long one across the whole view and
 // beyond, draw the same picture with the volume culling as with no volume at all.
 TEST_F(Scenery, WallsLeftOutOfTheWindowsVolumeChangeNoPixel) {
-    const char* row = "4 row\n1 0\nsteel_wall steel_wall 0\n"
-                      "-900 0 -10  900 0 -10  900 0 10  -900 0 10\n-900 40 -10  900 40 -10  900 40 10  -900 40 10\n";
+    const char* row =
+        "4 row\n1 0\nsteel_wall steel_wall 0\n"
+        "-900 0 -10  900 0 -10  900 0 10  -900 0 10\n-900 40 -10  900 40 -10  900 40 10  -900 40 10\n";
     add("row", 5000, -4600, row);
     for (int k = 0; k < 8; ++k) {
         // pairs of blocks to either side, nearer and farther, reaching out of the window
@@ -306,8 +323,9 @@ TEST_F(Scenery, EveryBlockInViewShowsHoweverFarDownTheList) {
         const float x = 5000 + (float(k % 10) - 4.5f) * 40, z = -4150 - float(k) * 10;
         char name[16];
         std::snprintf(name, sizeof name, "block %d", k);
-        add(name, x, z, "4 box\n1 0\n0 0 0\n"
-                        "-8 0 -8  8 0 -8  8 0 8  -8 0 8\n-8 20 -8  8 20 -8  8 20 8  -8 20 8\n");
+        add(name, x, z,
+            "4 box\n1 0\n0 0 0\n"
+            "-8 0 -8  8 0 -8  8 0 8  -8 0 8\n-8 20 -8  8 20 -8  8 20 8  -8 20 8\n");
         roof[k][0] = x, roof[k][1] = 20, roof[k][2] = z;
     }
     look(5000, 250, -4000, 0, -45);
@@ -325,7 +343,10 @@ TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
     int dx = 0, dy = 0;
     ASSERT_EQ(OGL_texbmp(BMP_TO_TEXTURE, TEX_TREES, BMP_FILTER_BRIGHTNESS_MIPMAPPED, path, &dx, &dy), 1);
     add("tree", 5000, -5000, nullptr);
-    struct Case { int has_trees; bool drawn; };
+    struct Case {
+        int has_trees;
+        bool drawn;
+    };
     for (const Case c : {Case{1, true}, Case{0, false}}) {
         sta2.has_trees = char(c.has_trees);
         look(5000, 7, -4960, 0, 0);
@@ -357,7 +378,10 @@ TEST_F(Scenery, LanderStandsOnItsPoint) {
     for (int a : {0, 12}) {
         msc.lan_x[a] = 5000, msc.lan_y[a] = 0, msc.lan_z[a] = -5000, msc.lan_psi[a] = 30;
     }
-    struct Case { int game_type, view_type, slot; bool drawn; };
+    struct Case {
+        int game_type, view_type, slot;
+        bool drawn;
+    };
     const Case cases[] = {{0, 8, 0, true}, {1, 8, 0, true}, {0, 8, 12, false}, {2, 8, 0, false}, {0, 10, 0, false}};
     for (const Case& c : cases) {
         sta2.game_type = c.game_type, con.view_type = c.view_type;
@@ -408,7 +432,10 @@ TEST_F(Scenery, CloudsOnlyWithTheirOwnSheets) {
     sta2.cloud_y = 500;
     sta2.strike_stop_time = 0;
     mnw.prd = 0;  // no new strike
-    struct Case { int tstorm, cumulus, cirrus; bool drawn; };
+    struct Case {
+        int tstorm, cumulus, cirrus;
+        bool drawn;
+    };
     const Case cases[] = {{1, 1, 1, true}, {1, 0, 1, false}, {0, 1, 1, true}, {0, 1, 0, false}};
     for (const Case& c : cases) {
         sta2.tstorm = c.tstorm, sta2.has_cumulus = char(c.cumulus), sta2.has_cirrus = char(c.cirrus);
@@ -449,7 +476,11 @@ TEST_F(Scenery, StrikesDropFromTheCloudsNearThePlayer) {
         }
     }
     // a strike starts only in a storm, and only once the last one has ended
-    struct Case { int tstorm; float stop; bool starts; };
+    struct Case {
+        int tstorm;
+        float stop;
+        bool starts;
+    };
     sta2.has_cumulus = 0, sta2.has_cirrus = 0;
     mnw.prd = 100;  // a strike is certain when one may start
     for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{1, 1e6f, false}}) {
@@ -474,7 +505,10 @@ TEST_F(Scenery, QuadsLeftOutAsFacingAwayAreTheOnesTheRasteriserCulls) {
     // The facing must agree with GL's own culling whichever way the camera is mirrored and the
     // front winding set: of the two windings of a wall, GL draws exactly one, and that one only is
     // kept.  The eye is found back from the matrices.
-    struct Case { const char* what; bool mirrored, front_ccw; };
+    struct Case {
+        const char* what;
+        bool mirrored, front_ccw;
+    };
     const Case cases[] = {{"the game's camera", false, false},
                           {"a camera mirrored left to right", true, false},
                           {"counter-clockwise fronts", false, true},
@@ -523,7 +557,11 @@ TEST_F(Scenery, QuadsLeftOutAsFacingAwayAreTheOnesTheRasteriserCulls) {
 }
 
 TEST(SceneryFacing, OnlyFlatConvexQuadsGetAPlane) {
-    struct Case { const char* what; float c[4][3]; bool planar; };
+    struct Case {
+        const char* what;
+        float c[4][3];
+        bool planar;
+    };
     const Case cases[] = {
         {"a wall", {{0, 0, 5}, {0, 10, 5}, {10, 10, 5}, {10, 0, 5}}, true},
         {"a quad with two corners in one (a triangle)", {{0, 0, 5}, {0, 10, 5}, {10, 10, 5}, {10, 10, 5}}, true},
@@ -555,7 +593,11 @@ TEST(SceneryFacing, OnlyFlatConvexQuadsGetAPlane) {
 
 TEST(SceneryFacing, EdgeOnAndUnusualCamerasAreLeftToTheRasteriser) {
     const float wall[4] = {0, 0, -1, -5};  // z = 5, facing -z
-    struct Case { const char* what; float eye_z, distance; bool away; };
+    struct Case {
+        const char* what;
+        float eye_z, distance;
+        bool away;
+    };
     const Case cases[] = {{"in front", 0, 100, false},
                           {"behind", 10, 100, true},
                           {"just behind, far off: nearly edge-on", 5.05f, 100, false},
@@ -573,7 +615,8 @@ TEST(SceneryFacing, EdgeOnAndUnusualCamerasAreLeftToTheRasteriser) {
     std::copy(ident, ident + 16, projective), projective[3] = 0.5f;
     std::copy(ident, ident + 16, flat), flat[10] = 0;
     EXPECT_EQ(plot_objects_facing(ident, ident, false).k, 0);
-    EXPECT_EQ(plot_objects_facing(projective, persp, false).k, 0);  // NOLINT(readability-suspicious-call-argument): a projective modelview on purpose
+    EXPECT_EQ(plot_objects_facing(projective, persp, false).k,
+              0);  // NOLINT(readability-suspicious-call-argument): a projective modelview on purpose
     EXPECT_EQ(plot_objects_facing(flat, persp, false).k, 0);
     EXPECT_NE(plot_objects_facing(ident, persp, false).k, 0);
 }

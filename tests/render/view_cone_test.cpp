@@ -12,7 +12,10 @@
 
 namespace {
 
-struct Cone { const char* what; float x[4], z[4], buffer; };
+struct Cone {
+    const char* what;
+    float x[4], z[4], buffer;
+};
 
 void set(const Cone& c) {
     x0_cone = c.x[0], x1_cone = c.x[1], x2_cone = c.x[2], x3_cone = c.x[3];
@@ -87,8 +90,8 @@ TEST(ViewCone, ARectangleIsWhollyInOrOutOnlyWhenEveryPointOfItIs) {
             for (int k = 0; k <= 16; ++k)
                 for (int m = 0; m <= 16; ++m) {
                     const float x = k == 16 ? x1 : x0 + w * float(k) / 16, z = m == 16 ? z1 : z0 + h * float(m) / 16;
-                    ASSERT_EQ(in_cone(x, z), got) << c.what << ": " << x0 << " " << z0 << " " << x1 << " " << z1
-                                                  << " at " << x << " " << z;
+                    ASSERT_EQ(in_cone(x, z), got)
+                        << c.what << ": " << x0 << " " << z0 << " " << x1 << " " << z1 << " at " << x << " " << z;
                 }
             for (int k = 0; k < 32; ++k) {
                 const float x = std::fmin(x1, x0 + w * at(rng)), z = std::fmin(z1, z0 + h * at(rng));

@@ -75,7 +75,11 @@ TEST(ViewFrustum, SpheresAndBoxesFailOnlyWhollyOutside) {
     const float eye[3] = {0, 0, 0};
     const Camera cam(90, 1, 1, 1000, 0, 0, eye);  // looking down -z, 45 degrees either side
     view_frustum_set(cam.view, cam.proj);
-    struct Case { float x, y, z, r; bool keep; const char* what; };
+    struct Case {
+        float x, y, z, r;
+        bool keep;
+        const char* what;
+    };
     const Case cases[] = {
         {0, 0, -100, 1, true, "straight ahead"},
         {0, 0, 100, 1, false, "behind"},
@@ -90,7 +94,7 @@ TEST(ViewFrustum, SpheresAndBoxesFailOnlyWhollyOutside) {
 
     const float ahead_lo[3] = {-5, -5, -60}, ahead_hi[3] = {5, 5, -50};
     const float behind_lo[3] = {-5, -5, 20}, behind_hi[3] = {5, 5, 30};
-    const float wall_lo[3] = {-500, -1, -20}, wall_hi[3] = {500, 1, 40};  // crosses the view
+    const float wall_lo[3] = {-500, -1, -20}, wall_hi[3] = {500, 1, 40};              // crosses the view
     const float corner_lo[3] = {-200, -200, -110}, corner_hi[3] = {-130, 200, -100};  // left of the view
     EXPECT_TRUE(view_frustum_box(ahead_lo, ahead_hi));
     EXPECT_FALSE(view_frustum_box(behind_lo, behind_hi));
@@ -102,7 +106,11 @@ TEST(ViewFrustum, ABoxIsWhollyInsideOnlyWhenEveryPointOfItIs) {
     const float eye[3] = {0, 0, 0};
     const Camera cam(90, 1, 1, 1000, 0, 0, eye);  // looking down -z, 45 degrees either side
     view_frustum_set(cam.view, cam.proj);
-    struct Case { float lo[3], hi[3]; bool inside; const char* what; };
+    struct Case {
+        float lo[3], hi[3];
+        bool inside;
+        const char* what;
+    };
     const Case cases[] = {
         {{-5, -5, -60}, {5, 5, -50}, true, "ahead"},
         {{-5, -5, -60}, {70, 5, -50}, false, "ahead, reaching out to the right"},
@@ -114,19 +122,23 @@ TEST(ViewFrustum, ABoxIsWhollyInsideOnlyWhenEveryPointOfItIs) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(view_frustum_box_inside(c.lo, c.hi), c.inside) << c.what;
-        if (c.inside) { EXPECT_TRUE(view_frustum_box(c.lo, c.hi)) << c.what; }
+        if (c.inside) {
+            EXPECT_TRUE(view_frustum_box(c.lo, c.hi)) << c.what;
+        }
     }
     // a box called inside has all of its corners and points inside
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> d(-1, 1);
     int inside = 0;
     for (int k = 0; k < 5000; ++k) {
-        const float c[3] = {300 * d(rng), 300 * d(rng), -520 + 500 * d(rng)}, h[3] = {60 * std::fabs(d(rng)), 60 * std::fabs(d(rng)), 60 * std::fabs(d(rng))};
+        const float c[3] = {300 * d(rng), 300 * d(rng), -520 + 500 * d(rng)},
+                    h[3] = {60 * std::fabs(d(rng)), 60 * std::fabs(d(rng)), 60 * std::fabs(d(rng))};
         const float lo[3] = {c[0] - h[0], c[1] - h[1], c[2] - h[2]}, hi[3] = {c[0] + h[0], c[1] + h[1], c[2] + h[2]};
         if (!view_frustum_box_inside(lo, hi)) continue;
         ++inside;
         for (int m = 0; m < 27; ++m) {
-            const float p[3] = {lo[0] + (hi[0] - lo[0]) * float(m % 3) / 2, lo[1] + (hi[1] - lo[1]) * float(m / 3 % 3) / 2,
+            const float p[3] = {lo[0] + (hi[0] - lo[0]) * float(m % 3) / 2,
+                                lo[1] + (hi[1] - lo[1]) * float(m / 3 % 3) / 2,
                                 lo[2] + (hi[2] - lo[2]) * float(m / 9) / 2};
             ASSERT_TRUE(cam.sees(p[0], p[1], p[2])) << p[0] << " " << p[1] << " " << p[2];
         }
@@ -153,7 +165,9 @@ TEST(ViewFrustum, TwoOppositeCornersNeverSpanMoreThanTheBox) {
         const float lo[3] = {c[0] - h[0], c[1] - h[1], c[2] - h[2]}, hi[3] = {c[0] + h[0], c[1] + h[1], c[2] + h[2]};
         float dx, dy, ddx, ddy;
         const bool box = view_box_extent(lo, hi, &dx, &dy), diagonal = view_box_diagonal_extent(lo, hi, &ddx, &ddy);
-        if (box) { ASSERT_TRUE(diagonal); }  // every corner in front of the eye, the two as well
+        if (box) {
+            ASSERT_TRUE(diagonal);
+        }  // every corner in front of the eye, the two as well
         if (!box || !diagonal) continue;
         ++both;
         ASSERT_LE(ddx, dx) << k;

@@ -50,7 +50,10 @@ protected:
 };
 
 TEST_F(Weapons, BoltSegmentsAndJoints) {
-    struct Case { float dist; int steps; };
+    struct Case {
+        float dist;
+        int steps;
+    };
     const Case cases[] = {{0, 1}, {24.9f, 1}, {25, 1}, {50, 2}, {1000, 40}, {24975, 999}, {1e6f, 999}};
     for (const Case& c : cases) EXPECT_EQ(bolt_steps(c.dist), c.steps) << c.dist;
 
@@ -81,7 +84,7 @@ TEST_F(Weapons, EffectKinematics) {
     EXPECT_FLOAT_EQ(hit[0].xyz[0], 1.2f);
     EXPECT_FLOAT_EQ(hit[0].xyz[2], -0.4f);
     EXPECT_FLOAT_EQ(hit[0].phi, 3);
-    EXPECT_FLOAT_EQ(hit[1].vxyz[0], 1);    // 10 x 0.1 + 0.9 x 0
+    EXPECT_FLOAT_EQ(hit[1].vxyz[0], 1);     // 10 x 0.1 + 0.9 x 0
     EXPECT_FLOAT_EQ(hit[1].vxyz[1], 4.5f);  // 0.9 x 5
 
     // the ground clamp: on the ground an effect spreads sideways with its former vertical speed
@@ -103,11 +106,16 @@ TEST_F(Weapons, EffectKinematics) {
 }
 
 TEST_F(Weapons, EffectColourOverTheLife) {
-    struct Case { int type; float now; float rgb, alpha; };
+    struct Case {
+        int type;
+        float now;
+        float rgb, alpha;
+    };
     const Case cases[] = {
-        {1, 10, 1, 1}, {1, 10.5f, 1, 1}, {1, 10.75f, 1, 0.5f}, {1, 11, 1, 0},  // fades in the second half
-        {30, 10.25f, 1, 1}, {32, 10.75f, 0, 0.5f}, {38, 10.25f, 0, 1},        // smokes are dark
-        {31, 10, 0, 0}, {31, 10.5f, 0, 1}, {39, 10.25f, 0, 0.70710677f},       // rise and fall
+        {1, 10, 1, 1},      {1, 10.5f, 1, 1},      {1, 10.75f, 1, 0.5f},
+        {1, 11, 1, 0},                                                            // fades in the second half
+        {30, 10.25f, 1, 1}, {32, 10.75f, 0, 0.5f}, {38, 10.25f, 0, 1},            // smokes are dark
+        {31, 10, 0, 0},     {31, 10.5f, 0, 1},     {39, 10.25f, 0, 0.70710677f},  // rise and fall
     };
     filtered_light_r = filtered_light_g = filtered_light_b = 1;
     for (const Case& c : cases) {
@@ -217,7 +225,8 @@ TEST_F(Weapons, LargeSpritesCutToTheirInkLeaveThePictureOfTheWholeSquares) {
         wpn[k].xyz[0] = 994 + 1.2f * float(k % 6), wpn[k].xyz[1] = 109 + 2.0f * float(k / 6), wpn[k].xyz[2] = -1008;
     }
     const int effects[] = {1, 2, 4, 7, 13, 17, 18, 29, 30, 32, 35, 38};
-    for (int k = 0; k < 12; ++k) hit_start_draw(-1, -1, 994 + 1.2f * float(k % 6), 111 + 2.0f * float(k / 6), -1012, effects[k]);
+    for (int k = 0; k < 12; ++k)
+        hit_start_draw(-1, -1, 994 + 1.2f * float(k % 6), 111 + 2.0f * float(k / 6), -1012, effects[k]);
     for (int i = 0; i < HIT_SLOTS; i++) hit[i].time1 -= 0.2f;
     const float now = mnw.elapsed_time;
     auto draw = [&](bool detail) {
@@ -271,7 +280,7 @@ TEST_F(Weapons, SpritePassesNearerThanTheFogsStartLookTheSameWithoutIt) {
     }
     const int effects[] = {29, 30, 32};
     for (int k = 0; k < 3; ++k) {
-        hit_start_draw(-1, -1, 996 + 4.0f * float(k), 111, -1012, effects[k]);    // 12 m out
+        hit_start_draw(-1, -1, 996 + 4.0f * float(k), 111, -1012, effects[k]);   // 12 m out
         hit_start_draw(-1, -1, 970 + 30.0f * float(k), 118, -1090, effects[k]);  // 90 m out
     }
     for (int i = 0; i < HIT_SLOTS; i++) hit[i].time1 -= 0.2f;
@@ -312,8 +321,10 @@ TEST_F(Weapons, SpritePassesNearerThanTheFogsStartLookTheSameWithoutIt) {
         most = std::max(most, d);
         fogged += f > 8;
     }
-    std::printf("sprites near and in the fog: %d pixels changed by the sprites, %d show the fog, %d differ with the "
-                "level of detail\n", lit, fogged, differ);
+    std::printf(
+        "sprites near and in the fog: %d pixels changed by the sprites, %d show the fog, %d differ with the "
+        "level of detail\n",
+        lit, fogged, differ);
     // well over what the level of detail may change, so far effects drawn without the fog fail
     EXPECT_GT(fogged, 1000) << "the far effects are in the fog";
     EXPECT_LE(most, 2) << "a last bit, once for each of the sprites blended over a pixel";

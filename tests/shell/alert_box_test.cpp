@@ -75,9 +75,9 @@ struct alert_case {
 TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
     const alert_case cases[] = {
         {15, "Notice one", "third line", "Notice one\n\nthird line\n\n"},
-        {15, "", "", "\n\n\n\n"},              // four empty lines still log four empty lines
-        {12, "", "", "\n\n\n\n"},              // the language chooser logs its empty lines
-        {14, "caller", "lines", ""},           // the about box writes nothing
+        {15, "", "", "\n\n\n\n"},                     // four empty lines still log four empty lines
+        {12, "", "", "\n\n\n\n"},                     // the language chooser logs its empty lines
+        {14, "caller", "lines", ""},                  // the about box writes nothing
         {3, "other type", "", "other type\n\n\n\n"},  // any other type is a notice
     };
     for (const auto& c : cases) {
@@ -180,10 +180,10 @@ TEST_F(Alerts, EnterClosesANoticeButNotTheSavePrompt) {
 
 struct tip_case {
     const char* what;
-    int length;       // characters of help text
-    float mx, my;     // pointer
-    int win;          // logical window
-    float still;      // seconds since the pointer last moved
+    int length;    // characters of help text
+    float mx, my;  // pointer
+    int win;       // logical window
+    float still;   // seconds since the pointer last moved
     int shown;
     float x, y, h;
 };
@@ -340,7 +340,7 @@ TEST_F(Alerts, TheEnterThatRaisedAnAlertDoesNotCloseIt) {
     window_up();
     mnw.fire_key_is_down = 1;
     plat_post_message(PLAT_WM_KEYUP, 13, 0);  // taken in by the first pass the alert runs
-    return_hit = 1;  // set by the key translator in the pass that opened the alert
+    return_hit = 1;                           // set by the key translator in the pass that opened the alert
     MACIBM_alert(0, "Could not load saved game!", "", "", "", 15);
     EXPECT_EQ(mnw.top_win, 0);
     EXPECT_EQ(mnw.fire_key_is_down, 0) << "the alert was up for passes of its own";
@@ -379,12 +379,16 @@ TEST_F(Alerts, TheUnwritableFileNoticeFitsItsBox) {
     window_up();
     MACIBM_startwind(WIN_ALERT, "test");
     char line[4][500];
-    C_to_C("I could not save the file! Could the directory that the file sits in be missing? "
-           "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).", line[0]);
+    C_to_C(
+        "I could not save the file! Could the directory that the file sits in be missing? "
+        "Or flagged as READ-ONLY by the operating system? (Windows machines typically do this).",
+        line[0]);
     C_to_C("/home/player/.config/quarrant/Quarrant1.prf", line[1]);
     C_to_C("Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!", line[2]);
-    C_to_C("Try putting this app in the background and then flag the file as NOT read-only, or "
-           "creating the folder listed in the path above.", line[3]);
+    C_to_C(
+        "Try putting this app in the background and then flag the file as NOT read-only, or "
+        "creating the folder listed in the path above.",
+        line[3]);
     const float width = mnw.win_dx - 24 - 26;
     const float band_bottom = mnw.win_dy + 8 - 18, button_top = 25 + 11;
     float above = band_bottom;

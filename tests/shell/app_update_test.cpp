@@ -25,7 +25,7 @@ template <int S>
 void recorder() {
     ran.push_back(S);
     if (S == SCR_QUICKPREFS) BTN_util_switch_screen(-1, -1, SCR_ARMATAW);  // quick game straight on to Arm ATAW
-    if (S == SCR_ARMATAW && ran.size() == 2) mnw.win_mode = SCR_BATTLE;  // (as if Arm ATAW launched the battle)
+    if (S == SCR_ARMATAW && ran.size() == 2) mnw.win_mode = SCR_BATTLE;    // (as if Arm ATAW launched the battle)
 }
 
 struct AppUpdateTest : SlotsTest {
@@ -49,7 +49,13 @@ struct AppUpdateTest : SlotsTest {
         auto u16 = [&](uint16_t v) { h.append(reinterpret_cast<const char*>(&v), 2); };
         u32(36 + uint32_t(d.size()));
         h += "WAVEfmt ";
-        u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(22050);
+        u32(44100);
+        u16(2);
+        u16(16);
         h += "data";
         u32(uint32_t(d.size()));
         write_file(path, h + d);
@@ -157,7 +163,7 @@ TEST_F(AppUpdateTest, InBattleTheTwoMachineGameFollowsThePeer) {
     APPLICATION_update();
     EXPECT_EQ(mnw.win_mode, SCR_BATTLE);
     EXPECT_FLOAT_EQ(msc.init_time, 1 + mnw.prd);  // the mission clock runs in battle too
-    EXPECT_STREQ(net.str_mess_rcv, "incoming!");   // the caption has not expired yet
+    EXPECT_STREQ(net.str_mess_rcv, "incoming!");  // the caption has not expired yet
 
     for (int nonsense : {-3, 11, 12345}) {  // a damaged announcement names no screen
         SCOPED_TRACE(nonsense);
@@ -191,7 +197,10 @@ TEST_F(AppUpdateTest, InBattleOnlySharedScreensAreFollowed) {
     const std::string log = dir + "follow.out";
     xer.open(log, std::ios::trunc);
     util_log_kinds_reset();
-    struct Case { int screen; bool followed; };
+    struct Case {
+        int screen;
+        bool followed;
+    };
     const Case cases[] = {{SCR_VIRTWORLD, false}, {SCR_MULTIPLAYER, true}, {SCR_STRATPREFS, false},
                           {SCR_QUICKPREFS, true}, {SCR_HARDWARE, false},   {SCR_JOYAXIS, false},
                           {SCR_ARMATAW, true},    {SCR_BRIEFING, false},   {SCR_GALAXY, false},
@@ -223,7 +232,12 @@ TEST_F(AppUpdateTest, InBattleOnlySharedScreensAreFollowed) {
 
 TEST_F(AppUpdateTest, TitleMusicNeverIntroAndNothingWhenNone) {
     mnw.prd = 0.1f;
-    struct Case { const char* what; std::vector<const char*> tunes; bool sub; bool plays; };
+    struct Case {
+        const char* what;
+        std::vector<const char*> tunes;
+        bool sub;
+        bool plays;
+    };
     const Case cases[] = {
         {"empty folder", {}, false, false},
         {"intro only", {"intro_0.wav"}, true, false},

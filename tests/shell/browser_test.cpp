@@ -63,7 +63,7 @@ TEST_F(Browser, OpenChoosesTheHighlightedFile) {
 
 TEST_F(Browser, FoldersAreEnteredAndTheUpButtonStopsAtTheStart) {
     MACIBM_startwind(WIN_OPEN, "test");
-    selected = 2;  // "sub"
+    selected = 2;                                // "sub"
     EXPECT_EQ(pass(WIN_OPEN, 100, 173, 1), -1);  // a click on the centre row picks it
     EXPECT_EQ(std::string(wrk_path), root + "sub/");
     EXPECT_EQ(selected, 0);
@@ -83,7 +83,7 @@ TEST_F(Browser, FoldersAreEnteredAndTheUpButtonStopsAtTheStart) {
 TEST_F(Browser, SaveTakesTheTypedNameCutTo30) {
     MACIBM_startwind(WIN_SAVE, "test");
     C_to_C("abcdefghijklmnopqrstuvwxyz0123456789ABCD", g_cs_input);  // 40 characters
-    selected = 2;  // a folder is highlighted: Enter still saves
+    selected = 2;                                                    // a folder is highlighted: Enter still saves
     EXPECT_EQ(pass(WIN_SAVE), -1);
     EXPECT_EQ(strlen(g_cs_input), 30u);
     return_hit = 1;

@@ -28,9 +28,7 @@ void fresh_shell() {
     time_sec_override(fake_clock);
 }
 
-void first_paint() {
-    plat_post_message(PLAT_WM_PAINT, 0, 0);
-}
+void first_paint() { plat_post_message(PLAT_WM_PAINT, 0, 0); }
 
 }  // namespace
 
@@ -45,7 +43,7 @@ TEST(EventClock, NothingCountsBeforeTheFirstRepaint) {
     EXPECT_EQ(mnw.cntr, 0);
     EXPECT_EQ(mnw.puff01 + mnw.puff1 + mnw.puff25, 0);
     EXPECT_EQ(mnw.top_win, 0);  // -1 becomes 0 on the first pass all the same
-    mnw.paused = 1;  // a repaint while paused is left to the system
+    mnw.paused = 1;             // a repaint while paused is left to the system
     first_paint();
     MACIBM_event_proc();
     EXPECT_EQ(mnw.cntr, 0);
@@ -58,8 +56,8 @@ TEST(EventClock, NothingCountsBeforeTheFirstRepaint) {
 }
 
 struct pulse_case {
-    int flag;          // 0 puff01 .. 8 puff25
-    float dt;          // seconds per pass
+    int flag;  // 0 puff01 .. 8 puff25
+    float dt;  // seconds per pass
     int passes;
     int fires;         // how often the flag fired
     float first_fire;  // elapsed_time of its first firing
@@ -67,12 +65,12 @@ struct pulse_case {
 
 TEST(EventClock, PulseFlagsFireOncePerPeriodRearmedFromNow) {
     const pulse_case cases[] = {
-        {0, 0.25f, 50, 1, 10.25f},   // puff01 first fires above 10 s
-        {3, 0.25f, 50, 9, 1.25f},    // puff1: every 1.25 s, never sooner than its period
-        {4, 0.25f, 50, 16, 0.75f},   // puff2
-        {8, 0.25f, 50, 49, 0.25f},   // puff25: slower passes than its period: every pass
-        {7, 0.06f, 20, 19, 0.06f},   // puff20 at 16 passes a second: every pass
-        {6, 0.03f, 40, 9, 0.12f},    // puff10: every 4th pass (0.12 s)
+        {0, 0.25f, 50, 1, 10.25f},  // puff01 first fires above 10 s
+        {3, 0.25f, 50, 9, 1.25f},   // puff1: every 1.25 s, never sooner than its period
+        {4, 0.25f, 50, 16, 0.75f},  // puff2
+        {8, 0.25f, 50, 49, 0.25f},  // puff25: slower passes than its period: every pass
+        {7, 0.06f, 20, 19, 0.06f},  // puff20 at 16 passes a second: every pass
+        {6, 0.03f, 40, 9, 0.12f},   // puff10: every 4th pass (0.12 s)
     };
     for (const auto& c : cases) {
         fresh_shell();
@@ -104,10 +102,10 @@ struct step_case {
 
 TEST(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
     const step_case cases[] = {
-        {0.05f, 0.08f, 0},   // 20 frames a second: the step shrinks toward 0.05
-        {2.0f, 0.05f, 0},    // 2 s frames: ratio limited to 5, step never above 0.08
-        {0.0001f, 0.01f, 0}, // very fast frames: ratio limited to 0.2, step never below 0.001
-        {0.05f, 0.08f, WIN_ALERT}, // an alert is up: the step is held
+        {0.05f, 0.08f, 0},          // 20 frames a second: the step shrinks toward 0.05
+        {2.0f, 0.05f, 0},           // 2 s frames: ratio limited to 5, step never above 0.08
+        {0.0001f, 0.01f, 0},        // very fast frames: ratio limited to 0.2, step never below 0.001
+        {0.05f, 0.08f, WIN_ALERT},  // an alert is up: the step is held
     };
     for (const auto& c : cases) {
         fresh_shell();
@@ -127,8 +125,8 @@ TEST(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
         }
         if (c.top_win == 0) {
             // Pass 20 measures pass 10 to 20 against the step set at pass 10.
-            float p1 = fltlim(c.prd0 * powf(fltlim((9 * c.dt + 10 * c.prd0) / (10 * c.prd0), 0.2f, 5), 0.25f),
-                              0.001f, 0.08f);
+            float p1 =
+                fltlim(c.prd0 * powf(fltlim((9 * c.dt + 10 * c.prd0) / (10 * c.prd0), 0.2f, 5), 0.25f), 0.001f, 0.08f);
             float r2 = fltlim(10 * c.dt / (10 * p1), 0.2f, 5);
             EXPECT_NEAR(mnw.rtrat, r2, 1e-3f * r2) << c.dt;
             EXPECT_NEAR(mnw.prd, fltlim(p1 * powf(r2, 0.25f), 0.001f, 0.08f), 1e-5f) << c.dt;
@@ -161,13 +159,13 @@ TEST(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
     const wind_case cases[] = {
         {-1, 1024, 768, 0, 0, 1024, 768, ""},
         {0, 1024, 768, 0, 0, 1024, 768, ""},
-        {0, 1280, 1024, 0, 0, 1280, 1024, ""},   // a larger screen: still at the origin
+        {0, 1280, 1024, 0, 0, 1280, 1024, ""},  // a larger screen: still at the origin
         {WIN_ALERT, 1024, 768, 312, 274, 400, 220, "Message"},
         {WIN_ALERT, 1280, 1024, 312, 274, 400, 220, "Message"},
         {WIN_SAVE_PROMPT, 1024, 768, 362, 322, 300, 125, "Quarrant"},  // 321.5 rounds away from zero
         {WIN_OPEN, 1024, 768, 337, 156, 350, 457, "Quarrant"},
         {WIN_SAVE, 1024, 768, 336, 156, 353, 457, "Quarrant"},
-        {5, 1024, 768, 0, 0, 1024, 768, ""},     // any other number: the full screen
+        {5, 1024, 768, 0, 0, 1024, 768, ""},  // any other number: the full screen
     };
     for (const auto& c : cases) {
         fresh_shell();

@@ -188,14 +188,14 @@ TEST_F(IntroTest, TheBackgroundBattleFights) {
     mnw.mx = mnw.my = 900;
     mnw.prd = 0.08f;
     bool walked = false, fired = false;
-    for (int frame = 0; frame < 3000 && !(walked && fired); ++frame) {   // up to four minutes
+    for (int frame = 0; frame < 3000 && !(walked && fired); ++frame) {  // up to four minutes
         mnw.elapsed_time += mnw.prd;
         handle_intro();
         ASSERT_EQ(mnw.win_mode, SCR_INTRO);
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             if (ata2[a].type == -1) continue;
             walked |= ata2[a].V > 5;
-            fired |= ata2[a].visible_time > 0;   // every shot shows the shooter for 10 s
+            fired |= ata2[a].visible_time > 0;  // every shot shows the shooter for 10 s
             ASSERT_TRUE(std::isfinite(ata1[a].x) && std::isfinite(ata1[a].z)) << a;
         }
     }
@@ -212,10 +212,13 @@ TEST_F(IntroTest, ButtonsAndPanelAsDrawn) {
     start_intro();
     mnw.win_mode = SCR_INTRO;
     const DrawnCase cases[] = {
-        {"Massive MultiPlay", 49, 434, -1}, {" Single MultiPlay", 49, 404, -1}, {"  Strategic Game", 49, 344, -1}, {"   Quick Game", 49, 314, -1},
-        {"  Set Hardware", 49, 254, -1},    {"  Set Joystick", 49, 224, -1},
-        {"Visit the Quarrant web site for information about the game and for new versions.", 50, 188,
-         COL_HUD_GREEN},
+        {"Massive MultiPlay", 49, 434, -1},
+        {" Single MultiPlay", 49, 404, -1},
+        {"  Strategic Game", 49, 344, -1},
+        {"   Quick Game", 49, 314, -1},
+        {"  Set Hardware", 49, 254, -1},
+        {"  Set Joystick", 49, 224, -1},
+        {"Visit the Quarrant web site for information about the game and for new versions.", 50, 188, COL_HUD_GREEN},
         {"Quarrant: the old surveyors' word for a quarter of the sky, and for the ground beneath it", 50, 68,
          COL_HUD_GREEN},
         {"that a walking battle group was sworn to hold against all comers.", 50, 58, COL_HUD_GREEN},
@@ -285,7 +288,12 @@ TEST_F(IntroDeathTest, NoPlanetsIsTheFatalAlert) {
         for (const char* f : c.files) write_file(top + f, "x");
         snprintf(pla_path, sizeof(pla_path), "%s%s:", dir.c_str(), c.name);
         sta2.tickle_new_planet = 1;
-        EXPECT_EXIT({ start_intro(); exit(0); }, ended_badly, "I cannot find any planets to fight on!");
+        EXPECT_EXIT(
+            {
+                start_intro();
+                exit(0);
+            },
+            ended_badly, "I cannot find any planets to fight on!");
     }
 }
 

@@ -45,14 +45,14 @@ struct JoyTest : SlotsTest {
     void set_stick() const { plat_joy_fake_set(0, st); }
     void get(int full) {
         for (float& o : out) o = -77;
-        JOY_get(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9],
-                &out[10], &out[11], raw, full);
+        JOY_get(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8], &out[9], &out[10],
+                &out[11], raw, full);
     }
     // Start-up: the resting outputs of roles 1-3, enlarged by 20 percent, become the dead zones.
     void start_up() {
         JOY_init();
-        JOY_get(&mnw.joy_null_rat[0], &mnw.joy_null_rat[1], &mnw.joy_null_rat[2], &out[3], &out[4], &out[5],
-                &out[6], &out[7], &out[8], &out[9], &out[10], &out[11], raw, 1);
+        JOY_get(&mnw.joy_null_rat[0], &mnw.joy_null_rat[1], &mnw.joy_null_rat[2], &out[3], &out[4], &out[5], &out[6],
+                &out[7], &out[8], &out[9], &out[10], &out[11], raw, 1);
         for (float& n : mnw.joy_null_rat) n *= 1.2f;
     }
 };

@@ -37,9 +37,8 @@ TEST_F(JoyTest, StoredRangesThatAreNoRangeStartEmpty) {
         float lo, hi;
         bool kept;
     };
-    const Case cases[] = {{0, 0, false},      {9.9e9f, -9.9e9f, false}, {40000, 20000, false},
-                          {nan, nan, false},  {-inf, inf, false},       {0, inf, false},
-                          {0, 65536, true}};
+    const Case cases[] = {{0, 0, false},      {9.9e9f, -9.9e9f, false}, {40000, 20000, false}, {nan, nan, false},
+                          {-inf, inf, false}, {0, inf, false},          {0, 65536, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lo);
         SCOPED_TRACE(c.hi);
@@ -111,9 +110,9 @@ TEST_F(JoyTest, ScalingMidpointsReversalAndWidening) {
 
 TEST_F(JoyTest, ButtonsPlayTheirCommandOncePerPress) {
     JOY_init();
-    mnw.joy_BUTN_use[31] = 1;  // button 1: fire
-    mnw.joy_BUTN_use[0] = 20;  // hat forward: view straight
-    mnw.joy_BUTN_use[30] = 26; // button 2: throttle idle
+    mnw.joy_BUTN_use[31] = 1;   // button 1: fire
+    mnw.joy_BUTN_use[0] = 20;   // hat forward: view straight
+    mnw.joy_BUTN_use[30] = 26;  // button 2: throttle idle
     con.view_type = 5;
     st.buttons = 1;
     set_stick();
@@ -176,8 +175,10 @@ TEST_F(JoyTest, MouseFlyingWithoutAStick) {
     mnw.mouse_is_joy = 1;
     // full deflection 100 units from the middle of the screen, which a taller window moves up
     // into its top margin
-    struct Case { float yres, mx, my, roll, pitch; } cases[] = {
-        {768, 612, 384, 1, 0}, {768, 512, 284, 0, 1}, {1024, 612, 512, 1, 0},
+    struct Case {
+        float yres, mx, my, roll, pitch;
+    } cases[] = {
+        {768, 612, 384, 1, 0},          {768, 512, 284, 0, 1},  {1024, 612, 512, 1, 0},
         {1024, 462, 562, -0.5f, -0.5f}, {1024, 512, 384, 0, 1},
     };
     const float yres = mnw.yres;
@@ -225,17 +226,16 @@ TEST_F(JoyTest, EveryButtonCommandPlaysItsKey) {
     mnw.win_mode = SCR_GALAXY;
     struct Case {
         int use;
-        int key;           // the last key it leaves (-1: none played)
-        float psi, the;    // the map turned by an arrow key
+        int key;         // the last key it leaves (-1: none played)
+        float psi, the;  // the map turned by an arrow key
     };
     const Case cases[] = {
-        {0, -1, 0, 0},    {1, ' ', 0, 0},   {2, 0, 5, 0},     {3, 0, -5, 0},    {4, 0, 0, -5},
-        {5, 0, 0, 5},     {6, '\\', 0, 0},  {7, '[', 0, 0},   {8, ']', 0, 0},   {9, 'j', 0, 0},
-        {10, 'u', 0, 0},  {11, 'm', 0, 0},  {12, 'h', 0, 0},  {13, 'k', 0, 0},  {14, 's', 0, 0},
-        {15, 'c', 0, 0},  {16, 'r', 0, 0},  {17, 'l', 0, 0},  {18, '=', 0, 0},  {19, '-', 0, 0},
-        {20, 'w', 0, 0},  {21, 'q', 0, 0},  {22, 'e', 0, 0},  {23, ',', 0, 0},  {24, '.', 0, 0},
-        {25, '/', 0, 0},  {26, '1', 0, 0},  {27, '9', 0, 0},  {28, '0', 0, 0},  {29, '`', 0, 0},
-        {30, 'a', 0, 0},  {31, -1, 0, 0},   {-1, -1, 0, 0},   {263, -1, 0, 0},  // stray values from a file
+        {0, -1, 0, 0},   {1, ' ', 0, 0},  {2, 0, 5, 0},    {3, 0, -5, 0},   {4, 0, 0, -5},   {5, 0, 0, 5},
+        {6, '\\', 0, 0}, {7, '[', 0, 0},  {8, ']', 0, 0},  {9, 'j', 0, 0},  {10, 'u', 0, 0}, {11, 'm', 0, 0},
+        {12, 'h', 0, 0}, {13, 'k', 0, 0}, {14, 's', 0, 0}, {15, 'c', 0, 0}, {16, 'r', 0, 0}, {17, 'l', 0, 0},
+        {18, '=', 0, 0}, {19, '-', 0, 0}, {20, 'w', 0, 0}, {21, 'q', 0, 0}, {22, 'e', 0, 0}, {23, ',', 0, 0},
+        {24, '.', 0, 0}, {25, '/', 0, 0}, {26, '1', 0, 0}, {27, '9', 0, 0}, {28, '0', 0, 0}, {29, '`', 0, 0},
+        {30, 'a', 0, 0}, {31, -1, 0, 0},  {-1, -1, 0, 0},  {263, -1, 0, 0},  // stray values from a file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.use);
@@ -274,9 +274,12 @@ TEST(JoyPlatform, SdlSticksReadInTheGamesRanges) {
         unsigned pov;
     };
     const Case cases[] = {
-        {-32768, SDL_HAT_CENTERED, 0, PLAT_JOY_POV_CENTERED}, {0, SDL_HAT_UP, 32768, 0},
-        {32767, SDL_HAT_RIGHT, 65535, 9000},                  {-1, SDL_HAT_DOWN, 32767, 18000},
-        {1, SDL_HAT_LEFT, 32769, 27000},                      {100, SDL_HAT_RIGHTUP, 32868, 4500},
+        {-32768, SDL_HAT_CENTERED, 0, PLAT_JOY_POV_CENTERED},
+        {0, SDL_HAT_UP, 32768, 0},
+        {32767, SDL_HAT_RIGHT, 65535, 9000},
+        {-1, SDL_HAT_DOWN, 32767, 18000},
+        {1, SDL_HAT_LEFT, 32769, 27000},
+        {100, SDL_HAT_RIGHTUP, 32868, 4500},
         {0, SDL_HAT_LEFTDOWN, 32768, 22500},
     };
     plat_joy_state st{};

@@ -75,7 +75,7 @@ TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
     press(120);
     EXPECT_FLOAT_EQ(ata1[0].integrity, DESTROYED_INTEGRITY);
     EXPECT_FLOAT_EQ(ata1[3].integrity, DESTROYED_INTEGRITY);
-    EXPECT_EQ(ata1[12].integrity, 100);  // the enemy is not of the team
+    EXPECT_EQ(ata1[12].integrity, 100);       // the enemy is not of the team
     EXPECT_FLOAT_EQ(ata1[14].integrity, 50);  // half the blast of slot 0's full integrity at 500 m
     EXPECT_LT(ata2[0].rank, 8);
 }
@@ -85,10 +85,10 @@ TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
 // while the chat line is open; closed again, - and = zoom once more.
 TEST_F(KeysTest, SignsGoIntoTheChatLineAndZoomOnlyInTheBattle) {
     // the keys for "Got it - A_OK! 100% +=?": letter, Shift
-    const std::pair<unsigned, int> keys[] = {
-        {'G', 1}, {'O', 0}, {'T', 0}, {' ', 0}, {'I', 0}, {'T', 0}, {' ', 0}, {189, 0}, {' ', 0}, {'A', 1},
-        {189, 1}, {'O', 1}, {'K', 1}, {'1', 1}, {' ', 0}, {'1', 0}, {'0', 0}, {'0', 0}, {'5', 1}, {' ', 0},
-        {187, 1}, {187, 0}, {191, 1}};
+    const std::pair<unsigned, int> keys[] = {{'G', 1}, {'O', 0}, {'T', 0}, {' ', 0}, {'I', 0}, {'T', 0},
+                                             {' ', 0}, {189, 0}, {' ', 0}, {'A', 1}, {189, 1}, {'O', 1},
+                                             {'K', 1}, {'1', 1}, {' ', 0}, {'1', 0}, {'0', 0}, {'0', 0},
+                                             {'5', 1}, {' ', 0}, {187, 1}, {187, 0}, {191, 1}};
     sta2.game_type = GAME_TWO_MACHINE;
     for (int screen : {SCR_MULTIPLAYER, SCR_BATTLE}) {
         SCOPED_TRACE(screen);
@@ -147,11 +147,13 @@ TEST_F(KeysTest, ChatLineCarriesTheTypedText) {
 // F12 opens the chat line between two machines on every screen, online only in battle, and never
 // against the computer.
 TEST_F(KeysTest, TheChatOpensBetweenTwoMachinesAndOnlineInBattle) {
-    struct Case { int game_type, screen; int opens; };
+    struct Case {
+        int game_type, screen;
+        int opens;
+    };
     const Case cases[] = {
-        {GAME_TWO_MACHINE, SCR_BATTLE, 1}, {GAME_TWO_MACHINE, SCR_ARMATAW, 1},
-        {GAME_ONLINE, SCR_BATTLE, 1},      {GAME_ONLINE, SCR_ARMATAW, 0},
-        {GAME_QUICK, SCR_BATTLE, 0},       {GAME_STRATEGIC, SCR_BATTLE, 0},
+        {GAME_TWO_MACHINE, SCR_BATTLE, 1}, {GAME_TWO_MACHINE, SCR_ARMATAW, 1}, {GAME_ONLINE, SCR_BATTLE, 1},
+        {GAME_ONLINE, SCR_ARMATAW, 0},     {GAME_QUICK, SCR_BATTLE, 0},        {GAME_STRATEGIC, SCR_BATTLE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game_type * 100 + c.screen);
@@ -185,11 +187,17 @@ TEST_F(KeysTest, PauseAndSelfDestructSwallowKeys) {
 // does nothing else: the panel is as it was before F9, closed when F9 opened it.  The wingman keys
 // and the orders (F1 to F8) do their own work on the options, as without F9.
 TEST_F(KeysTest, ADisarmingKeyLeavesTheOptionsAsTheyWereBeforeF9) {
-    struct Case { const char* what; int panel_before; unsigned vk; int shift; int panel_after; };
+    struct Case {
+        const char* what;
+        int panel_before;
+        unsigned vk;
+        int shift;
+        int panel_after;
+    };
     const Case cases[] = {
-        {"W, panel closed", 0, 'W', 0, 0},      {"W, panel open", 1, 'W', 0, 1},
-        {"Enter, panel closed", 0, 13, 0, 0},   {"an arrow, panel closed", 0, 38, 0, 0},
-        {"Shift+F1, panel closed", 0, 112, 1, 0}, {"F11, panel closed", 0, 122, 0, 0},
+        {"W, panel closed", 0, 'W', 0, 0},         {"W, panel open", 1, 'W', 0, 1},
+        {"Enter, panel closed", 0, 13, 0, 0},      {"an arrow, panel closed", 0, 38, 0, 0},
+        {"Shift+F1, panel closed", 0, 112, 1, 0},  {"F11, panel closed", 0, 122, 0, 0},
         {"Insert (F10), panel open", 1, 45, 0, 1}, {"F8 closes the options", 1, 119, 0, 0},
     };
     for (const Case& c : cases) {
@@ -267,7 +275,10 @@ TEST_F(KeysTest, OrbitCameraArrows) {
         ata2[0].integrity_wpn[w] = 1;
     }
     const float pi = con.pi, prd = mnw.prd;
-    struct Case { int key; float psi0, the0, psi, the; };
+    struct Case {
+        int key;
+        float psi0, the0, psi, the;
+    };
     const Case cases[] = {
         {KEY_LEFT, 1, 0, 1 + 2 * prd, 0},
         {KEY_RIGHT, 1, 0, 1 - 2 * prd, 0},
@@ -345,7 +356,7 @@ TEST_F(KeysTest, WeaponSelectionAndTargets) {
     ata2[0].wpn_sel = 1;
     APPLICATION_handlekey(1, KEY_RIGHT);  // odd mount: Right does nothing
     EXPECT_EQ(ata2[0].wpn_sel, 1);
-    APPLICATION_handlekey(1, KEY_UP);     // mount 1: Up does nothing
+    APPLICATION_handlekey(1, KEY_UP);  // mount 1: Up does nothing
     EXPECT_EQ(ata2[0].wpn_sel, 1);
     APPLICATION_handlekey(1, KEY_LEFT);
     EXPECT_EQ(ata2[0].wpn_sel, 0);
@@ -411,22 +422,45 @@ TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
         {"V again", 'V', 0, [] { set.drive_help_up = 0; }, [] { return set.drive_help_up == 1; }},
         {"B", 'B', 0, [] { set.brief_up = 1; }, [] { return set.brief_up == 0; }},
         {"R", 'R', 0, [] { set.radhud_up = 0; }, [] { return set.radhud_up == 1; }},
-        {"L", 'L', 0, [] { set.lit_en = 0; set.inf_red = 1; }, [] { return set.lit_en == 1 && set.inf_red == 0; }},
+        {"L", 'L', 0,
+         [] {
+             set.lit_en = 0;
+             set.inf_red = 1;
+         },
+         [] { return set.lit_en == 1 && set.inf_red == 0; }},
         {"<", 188, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG < 0; }},
         {">", 190, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG > 0; }},
         {"?", 191, 1, [] { ata1[0].psipos_tur_req_DEG = 30; }, [] { return ata1[0].psipos_tur_req_DEG == 0; }},
         {"M", 'M', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 3; }},
         {"H", 'H', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 4; }},
         {"K", 'K', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 5; }},
-        {"= in the circle view", 187, 0, [] { con.view_type = VIEW_ORBIT; con.circ_dist = 100; },
+        {"= in the circle view", 187, 0,
+         [] {
+             con.view_type = VIEW_ORBIT;
+             con.circ_dist = 100;
+         },
          [] { return con.circ_dist < 100 && con.zoom_req == 1; }},
         {"{", 219, 1, [] { ata2[0].targ_a = 0; }, [] { return ata2[0].targ_a == 13; }},
         {"}", 221, 1, [] { ata2[0].targ_a = 0; }, [] { return ata2[0].targ_a == 11; }},
-        {"F12 in the online world's battle", 123, 0, [] { sta2.game_type = GAME_ONLINE; net.typing_message = 0; },
+        {"F12 in the online world's battle", 123, 0,
+         [] {
+             sta2.game_type = GAME_ONLINE;
+             net.typing_message = 0;
+         },
          [] { return net.typing_message == 1; }},
-        {"F12 again", 123, 0, [] { sta2.game_type = GAME_ONLINE; net.typing_message = 1; net.str_mess_snd[0] = 'x'; },
+        {"F12 again", 123, 0,
+         [] {
+             sta2.game_type = GAME_ONLINE;
+             net.typing_message = 1;
+             net.str_mess_snd[0] = 'x';
+         },
          [] { return net.typing_message == 0 && net.str_mess_snd[0] == 0; }},
-        {"F8 with the options open", 119, 0, [] { set.strat_up = 1; msc.wing_command = -1; ata2[0].attack_mode = 0; },
+        {"F8 with the options open", 119, 0,
+         [] {
+             set.strat_up = 1;
+             msc.wing_command = -1;
+             ata2[0].attack_mode = 0;
+         },
          [] { return set.strat_up == 0 && ata2[0].attack_mode == 0; }},
     };
     for (const Case& c : cases) {

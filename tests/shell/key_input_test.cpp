@@ -9,14 +9,20 @@
 namespace {
 
 TEST_F(KeysTest, TranslationTable) {
-    struct Case { unsigned vk; int shift, caps; int code; char chr; int special; };
+    struct Case {
+        unsigned vk;
+        int shift, caps;
+        int code;
+        char chr;
+        int special;
+    };
     const Case cases[] = {
-        {37, 0, 0, 0x7b00, 37, 1},  {39, 0, 0, 0x7c00, 39, 1},     {38, 1, 0, 50000, 38, 1},
-        {37, 1, 0, 50001, 37, 1},   {40, 1, 0, 50002, 40, 1},      {39, 1, 0, 50003, 39, 1},
-        {97, 0, 0, 0x5300, 'a', 1}, {104, 0, 0, 0x5b00, 'h', 1},   {96, 0, 0, KEY_NONE, 96, 0},
-        {112, 0, 0, 0x7a00, 'p', 0}, {120, 0, 0, 0x6500, 'x', 0},  {45, 0, 0, 0x6d00, '-', 0},
-        {121, 0, 0, KEY_NONE, 'y', 0}, {13, 0, 0, 0x2400, 13, 0},  {16, 0, 0, -999, 16, 0},
-        {8, 0, 0, 0x752f, 8, 0},    {46, 0, 0, 0x752f, '.', 0},    {9, 0, 0, 0x3000, 9, 1},
+        {37, 0, 0, 0x7b00, 37, 1},     {39, 0, 0, 0x7c00, 39, 1},     {38, 1, 0, 50000, 38, 1},
+        {37, 1, 0, 50001, 37, 1},      {40, 1, 0, 50002, 40, 1},      {39, 1, 0, 50003, 39, 1},
+        {97, 0, 0, 0x5300, 'a', 1},    {104, 0, 0, 0x5b00, 'h', 1},   {96, 0, 0, KEY_NONE, 96, 0},
+        {112, 0, 0, 0x7a00, 'p', 0},   {120, 0, 0, 0x6500, 'x', 0},   {45, 0, 0, 0x6d00, '-', 0},
+        {121, 0, 0, KEY_NONE, 'y', 0}, {13, 0, 0, 0x2400, 13, 0},     {16, 0, 0, -999, 16, 0},
+        {8, 0, 0, 0x752f, 8, 0},       {46, 0, 0, 0x752f, '.', 0},    {9, 0, 0, 0x3000, 9, 1},
         {'A', 0, 0, KEY_NONE, 'a', 0}, {'A', 1, 0, KEY_NONE, 'A', 0}, {'A', 0, 1, KEY_NONE, 'A', 0},
         {'A', 1, 1, KEY_NONE, 'a', 0}, {'1', 1, 0, KEY_NONE, '!', 0}, {'0', 1, 0, KEY_NONE, ')', 0},
         {'6', 1, 0, KEY_NONE, '^', 0}, {186, 0, 0, KEY_NONE, ';', 0}, {186, 1, 0, KEY_NONE, ':', 0},
@@ -42,14 +48,17 @@ TEST_F(KeysTest, TranslationTable) {
 // What each key types into a text line: the character it prints, the keypad's digits and signs
 // too; nothing for the keys whose numbers are only those of letters and signs.
 TEST_F(KeysTest, EachKeyTypesTheCharacterItPrints) {
-    struct Case { unsigned vk; int shift; char text; };
+    struct Case {
+        unsigned vk;
+        int shift;
+        char text;
+    };
     const Case cases[] = {
-        {'A', 0, 'a'},  {'A', 1, 'A'},  {'7', 1, '&'},  {187, 0, '='}, {187, 1, '+'}, {189, 0, '-'},
-        {189, 1, '_'},  {'5', 1, '%'},  {191, 1, '?'},  {222, 0, '\''}, {222, 1, '"'}, {' ', 0, ' '},
-        {96, 0, '0'},   {97, 0, '1'},   {104, 0, '8'},  {105, 0, '9'}, {106, 0, '*'}, {107, 0, '+'},
-        {109, 0, '-'},  {110, 0, '.'},  {111, 0, '/'},  {109, 1, '-'},
-        {112, 0, 0},    {120, 0, 0},    {121, 0, 0},    {123, 0, 0},   {33, 0, 0},    {36, 0, 0},
-        {45, 0, 0},     {46, 0, 0},     {13, 0, 0},     {16, 0, 0},    {17, 0, 0},    {27, 0, 0},
+        {'A', 0, 'a'}, {'A', 1, 'A'}, {'7', 1, '&'},  {187, 0, '='}, {187, 1, '+'}, {189, 0, '-'}, {189, 1, '_'},
+        {'5', 1, '%'}, {191, 1, '?'}, {222, 0, '\''}, {222, 1, '"'}, {' ', 0, ' '}, {96, 0, '0'},  {97, 0, '1'},
+        {104, 0, '8'}, {105, 0, '9'}, {106, 0, '*'},  {107, 0, '+'}, {109, 0, '-'}, {110, 0, '.'}, {111, 0, '/'},
+        {109, 1, '-'}, {112, 0, 0},   {120, 0, 0},    {121, 0, 0},   {123, 0, 0},   {33, 0, 0},    {36, 0, 0},
+        {45, 0, 0},    {46, 0, 0},    {13, 0, 0},     {16, 0, 0},    {17, 0, 0},    {27, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "vk " << c.vk << " shift " << c.shift);
@@ -62,15 +71,15 @@ TEST_F(KeysTest, TheTextLineTakesEveryCharacterTypedButNoSpecialKey) {
     for (unsigned vk = 'A'; vk <= 'C'; ++vk) press(vk);
     press('A', 1);
     EXPECT_EQ(std::string(g_cs_input), "abcA");
-    press(38, 1);            // Shift+Up: special, never typed
-    press(9);                // Tab
-    press(17);               // Ctrl shows nothing
-    press(112);              // F1 has no character of its own
+    press(38, 1);  // Shift+Up: special, never typed
+    press(9);      // Tab
+    press(17);     // Ctrl shows nothing
+    press(112);    // F1 has no character of its own
     EXPECT_EQ(std::string(g_cs_input), "abcA");
-    press(187);              // '='
-    press(189, 1);           // '_'
-    press(109);              // the keypad's '-'
-    press(107);              // and its '+'
+    press(187);     // '='
+    press(189, 1);  // '_'
+    press(109);     // the keypad's '-'
+    press(107);     // and its '+'
     EXPECT_EQ(std::string(g_cs_input), "abcA=_-+");
     for (int k = 0; k < 4; ++k) press(8);
     EXPECT_EQ(std::string(g_cs_input), "abcA");
@@ -118,8 +127,8 @@ TEST_F(KeysTest, AKeyMeansWhatWasTypedHoweverLateItIsHandled) {
     g_cs_input[0] = 0;
     type(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
     type('h', SDL_SCANCODE_H, KMOD_LSHIFT);
-    for (auto [sym, sc] : {std::pair{'e', SDL_SCANCODE_E}, {'l', SDL_SCANCODE_L}, {'l', SDL_SCANCODE_L},
-                           {'o', SDL_SCANCODE_O}})
+    for (auto [sym, sc] :
+         {std::pair{'e', SDL_SCANCODE_E}, {'l', SDL_SCANCODE_L}, {'l', SDL_SCANCODE_L}, {'o', SDL_SCANCODE_O}})
         type(sym, sc, KMOD_NONE);
     type('2', SDL_SCANCODE_2, KMOD_RSHIFT);
     type('a', SDL_SCANCODE_A, KMOD_CAPS);
@@ -133,10 +142,16 @@ TEST_F(KeysTest, AKeyMeansWhatWasTypedHoweverLateItIsHandled) {
     ata1[12].z = -500;  // straight ahead
     ata1[12].integrity = 100;
     ata2[0].targ_a = 0;
-    struct Case { SDL_Keycode sym; SDL_Scancode sc; Uint16 mod; int view, target; float throttle; };
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode sc;
+        Uint16 mod;
+        int view, target;
+        float throttle;
+    };
     const Case cases[] = {
         {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_LSHIFT, VIEW_ORBIT, 0, 0.5f},  // '|': the circle view
-        {'2', SDL_SCANCODE_2, KMOD_LSHIFT, VIEW_SPOT, 0, 0.5f},                     // '@': the ground spot
+        {'2', SDL_SCANCODE_2, KMOD_LSHIFT, VIEW_SPOT, 0, 0.5f},                      // '@': the ground spot
         {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_NONE, 0, 12, 0.5f},            // '\': line of sight
         {'2', SDL_SCANCODE_2, KMOD_NONE, 0, 0, 0.1f},                                // '2': the throttle
     };

@@ -31,9 +31,7 @@ struct MenusTest : ShellTest {
     void click_item(int m, int i) {
         click((mnw.itemx1[m][i] + mnw.itemx2[m][i]) / 2, (mnw.itemy1[m][i] + mnw.itemy2[m][i]) / 2);
     }
-    void click_title(int m) {
-        click((mnw.menux1[m] + mnw.menux2[m]) / 2, (mnw.menuy1[m] + mnw.menuy2[m]) / 2);
-    }
+    void click_title(int m) { click((mnw.menux1[m] + mnw.menux2[m]) / 2, (mnw.menuy1[m] + mnw.menuy2[m]) / 2); }
     static int item_with_code(int m, int code) {
         for (int i = 0; i < MENU_ITEMS; ++i)
             if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) return i;
@@ -70,7 +68,9 @@ TEST_F(MenusTest, EveryLanguageLoadsLaysOutAndReachesItsCommands) {
                 const char* name = mnw.item_name[m][i];
                 if (!name[0]) continue;
                 EXPECT_EQ(mnw.is_korean[m][i], lang == 5 ? 1 : 0);
-                if (lang == 5 && name[0] != '-') { EXPECT_EQ(strlen(name) % 2, 0u) << name; }
+                if (lang == 5 && name[0] != '-') {
+                    EXPECT_EQ(strlen(name) % 2, 0u) << name;
+                }
             }
 
         // Open the help menu, choose "off", then "on": the click reaches the command code.
@@ -131,8 +131,9 @@ TEST_F(MenusTest, KoreanMenusAreDrawnFromTheGlyphSheet) {
 }
 
 TEST_F(MenusTest, FileRulesThirdLineSubmenusSeparatorsAndHiddenItems) {
-    use_temp_folders("I\n1 version\n-1 Lost\n-1 Game\n0 About\n\n-1 Tools\n5 One\n6\n7 -\n8 =\n9 Two\n\n1 Sub\n2 Deep\n\n\n",
-                     "I\n1 version\n0 roles\n-1\n");
+    use_temp_folders(
+        "I\n1 version\n-1 Lost\n-1 Game\n0 About\n\n-1 Tools\n5 One\n6\n7 -\n8 =\n9 Two\n\n1 Sub\n2 Deep\n\n\n",
+        "I\n1 version\n0 roles\n-1\n");
     MACIBM_setupforlang(0);
     // Line 3 is the comment: "-1 Lost" is gone and "-1 Game" starts menu 0.
     EXPECT_STREQ(mnw.menu_name[0], "Game");
@@ -142,8 +143,8 @@ TEST_F(MenusTest, FileRulesThirdLineSubmenusSeparatorsAndHiddenItems) {
     EXPECT_EQ(mnw.item_code[1][4], 9);
     EXPECT_EQ(mnw.itemy2[1][0], 750);
     EXPECT_EQ(mnw.itemy1[1][0], 738);
-    EXPECT_EQ(mnw.itemy1[1][2], 736);   // separator: 2
-    EXPECT_EQ(mnw.itemy1[1][3], 736);   // hidden: 0
+    EXPECT_EQ(mnw.itemy1[1][2], 736);  // separator: 2
+    EXPECT_EQ(mnw.itemy1[1][3], 736);  // hidden: 0
     EXPECT_EQ(mnw.itemy1[1][4], 724);
     // Parent 1: item 1 of menu 0 does not exist, parent 0 item 1 => 1 / 100 = menu 0, item 1.
     EXPECT_EQ(mnw.menu_prnt[2], 0);
@@ -155,9 +156,10 @@ TEST_F(MenusTest, FileRulesThirdLineSubmenusSeparatorsAndHiddenItems) {
 }
 
 TEST_F(MenusTest, SubmenusOpenInPlaceAndTitleOnlyMenusOpenEmpty) {
-    use_temp_folders("I\n1 version\n;\n-1 Game\n0 About\n0 Options\n\n-1 Solo\n\n1 Options\n200 Tips On\n"
-                     "201 Tips Off\n\n0 Bar\n\n\n",
-                     "I\n1 version\n-1\n");
+    use_temp_folders(
+        "I\n1 version\n;\n-1 Game\n0 About\n0 Options\n\n-1 Solo\n\n1 Options\n200 Tips On\n"
+        "201 Tips Off\n\n0 Bar\n\n\n",
+        "I\n1 version\n-1\n");
     MACIBM_setupforlang(0);
     // Parent 0 makes a bar title like -1; parent 1 is item 1 of menu 0.
     EXPECT_EQ(mnw.menu_prnt[3], -1);
@@ -255,9 +257,12 @@ TEST_F(MenusTest, MouseFlyingTogglesInTheScreenCentreOnlyWithoutAStick) {
     mnw.has_joy = 0;
     // the box is 200 units square round the middle of the screen, which a taller window moves up
     // into its top margin
-    struct Case { float yres, mx, my; bool flips; } cases[] = {
-        {768, 512, 384, true}, {768, 412, 284, true}, {768, 612, 484, true}, {768, 411, 384, false},
-        {768, 512, 283, false}, {768, 512, 485, false}, {1024, 512, 512, true}, {1024, 512, 610, true},
+    struct Case {
+        float yres, mx, my;
+        bool flips;
+    } cases[] = {
+        {768, 512, 384, true},   {768, 412, 284, true},   {768, 612, 484, true},   {768, 411, 384, false},
+        {768, 512, 283, false},  {768, 512, 485, false},  {1024, 512, 512, true},  {1024, 512, 610, true},
         {1024, 512, 400, false}, {1024, 512, 384, false}, {1024, 613, 512, false},
     };
     const float yres = mnw.yres, yoff = mnw.yoff;
@@ -300,7 +305,11 @@ TEST_F(MenusTest, AnUnreadableSlotNumberIsReportedOnceAndEndsTheText) {
 using MenusDeathTest = MenusTest;
 
 TEST_F(MenusDeathTest, BadIndicesAndTextSlotsAreFatal) {
-    struct Case { const char* what; std::string text; bool fatal; };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool fatal;
+    };
     std::vector<Case> cases = {
         {"slot 649 accepted", "I\n1 version\n649 last\n-1\n", false},
         {"slot 650 refused", "I\n1 version\n650 too far\n-1\n", true},
@@ -312,18 +321,48 @@ TEST_F(MenusDeathTest, BadIndicesAndTextSlotsAreFatal) {
         SCOPED_TRACE(c.what);
         use_temp_folders("I\n1 version\n;\n-1 Game\n0 About\n\n\n", c.text);
         if (c.fatal) {
-            EXPECT_EXIT({ MACIBM_setupforlang(0); exit(0); }, ended_badly, "");
+            EXPECT_EXIT(
+                {
+                    MACIBM_setupforlang(0);
+                    exit(0);
+                },
+                ended_badly, "");
         } else {
             MACIBM_setupforlang(0);
             EXPECT_TRUE(mnw.text[649][0] || mnw.text[7][0]);
             EXPECT_STRNE(mnw.text[7], "one");
         }
     }
-    EXPECT_EXIT({ MACIBM_create_menu(420, -1, "x"); exit(0); }, ended_badly, "");
-    EXPECT_EXIT({ MACIBM_create_menu(-1, -1, "x"); exit(0); }, ended_badly, "");
-    EXPECT_EXIT({ MACIBM_create_menu(3, 501, "opened by a later menu"); exit(0); }, ended_badly, "");
-    EXPECT_EXIT({ MACIBM_create_menu(3, -1, "a title of forty bytes or more is refused"); exit(0); }, ended_badly, "");
-    EXPECT_EXIT({ MACIBM_append_menu(0, 100, 1, "x", 0); exit(0); }, ended_badly, "");
+    EXPECT_EXIT(
+        {
+            MACIBM_create_menu(420, -1, "x");
+            exit(0);
+        },
+        ended_badly, "");
+    EXPECT_EXIT(
+        {
+            MACIBM_create_menu(-1, -1, "x");
+            exit(0);
+        },
+        ended_badly, "");
+    EXPECT_EXIT(
+        {
+            MACIBM_create_menu(3, 501, "opened by a later menu");
+            exit(0);
+        },
+        ended_badly, "");
+    EXPECT_EXIT(
+        {
+            MACIBM_create_menu(3, -1, "a title of forty bytes or more is refused");
+            exit(0);
+        },
+        ended_badly, "");
+    EXPECT_EXIT(
+        {
+            MACIBM_append_menu(0, 100, 1, "x", 0);
+            exit(0);
+        },
+        ended_badly, "");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 // What a save's temporary file adds to its name (".NAME" and this).
 #define SAVING " (saving\xE2\x80\xA6)"
 
-std::string g_browser_path;  // what the fake browser returns, "" for a cancel
+std::string g_browser_path;            // what the fake browser returns, "" for a cancel
 std::vector<int> g_prompt_answers{2};  // the answers of the prompts in turn; the last one stays
 std::vector<int> g_prompt_cancels;     // whether each prompt offered to stay
 int g_prompts = 0;
@@ -101,10 +101,13 @@ TEST_F(SavedGameTest, FileIsExactlyTheBlocksAtTheirOffsets) {
     EXPECT_EQ(f[0], 'i');
     EXPECT_EQ(f[1], 1);
     EXPECT_EQ(f[2] | f[3] | f[4], 0);
-    struct At { size_t off; const void* rec; size_t n; };
-    const At blocks[] = {{5, starxyz_gal, 48000}, {48005, &sta2, 1600}, {49605, ast, 136},
-                         {49741, pla, 72000},     {121741, &msc, 1492}, {123233, &set, 40},
-                         {123273, &scn, 504},     {123777, ata1, 1680}};
+    struct At {
+        size_t off;
+        const void* rec;
+        size_t n;
+    };
+    const At blocks[] = {{5, starxyz_gal, 48000}, {48005, &sta2, 1600}, {49605, ast, 136},   {49741, pla, 72000},
+                         {121741, &msc, 1492},    {123233, &set, 40},   {123273, &scn, 504}, {123777, ata1, 1680}};
     for (const At& b : blocks) EXPECT_EQ(memcmp(f.data() + b.off, b.rec, b.n), 0) << b.off;
     struct stat st;
     EXPECT_NE(stat(path(".g1" SAVING).c_str(), &st), 0);  // the temporary file is gone
@@ -138,10 +141,12 @@ TEST_F(SavedGameTest, SaveChangeLoadRestoresEveryBlock) {
 // What each place of the player's fleet was last fitted with on Arm ATAW comes back with the
 // campaign after a new start, and only there: the file stays the records as they lie in memory.
 TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
-    struct Fit { int wpn[6], rac, bat, eng, arm, jet; };
+    struct Fit {
+        int wpn[6], rac, bat, eng, arm, jet;
+    };
     const Fit given[FLEET_USED] = {
-        {{1, 0, 0, 0, 0, 0}, 0, 3, 0, 0, 1},        {{17, 16, 9, 15, 4, 2}, 7, 7, 7, 10, 3},
-        {{0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 0},        {{2, 3, 1, 1, 0, 0}, 4, 2, 5, 6, 2},
+        {{1, 0, 0, 0, 0, 0}, 0, 3, 0, 0, 1},  {{17, 16, 9, 15, 4, 2}, 7, 7, 7, 10, 3},
+        {{0, 0, 0, 0, 0, 0}, 0, 0, 0, 0, 0},  {{2, 3, 1, 1, 0, 0}, 4, 2, 5, 6, 2},
         {{18, 1, 1, 1, 0, 0}, 1, 1, 1, 1, 1},  // an alien weapon: the record has no digit for it
     };
     auto fit = [](int a, const Fit& f) {
@@ -182,7 +187,10 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
 
     // The places' integers as an earlier build's save or a damaged file holds them: the file
     // loads, and such a place comes without a fit-out.
-    struct Case { const char* what; int32_t ata1_ints, ata2_ints; };
+    struct Case {
+        const char* what;
+        int32_t ata1_ints, ata2_ints;
+    };
     const Case cases[] = {
         {"an earlier build's save", 0, 0},
         {"a network record's class and rank", 6983679, 32122657},
@@ -195,7 +203,8 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
         std::vector<unsigned char> bad = f;
         memcpy(bad.data() + 123777 + 84 * 3 + 16, &c.ata1_ints, 4);
         memcpy(bad.data() + 123777 + 84 * 3 + 20, &c.ata2_ints, 4);
-        std::ofstream(path("damaged"), std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
+        std::ofstream(path("damaged"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
         for (int a = 0; a < FLEET_USED; ++a) fit(a, given[1]);
         g_browser_path = path("damaged");
         mnw.win_mode = SCR_INTRO;
@@ -209,7 +218,10 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
 TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     ASSERT_EQ(SAVED_write_game(path("good").c_str()), 1);
     std::vector<unsigned char> good = read_all(path("good"));
-    struct Case { const char* what; std::vector<unsigned char> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
     std::vector<Case> cases;
     cases.push_back({"truncated", std::vector<unsigned char>(good.begin(), good.begin() + 60000)});
     cases.push_back({"one byte long", std::vector<unsigned char>(good.begin(), good.end())});
@@ -251,7 +263,8 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string p = path("bad");
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
         g_browser_path = p;
         mnw.win_mode = SCR_QUICKPREFS;
         APPLICATION_handlemenu(CMD_LOAD);
@@ -296,10 +309,13 @@ TEST_F(SavedGameTest, StaleTemporaryFilesGoAtTheNextSaveOrStart) {
     auto cut = [&](const char* name, size_t n) {
         write_file(path(name), std::string(img.begin(), img.begin() + std::ptrdiff_t(n)));
     };
-    struct Left { const char* name; bool goes; } left[] = {
+    struct Left {
+        const char* name;
+        bool goes;
+    } left[] = {
         {".cut_early" SAVING, true}, {".cut_late" SAVING, true}, {".empty" SAVING, true},
-        {".notes" SAVING, false}, {".link" SAVING, false}, {"cut_early", false},
-        {"My Campaign.tmp", false}, {"empty.tmp", false}, {"cut_late.TMP", false},
+        {".notes" SAVING, false},    {".link" SAVING, false},    {"cut_early", false},
+        {"My Campaign.tmp", false},  {"empty.tmp", false},       {"cut_late.TMP", false},
     };
     auto make = [&] {
         cut(".cut_early" SAVING, 3);
@@ -425,16 +441,20 @@ TEST_F(SavedGameTest, SavesOfEarlierBuildsMoveToThePlayersFolderOnce) {
         EXPECT_EQ(access((now + "a folder").c_str(), F_OK), -1);
         const std::string log = read_file(path("moved.out"));
         for (const std::string& line :
-             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
-              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
-              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+             {"The saved game \"First Campaign\" moved from " + old + " to " + now +
+                  ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now +
+                  ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Camp\\naign\" moved from " + old + " to " + now +
+                  ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
               "The saved game \"taken\" stays in " + old + " (something of that name is already at the new place).\n"})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
         EXPECT_EQ(log.find("\naign"), std::string::npos) << log;
         for (const std::string& name : stay) EXPECT_EQ(log.find(name), std::string::npos) << log;
         // Moved once: the second call found only the one whose name is taken.
         size_t stays = 0;
-        for (size_t at = log.find("\"taken\" stays"); at != std::string::npos; at = log.find("\"taken\" stays", at + 1)) ++stays;
+        for (size_t at = log.find("\"taken\" stays"); at != std::string::npos; at = log.find("\"taken\" stays", at + 1))
+            ++stays;
         EXPECT_EQ(stays, 2u);
         EXPECT_EQ(log.find("moved", log.find("\"taken\" stays") + 1), std::string::npos) << log;
     }
@@ -455,7 +475,8 @@ TEST_F(SavedGameTest, NothingMovesThroughAnOldSavesFolderThatIsALink) {
     const bool was_open = xer.is_open();
     if (was_open) xer.close();
     xer.open(path("moved.out"), std::ios::trunc);
-    for (const std::string& from : {old + ":", old + "/", old}) EXPECT_EQ(SAVED_move_old_saves(from.c_str(), now.c_str()), 0);
+    for (const std::string& from : {old + ":", old + "/", old})
+        EXPECT_EQ(SAVED_move_old_saves(from.c_str(), now.c_str()), 0);
     xer.close();
     EXPECT_EQ(read_file(documents + "letter.txt"), "Dear reader,");
     EXPECT_EQ(read_all(documents + "campaign"), img);
@@ -478,7 +499,8 @@ TEST_F(SavedGameTest, AFifoChosenInLoadGameIsRefusedAtOnce) {
     xer.close();
     EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
     EXPECT_FLOAT_EQ(sta2.date, 2154.2f + 7);
-    EXPECT_EQ(read_file(path("load.out")), "Could not load saved game!\nThe file cannot be opened.\n\n" + path("fifo") + "\n");
+    EXPECT_EQ(read_file(path("load.out")),
+              "Could not load saved game!\nThe file cannot be opened.\n\n" + path("fifo") + "\n");
 }
 
 TEST_F(SavedGameTest, SaveOnlyBetweenTurns) {

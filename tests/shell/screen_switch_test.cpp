@@ -49,11 +49,25 @@ TEST_F(SwitchTest, RefusalTable) {
         {"quick game to Arm ATAW, no team ATAW", 4, 7, [](SwitchTest& t) { t.occupy(12, 11, 0); }, false},
         {"quick game to Arm ATAW with a team ATAW", 4, 7, [](SwitchTest& t) { t.occupy(3, 1, 1); }, true},
         {"overweight by 1 kg", 7, 0,
-         [](SwitchTest& t) { t.armed_ataw(0, 4, s_limit + 1, {1, 2}); }, false},
-        {"exactly at the limit", 7, 0, [](SwitchTest& t) { t.armed_ataw(0, 4, s_limit, {1, 2}); }, true},
+         [](SwitchTest& t) {
+             t.armed_ataw(0, 4, s_limit + 1, {1, 2});
+         },
+         false},
+        {"exactly at the limit", 7, 0,
+         [](SwitchTest& t) {
+             t.armed_ataw(0, 4, s_limit, {1, 2});
+         },
+         true},
         {"shield and cloak only is unarmed", 7, 0,
-         [](SwitchTest& t) { t.armed_ataw(0, 4, 1000, {9, 15}); }, false},
-        {"no weapons at all", 7, 0, [](SwitchTest& t) { t.armed_ataw(0, 4, 1000, {0, 0}); }, false},
+         [](SwitchTest& t) {
+             t.armed_ataw(0, 4, 1000, {9, 15});
+         },
+         false},
+        {"no weapons at all", 7, 0,
+         [](SwitchTest& t) {
+             t.armed_ataw(0, 4, 1000, {0, 0});
+         },
+         false},
         {"an enemy's state does not matter", 7, 0,
          [](SwitchTest& t) {
              t.armed_ataw(0, 4, 1000, {3});
@@ -244,7 +258,10 @@ TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
 // screen the peer last named.
 TEST_F(SwitchTest, AClickSwitchesAtOnceWhenNotLinked) {
     ASSERT_TRUE(gl_fixture_open());
-    struct Case { const char* what; int game_type, con_result; };
+    struct Case {
+        const char* what;
+        int game_type, con_result;
+    };
     const Case cases[] = {
         {"quick game", GAME_QUICK, 2},
         {"strategic campaign", GAME_STRATEGIC, 2},

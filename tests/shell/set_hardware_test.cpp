@@ -126,15 +126,16 @@ TEST_F(HardwareTest, NothingBuiltOrSentOutsideARunningBattleWithSlot12On) {
         bool sent;
     };
     const Case cases[] = {
-        {1, SCR_BATTLE, 0, true},  {0, SCR_BATTLE, 0, false}, {1, SCR_BATTLE, 1, false},
-        {1, SCR_INTRO, 0, false},  {1, SCR_HARDWARE, 0, false},
+        {1, SCR_BATTLE, 0, true}, {0, SCR_BATTLE, 0, false},   {1, SCR_BATTLE, 1, false},
+        {1, SCR_INTRO, 0, false}, {1, SCR_HARDWARE, 0, false},
     };
     sta1.a = 0;
     ata1[0].the = 10;
     mnw.verrant = 1;
     mnw.prd = 0.08f;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "slot 12 " << c.use_ip12 << ", screen " << c.screen << ", paused " << c.paused);
+        SCOPED_TRACE(testing::Message() << "slot 12 " << c.use_ip12 << ", screen " << c.screen << ", paused "
+                                        << c.paused);
         net.use_ip[12] = c.use_ip12;
         mnw.win_mode = c.screen;
         mnw.paused = c.paused;
@@ -240,7 +241,8 @@ TEST_F(HardwareTest, TextureLevelChangeReloadsTexturesEachTime) {
         handle_hardware();
         gfxtest::pointer(-500, -500);
         EXPECT_EQ(mnw.tres, st.tres);
-        for (int tex : {land, TEX_ALIEN_SKIN}) EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
+        for (int tex : {land, TEX_ALIEN_SKIN})
+            EXPECT_EQ(gl_fixture_texture_marked(tex), st.click == 0) << "texture " << tex;
     }
 }
 

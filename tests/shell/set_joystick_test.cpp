@@ -53,9 +53,12 @@ TEST_F(JoyPageTest, APressedButtonOrHatSelectsItsSlotForTheCommandList) {
         int slot;
     };
     const Case cases[] = {
-        {0, PLAT_JOY_POV_CENTERED, 1, 31}, {1, PLAT_JOY_POV_CENTERED, 1, 63},
-        {0, 0, 0, 0},                      {1, 0, 0, 32},
-        {0, 9000, 0, 3},                   {1, PLAT_JOY_POV_CENTERED, 1u << 25, 38},
+        {0, PLAT_JOY_POV_CENTERED, 1, 31},
+        {1, PLAT_JOY_POV_CENTERED, 1, 63},
+        {0, 0, 0, 0},
+        {1, 0, 0, 32},
+        {0, 9000, 0, 3},
+        {1, PLAT_JOY_POV_CENTERED, 1u << 25, 38},
     };
     int c = 5;
     for (const Case& k : cases) {

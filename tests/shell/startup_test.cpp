@@ -322,7 +322,13 @@ TEST_F(Startup, AWindowLargerThanTheDisplayIsTheGraphicsFailure) {
 // makes the start ask once; the chooser offers the stored language (English for a negative one)
 // and the choice is kept.
 TEST_F(Startup, TheLanguageIsAskedOnceAndTheChoiceIsKept) {
-    struct Case { const char* what; int stored; bool choose; int kept; std::vector<std::string> args; } cases[] = {
+    struct Case {
+        const char* what;
+        int stored;
+        bool choose;
+        int kept;
+        std::vector<std::string> args;
+    } cases[] = {
         {"negative stored language", -1, false, 0, {}},
         {"switch over Italian", 3, true, 3, {}},
         {"--choose-language on the program over Spanish", 4, false, 4, {"--choose-language"}},

@@ -30,7 +30,9 @@ struct Alert {
     std::string l[4];
 };
 std::vector<Alert> g_alerts;
-void catch_alert(int, const char* a, const char* b, const char* c, const char* d, int) { g_alerts.push_back({{a, b, c, d}}); }
+void catch_alert(int, const char* a, const char* b, const char* c, const char* d, int) {
+    g_alerts.push_back({{a, b, c, d}});
+}
 
 std::vector<int16_t> sine(float hz, float seconds, float amp = 0.8f) {
     std::vector<int16_t> s(static_cast<size_t>(seconds * 22050));
@@ -85,10 +87,16 @@ protected:
 std::string SoundBuffers::dir;
 
 TEST(SoundConversions, VolumeAndFrequency) {
-    struct { float vol; int hdb; } vols[] = {{1, -907}, {0, -5000}, {-1, -5000}, {4, 0}, {0.25f, -2953}};
+    struct {
+        float vol;
+        int hdb;
+    } vols[] = {{1, -907}, {0, -5000}, {-1, -5000}, {4, 0}, {0.25f, -2953}};
     for (auto& v : vols) EXPECT_EQ(sound_volume_of(v.vol), v.hdb) << v.vol;
-    struct { float frq; int hz; } frqs[] = {{1, 22050}, {0, 100}, {0.5f, 11025}, {10, 100000}, {-3, 100},
-                                            {1e30f, 100000}, {std::nanf(""), 100}, {0.004f, 100}, {2, 44100}};
+    struct {
+        float frq;
+        int hz;
+    } frqs[] = {{1, 22050},           {0, 100},      {0.5f, 11025}, {10, 100000}, {-3, 100}, {1e30f, 100000},
+                {std::nanf(""), 100}, {0.004f, 100}, {2, 44100}};
     for (auto& f : frqs) EXPECT_EQ(sound_frequency_of(f.frq), f.hz) << f.frq;
     EXPECT_NEAR(plat::audio_gain_of(-5000), 0.00316f, 1e-4f);  // -50 dB is quiet but not silent
     EXPECT_FLOAT_EQ(plat::audio_gain_of(0), 1.0f);
@@ -219,8 +227,8 @@ TEST_F(SoundBuffers, EachFileKeepsItsOwnFormat) {
         const char* name;
         uint16_t channels, bits;
         bool plays;
-    } cases[] = {{"stereo16.wav", 2, 16, true}, {"mono8.wav", 1, 8, true}, {"stereo8.wav", 2, 8, true},
-                 {"mono24.wav", 1, 24, false}, {"mono12.wav", 1, 12, false}, {"nochannels.wav", 0, 16, false}};
+    } cases[] = {{"stereo16.wav", 2, 16, true}, {"mono8.wav", 1, 8, true},    {"stereo8.wav", 2, 8, true},
+                 {"mono24.wav", 1, 24, false},  {"mono12.wav", 1, 12, false}, {"nochannels.wav", 0, 16, false}};
     for (const FormatCase& c : cases) {
         const std::vector<int16_t> tone = sine(441, 1);
         // 12-bit samples lie in 16 bits; a file of no channels still holds the samples of one
@@ -279,9 +287,15 @@ TEST_F(SoundBuffers, BadFilesGiveTheirFatalAlerts) {
 // end (written sparse, so a large one takes no room on the disk).
 void write_silence(const std::string& path, size_t file_bytes) {
     const std::vector<uint8_t> head = WavBytes()
-                                          .tag("RIFF").u32(uint32_t(file_bytes - 8)).tag("WAVE")
-                                          .tag("fmt ").u32(16).fmt16(1, 2, 22050, 16)
-                                          .tag("data").u32(uint32_t(file_bytes - 44)).b;
+                                          .tag("RIFF")
+                                          .u32(uint32_t(file_bytes - 8))
+                                          .tag("WAVE")
+                                          .tag("fmt ")
+                                          .u32(16)
+                                          .fmt16(1, 2, 22050, 16)
+                                          .tag("data")
+                                          .u32(uint32_t(file_bytes - 44))
+                                          .b;
     write_bytes(path, head);
     ASSERT_EQ(truncate(path.c_str(), off_t(file_bytes)), 0);
 }
@@ -290,7 +304,11 @@ void write_silence(const std::string& path, size_t file_bytes) {
 // size tells before anything is read; a FIFO in a sound's place is refused at once, as is a file
 // that cannot be opened (it waited for ever for a writer).
 TEST_F(SoundBuffers, AFileLargerThanAnySoundOrNoFileIsRefusedBeforeItIsRead) {
-    struct Case { const char* name; size_t bytes; const char* alert; } cases[] = {
+    struct Case {
+        const char* name;
+        size_t bytes;
+        const char* alert;
+    } cases[] = {
         {"largest.wav", WAV_MAX_FILE_BYTES, ""},
         {"byte_more.wav", WAV_MAX_FILE_BYTES + 1, "This sound file is too large to play!"},
     };
@@ -348,15 +366,15 @@ TEST_F(SoundBuffers, ASoundWithoutMemoryForItIsToldInWords) {
 
 // The files start-up loads, by buffer number.
 const char* const kStartupSounds[][2] = {
-    {"0", "ataw:avnc.wav"}, {"1", "ataw:engn.wav"}, {"2", "ataw:alert.wav"}, {"3", "ataw:jets.wav"},
-    {"4", "ataw:purge.wav"}, {"5", "ataw:foot1.wav"}, {"6", "ataw:foot2.wav"}, {"7", "ataw:splash.wav"},
-    {"25", "ataw:shield.wav"}, {"8", "weapons:w_vulc.wav"}, {"9", "weapons:w_miss.wav"},
-    {"10", "weapons:w_flam.wav"}, {"11", "weapons:w_plas.wav"}, {"12", "weapons:w_glas.wav"},
-    {"13", "weapons:w_light1.wav"}, {"14", "weapons:w_light2.wav"}, {"15", "weapons:w_hlas.wav"},
-    {"16", "weapons:w_torp.wav"}, {"17", "weapons:w_iong.wav"}, {"18", "weapons:w_vulc_hit.wav"},
-    {"19", "weapons:w_miss_hit.wav"}, {"20", "weapons:w_plas_hit.wav"}, {"21", "weapons:w_glas_hit.wav"},
-    {"22", "weapons:w_hlas_hit.wav"}, {"23", "weapons:w_torp_hit.wav"}, {"24", "weapons:w_iong_hit.wav"},
-    {"27", "click.wav"},
+    {"0", "ataw:avnc.wav"},           {"1", "ataw:engn.wav"},           {"2", "ataw:alert.wav"},
+    {"3", "ataw:jets.wav"},           {"4", "ataw:purge.wav"},          {"5", "ataw:foot1.wav"},
+    {"6", "ataw:foot2.wav"},          {"7", "ataw:splash.wav"},         {"25", "ataw:shield.wav"},
+    {"8", "weapons:w_vulc.wav"},      {"9", "weapons:w_miss.wav"},      {"10", "weapons:w_flam.wav"},
+    {"11", "weapons:w_plas.wav"},     {"12", "weapons:w_glas.wav"},     {"13", "weapons:w_light1.wav"},
+    {"14", "weapons:w_light2.wav"},   {"15", "weapons:w_hlas.wav"},     {"16", "weapons:w_torp.wav"},
+    {"17", "weapons:w_iong.wav"},     {"18", "weapons:w_vulc_hit.wav"}, {"19", "weapons:w_miss_hit.wav"},
+    {"20", "weapons:w_plas_hit.wav"}, {"21", "weapons:w_glas_hit.wav"}, {"22", "weapons:w_hlas_hit.wav"},
+    {"23", "weapons:w_torp_hit.wav"}, {"24", "weapons:w_iong_hit.wav"}, {"27", "click.wav"},
 };
 
 std::vector<std::string> music_files() {
@@ -387,11 +405,16 @@ TEST_F(SoundBuffers, EveryGeneratedSoundLoadsThroughFillBuffer) {
 
 TEST(GeneratedSounds, FormatMusicAndSeamlessLoops) {
     const std::string root = bin_folder() + "Quarrant Resources/sounds/";
-    struct Loop { const char* name; bool loop; };
-    const std::string loops[] = {"ataw:avnc.wav", "ataw:engn.wav", "ataw:jets.wav", "weapons:w_vulc.wav",
-                                 "weapons:w_flam.wav", "weapons:w_glas.wav", "weapons:w_light1.wav"};
+    struct Loop {
+        const char* name;
+        bool loop;
+    };
+    const std::string loops[] = {"ataw:avnc.wav",       "ataw:engn.wav",      "ataw:jets.wav",
+                                 "weapons:w_vulc.wav",  "weapons:w_flam.wav", "weapons:w_glas.wav",
+                                 "weapons:w_light1.wav"};
     std::vector<Loop> files;
-    for (const auto& s : kStartupSounds) files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
+    for (const auto& s : kStartupSounds)
+        files.push_back({s[1], std::find(std::begin(loops), std::end(loops), s[1]) != std::end(loops)});
     const std::vector<std::string> music = music_files();
     std::vector<std::string> music_names;
     music_names.reserve(music.size());
@@ -402,7 +425,8 @@ TEST(GeneratedSounds, FormatMusicAndSeamlessLoops) {
     bool has_intro = false;
     for (const Loop& f : files) {
         std::string path = root + f.name;
-        for (size_t i = root.size(); i < path.size(); ++i) if (path[i] == ':') path[i] = '/';
+        for (size_t i = root.size(); i < path.size(); ++i)
+            if (path[i] == ':') path[i] = '/';
         struct stat st;
         ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
         ASSERT_TRUE(S_ISREG(st.st_mode)) << path << " (no sub-folders)";

@@ -10,11 +10,27 @@ namespace sound_test {
 // A WAV file assembled from parts, so each test can break exactly one thing.
 struct WavBytes {
     std::vector<uint8_t> b;
-    WavBytes& tag(const char* t) { b.insert(b.end(), t, t + 4); return *this; }
-    WavBytes& u16(uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); return *this; }
-    WavBytes& u32(uint32_t v) { u16(v & 0xffff); return u16(v >> 16); }
-    WavBytes& raw(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
-    WavBytes& zeros(size_t n) { b.insert(b.end(), n, 0); return *this; }
+    WavBytes& tag(const char* t) {
+        b.insert(b.end(), t, t + 4);
+        return *this;
+    }
+    WavBytes& u16(uint32_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+        return *this;
+    }
+    WavBytes& u32(uint32_t v) {
+        u16(v & 0xffff);
+        return u16(v >> 16);
+    }
+    WavBytes& raw(const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    WavBytes& zeros(size_t n) {
+        b.insert(b.end(), n, 0);
+        return *this;
+    }
     // A format chunk body: PCM fields (16 bytes).
     WavBytes& fmt16(uint16_t tag, uint16_t ch, uint32_t rate, uint16_t bits) {
         return u16(tag).u16(ch).u32(rate).u32(rate * ch * bits / 8).u16(uint16_t(ch * bits / 8)).u16(bits);

@@ -61,15 +61,23 @@ TEST(Speech, SpeaksThroughTheSoundDeviceAndPurgeSilences) {
 }
 
 TEST(Speech, CodePage1252BecomesUtf8) {
-    struct { const char* in; const char* out; } cases[] = {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"Feu!", "Feu!"},
-        {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9"},            // été
-        {"Stra\xdf" "e", "Stra\xc3\x9f" "e"},          // Straße
-        {"\x80", "\xe2\x82\xac"},                      // euro sign
-        {"\x9f", "\xc5\xb8"},                          // Y with diaeresis
-        {"\x8a\x9a", "\xc5\xa0\xc5\xa1"},              // S and s with caron
-        {"\x85", "\xe2\x80\xa6"},                      // ellipsis
-        {"a\x81" "b", "a b"},                          // undefined in the code page
+        {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9"},  // été
+        {"Stra\xdf"
+         "e",
+         "Stra\xc3\x9f"
+         "e"},                             // Straße
+        {"\x80", "\xe2\x82\xac"},          // euro sign
+        {"\x9f", "\xc5\xb8"},              // Y with diaeresis
+        {"\x8a\x9a", "\xc5\xa0\xc5\xa1"},  // S and s with caron
+        {"\x85", "\xe2\x80\xa6"},          // ellipsis
+        {"a\x81"
+         "b",
+         "a b"},  // undefined in the code page
         {"\xff", "\xc3\xbf"},
     };
     for (auto& c : cases) EXPECT_EQ(plat::cp1252_to_utf8(c.in), c.out) << c.in;

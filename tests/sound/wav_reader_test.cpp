@@ -44,28 +44,74 @@ std::vector<Case> crafted() {
     c.push_back({"format size cut", WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u16(16).b,
                  WAV_FMT_SIZE_UNREADABLE, 0});
     c.push_back({"format under 16 bytes",
-                 WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(14).u16(1).u16(1).u32(22050).u32(44100).u16(2)
-                     .tag("data").u32(2).u16(5).b,
+                 WavBytes()
+                     .tag("RIFF")
+                     .u32(4)
+                     .tag("WAVE")
+                     .tag("fmt ")
+                     .u32(14)
+                     .u16(1)
+                     .u16(1)
+                     .u32(22050)
+                     .u32(44100)
+                     .u16(2)
+                     .tag("data")
+                     .u32(2)
+                     .u16(5)
+                     .b,
                  WAV_FMT_UNREADABLE, 0});
     // A 40-byte format chunk (an extensible header): its first 20 bytes fill the record, the rest
     // is skipped, and the data after it is found.
     c.push_back({"format of 40 bytes",
-                 WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(40).fmt16(1, 1, 22050, 16).u16(22).u16(16)
-                     .raw(std::string(20, 'x')).tag("data").u32(4).u16(1).u16(2).b,
+                 WavBytes()
+                     .tag("RIFF")
+                     .u32(4)
+                     .tag("WAVE")
+                     .tag("fmt ")
+                     .u32(40)
+                     .fmt16(1, 1, 22050, 16)
+                     .u16(22)
+                     .u16(16)
+                     .raw(std::string(20, 'x'))
+                     .tag("data")
+                     .u32(4)
+                     .u16(1)
+                     .u16(2)
+                     .b,
                  WAV_OK, 4});
     c.push_back({"format of 40 bytes cut short",
                  WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(40).fmt16(1, 1, 22050, 16).b,
                  WAV_FMT_UNREADABLE, 0});
-    c.push_back({"data size cut",
-                 WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(16).fmt16(1, 1, 22050, 16).tag("data").u16(9).b,
-                 WAV_DATA_SIZE_UNREADABLE, 0});
+    c.push_back(
+        {"data size cut",
+         WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(16).fmt16(1, 1, 22050, 16).tag("data").u16(9).b,
+         WAV_DATA_SIZE_UNREADABLE, 0});
     c.push_back({"data claims more than the file holds",
-                 WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(16).fmt16(1, 1, 22050, 16).tag("data")
-                     .u32(0xfffffff0u).u16(1).b,
+                 WavBytes()
+                     .tag("RIFF")
+                     .u32(4)
+                     .tag("WAVE")
+                     .tag("fmt ")
+                     .u32(16)
+                     .fmt16(1, 1, 22050, 16)
+                     .tag("data")
+                     .u32(0xfffffff0u)
+                     .u16(1)
+                     .b,
                  WAV_DATA_UNREADABLE, 0});
     c.push_back({"stereo at 22050 keeps its format",
-                 WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(16).fmt16(1, 2, 22050, 16).tag("data").u32(8)
-                     .u32(1).u32(2).b,
+                 WavBytes()
+                     .tag("RIFF")
+                     .u32(4)
+                     .tag("WAVE")
+                     .tag("fmt ")
+                     .u32(16)
+                     .fmt16(1, 2, 22050, 16)
+                     .tag("data")
+                     .u32(8)
+                     .u32(1)
+                     .u32(2)
+                     .b,
                  WAV_OK, 8});
     return c;
 }
@@ -103,8 +149,20 @@ TEST(WavReader, RecordAndSamplesOfAGoodFile) {
 TEST(WavReader, TheTagSearchTakesTheFirstDataItMeets) {
     // The tags are found by searching the bytes, so text holding "data" before the real chunk is
     // taken for it: here the four bytes after it ("ABCD") become the size.
-    std::vector<uint8_t> b = WavBytes().tag("RIFF").u32(4).tag("WAVE").tag("fmt ").u32(16).fmt16(1, 1, 22050, 16)
-                                 .tag("LIST").u32(12).raw("our dataABCD").tag("data").u32(2).u16(7).b;
+    std::vector<uint8_t> b = WavBytes()
+                                 .tag("RIFF")
+                                 .u32(4)
+                                 .tag("WAVE")
+                                 .tag("fmt ")
+                                 .u32(16)
+                                 .fmt16(1, 1, 22050, 16)
+                                 .tag("LIST")
+                                 .u32(12)
+                                 .raw("our dataABCD")
+                                 .tag("data")
+                                 .u32(2)
+                                 .u16(7)
+                                 .b;
     wav_info info;
     EXPECT_EQ(parse(b, &info), WAV_DATA_UNREADABLE);
 }

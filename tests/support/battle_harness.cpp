@@ -74,13 +74,23 @@ std::string slot_problems(int a) {
     const ata1_struct& d = ata1[a];
     const ata2_struct& s = ata2[a];
     std::ostringstream out;
-    const float pose[] = {d.x, d.y, d.z, d.the, d.psi, d.phi, d.cycle, d.thrott_cha_req_RAT, d.psidot_cha_req_RAT,
-                          d.thepos_tur_req_DEG, d.psipos_tur_req_DEG};
-    const float dyn[] = {s.faxil, s.L, s.fside, s.M, s.fnrml, s.N, s.vx_wrl, s.vy_wrl, s.vz_wrl, s.vx_wrl_ave,
-                         s.vy_wrl_ave, s.vz_wrl_ave, s.V, s.Pdot, s.Qdot, s.Rdot, s.Prad, s.Qrad, s.Rrad,
-                         s.sinthe, s.sinpsi, s.sinphi, s.costhe, s.cospsi, s.cosphi, s.sin_psi_tur,
-                         s.cos_psi_tur, s.thro_act, s.omega, s.psi_tur, s.the_tur, s.conv_psi, s.conv_the,
-                         s.jetsec, s.bat_rate, s.bat_stor, s.ellipse_y};
+    const float pose[] = {d.x,
+                          d.y,
+                          d.z,
+                          d.the,
+                          d.psi,
+                          d.phi,
+                          d.cycle,
+                          d.thrott_cha_req_RAT,
+                          d.psidot_cha_req_RAT,
+                          d.thepos_tur_req_DEG,
+                          d.psipos_tur_req_DEG};
+    const float dyn[] = {s.faxil,    s.L,        s.fside,      s.M,          s.fnrml,       s.N,           s.vx_wrl,
+                         s.vy_wrl,   s.vz_wrl,   s.vx_wrl_ave, s.vy_wrl_ave, s.vz_wrl_ave,  s.V,           s.Pdot,
+                         s.Qdot,     s.Rdot,     s.Prad,       s.Qrad,       s.Rrad,        s.sinthe,      s.sinpsi,
+                         s.sinphi,   s.costhe,   s.cospsi,     s.cosphi,     s.sin_psi_tur, s.cos_psi_tur, s.thro_act,
+                         s.omega,    s.psi_tur,  s.the_tur,    s.conv_psi,   s.conv_the,    s.jetsec,      s.bat_rate,
+                         s.bat_stor, s.ellipse_y};
     if (!finite_arr(pose) || !finite_arr(dyn) || !finite_arr(s.q) || !finite_all(&s.xyz_leg[0][0][0], 48) ||
         !finite_all(&s.ang_leg_rad[0][0], 16) || !finite_arr(s.shock_def) || !finite_arr(s.foot_rot))
         out << "slot " << a << ": not a finite number in its dynamics; ";
@@ -89,9 +99,11 @@ std::string slot_problems(int a) {
     if (!(d.x >= 500 && d.x <= 25100 && d.z >= -25100 && d.z <= -500))
         out << "slot " << a << ": outside the battle area at " << d.x << ", " << d.z << "; ";
     const float cap = bat_stor[s.bat_stor_i];
-    if (!(s.bat_stor >= 0 && s.bat_stor <= cap)) out << "slot " << a << ": battery " << s.bat_stor << " of " << cap << "; ";
+    if (!(s.bat_stor >= 0 && s.bat_stor <= cap))
+        out << "slot " << a << ": battery " << s.bat_stor << " of " << cap << "; ";
     const float pack = jet_time[s.jet_time_i];
-    if (!(s.jetsec >= 0 && s.jetsec <= pack)) out << "slot " << a << ": jet fuel " << s.jetsec << " of " << pack << "; ";
+    if (!(s.jetsec >= 0 && s.jetsec <= pack))
+        out << "slot " << a << ": jet fuel " << s.jetsec << " of " << pack << "; ";
     if (d.integrity > prev_integrity[a]) out << "slot " << a << ": integrity rose to " << d.integrity << "; ";
     return out.str();
 }
@@ -205,8 +217,7 @@ void fit_out(int a, std::initializer_list<int> weapons, int eng, int rac, int ba
     s.jet_time_i = jet;
 }
 
-void build(int a, int type, int team, std::initializer_list<int> weapons, int eng, int rac, int bat, int arm,
-           int jet) {
+void build(int a, int type, int team, std::initializer_list<int> weapons, int eng, int rac, int bat, int arm, int jet) {
     ata2_struct& s = ata2[a];
     s.team = team;
     s.rank = 5;
@@ -333,7 +344,7 @@ int fight(float max_seconds) {
     const size_t before = g_switches.size();
     const long long n = (long long)(max_seconds / opt.frame);
     const int pilots_off = battle_pilots_off;
-    battle_pilots_off = 0;   // a fought battle is flown by its pilots, whatever the options say
+    battle_pilots_off = 0;  // a fought battle is flown by its pilots, whatever the options say
     for (long long k = 0; k < n && g_switches.size() == before; ++k) {
         step();
     }

@@ -32,25 +32,25 @@
 namespace bh {
 
 struct options {
-    float frame = 0.05f;     // real time from one frame to the next, s
-    uint32_t seed = 12345;   // state of the shared random generator at the start
-    int game_type = GAME_QUICK;       // sta2.game_type
-    int win_mode = SCR_BATTLE;        // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
-    int player = 0;          // sta1.a
-    bool check = true;       // check the invariants after every step
-    bool pilots = false;     // the computer pilots fly; otherwise every slot keeps the demands set
-    bool draw = false;       // each frame is the battle screen's whole frame (handle_mission: the
-                             // ticks, then the drawing), with the world's textures; the caller
-                             // makes the GL context and the screen's drawing state
+    float frame = 0.05f;         // real time from one frame to the next, s
+    uint32_t seed = 12345;       // state of the shared random generator at the start
+    int game_type = GAME_QUICK;  // sta2.game_type
+    int win_mode = SCR_BATTLE;   // mnw.win_mode: 0 the battle screen, 10 the title screen's battle
+    int player = 0;              // sta1.a
+    bool check = true;           // check the invariants after every step
+    bool pilots = false;         // the computer pilots fly; otherwise every slot keeps the demands set
+    bool draw = false;           // each frame is the battle screen's whole frame (handle_mission: the
+                                 // ticks, then the drawing), with the world's textures; the caller
+                                 // makes the GL context and the screen's drawing state
 };
 
 struct sound_event {
-    int kind;        // 0 play, 1 stop, 2 speak
-    int en;          // buffer number (-1 for speech)
+    int kind;  // 0 play, 1 stop, 2 speak
+    int en;    // buffer number (-1 for speech)
     int loop;
     float frq, vol;
     std::string text;
-    float time;      // mnw.elapsed_time of the request
+    float time;  // mnw.elapsed_time of the request
 };
 
 struct alert_event {

@@ -92,18 +92,21 @@ inline std::string galaxy_problems() {
     std::ostringstream out;
     for (int s = 0; s < 2; ++s) {
         const ast_struct& a = ast[s];
-        const float f[] = {a.inc, a.spenrat_ter, a.avrg_del, a.spenrat_col, a.avrg_inc, a.spenrat_wpn, a.cre_in_wpn,
-                           a.spenrat_cre, a.cre, a.spenrat_met, a.met, a.met_in_pla, a.spenrat_enr, a.enr, a.enr_in_pla};
+        const float f[] = {a.inc,         a.spenrat_ter, a.avrg_del,    a.spenrat_col, a.avrg_inc,
+                           a.spenrat_wpn, a.cre_in_wpn,  a.spenrat_cre, a.cre,         a.spenrat_met,
+                           a.met,         a.met_in_pla,  a.spenrat_enr, a.enr,         a.enr_in_pla};
         if (!finite_all(f, sizeof f / sizeof f[0])) out << "side " << s << ": a number that is not finite; ";
         if (a.tech_wpn < 0 || a.tech_wpn > 17) out << "side " << s << ": tech " << a.tech_wpn << "; ";
     }
     if (sta2.num_pla < 1 || sta2.num_pla > PLA_MAX) out << "planet count " << sta2.num_pla << "; ";
     for (int p = 0; p < sta2.num_pla && p < PLA_MAX; ++p) {
         const pla_struct& q = pla[p];
-        const float f[] = {q.xyz[0], q.xyz[1], q.xyz[2], q.size, q.time_col, q.env, q.pop, q.maxpop, q.inc, q.met, q.enr};
+        const float f[] = {q.xyz[0], q.xyz[1], q.xyz[2], q.size, q.time_col, q.env,
+                           q.pop,    q.maxpop, q.inc,    q.met,  q.enr};
         if (!finite_all(f, sizeof f / sizeof f[0])) out << "planet " << p << ": a number that is not finite; ";
         if (q.owner < 0 || q.owner > 2) out << "planet " << p << ": owner " << q.owner << "; ";
-        if (q.pop < 0 || q.pop > q.maxpop) out << "planet " << p << ": population " << q.pop << " of " << q.maxpop << "; ";
+        if (q.pop < 0 || q.pop > q.maxpop)
+            out << "planet " << p << ": population " << q.pop << " of " << q.maxpop << "; ";
         for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
             const int t = q.fleet_typ[a];
             const bool used = a < FLEET_USED;
@@ -113,7 +116,8 @@ inline std::string galaxy_problems() {
                 out << "planet " << p << ": class " << t << " on a planet of side " << q.owner << "; ";
             if (q.fleet_des[a] < 0 || q.fleet_des[a] >= sta2.num_pla) out << "planet " << p << ": destination; ";
             if (used && q.fleet_red[a] != 1) out << "planet " << p << ": slot " << a << " not ready; ";
-            if (used && (q.fleet_sel[a] != 0 || q.fleet_des[a] != p)) out << "planet " << p << ": slot " << a << " still ordered; ";
+            if (used && (q.fleet_sel[a] != 0 || q.fleet_des[a] != p))
+                out << "planet " << p << ": slot " << a << " still ordered; ";
             if (used && t != -1 && (q.fleet_ran[a] < 0 || q.fleet_ran[a] > 15)) out << "planet " << p << ": rank; ";
         }
     }

@@ -4,8 +4,8 @@
 #pragma once
 
 struct NetSentRecord {
-    int count;      // net_send calls since the last reset
-    char tag[5];    // the last call's tag, index, length and address slot
+    int count;    // net_send calls since the last reset
+    char tag[5];  // the last call's tag, index, length and address slot
     int index, length, slot;
     char data[64];  // its first 63 bytes of data
 };

@@ -40,15 +40,13 @@
 namespace quicktest {
 
 // Logical interface position to window pixels (y from the top), as the window procedure reads them.
-inline long pixel(float x, float y)
-{
+inline long pixel(float x, float y) {
     const int px = (int)std::lround((x + mnw.win_x + mnw.xoff) * mnw.xy_scale);
     const int py = (int)std::lround(mnw.yres - (y + mnw.win_y) * mnw.xy_scale);
     return (long)px | ((long)py << 16);
 }
 
-inline void click(float x, float y)
-{
+inline void click(float x, float y) {
     plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(x, y));
     plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pixel(x, y));
     plat_post_message(PLAT_WM_LBUTTONUP, 0, pixel(x, y));
@@ -56,27 +54,26 @@ inline void click(float x, float y)
 
 inline void key_down(unsigned vk) { plat_post_message(PLAT_WM_KEYDOWN, vk, 0); }
 inline void key_up(unsigned vk) { plat_post_message(PLAT_WM_KEYUP, vk, 0); }
-inline void key(unsigned vk)
-{
+inline void key(unsigned vk) {
     key_down(vk);
     key_up(vk);
 }
 
 // A key pressed with Shift held: the modifiers come with the key's own message.
-inline void shift_key(unsigned vk)
-{
+inline void shift_key(unsigned vk) {
     plat_post_message(PLAT_WM_KEYDOWN, vk, PLAT_KEY_SHIFT);
     plat_post_message(PLAT_WM_KEYUP, vk, PLAT_KEY_SHIFT);
 }
 
 // The key (a virtual-key code) that types character c on a US keyboard, and whether it takes
 // Shift; false for a character no key types.
-inline bool key_of_char(char c, unsigned* vk, bool* shift)
-{
+inline bool key_of_char(char c, unsigned* vk, bool* shift) {
     static const char shifted_digits[] = ")!@#$%^&*(";
-    static const struct { unsigned vk; char plain, shifted; } signs[] = {
-        {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'}, {190, '.', '>'}, {191, '/', '?'},
-        {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
+    static const struct {
+        unsigned vk;
+        char plain, shifted;
+    } signs[] = {{186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'},  {189, '-', '_'}, {190, '.', '>'}, {191, '/', '?'},
+                 {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
     *shift = false;
     if (c >= 'a' && c <= 'z') return *vk = unsigned(c - 'a' + 'A'), true;
     if (c >= 'A' && c <= 'Z') return *vk = static_cast<unsigned char>(c), *shift = true, true;
@@ -91,8 +88,7 @@ inline bool key_of_char(char c, unsigned* vk, bool* shift)
 }
 
 // Types text key by key as a player does, Shift held where a character needs it.
-inline void type_text(const char* text)
-{
+inline void type_text(const char* text) {
     for (const char* p = text; *p; ++p) {
         unsigned vk = 0;
         bool shift = false;
@@ -105,8 +101,7 @@ inline void type_text(const char* text)
 inline void park_pointer() { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(-1, -1)); }
 
 // Seconds on a steady clock of the test's own (the game's clock starts with its first update).
-inline double wall_seconds()
-{
+inline double wall_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -117,13 +112,12 @@ struct Walk {
 
     std::vector<std::string> problems;
     int step = 0;
-    int step_frame = 0;     // frame at which the current step began
-    float step_time = 0;    // and the game's elapsed time then, in seconds
-    double step_wall = 0;   // and the test's wall clock (0: the walk-through has not begun)
-    std::string waiting;    // what the current step waits for, for the message when it times out
+    int step_frame = 0;    // frame at which the current step began
+    float step_time = 0;   // and the game's elapsed time then, in seconds
+    double step_wall = 0;  // and the test's wall clock (0: the walk-through has not begun)
+    std::string waiting;   // what the current step waits for, for the message when it times out
 
-    void next(int frame)
-    {
+    void next(int frame) {
         step++;
         step_frame = frame;
         step_time = mnw.elapsed_time;
@@ -133,21 +127,18 @@ struct Walk {
     }
     int since(int frame) const { return frame - step_frame; }
     // Wall-clock seconds the step has lasted; the first call begins the first step's.
-    double seconds()
-    {
+    double seconds() {
         current() = this;
         if (step_wall == 0) step_wall = wall_seconds();
         return wall_seconds() - step_wall;
     }
-    void check(bool cond, const std::string& what)
-    {
+    void check(bool cond, const std::string& what) {
         if (!cond) problems.push_back("step " + std::to_string(step) + ": " + what);
     }
     // Names what the step waits for; the message of a time-out says it.
     void wait_for(const std::string& what) { waiting = what; }
     // A step that has lasted so many seconds of wall clock ends the run.
-    bool timed_out(double seconds = kStepLimit)
-    {
+    bool timed_out(double seconds = kStepLimit) {
         if (this->seconds() <= seconds) return false;
         problems.push_back("step " + std::to_string(step) + " timed out after " + std::to_string(int(seconds)) +
                            " s on screen " + std::to_string(mnw.win_mode) +
@@ -161,27 +152,23 @@ struct Walk {
     }
     // The walk-through whose step last asked the wall clock (the one the dialogs' watch holds to
     // its limit).
-    static Walk*& current()
-    {
+    static Walk*& current() {
         static Walk* w = nullptr;
         return w;
     }
     // The same once the step has also lasted so many frames: a limit in frames alone would end a
     // step early on a fast machine, so the wall clock's limit holds as well.
-    bool timed_out(int frame, int frames)
-    {
+    bool timed_out(int frame, int frames) {
         if (since(frame) <= frames) return false;
         return timed_out();
     }
-    bool timed_out(int frame, int frames, float seconds)
-    {
+    bool timed_out(int frame, int frames, float seconds) {
         if (since(frame) <= frames || mnw.elapsed_time - step_time <= seconds) return false;
         return timed_out();
     }
     // The screen is up and takes the pointer: the game has done its first update (its clock runs),
     // no dialog is over it, and the screen has been drawn once with its buttons since it came.
-    bool shown(int screen, int frame)
-    {
+    bool shown(int screen, int frame) {
         if (mnw.win_mode != screen || mnw.top_win != 0 || mnw.elapsed_time <= 0) {
             shown_frame_ = -1;
             return false;
@@ -194,14 +181,12 @@ struct Walk {
         return frame > shown_frame_;
     }
     // The walk-through is over: the pointer parked, the game told to stop, the last step counted.
-    void finish(int frame)
-    {
+    void finish(int frame) {
         park_pointer();
         gdone = 1;
         next(frame);
     }
-    void report() const
-    {
+    void report() const {
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
 
@@ -213,8 +198,7 @@ private:
 // removed with everything in it when the walk-through is over.
 class WalkFolder {
 public:
-    explicit WalkFolder(const char* tag)
-    {
+    explicit WalkFolder(const char* tag) {
         if (!getcwd(before_, sizeof before_)) before_[0] = 0;
         bool made = false;
         dir_ = make_temp_dir(tag, &made);
@@ -226,8 +210,7 @@ public:
         setenv("QUARRANT_DATA_DIR", (dir_ + "/data/").c_str(), 1);  // the saved games
         unsetenv("QUARRANT_TEST_FRAMES");
     }
-    ~WalkFolder()
-    {
+    ~WalkFolder() {
         if (before_[0] && chdir(before_) != 0) ADD_FAILURE() << "back to " << before_;
         if (had_prefs_) setenv("QUARRANT_PREFS_DIR", prefs_before_.c_str(), 1);
         else unsetenv("QUARRANT_PREFS_DIR");
@@ -245,8 +228,7 @@ private:
 };
 
 // Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
-inline bool fleet_may_launch()
-{
+inline bool fleet_may_launch() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!is_our_team(a) || ata2[a].type < 0) continue;
         if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
@@ -260,8 +242,7 @@ inline bool fleet_may_launch()
 
 // The menu bar's item that carries a command code: where its title and the item itself stand,
 // for a click on the one and then the other.
-inline bool menu_item(int code, float* tx, float* ty, float* ix, float* iy)
-{
+inline bool menu_item(int code, float* tx, float* ty, float* ix, float* iy) {
     for (int m = 0; m < MENU_MAX; ++m)
         for (int i = 0; i < MENU_ITEMS; ++i)
             if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) {
@@ -275,8 +256,7 @@ inline bool menu_item(int code, float* tx, float* ty, float* ix, float* iy)
 }
 
 // The Quick Game screen's planet list: the position of a planet folder in it, or -1.
-inline int planet_list_position(const char* planet)
-{
+inline int planet_list_position(const char* planet) {
     char name[sizeof sta1.pla_name];
     for (int k = 0; k < DIR_MAX_ITEMS; ++k)
         if (dir_item_name(k, name, sizeof name) && std::strcmp(name, planet) == 0) return k;
@@ -285,8 +265,7 @@ inline int planet_list_position(const char* planet)
 
 // Where a click on the planet list brings the selection toward `planet` (a click selects a row up
 // to ten above or below the selected one): false when the planet is selected or not listed.
-inline bool planet_list_click(const char* planet, float* x, float* y)
-{
+inline bool planet_list_click(const char* planet, float* x, float* y) {
     if (std::strcmp(sta1.pla_name, planet) == 0) return false;
     const int want = planet_list_position(planet), at = planet_list_position(sta1.pla_name);
     if (want < 0 || at < 0) return false;
@@ -310,8 +289,7 @@ inline float clock_put_forward() { return float(clock_game0 + (wall_seconds() - 
 // The game's clock put forward by so many seconds, from where it runs on: a wait of the game's own
 // that a walk-through does not check (the ten seconds a won battle runs on before its screen
 // changes, which the battle's own tests time) passes at once.  The run's end puts it back.
-inline void put_clock_forward(double seconds)
-{
+inline void put_clock_forward(double seconds) {
     if (detail::clock_ahead == 0) {
         detail::clock_game0 = time_sec();
         detail::clock_wall0 = wall_seconds();
@@ -322,15 +300,13 @@ inline void put_clock_forward(double seconds)
 
 // While a dialog is up the frame hook is not called: the walk-through's limit on the wall clock
 // holds there all the same, so that a dialog nobody answers ends the run instead of hanging it.
-inline void watch_dialogs()
-{
+inline void watch_dialogs() {
     if (Walk* w = Walk::current())
         if (!gdone) w->timed_out();
 }
 
 // One run of the game from start-up to its exit, played by hook; the exit status.
-inline int play_game(void (*hook)(int frame))
-{
+inline int play_game(void (*hook)(int frame)) {
     gl_fixture_close();
     g_test_frame_hook = hook;
     void (*const dialog_hook)() = g_test_dialog_hook;
@@ -348,8 +324,7 @@ inline int play_game(void (*hook)(int frame))
 
 // One run of the game played by hook as a walk-through: the game ends with status 0, the walk
 // reached step `steps` (-1: no step asked for), and the problems its steps found are reported.
-inline void play_walk(Walk& walk, void (*hook)(int frame), int steps = -1)
-{
+inline void play_walk(Walk& walk, void (*hook)(int frame), int steps = -1) {
     EXPECT_EQ(play_game(hook), 0);
     if (steps >= 0) {
         EXPECT_EQ(walk.step, steps) << "the walk-through stopped early";

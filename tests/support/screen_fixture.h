@@ -59,7 +59,8 @@ std::vector<Text> texts(Fn fn) {
     std::vector<Glyph> glyphs;
     for (const gfxtest::FeedbackPoly& p : gfxtest::feedback_polygons(fn)) {
         char c;
-        if (std::fabs(p.maxx - p.minx - 6) < 0.01f && std::fabs(p.maxy - p.miny - 11) < 0.01f && decode(p.mins, p.mint, &c)) {
+        if (std::fabs(p.maxx - p.minx - 6) < 0.01f && std::fabs(p.maxy - p.miny - 11) < 0.01f &&
+            decode(p.mins, p.mint, &c)) {
             if (!glyphs.empty() && glyphs.back().x == p.minx && glyphs.back().y == p.miny) continue;  // second triangle
             glyphs.push_back({p.minx, p.miny, c, {p.rgb[0], p.rgb[1], p.rgb[2]}});
         }
@@ -125,8 +126,7 @@ inline bool in_colour(const Text* t, int index) {
 // are emptied and the records restored afterwards.
 class SlotsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         saved_sta1 = sta1;
         saved_sta2 = sta2;
         saved_tech = ast[0].tech_wpn;
@@ -138,8 +138,7 @@ protected:
         sta1.a = 0;
         sta1.max_flt_ton = 500000.0f;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
         sta1 = saved_sta1;
         sta2 = saved_sta2;
@@ -154,28 +153,24 @@ protected:
 class ScreenTest : public SlotsTest {
 protected:
     explicit ScreenTest(void (*handler)()) : handler_(handler) {}
-    void SetUp() override
-    {
+    void SetUp() override {
         gfxtest::open_screen();
         gfxtest::pointer(-500, -500);
         SlotsTest::SetUp();
         mnw.prd = 0.05f;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         gfxtest::pointer(-500, -500);
         SlotsTest::TearDown();
     }
     // One frame as the shell runs it: the screen, then the rebuild of every occupied slot.
-    std::vector<Text> frame()
-    {
+    std::vector<Text> frame() {
         std::vector<Text> t = texts(handler_);
         for (int a = 0; a < 20; a++)
             if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
         return t;
     }
-    void click(float x, float y)
-    {
+    void click(float x, float y) {
         gfxtest::pointer(x, y, 1);
         frame();
         gfxtest::pointer(-500, -500);

@@ -81,7 +81,9 @@ pid_t start_game(const std::string& cwd, const std::string& prefs,
     std::string exe = std::string(app) + "quarrant";
     quicktest::spawn_setup run;
     run.folder = cwd;
-    run.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"},
+    run.env = {{"SDL_VIDEODRIVER", "offscreen"},
+               {"ALSOFT_DRIVERS", "null"},
+               {"SDL_AUDIODRIVER", "dummy"},
                {"QUARRANT_PREFS_DIR", prefs}};
     run.env.insert(run.env.end(), env.begin(), env.end());
     std::vector<std::string> argv{exe};

@@ -37,8 +37,7 @@ void write_file(const std::string& path, const std::string& bytes);
 // Runs the game (build/bin/quarrant) headless in folder `cwd` with the settings folder `prefs`
 // and the extra environment `env`; returns its exit status (-1 when it did not exit normally).
 int run_game(const std::string& cwd, const std::string& prefs,
-             const std::vector<std::pair<std::string, std::string>>& env,
-             const std::vector<std::string>& args = {});
+             const std::vector<std::pair<std::string, std::string>>& env, const std::vector<std::string>& args = {});
 // The same, without waiting: the child's process id (the caller waits for it).
 pid_t start_game(const std::string& cwd, const std::string& prefs,
                  const std::vector<std::pair<std::string, std::string>>& env,

@@ -54,9 +54,11 @@ pid_t spawn_program(const std::string& exe, const std::vector<std::string>& args
     if (!setup.folder.empty()) ok = ok && posix_spawn_file_actions_addchdir_np(&acts, setup.folder.c_str()) == 0;
     // Relative output paths are taken in the new working folder, as the copy's own files are.
     if (!setup.out.empty())
-        ok = ok && posix_spawn_file_actions_addopen(&acts, 1, setup.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+        ok = ok &&
+             posix_spawn_file_actions_addopen(&acts, 1, setup.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
     if (!setup.err.empty())
-        ok = ok && posix_spawn_file_actions_addopen(&acts, 2, setup.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
+        ok = ok &&
+             posix_spawn_file_actions_addopen(&acts, 2, setup.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0;
     pid_t pid = -1;
     if (ok && posix_spawn(&pid, exe.c_str(), &acts, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&acts);

@@ -14,10 +14,10 @@
 namespace quicktest {
 
 struct spawn_setup {
-    std::string folder;                                          // working folder; empty: this one
-    std::vector<std::pair<std::string, std::string>> env;        // set, replacing what is there
-    std::vector<std::pair<std::string, std::string>> defaults;   // set only where not set already
-    std::string out, err;                                        // standard output and error files; empty: shared
+    std::string folder;                                         // working folder; empty: this one
+    std::vector<std::pair<std::string, std::string>> env;       // set, replacing what is there
+    std::vector<std::pair<std::string, std::string>> defaults;  // set only where not set already
+    std::string out, err;                                       // standard output and error files; empty: shared
 };
 
 // Starts `exe` with the arguments (the program's name first); its process id, or -1.

@@ -159,8 +159,8 @@ TEST_F(DataFile, WriterHeadersAndPaths) {
 }
 
 TEST_F(DataFile, TextScanners) {
-    put_file("t.txt", "I\n1 version\n   hello world\n\n" + chars(600, 'L') + "\n  alpha beta\n" +
-                          chars(50, 'w') + " 42 -3.25 tail\nlast");
+    put_file("t.txt", "I\n1 version\n   hello world\n\n" + chars(600, 'L') + "\n  alpha beta\n" + chars(50, 'w') +
+                          " 42 -3.25 tail\nlast");
     inf_use = 1;
     ASSERT_EQ(inf_open(path("t.txt"), 0, 1, 1), 1);
     char s[500];
@@ -218,7 +218,8 @@ TEST_F(DataFile, TheLogStaysSmallWhateverFloodsIt) {
     xer.flush();
     std::string said = file_bytes("Error.out");
     EXPECT_LT(said.size(), 2000u);
-    EXPECT_NE(said.find("99990 more lines of the kind \"bad line\" were left out of the log."), std::string::npos) << said;
+    EXPECT_NE(said.find("99990 more lines of the kind \"bad line\" were left out of the log."), std::string::npos)
+        << said;
     EXPECT_EQ(said.find("more lines", said.find("99990") + 20), std::string::npos) << said;
 
     const std::string line(150, 'x');
@@ -265,7 +266,10 @@ TEST_F(DataFile, AReportLineStaysOneLine) {
     char keep_app[sizeof app_path];
     memcpy(keep_app, app_path, sizeof app_path);
     snprintf(app_path, sizeof app_path, "%s", dir.c_str());
-    struct Case { std::string in, out; int changed; } cases[] = {
+    struct Case {
+        std::string in, out;
+        int changed;
+    } cases[] = {
         {"Nothing odd here.", "Nothing odd here.", 0},
         {"The saved game \"Camp\naign\" moved.", "The saved game \"Camp\\naign\" moved.", 1},
         {"tab\there, CR\r, bell\x07, delete\x7f", "tab\\there, CR\\r, bell\\x07, delete\\x7f", 1},

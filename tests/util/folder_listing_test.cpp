@@ -21,7 +21,10 @@ struct TempTree {
     std::string root;
     TempTree() : root(make_temp_dir("dir")) {}
     ~TempTree() { remove_temp_dir(root); }
-    void file(const std::string& name) const { FILE* f = fopen((root + name).c_str(), "w"); fclose(f); }
+    void file(const std::string& name) const {
+        FILE* f = fopen((root + name).c_str(), "w");
+        fclose(f);
+    }
     void folder(const std::string& name) const { mkdir((root + name).c_str(), 0755); }
     void list_here() const { snprintf(wrk_path, sizeof wrk_path, "%s", root.c_str()); }
 };
@@ -65,7 +68,10 @@ TEST(GetDirItems, ListingTypesFilter) {
     t.folder("music");
     t.folder("Earth");
     t.list_here();
-    struct Case { int type; std::vector<std::string> want; };
+    struct Case {
+        int type;
+        std::vector<std::string> want;
+    };
     const Case cases[] = {
         {15, {"Earth", "THEME.WAV", "music", "theme.wav", "wav", "xWAV"}},
         {17, {"Earth", "music"}},
@@ -77,7 +83,9 @@ TEST(GetDirItems, ListingTypesFilter) {
         int n = GetDirItems(c.type);
         EXPECT_EQ(names(n), c.want) << "type " << c.type;
         for (int i = 0; i < n; ++i) {
-            if (g_is_folder[i]) { EXPECT_EQ(g_path[i][strlen(g_path[i]) - 1], '/') << g_path[i]; }
+            if (g_is_folder[i]) {
+                EXPECT_EQ(g_path[i][strlen(g_path[i]) - 1], '/') << g_path[i];
+            }
         }
     }
     EXPECT_EQ(takeit("ab", 15, 0), 0);  // shorter than an extension

@@ -13,8 +13,8 @@ using StringHelpers = UtilTest;
 TEST_F(StringHelpers, GuardedCopyAndJoin) {
     char src[600], dst[500];
     const struct {
-        size_t a, b;     // lengths of the two inputs (b unused by the copy)
-        size_t want;     // length of the result
+        size_t a, b;  // lengths of the two inputs (b unused by the copy)
+        size_t want;  // length of the result
         bool alert;
     } copy[] = {{0, 0, 0, false}, {499, 0, 499, false}, {500, 0, 499, true}, {599, 0, 499, true}};
     for (const auto& c : copy) {
@@ -90,9 +90,8 @@ TEST_F(StringHelpers, NumberText) {
         int value;
         char is_int;
     } to_int[] = {
-        {"7", 7, 1},          {"0042", 42, 1},    {"9999999", 9999999, 1}, {"12345678", -1, 1},
-        {"", -1, 0},          {"12a", -1, 0},     {"4 2", -1, 0},          {"+-", -1 + 10, 1},
-        {"-1", -9, 1},        {"0", 0, 1},
+        {"7", 7, 1},    {"0042", 42, 1}, {"9999999", 9999999, 1}, {"12345678", -1, 1}, {"", -1, 0},
+        {"12a", -1, 0}, {"4 2", -1, 0},  {"+-", -1 + 10, 1},      {"-1", -9, 1},       {"0", 0, 1},
     };
     for (const auto& c : to_int) {
         EXPECT_EQ(str_to_int(c.s), c.value) << '"' << c.s << '"';
@@ -103,9 +102,17 @@ TEST_F(StringHelpers, NumberText) {
         int in, min_len;
         const char* want;
     } to_str[] = {
-        {7, 3, "007"},     {-7, 3, "-007"}, {12345, 2, "12345"},          {0, 0, "0"},
-        {0, 1, "0"},       {0, 4, "0000"},  {INT_MAX, 0, "2147483647"},   {5, 15, "0000000005"},
-        {-2147483647, 0, "-2147483647"},    {1000000000, 0, "1000000000"}, {10, 1, "10"},
+        {7, 3, "007"},
+        {-7, 3, "-007"},
+        {12345, 2, "12345"},
+        {0, 0, "0"},
+        {0, 1, "0"},
+        {0, 4, "0000"},
+        {INT_MAX, 0, "2147483647"},
+        {5, 15, "0000000005"},
+        {-2147483647, 0, "-2147483647"},
+        {1000000000, 0, "1000000000"},
+        {10, 1, "10"},
     };
     for (const auto& c : to_str) {
         char buf[12];
@@ -152,8 +159,13 @@ TEST_F(StringHelpers, CaseAndCodes) {
         const char* name;
         const char* suffix;
         bool ends;
-    } endings[] = {{"sky.BMP", ".bmp", true}, {"sky.bmp", ".bmp", true}, {"Boom.wAv", "WAV", true},
-                   {"bmp", ".bmp", false}, {"sky.bmpx", ".bmp", false}, {"", "", true}, {"x", "", true}};
+    } endings[] = {{"sky.BMP", ".bmp", true},
+                   {"sky.bmp", ".bmp", true},
+                   {"Boom.wAv", "WAV", true},
+                   {"bmp", ".bmp", false},
+                   {"sky.bmpx", ".bmp", false},
+                   {"", "", true},
+                   {"x", "", true}};
     for (const auto& e : endings) EXPECT_EQ(ends_with_nocase(e.name, e.suffix), e.ends) << e.name << " " << e.suffix;
 
     char c = 'Q';

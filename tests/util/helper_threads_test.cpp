@@ -45,7 +45,8 @@ TEST(Tasks, AWaitRunsATaskNoWorkerHasBegunOnTheWaitingThreadAndADropLeavesItUnru
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (held < 2 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (held < 2 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(held.load(), 2);
 
     std::thread::id ran_on;

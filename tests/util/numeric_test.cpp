@@ -111,23 +111,17 @@ TEST(MathHelpers, ClockwiseRegion) {
         float x1, z1, x2, z2, x, z, dis;
         int want;
     } c[] = {
-        {3, 3, 3, 3, 3, 3, 0, 0},        // a point is no edge
-        {0, 0, 10, 0, 5, 1, 0, 1},       // east edge: inside is south (z grows)
-        {0, 0, 10, 0, 5, -1, 0, 0},
-        {0, 0, 10, 0, 5, -1, 2, 1},      // widened by 2
-        {10, 0, 0, 0, 5, -1, 0, 1},      // west edge: inside is north
-        {10, 0, 0, 0, 5, 1, 0, 0},
-        {0, 0, 0, 10, -1, 5, 0, 1},      // south edge: inside is west
-        {0, 0, 0, 10, 1, 5, 0, 0},
-        {0, 10, 0, 0, 1, 5, 0, 1},       // north edge: inside is east
-        {0, 10, 0, 0, -1, 5, 0, 0},
-        {0, 0, 10, 10, 5, 6, 0, 1},      // diagonal ties take the z test: z > zc
-        {0, 0, 10, 10, 5, 4, 0, 0},
-        {0, 0, 10, 20, 4, 10, 0, 1},     // mainly south: x < xc
-        {0, 0, 10, 20, 6, 10, 0, 0},
-        {0, 0, 10, -20, 6, -10, 0, 1},   // mainly north: x > xc
-        {0, 0, -10, 20, -6, 10, 0, 1},   // west, mainly south: x < xc
-        {0, 0, -10, -20, -4, -10, 0, 1}, // west, mainly north: x > xc
+        {3, 3, 3, 3, 3, 3, 0, 0},                                        // a point is no edge
+        {0, 0, 10, 0, 5, 1, 0, 1},                                       // east edge: inside is south (z grows)
+        {0, 0, 10, 0, 5, -1, 0, 0},      {0, 0, 10, 0, 5, -1, 2, 1},     // widened by 2
+        {10, 0, 0, 0, 5, -1, 0, 1},                                      // west edge: inside is north
+        {10, 0, 0, 0, 5, 1, 0, 0},       {0, 0, 0, 10, -1, 5, 0, 1},     // south edge: inside is west
+        {0, 0, 0, 10, 1, 5, 0, 0},       {0, 10, 0, 0, 1, 5, 0, 1},      // north edge: inside is east
+        {0, 10, 0, 0, -1, 5, 0, 0},      {0, 0, 10, 10, 5, 6, 0, 1},     // diagonal ties take the z test: z > zc
+        {0, 0, 10, 10, 5, 4, 0, 0},      {0, 0, 10, 20, 4, 10, 0, 1},    // mainly south: x < xc
+        {0, 0, 10, 20, 6, 10, 0, 0},     {0, 0, 10, -20, 6, -10, 0, 1},  // mainly north: x > xc
+        {0, 0, -10, 20, -6, 10, 0, 1},                                   // west, mainly south: x < xc
+        {0, 0, -10, -20, -4, -10, 0, 1},                                 // west, mainly north: x > xc
     };
     for (const auto& e : c)
         EXPECT_EQ(inside_cw_reg(e.x1, e.z1, e.x2, e.z2, e.x, e.z, e.dis), e.want)

@@ -77,10 +77,16 @@ TEST_F(Prefs, FieldTransfersTakeTheirBytesAndStoreOnlyWhenAsked) {
     inf[0].open(dir + "fields", std::ios::in | std::ios::binary);
     ASSERT_TRUE(inf[0].good());
     rev_inf_bin = 1;
-    struct Pass { int apply, opr; int i; float f; char c; const char* s; } passes[] = {
-        {1, PREFS_READ, -7, 2.5f, 'Q', "ab"},          // each field as it lies
-        {0, 3, 1, 1, '-', "kept"},                      // another operation: nothing read or stored
-        {0, PREFS_READ, 1, 1, '-', "kept"},             // skipped: read but not stored
+    struct Pass {
+        int apply, opr;
+        int i;
+        float f;
+        char c;
+        const char* s;
+    } passes[] = {
+        {1, PREFS_READ, -7, 2.5f, 'Q', "ab"},  // each field as it lies
+        {0, 3, 1, 1, '-', "kept"},             // another operation: nothing read or stored
+        {0, PREFS_READ, 1, 1, '-', "kept"},    // skipped: read but not stored
     };
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.opr * 10 + p.apply);
@@ -132,7 +138,7 @@ TEST_F(Prefs, GeneralFileByteByByteAndBack) {
     const struct {
         size_t off;
         int32_t v;
-    } ints[] = {{5, 0x11}, {9, 1},   {29, 0},  {33, 5},  {41, 7},  {45, 0},   {49, 3},
+    } ints[] = {{5, 0x11}, {9, 1},     {29, 0},    {33, 5},    {41, 7},  {45, 0}, {49, 3},
                 {53, 100}, {109, 114}, {113, 200}, {365, 263}, {369, 0}, {373, 1}};
     for (const auto& e : ints) EXPECT_EQ(i32_at(b, e.off), e.v) << "offset " << e.off;
     EXPECT_EQ(b.substr(13, 16), std::string("192.168.1.20\0\0\0\0", 16));
@@ -173,7 +179,7 @@ TEST_F(Prefs, DisplayFileWritesTheRequestAndReadsIntoUse) {
     const struct {
         float x, y;
         float want_x, want_y;
-    } c[] = {{800, 600, 1024, 768},     {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900},
+    } c[] = {{800, 600, 1024, 768},    {1280, 1024, 1280, 1024}, {12000, 900, 1024, 900},
              {1600, 99999, 1600, 768}, {NAN, 1024, 1024, 1024},  {1280, -NAN, 1280, 768}};
     for (const auto& e : c) {
         prefs_defaults::start_up();
@@ -249,9 +255,7 @@ TEST_F(Prefs, FieldsFromTheFileStayInTheirBounds) {
     EXPECT_EQ(mnw.tres, 0);
 
     // A language outside the six asks the player again, as a negative one does.
-    const struct {
-        int stored, want;
-    } lang[] = {{0, 0}, {5, 5}, {6, -1}, {1000000, -1}, {-1, -1}, {-77, -1}};
+    const struct { int stored, want; } lang[] = {{0, 0}, {5, 5}, {6, -1}, {1000000, -1}, {-1, -1}, {-77, -1}};
     for (const auto& e : lang) {
         put_file(RES, display_file(1024, 768, 16, 1, e.stored));
         ASSERT_EQ(handle_prefs(PREFS_DISPLAY, PREFS_READ, path(RES)), 1);

@@ -37,7 +37,7 @@ TEST(Random, TableHoldsTheFirstThousandDrawsOnEveryRun) {
     const struct {
         int i;
         float v;
-    } given[] = {{0, 0.5138193f}, {1, 0.1757080f}, {2, 0.3086028f}, {3, 0.5344782f},
+    } given[] = {{0, 0.5138193f}, {1, 0.1757080f}, {2, 0.3086028f},  {3, 0.5344782f},
                  {4, 0.9475355f}, {5, 0.1717105f}, {999, 0.5677096f}};
     for (const auto& c : given) EXPECT_NEAR(flt_seedrand(0, 1, c.i), c.v, 1e-7) << c.i;
 }

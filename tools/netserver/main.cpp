@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         } else if (a == "--address" && has_value) {
             address = argv[++k];
         } else if (a == "--players" && has_value) {
-            if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.max_players)) return usage("--players takes 1..20");
+            if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.max_players))
+                return usage("--players takes 1..20");
         } else if (a == "--per-address" && has_value) {
             if (!number_arg(argv[++k], 1, qserver::MAX_PLAYERS, &opt.per_address))
                 return usage("--per-address takes 1..20");
@@ -113,17 +114,17 @@ int main(int argc, char** argv) {
         else if (stage == PLAT_UDP_BIND)
             fprintf(stderr, "quarrant_server: could not bind UDP port %d of %s\n", qserver::PORT,
                     address ? address : "this machine");
-        else
-            fprintf(stderr, "quarrant_server: could not open the UDP socket\n");
+        else fprintf(stderr, "quarrant_server: could not open the UDP socket\n");
         return 1;
     }
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     if (!quiet) {
-        printf("quarrant_server: online world on %s:%d, up to %d players (%d per address, %d per /24 network), "
-               "planet %s\n",
-               address ? address : "*", qserver::PORT, opt.max_players, opt.per_address, opt.per_network,
-               opt.planet.c_str());
+        printf(
+            "quarrant_server: online world on %s:%d, up to %d players (%d per address, %d per /24 network), "
+            "planet %s\n",
+            address ? address : "*", qserver::PORT, opt.max_players, opt.per_address, opt.per_network,
+            opt.planet.c_str());
         fflush(stdout);
     }
 

@@ -28,12 +28,12 @@ const char RECEIVING[] = "I am receiving!";
 const char FULL[] = "full: denied ";
 const char ADDRESS_TAKEN[] = "places of the address taken: denied ";
 const char NETWORK_TAKEN[] = "places of the network taken: denied ";
-constexpr size_t LOG_KEPT = 1000;      // log lines kept until they are taken
-constexpr size_t DENIED_TOLD = 64;     // addresses named in one period; the rest are counted
-constexpr size_t UNNAMED_KEPT = 4096;  // addresses counted apart among the rest
-constexpr size_t NEWEST_NAMED = 4;     // the newest of the rest, named with the count
-constexpr size_t GIVEN_AWAY_KEPT = 64; // addresses whose places were given away, kept while they wait
-constexpr double GIVEN_AWAY_WAIT = 2;  // holds they wait before taking another's place: the next goes to others
+constexpr size_t LOG_KEPT = 1000;       // log lines kept until they are taken
+constexpr size_t DENIED_TOLD = 64;      // addresses named in one period; the rest are counted
+constexpr size_t UNNAMED_KEPT = 4096;   // addresses counted apart among the rest
+constexpr size_t NEWEST_NAMED = 4;      // the newest of the rest, named with the count
+constexpr size_t GIVEN_AWAY_KEPT = 64;  // addresses whose places were given away, kept while they wait
+constexpr double GIVEN_AWAY_WAIT = 2;   // holds they wait before taking another's place: the next goes to others
 constexpr uint32_t NETWORK_MASK = 0xFFFFFF00u;  // a /24 network, of an address in host byte order
 
 void address_text(uint32_t addr, char out[16]) {
@@ -293,7 +293,7 @@ void online_server::send(const player& to, const char* tag, int index, char pk, 
 void online_server::send_settings(const player& p, std::vector<outgoing>& out) const {
     uint8_t r[STA1_SIZE] = {};
     memcpy(r, opt_.planet.data(), opt_.planet.size());  // planet folder, zero-terminated
-    const float cap = 500000.0f;                         // the fleet cap matters only between two machines
+    const float cap = 500000.0f;                        // the fleet cap matters only between two machines
     const int32_t tod = opt_.time_of_day, diff = opt_.difficulty, a = 0, a_them = 0;
     put_le(r + 152, &cap);
     put_le(r + 156, &tod);
@@ -303,8 +303,7 @@ void online_server::send_settings(const player& p, std::vector<outgoing>& out) c
     send(p, "STA1", p.side, '0', r, STA1_SIZE, out);
 }
 
-void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, double now,
-                            std::vector<outgoing>& out) {
+void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, double now, std::vector<outgoing>& out) {
     // Framing: 23 bytes around the payload, equal packaging characters.
     if (!d || n < 23 || n >= DATAGRAM_LIMIT) {
         dropped_++;
@@ -441,7 +440,8 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
         // The line goes on under its sender's address, as one line: "127.0.0.2: Watch your six."
         std::string line(p->text, strnlen(p->text, 16));
         line += ": ";
-        line.append(reinterpret_cast<const char*>(payload), strnlen(reinterpret_cast<const char*>(payload), size_t(len)));
+        line.append(reinterpret_cast<const char*>(payload),
+                    strnlen(reinterpret_cast<const char*>(payload), size_t(len)));
         if (line.size() > CHAT_LINE) line.resize(CHAT_LINE);
         clean_chat_line(line.data(), line.size());
         for (const player& q : players_)
@@ -512,9 +512,9 @@ void online_server::note(std::string line) {
 
 void online_server::note_over_budget(player& p) {
     if (p.over_records + p.over_shots + p.over_chat == 0) return;
-    note("dropped what " + std::string(p.text, strnlen(p.text, 16)) + " sent beyond a player's budget: " +
-         std::to_string(p.over_records) + " records, " + std::to_string(p.over_shots) + " shots, " +
-         std::to_string(p.over_chat) + " chat lines");
+    note("dropped what " + std::string(p.text, strnlen(p.text, 16)) +
+         " sent beyond a player's budget: " + std::to_string(p.over_records) + " records, " +
+         std::to_string(p.over_shots) + " shots, " + std::to_string(p.over_chat) + " chat lines");
     p.over_records = p.over_shots = p.over_chat = 0;
 }
 

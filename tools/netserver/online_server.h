@@ -62,15 +62,15 @@ constexpr int DATAGRAM_LIMIT = 2400;  // the game's datagram limit, bytes
 constexpr int MAX_PLAYERS = 20;       // the game holds 20 ATAW slots
 
 struct options {
-    int max_players = MAX_PLAYERS;         // 1..20
+    int max_players = MAX_PLAYERS;           // 1..20
     std::string planet = "proving_grounds";  // planet folder sent in the settings record
-    int time_of_day = 0;                   // 0 day, 1 afternoon, 2 sunset, 3 night
-    int difficulty = 3;                    // 1..5
-    int per_address = 1;                   // places one address may hold, 1..20 (more for tests on one host)
-    int per_network = MAX_PLAYERS;         // places the addresses of one /24 network may hold, 1..20
-    double timeout = 5.0;                  // s without an echo after which a player loses its place
-    double hold = 40.0;                    // s a player that does not play keeps its place while others wait
-    double radar_period = 0.5;             // s between two far-radar lists
+    int time_of_day = 0;                     // 0 day, 1 afternoon, 2 sunset, 3 night
+    int difficulty = 3;                      // 1..5
+    int per_address = 1;                     // places one address may hold, 1..20 (more for tests on one host)
+    int per_network = MAX_PLAYERS;           // places the addresses of one /24 network may hold, 1..20
+    double timeout = 5.0;                    // s without an echo after which a player loses its place
+    double hold = 40.0;                      // s a player that does not play keeps its place while others wait
+    double radar_period = 0.5;               // s between two far-radar lists
 };
 
 constexpr double PING_PERIOD = 1.0;    // s: a player is pinged at most this often
@@ -89,7 +89,7 @@ constexpr float fastest_reload() {
 constexpr double RECORD_RATE = 10, RECORD_BURST = 20;
 constexpr double SHOT_RATE = 1 / double(fastest_reload()), SHOT_BURST = 20;  // on each mount
 constexpr double CHAT_RATE = 0.5, CHAT_BURST = 5;
-constexpr double LOG_PERIOD = 10;      // s: denials and what went over a budget are counted this long
+constexpr double LOG_PERIOD = 10;  // s: denials and what went over a budget are counted this long
 
 struct budget {
     double left = 0;  // what may still be sent now
@@ -105,14 +105,14 @@ struct outgoing {
 struct player {
     uint32_t addr = 0;
     int port = 0;
-    char text[16] = {};     // dotted address text, zero-padded
-    int side = 0;           // 0 or 1, sent as the settings record's index
-    bool in_battle = false; // its last ATAW record carried a place on the battlefield
-    float x = 0, z = 0;     // that place, m
-    double last_echo = 0;   // when it last echoed the server's ping
-    double next_ping = 0;   // the earliest time of its next ping
+    char text[16] = {};           // dotted address text, zero-padded
+    int side = 0;                 // 0 or 1, sent as the settings record's index
+    bool in_battle = false;       // its last ATAW record carried a place on the battlefield
+    float x = 0, z = 0;           // that place, m
+    double last_echo = 0;         // when it last echoed the server's ping
+    double next_ping = 0;         // the earliest time of its next ping
     double last_battle = -1e300;  // when its last battle record came
-    double played = 0;      // when it last played (its battle records came at the game's rate), or joined
+    double played = 0;            // when it last played (its battle records came at the game's rate), or joined
     budget records, chat, shots[ATAW_MOUNTS];
     long over_records = 0, over_shots = 0, over_chat = 0;  // dropped beyond the budget, not yet logged
 };
@@ -165,12 +165,12 @@ private:
     void deny(uint32_t addr, int port, const char* why, std::vector<outgoing>& out);
 
     std::vector<std::string> log_;
-    std::vector<uint32_t> denied_told_;  // addresses whose denial the log named in this period
-    long denials_counted_ = 0;           // further denials in this period of the addresses named
-    long unnamed_denials_ = 0;           // denials of the addresses not named
-    std::unordered_set<uint32_t> unnamed_;  // those addresses (up to UNNAMED_KEPT of them)
-    bool unnamed_more_ = false;          // and more than were kept
-    std::vector<uint32_t> unnamed_newest_;  // the newest of them, the newest last
+    std::vector<uint32_t> denied_told_;                    // addresses whose denial the log named in this period
+    long denials_counted_ = 0;                             // further denials in this period of the addresses named
+    long unnamed_denials_ = 0;                             // denials of the addresses not named
+    std::unordered_set<uint32_t> unnamed_;                 // those addresses (up to UNNAMED_KEPT of them)
+    bool unnamed_more_ = false;                            // and more than were kept
+    std::vector<uint32_t> unnamed_newest_;                 // the newest of them, the newest last
     std::vector<std::pair<uint32_t, double>> given_away_;  // addresses whose places went to a newcomer, and when
     double log_period_start_ = -1e300;
     double next_radar_ = 0;
@@ -180,7 +180,6 @@ private:
 
 // Frames a datagram as the game does: tag, index, packaging character, payload, packaging
 // character, 16 bytes of destination text.
-std::vector<uint8_t> frame(const char* tag, int index, char pk, const uint8_t* payload, int len,
-                           const char* dest_text);
+std::vector<uint8_t> frame(const char* tag, int index, char pk, const uint8_t* payload, int len, const char* dest_text);
 
 }  // namespace qserver

@@ -67,8 +67,7 @@ Rgb terraformable(float k, float u, float v, uint32_t seed) {
     // none on a scorched one
     const float ice = k < 0.5f ? 0.1f + 0.7f * (k / 0.5f) : 0.8f + 0.8f * (k - 0.5f);
     Rgb land;
-    if (k < 0.5f)
-        land = wn::mix(Rgb{150, 160, 150}, Rgb{60, 120, 50}, k / 0.5f);
+    if (k < 0.5f) land = wn::mix(Rgb{150, 160, 150}, Rgb{60, 120, 50}, k / 0.5f);
     else
         land = wn::mix(wn::mix(Rgb{70, 120, 50}, Rgb{190, 150, 80}, wn::clamp01((k - 0.5f) * 3)), Rgb{150, 60, 35},
                        wn::clamp01((k - 0.75f) * 4));
@@ -116,12 +115,9 @@ Image planet_atlas() {
                 // the whole cell, border included, so filtering at the window's edge stays on the planet
                 const float u = wn::clamp01((float(x) - 1) / 126), v = wn::clamp01((float(y) - 1) / 62);
                 Rgb col;
-                if (c <= 10)
-                    col = terraformable(float(c) / 10, u, v, 300 + uint32_t(c));
-                else if (c <= 14)
-                    col = energy_rich(float(c - 12) / 2, u, v, 400 + uint32_t(c));
-                else
-                    col = metal_rich(float(c - 15) / 2, u, v, 500 + uint32_t(c));
+                if (c <= 10) col = terraformable(float(c) / 10, u, v, 300 + uint32_t(c));
+                else if (c <= 14) col = energy_rich(float(c - 12) / 2, u, v, 400 + uint32_t(c));
+                else col = metal_rich(float(c - 15) / 2, u, v, 500 + uint32_t(c));
                 if (y0 + y < 512) put(img, x0 + x, y0 + y, col);
             }
     }
@@ -157,15 +153,21 @@ Image marker_sheet() {
             const float dx = (float(x) - 127.5f) / 128, dy = (float(y) - 127.5f) / 128;
             // fold onto the right-hand arrow: along its axis a, across it c
             float a, c;
-            if (std::fabs(dx) >= std::fabs(dy)) { a = std::fabs(dx); c = std::fabs(dy); }
-            else { a = std::fabs(dy); c = std::fabs(dx); }
+            if (std::fabs(dx) >= std::fabs(dy)) {
+                a = std::fabs(dx);
+                c = std::fabs(dy);
+            } else {
+                a = std::fabs(dy);
+                c = std::fabs(dx);
+            }
             // an arrowhead whose tip points inward at a = 0.55 and whose back is at a = 0.95
             const float inside = (a > 0.55f && a < 0.95f && c < (a - 0.55f) * 0.6f) ? 1.0f : 0.0f;
             put(img, 256 + x, y, Rgb{255 * inside, 240 * inside, 120 * inside});
         }
     // upper right: the tube colours, one block each
-    const Rgb tubes[2][2] = {{Rgb{90, 230, 110}, Rgb{230, 200, 140}},    // (0.625, 0.625) not ours, (0.875, 0.625) ours
-                             {Rgb{255, 70, 50}, Rgb{120, 235, 255}}};   // (0.625, 0.875) short of energy, (0.875, 0.875) covered
+    const Rgb tubes[2][2] = {
+        {Rgb{90, 230, 110}, Rgb{230, 200, 140}},  // (0.625, 0.625) not ours, (0.875, 0.625) ours
+        {Rgb{255, 70, 50}, Rgb{120, 235, 255}}};  // (0.625, 0.875) short of energy, (0.875, 0.875) covered
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col)
             for (int y = 0; y < 128; ++y)

@@ -18,7 +18,9 @@
 namespace resgen {
 namespace {
 
-struct RGB { int r, g, b; };
+struct RGB {
+    int r, g, b;
+};
 constexpr RGB MAGENTA{255, 0, 255};
 
 const atlas::Piece& piece(const char* name) {
@@ -73,7 +75,7 @@ struct Canvas {
                 double d1 = (X - bx) * (ay - by) - (ax - bx) * (Y - by);
                 double d2 = (X - cx) * (by - cy) - (bx - cx) * (Y - cy);
                 double d3 = (X - ax) * (cy - ay) - (cx - ax) * (Y - ay);
-                bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+                bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
                 if (!(neg && pos)) px(x, y, c);
             }
     }
@@ -103,7 +105,8 @@ void draw_panel(Image& img, const char* name, int top, RGB body, RGB line, RGB t
     for (int y = 0; y < c.h; ++y) c.hline(0, c.w, y, (y % 4 == 0) ? line : body);
     c.bevel(0, 0, c.w, c.h, STEEL_LIGHT, STEEL_DARK);
     c.bevel(1, 1, c.w - 1, c.h - 1, STEEL, STEEL_DARK);
-    c.bevel(3, 3, c.w - 3, c.h - 3, STEEL_DARK, STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+    c.bevel(3, 3, c.w - 3, c.h - 3, STEEL_DARK,
+            STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
     if (title_bar) {
         // The title band is the top 18 rows of the border, where the title's line sits; they
         // double as the thin bar.  The band's lower edge is the top edge of the plain panel that
@@ -194,13 +197,21 @@ void draw_icons(Image& img) {
     {
         Canvas c(img, piece("check_box"));  // a sunk 14 x 14 box
         c.fill(4, 4, 18, 18, {12, 16, 20});
-        c.bevel(4, 4, 18, 18, STEEL_DARK, STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(4, 4, 18, 18, STEEL_DARK,
+                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
         Canvas l(img, piece("check_box_lit"));  // the same box, lit green with a tick
         l.fill(4, 4, 18, 18, {12, 16, 20});
-        l.bevel(4, 4, 18, 18, STEEL_DARK, STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        l.bevel(4, 4, 18, 18, STEEL_DARK,
+                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
         l.fill(6, 6, 16, 16, {40, 150, 70});
-        for (int k = 0; k < 3; ++k) { l.px(7 + k, 10 - k, {230, 255, 230}); l.px(7 + k, 11 - k, {230, 255, 230}); }
-        for (int k = 0; k < 5; ++k) { l.px(10 + k, 9 + k, {230, 255, 230}); l.px(10 + k, 10 + k, {230, 255, 230}); }
+        for (int k = 0; k < 3; ++k) {
+            l.px(7 + k, 10 - k, {230, 255, 230});
+            l.px(7 + k, 11 - k, {230, 255, 230});
+        }
+        for (int k = 0; k < 5; ++k) {
+            l.px(10 + k, 9 + k, {230, 255, 230});
+            l.px(10 + k, 10 + k, {230, 255, 230});
+        }
     }
     for (int lit = 0; lit < 2; ++lit) {
         Canvas c(img, piece(lit ? "corner_icon_lit" : "corner_icon"));  // close box of a dialog
@@ -247,7 +258,8 @@ void draw_icons(Image& img) {
         const int y0 = 6;
         Canvas c(img, piece("menu_box"));
         c.fill(4, y0, 14, y0 + 10, {20, 24, 30});
-        c.bevel(4, y0, 14, y0 + 10, STEEL_DARK, STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(4, y0, 14, y0 + 10, STEEL_DARK,
+                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
         Canvas t(img, piece("menu_tick"));
         for (int k = 0; k < 3; ++k) {
             t.px(5 + k, y0 + 5 - k, {255, 255, 255});
@@ -263,11 +275,13 @@ void draw_icons(Image& img) {
         // the left through amber to white at the right
         Canvas c(img, piece("splash_cell"));
         c.fill(7, 5, 15, 17, {24, 30, 36});
-        c.bevel(7, 5, 15, 17, STEEL_DARK, STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(7, 5, 15, 17, STEEL_DARK,
+                STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
         Canvas l(img, piece("splash_cell_lit"));
         for (int x = 0; x < l.w; ++x) {
             double t = double(x) / (l.w - 1);
-            RGB col = t < 0.5 ? mix({60, 220, 90}, {255, 200, 60}, t * 2) : mix({255, 200, 60}, {255, 250, 230}, t * 2 - 1);
+            RGB col =
+                t < 0.5 ? mix({60, 220, 90}, {255, 200, 60}, t * 2) : mix({255, 200, 60}, {255, 250, 230}, t * 2 - 1);
             l.vline(x, 5, 17, col);
         }
     }
@@ -279,8 +293,10 @@ void draw_lists(Image& img) {
         Canvas c(img, piece("name_list"));  // a green display, one transparent texel round it
         c.fill(1, 1, c.w - 1, c.h - 1, DISPLAY);
         for (int y = 1; y < c.h - 1; y += 10) c.hline(3, c.w - 3, y, DISPLAY_LINE);
-        c.bevel(1, 1, c.w - 1, c.h - 1, STEEL_DARK, STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
-        c.bevel(2, 2, c.w - 2, c.h - 2, STEEL_DARK, STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(1, 1, c.w - 1, c.h - 1, STEEL_DARK,
+                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(2, 2, c.w - 2, c.h - 2, STEEL_DARK,
+                STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
     }
     {
         // vertical slider track: 30-texel caps holding the arrows, a groove between
@@ -296,8 +312,8 @@ void draw_lists(Image& img) {
         const int a = atlas::SLIDER_ARROW_ZONE;
         c.hline(4, c.w - 4, a, STEEL_DARK);
         c.hline(4, c.w - 4, c.h - 1 - a, STEEL_DARK);
-        c.tri(8, a - 2, 20, a - 2, 14, 3, ARROW);                         // bottom cap: down arrow
-        c.tri(8, c.h - a + 2, 20, c.h - a + 2, 14, c.h - 3, ARROW);       // top cap: up arrow
+        c.tri(8, a - 2, 20, a - 2, 14, 3, ARROW);                    // bottom cap: down arrow
+        c.tri(8, c.h - a + 2, 20, c.h - a + 2, 14, c.h - 3, ARROW);  // top cap: up arrow
     }
     Canvas b(img, piece("background"));
     b.fill(0, 0, b.w, b.h, {atlas::BACKGROUND_RGB[0], atlas::BACKGROUND_RGB[1], atlas::BACKGROUND_RGB[2]});
@@ -305,12 +321,14 @@ void draw_lists(Image& img) {
 
 // ---- glyphs -----------------------------------------------------------------------------------------------
 std::string font_file(bool bold) {
-    const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
-                          "/usr/share/fonts/TTF/"};
+    const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/"};
     const char* name = bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf";
     for (const char* d : dirs) {
         std::string p = std::string(d) + name;
-        if (FILE* f = fopen(p.c_str(), "rb")) { fclose(f); return p; }
+        if (FILE* f = fopen(p.c_str(), "rb")) {
+            fclose(f);
+            return p;
+        }
     }
     throw std::runtime_error(std::string("font not found: ") + name + " (package fonts-dejavu-core)");
 }
@@ -367,9 +385,12 @@ void gen_interface(const std::string& root) {
 // tile (so it repeats seamlessly) and whole cycles over the sixteen frames (so the loop closes).
 void gen_water(const std::string& root) {
     const int N = 128, FRAMES = 16;
-    struct Wave { int kx, ky, cycles; double amp, phase; };
-    const Wave waves[] = {{2, 3, 1, 0.5, 0.3},   {4, -1, 2, 0.5, 1.1},  {-3, 4, 1, 0.5, 2.3},  {5, 4, 3, 0.45, 0.7},
-                          {-6, 5, 2, 0.45, 4.0}, {7, -8, 3, 0.4, 5.2},  {11, 9, 4, 0.35, 1.9}, {-13, 12, 5, 0.3, 3.3},
+    struct Wave {
+        int kx, ky, cycles;
+        double amp, phase;
+    };
+    const Wave waves[] = {{2, 3, 1, 0.5, 0.3},   {4, -1, 2, 0.5, 1.1},   {-3, 4, 1, 0.5, 2.3},  {5, 4, 3, 0.45, 0.7},
+                          {-6, 5, 2, 0.45, 4.0}, {7, -8, 3, 0.4, 5.2},   {11, 9, 4, 0.35, 1.9}, {-13, 12, 5, 0.3, 3.3},
                           {17, -4, 6, 0.3, 0.4}, {-3, -19, 5, 0.3, 2.8}, {23, 21, 7, 0.2, 4.4}, {-29, 6, 8, 0.2, 1.3}};
     make_dirs(root + "/bitmaps/t_water");
     const double two_pi = 6.283185307179586;

@@ -24,8 +24,15 @@
 
 namespace {
 
-struct MenuItem { int code; std::string text; };
-struct Menu { int parent; std::string title; std::vector<MenuItem> items; };
+struct MenuItem {
+    int code;
+    std::string text;
+};
+struct Menu {
+    int parent;
+    std::string title;
+    std::vector<MenuItem> items;
+};
 
 struct Language {
     const char* folder;
@@ -35,9 +42,9 @@ struct Language {
 
 // Command codes carried out by the menu handler.
 
-std::vector<Menu> menus_of(const char* game, const char* about, const char* file, const char* newg,
-                           const char* load, const char* save, const char* quit, const char* help,
-                           const char* help_on, const char* help_off) {
+std::vector<Menu> menus_of(const char* game, const char* about, const char* file, const char* newg, const char* load,
+                           const char* save, const char* quit, const char* help, const char* help_on,
+                           const char* help_off) {
     return {
         {-1, game, {{CMD_ABOUT, about}}},
         {-1, file, {{CMD_NEW, newg}, {CMD_LOAD, load}, {CMD_SAVE, save}, {0, "-"}, {CMD_QUIT, quit}}},
@@ -51,45 +58,42 @@ std::vector<Menu> menus_of(const char* game, const char* about, const char* file
 std::vector<std::pair<int, std::string>> texts_of(const char* roles, const char* reversed, const char* alert,
                                                   const char* dialog, const char* ok, const char* up,
                                                   const char* cancel, const char* save, const char* discard) {
-    return {{0, roles}, {6, reversed}, {600, alert}, {601, dialog}, {602, ok},
+    return {{0, roles}, {6, reversed}, {600, alert}, {601, dialog},  {602, ok},
             {605, up},  {606, cancel}, {607, save},  {608, discard}, {609, cancel}};
 }
 
 std::vector<Language> languages() {
     std::vector<Language> L;
     L.push_back({"english",
-                 menus_of("Quarrant", "About Quarrant...", "File", "New Game", "Load Game...", "Save Game...",
-                          "Quit", "Help", "Help Tips On", "Help Tips Off"),
-                 texts_of("none|turret pitch|turn|turret yaw|throttle", "|reversed", "Quarrant Alert", "Quarrant",
-                          "OK", "Up One Folder", "Cancel", "Save", "Don't Save")});
+                 menus_of("Quarrant", "About Quarrant...", "File", "New Game", "Load Game...", "Save Game...", "Quit",
+                          "Help", "Help Tips On", "Help Tips Off"),
+                 texts_of("none|turret pitch|turn|turret yaw|throttle", "|reversed", "Quarrant Alert", "Quarrant", "OK",
+                          "Up One Folder", "Cancel", "Save", "Don't Save")});
     L.push_back({"french",
-                 menus_of("Quarrant", "A propos de Quarrant...", "Fichier", "Nouvelle partie",
-                          "Charger une partie...", "Enregistrer...", "Quitter", "Aide", "Bulles d'aide actives",
-                          "Bulles d'aide coupees"),
-                 texts_of("aucun|site tourelle|virage|azimut tourelle|gaz", "|inverse",
-                          "Avertissement", "Quarrant", "OK", "Dossier parent", "Annuler", "Enregistrer",
-                          "Ne pas enregistrer")});
+                 menus_of("Quarrant", "A propos de Quarrant...", "Fichier", "Nouvelle partie", "Charger une partie...",
+                          "Enregistrer...", "Quitter", "Aide", "Bulles d'aide actives", "Bulles d'aide coupees"),
+                 texts_of("aucun|site tourelle|virage|azimut tourelle|gaz", "|inverse", "Avertissement", "Quarrant",
+                          "OK", "Dossier parent", "Annuler", "Enregistrer", "Ne pas enregistrer")});
     L.push_back({"german",
                  menus_of("Quarrant", "Ueber Quarrant...", "Datei", "Neues Spiel", "Spiel laden...",
                           "Spiel speichern...", "Beenden", "Hilfe", "Hilfetipps ein", "Hilfetipps aus"),
-                 texts_of("keine|Turm neigen|Drehen|Turm schwenken|Schub", "|umgekehrt", "Hinweis", "Quarrant",
-                          "OK", "Ordner hoch", "Abbrechen", "Speichern", "Nicht speichern")});
+                 texts_of("keine|Turm neigen|Drehen|Turm schwenken|Schub", "|umgekehrt", "Hinweis", "Quarrant", "OK",
+                          "Ordner hoch", "Abbrechen", "Speichern", "Nicht speichern")});
     L.push_back({"italian",
-                 menus_of("Quarrant", "Informazioni su Quarrant...", "File", "Nuova partita",
-                          "Carica partita...", "Salva partita...", "Esci", "Aiuto", "Suggerimenti attivi",
-                          "Suggerimenti spenti"),
-                 texts_of("nessuno|alzo torretta|virata|brandeggio|manetta", "|invertito", "Avviso",
-                          "Quarrant", "OK", "Cartella superiore", "Annulla", "Salva", "Non salvare")});
+                 menus_of("Quarrant", "Informazioni su Quarrant...", "File", "Nuova partita", "Carica partita...",
+                          "Salva partita...", "Esci", "Aiuto", "Suggerimenti attivi", "Suggerimenti spenti"),
+                 texts_of("nessuno|alzo torretta|virata|brandeggio|manetta", "|invertito", "Avviso", "Quarrant", "OK",
+                          "Cartella superiore", "Annulla", "Salva", "Non salvare")});
     L.push_back({"spanish",
                  menus_of("Quarrant", "Acerca de Quarrant...", "Archivo", "Nueva partida", "Cargar partida...",
                           "Guardar partida...", "Salir", "Ayuda", "Consejos activados", "Consejos desactivados"),
-                 texts_of("ninguno|elevar torreta|viraje|girar torreta|acelerador", "|invertido", "Aviso",
-                          "Quarrant", "Aceptar", "Carpeta superior", "Cancelar", "Guardar", "No guardar")});
+                 texts_of("ninguno|elevar torreta|viraje|girar torreta|acelerador", "|invertido", "Aviso", "Quarrant",
+                          "Aceptar", "Carpeta superior", "Cancelar", "Guardar", "No guardar")});
     L.push_back({"korean",
                  menus_of("게임", "이 게임에 대하여...", "파일", "새 게임", "게임 불러오기...", "게임 저장...",
                           "끝내기", "도움말", "도움말 켜기", "도움말 끄기"),
-                 texts_of("none|turret pitch|turn|turret yaw|throttle", "|reversed", "Quarrant Alert", "Quarrant",
-                          "OK", "Up One Folder", "Cancel", "Save", "Don't Save")});
+                 texts_of("none|turret pitch|turn|turret yaw|throttle", "|reversed", "Quarrant Alert", "Quarrant", "OK",
+                          "Up One Folder", "Cancel", "Save", "Don't Save")});
     return L;
 }
 
@@ -100,10 +104,19 @@ std::vector<uint32_t> decode_utf8(const std::string& s) {
         unsigned char c = s[i];
         uint32_t cp;
         int n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
-        else { cp = c & 0x07; n = 4; }
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1f;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0f;
+            n = 3;
+        } else {
+            cp = c & 0x07;
+            n = 4;
+        }
         if (i + n > s.size()) throw std::runtime_error("bad UTF-8 in menu text");
         for (int k = 1; k < n; ++k) cp = (cp << 6) | (s[i + k] & 0x3f);
         out.push_back(cp);
@@ -147,7 +160,8 @@ void draw_glyph_sheet(const std::string& path, const GlyphTable& g) {
                            "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf"};
     FT_Face face = nullptr;
     for (const char* f : fonts)
-        if (!FT_New_Face(lib, f, 0, &face)) break; else face = nullptr;
+        if (!FT_New_Face(lib, f, 0, &face)) break;
+        else face = nullptr;
     if (!face) {
         FT_Done_FreeType(lib);
         throw std::runtime_error("no Korean font found (package fonts-nanum)");

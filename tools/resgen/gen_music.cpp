@@ -17,13 +17,13 @@ const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
 struct Song {
     const char* file;
     int bpm;
-    int root;            // MIDI note of the key's tonic (minor)
-    int chords[8];       // scale degree (0..6) of each bar's triad, repeating
+    int root;       // MIDI note of the key's tonic (minor)
+    int chords[8];  // scale degree (0..6) of each bar's triad, repeating
     int nchords;
     int bars;
     uint32_t seed;
-    int drum_style;      // 0 gentle, 1 rock, 2 driving with sixteenth hats
-    int bass_style;      // 0 roots on the beat, 1 eighths with octaves, 2 sixteenth pulse
+    int drum_style;  // 0 gentle, 1 rock, 2 driving with sixteenth hats
+    int bass_style;  // 0 roots on the beat, 1 eighths with octaves, 2 sixteenth pulse
     bool arpeggio;
     float lead_gain;
 };
@@ -144,7 +144,9 @@ const char* const kRhythms[] = {
     "1000000010100000", "1000100010101010", "1001001000100000", "1000000000000000",
 };
 
-struct Note { int step, len, note; };
+struct Note {
+    int step, len, note;
+};
 
 // A melody of four-bar phrases in the form A A' B A: chord tones on the beats, steps between.
 std::vector<Note> compose_melody(const Song& s, Noise& rnd) {
@@ -158,7 +160,8 @@ std::vector<Note> compose_melody(const Song& s, Noise& rnd) {
             const int chord = s.chords[(first_bar + bar) % s.nchords];
             const char* rh = kRhythms[(bar == phrase_bars - 1) ? 7 - int(rnd.uni() * 2) * 3 : int(rnd.uni() * 7)];
             std::vector<int> onsets;
-            for (int k = 0; k < 16; ++k) if (rh[k] == '1') onsets.push_back(k);
+            for (int k = 0; k < 16; ++k)
+                if (rh[k] == '1') onsets.push_back(k);
             for (size_t j = 0; j < onsets.size(); ++j) {
                 int st = onsets[j];
                 int next = j + 1 < onsets.size() ? onsets[j + 1] : 16;
@@ -171,7 +174,10 @@ std::vector<Note> compose_melody(const Song& s, Noise& rnd) {
                             int cand = chord + 2 * c + 7 * o;
                             if (cand < 4 || cand > 14 || (move && cand == deg)) continue;
                             int dist = std::abs(cand - deg) + (rnd.uni() < 0.25f ? int(rnd.uni() * 3) : 0);
-                            if (dist < bd) { bd = dist; best = cand; }
+                            if (dist < bd) {
+                                bd = dist;
+                                best = cand;
+                            }
                         }
                     deg = best;
                 } else {
@@ -192,7 +198,8 @@ std::vector<Note> compose_melody(const Song& s, Noise& rnd) {
         const int form = p % 4;  // A A' B A
         std::vector<Note> ph = (form == 2) ? phraseB : phraseA;
         if (form == 1)  // A': the second half moved up a third
-            for (Note& n : ph) if (n.step >= 32) n.note += 2;
+            for (Note& n : ph)
+                if (n.step >= 32) n.note += 2;
         for (Note& n : ph) out.push_back({p * phrase_bars * 16 + n.step, n.len, degree_note(s.root, n.note)});
     }
     return out;
@@ -208,7 +215,10 @@ void render_song(const std::string& root, const Song& s) {
 
     const Buf k = kick();
     Buf sn[4], hh[4], oh = hat(s.seed + 50, 0.12f);
-    for (int i = 0; i < 4; ++i) { sn[i] = snare(s.seed + 10 + i); hh[i] = hat(s.seed + 20 + i, 0.025f); }
+    for (int i = 0; i < 4; ++i) {
+        sn[i] = snare(s.seed + 10 + i);
+        hh[i] = hat(s.seed + 20 + i, 0.025f);
+    }
 
     for (int bar = 0; bar < s.bars; ++bar) {
         const int chord = s.chords[bar % s.nchords];
@@ -220,9 +230,21 @@ void render_song(const std::string& root, const Song& s) {
             const long at = b0 + st * sps;
             bool kk = false, ss = false, h = false;
             switch (s.drum_style) {
-            case 0: kk = st == 0 || st == 8; ss = st == 12 || (st == 4 && bar % 2); h = st % 4 == 2; break;
-            case 1: kk = st == 0 || st == 6 || st == 8 || (st == 14 && bar % 2); ss = st == 4 || st == 12; h = st % 2 == 0; break;
-            default: kk = st % 4 == 0 || st == 10; ss = st == 4 || st == 12; h = true; break;
+            case 0:
+                kk = st == 0 || st == 8;
+                ss = st == 12 || (st == 4 && bar % 2);
+                h = st % 4 == 2;
+                break;
+            case 1:
+                kk = st == 0 || st == 6 || st == 8 || (st == 14 && bar % 2);
+                ss = st == 4 || st == 12;
+                h = st % 2 == 0;
+                break;
+            default:
+                kk = st % 4 == 0 || st == 10;
+                ss = st == 4 || st == 12;
+                h = true;
+                break;
             }
             if (fill && st >= 12) ss = true;
             if (kk) mix_ring(drums, k, at, 1.0f);
@@ -244,7 +266,8 @@ void render_song(const std::string& root, const Song& s) {
                 else if (st == 14) mix_ring(bass, bass_note(midi_hz(float(bn + 7)), 1.5f * step_s), at, 0.7f);
                 break;
             case 1:
-                if (st % 2 == 0) mix_ring(bass, bass_note(midi_hz(float(st % 8 == 6 ? bn + 12 : bn)), 1.6f * step_s), at);
+                if (st % 2 == 0)
+                    mix_ring(bass, bass_note(midi_hz(float(st % 8 == 6 ? bn + 12 : bn)), 1.6f * step_s), at);
                 break;
             default:
                 mix_ring(bass, bass_note(midi_hz(float(st == 10 || st == 11 ? bn + 7 : bn)), 0.8f * step_s), at,

@@ -19,18 +19,29 @@
 namespace resgen {
 namespace {
 
-struct V3 { float x, y, z; };
+struct V3 {
+    float x, y, z;
+};
 
 struct ObjFile {
     std::string s;
-    void num(float v) { char b[32]; snprintf(b, sizeof b, " %.2f", double(v)); s += b; }
+    void num(float v) {
+        char b[32];
+        snprintf(b, sizeof b, " %.2f", double(v));
+        s += b;
+    }
     void strip(const std::vector<V3>& r0, const std::vector<V3>& r1, bool top, bool bottom, const char* side,
                const char* cap, const char* night) {
         s += std::to_string(r0.size()) + "\tstrip\n";
         s += std::string(top ? "1" : "0") + " " + (bottom ? "1" : "0") + "\n";
         s += std::string(side) + " " + cap + " " + night + "\n";
         for (const auto* r : {&r0, &r1}) {
-            for (const V3& v : *r) { num(v.x); num(v.y); num(v.z); s += "\n"; }
+            for (const V3& v : *r) {
+                num(v.x);
+                num(v.y);
+                num(v.z);
+                s += "\n";
+            }
         }
     }
     // Box x0..x1, z0..z1 (x0 < x1, z0 < z1), y0..y1; ring corners north-west, north-east,
@@ -41,8 +52,8 @@ struct ObjFile {
               {{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}, top, bottom, side, cap, night);
     }
     // Box with a broken top: each top corner at its own height.
-    void broken(float x0, float z0, float x1, float z1, float y0, const float yt[4], const char* side,
-                const char* cap, const char* night = "0") {
+    void broken(float x0, float z0, float x1, float z1, float y0, const float yt[4], const char* side, const char* cap,
+                const char* night = "0") {
         strip({{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
               {{x0, yt[0], z0}, {x1, yt[1], z0}, {x1, yt[2], z1}, {x0, yt[3], z1}}, true, false, side, cap, night);
     }
@@ -51,21 +62,40 @@ struct ObjFile {
              const char* night = "0", bool top = true, bool bottom = false) {
         std::vector<V3> a, b;
         for (int k = 0; k < 8; ++k) {
-            float ang = (k * 45.f + 22.5f) * 3.14159265f / 180.f;   // east, then toward south (+z)
+            float ang = (k * 45.f + 22.5f) * 3.14159265f / 180.f;  // east, then toward south (+z)
             a.push_back({cx + r0 * std::cos(ang), y0, cz + r0 * std::sin(ang)});
             b.push_back({cx + r1 * std::cos(ang), y1, cz + r1 * std::sin(ang)});
         }
         strip(a, b, top, bottom, side, cap, night);
     }
     void point(float r, float g, float b, float x, float y, float z) {
-        s += "1\tlight\n"; num(r); num(g); num(b); num(x); num(y); num(z); s += "\n";
+        s += "1\tlight\n";
+        num(r);
+        num(g);
+        num(b);
+        num(x);
+        num(y);
+        num(z);
+        s += "\n";
     }
     void line(float r, float g, float b, V3 p, V3 q) {
-        s += "2\tline\n"; num(r); num(g); num(b); num(p.x); num(p.y); num(p.z); num(q.x); num(q.y); num(q.z); s += "\n";
+        s += "2\tline\n";
+        num(r);
+        num(g);
+        num(b);
+        num(p.x);
+        num(p.y);
+        num(p.z);
+        num(q.x);
+        num(q.y);
+        num(q.z);
+        s += "\n";
     }
     void roof_lights(float x0, float z0, float x1, float z1, float y) {
-        point(1, 0.1f, 0.1f, x0, y, z0); point(1, 0.1f, 0.1f, x1, y, z0);
-        point(1, 0.1f, 0.1f, x1, y, z1); point(1, 0.1f, 0.1f, x0, y, z1);
+        point(1, 0.1f, 0.1f, x0, y, z0);
+        point(1, 0.1f, 0.1f, x1, y, z0);
+        point(1, 0.1f, 0.1f, x1, y, z1);
+        point(1, 0.1f, 0.1f, x0, y, z1);
     }
 };
 
@@ -124,7 +154,8 @@ ObjFile circle() {
     o.cyl(0, 0, 55, 0, 55, 14, "conc_wall", "roof_tar", "win_night2");
     o.cyl(0, 0, 44, 14, 44, 96, "glass_wall", "roof_metal", "win_night");
     o.cyl(0, 0, 30, 96, 24, 108, "steel_wall", "roof_metal");
-    for (int k = 0; k < 8; ++k) o.point(0.3f, 0.6f, 1, 44 * std::cos(k * 0.785f + 0.39f), 97, 44 * std::sin(k * 0.785f + 0.39f));
+    for (int k = 0; k < 8; ++k)
+        o.point(0.3f, 0.6f, 1, 44 * std::cos(k * 0.785f + 0.39f), 97, 44 * std::sin(k * 0.785f + 0.39f));
     return o;
 }
 
@@ -135,7 +166,8 @@ ObjFile table(float leg_h, float slab, float topbox) {
         for (int sz = -1; sz <= 1; sz += 2)
             o.box(sx * L - 7, sz * L - 7, sx * L + 7, sz * L + 7, 0, leg_h, "pylon_conc", "roof_tar");
     o.box(-68, -68, 68, 68, leg_h, leg_h + slab, "steel_wall", "roof_tar", "win_night2", true, true);
-    if (topbox > 0) o.box(-40, -30, 40, 30, leg_h + slab, leg_h + slab + topbox, "glass_wall", "roof_metal", "win_night");
+    if (topbox > 0)
+        o.box(-40, -30, 40, 30, leg_h + slab, leg_h + slab + topbox, "glass_wall", "roof_metal", "win_night");
     o.roof_lights(-68, -68, 68, 68, leg_h + slab + 1);
     return o;
 }
@@ -223,8 +255,8 @@ ObjFile block2_des() {
     o.broken(8, 5, 62, 58, 18, t, "ruin_wall", "ruin_cap", "win_night2");
     const float u[4] = {40, 26, 32, 44};
     o.broken(-62, -55, -12, -5, 18, u, "ruin_wall", "ruin_cap");
-    o.strip({{-70, 0, 20}, {-20, 0, 20}, {-20, 0, 60}, {-70, 0, 60}}, {{-70, 14, 20}, {-20, 4, 20}, {-20, 4, 60}, {-70, 14, 60}},
-            true, false, "ruin_wall", "ruin_cap", "0");
+    o.strip({{-70, 0, 20}, {-20, 0, 20}, {-20, 0, 60}, {-70, 0, 60}},
+            {{-70, 14, 20}, {-20, 4, 20}, {-20, 4, 60}, {-70, 14, 60}}, true, false, "ruin_wall", "ruin_cap", "0");
     return o;
 }
 ObjFile seven_des() {
@@ -243,8 +275,8 @@ ObjFile tabletall_des() {
     o.box(L - 7, -L - 7, L + 7, -L + 7, 0, 100, "pylon_conc", "ruin_cap");
     o.box(L - 7, L - 7, L + 7, L + 7, 0, 62, "pylon_conc", "ruin_cap");
     o.box(-L - 7, L - 7, -L + 7, L + 7, 0, 24, "pylon_conc", "ruin_cap");
-    o.strip({{-68, 85, -68}, {68, 85, -68}, {68, 50, 68}, {-68, 8, 68}}, {{-68, 100, -68}, {68, 100, -68}, {68, 64, 68}, {-68, 22, 68}},
-            true, true, "ruin_wall", "ruin_cap", "0");
+    o.strip({{-68, 85, -68}, {68, 85, -68}, {68, 50, 68}, {-68, 8, 68}},
+            {{-68, 100, -68}, {68, 100, -68}, {68, 64, 68}, {-68, 22, 68}}, true, true, "ruin_wall", "ruin_cap", "0");
     return o;
 }
 ObjFile block3_des() {
@@ -262,8 +294,8 @@ ObjFile tablewide_des() {
         o.box(sx * 80.f - 8, -48, sx * 80.f + 8, -32, 0, 40, "pylon_conc", "ruin_cap");
         o.box(sx * 80.f - 8, 32, sx * 80.f + 8, 48, 0, sx < 0 ? 40.f : 14.f, "pylon_conc", "ruin_cap");
     }
-    o.strip({{-95, 40, -55}, {95, 40, -55}, {95, 12, 55}, {-95, 40, 55}}, {{-95, 52, -55}, {95, 52, -55}, {95, 24, 55}, {-95, 52, 55}},
-            true, true, "ruin_wall", "ruin_cap", "0");
+    o.strip({{-95, 40, -55}, {95, 40, -55}, {95, 12, 55}, {-95, 40, 55}},
+            {{-95, 52, -55}, {95, 52, -55}, {95, 24, 55}, {-95, 52, 55}}, true, true, "ruin_wall", "ruin_cap", "0");
     return o;
 }
 
@@ -329,7 +361,9 @@ Image roof_texture(Rgb base, uint32_t seed, bool ruined) {
         float k = 0.75f + 0.4f * n;
         float edge = std::min({u, v, 1 - u, 1 - v});
         if (edge < 0.04f) k *= 1.2f;
-        if (!ruined && std::fabs(std::fmod(u * 4, 1.f) - 0.5f) < 0.06f && std::fabs(std::fmod(v * 4, 1.f) - 0.5f) < 0.06f) k *= 0.6f;
+        if (!ruined && std::fabs(std::fmod(u * 4, 1.f) - 0.5f) < 0.06f &&
+            std::fabs(std::fmod(v * 4, 1.f) - 0.5f) < 0.06f)
+            k *= 0.6f;
         if (ruined) k *= 1.f - 0.6f * wn::smoothstep(0.5f, 0.7f, wn::tile_fbm(u, v, 3, seed + 4, 4));
         Rgb c = wn::scale(base, k);
         return c;
@@ -352,35 +386,35 @@ Image lander_texture() {
             const float u = (x + 0.5f) / S, v = (y + 0.5f) / S;
             const float n = wn::tile_fbm(u, v, 8, 901, 4);
             Rgb c = wn::scale(hull, 0.9f + 0.15f * n);
-            if (v >= 0.5f && u < 0.5f) {                       // nose
-                const float a = u / 0.5f;                       // 0 tip .. 1 shoulder
+            if (v >= 0.5f && u < 0.5f) {   // nose
+                const float a = u / 0.5f;  // 0 tip .. 1 shoulder
                 if (a < 0.06f) c = tile;
                 else if (std::fabs(a - 0.8f) < 0.03f) c = red;
                 else if (std::fabs(a - 0.87f) < 0.012f) c = blue;
                 if (std::fmod(a * 9, 1.f) < 0.04f) c = wn::scale(c, 0.8f);
-                if (v < 0.56f && a > 0.1f) c = wn::scale(tile, 1 + 0.3f * n);    // heat tiles on the back
-            } else if (v >= 0.5f) {                            // boosters
-                const float a = (u - 0.5f) / 0.5f;              // 0 nose cone .. 1 nozzle
+                if (v < 0.56f && a > 0.1f) c = wn::scale(tile, 1 + 0.3f * n);  // heat tiles on the back
+            } else if (v >= 0.5f) {                                            // boosters
+                const float a = (u - 0.5f) / 0.5f;                             // 0 nose cone .. 1 nozzle
                 if (a < 0.12f) c = red;
                 else if (a > 0.9f) c = wn::scale(soot, 0.8f + 0.4f * n);
                 else if (std::fabs(a - 0.5f) < 0.02f) c = tile;
                 if (std::fmod(a * 12, 1.f) < 0.05f) c = wn::scale(c, 0.8f);
-            } else if (u < 0.25f) {                            // hull and base
-                const float a = u / 0.25f;                      // 0 waist .. 1 tail
+            } else if (u < 0.25f) {         // hull and base
+                const float a = u / 0.25f;  // 0 waist .. 1 tail
                 if (std::fabs(a - 0.3f) < 0.04f) c = blue;
                 if (std::fabs(a - 0.38f) < 0.015f) c = red;
-                if (v < 0.08f) c = wn::scale(tile, 1 + 0.3f * n);                 // tiles on the back
+                if (v < 0.08f) c = wn::scale(tile, 1 + 0.3f * n);  // tiles on the back
                 if (std::fmod(v * 16, 1.f) < 0.05f || std::fmod(a * 10, 1.f) < 0.04f) c = wn::scale(c, 0.82f);
-                if (a > 0.93f) c = wn::scale(soot, 0.7f + 0.5f * n);              // scorched tail
-            } else if (u < 0.75f) {                            // wings and fins
+                if (a > 0.93f) c = wn::scale(soot, 0.7f + 0.5f * n);  // scorched tail
+            } else if (u < 0.75f) {                                   // wings and fins
                 const bool wing = u < 0.5f;
                 const float span = (u - (wing ? 0.25f : 0.5f)) / 0.25f, chord = v / 0.5f;
-                if (chord < 0.08f) c = wn::scale(tile, 1.1f);                      // leading edge
-                if (chord > 0.85f) c = wn::scale(tile, 0.9f + 0.3f * n);           // trailing tiles
+                if (chord < 0.08f) c = wn::scale(tile, 1.1f);             // leading edge
+                if (chord > 0.85f) c = wn::scale(tile, 0.9f + 0.3f * n);  // trailing tiles
                 if (wing && std::fabs(span - 0.7f) < 0.05f && chord > 0.2f && chord < 0.8f) c = red;
                 if (wing && std::fabs(span - 0.79f) < 0.02f && chord > 0.2f && chord < 0.8f) c = blue;
                 if (std::fmod(span * 6, 1.f) < 0.04f) c = wn::scale(c, 0.85f);
-            } else {                                           // the bay inside: ribs and work lights
+            } else {  // the bay inside: ribs and work lights
                 const float a = (u - 0.75f) / 0.25f;
                 c = wn::scale({120, 124, 130}, 0.75f + 0.3f * n);
                 if (std::fmod(a * 8, 1.f) < 0.12f) c = wn::scale(c, 0.6f);
@@ -394,14 +428,30 @@ Image lander_texture() {
 
 void gen_objects(const std::string& root) {
     const std::string od = root + "/objects/";
-    struct Named { const char* name; ObjFile f; };
+    struct Named {
+        const char* name;
+        ObjFile f;
+    };
     const Named files[] = {
-        {"Vaskor", vaskor()}, {"block1", block1()}, {"block2", block2()}, {"block3", block3()},
-        {"circle", circle()}, {"table", table(40, 14, 18)}, {"tabletall", table(100, 14, 26)},
-        {"platforms1", platforms1()}, {"platforms2", platforms2()}, {"suspended", suspended()},
-        {"boookends", boookends()}, {"block4", station()}, {"monopylon2", monopylon()},
-        {"monotrack2", monotrack()}, {"block1_des", block1_des()}, {"block2_des", block2_des()},
-        {"seven_des", seven_des()}, {"tabletall_des", tabletall_des()}, {"block3_des", block3_des()},
+        {"Vaskor", vaskor()},
+        {"block1", block1()},
+        {"block2", block2()},
+        {"block3", block3()},
+        {"circle", circle()},
+        {"table", table(40, 14, 18)},
+        {"tabletall", table(100, 14, 26)},
+        {"platforms1", platforms1()},
+        {"platforms2", platforms2()},
+        {"suspended", suspended()},
+        {"boookends", boookends()},
+        {"block4", station()},
+        {"monopylon2", monopylon()},
+        {"monotrack2", monotrack()},
+        {"block1_des", block1_des()},
+        {"block2_des", block2_des()},
+        {"seven_des", seven_des()},
+        {"tabletall_des", tabletall_des()},
+        {"block3_des", block3_des()},
         {"tablewide_des", tablewide_des()},
     };
     for (const Named& n : files) write_text(od + n.name, n.f.s);

@@ -27,7 +27,9 @@ enum Style { ENERGY, METAL, HILLS, CITY, RUINS, ARENA };
 // walls, the machines' sides), and level ground has the ambient alone.  So a night's ambient is
 // a bright moonlight, near full, which leaves level ground at a quarter of its daylight or less,
 // and its sun a moderate one that gives the ground and the machines their relief.
-struct SkyTime { Rgb horizon, zenith, ambient, sun, water; };
+struct SkyTime {
+    Rgb horizon, zenith, ambient, sun, water;
+};
 
 struct PlanetDef {
     const char* name;
@@ -36,17 +38,17 @@ struct PlanetDef {
     const char* title;
     const char* mission;
     float scale, density, wind[3], cloud_y, storm;
-    int city;                       // 0 none, 1 auto_gen_city, 2 auto_gen_city_des
-    int pi0, pi1, pj0, pj1;         // city plateau (grid cells), level grey 0..1
+    int city;                // 0 none, 1 auto_gen_city, 2 auto_gen_city_des
+    int pi0, pi1, pj0, pj1;  // city plateau (grid cells), level grey 0..1
     float plateau;
-    float sea;                      // depth of the south-west sea in cells (0 none)
-    float sea_level;                // 0..1
+    float sea;        // depth of the south-west sea in cells (0 none)
+    float sea_level;  // 0..1
     Rgb flat1, flat2, hill, cit1, cit2, cit3, water;
-    SkyTime sky[4];                 // day, afternoon, sunset, night
+    SkyTime sky[4];  // day, afternoon, sunset, night
     bool cumulus, cirrus, trees, snow;
     Rgb leaf, trunk;
     Rgb camo[4];
-    int objects;                    // objects placed by mission lines
+    int objects;  // objects placed by mission lines
     const char* kinds[6];
 };
 
@@ -56,124 +58,423 @@ constexpr Rgb C(int r, int g, int b) { return {float(r), float(g), float(b)}; }
 // The worlds.
 
 const PlanetDef kPlanets[] = {
-    {"enrgy_cinder", 11, ENERGY, "Cinder: an energy world of glass ridges and lava fields",
+    {"enrgy_cinder",
+     11,
+     ENERGY,
+     "Cinder: an energy world of glass ridges and lava fields",
      "Secure the reactor spires on the glass ridges of Cinder. Expect heavy resistance.",
-     1600, 0.35f, {6, 0, -3}, 900, 30, 0, 0, 0, 0, 0, 0, 70, 0.10f,
-     C(88, 52, 40), C(120, 60, 34), C(60, 44, 46), C(90, 86, 84), C(70, 66, 64), C(110, 96, 80), C(160, 60, 20),
+     1600,
+     0.35f,
+     {6, 0, -3},
+     900,
+     30,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     70,
+     0.10f,
+     C(88, 52, 40),
+     C(120, 60, 34),
+     C(60, 44, 46),
+     C(90, 86, 84),
+     C(70, 66, 64),
+     C(110, 96, 80),
+     C(160, 60, 20),
      {{C(230, 150, 110), C(120, 40, 30), C(200, 150, 130), C(255, 210, 170), C(200, 80, 30)},
       {C(240, 130, 80), C(110, 35, 30), C(200, 140, 110), C(255, 190, 140), C(210, 90, 30)},
       {C(255, 100, 40), C(60, 20, 40), C(170, 100, 90), C(255, 140, 80), C(230, 90, 20)},
       {C(80, 34, 30), C(8, 4, 10), C(255, 200, 185), C(165, 120, 105), C(150, 50, 15)}},
-     true, false, false, false, C(0, 0, 0), C(0, 0, 0),
-     {C(200, 120, 90), C(150, 80, 60), C(230, 170, 130), C(110, 70, 60)}, 14,
+     true,
+     false,
+     false,
+     false,
+     C(0, 0, 0),
+     C(0, 0, 0),
+     {C(200, 120, 90), C(150, 80, 60), C(230, 170, 130), C(110, 70, 60)},
+     14,
      {"Vaskor", "circle", "block4", "platforms2", "circle", "Vaskor"}},
-    {"enrgy_aurora", 12, ENERGY, "Aurora: crystal plains under a violet sky",
+    {"enrgy_aurora",
+     12,
+     ENERGY,
+     "Aurora: crystal plains under a violet sky",
      "Hold the crystal plains of Aurora and destroy the alien energy relays.",
-     1300, 0.25f, {-4, 0, 5}, 1200, 15, 0, 0, 0, 0, 0, 0, 0, 0.f,
-     C(92, 100, 150), C(120, 90, 160), C(70, 70, 110), C(150, 150, 180), C(120, 120, 150), C(170, 160, 200), C(60, 80, 160),
+     1300,
+     0.25f,
+     {-4, 0, 5},
+     1200,
+     15,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0.f,
+     C(92, 100, 150),
+     C(120, 90, 160),
+     C(70, 70, 110),
+     C(150, 150, 180),
+     C(120, 120, 150),
+     C(170, 160, 200),
+     C(60, 80, 160),
      {{C(200, 190, 250), C(80, 50, 160), C(180, 170, 220), C(240, 230, 255), C(90, 110, 200)},
       {C(220, 180, 240), C(90, 50, 150), C(190, 160, 210), C(255, 220, 240), C(100, 100, 190)},
       {C(250, 140, 200), C(50, 20, 100), C(170, 120, 170), C(255, 170, 200), C(110, 70, 160)},
       {C(50, 66, 104), C(4, 6, 20), C(205, 212, 255), C(125, 140, 200), C(30, 44, 96)}},
-     false, true, false, true, C(0, 0, 0), C(0, 0, 0),
-     {C(190, 190, 230), C(140, 130, 200), C(220, 210, 250), C(110, 110, 160)}, 10,
+     false,
+     true,
+     false,
+     true,
+     C(0, 0, 0),
+     C(0, 0, 0),
+     {C(190, 190, 230), C(140, 130, 200), C(220, 210, 250), C(110, 110, 160)},
+     10,
      {"circle", "Vaskor", "platforms1", "circle", "block4", "table"}},
-    {"metal_ferrum", 21, METAL, "Ferrum: rusted mesas of an iron world",
+    {"metal_ferrum",
+     21,
+     METAL,
+     "Ferrum: rusted mesas of an iron world",
      "Drive the aliens from the iron mesas of Ferrum before their fleet lands.",
-     1100, 0.2f, {8, 0, 2}, 1500, 10, 0, 0, 0, 0, 0, 0, 60, 0.08f,
-     C(132, 84, 56), C(150, 100, 64), C(96, 64, 50), C(120, 110, 104), C(100, 92, 88), C(140, 126, 112), C(70, 90, 90),
+     1100,
+     0.2f,
+     {8, 0, 2},
+     1500,
+     10,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     60,
+     0.08f,
+     C(132, 84, 56),
+     C(150, 100, 64),
+     C(96, 64, 50),
+     C(120, 110, 104),
+     C(100, 92, 88),
+     C(140, 126, 112),
+     C(70, 90, 90),
      {{C(225, 200, 170), C(150, 120, 100), C(190, 170, 150), C(255, 235, 210), C(90, 110, 110)},
       {C(235, 190, 150), C(140, 105, 85), C(195, 160, 135), C(255, 220, 180), C(95, 105, 100)},
       {C(250, 150, 90), C(90, 50, 60), C(170, 120, 100), C(255, 160, 100), C(110, 80, 70)},
       {C(56, 46, 44), C(6, 5, 8), C(245, 230, 226), C(150, 140, 140), C(40, 40, 46)}},
-     true, true, false, false, C(0, 0, 0), C(0, 0, 0),
-     {C(200, 150, 110), C(160, 110, 80), C(225, 190, 150), C(130, 100, 80)}, 12,
+     true,
+     true,
+     false,
+     false,
+     C(0, 0, 0),
+     C(0, 0, 0),
+     {C(200, 150, 110), C(160, 110, 80), C(225, 190, 150), C(130, 100, 80)},
+     12,
      {"platforms1", "block4", "tabletall", "platforms2", "table", "circle"}},
-    {"metal_cobalt", 22, METAL, "Cobalt: blue-steel terraces and a cold sea",
+    {"metal_cobalt",
+     22,
+     METAL,
+     "Cobalt: blue-steel terraces and a cold sea",
      "Take the terraces of Cobalt. The alien landing zone lies beyond the sea cliffs.",
-     1400, 0.3f, {-6, 0, -6}, 1100, 25, 0, 0, 0, 0, 0, 0, 90, 0.12f,
-     C(92, 104, 120), C(80, 96, 110), C(70, 80, 96), C(110, 116, 124), C(90, 96, 104), C(130, 136, 146), C(40, 70, 110),
+     1400,
+     0.3f,
+     {-6, 0, -6},
+     1100,
+     25,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     90,
+     0.12f,
+     C(92, 104, 120),
+     C(80, 96, 110),
+     C(70, 80, 96),
+     C(110, 116, 124),
+     C(90, 96, 104),
+     C(130, 136, 146),
+     C(40, 70, 110),
      {{C(200, 215, 230), C(90, 120, 170), C(170, 180, 200), C(240, 245, 255), C(60, 90, 140)},
       {C(215, 210, 215), C(95, 110, 160), C(180, 175, 190), C(255, 240, 225), C(65, 90, 130)},
       {C(240, 170, 150), C(60, 60, 120), C(160, 130, 150), C(255, 180, 150), C(80, 80, 120)},
       {C(42, 54, 80), C(3, 5, 14), C(205, 220, 255), C(130, 145, 190), C(24, 38, 72)}},
-     true, true, false, true, C(0, 0, 0), C(0, 0, 0),
-     {C(170, 185, 205), C(120, 140, 165), C(210, 220, 235), C(90, 105, 130)}, 12,
+     true,
+     true,
+     false,
+     true,
+     C(0, 0, 0),
+     C(0, 0, 0),
+     {C(170, 185, 205), C(120, 140, 165), C(210, 220, 235), C(90, 105, 130)},
+     12,
      {"block4", "platforms2", "circle", "tabletall", "Vaskor", "platforms1"}},
-    {"ter_c_harbour", 31, CITY, "Harbour: a coastal city on a broad shelf",
+    {"ter_c_harbour",
+     31,
+     CITY,
+     "Harbour: a coastal city on a broad shelf",
      "Defend the city of Harbour. Keep the monorail stations standing.",
-     900, 0.3f, {5, 0, -2}, 1300, 20, 1, 170, 350, 190, 360, 0.30f, 80, 0.10f,
-     C(70, 110, 50), C(96, 120, 60), C(100, 96, 84), C(96, 96, 100), C(120, 118, 116), C(150, 146, 140), C(40, 80, 110),
+     900,
+     0.3f,
+     {5, 0, -2},
+     1300,
+     20,
+     1,
+     170,
+     350,
+     190,
+     360,
+     0.30f,
+     80,
+     0.10f,
+     C(70, 110, 50),
+     C(96, 120, 60),
+     C(100, 96, 84),
+     C(96, 96, 100),
+     C(120, 118, 116),
+     C(150, 146, 140),
+     C(40, 80, 110),
      {{C(200, 220, 240), C(70, 120, 200), C(170, 180, 190), C(255, 250, 235), C(50, 90, 130)},
       {C(225, 215, 200), C(80, 115, 190), C(180, 170, 160), C(255, 235, 200), C(55, 85, 120)},
       {C(255, 160, 90), C(60, 60, 140), C(170, 120, 100), C(255, 170, 100), C(90, 70, 90)},
       {C(40, 50, 80), C(2, 4, 14), C(210, 218, 255), C(135, 145, 190), C(20, 34, 64)}},
-     true, true, true, false, C(70, 160, 60), C(110, 80, 50),
-     {C(150, 180, 120), C(110, 140, 90), C(190, 200, 160), C(120, 110, 80)}, 0, {}},
-    {"ter_c_meridian", 32, CITY, "Meridian: a highland capital ringed by forest",
+     true,
+     true,
+     true,
+     false,
+     C(70, 160, 60),
+     C(110, 80, 50),
+     {C(150, 180, 120), C(110, 140, 90), C(190, 200, 160), C(120, 110, 80)},
+     0,
+     {}},
+    {"ter_c_meridian",
+     32,
+     CITY,
+     "Meridian: a highland capital ringed by forest",
      "Meridian is under attack. Stop the alien walkers before they reach the towers.",
-     1200, 0.2f, {-3, 0, 4}, 1600, 10, 1, 160, 340, 170, 340, 0.42f, 0, 0.f,
-     C(80, 118, 56), C(110, 126, 62), C(96, 90, 80), C(104, 102, 100), C(126, 122, 118), C(160, 150, 134), C(40, 80, 110),
+     1200,
+     0.2f,
+     {-3, 0, 4},
+     1600,
+     10,
+     1,
+     160,
+     340,
+     170,
+     340,
+     0.42f,
+     0,
+     0.f,
+     C(80, 118, 56),
+     C(110, 126, 62),
+     C(96, 90, 80),
+     C(104, 102, 100),
+     C(126, 122, 118),
+     C(160, 150, 134),
+     C(40, 80, 110),
      {{C(190, 215, 245), C(60, 110, 210), C(165, 175, 190), C(255, 252, 240), C(50, 90, 130)},
       {C(215, 210, 205), C(75, 110, 200), C(175, 170, 165), C(255, 240, 210), C(55, 85, 120)},
       {C(255, 140, 80), C(70, 50, 130), C(170, 115, 100), C(255, 160, 90), C(90, 70, 90)},
       {C(36, 46, 76), C(2, 3, 12), C(205, 214, 255), C(130, 142, 188), C(20, 34, 64)}},
-     true, true, true, false, C(60, 140, 50), C(100, 70, 45),
-     {C(140, 170, 110), C(100, 130, 80), C(180, 190, 150), C(110, 100, 75)}, 0, {}},
-    {"ter_d_ashfall", 41, RUINS, "Ashfall: the ruins of a bombed city",
+     true,
+     true,
+     true,
+     false,
+     C(60, 140, 50),
+     C(100, 70, 45),
+     {C(140, 170, 110), C(100, 130, 80), C(180, 190, 150), C(110, 100, 75)},
+     0,
+     {}},
+    {"ter_d_ashfall",
+     41,
+     RUINS,
+     "Ashfall: the ruins of a bombed city",
      "Search the ruins of Ashfall. The aliens dug in among the broken blocks.",
-     800, 0.5f, {3, 0, 3}, 800, 40, 2, 180, 340, 180, 330, 0.25f, 60, 0.08f,
-     C(96, 90, 78), C(84, 78, 70), C(80, 72, 66), C(84, 82, 80), C(70, 68, 66), C(100, 94, 88), C(60, 70, 70),
+     800,
+     0.5f,
+     {3, 0, 3},
+     800,
+     40,
+     2,
+     180,
+     340,
+     180,
+     330,
+     0.25f,
+     60,
+     0.08f,
+     C(96, 90, 78),
+     C(84, 78, 70),
+     C(80, 72, 66),
+     C(84, 82, 80),
+     C(70, 68, 66),
+     C(100, 94, 88),
+     C(60, 70, 70),
      {{C(200, 190, 170), C(130, 125, 120), C(165, 160, 150), C(235, 225, 200), C(80, 85, 80)},
       {C(205, 185, 160), C(125, 115, 110), C(170, 155, 140), C(240, 215, 180), C(85, 85, 75)},
       {C(220, 130, 80), C(70, 50, 60), C(150, 110, 95), C(240, 150, 100), C(90, 70, 60)},
       {C(50, 44, 42), C(5, 4, 6), C(242, 232, 226), C(145, 135, 130), C(32, 32, 36)}},
-     true, false, true, false, C(90, 100, 60), C(80, 60, 45),
-     {C(150, 145, 130), C(115, 110, 100), C(185, 175, 160), C(95, 90, 85)}, 8,
+     true,
+     false,
+     true,
+     false,
+     C(90, 100, 60),
+     C(80, 60, 45),
+     {C(150, 145, 130), C(115, 110, 100), C(185, 175, 160), C(95, 90, 85)},
+     8,
      {"block2_des", "seven_des", "tablewide_des", "block1_des", "block3_des", "tabletall_des"}},
-    {"ter_d_ruin", 42, RUINS, "Ruin: a dead city on a windswept plain",
+    {"ter_d_ruin",
+     42,
+     RUINS,
+     "Ruin: a dead city on a windswept plain",
      "Recover what is left of Ruin's garrison. Nothing stands taller than the towers of the dead.",
-     1000, 0.35f, {-7, 0, 1}, 1000, 35, 2, 150, 330, 160, 330, 0.36f, 0, 0.f,
-     C(116, 104, 80), C(104, 96, 70), C(92, 84, 70), C(92, 90, 86), C(76, 74, 70), C(110, 102, 94), C(60, 70, 70),
+     1000,
+     0.35f,
+     {-7, 0, 1},
+     1000,
+     35,
+     2,
+     150,
+     330,
+     160,
+     330,
+     0.36f,
+     0,
+     0.f,
+     C(116, 104, 80),
+     C(104, 96, 70),
+     C(92, 84, 70),
+     C(92, 90, 86),
+     C(76, 74, 70),
+     C(110, 102, 94),
+     C(60, 70, 70),
      {{C(215, 205, 180), C(140, 150, 160), C(175, 170, 160), C(245, 235, 210), C(80, 85, 80)},
       {C(220, 195, 165), C(135, 135, 145), C(180, 165, 150), C(250, 225, 190), C(85, 85, 75)},
       {C(235, 140, 70), C(80, 60, 80), C(160, 115, 95), C(250, 160, 100), C(90, 70, 60)},
       {C(46, 44, 50), C(4, 4, 8), C(236, 232, 242), C(140, 135, 145), C(32, 32, 36)}},
-     true, true, true, false, C(100, 110, 60), C(90, 65, 45),
-     {C(160, 150, 125), C(125, 115, 95), C(195, 185, 160), C(100, 95, 80)}, 6,
+     true,
+     true,
+     true,
+     false,
+     C(100, 110, 60),
+     C(90, 65, 45),
+     {C(160, 150, 125), C(125, 115, 95), C(195, 185, 160), C(100, 95, 80)},
+     6,
      {"block1_des", "tabletall_des", "seven_des", "block2_des", "tablewide_des", "block3_des"}},
-    {"ter_h_highland", 51, HILLS, "Highland: green hills, deep valleys and a southern sea",
+    {"ter_h_highland",
+     51,
+     HILLS,
+     "Highland: green hills, deep valleys and a southern sea",
      "Push the aliens off the hills of Highland and hold the valley roads.",
-     1300, 0.3f, {4, 0, -5}, 1400, 20, 0, 0, 0, 0, 0, 0, 100, 0.14f,
-     C(70, 118, 48), C(104, 128, 56), C(96, 92, 80), C(100, 100, 100), C(120, 118, 114), C(150, 144, 136), C(40, 80, 110),
+     1300,
+     0.3f,
+     {4, 0, -5},
+     1400,
+     20,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     100,
+     0.14f,
+     C(70, 118, 48),
+     C(104, 128, 56),
+     C(96, 92, 80),
+     C(100, 100, 100),
+     C(120, 118, 114),
+     C(150, 144, 136),
+     C(40, 80, 110),
      {{C(195, 220, 245), C(70, 125, 215), C(165, 180, 175), C(255, 250, 230), C(45, 95, 125)},
       {C(220, 215, 200), C(80, 120, 200), C(175, 175, 160), C(255, 235, 195), C(50, 90, 120)},
       {C(255, 150, 80), C(70, 60, 140), C(165, 120, 100), C(255, 165, 95), C(90, 75, 90)},
       {C(36, 48, 76), C(2, 4, 12), C(205, 216, 255), C(128, 142, 186), C(20, 36, 64)}},
-     true, true, true, false, C(60, 150, 50), C(100, 70, 40),
-     {C(140, 175, 105), C(100, 135, 75), C(180, 195, 145), C(115, 100, 70)}, 10,
+     true,
+     true,
+     true,
+     false,
+     C(60, 150, 50),
+     C(100, 70, 40),
+     {C(140, 175, 105), C(100, 135, 75), C(180, 195, 145), C(115, 100, 70)},
+     10,
      {"block4", "circle", "table", "block1", "platforms1", "Vaskor"}},
-    {"ter_h_tundra", 52, HILLS, "Tundra: frozen hills under a pale sun",
+    {"ter_h_tundra",
+     52,
+     HILLS,
+     "Tundra: frozen hills under a pale sun",
      "Cold-weather assault on the tundra hills. Watch your footing on the ice.",
-     1700, 0.45f, {9, 0, 6}, 900, 25, 0, 0, 0, 0, 0, 0, 0, 0.f,
-     C(200, 206, 214), C(170, 180, 170), C(120, 120, 126), C(150, 150, 156), C(170, 170, 176), C(190, 190, 196), C(50, 80, 110),
+     1700,
+     0.45f,
+     {9, 0, 6},
+     900,
+     25,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0.f,
+     C(200, 206, 214),
+     C(170, 180, 170),
+     C(120, 120, 126),
+     C(150, 150, 156),
+     C(170, 170, 176),
+     C(190, 190, 196),
+     C(50, 80, 110),
      {{C(220, 230, 240), C(140, 170, 210), C(200, 205, 215), C(255, 252, 245), C(70, 100, 130)},
       {C(230, 225, 220), C(145, 160, 200), C(205, 200, 200), C(255, 240, 220), C(75, 100, 125)},
       {C(250, 180, 150), C(100, 100, 160), C(190, 160, 160), C(255, 190, 160), C(90, 90, 120)},
       {C(44, 54, 80), C(3, 5, 14), C(215, 225, 255), C(150, 160, 195), C(24, 38, 66)}},
-     true, true, true, true, C(60, 110, 70), C(80, 60, 45),
-     {C(220, 225, 230), C(180, 185, 195), C(240, 245, 250), C(150, 155, 165)}, 6,
+     true,
+     true,
+     true,
+     true,
+     C(60, 110, 70),
+     C(80, 60, 45),
+     {C(220, 225, 230), C(180, 185, 195), C(240, 245, 250), C(150, 155, 165)},
+     6,
      {"block4", "circle", "platforms2", "block4", "table", "circle"}},
-    {"proving_grounds", 61, ARENA, "The Proving Grounds: a desert arena for the online world",
+    {"proving_grounds",
+     61,
+     ARENA,
+     "The Proving Grounds: a desert arena for the online world",
      "Welcome to the Proving Grounds. Fight for your team and watch your fire.",
-     700, 0.15f, {3, 0, 3}, 1800, 5, 0, 0, 0, 0, 0, 0, 0, 0.f,
-     C(190, 160, 110), C(170, 140, 96), C(150, 116, 84), C(150, 140, 130), C(130, 124, 116), C(170, 160, 148), C(50, 90, 110),
+     700,
+     0.15f,
+     {3, 0, 3},
+     1800,
+     5,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0.f,
+     C(190, 160, 110),
+     C(170, 140, 96),
+     C(150, 116, 84),
+     C(150, 140, 130),
+     C(130, 124, 116),
+     C(170, 160, 148),
+     C(50, 90, 110),
      {{C(215, 215, 220), C(100, 150, 220), C(190, 180, 165), C(255, 245, 225), C(60, 100, 130)},
       {C(230, 210, 185), C(105, 140, 205), C(195, 175, 150), C(255, 230, 190), C(65, 95, 120)},
       {C(255, 150, 70), C(80, 60, 130), C(175, 120, 90), C(255, 160, 90), C(90, 75, 85)},
       {C(42, 44, 68), C(3, 4, 12), C(228, 228, 255), C(140, 145, 180), C(24, 32, 60)}},
-     false, true, false, false, C(0, 0, 0), C(0, 0, 0),
-     {C(210, 185, 140), C(175, 145, 105), C(235, 215, 175), C(150, 120, 90)}, 16,
+     false,
+     true,
+     false,
+     false,
+     C(0, 0, 0),
+     C(0, 0, 0),
+     {C(210, 185, 140), C(175, 145, 105), C(235, 215, 175), C(150, 120, 90)},
+     16,
      {"block4", "circle", "platforms1", "table", "platforms2", "tabletall"}},
 };
 
@@ -183,8 +484,8 @@ const PlanetDef kPlanets[] = {
 constexpr int N = 512;
 
 struct Terrain {
-    std::vector<float> h;       // 0..1 of the elevation scale
-    std::vector<uint8_t> water; // 1 water
+    std::vector<float> h;        // 0..1 of the elevation scale
+    std::vector<uint8_t> water;  // 1 water
     Terrain() : h(N * N), water(N * N) {}
     float& H(int i, int j) { return h[size_t(j) * N + i]; }
     uint8_t& W(int i, int j) { return water[size_t(j) * N + i]; }
@@ -204,12 +505,14 @@ float base_height(const PlanetDef& p, float x, float y) {
     }
     case METAL: {
         float f = wn::fbm(x * 4, y * 4, s, 6);
-        float t = std::floor(f * 9.f) / 9.f;                 // terraces
+        float t = std::floor(f * 9.f) / 9.f;  // terraces
         float frac = f * 9.f - std::floor(f * 9.f);
         float step = t + wn::smoothstep(0.75f, 1.f, frac) / 9.f;
         return 0.05f + 0.8f * step + 0.03f * wn::fbm(x * 40, y * 40, s + 9, 3);
     }
-    case HILLS: case CITY: case RUINS: {
+    case HILLS:
+    case CITY:
+    case RUINS: {
         float f = wn::fbm(x * 4, y * 4, s, 6);
         float r = wn::ridged(x * 3, y * 3, s + 3, 4);
         float valley = std::fabs(wn::fbm(x * 2.5f, y * 2.5f, s + 7, 3) - 0.5f) * 2.f;
@@ -239,7 +542,10 @@ void water_cleanup(Terrain& t) {
             for (int b = -1; b <= 1 && !land; ++b)
                 for (int a = -1; a <= 1; ++a) {
                     int ii = std::clamp(i + a, 0, N - 1), jj = std::clamp(j + b, 0, N - 1);
-                    if (!t.W(ii, jj)) { land = true; break; }
+                    if (!t.W(ii, jj)) {
+                        land = true;
+                        break;
+                    }
                 }
             if (land) t.W(i, j) = 0;
         }
@@ -262,7 +568,7 @@ Terrain make_terrain(const PlanetDef& p) {
         }
         for (int j = 0; j < N; ++j)
             for (int i = 0; i < N; ++i) {
-                float d = float(j) - coast[i];   // > 0 on land
+                float d = float(j) - coast[i];  // > 0 on land
                 if (d < 0) {
                     t.W(i, j) = 1;
                     t.H(i, j) = p.sea_level - 0.01f;
@@ -443,16 +749,23 @@ void write_mask_sheets(const std::string& base, uint32_t seed) {
     const int s = 128;
     // C3 edges: bottom-left south (0,3), top-left west (0,1), top-right north (1,2), bottom-right east (2,3)
     Image c3(2 * s, 2 * s), c2(2 * s, 2 * s), c1(2 * s, 2 * s), c4(2 * s, s);
-    draw_mask(c3, 0, 0, s, 1 | 8, seed); draw_mask(c3, 0, s, s, 1 | 2, seed);
-    draw_mask(c3, s, s, s, 2 | 4, seed); draw_mask(c3, s, 0, s, 4 | 8, seed);
+    draw_mask(c3, 0, 0, s, 1 | 8, seed);
+    draw_mask(c3, 0, s, s, 1 | 2, seed);
+    draw_mask(c3, s, s, s, 2 | 4, seed);
+    draw_mask(c3, s, 0, s, 4 | 8, seed);
     // C2 single corners: bottom-left NE (2), top-left SE (3), top-right SW (0), bottom-right NW (1)
-    draw_mask(c2, 0, 0, s, 4, seed); draw_mask(c2, 0, s, s, 8, seed);
-    draw_mask(c2, s, s, s, 1, seed); draw_mask(c2, s, 0, s, 2, seed);
+    draw_mask(c2, 0, 0, s, 4, seed);
+    draw_mask(c2, 0, s, s, 8, seed);
+    draw_mask(c2, s, s, s, 1, seed);
+    draw_mask(c2, s, 0, s, 2, seed);
     // C1 three corners: bottom-left all but NE, top-left all but SE, top-right all but SW, bottom-right all but NW
-    draw_mask(c1, 0, 0, s, 15 & ~4, seed); draw_mask(c1, 0, s, s, 15 & ~8, seed);
-    draw_mask(c1, s, s, s, 15 & ~1, seed); draw_mask(c1, s, 0, s, 15 & ~2, seed);
+    draw_mask(c1, 0, 0, s, 15 & ~4, seed);
+    draw_mask(c1, 0, s, s, 15 & ~8, seed);
+    draw_mask(c1, s, s, s, 15 & ~1, seed);
+    draw_mask(c1, s, 0, s, 15 & ~2, seed);
     // C4 diagonals: left NW + SE (1, 3), right SW + NE (0, 2)
-    draw_mask(c4, 0, 0, s, 2 | 8, seed); draw_mask(c4, s, 0, s, 1 | 4, seed);
+    draw_mask(c4, 0, 0, s, 2 | 8, seed);
+    draw_mask(c4, s, 0, s, 1 | 4, seed);
     write_bmp24(base + "_C1.BMP", c1);
     write_bmp24(base + "_C2.BMP", c2);
     write_bmp24(base + "_C3.BMP", c3);
@@ -494,13 +807,16 @@ void draw_tree(Image& img, int ox, int oy, int w, int h, Rgb leaf, Rgb trunk, ui
             float u = (x + 0.5f) / w - 0.5f, v = (y + 0.5f) / h;
             Rgb c{0, 0, 0};
             bool in = false;
-            if (std::fabs(u) < 0.035f && v < 0.35f) { c = trunk; in = true; }
+            if (std::fabs(u) < 0.035f && v < 0.35f) {
+                c = trunk;
+                in = true;
+            }
             float n = wn::fbm(x / 10.f, y / 10.f, seed, 3);
             float crown;
             if (shape == 0) crown = (v > 0.15f) ? (0.5f * (1.f - (v - 0.15f) / 0.85f)) : -1;  // conifer
             else {
                 float dv = (v - 0.58f) / 0.4f;
-                crown = (dv * dv < 1) ? 0.45f * std::sqrt(1 - dv * dv) : -1;                       // round crown
+                crown = (dv * dv < 1) ? 0.45f * std::sqrt(1 - dv * dv) : -1;  // round crown
             }
             if (crown > 0 && std::fabs(u) < crown + 0.06f * (n - 0.5f)) {
                 float light = 0.75f + 0.45f * (0.5f - u) * (1.f) + 0.3f * (n - 0.5f);
@@ -586,7 +902,8 @@ std::string mission_text(const PlanetDef& p, const Terrain& t) {
         bool near_water = false;
         for (int b = -6; b <= 6 && !near_water; b += 3)
             for (int a = -6; a <= 6; a += 3)
-                if (const_cast<Terrain&>(t).W(std::clamp(i + a, 0, N - 1), std::clamp(j + b, 0, N - 1))) near_water = true;
+                if (const_cast<Terrain&>(t).W(std::clamp(i + a, 0, N - 1), std::clamp(j + b, 0, N - 1)))
+                    near_water = true;
         if (near_water) continue;
         const char* kind = p.kinds[placed % 6];
         int psi = int((r >> 20) % 4) * 90;
@@ -616,11 +933,16 @@ void gen_planet(const std::string& root, const PlanetDef& p) {
     const std::string td = dir + "terrain/" + n;
     const bool ruined = p.style == RUINS;
     write_bmp24(td + "_watr.BMP", ground_texture(p.water, p.seed + 1, 6, false));
-    struct Slot { const char* suffix; Rgb c; int kind; };
+    struct Slot {
+        const char* suffix;
+        Rgb c;
+        int kind;
+    };
     const Slot slots[] = {{"_flat1", p.flat1, 0}, {"_flat2", p.flat2, 1}, {"_hill", p.hill, 2},
-                          {"_cit1", p.cit1, 3}, {"_cit2", p.cit2, 4}, {"_cit3", p.cit3, 5}};
+                          {"_cit1", p.cit1, 3},   {"_cit2", p.cit2, 4},   {"_cit3", p.cit3, 5}};
     for (size_t k = 0; k < 6; ++k) {
-        write_bmp24(td + slots[k].suffix + ".BMP", ground_texture(slots[k].c, p.seed * 10 + uint32_t(k), slots[k].kind, ruined));
+        write_bmp24(td + slots[k].suffix + ".BMP",
+                    ground_texture(slots[k].c, p.seed * 10 + uint32_t(k), slots[k].kind, ruined));
         write_mask_sheets(td + slots[k].suffix, p.seed * 10 + 50 + uint32_t(k));
     }
 }

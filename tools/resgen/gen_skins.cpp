@@ -18,11 +18,16 @@ namespace {
 
 using wn::Rgb;
 
-struct ClassLook { const char* file; Rgb trim; int panels_s, panels_t; float grey; };
+struct ClassLook {
+    const char* file;
+    Rgb trim;
+    int panels_s, panels_t;
+    float grey;
+};
 
 // One painted skin for each human class.
 const ClassLook kClasses[] = {
-    {"01-genesis", {200, 60, 40}, 8, 6, 168},   {"02-atlantic", {40, 110, 200}, 10, 6, 176},
+    {"01-genesis", {200, 60, 40}, 8, 6, 168},    {"02-atlantic", {40, 110, 200}, 10, 6, 176},
     {"03-agamemnon", {190, 150, 40}, 8, 8, 160}, {"04-tornado", {60, 160, 80}, 12, 6, 172},
     {"05-cyclone", {150, 60, 170}, 10, 8, 164},  {"06-galaxy", {30, 150, 160}, 12, 8, 180},
     {"07-olympic", {210, 120, 30}, 8, 6, 170},   {"08-huron", {170, 40, 60}, 10, 6, 158},
@@ -42,26 +47,32 @@ Image human_skin(const ClassLook& c, uint32_t seed) {
             // grey panels with darker seams and rivets
             float g = c.grey * (0.9f + 0.12f * wn::hashf(ps, pt, seed)) * (0.94f + 0.12f * n);
             if (fs < 0.025f || ft < 0.03f) g *= 0.55f;
-            else if ((fs < 0.06f || fs > 0.94f) && std::fabs(std::fmod(t * c.panels_t * 6, 1.f) - 0.5f) < 0.1f) g *= 0.75f;
+            else if ((fs < 0.06f || fs > 0.94f) && std::fabs(std::fmod(t * c.panels_t * 6, 1.f) - 0.5f) < 0.1f)
+                g *= 0.75f;
             uint8_t v = wn::byte(g);
             Rgb col{float(v), float(v), float(v)};
             bool grey = true;
             // class stripes across the turret and the hull band
-            if ((s < 0.5f && std::fabs(t - 0.62f) < 0.025f) || (s >= 0.5f && s < 0.75f && std::fabs(t - 0.4f) < 0.03f)) {
-                col = wn::scale(c.trim, 0.9f + 0.2f * n); grey = false;
+            if ((s < 0.5f && std::fabs(t - 0.62f) < 0.025f) ||
+                (s >= 0.5f && s < 0.75f && std::fabs(t - 0.4f) < 0.03f)) {
+                col = wn::scale(c.trim, 0.9f + 0.2f * n);
+                grey = false;
             }
             // warning chevrons on the collars
             if (s >= 0.875f && std::fabs(t - 0.6f) < 0.06f) {
                 bool yellow = int((s * 64 + t * 32)) % 2 == 0;
-                col = yellow ? Rgb{225, 185, 40} : Rgb{30, 30, 30}; grey = !yellow;
+                col = yellow ? Rgb{225, 185, 40} : Rgb{30, 30, 30};
+                grey = !yellow;
             }
             // vents on the pods: dark grilles
             if (s >= 0.75f && s < 0.875f && std::fabs(std::fmod(t * 40, 1.f) - 0.5f) < 0.2f && t > 0.55f && t < 0.95f) {
-                uint8_t d = 50; col = {float(d), float(d), float(d)};
+                uint8_t d = 50;
+                col = {float(d), float(d), float(d)};
             }
             // lamps
             if (wn::hashf(ps, pt, seed + 7) > 0.93f && fs > 0.45f && fs < 0.55f && ft > 0.45f && ft < 0.55f) {
-                col = {255, 200, 60}; grey = false;
+                col = {255, 200, 60};
+                grey = false;
             }
             (void)grey;
             img.set(x, y, wn::byte(col.r), wn::byte(col.g), wn::byte(col.b));
@@ -133,7 +144,9 @@ Image rank_sheet() {
                         if (std::fabs(u) < 0.05f && std::fabs(v) < 0.18f) c = Rgb{28, 26, 24};
                     } else {
                         const int group = (r - 6) / 3, count = (r - 6) % 3 + 1;
-                        const Rgb stripe = group == 0 ? Rgb{250, 250, 245} : group == 1 ? Rgb{175, 190, 205} : Rgb{235, 185, 40};
+                        const Rgb stripe = group == 0   ? Rgb{250, 250, 245}
+                                           : group == 1 ? Rgb{175, 190, 205}
+                                                        : Rgb{235, 185, 40};
                         for (int k = 0; k < count; ++k) {
                             const float xc = 0.25f - 0.12f * float(k);
                             if (belt && std::fabs(u - xc) < 0.035f && std::fabs(v) < 0.07f) c = stripe;
@@ -148,7 +161,8 @@ Image rank_sheet() {
 
 void gen_skins(const std::string& root) {
     const std::string d = root + "/bitmaps/t_ataws/";
-    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) write_bmp24(d + kClasses[k].file + ".BMP", human_skin(kClasses[k], 700 + uint32_t(k)));
+    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k)
+        write_bmp24(d + kClasses[k].file + ".BMP", human_skin(kClasses[k], 700 + uint32_t(k)));
     write_bmp24(d + "11-alien.BMP", alien_skin());
     write_bmp24(d + "rank.BMP", rank_sheet());
 }

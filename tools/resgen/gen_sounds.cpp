@@ -83,14 +83,18 @@ Buf ambience() {
     const size_t n = size_t(samples_of(8));
     Buf b(n, 0.0f), rumble(n, 0.0f);
     Noise ns(11);
-    for (size_t i = 0; i < n; ++i) { b[i] = ns(); rumble[i] = ns(); }
+    for (size_t i = 0; i < n; ++i) {
+        b[i] = ns();
+        rumble[i] = ns();
+    }
     // Gusts: the band-pass centre wanders with two slow whole-cycle waves.
     Biquad bp;
     size_t i = 0;
     filter_ring(b, [&](float x) {
         const size_t k = i % n;
         float u = float(k) / float(n);
-        if (k % 64 == 0) bp.set(Biquad::BP, 380 + 220 * std::sin(TWO_PI * u) + 120 * std::sin(TWO_PI * 3 * u + 1), 1.6f);
+        if (k % 64 == 0)
+            bp.set(Biquad::BP, 380 + 220 * std::sin(TWO_PI * u) + 120 * std::sin(TWO_PI * 3 * u + 1), 1.6f);
         ++i;
         return bp(x);
     });
@@ -101,7 +105,10 @@ Buf ambience() {
     lp2.set(90);
     filter_ring(rumble, [&](float x) { return lp2(x); });
     float rmax = 1e-9f, bmax = 1e-9f;
-    for (size_t k = 0; k < n; ++k) { rmax = std::fmax(rmax, std::fabs(rumble[k])); bmax = std::fmax(bmax, std::fabs(b[k])); }
+    for (size_t k = 0; k < n; ++k) {
+        rmax = std::fmax(rmax, std::fabs(rumble[k]));
+        bmax = std::fmax(bmax, std::fabs(b[k]));
+    }
     for (size_t k = 0; k < n; ++k) {
         float u = float(k) / float(n);
         float gust = 0.65f + 0.35f * std::sin(TWO_PI * 2 * u + 0.5f);
@@ -133,7 +140,10 @@ Buf jets() {
     const size_t n = size_t(samples_of(2));
     Buf a(n), c(n);
     Noise ns(31);
-    for (size_t i = 0; i < n; ++i) { a[i] = ns(); c[i] = ns(); }
+    for (size_t i = 0; i < n; ++i) {
+        a[i] = ns();
+        c[i] = ns();
+    }
     Biquad lp, hp;
     lp.set(Biquad::LP, 2600, 0.7f);
     hp.set(Biquad::HP, 120, 0.7f);
@@ -143,7 +153,10 @@ Buf jets() {
     r2.set(70);
     filter_ring(c, [&](float x) { return r2(r1(x)); });
     float am = 1e-9f, cm = 1e-9f;
-    for (size_t i = 0; i < n; ++i) { am = std::fmax(am, std::fabs(a[i])); cm = std::fmax(cm, std::fabs(c[i])); }
+    for (size_t i = 0; i < n; ++i) {
+        am = std::fmax(am, std::fabs(a[i]));
+        cm = std::fmax(cm, std::fabs(c[i]));
+    }
     for (size_t i = 0; i < n; ++i) {
         float t = float(i) / RATE;
         float flutter = 1 + 0.12f * std::sin(TWO_PI * 11.0f * t);
@@ -357,7 +370,8 @@ Buf lightning_crack() {
     add(b, noise_burst(111, 0.2f, 9000, 2000, 0.0003f, 0.03f), 1.0f);
     add(b, noise_burst(112, 1.6f, 400, 60, 0.02f, 0.45f), 1.1f);
     Noise ns(113);
-    for (int k = 0; k < 12; ++k) add(b, noise_burst(120 + k, 0.05f, 7000, 2500, 0.0003f, 0.008f), 0.4f, long(ns.uni() * 0.3f * RATE));
+    for (int k = 0; k < 12; ++k)
+        add(b, noise_burst(120 + k, 0.05f, 7000, 2500, 0.0003f, 0.008f), 0.4f, long(ns.uni() * 0.3f * RATE));
     return b;
 }
 
@@ -486,7 +500,7 @@ Buf click() {
 }
 
 struct SoundFile {
-    int en;            // the buffer it fills: its file name comes from the game's table
+    int en;  // the buffer it fills: its file name comes from the game's table
     Buf (*make)();
     bool loop;
     float peak;
@@ -500,32 +514,19 @@ Buf plas_hit() { return sizzle(191, 0.4f, 1600, 0.08f); }
 Buf glas_hit() { return sizzle(195, 0.25f, 2200, 0.05f); }
 
 const SoundFile kSounds[] = {
-    {0, ambience, true, 0.55f},
-    {1, engine, true, 0.7f},
-    {2, alert, false, 0.6f},
-    {3, jets, true, 0.75f},
-    {4, purge, false, 0.6f},
-    {5, foot1, false, 0.85f},
-    {6, foot2, false, 0.85f},
-    {7, splash, false, 0.8f},
-    {25, shield, false, 0.65f},
-    {8, gun_loop, true, 0.8f},
-    {9, missile, false, 0.8f},
-    {10, flame_loop, true, 0.75f},
-    {11, pulse_laser, false, 0.7f},
-    {12, glas_loop, true, 0.7f},
-    {13, lightning_loop, true, 0.6f},
-    {14, lightning_crack, false, 0.85f},
-    {15, hicap_laser, false, 0.8f},
-    {16, torpedo, false, 0.8f},
-    {17, ion, false, 0.7f},
-    {18, gun_hit, false, 0.7f},
-    {19, miss_hit, false, 0.9f},
-    {20, plas_hit, false, 0.7f},
-    {21, glas_hit, false, 0.65f},
-    {22, hicap_hit, false, 0.85f},
-    {23, torp_hit, false, 0.9f},
-    {24, ion_hit, false, 0.75f},
+    {0, ambience, true, 0.55f},       {1, engine, true, 0.7f},
+    {2, alert, false, 0.6f},          {3, jets, true, 0.75f},
+    {4, purge, false, 0.6f},          {5, foot1, false, 0.85f},
+    {6, foot2, false, 0.85f},         {7, splash, false, 0.8f},
+    {25, shield, false, 0.65f},       {8, gun_loop, true, 0.8f},
+    {9, missile, false, 0.8f},        {10, flame_loop, true, 0.75f},
+    {11, pulse_laser, false, 0.7f},   {12, glas_loop, true, 0.7f},
+    {13, lightning_loop, true, 0.6f}, {14, lightning_crack, false, 0.85f},
+    {15, hicap_laser, false, 0.8f},   {16, torpedo, false, 0.8f},
+    {17, ion, false, 0.7f},           {18, gun_hit, false, 0.7f},
+    {19, miss_hit, false, 0.9f},      {20, plas_hit, false, 0.7f},
+    {21, glas_hit, false, 0.65f},     {22, hicap_hit, false, 0.85f},
+    {23, torp_hit, false, 0.9f},      {24, ion_hit, false, 0.75f},
     {27, click, false, 0.5f},
 };
 
@@ -550,7 +551,8 @@ void generate_sounds(const std::string& root) {
         std::string name = file_of(s.en);
         for (char& c : name)
             if (c == ':') c = '/';
-        write_wav16(root + "/sounds/" + name, to_pcm(b, s.peak));  // NOLINT(performance-inefficient-string-concatenation): a path a file written
+        write_wav16(root + "/sounds/" + name,
+                    to_pcm(b, s.peak));  // NOLINT(performance-inefficient-string-concatenation): a path a file written
     }
 }
 

@@ -162,14 +162,14 @@ Image weapon_cases() {
     Image img(256, 256);
     // case colours per column of s (0.125 wide)
     static const Rgb kCase[8] = {
-        {96, 100, 104},  // cannons and the lightning gun
-        {84, 96, 120},   // pulse lasers
-        {70, 90, 110},   // gatling laser
-        {98, 80, 120},   // ion weapons
-        {108, 112, 78},  // stinger and seeker pods, flame thrower case
-        {90, 96, 74},    // torpedo case and flame nozzle
-        {120, 120, 124}, // shield generator
-        {60, 64, 72},    // cloaking pod
+        {96, 100, 104},   // cannons and the lightning gun
+        {84, 96, 120},    // pulse lasers
+        {70, 90, 110},    // gatling laser
+        {98, 80, 120},    // ion weapons
+        {108, 112, 78},   // stinger and seeker pods, flame thrower case
+        {90, 96, 74},     // torpedo case and flame nozzle
+        {120, 120, 124},  // shield generator
+        {60, 64, 72},     // cloaking pod
     };
     static const Rgb kStripe[8] = {{220, 170, 40}, {60, 200, 255}, {60, 200, 255}, {190, 110, 255},
                                    {230, 60, 40},  {230, 190, 40}, {80, 230, 120}, {140, 140, 160}};
@@ -220,21 +220,21 @@ Image weapon_solid() {
             const float shade = 0.75f + 0.25f * std::cos(s * 2 * kPi);  // one band per quarter turn
             Rgb c;
             switch (row) {
-                case 0:  // missile side: white body, red band, black fins at the tail
-                    c = Rgb{225, 228, 230};
-                    if (std::fabs(ft - 0.6f) < 0.06f) c = Rgb{200, 40, 30};
-                    if (ft < 0.25f && std::fabs(s - 0.5f) < 0.12f) c = Rgb{40, 40, 44};
-                    break;
-                case 1:  // missile nose: red cone with a grey tip
-                    c = ft < 0.7f ? Rgb{205, 45, 35} : Rgb{150, 150, 155};
-                    break;
-                case 2:  // torpedo side: dark grey with yellow bands
-                    c = Rgb{70, 74, 80};
-                    if (std::fabs(ft - 0.2f) < 0.05f || std::fabs(ft - 0.75f) < 0.05f) c = Rgb{230, 190, 40};
-                    break;
-                default:  // torpedo nose: black warhead with a yellow ring
-                    c = ft < 0.15f ? Rgb{230, 190, 40} : Rgb{35, 36, 40};
-                    break;
+            case 0:  // missile side: white body, red band, black fins at the tail
+                c = Rgb{225, 228, 230};
+                if (std::fabs(ft - 0.6f) < 0.06f) c = Rgb{200, 40, 30};
+                if (ft < 0.25f && std::fabs(s - 0.5f) < 0.12f) c = Rgb{40, 40, 44};
+                break;
+            case 1:  // missile nose: red cone with a grey tip
+                c = ft < 0.7f ? Rgb{205, 45, 35} : Rgb{150, 150, 155};
+                break;
+            case 2:  // torpedo side: dark grey with yellow bands
+                c = Rgb{70, 74, 80};
+                if (std::fabs(ft - 0.2f) < 0.05f || std::fabs(ft - 0.75f) < 0.05f) c = Rgb{230, 190, 40};
+                break;
+            default:  // torpedo nose: black warhead with a yellow ring
+                c = ft < 0.15f ? Rgb{230, 190, 40} : Rgb{35, 36, 40};
+                break;
             }
             put(img, x, y, wn::scale(c, shade));
         }

@@ -8,8 +8,15 @@
 
 namespace resgen {
 namespace {
-struct Entry { const char* name; int order; GenFn fn; };
-std::vector<Entry>& registry() { static std::vector<Entry> r; return r; }
+struct Entry {
+    const char* name;
+    int order;
+    GenFn fn;
+};
+std::vector<Entry>& registry() {
+    static std::vector<Entry> r;
+    return r;
+}
 }  // namespace
 
 int register_generator(const char* name, int order, GenFn fn) {

@@ -21,8 +21,15 @@ using Buf = std::vector<float>;
 // Repeatable white noise in -1..1.
 struct Noise {
     uint32_t s;
-    explicit Noise(uint32_t seed) : s(seed * 2654435761u + 12345u) { if (!s) s = 1; }
-    uint32_t next() { s ^= s << 13; s ^= s >> 17; s ^= s << 5; return s; }
+    explicit Noise(uint32_t seed) : s(seed * 2654435761u + 12345u) {
+        if (!s) s = 1;
+    }
+    uint32_t next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    }
     float operator()() { return float(next() >> 8) / 8388608.0f - 1.0f; }
     float uni() { return float(next() >> 8) / 16777216.0f; }  // 0..1
 };
@@ -31,7 +38,10 @@ struct Noise {
 struct LowPass1 {
     float y = 0, a = 1;
     void set(float hz) { a = 1.0f - std::exp(-TWO_PI * hz / RATE); }
-    float operator()(float x) { y += a * (x - y); return y; }
+    float operator()(float x) {
+        y += a * (x - y);
+        return y;
+    }
 };
 
 // Biquad (RBJ cookbook): low-pass, high-pass and band-pass (constant peak gain).
@@ -43,15 +53,33 @@ struct Biquad {
         if (hz < 10) hz = 10;
         float w = TWO_PI * hz / RATE, c = std::cos(w), s = std::sin(w), al = s / (2 * q);
         float a0 = 1 + al;
-        if (k == LP) { b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; }
-        else if (k == HP) { b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; }
-        else { b0 = al; b1 = 0; b2 = -al; }
-        a1 = -2 * c; a2 = 1 - al;
-        b0 /= a0; b1 /= a0; b2 /= a0; a1 /= a0; a2 /= a0;
+        if (k == LP) {
+            b0 = (1 - c) / 2;
+            b1 = 1 - c;
+            b2 = (1 - c) / 2;
+        } else if (k == HP) {
+            b0 = (1 + c) / 2;
+            b1 = -(1 + c);
+            b2 = (1 + c) / 2;
+        } else {
+            b0 = al;
+            b1 = 0;
+            b2 = -al;
+        }
+        a1 = -2 * c;
+        a2 = 1 - al;
+        b0 /= a0;
+        b1 /= a0;
+        b2 /= a0;
+        a1 /= a0;
+        a2 /= a0;
     }
     float operator()(float x) {
         float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
@@ -59,13 +87,21 @@ struct Biquad {
 // Removes the DC offset (a high-pass at about 17 Hz).
 struct DcBlock {
     float x1 = 0, y1 = 0;
-    float operator()(float x) { float y = x - x1 + 0.995f * y1; x1 = x; y1 = y; return y; }
+    float operator()(float x) {
+        float y = x - x1 + 0.995f * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    }
 };
 
 // Phase-accumulating oscillators; phase in cycles 0..1.
 inline float saw(float ph) { return 2.0f * (ph - std::floor(ph)) - 1.0f; }
 inline float square(float ph, float duty = 0.5f) { return (ph - std::floor(ph)) < duty ? 1.0f : -1.0f; }
-inline float tri(float ph) { float f = ph - std::floor(ph); return f < 0.5f ? 4 * f - 1 : 3 - 4 * f; }
+inline float tri(float ph) {
+    float f = ph - std::floor(ph);
+    return f < 0.5f ? 4 * f - 1 : 3 - 4 * f;
+}
 
 inline float midi_hz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 

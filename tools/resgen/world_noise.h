@@ -9,7 +9,11 @@ namespace wn {
 
 inline uint32_t hash3(int x, int y, uint32_t seed) {
     uint32_t h = seed * 0x9E3779B1u ^ uint32_t(x) * 0x85EBCA77u ^ uint32_t(y) * 0xC2B2AE3Du;
-    h ^= h >> 15; h *= 0x2C1B3C6Du; h ^= h >> 12; h *= 0x297A2D39u; h ^= h >> 15;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
     return h;
 }
 inline float hashf(int x, int y, uint32_t seed) { return float(hash3(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF); }
@@ -40,7 +44,9 @@ inline float fbm(float x, float y, uint32_t seed, int octaves, int period = 0, f
     for (int o = 0; o < octaves; ++o) {
         sum += amp * vnoise(x, y, seed + uint32_t(o) * 7919u, period);
         norm += amp;
-        amp *= gain; x *= 2; y *= 2;
+        amp *= gain;
+        x *= 2;
+        y *= 2;
         if (period > 0) period *= 2;
     }
     return sum / norm;
@@ -55,7 +61,9 @@ inline float tile_fbm2(float u, float v, int bx, int by, uint32_t seed, int octa
     for (int o = 0; o < octaves; ++o) {
         sum += amp * vnoise(u * bx, v * by, seed + uint32_t(o) * 7919u, bx, by);
         norm += amp;
-        amp *= 0.5f; bx *= 2; by *= 2;
+        amp *= 0.5f;
+        bx *= 2;
+        by *= 2;
     }
     return sum / norm;
 }
@@ -66,12 +74,16 @@ inline float ridged(float x, float y, uint32_t seed, int octaves) {
         float n = 1.f - std::fabs(vnoise(x, y, seed + uint32_t(o) * 104729u) * 2.f - 1.f);
         sum += amp * n * n;
         norm += amp;
-        amp *= 0.5f; x *= 2; y *= 2;
+        amp *= 0.5f;
+        x *= 2;
+        y *= 2;
     }
     return sum / norm;
 }
 
-struct Rgb { float r, g, b; };
+struct Rgb {
+    float r, g, b;
+};
 inline Rgb mix(Rgb a, Rgb b, float t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t)}; }
 inline Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 inline uint8_t byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 255.f))); }

@@ -71,8 +71,8 @@ copy start_copy(const std::string& script, const std::string& role, const std::s
     run.defaults = {{"SDL_VIDEODRIVER", "offscreen"},
                     {"ALSOFT_DRIVERS", "null"},
                     {"SDL_AUDIODRIVER", "dummy"},
-                    {"LP_NUM_THREADS", "2"},             // the software renderer of two copies shares the machine
-                    {"QUARRANT_TEST_FRAME_CAP", "1"}};   // and each draws no more frames than a display shows
+                    {"LP_NUM_THREADS", "2"},            // the software renderer of two copies shares the machine
+                    {"QUARRANT_TEST_FRAME_CAP", "1"}};  // and each draws no more frames than a display shows
     // the copy's own output goes to its folder
     run.out = c.dir + "/stdout.txt";
     run.err = c.dir + "/stderr.txt";
@@ -83,7 +83,9 @@ copy start_copy(const std::string& script, const std::string& role, const std::s
     return c;
 }
 
-bool wait_copy(copy& c, double timeout_s) { return wait_copy(c, timeout_s, [] {}); }
+bool wait_copy(copy& c, double timeout_s) {
+    return wait_copy(c, timeout_s, [] {});
+}
 
 bool wait_copy(copy& c, double timeout_s, const std::function<void()>& watch) {
     if (c.pid <= 0) return false;
@@ -163,8 +165,8 @@ void stop_process(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-relay::relay(const std::string& a_addr, const std::string& a_side, const std::string& b_addr,
-             const std::string& b_side, double loss)
+relay::relay(const std::string& a_addr, const std::string& a_side, const std::string& b_addr, const std::string& b_side,
+             double loss)
     : loss_(loss) {
     uint32_t as = 0, bs = 0;
     if (!plat_ipv4_of_text(a_addr.c_str(), &a_) || !plat_ipv4_of_text(b_addr.c_str(), &b_) ||
@@ -189,7 +191,10 @@ void relay::run() {
     std::uniform_real_distribution<double> u(0, 1);
     static unsigned char buf[4096];
     // While the settings records cross: what each copy sent, in its order, with the time it came.
-    struct held { std::vector<unsigned char> d; std::chrono::steady_clock::time_point at; };
+    struct held {
+        std::vector<unsigned char> d;
+        std::chrono::steady_clock::time_point at;
+    };
     std::deque<held> queue[2];
     auto is_settings = [](const held& h) { return h.d.size() >= 4 && std::memcmp(h.d.data(), "STA1", 4) == 0; };
     auto pass_on = [&](int side) {

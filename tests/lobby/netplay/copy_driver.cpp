@@ -108,7 +108,10 @@ void click(float x, float y) {
 }
 // Keys typed one a frame, as a hand types them (a field sees each change), each with the
 // modifiers it is pressed with.
-struct typed_key { unsigned vk; long mods; };
+struct typed_key {
+    unsigned vk;
+    long mods;
+};
 std::vector<typed_key> typed_keys;
 int frame_now = 0, last_key_frame = 0;  // this frame, and the one the last key was typed in
 void type_pending() {
@@ -443,57 +446,56 @@ void readdress(int frame) {
     const int since = frame - step_frame;
     if (role != "A") return;  // B stays on its set-up screen, linked as far as it knows
     switch (step) {
-        case 2:
-            if (now - step_time < 1) break;
-            click(200, 551);  // the address field
-            next(frame);
-            break;
-        case 3: {
-            if (since < 6) break;
-            if (multiplayer_edit_field() != 0) {
-                click(200, 551);
-                step_frame = frame;
-                break;
-            }
-            // the old address out, then the new one on the keypad, with a slip of the keypad's minus
-            // at its end that Backspace takes back
-            typed_keys.assign(16, {8u, 0});
-            type_on_keypad(getenv("QR_COPY_NEWPEER") ? getenv("QR_COPY_NEWPEER") : "");
-            type_key(109);
-            next(frame);
+    case 2:
+        if (now - step_time < 1) break;
+        click(200, 551);  // the address field
+        next(frame);
+        break;
+    case 3: {
+        if (since < 6) break;
+        if (multiplayer_edit_field() != 0) {
+            click(200, 551);
+            step_frame = frame;
             break;
         }
-        case 4: {
-            static bool slipped = false;
-            if (since < 5 || !typing_done()) break;
-            if (!slipped) {
-                slipped = true;
-                note("slip %.16s", net.str_ipad_them[1]);
-                type_key(8);
-                break;
-            }
-            note("retyped %.16s link %d", net.str_ipad_them[1], net.con_result);
-            next(frame);
+        // the old address out, then the new one on the keypad, with a slip of the keypad's minus
+        // at its end that Backspace takes back
+        typed_keys.assign(16, {8u, 0});
+        type_on_keypad(getenv("QR_COPY_NEWPEER") ? getenv("QR_COPY_NEWPEER") : "");
+        type_key(109);
+        next(frame);
+        break;
+    }
+    case 4: {
+        static bool slipped = false;
+        if (since < 5 || !typing_done()) break;
+        if (!slipped) {
+            slipped = true;
+            note("slip %.16s", net.str_ipad_them[1]);
+            type_key(8);
             break;
         }
-        case 5:  // the old machine's heartbeats have had time to arrive
-            if (now - step_time < 1.5) break;
-            note("link_after %d", net.con_result);
-            click(732 + 72, 14);  // "     Intro       "
-            next(frame);
-            break;
-        case 6:
-            if (mnw.win_mode == SCR_INTRO) {
-                note("intro %.3f", now);
-                finish("readdress");
-            } else if (now - step_time > 10) {
-                note("not_left screen %d waiting_for %d link %d", mnw.win_mode, BTN_screen_we_are_waiting_for(),
-                     net.con_result);
-                finish("readdress");
-            }
-            break;
-        default:
-            break;
+        note("retyped %.16s link %d", net.str_ipad_them[1], net.con_result);
+        next(frame);
+        break;
+    }
+    case 5:  // the old machine's heartbeats have had time to arrive
+        if (now - step_time < 1.5) break;
+        note("link_after %d", net.con_result);
+        click(732 + 72, 14);  // "     Intro       "
+        next(frame);
+        break;
+    case 6:
+        if (mnw.win_mode == SCR_INTRO) {
+            note("intro %.3f", now);
+            finish("readdress");
+        } else if (now - step_time > 10) {
+            note("not_left screen %d waiting_for %d link %d", mnw.win_mode, BTN_screen_we_are_waiting_for(),
+                 net.con_result);
+            finish("readdress");
+        }
+        break;
+    default: break;
     }
 }
 
@@ -506,11 +508,11 @@ void readdress(int frame) {
 // the other machine's record and be undone: then the player clicks again.  Both note the time
 // they hold twice a second.
 struct settings_seen {
-    int taken = 0;           // settings records taken from the other machine
-    int taken_last = -1;     // the time of day of the last one
-    int taken_run = 0;       // how many of the last ones in a row carried afternoon
-    int sent = 0;            // own settings records sent
-    int sent_run = 0;        // how many of the last ones in a row carried afternoon
+    int taken = 0;        // settings records taken from the other machine
+    int taken_last = -1;  // the time of day of the last one
+    int taken_run = 0;    // how many of the last ones in a row carried afternoon
+    int sent = 0;         // own settings records sent
+    int sent_run = 0;     // how many of the last ones in a row carried afternoon
 } seen_sta1;
 
 int time_in(const unsigned char* record) {
@@ -564,63 +566,63 @@ void choose_times(int frame) {
     };
     if (role == "B") {
         switch (phase) {
-            case 0:
-                // A is on this screen and three of its settings records have arrived since (the
-                // last of them sent after A's driver began to watch, however A's passes fell),
-                // then this machine has sent its own once: A holds what this machine holds
-                if (!other_here) break;
-                if (taken_mark < 0) taken_mark = seen_sta1.taken;
-                if (seen_sta1.taken < taken_mark + 3) break;
-                if (sent_mark < 0) sent_mark = seen_sta1.sent;
-                if (seen_sta1.sent == sent_mark) break;
-                start = held;
-                choice = held == 3 ? 2 : 3;
-                note("start %d", start);
-                choose_time(choice, "chose");
-                phase = 1;
+        case 0:
+            // A is on this screen and three of its settings records have arrived since (the
+            // last of them sent after A's driver began to watch, however A's passes fell),
+            // then this machine has sent its own once: A holds what this machine holds
+            if (!other_here) break;
+            if (taken_mark < 0) taken_mark = seen_sta1.taken;
+            if (seen_sta1.taken < taken_mark + 3) break;
+            if (sent_mark < 0) sent_mark = seen_sta1.sent;
+            if (seen_sta1.sent == sent_mark) break;
+            start = held;
+            choice = held == 3 ? 2 : 3;
+            note("start %d", start);
+            choose_time(choice, "chose");
+            phase = 1;
+            break;
+        case 1:
+            if (pending_click >= 0) break;
+            if (held == choice) ever_held = true;
+            if (held == 1 && ever_held) {  // A's choice, once this machine's own had taken
+                note("held_a %d %.3f", held, now - step_time);
+                phase = 2;
                 break;
-            case 1:
-                if (pending_click >= 0) break;
-                if (held == choice) ever_held = true;
-                if (held == 1 && ever_held) {  // A's choice, once this machine's own had taken
-                    note("held_a %d %.3f", held, now - step_time);
-                    phase = 2;
-                    break;
-                }
-                again_if_lost(choice, held != choice);
-                break;
-            default:
-                if (held == 1 && seen_sta1.sent_run >= 2) {
-                    note("end %d", held);
-                    finish("settings");
-                }
-                break;
+            }
+            again_if_lost(choice, held != choice);
+            break;
+        default:
+            if (held == 1 && seen_sta1.sent_run >= 2) {
+                note("end %d", held);
+                finish("settings");
+            }
+            break;
         }
     } else {
         switch (phase) {
-            case 0:
-                // B is on this screen and one of its settings records has arrived since
-                if (!other_here) break;
-                if (taken_mark < 0) taken_mark = seen_sta1.taken;
-                if (seen_sta1.taken == taken_mark) break;
-                start = held;
-                choice = held == 3 ? 2 : 3;  // what B chooses from the time both hold
-                note("start %d", start);
-                phase = 1;
-                break;
-            case 1:
-                if (held != choice) break;
-                note("held_b %d %.3f", held, now - step_time);
-                choose_time(1, "chose");
-                phase = 2;
-                break;
-            default:
-                again_if_lost(1, held != 1);
-                if (pending_click < 0 && held == 1 && seen_sta1.taken_run >= 2) {
-                    note("end %d", held);
-                    finish("settings");
-                }
-                break;
+        case 0:
+            // B is on this screen and one of its settings records has arrived since
+            if (!other_here) break;
+            if (taken_mark < 0) taken_mark = seen_sta1.taken;
+            if (seen_sta1.taken == taken_mark) break;
+            start = held;
+            choice = held == 3 ? 2 : 3;  // what B chooses from the time both hold
+            note("start %d", start);
+            phase = 1;
+            break;
+        case 1:
+            if (held != choice) break;
+            note("held_b %d %.3f", held, now - step_time);
+            choose_time(1, "chose");
+            phase = 2;
+            break;
+        default:
+            again_if_lost(1, held != 1);
+            if (pending_click < 0 && held == 1 && seen_sta1.taken_run >= 2) {
+                note("end %d", held);
+                finish("settings");
+            }
+            break;
         }
     }
     (void)frame;
@@ -634,35 +636,34 @@ bool setup_chat(int frame) {
     const int since = frame - phase_frame;
     auto next_phase = [&] { phase++, phase_frame = frame; };
     switch (phase) {
-        case 0:
-            click(200, 551);  // the address field
-            next_phase();
-            return false;
-        case 1:
-            if (since < 6 || pending_click >= 0) return false;
-            note("address_field %d", multiplayer_edit_field());
-            click(300, 55);  // the chat's received line
-            next_phase();
-            return false;
-        case 2:
-            if (since < 6 || pending_click >= 0) return false;
-            note("chat_field %d", multiplayer_edit_field());
-            type_text(kSetupLine);
-            next_phase();
-            return false;
-        case 3:
-            if (!typing_done()) return false;
-            note("chat_typed %s", net.str_mess_snd);
-            type_key(13);
-            next_phase();
-            return false;
-        case 4:
-            if (!typing_done()) return false;
-            note("after_chat link %d address %.16s", net.con_result, net.str_ipad_them[1]);
-            next_phase();
-            return true;
-        default:
-            return true;
+    case 0:
+        click(200, 551);  // the address field
+        next_phase();
+        return false;
+    case 1:
+        if (since < 6 || pending_click >= 0) return false;
+        note("address_field %d", multiplayer_edit_field());
+        click(300, 55);  // the chat's received line
+        next_phase();
+        return false;
+    case 2:
+        if (since < 6 || pending_click >= 0) return false;
+        note("chat_field %d", multiplayer_edit_field());
+        type_text(kSetupLine);
+        next_phase();
+        return false;
+    case 3:
+        if (!typing_done()) return false;
+        note("chat_typed %s", net.str_mess_snd);
+        type_key(13);
+        next_phase();
+        return false;
+    case 4:
+        if (!typing_done()) return false;
+        note("after_chat link %d address %.16s", net.con_result, net.str_ipad_them[1]);
+        next_phase();
+        return true;
+    default: return true;
     }
 }
 
@@ -679,7 +680,8 @@ bool dusk_choice() {
     }
     if (ready_at > 0) return now >= ready_at && pending_click < 0;
     if (role == "B") {
-        if (!chosen && sta2.mode_other_guy_waiting_for == SCR_QUICKPREFS && now - step_time > 1.5 && pending_click < 0) {
+        if (!chosen && sta2.mode_other_guy_waiting_for == SCR_QUICKPREFS && now - step_time > 1.5 &&
+            pending_click < 0) {
             click(925, 400 + 4);  // "     |afternoon"
             chosen = true;
             note("chose 1 %.3f", now - step_time);
@@ -701,52 +703,51 @@ void busy_port(int frame) {
     const int since = frame - step_frame;
     const int screen = role == "retype" ? SCR_MULTIPLAYER : SCR_VIRTWORLD;
     switch (step) {
-        case 1:
-            if (mnw.win_mode != screen || notices == 0 || !notice_answered || mnw.top_win != 0) break;
-            note("busy %.3f screen %d socket %d port_busy %d link %d", now, mnw.win_mode, net_socket_open(),
-                 net_port_busy() ? 1 : 0, net.con_result);
-            next(frame);
-            break;
-        case 2:  // the screen stays up and nothing is tried until the player does something
-            if (now - step_time < 3) break;
-            note("still screen %d socket %d port_busy %d notices %d", mnw.win_mode, net_socket_open(),
-                 net_port_busy() ? 1 : 0, notices);
-            if (role == "retype") click(200, 551);  // the address field
-            else click(732 + 72, 14);             // "     Intro       "
-            next(frame);
-            break;
-        case 3:
-            if (since < 6) break;
-            if (role == "retype") {
-                if (multiplayer_edit_field() != 0) {
-                    click(200, 551);
-                    step_frame = frame;
-                    break;
-                }
-                typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and typed again
-                for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
-            } else {
-                if (mnw.win_mode != SCR_INTRO) {
-                    if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
-                    break;
-                }
-                click(28 + 72, 440);  // "Massive MultiPlay"
-            }
-            next(frame);
-            break;
-        case 4:
-            if (mnw.win_mode != screen) {
-                if (role == "reenter" && mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60)
-                    click(28 + 72, 440), step_frame = frame;
+    case 1:
+        if (mnw.win_mode != screen || notices == 0 || !notice_answered || mnw.top_win != 0) break;
+        note("busy %.3f screen %d socket %d port_busy %d link %d", now, mnw.win_mode, net_socket_open(),
+             net_port_busy() ? 1 : 0, net.con_result);
+        next(frame);
+        break;
+    case 2:  // the screen stays up and nothing is tried until the player does something
+        if (now - step_time < 3) break;
+        note("still screen %d socket %d port_busy %d notices %d", mnw.win_mode, net_socket_open(),
+             net_port_busy() ? 1 : 0, notices);
+        if (role == "retype") click(200, 551);  // the address field
+        else click(732 + 72, 14);               // "     Intro       "
+        next(frame);
+        break;
+    case 3:
+        if (since < 6) break;
+        if (role == "retype") {
+            if (multiplayer_edit_field() != 0) {
+                click(200, 551);
+                step_frame = frame;
                 break;
             }
-            if (net.con_result != 2) break;
-            note("linked %.3f screen %d socket %d port_busy %d notices %d", now, mnw.win_mode, net_socket_open(),
-                 net_port_busy() ? 1 : 0, notices);
-            finish("port");
+            typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and typed again
+            for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
+        } else {
+            if (mnw.win_mode != SCR_INTRO) {
+                if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
+                break;
+            }
+            click(28 + 72, 440);  // "Massive MultiPlay"
+        }
+        next(frame);
+        break;
+    case 4:
+        if (mnw.win_mode != screen) {
+            if (role == "reenter" && mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60)
+                click(28 + 72, 440), step_frame = frame;
             break;
-        default:
-            break;
+        }
+        if (net.con_result != 2) break;
+        note("linked %.3f screen %d socket %d port_busy %d notices %d", now, mnw.win_mode, net_socket_open(),
+             net_port_busy() ? 1 : 0, notices);
+        finish("port");
+        break;
+    default: break;
     }
 }
 
@@ -779,168 +780,169 @@ void drive(int frame) {
     }
     const int since = frame - step_frame;
     switch (step) {
-        case 0:  // the title screen, once it is up and takes the pointer: the game has done its first
-                 // update (its clock runs) and drawn the screen once with its buttons
-            if (mnw.win_mode != SCR_INTRO || mnw.top_win != 0 || mnw.elapsed_time <= 0) {
-                step_frame = frame;
-                break;
+    case 0:  // the title screen, once it is up and takes the pointer: the game has done its first
+             // update (its clock runs) and drawn the screen once with its buttons
+        if (mnw.win_mode != SCR_INTRO || mnw.top_win != 0 || mnw.elapsed_time <= 0) {
+            step_frame = frame;
+            break;
+        }
+        if (since < 1) break;
+        note("title %.3f", now);
+        if (script == "dusk") {  // the settings both players kept: the highland at sunset
+            snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
+            sta1.time_of_day = 2;
+        }
+        if (role == "notice") {
+            // what an earlier game may leave in slot 0: no power to spare for these guns
+            const int left[ATAW_MOUNTS] = {16, 16, 0, 0, 0, 0};
+            memcpy(ata2[0].wpn_opt, left, sizeof left);
+            ata2[0].rac_rate_i = ata2[0].bat_stor_i = ata2[0].eng_rate_i = 0;
+            ata2[0].arm_mass_i = 10;
+            ata2[0].jet_time_i = 3;
+        }
+        click(28 + 72, two() || (script == "port" && role == "retype")
+                           ? 410
+                           : 440);  // " Single MultiPlay" or "Massive MultiPlay"
+        next(frame);
+        break;
+    case 1:  // the set-up screen of the link, until it is full
+        if (mnw.win_mode != (two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
+        if (script == "denied") {
+            // A full server denies the copy first; it keeps knocking, as the lobby does, until a
+            // place that is only held is given over to it (a second at full communication).
+            static double denied_at = -1, linked_at = -1;
+            if (net.con_result == 1 && denied_at < 0) note("denied %.3f", denied_at = now);
+            if (net.con_result != 2) linked_at = -1;
+            else if (denied_at >= 0 && linked_at < 0) linked_at = now;
+            if (linked_at >= 0 && now - linked_at > 1) {
+                note("link 2 %.3f", linked_at);
+                finish("placed");
             }
-            if (since < 1) break;
-            note("title %.3f", now);
-            if (script == "dusk") {  // the settings both players kept: the highland at sunset
-                snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
-                sta1.time_of_day = 2;
-            }
-            if (role == "notice") {
-                // what an earlier game may leave in slot 0: no power to spare for these guns
-                const int left[ATAW_MOUNTS] = {16, 16, 0, 0, 0, 0};
-                memcpy(ata2[0].wpn_opt, left, sizeof left);
-                ata2[0].rac_rate_i = ata2[0].bat_stor_i = ata2[0].eng_rate_i = 0;
-                ata2[0].arm_mass_i = 10;
-                ata2[0].jet_time_i = 3;
-            }
-            click(28 + 72, two() || (script == "port" && role == "retype") ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
+            return;
+        }
+        if (net.con_result != 2) {
+            static int last = -1;
+            if (net.con_result != last) note("link %d %.3f", net.con_result, now);
+            last = net.con_result;
+            break;
+        }
+        note("link 2 %.3f", now);
+        note("team %d", ata2[0].team);
+        if (chooses_settings()) choose_settings();
+        next(frame);
+        break;
+    case 2:  // a few seconds for the settings to settle, then on to Quick Game
+        // Both machines send their whole settings record every second and take what arrives:
+        // one that B sent before A's choice reached it undoes the choice on A, and then on
+        // both.  A choice undone is made again, as a player makes it again, and settles anew.
+        if (chooses_settings() && !settings_chosen()) {
+            note("settings_again %.3f %s|%.0f", now, sta1.pla_name, sta1.max_flt_ton);
+            choose_settings();
+            step_time = now;
+            break;
+        }
+        if (now - step_time < (two() ? 2.5 : 0.5)) break;
+        if (script == "two" && role == "A" && !setup_chat(frame)) break;
+        if (choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
+        break;
+    case 3:  // Quick Game: one Atlantic (the other rows emptied)
+        if (mnw.win_mode != SCR_QUICKPREFS) {
+            if (since > 90 && choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) step_frame = frame;
+            break;
+        }
+        if (since < 5) break;
+        for (int i = 1; i < 10; ++i) ata2[i].type = -1;  // the title battle may have left some
+        if (role != "notice") click(50, 640 + 4);        // row 1 Atlantic
+        next(frame);
+        break;
+    case 4:
+        if (since < 8) break;
+        if (role != "notice" && ata2[0].type != 1) {  // the click did not take: again
+            click(50, 640 + 4);
+            step_frame = frame;
+            break;
+        }
+        if (script == "dusk" && !dusk_choice()) break;
+        if (!peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW)) break;
+        note("settings %s|%d|%d|%.0f", sta1.pla_name, sta1.time_of_day, sta1.difficulty, sta1.max_flt_ton);
+        choose(SCR_QUICKPREFS, SCR_ARMATAW);  // "    Arm ATAW     "
+        next(frame);
+        break;
+    case 5:  // Arm ATAW: guided ion cannons on every mount, then launch
+        if (mnw.win_mode != SCR_ARMATAW) {
+            if (since > 90 && choose(SCR_QUICKPREFS, SCR_ARMATAW)) step_frame = frame;
+            break;
+        }
+        if (since < 3) break;
+        if (role == "notice") {  // the ATAW as offered, with what the screen says of it
+            const ata2_struct& me = ata2[0];
+            const arm_power_t p = arm_power_budget(me.type, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
+            bool armed = false;
+            for (int w = 0; w < me.wpnDIM; ++w)
+                armed |= me.wpn_opt[w] != 0 && me.wpn_opt[w] != 9 && me.wpn_opt[w] != 15;
+            note("fitout type %d reserve %.1f mass %.0f max %.0f armed %d kmh %.1f", me.type, p.reserve, me.config_mass,
+                 max_mass[me.type], armed ? 1 : 0, arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass));
             next(frame);
             break;
-        case 1:  // the set-up screen of the link, until it is full
-            if (mnw.win_mode != (two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD)) break;
-            if (script == "denied") {
-                // A full server denies the copy first; it keeps knocking, as the lobby does, until a
-                // place that is only held is given over to it (a second at full communication).
-                static double denied_at = -1, linked_at = -1;
-                if (net.con_result == 1 && denied_at < 0) note("denied %.3f", denied_at = now);
-                if (net.con_result != 2) linked_at = -1;
-                else if (denied_at >= 0 && linked_at < 0) linked_at = now;
-                if (linked_at >= 0 && now - linked_at > 1) {
-                    note("link 2 %.3f", linked_at);
-                    finish("placed");
-                }
-                return;
-            }
-            if (net.con_result != 2) {
-                static int last = -1;
-                if (net.con_result != last) note("link %d %.3f", net.con_result, now);
-                last = net.con_result;
-                break;
-            }
-            note("link 2 %.3f", now);
-            note("team %d", ata2[0].team);
-            if (chooses_settings()) choose_settings();
+        }
+        if (script == "meet") {  // two Vulcans and power to spare
+            for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 1 : 0;
+            ata2[0].rac_rate_i = ata2[0].bat_stor_i = 1;
+            ata2[0].eng_rate_i = 2;
+            ata2[0].arm_mass_i = ata2[0].jet_time_i = 0;
             next(frame);
             break;
-        case 2:  // a few seconds for the settings to settle, then on to Quick Game
-            // Both machines send their whole settings record every second and take what arrives:
-            // one that B sent before A's choice reached it undoes the choice on A, and then on
-            // both.  A choice undone is made again, as a player makes it again, and settles anew.
-            if (chooses_settings() && !settings_chosen()) {
-                note("settings_again %.3f %s|%.0f", now, sta1.pla_name, sta1.max_flt_ton);
-                choose_settings();
-                step_time = now;
-                break;
-            }
-            if (now - step_time < (two() ? 2.5 : 0.5)) break;
-            if (script == "two" && role == "A" && !setup_chat(frame)) break;
-            if (choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS)) next(frame);
+        }
+        if (ast[0].tech_wpn < 13) ast[0].tech_wpn = 13;
+        // a light fit-out, well inside the class's mass limit
+        for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 13 : 0;
+        ata2[0].rac_rate_i = 1;
+        ata2[0].bat_stor_i = 1;
+        ata2[0].eng_rate_i = 0;
+        ata2[0].arm_mass_i = 0;
+        ata2[0].jet_time_i = 0;
+        next(frame);
+        break;
+    case 6:
+        if (since < 5) break;
+        // "  Launch ATAWs!  ".  Between two machines the players click it and the game starts
+        // the battle on both once both have: a machine must not go in while the other still
+        // shows the Arm ATAW screen, since a battle follows the other machine's screen.
+        if (two()) {
+            click(862 + 72, 14);
+            note("launch %.3f", now);
+        } else if (!choose(SCR_ARMATAW, SCR_BATTLE)) {
             break;
-        case 3:  // Quick Game: one Atlantic (the other rows emptied)
-            if (mnw.win_mode != SCR_QUICKPREFS) {
-                if (since > 90 && choose(two() ? SCR_MULTIPLAYER : SCR_VIRTWORLD, SCR_QUICKPREFS))
-                    step_frame = frame;
-                break;
-            }
-            if (since < 5) break;
-            for (int i = 1; i < 10; ++i) ata2[i].type = -1;  // the title battle may have left some
-            if (role != "notice") click(50, 640 + 4);  // row 1 Atlantic
-            next(frame);
-            break;
-        case 4:
-            if (since < 8) break;
-            if (role != "notice" && ata2[0].type != 1) {  // the click did not take: again
-                click(50, 640 + 4);
-                step_frame = frame;
-                break;
-            }
-            if (script == "dusk" && !dusk_choice()) break;
-            if (!peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW)) break;
-            note("settings %s|%d|%d|%.0f", sta1.pla_name, sta1.time_of_day, sta1.difficulty, sta1.max_flt_ton);
-            choose(SCR_QUICKPREFS, SCR_ARMATAW);  // "    Arm ATAW     "
-            next(frame);
-            break;
-        case 5:  // Arm ATAW: guided ion cannons on every mount, then launch
-            if (mnw.win_mode != SCR_ARMATAW) {
-                if (since > 90 && choose(SCR_QUICKPREFS, SCR_ARMATAW)) step_frame = frame;
-                break;
-            }
-            if (since < 3) break;
-            if (role == "notice") {  // the ATAW as offered, with what the screen says of it
-                const ata2_struct& me = ata2[0];
-                const arm_power_t p = arm_power_budget(me.type, me.wpn_opt, me.rac_rate_i, me.eng_rate_i, me.bat_stor_i);
-                bool armed = false;
-                for (int w = 0; w < me.wpnDIM; ++w) armed |= me.wpn_opt[w] != 0 && me.wpn_opt[w] != 9 && me.wpn_opt[w] != 15;
-                note("fitout type %d reserve %.1f mass %.0f max %.0f armed %d kmh %.1f", me.type, p.reserve,
-                     me.config_mass, max_mass[me.type], armed ? 1 : 0,
-                     arm_speed_kmh(me.type, me.eng_rate_i, me.config_mass));
-                next(frame);
-                break;
-            }
-            if (script == "meet") {  // two Vulcans and power to spare
-                for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 1 : 0;
-                ata2[0].rac_rate_i = ata2[0].bat_stor_i = 1;
-                ata2[0].eng_rate_i = 2;
-                ata2[0].arm_mass_i = ata2[0].jet_time_i = 0;
-                next(frame);
-                break;
-            }
-            if (ast[0].tech_wpn < 13) ast[0].tech_wpn = 13;
-            // a light fit-out, well inside the class's mass limit
-            for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 13 : 0;
-            ata2[0].rac_rate_i = 1;
-            ata2[0].bat_stor_i = 1;
-            ata2[0].eng_rate_i = 0;
-            ata2[0].arm_mass_i = 0;
-            ata2[0].jet_time_i = 0;
-            next(frame);
-            break;
-        case 6:
-            if (since < 5) break;
-            // "  Launch ATAWs!  ".  Between two machines the players click it and the game starts
-            // the battle on both once both have: a machine must not go in while the other still
-            // shows the Arm ATAW screen, since a battle follows the other machine's screen.
+        }
+        next(frame);
+        break;
+    case 7:
+        if (mnw.win_mode != SCR_BATTLE) {
             if (two()) {
-                click(862 + 72, 14);
-                note("launch %.3f", now);
-            } else if (!choose(SCR_ARMATAW, SCR_BATTLE)) {
-                break;
-            }
-            next(frame);
-            break;
-        case 7:
-            if (mnw.win_mode != SCR_BATTLE) {
-                if (two()) {
-                    // a click that did not take (the pointer not seen arriving) is made again;
-                    // one that did leaves the button waiting for the other player
-                    if (mnw.win_mode == SCR_ARMATAW && pending_click < 0 && now - step_time > 5 &&
-                        BTN_screen_we_are_waiting_for() != SCR_BATTLE) {
-                        click(862 + 72, 14);
-                        note("launch_again %.3f", now);
-                        step_time = now;
-                    }
-                } else if (since > 90 && choose(SCR_ARMATAW, SCR_BATTLE)) {
-                    step_frame = frame;
+                // a click that did not take (the pointer not seen arriving) is made again;
+                // one that did leaves the button waiting for the other player
+                if (mnw.win_mode == SCR_ARMATAW && pending_click < 0 && now - step_time > 5 &&
+                    BTN_screen_we_are_waiting_for() != SCR_BATTLE) {
+                    click(862 + 72, 14);
+                    note("launch_again %.3f", now);
+                    step_time = now;
                 }
-                break;
+            } else if (since > 90 && choose(SCR_ARMATAW, SCR_BATTLE)) {
+                step_frame = frame;
             }
-            note("battle %.3f planet %s", now, sta1.pla_name);
-            next(frame);
             break;
-        default:
-            if (mnw.win_mode != SCR_BATTLE) {
-                note("left_battle %.3f screen %d", now, mnw.win_mode);
-                finish("left battle");
-                return;
-            }
-            in_battle(frame);
-            break;
+        }
+        note("battle %.3f planet %s", now, sta1.pla_name);
+        next(frame);
+        break;
+    default:
+        if (mnw.win_mode != SCR_BATTLE) {
+            note("left_battle %.3f screen %d", now, mnw.win_mode);
+            finish("left battle");
+            return;
+        }
+        in_battle(frame);
+        break;
     }
 }
 

@@ -117,10 +117,12 @@ private:
                 if (n == 38 && !memcmp(buf, "HVLX", 4) && !memcmp(buf + 6, "Server denies! ", 15)) denials++;
                 if (n >= 24 && !memcmp(buf, "MESS", 4)) {
                     std::lock_guard<std::mutex> l(chat_lock_);
-                    heard_.emplace_back(reinterpret_cast<const char*>(buf) + 6, strnlen(reinterpret_cast<const char*>(buf) + 6, size_t(n - 23)));
+                    heard_.emplace_back(reinterpret_cast<const char*>(buf) + 6,
+                                        strnlen(reinterpret_cast<const char*>(buf) + 6, size_t(n - 23)));
                 }
                 // the server's ping, echoed as it came (the game echoes a ping that names the server)
-                if (answers_ && n == 43 && !memcmp(buf, "NLAG", 4) && !strncmp(reinterpret_cast<const char*>(buf) + 6, server_text_, 16))
+                if (answers_ && n == 43 && !memcmp(buf, "NLAG", 4) &&
+                    !strncmp(reinterpret_cast<const char*>(buf) + 6, server_text_, 16))
                     send("NLAG", buf + 6, 20);
             }
         }
@@ -265,8 +267,10 @@ TEST(OnlineWorld, AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld) {
     EXPECT_EQ(done[0], "placed") << why;
     EXPECT_GT(other.denials.load(), 0) << "the place was given away from the player who only held it";
     const auto server_log = file_lines(log);
-    EXPECT_NE(std::find(server_log.begin(), server_log.end(),
-                        "quarrant_server: joined: " + game + " on side 0 (1 playing)"), server_log.end()) << why;
+    EXPECT_NE(
+        std::find(server_log.begin(), server_log.end(), "quarrant_server: joined: " + game + " on side 0 (1 playing)"),
+        server_log.end())
+        << why;
     for (const std::string& al : lines_of(r, "alert")) EXPECT_NE(al.substr(0, 2), "16") << al;
     if (!HasFailure()) {
         remove_copy(c);
@@ -428,8 +432,9 @@ TEST(OnlineWorld, OnePlayerFloodsNobody) {
     }
     EXPECT_EQ(not_one_line, 0u);
     const auto heard_lines = listener.heard();
-    EXPECT_NE(std::find(heard_lines.begin(), heard_lines.end(), flooding + ": gg " + speaking + ": I quit, do not shoot me"),
-              heard_lines.end());
+    EXPECT_NE(
+        std::find(heard_lines.begin(), heard_lines.end(), flooding + ": gg " + speaking + ": I quit, do not shoot me"),
+        heard_lines.end());
     EXPECT_LE(spam_heard, size_t(qserver::CHAT_BURST + qserver::CHAT_RATE * seconds)) << why;
     // the flooder's shots and records, and the speaker's records at its game's rate
     EXPECT_LE(listener.shots_from_others.load(), int(qserver::SHOT_BURST + qserver::SHOT_RATE * seconds)) << why;

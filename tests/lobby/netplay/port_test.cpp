@@ -157,7 +157,8 @@ private:
             while ((n = plat_udp_recv(sock_, buf, sizeof buf, &from)) >= 0) {
                 if (n < 4 || memcmp(buf, "HVLX", 4) != 0) continue;
                 heard++;
-                const auto d = qserver::frame("HVLX", 0, '0', reinterpret_cast<const uint8_t*>("I am receiving!"), 15, "");
+                const auto d =
+                    qserver::frame("HVLX", 0, '0', reinterpret_cast<const uint8_t*>("I am receiving!"), 15, "");
                 plat_udp_send(sock_, d.data(), int(d.size()), from, NET_PORT);
             }
         }
@@ -173,7 +174,10 @@ private:
 // player's back, and once the port is free the link comes up when the other machine's address
 // is typed again on the two-machine screen, or when the online lobby is entered again.
 TEST(PortBinding, TheGameKeepsItsScreenWhileThePortIsHeld) {
-    struct Case { const char* role; int screen; };
+    struct Case {
+        const char* role;
+        int screen;
+    };
     for (const Case& c : {Case{"retype", SCR_MULTIPLAYER}, Case{"reenter", SCR_VIRTWORLD}}) {
         SCOPED_TRACE(c.role);
         const bool online = c.screen == SCR_VIRTWORLD;

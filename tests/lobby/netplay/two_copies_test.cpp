@@ -19,7 +19,7 @@ namespace {
 
 struct sample {
     double t;
-    float x, y, z;     // the own ATAW
+    float x, y, z;  // the own ATAW
     bool seen;
     float sx, sy, sz;  // the other's, as seen here
     float own_integrity, seen_integrity;
@@ -79,8 +79,8 @@ void expect_within(const std::vector<double>& g, double bound_m, double allowed_
         beyond += d >= bound_m;
         worst = std::max(worst, d);
     }
-    EXPECT_LE(beyond, int(allowed_share * double(g.size()))) << what << ": " << beyond << " of " << g.size()
-                                                             << " samples beyond " << bound_m << " m, worst " << worst;
+    EXPECT_LE(beyond, int(allowed_share * double(g.size())))
+        << what << ": " << beyond << " of " << g.size() << " samples beyond " << bound_m << " m, worst " << worst;
 }
 
 struct outcome {
@@ -318,8 +318,9 @@ TEST(TwoCopies, EitherPlayerChoosesTheTimeOfDay) {
     EXPECT_EQ(first(o.a, "end"), 1) << o.why;
     EXPECT_EQ(first(o.b, "end"), 1) << o.why;
     const size_t again = lines_of(o.a, "again").size() + lines_of(o.b, "again").size();
-    if (again) printf("choices made again: %zu (A %zu, B %zu)\n", again, lines_of(o.a, "again").size(),
-                      lines_of(o.b, "again").size());
+    if (again)
+        printf("choices made again: %zu (A %zu, B %zu)\n", again, lines_of(o.a, "again").size(),
+               lines_of(o.b, "again").size());
 }
 
 // Both players kept the highland at sunset; on the Quick Game screen B chooses afternoon.  Between

@@ -35,9 +35,9 @@ struct Drawing {
     std::vector<int> shown;          // pixels of each scenery object
     std::vector<int> machine;        // per pixel the ATAW slot that shows there, or -1
     int machine_px[ATAW_SLOTS] = {};
-    std::vector<int> radar_px;       // pixels of each radar box: object o, then machine OBJ_MAX + a
-    std::vector<int> radar_owner;    // per pixel the radar box (as in radar_px) + 1 that shows there, or 0
-    std::vector<char> radar_lit;     // per pixel whether the radar's box lines as drawn light it
+    std::vector<int> radar_px;     // pixels of each radar box: object o, then machine OBJ_MAX + a
+    std::vector<int> radar_owner;  // per pixel the radar box (as in radar_px) + 1 that shows there, or 0
+    std::vector<char> radar_lit;   // per pixel whether the radar's box lines as drawn light it
 };
 
 std::vector<unsigned char> read_window() {
@@ -148,9 +148,10 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
         const double mad = mean_abs_difference(full.rgb, lod.rgb);
         int drawn = 0;
         for (int n : lod.shown) drawn += n > 0;
-        std::printf("%s: mean absolute difference %.4f %% (a repeat of the full drawing %.4f %%); of the scenery %d "
-                    "objects show a pixel, %d of them 20 or more, all of which %s; %d show with the level of detail\n",
-                    names[k], 100 * mad, 100 * repeat, showing, large, kept == large ? "still show" : "do NOT all show", drawn);
+        std::printf(
+            "%s: mean absolute difference %.4f %% (a repeat of the full drawing %.4f %%); of the scenery %d "
+            "objects show a pixel, %d of them 20 or more, all of which %s; %d show with the level of detail\n",
+            names[k], 100 * mad, 100 * repeat, showing, large, kept == large ? "still show" : "do NOT all show", drawn);
         // the pass sees the city: a frame of it shows many objects
         EXPECT_GT(large, 20);
         EXPECT_LE(mad, 0.01);
@@ -170,8 +171,8 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
                 for (int c = 0; c < 3; ++c) sum += std::abs(int(full.rgb[3 * p + c]) - int(lod.rgb[3 * p + c]));
             }
             const double mad_a = sum / (255.0 * 3 * px);
-            std::printf("  ATAW %2d: %5d px in full, %5d with the level of detail, mean absolute difference %.3f %%\n", a,
-                        full.machine_px[a], lod.machine_px[a], 100 * mad_a);
+            std::printf("  ATAW %2d: %5d px in full, %5d with the level of detail, mean absolute difference %.3f %%\n",
+                        a, full.machine_px[a], lod.machine_px[a], 100 * mad_a);
             EXPECT_GE(lod.machine_px[a], full.machine_px[a] * 9 / 10) << "ATAW " << a << " lost its pixels";
             EXPECT_LE(lod.machine_px[a], full.machine_px[a] * 11 / 10 + 2) << "ATAW " << a;
             EXPECT_LE(mad_a, 0.02) << "ATAW " << a << " changed its colours";
@@ -191,12 +192,16 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
             if (lod.radar_px[b] > 0) {
                 ++boxes_kept;
             } else {
-                boxes_lost += " " + (b < size_t(OBJ_MAX) ? "object " + std::to_string(b) : "ATAW " + std::to_string(b - OBJ_MAX)) +
-                              " (" + std::to_string(full.radar_px[b]) + " px)";
+                boxes_lost +=
+                    " " +
+                    (b < size_t(OBJ_MAX) ? "object " + std::to_string(b) : "ATAW " + std::to_string(b - OBJ_MAX)) +
+                    " (" + std::to_string(full.radar_px[b]) + " px)";
             }
         }
-        std::printf("  radar: %d boxes show 20 pixels or more in full, %d of them with the level of detail; %ld box pixels "
-                    "in full, %ld with it\n", boxes, boxes_kept, px_full, px_lod);
+        std::printf(
+            "  radar: %d boxes show 20 pixels or more in full, %d of them with the level of detail; %ld box pixels "
+            "in full, %ld with it\n",
+            boxes, boxes_kept, px_full, px_lod);
         EXPECT_GT(boxes, 100) << "the pass sees the radar";
         EXPECT_EQ(boxes_kept, boxes) << "radar boxes that disappeared:" << boxes_lost;
         EXPECT_GE(px_lod, px_full * 97 / 100);
@@ -208,7 +213,8 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
         std::vector<int> still_lit(full.radar_px.size(), 0);
         long lit_full = 0, lit_lod = 0, lit_both = 0;
         for (size_t p = 0; p < full.radar_owner.size(); ++p) {
-            lit_full += full.radar_lit[p], lit_lod += lod.radar_lit[p], lit_both += full.radar_lit[p] && lod.radar_lit[p];
+            lit_full += full.radar_lit[p], lit_lod += lod.radar_lit[p],
+                lit_both += full.radar_lit[p] && lod.radar_lit[p];
             if (full.radar_owner[p] > 0 && lod.radar_lit[p]) ++still_lit[size_t(full.radar_owner[p] - 1)];
         }
         long owned = 0, owned_lit = 0;
@@ -218,19 +224,22 @@ TEST_F(FrameDetail, DayAndNightLookTheSameWithTheLevelOfDetail) {
             owned += full.radar_px[b], owned_lit += still_lit[b];
             if (full.radar_px[b] < 20) continue;
             const double kept_b = double(still_lit[b]) / full.radar_px[b];
-            const std::string name = (b < size_t(OBJ_MAX) ? "object " + std::to_string(b) : "ATAW " + std::to_string(b - OBJ_MAX)) +
-                                     " (" + std::to_string(still_lit[b]) + " of " + std::to_string(full.radar_px[b]) + " px)";
+            const std::string name =
+                (b < size_t(OBJ_MAX) ? "object " + std::to_string(b) : "ATAW " + std::to_string(b - OBJ_MAX)) + " (" +
+                std::to_string(still_lit[b]) + " of " + std::to_string(full.radar_px[b]) + " px)";
             if (kept_b < worst) worst = kept_b, worst_box = name;
             if (kept_b < 0.9) faded += " " + name;
         }
-        std::printf("  radar lines as drawn: %ld pixels lit in full, %ld with the level of detail, %ld in both; of the "
-                    "boxes' pixels %ld still lit of %ld; the box that keeps least %s\n",
-                    lit_full, lit_lod, lit_both, owned_lit, owned, worst_box.c_str());
+        std::printf(
+            "  radar lines as drawn: %ld pixels lit in full, %ld with the level of detail, %ld in both; of the "
+            "boxes' pixels %ld still lit of %ld; the box that keeps least %s\n",
+            lit_full, lit_lod, lit_both, owned_lit, owned, worst_box.c_str());
         // the full drawing's lines light what its boxes show, one by one
         EXPECT_EQ(lit_full, owned);
         EXPECT_TRUE(faded.empty()) << "radar boxes that lost a tenth of their pixels or more:" << faded;
         EXPECT_GE(owned_lit, owned * 97 / 100);
-        EXPECT_LE(lit_lod - lit_both, owned / 200) << "pixels the level of detail lit that the full drawing leaves dark";
+        EXPECT_LE(lit_lod - lit_both, owned / 200)
+            << "pixels the level of detail lit that the full drawing leaves dark";
     }
 }
 
@@ -265,9 +274,10 @@ TEST_F(FrameDetail, ThunderstormLooksTheSameWithTheLevelOfDetail) {
             cloud[p / 3] = 1, ++cloud_px;
     const double mad = mean_abs_difference(full.rgb, lod.rgb);
     const int by_lod = changed(lod, 0, &cloud), by_repeat = changed(again, 2, nullptr);
-    std::printf("thunderstorm: mean absolute difference %.4f %% (a repeat %.4f %%); the clouds show in %d pixels, "
-                "%d of them changed by the level of detail; %d pixels by more than 2 levels (%d in a repeat)\n",
-                100 * mad, 100 * repeat, cloud_px, by_lod, changed(lod, 2, nullptr), by_repeat);
+    std::printf(
+        "thunderstorm: mean absolute difference %.4f %% (a repeat %.4f %%); the clouds show in %d pixels, "
+        "%d of them changed by the level of detail; %d pixels by more than 2 levels (%d in a repeat)\n",
+        100 * mad, 100 * repeat, cloud_px, by_lod, changed(lod, 2, nullptr), by_repeat);
     EXPECT_GT(cloud_px, W * H / 50) << "the storm's clouds did not show";
     EXPECT_LE(mad, 0.002);
     EXPECT_LE(by_lod, cloud_px / 200) << "cloud pixels the level of detail changed";
@@ -309,7 +319,12 @@ TEST_F(FrameDetail, SkyDrawnBehindTheWorldLeavesTheFrameAsDrawnFirst) {
     ASSERT_GE(ground_tex, 0);
     ASSERT_LT(ground_tex, LAND_TEX_SLOTS);
     const int vram_was = ram.vram[ground_tex];
-    struct Case { const char* name; int time_of_day, storm; float density; bool hole; };
+    struct Case {
+        const char* name;
+        int time_of_day, storm;
+        float density;
+        bool hole;
+    };
     const Case cases[] = {{"day", 0, 0, density_was, false},
                           {"thunderstorm", 0, 1, density_was, false},
                           {"night without stars", 3, 0, 0.6f, false},

@@ -25,8 +25,8 @@ inline void reset_slots() {
 }
 
 // Configures slot a with a loadout and builds it as class type.
-inline void build_slot(int a, int type, std::initializer_list<int> weapons = {}, int eng = 0,
-                       int rac = 0, int bat = 0, int arm = 0, int jet = 0) {
+inline void build_slot(int a, int type, std::initializer_list<int> weapons = {}, int eng = 0, int rac = 0, int bat = 0,
+                       int arm = 0, int jet = 0) {
     bh::fit_out(a, weapons, eng, rac, bat, arm, jet);
     set_ataw_geo(a, type);
 }

@@ -31,9 +31,8 @@ TEST_F(Builder, MountCountsAndUnusedMountsCleared) {
             EXPECT_EQ(s.wpn_ammo[k], 0) << c << " mount " << k;
         }
         // only the mounts in use count toward the mass
-        float mass = emp_mass[c] + rac_mass[s.rac_rate_i] + bat_mass[s.bat_stor_i] +
-                     eng_mass[s.eng_rate_i] + arm_mass[s.arm_mass_i] +
-                     jet_mass[s.jet_time_i] * emp_mass[c];
+        float mass = emp_mass[c] + rac_mass[s.rac_rate_i] + bat_mass[s.bat_stor_i] + eng_mass[s.eng_rate_i] +
+                     arm_mass[s.arm_mass_i] + jet_mass[s.jet_time_i] * emp_mass[c];
         for (int k = 0; k < s.wpnDIM; k++) mass += wpn_mas[s.wpn_opt[k]];
         EXPECT_EQ(s.config_mass, mass) << c;
     }
@@ -44,10 +43,10 @@ TEST_F(Builder, HumanEngineClamp) {
         int type, eng_in, eng_out;
     };
     const row rows[] = {
-        {0, 5, 0}, {0, 0, 0},   // Genesis: max_engi 0
+        {0, 5, 0}, {0, 0, 0},             // Genesis: max_engi 0
         {9, 0, 3}, {9, 7, 7}, {9, 5, 5},  // Titanic: 3..7
-        {1, 0, 1}, {1, 7, 2},   // Atlantic: 1..2
-        {5, 0, 2}, {5, 6, 4},   // Marathon: 2..4
+        {1, 0, 1}, {1, 7, 2},             // Atlantic: 1..2
+        {5, 0, 2}, {5, 6, 4},             // Marathon: 2..4
     };
     for (const row& r : rows) {
         build_slot(2, r.type, {1, 1}, r.eng_in);
@@ -121,8 +120,7 @@ TEST_F(Builder, ShieldFromGenerators) {
         float shield;
     };
     const row rows[] = {
-        {1, {9, 9}, 20000}, {1, {9, 1}, 10000}, {1, {1, 1}, 0},
-        {9, {9, 9, 9, 1, 9, 9}, 50000},
+        {1, {9, 9}, 20000},         {1, {9, 1}, 10000}, {1, {1, 1}, 0}, {9, {9, 9, 9, 1, 9, 9}, 50000},
         {2, {1, 1, 9, 9, 9, 9}, 0},  // generators on mounts the class lacks count for nothing
     };
     for (const row& r : rows) {

@@ -14,11 +14,10 @@ TEST(Catalogue, DerivedWeaponRanges) {
         float range;
     };
     const row rows[] = {
-        {0, 0},       {1, 600},    {2, 675},     {3, 168.75f}, {4, 1500},   {5, 1500},
-        {6, 600},     {7, 1800},   {8, 1312.5f}, {9, 0},       {10, 900.00006f},
-        {11, 2400},   {12, 2400},  {13, 1218.75f}, {14, 1000}, {15, 0},     {16, 1000},
-        {17, 1260},   {18, 600},   {19, 825},    {20, 1000},   {21, 1125},  {22, 1200},
-        {23, 1225},   {24, 1800},  {25, 2000},
+        {0, 0},     {1, 600},     {2, 675},   {3, 168.75f},     {4, 1500},  {5, 1500},  {6, 600},
+        {7, 1800},  {8, 1312.5f}, {9, 0},     {10, 900.00006f}, {11, 2400}, {12, 2400}, {13, 1218.75f},
+        {14, 1000}, {15, 0},      {16, 1000}, {17, 1260},       {18, 600},  {19, 825},  {20, 1000},
+        {21, 1125}, {22, 1200},   {23, 1225}, {24, 1800},       {25, 2000},
     };
     ASSERT_EQ(sizeof rows / sizeof rows[0], static_cast<size_t>(NUM_WPN_TYPES));
     for (const row& r : rows) EXPECT_EQ(wpn_ran[r.type], r.range) << wpn_name[r.type];
@@ -44,9 +43,9 @@ TEST(Catalogue, ClassAndEquipmentRows) {
     EXPECT_STREQ(wpn_name[9], "Shield Generator");
     EXPECT_STREQ(wpn_name[15], "Cloaking Pod");
     EXPECT_STREQ(wpn_name[25], "sel_amor2");
-    EXPECT_EQ(max_mass[9], 500000.0f);        // the default fleet mass cap
-    EXPECT_EQ(max_mass[13], emp_mass[13]);    // Terror1 allows nothing above its empty mass
-    EXPECT_EQ(jet_mass[3] * emp_mass[9], 14000.0f);  // a Titanic with 20 s of jets
+    EXPECT_EQ(max_mass[9], 500000.0f);                            // the default fleet mass cap
+    EXPECT_EQ(max_mass[13], emp_mass[13]);                        // Terror1 allows nothing above its empty mass
+    EXPECT_EQ(jet_mass[3] * emp_mass[9], 14000.0f);               // a Titanic with 20 s of jets
     EXPECT_FLOAT_EQ(wpn_enr[9] * emp_mass[0] * 0.00001f, 10.0f);  // shield drain of a 50-tonne class
     EXPECT_EQ(arm_mass[10], 30000.0f);
     const int engi[16] = {0, 2, 3, 2, 3, 4, 3, 3, 4, 7, 1, 2, 3, 4, 5, 6};

@@ -20,9 +20,7 @@ v3 cross(v3 a, v3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x
 double dot(v3 a, v3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double len(v3 a) { return std::sqrt(dot(a, a)); }
 
-v3 corner(const ata2_struct& s, int i, int c) {
-    return {s.xyzG[i][c][0], s.xyzG[i][c][1], s.xyzG[i][c][2]};
-}
+v3 corner(const ata2_struct& s, int i, int c) { return {s.xyzG[i][c][0], s.xyzG[i][c][1], s.xyzG[i][c][2]}; }
 v3 centre(const ata2_struct& s, int i) {
     v3 m{0, 0, 0};
     for (int c = 0; c < 4; c++) m = m + corner(s, i, c);
@@ -52,9 +50,7 @@ bool flat(const ata2_struct& s, int from, int to) {
 
 constexpr int kProbe = 19;
 
-void clear_probe() {
-    std::memset(&ata2[kProbe], 0, sizeof ata2[kProbe]);
-}
+void clear_probe() { std::memset(&ata2[kProbe], 0, sizeof ata2[kProbe]); }
 
 // Every quad of the primitive just built faces away from the primitive's centre, and its stored
 // normal agrees with its winding.  inward_from: quads from that index on face inward by design.
@@ -91,15 +87,46 @@ TEST_F(Geometry, PrimitiveQuadCountsAndWinding) {
         {"claw +x", [] { build_claw(kProbe, 18, 1.15f, 0.3f, 0, 0.35f, 0.7f, 0.21f); }, 6, -1},
         {"claw -z", [] { build_claw(kProbe, 18, 0, 0.3f, -1.2f, 0.3f, 0.7f, 0.5f); }, 6, -1},
         {"claw centre", [] { build_claw(kProbe, 18, 0, 0.3f, 0, 0.3f, 0.7f, 0.5f); }, 6, -1},
-        {"loncube", [] { build_loncube(kProbe, 20, 0, 0.4f, 0.45f, 0, 0.4f, 0.45f, 0, 2, -3, 0, 0.5f, 0, 0.5f, 0, 0); }, 4, -1},
-        {"loncube capped", [] { build_loncube(kProbe, 20, 0, 0.5f, 0.5f, 0, 0.3f, 0.3f, 0, 2, -2, 0, 0.5f, 0, 0.5f, 1, 1); }, 6, -1},
-        {"long_cyl", [] { build_long_cyl(kProbe, 2, 0, 0, 3.25f, 3, 1.25f, 1, 1.5f, 1.25f, 0, 0.5f, 0, 0.1f, 0.8f, 0.8f, 0, 0, 0); }, 10, -1},
-        {"long_cyl capped", [] { build_long_cyl(kProbe, 26, -2.8f, 0, 1.9f, 1.5f, 0.6f, 0.6f, 0.8f, 0.8f, 0.5f, 0.75f, 0.5f, 0.55f, 0.5f, 0.5f, 1, 1, 0); }, 16, -1},
+        {"loncube", [] { build_loncube(kProbe, 20, 0, 0.4f, 0.45f, 0, 0.4f, 0.45f, 0, 2, -3, 0, 0.5f, 0, 0.5f, 0, 0); },
+         4, -1},
+        {"loncube capped",
+         [] { build_loncube(kProbe, 20, 0, 0.5f, 0.5f, 0, 0.3f, 0.3f, 0, 2, -2, 0, 0.5f, 0, 0.5f, 1, 1); }, 6, -1},
+        {"long_cyl",
+         [] {
+             build_long_cyl(kProbe, 2, 0, 0, 3.25f, 3, 1.25f, 1, 1.5f, 1.25f, 0, 0.5f, 0, 0.1f, 0.8f, 0.8f, 0, 0, 0);
+         },
+         10, -1},
+        {"long_cyl capped",
+         [] {
+             build_long_cyl(kProbe, 26, -2.8f, 0, 1.9f, 1.5f, 0.6f, 0.6f, 0.8f, 0.8f, 0.5f, 0.75f, 0.5f, 0.55f, 0.5f,
+                            0.5f, 1, 1, 0);
+         },
+         16, -1},
         {"wpn_cyl", [] { build_wpn_cyl(kProbe, 21, 0.2f, -0.2f, -3, -5, 0.1f, 0, 0.125f, 0.5f, 1); }, 36, 18},
-        {"vert_cyl", [] { build_vert_cyl(kProbe, 2, 0, -1, 0.25f, 0.7f, 0.7f, 0.7f, 0.98f, 0.5f, 0.75f, 0.25f, 0.5f, 0.7f, 0.7f, 0, 0, 0, 0); }, 8, -1},
-        {"vert_cyl it", [] { build_vert_cyl(kProbe, 3, 0, -2.5f, -1.25f, 1.25f, 0.875f, 1.75f, 1.225f, 0, 0, 0, 0.25f, 0.4f, 0.7f, 1, 0, 0, 1); }, 10, -1},
-        {"vert_cyl capped", [] { build_vert_cyl(kProbe, 2, -0.5f, -1, -0.5f, 1.5f, 2.5f, 2, 3.5f, 0.5f, 0.75f, 0.25f, 0.5f, 0.8f, 0.8f, 0, 1, 1, 0); }, 14, -1},
-        {"leg segment", [] { build_vert_cyl(kProbe, 4, 0, 2.5f, 0, -0.25f, 0.7f, -0.25f, 0.7f, 0.75f, 0.875f, 0, 1, 0.75f, 0.75f, 0, 1, 1, 0); }, 14, -1},
+        {"vert_cyl",
+         [] {
+             build_vert_cyl(kProbe, 2, 0, -1, 0.25f, 0.7f, 0.7f, 0.7f, 0.98f, 0.5f, 0.75f, 0.25f, 0.5f, 0.7f, 0.7f, 0,
+                            0, 0, 0);
+         },
+         8, -1},
+        {"vert_cyl it",
+         [] {
+             build_vert_cyl(kProbe, 3, 0, -2.5f, -1.25f, 1.25f, 0.875f, 1.75f, 1.225f, 0, 0, 0, 0.25f, 0.4f, 0.7f, 1, 0,
+                            0, 1);
+         },
+         10, -1},
+        {"vert_cyl capped",
+         [] {
+             build_vert_cyl(kProbe, 2, -0.5f, -1, -0.5f, 1.5f, 2.5f, 2, 3.5f, 0.5f, 0.75f, 0.25f, 0.5f, 0.8f, 0.8f, 0,
+                            1, 1, 0);
+         },
+         14, -1},
+        {"leg segment",
+         [] {
+             build_vert_cyl(kProbe, 4, 0, 2.5f, 0, -0.25f, 0.7f, -0.25f, 0.7f, 0.75f, 0.875f, 0, 1, 0.75f, 0.75f, 0, 1,
+                            1, 0);
+         },
+         14, -1},
     };
     for (const row& r : rows) {
         clear_probe();
@@ -108,8 +135,8 @@ TEST_F(Geometry, PrimitiveQuadCountsAndWinding) {
         expect_outward_primitive(r.what, r.inward_from);
     }
     clear_probe();
-    build_octo(kProbe, 2, 1, 0, 0, 0.7f, 0.7f, 0, 0, 1, 0, -0.7f, 0.7f, 0, -1, 0, 0, -0.7f, -0.7f, 0,
-               0, -1, 0, 0.7f, -0.7f, 0);
+    build_octo(kProbe, 2, 1, 0, 0, 0.7f, 0.7f, 0, 0, 1, 0, -0.7f, 0.7f, 0, -1, 0, 0, -0.7f, -0.7f, 0, 0, -1, 0, 0.7f,
+               -0.7f, 0);
     EXPECT_EQ(ata2[kProbe].geo_max, 3);
 }
 
@@ -128,7 +155,7 @@ TEST_F(Geometry, QuadStoreFlagsTextureAndBoxes) {
             EXPECT_EQ(s.st[1][c][k], st1[c][k]);
         }
     const int str_start[9] = {1, 0, 0, 0, 1, 1, 0, 0, 0};
-    const int str_finis[9] = {0, 0, 0, 1, 1, 0, 0, 0, 0};  // the last is marked by the builder
+    const int str_finis[9] = {0, 0, 0, 1, 1, 0, 0, 0, 0};   // the last is marked by the builder
     const int bod_start[9] = {-1, 0, 0, 0, 0, 1, 0, 0, 0};  // quad 0 depends on the last build
     for (int i = 0; i < 9; i++) {
         EXPECT_EQ(s.is_str_start[i], str_start[i]) << i;
@@ -162,8 +189,8 @@ std::string name_of(const loadout& l) {
 }
 
 bool box_holds(const float* b, v3 p, double tol = 1e-4) {
-    return p.x >= b[0] - tol && p.x <= b[1] + tol && p.y >= b[2] - tol && p.y <= b[3] + tol &&
-           p.z >= b[4] - tol && p.z <= b[5] + tol;
+    return p.x >= b[0] - tol && p.x <= b[1] + tol && p.y >= b[2] - tol && p.y <= b[3] + tol && p.z >= b[4] - tol &&
+           p.z <= b[5] + tol;
 }
 
 void expect_sound_machine(int a, const std::string& what) {
@@ -193,8 +220,7 @@ void expect_sound_machine(int a, const std::string& what) {
     }
     // each quad inside its part's box, with a unit normal
     for (int i = 0; i < s.geo_max; i++) {
-        for (int c = 0; c < 4; c++)
-            EXPECT_TRUE(box_holds(s.bnd_box[s.body[i]], corner(s, i, c))) << "quad " << i;
+        for (int c = 0; c < 4; c++) EXPECT_TRUE(box_holds(s.bnd_box[s.body[i]], corner(s, i, c))) << "quad " << i;
         const v3 n{s.xyzN[i][0], s.xyzN[i][1], s.xyzN[i][2]};
         EXPECT_NEAR(len(n), 1, 1e-5) << "quad " << i;
     }
@@ -208,8 +234,7 @@ void expect_sound_machine(int a, const std::string& what) {
             EXPECT_GE(m.y, h[3]) << "mount " << k;
             EXPECT_LE(m.y, h[3] + 0.5) << "mount " << k;
         } else {
-            EXPECT_TRUE(box_holds(s.bnd_box[PART_TURRET], m) || box_holds(s.bnd_box[PART_PODS], m))
-                << "mount " << k;
+            EXPECT_TRUE(box_holds(s.bnd_box[PART_TURRET], m) || box_holds(s.bnd_box[PART_PODS], m)) << "mount " << k;
         }
     }
     // the shield sphere encloses the whole-machine box centre line
@@ -292,11 +317,16 @@ TEST_F(Geometry, ClassShapeValues) {
     };
     const row rows[] = {
         // leg_dx: the class's hip spacing plus the halved half-width of leg segment 0
-        {0, 0, 1.5f + 0.25f, -1.25f, 2},   {1, 4, 0.7f + 0.7f, -1, 0},
-        {4, 5, 1 + 0.8f, -1.25f, 1.6f},    {6, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
-        {7, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f}, {8, 5.5f, 1.1f + 0.8f, -1.5f, 2.4f},
-        {2, 2.5f, 2 + 0.35f, -1, 1.6f},    {9, 4.5f, 1.25f + 1, 0, 0},
-        {10, 0, 2 + 0.5f, 0, 0},           {15, 0, 6 + 1, 0, 0},
+        {0, 0, 1.5f + 0.25f, -1.25f, 2},
+        {1, 4, 0.7f + 0.7f, -1, 0},
+        {4, 5, 1 + 0.8f, -1.25f, 1.6f},
+        {6, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
+        {7, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
+        {8, 5.5f, 1.1f + 0.8f, -1.5f, 2.4f},
+        {2, 2.5f, 2 + 0.35f, -1, 1.6f},
+        {9, 4.5f, 1.25f + 1, 0, 0},
+        {10, 0, 2 + 0.5f, 0, 0},
+        {15, 0, 6 + 1, 0, 0},
     };
     for (const row& r : rows) {
         build_slot(1, r.type);
@@ -359,8 +389,9 @@ TEST_F(Geometry, TheStoreHoldsAtMost1999Quads) {
     ASSERT_EQ(ata2[kProbe].geo_max, 1998);
     add_poly(kProbe, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0);
     EXPECT_EQ(ata2[kProbe].geo_max, 1999);
-    EXPECT_EXIT(add_poly(kProbe, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0),
-                [](int status) { return status != 0; }, "Too many polys on ATAW!");
+    EXPECT_EXIT(
+        add_poly(kProbe, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0),
+        [](int status) { return status != 0; }, "Too many polys on ATAW!");
 }
 
 namespace {
@@ -388,17 +419,29 @@ TEST_F(Geometry, TubeRingsAndTextureCoordinates) {
          [] { build_long_cyl(kProbe, 2, 1, 2, 3, -1, 1, 0.5f, 2, 1, 0.2f, 0.6f, 0.1f, 0.9f, 0.5f, 0.25f, 0, 0, 1); },
          {1, 1, 0.5f, 0, -0.5f, -1, -1, -0.5f, 0, 0.5f},
          {0.25f, -0.25f, -1, -1, -1, -0.25f, 0.25f, 1, 1, 1},
-         {0.4f, 0.6f, 0.85f, 1, 0.85f, 0.6f, 0.4f, 0.15f, 0, 0.15f}, true, -1, -1, 1},
+         {0.4f, 0.6f, 0.85f, 1, 0.85f, 0.6f, 0.4f, 0.15f, 0, 0.15f},
+         true,
+         -1,
+         -1,
+         1},
         {"vert_cyl",
          [] { build_vert_cyl(kProbe, 3, 0.5f, -1, 2, 1, 0.5f, 2, 1, 0.2f, 0.6f, 0.1f, 0.9f, 0.5f, 0.25f, 0, 0, 0, 0); },
          {-0.5f, 0.5f, 1, 1, 1, 0.5f, -0.5f, -1, -1, -1},
          {1, 1, 0.25f, 0, -0.25f, -1, -1, -0.25f, 0, 0.25f},
-         {}, false, 3, 8, 0},
+         {},
+         false,
+         3,
+         8,
+         0},
         {"vert_cyl it",
          [] { build_vert_cyl(kProbe, 3, 0.5f, -1, 2, 1, 0.5f, 2, 1, 0.2f, 0.6f, 0.1f, 0.9f, 0.5f, 0.25f, 1, 0, 0, 1); },
          {-0.5f, 0.5f, 1, 1, 1, 0.5f, -0.5f, -1, -1, -1},
          {1, 1, 0.25f, 0, -0.25f, -1, -1, -0.25f, 0, 0.25f},
-         {0.3f, 0.2f, 0.075f, 0, 0.075f, 0.2f, 0.3f, 0.425f, 0.5f, 0.425f}, true, -1, -1, 1},
+         {0.3f, 0.2f, 0.075f, 0, 0.075f, 0.2f, 0.3f, 0.425f, 0.5f, 0.425f},
+         true,
+         -1,
+         -1,
+         1},
     };
     for (const tube_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,20 +19,17 @@ namespace {
 
 class ArmEntry : public quicktest::SlotsTest {
 protected:
-    static void fleet(const std::vector<int>& classes)
-    {
+    static void fleet(const std::vector<int>& classes) {
         for (size_t i = 0; i < classes.size(); i++) set_ataw_geo((int)i, classes[i]);
     }
-    static std::vector<int> types(int from, int to)
-    {
+    static std::vector<int> types(int from, int to) {
         std::vector<int> t;
         for (int a = from; a <= to; a++) t.push_back(ata2[a].type);
         return t;
     }
 };
 
-TEST_F(ArmEntry, QuickGameOpposingForce)
-{
+TEST_F(ArmEntry, QuickGameOpposingForce) {
     struct Case {
         int difficulty;
         std::vector<int> own;
@@ -62,8 +59,7 @@ TEST_F(ArmEntry, QuickGameOpposingForce)
     }
 }
 
-TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
-{
+TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide) {
     // two-machine game: the peer fills slots 10..19 itself
     sta2.game_type = GAME_TWO_MACHINE;
     fleet({3, 3});
@@ -83,15 +79,14 @@ TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide)
     EXPECT_EQ(types(1, 19), std::vector<int>(19, -1));
 }
 
-TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore)
-{
+TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore) {
     // the level an earlier game leaves: a new campaign's 1, a quick game with an Agamemnon's 8
     struct Case {
         int game_type;
         int left;
         bool fleet_screen;  // entering the fleet screen, else the loadout screen
-    } cases[] = {{GAME_TWO_MACHINE, 1, true}, {GAME_TWO_MACHINE, 8, false}, {GAME_ONLINE, 1, true},
-                 {GAME_ONLINE, 8, false}};
+    } cases[] = {
+        {GAME_TWO_MACHINE, 1, true}, {GAME_TWO_MACHINE, 8, false}, {GAME_ONLINE, 1, true}, {GAME_ONLINE, 8, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game type " << c.game_type << ", left " << c.left);
         sta2.game_type = c.game_type;
@@ -113,8 +108,7 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore)
     EXPECT_EQ(ast[0].tech_wpn, 3);
 }
 
-TEST_F(ArmEntry, CampaignChangesNothing)
-{
+TEST_F(ArmEntry, CampaignChangesNothing) {
     sta2.game_type = GAME_STRATEGIC;
     fleet({4, 2});
     set_ataw_geo(10, 13);
@@ -125,8 +119,7 @@ TEST_F(ArmEntry, CampaignChangesNothing)
     EXPECT_EQ(ast[0].tech_wpn, 6);
 }
 
-TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides)
-{
+TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides) {
     sta2.game_type = GAME_TWO_MACHINE;
     ast[0].tech_wpn = 17;
     fleet({1, 2, 1});
@@ -155,8 +148,7 @@ TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides)
     EXPECT_EQ(ata2[1].rac_rate_i, 0);
 }
 
-TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam)
-{
+TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam) {
     sta2.game_type = GAME_TWO_MACHINE;
     fleet({3, 3});
     set_ataw_geo(10, 9);  // the peer's Titanic is not ours

@@ -17,14 +17,13 @@ namespace {
 struct SizingCase {
     int difficulty;
     std::vector<int> own_classes;
-    int aliens;           // expected opponent count
-    float opposing;       // expected opposing strength, kg
-    int class_at_low;     // alien class at the lowest random share (0.75)
-    int class_at_high;    // and at the highest (1.25)
+    int aliens;         // expected opponent count
+    float opposing;     // expected opposing strength, kg
+    int class_at_low;   // alien class at the lowest random share (0.75)
+    int class_at_high;  // and at the highest (1.25)
 };
 
-TEST(OpponentSizing, CountStrengthAndClassesByDifficulty)
-{
+TEST(OpponentSizing, CountStrengthAndClassesByDifficulty) {
     const SizingCase cases[] = {
         // five Atlantics on "aluminum": 5 x 0.6111 x 105000 x 2.625, five class-10 aliens
         {3, {1, 1, 1, 1, 1}, 5, 842187.5f, 10, 10},
@@ -38,8 +37,8 @@ TEST(OpponentSizing, CountStrengthAndClassesByDifficulty)
         {0, {4, 4}, 0, 0.0f, -1, -1},
     };
     for (const SizingCase& c : cases) {
-        SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", " +
-                     std::to_string(c.own_classes.size()) + " own");
+        SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", " + std::to_string(c.own_classes.size()) +
+                     " own");
         float strength = 0.0f;
         for (int cls : c.own_classes) strength += arm_strength_of_class(cls);
         const int n = arm_opponent_count((int)c.own_classes.size(), c.difficulty);
@@ -52,8 +51,7 @@ TEST(OpponentSizing, CountStrengthAndClassesByDifficulty)
     }
 }
 
-TEST(OpponentSizing, FactorsAndClassLine)
-{
+TEST(OpponentSizing, FactorsAndClassLine) {
     const float factor[6] = {0.25f, 0.25f, 1.4375f, 2.625f, 3.8125f, 5.0f};
     for (int d = 1; d <= 5; d++) EXPECT_FLOAT_EQ(arm_opposing_factor(d), factor[d]) << d;
     // one own ATAW: half an alien at "playdough" still makes one, 1.5 at "diamond" makes one
@@ -73,16 +71,14 @@ TEST(OpponentSizing, FactorsAndClassLine)
     EXPECT_FLOAT_EQ(arm_strength_of_class(9), 750000.0f);
 }
 
-TEST(OpponentSizing, TechnologyFromBestClass)
-{
+TEST(OpponentSizing, TechnologyFromBestClass) {
     const int expect[10] = {1, 2, 4, 6, 8, 9, 11, 13, 15, 17};
     for (int c = 0; c <= 9; c++) EXPECT_EQ(arm_tech_from_class(c), expect[c]) << "class " << c;
 }
 
 // ---- Speed, power, masses --------------------------------------------------------------------
 
-TEST(ArmReadouts, Speed)
-{
+TEST(ArmReadouts, Speed) {
     // an Atlantic with engine 2 (rating 12) at 100000 kg
     EXPECT_EQ(intround(arm_speed_kmh(1, 2, 100000.0f)), 68);
     EXPECT_NEAR(arm_speed_kmh(1, 2, 100000.0f), 68.04f, 1e-3f);
@@ -102,8 +98,7 @@ struct PowerCase {
     int battery_shown_sec;  // as the readout shows it, rounded
 };
 
-TEST(ArmReadouts, PowerBudget)
-{
+TEST(ArmReadouts, PowerBudget) {
     const PowerCase cases[] = {
         {"Vulcan and Pulse Laser", 1, {1, 4, 0, 0, 0, 0}, 3, 2, 1, 41.0f, 10.96f, 0, 0},
         {"second Pulse Laser", 1, {1, 4, 4, 0, 0, 0}, 3, 2, 1, 81.0f, -29.04f, 1, 34},
@@ -128,8 +123,7 @@ TEST(ArmReadouts, PowerBudget)
     EXPECT_NEAR(p.battery_sec, 1000.0f / 29.04f, 1e-3f);
 }
 
-TEST(ArmReadouts, SmallDeficitCountsAsOneMegawatt)
-{
+TEST(ArmReadouts, SmallDeficitCountsAsOneMegawatt) {
     // 20 MW reactor, engine 6 (4.02 MW), cloak 15 + Vulcan 1 + Seeker 0.4: reserve -0.42 MW, which
     // the battery readout takes as a 1 MW deficit.
     const int wpn[6] = {15, 1, 8, 0, 0, 0};
@@ -139,8 +133,7 @@ TEST(ArmReadouts, SmallDeficitCountsAsOneMegawatt)
     EXPECT_FLOAT_EQ(p.battery_sec, 500.0f);
 }
 
-TEST(ArmReadouts, MassColours)
-{
+TEST(ArmReadouts, MassColours) {
     EXPECT_EQ(arm_mass_colour(105000.0f, 1), COL_YELLOW);  // exactly at the limit
     EXPECT_EQ(arm_mass_colour(105001.0f, 1), COL_ORANGE);  // 1 kg over
     EXPECT_EQ(arm_fleet_colour(2, 500000.0f, 500000.0f), COL_YELLOW);
@@ -148,12 +141,14 @@ TEST(ArmReadouts, MassColours)
     EXPECT_EQ(arm_fleet_colour(0, 900000.0f, 500000.0f), COL_YELLOW);  // only the two-machine game has a cap
 }
 
-TEST(ArmReadouts, WeaponBarFactors)
-{
-    struct { int w; float kd, ke; } rows[] = {
-        {1, 5, 10}, {6, 5, 10}, {3, 4, 1}, {14, 15, 15}, {5, 2, 1}, {12, 2, 1},
-        {10, 5, 5}, {16, 5, 5}, {0, 1, 1}, {4, 1, 1}, {9, 1, 1}, {17, 1, 1},
-        {18, 1, 1}, {25, 1, 1}, {-1, 1, 1}, {26, 1, 1},   // the alien weapons; no weapon type
+TEST(ArmReadouts, WeaponBarFactors) {
+    struct {
+        int w;
+        float kd, ke;
+    } rows[] = {
+        {1, 5, 10}, {6, 5, 10}, {3, 4, 1},  {14, 15, 15}, {5, 2, 1},  {12, 2, 1}, {10, 5, 5}, {16, 5, 5}, {0, 1, 1},
+        {4, 1, 1},  {9, 1, 1},  {17, 1, 1}, {18, 1, 1},   {25, 1, 1}, {-1, 1, 1}, {26, 1, 1},  // the alien weapons; no
+                                                                                               // weapon type
     };
     for (auto& r : rows) {
         float kd = 0, ke = 0;
@@ -165,27 +160,29 @@ TEST(ArmReadouts, WeaponBarFactors)
 
 // ---- Description panel -----------------------------------------------------------------------
 
-TEST(ArmDescription, WeaponLines)
-{
+TEST(ArmDescription, WeaponLines) {
     char lines[4][500];
     arm_describe_weapon(4, lines);
-    EXPECT_STREQ(lines[0], "The pulse laser is a short range weapon that cools very rapidly, allowing for close-combat.");
+    EXPECT_STREQ(lines[0],
+                 "The pulse laser is a short range weapon that cools very rapidly, allowing for close-combat.");
     EXPECT_STREQ(lines[2], "");  // the single Pulse Laser has no third line
-    EXPECT_STREQ(lines[3], "Cool/Reload time: 1 sec, Energy Required: 40 MW-sec, Damage: 40 MW-sec, "
-                           "Range: 1500 m, Mass: 4000 kg. ");
+    EXPECT_STREQ(lines[3],
+                 "Cool/Reload time: 1 sec, Energy Required: 40 MW-sec, Damage: 40 MW-sec, "
+                 "Range: 1500 m, Mass: 4000 kg. ");
     arm_describe_weapon(1, lines);
-    EXPECT_STREQ(lines[3], "Cool/Reload time: 0 sec, Energy Required: 0 MW-sec, Damage: 6 MW-sec, "
-                           "Range: 600 m, Mass: 2000 kg. ");
+    EXPECT_STREQ(lines[3],
+                 "Cool/Reload time: 0 sec, Energy Required: 0 MW-sec, Damage: 6 MW-sec, "
+                 "Range: 600 m, Mass: 2000 kg. ");
     arm_describe_weapon(3, lines);  // the Flame Thrower's range rounds from 168.75
     EXPECT_NE(std::strstr(lines[3], "Range: 169 m, "), nullptr);
     arm_describe_weapon(0, lines);
     EXPECT_STREQ(lines[0], "");
-    EXPECT_STREQ(lines[3], "Cool/Reload time: 0 sec, Energy Required: 0 MW-sec, Damage: 0 MW-sec, "
-                           "Range: 0 m, Mass: 0 kg. ");
+    EXPECT_STREQ(lines[3],
+                 "Cool/Reload time: 0 sec, Energy Required: 0 MW-sec, Damage: 0 MW-sec, "
+                 "Range: 0 m, Mass: 0 kg. ");
 }
 
-TEST(ArmDescription, SharedWeaponTexts)
-{
+TEST(ArmDescription, SharedWeaponTexts) {
     // the 2-pack repeats the single laser's first two lines, the Hi-Cap 2-pack the Hi-Cap's last
     // two, and the Guided Machine Gun borrows the Vulcan's second line
     EXPECT_STREQ(arm_weapon_text(5, 1), arm_weapon_text(4, 1));
@@ -195,8 +192,9 @@ TEST(ArmDescription, SharedWeaponTexts)
     EXPECT_STREQ(arm_weapon_text(12, 3), arm_weapon_text(11, 3));
     EXPECT_STRNE(arm_weapon_text(12, 1), arm_weapon_text(11, 1));
     EXPECT_STREQ(arm_weapon_text(14, 3), arm_weapon_text(1, 2));
-    EXPECT_STREQ(arm_weapon_text(17, 3), "If you are within 500 meters of your target, your ATAW will be damaged "
-                                         "by the detonation as well! This option packs 9.");
+    EXPECT_STREQ(arm_weapon_text(17, 3),
+                 "If you are within 500 meters of your target, your ATAW will be damaged "
+                 "by the detonation as well! This option packs 9.");
     EXPECT_STREQ(arm_weapon_text(18, 1), "");
     EXPECT_STREQ(arm_weapon_text(-1, 1), "");
     // every weapon's three lines, joined with blanks, fit the panel's 500-byte line
@@ -212,15 +210,16 @@ TEST(ArmDescription, SharedWeaponTexts)
     }
 }
 
-TEST(ArmDescription, ClassLines)
-{
+TEST(ArmDescription, ClassLines) {
     char lines[4][500];
     arm_describe_class(1, 12.4f, 100000.0f, 68.04f, lines);
     EXPECT_STREQ(lines[0], "Atlantic class ATAW:");
-    EXPECT_STREQ(lines[1], "The Atlantic-class ATAW is our first ground up-design, and is a formiddable "
-                           "general-purpous platform.");
-    EXPECT_STREQ(lines[2], "With well-balanced weapons, battery, and engine storage, this platform will do well "
-                           "in battle.");
+    EXPECT_STREQ(lines[1],
+                 "The Atlantic-class ATAW is our first ground up-design, and is a formiddable "
+                 "general-purpous platform.");
+    EXPECT_STREQ(lines[2],
+                 "With well-balanced weapons, battery, and engine storage, this platform will do well "
+                 "in battle.");
     EXPECT_STREQ(lines[3], "Approx height: 12 m, Current Mass: 100000 kg, Max Payload: 25000 kg, Max Speed: 68 k/hr. ");
     arm_describe_class(9, 30.5f, 499999.5f, 0.0f, lines);
     EXPECT_STREQ(lines[0], "Titanic class ATAW:");

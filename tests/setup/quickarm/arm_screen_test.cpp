@@ -25,31 +25,29 @@ namespace {
 class ArmScreen : public ScreenTest {
 protected:
     ArmScreen() : ScreenTest(handle_armataw) {}
-    void SetUp() override
-    {
+    void SetUp() override {
         ScreenTest::SetUp();
         desc_type = 0;
         desc_wepn = -1;
         desc_ataw = -1;
     }
     // The run of text that starts at the pen position (x, y).
-    static const Text* at(const std::vector<Text>& all, float x, float y)
-    {
+    static const Text* at(const std::vector<Text>& all, float x, float y) {
         for (const Text& t : all)
             if (std::fabs(t.x - x) < 0.5f && std::fabs(t.y - (y - 2)) < 1.5f) return &t;
         return nullptr;
     }
-    static std::string digits(float v, int dig)
-    {
+    static std::string digits(float v, int dig) {
         char b[32];
         std::snprintf(b, sizeof b, "%0*d", dig, (int)(std::fabs(v) + 0.5f));
         return b;
     }
 };
 
-TEST_F(ArmScreen, WeaponColumnsByMountsAndTechnology)
-{
-    struct { int cls, tech, columns; } rows[] = {{9, 8, 6}, {4, 2, 4}, {1, 17, 2}};
+TEST_F(ArmScreen, WeaponColumnsByMountsAndTechnology) {
+    struct {
+        int cls, tech, columns;
+    } rows[] = {{9, 8, 6}, {4, 2, 4}, {1, 17, 2}};
     for (auto& r : rows) {
         SCOPED_TRACE(r.cls);
         for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
@@ -69,8 +67,7 @@ TEST_F(ArmScreen, WeaponColumnsByMountsAndTechnology)
     }
 }
 
-TEST_F(ArmScreen, FitOutColumns)
-{
+TEST_F(ArmScreen, FitOutColumns) {
     set_ataw_geo(0, 1);  // an Atlantic carries engines 0..2
     const auto t = frame();
     const Text* reactor = find(t, "REACTOR:");
@@ -90,8 +87,7 @@ TEST_F(ArmScreen, FitOutColumns)
 
 // The fit-out texts keep at least a blank apart on every row, and the labels of the bars lie
 // inside their box, clear of its borders, with the lowest fit-out rows above it.
-TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox)
-{
+TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox) {
     ast[0].tech_wpn = 17;
     set_ataw_geo(0, 9);  // a Titanic: every engine row
     desc_ataw = 9;
@@ -114,8 +110,8 @@ TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox)
     for (const char* label : {"Payload:", "Speed:", "Range:", "Damage:", "Energy:"}) {
         const Text* l = exact(label);
         ASSERT_NE(l, nullptr) << label << dump(t);
-        EXPECT_GE(l->y, box_bottom + 6) << label;       // the glyph cell's bottom
-        EXPECT_LE(l->y + 11, box_top - 6) << label;     // and its top
+        EXPECT_GE(l->y, box_bottom + 6) << label;    // the glyph cell's bottom
+        EXPECT_LE(l->y + 11, box_top - 6) << label;  // and its top
     }
     for (const char* row : {"200 MW", "5000 MW-sec"}) {
         const Text* r = exact(row);
@@ -124,8 +120,7 @@ TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox)
     }
 }
 
-TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription)
-{
+TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription) {
     ast[0].tech_wpn = 17;
     set_ataw_geo(0, 1);
     set_ataw_geo(1, 2);
@@ -137,8 +132,9 @@ TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription)
     auto t = frame();
     const Text* line1 = find(t, "The pulse laser is a short range weapon");
     EXPECT_TRUE(in_colour(line1, COL_HUD_GREEN)) << dump(t);
-    const Text* line4 = find(t, "Cool/Reload time: 1 sec, Energy Required: 40 MW-sec, Damage: 40 MW-sec, "
-                                "Range: 1500 m, Mass: 4000 kg.");
+    const Text* line4 = find(t,
+                             "Cool/Reload time: 1 sec, Energy Required: 40 MW-sec, Damage: 40 MW-sec, "
+                             "Range: 1500 m, Mass: 4000 kg.");
     ASSERT_NE(line4, nullptr) << dump(t);
     EXPECT_TRUE(in_colour(line4, COL_YELLOW));
     EXPECT_NE(find(t, "Range:"), nullptr);
@@ -158,8 +154,7 @@ TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription)
     EXPECT_EQ(count_exact(t, "Payload:"), 1);
 }
 
-TEST_F(ArmScreen, MassAndPowerReadouts)
-{
+TEST_F(ArmScreen, MassAndPowerReadouts) {
     ast[0].tech_wpn = 17;
     ata2[0].wpn_opt[0] = 1;
     ata2[0].wpn_opt[1] = 4;
@@ -200,8 +195,7 @@ TEST_F(ArmScreen, MassAndPowerReadouts)
     EXPECT_TRUE(in_colour(find(t, "FLEET MASS    :"), COL_YELLOW));
 }
 
-TEST_F(ArmScreen, TwoMachineFleetCapAndChat)
-{
+TEST_F(ArmScreen, TwoMachineFleetCapAndChat) {
     sta2.game_type = GAME_TWO_MACHINE;
     ast[0].tech_wpn = 17;
     for (int a = 0; a < 3; a++) set_ataw_geo(a, 9);  // three Titanics, far over 500000 kg
@@ -214,13 +208,16 @@ TEST_F(ArmScreen, TwoMachineFleetCapAndChat)
     EXPECT_TRUE(in_colour(find(t, "MAX FLEET MASS:"), COL_LIGHT_RED));
     EXPECT_EQ(at(t, 800, 283)->s, "0500000");
     EXPECT_EQ(count_exact(t, "Payload:"), 0);  // the chat takes the bars' place
-    EXPECT_EQ(count_exact(t, "Titanic"), 4);        // three battle choices and the preview's caption
+    EXPECT_EQ(count_exact(t, "Titanic"), 4);   // three battle choices and the preview's caption
 }
 
-TEST_F(ArmScreen, BackButtonByGameType)
-{
+TEST_F(ArmScreen, BackButtonByGameType) {
     // the campaign goes back to its briefing, every other game to the fleet picker
-    struct { int game_type; const char* back; const char* not_back; } rows[] = {
+    struct {
+        int game_type;
+        const char* back;
+        const char* not_back;
+    } rows[] = {
         {GAME_QUICK, "Quick Game", "Mission Briefing"},
         {GAME_STRATEGIC, "Mission Briefing", "Quick Game"},
         {GAME_TWO_MACHINE, "Quick Game", "Mission Briefing"},
@@ -237,8 +234,7 @@ TEST_F(ArmScreen, BackButtonByGameType)
     }
 }
 
-TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType)
-{
+TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType) {
     ast[0].tech_wpn = 17;
     set_ataw_geo(0, 1);
     set_ataw_geo(1, 3);
@@ -259,8 +255,7 @@ TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType)
     EXPECT_EQ(ata2[1].bat_stor_i, 0);
 }
 
-TEST_F(ArmScreen, PreviewPosesTheMachine)
-{
+TEST_F(ArmScreen, PreviewPosesTheMachine) {
     set_ataw_geo(0, 4);
     ata1[0].x = 1234.0f;
     ata1[0].phi = 7.0f;
@@ -287,8 +282,7 @@ TEST_F(ArmScreen, PreviewPosesTheMachine)
 
 using ArmScreenDeathTest = ArmScreen;
 
-TEST_F(ArmScreenDeathTest, PlayerSlotWithoutAHumanClassIsFatal)
-{
+TEST_F(ArmScreenDeathTest, PlayerSlotWithoutAHumanClassIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int bad : {-1, 12}) {
         set_ataw_geo(0, bad);

@@ -115,8 +115,9 @@ void play(int frame) {
             for (int a = 0; a < ATAW_SLOTS; ++a)
                 if (is_our_team(a) && ata2[a].type >= 0)
                     why += " slot " + std::to_string(a) + " class " + std::to_string(ata2[a].type) + " mass " +
-                           std::to_string(int(ata2[a].config_mass)) + "/" + std::to_string(int(max_mass[ata2[a].type])) +
-                           " mount 0 " + std::to_string(ata2[a].wpn_opt[0]) + ";";
+                           std::to_string(int(ata2[a].config_mass)) + "/" +
+                           std::to_string(int(max_mass[ata2[a].type])) + " mount 0 " +
+                           std::to_string(ata2[a].wpn_opt[0]) + ";";
             walk.check(false, "the Galaxy armed with a gun and within its mass:" + why);
             gdone = 1;
             break;
@@ -138,8 +139,8 @@ void play(int frame) {
         walk.wait_for("six seconds of battle at full throttle, or the throttle up and 6 m walked");
         if (battle_time - mark_time < 6 && !(ata2[0].thro_act > 0.9f && walked_forward() > 6)) break;
         walk.check(ata2[0].thro_act > 0.9f, "the throttle follows the key");
-        walk.check(walked_forward() > 6, "the machine walks forward at full throttle (walked " +
-                                             std::to_string(walked_forward()) + " m)");
+        walk.check(walked_forward() > 6,
+                   "the machine walks forward at full throttle (walked " + std::to_string(walked_forward()) + " m)");
         key('1');
         mark();
         walk.next(frame);
@@ -192,8 +193,8 @@ void play(int frame) {
                       std::to_string(mnw.fire_key_is_down) + " trigger)");
         if (firings < 10) break;
         walk.check(ammo_before - ammo_left() >= firings, "the guns use their ammunition (" +
-                                                            std::to_string(ammo_before - ammo_left()) + " rounds for " +
-                                                            std::to_string(firings) + " firings)");
+                                                             std::to_string(ammo_before - ammo_left()) +
+                                                             " rounds for " + std::to_string(firings) + " firings)");
         key_up(' ');
         walk.next(frame);
         break;
@@ -210,8 +211,7 @@ void play(int frame) {
         util_alert_hook = nullptr;
         walk.finish(frame);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -49,13 +49,11 @@ const char* const BROKEN_PLANET = "ter_d_broken";
 
 // The entries the planet list shows (the same listing the screen makes every frame), and where a
 // name stands among them.
-int listed_count()
-{
+int listed_count() {
     C_to_C(pla_path, wrk_path);
     return GetDirItems(17);
 }
-int listed(const std::string& name)
-{
+int listed(const std::string& name) {
     const int n = listed_count();
     for (int k = 0; k < n; k++)
         if (name == g_name[k]) return k;
@@ -64,8 +62,7 @@ int listed(const std::string& name)
 
 // The planets folder becomes one of the test's own, inside the program folder where planets are
 // looked for: every generated planet linked in, and a planet whose mission file is malformed.
-bool make_planets_with_a_broken_one()
-{
+bool make_planets_with_a_broken_one() {
     char app[500];
     plat_app_folder(app, sizeof app);
     planets_folder = std::string(app) + "player_test_planets_" + std::to_string(getpid()) + "/";
@@ -90,8 +87,7 @@ struct Shot {
 };
 
 // The frame just presented.
-Shot grab()
-{
+Shot grab() {
     Shot s;
     s.w = (int)mnw.xres;
     s.h = (int)mnw.yres;
@@ -103,8 +99,7 @@ Shot grab()
     return s;
 }
 
-void save(const Shot& s, const char* name)
-{
+void save(const Shot& s, const char* name) {
     const char* dir = std::getenv("QUARRANT_SHOTS");
     if (!dir || !*dir) return;
     std::string path = std::string(dir) + "/" + name + ".bmp";
@@ -138,8 +133,7 @@ void save(const Shot& s, const char* name)
 
 // Share of the pixels of a logical rectangle that differ from the interface background: a drawn
 // panel, text or widget covers much of its area, an empty screen none.
-float covered(const Shot& s, float x1, float y1, float x2, float y2)
-{
+float covered(const Shot& s, float x1, float y1, float x2, float y2) {
     int n = 0, drawn = 0;
     for (float y = y1; y < y2; y += 2)
         for (float x = x1; x < x2; x += 2) {
@@ -147,14 +141,14 @@ float covered(const Shot& s, float x1, float y1, float x2, float y2)
             if (px < 0 || py < 0 || px >= s.w || py >= s.h) continue;
             const unsigned char* p = s.at(px, py);
             n++;
-            if (std::abs(p[0] - (int)r_back) + std::abs(p[1] - (int)g_back) + std::abs(p[2] - (int)b_back) > 24) drawn++;
+            if (std::abs(p[0] - (int)r_back) + std::abs(p[1] - (int)g_back) + std::abs(p[2] - (int)b_back) > 24)
+                drawn++;
         }
     return n ? (float)drawn / (float)n : 0.0f;
 }
 
 // What the current screen draws in one more frame, without a click.
-std::vector<Text> screen_texts()
-{
+std::vector<Text> screen_texts() {
     const int clicked = mnw.mouse_clicked;
     mnw.mouse_clicked = 0;
     std::vector<Text> t = texts([] {
@@ -165,8 +159,7 @@ std::vector<Text> screen_texts()
     return t;
 }
 
-void play(int frame)
-{
+void play(int frame) {
     if (walk.timed_out(frame, 300)) return;
     const int since = walk.since(frame);
     switch (walk.step) {
@@ -193,7 +186,7 @@ void play(int frame)
             walk.check(sta1.pla_name[0] != 0, "a planet is chosen");
         }
         std::snprintf(planet_before, sizeof planet_before, "%s", sta1.pla_name);
-        click(50, 640 + 4);   // row 1 Atlantic
+        click(50, 640 + 4);  // row 1 Atlantic
         walk.next(frame);
         break;
     case 2:
@@ -206,7 +199,9 @@ void play(int frame)
         {
             const int count = listed_count(), centre = listed(sta1.pla_name), below = centre + 1;
             const bool take_below = below < count && std::string(g_name[below]) != BROKEN_PLANET;
-            const int target = take_below ? below : std::string(g_name[centre - 1]) != BROKEN_PLANET ? centre - 1 : centre - 2;
+            const int target = take_below                                         ? below
+                               : std::string(g_name[centre - 1]) != BROKEN_PLANET ? centre - 1
+                                                                                  : centre - 2;
             walk.check(centre >= 0 && target >= 0, "the current planet is listed");
             click(700, 573 + 5 - 10.0f * (float)(target - centre));
         }
@@ -291,8 +286,8 @@ void play(int frame)
             const Text* total = find(t, m);
             walk.check(total != nullptr, std::string("mass readout shows ") + m);
             walk.check(find(t, new_weapon == 4 ? "The pulse laser is a short range weapon"
-                                                 : "The stinger missile is a short-range") != nullptr,
-                         "weapon description");
+                                               : "The stinger missile is a short-range") != nullptr,
+                       "weapon description");
             walk.check(find(t, "Power reserve:") != nullptr, "power budget");
             const Shot s = grab();
             save(s, "3_arm_ataw");
@@ -315,15 +310,13 @@ void play(int frame)
         save(grab(), "5_arm_ataw_again");
         walk.finish(frame);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 }  // namespace
 
-TEST(QuickArmPlayer, TitleQuickGameArmAtawAndBack)
-{
+TEST(QuickArmPlayer, TitleQuickGameArmAtawAndBack) {
     WalkFolder folder("player");
     ASSERT_TRUE(folder.ok());
     play_walk(walk, play, 10);

@@ -23,8 +23,7 @@ std::string planet_chosen, planet_first, title_fleet;
 int second_run_checked = 0;
 
 // The player's choices, as the Quick Game screen shows them.
-void check_choices(const std::string& when, bool with_gun)
-{
+void check_choices(const std::string& when, bool with_gun) {
     for (int i = 0; i < 2; ++i)
         walk.check(ata2[i].type == 9, when + ": wing " + std::to_string(i + 1) + " holds a Titanic (class " +
                                           std::to_string(ata2[i].type) + ")");
@@ -35,8 +34,7 @@ void check_choices(const std::string& when, bool with_gun)
     if (with_gun) walk.check(ata2[0].wpn_opt[0] == 1 && ata2[1].wpn_opt[0] == 1, when + ": the Vulcans on mount 1");
 }
 
-void first_run(int frame)
-{
+void first_run(int frame) {
     if (walk.timed_out(frame, 400, 120)) return;
     const int since = walk.since(frame);
     const float seconds = mnw.elapsed_time - walk.step_time;
@@ -57,7 +55,9 @@ void first_run(int frame)
         click(150, 480 + 4);
         walk.next(frame);
         break;
-    case 3: case 4: case 5:  // wings 3 to 5 "none"
+    case 3:
+    case 4:
+    case 5:  // wings 3 to 5 "none"
         if (since < 2) break;
         click(50 + 100.0f * float(walk.step - 1), 680 + 4);
         walk.next(frame);
@@ -136,13 +136,11 @@ void first_run(int frame)
         plat_post_message(PLAT_WM_CLOSE, 0, 0);  // the Quit path keeps the choices for the next start
         walk.next(frame);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void second_run(int frame)
-{
+void second_run(int frame) {
     if (walk.timed_out(frame, 400, 120)) return;
     switch (walk.step) {
     case 0:
@@ -156,15 +154,13 @@ void second_run(int frame)
         second_run_checked = 1;
         walk.finish(frame);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 }  // namespace
 
-TEST(QuickArmPlayer, QuickGameChoicesOutlastTheTitleBattleTheBattleKeysAndARestart)
-{
+TEST(QuickArmPlayer, QuickGameChoicesOutlastTheTitleBattleTheBattleKeysAndARestart) {
     WalkFolder folder("quick_choice");
     ASSERT_TRUE(folder.ok());
     play_walk(walk, first_run, 17);

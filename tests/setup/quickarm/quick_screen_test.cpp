@@ -35,8 +35,7 @@ namespace {
 class QuickScreen : public ScreenTest {
 protected:
     QuickScreen() : ScreenTest(handle_quickprefs) {}
-    void SetUp() override
-    {
+    void SetUp() override {
         ScreenTest::SetUp();
         C_to_C(pla_path, saved_pla_path);
         sta1.difficulty = 3;
@@ -45,8 +44,7 @@ protected:
         C_to_C(root.c_str(), pla_path);
         world_forget_planet();  // no world built yet: a failed load has none to fall back on
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         world_forget_planet();  // the world came from the folder that goes now
         C_to_C(saved_pla_path, pla_path);
         restore_resources();
@@ -57,8 +55,7 @@ protected:
     // Points the resource paths at the program's own generated set (bitmap paths outside the
     // program folder are taken as resource names) until restore_resources() or the test's end;
     // gives the program folder.
-    std::string program_resources()
-    {
+    std::string program_resources() {
         char app[500];
         plat_app_folder(app, sizeof app);
         if (!swapped_) C_to_C(app_path, saved_app_), C_to_C(bmp_path, saved_bmp_), swapped_ = true;
@@ -66,8 +63,7 @@ protected:
         C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
         return app;
     }
-    void restore_resources()
-    {
+    void restore_resources() {
         if (swapped_) C_to_C(saved_app_, app_path), C_to_C(saved_bmp_, bmp_path), swapped_ = false;
     }
     char saved_pla_path[500], saved_app_[500], saved_bmp_[500];
@@ -75,8 +71,7 @@ protected:
     std::string root;
 };
 
-TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot)
-{
+TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot) {
     planet("alpha");
     auto t = frame();
     EXPECT_EQ(count(t, "WING  :"), 5) << dump(t);
@@ -99,8 +94,7 @@ TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot)
     EXPECT_EQ(sta1.time_of_day, 2);
 }
 
-TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide)
-{
+TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide) {
     // Rows 4 and 5 were never built (side 0, as at start-up), the aliens of the last battle stand
     // in slots 10 and 11.  Emptying row 5 makes it the player's slot: the aliens must not become
     // the player's team, or the way on to Arm ATAW pilots an alien and the fleet mass counts them.
@@ -127,8 +121,7 @@ TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide)
     }
 }
 
-TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
-{
+TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse) {
     sta2.game_type = GAME_ONLINE;
     // the lobby's planet, from the game's own planets (read, not changed)
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
@@ -140,17 +133,16 @@ TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse)
     EXPECT_EQ(count_exact(t, "Titanic"), 0);
     EXPECT_EQ(find(t, "playdough"), nullptr);
     EXPECT_EQ(find(t, "afternoon"), nullptr);
-    EXPECT_STREQ(sta1.pla_name, "proving_grounds");  // no list: the lobby's planet stays
+    EXPECT_STREQ(sta1.pla_name, "proving_grounds");    // no list: the lobby's planet stays
     EXPECT_NE(find(t, "Massive MultiPlay"), nullptr);  // back leads to the online-world lobby
     EXPECT_EQ(find(t, "Intro"), nullptr);
-    click(50, 484);                                   // where the Titanic would be
+    click(50, 484);  // where the Titanic would be
     EXPECT_EQ(ata2[0].type, 8);
     click(150, 604);  // where row 2 would be
     EXPECT_EQ(ata2[1].type, -1);
 }
 
-TEST_F(QuickScreen, PlanetListFollowsTheFolder)
-{
+TEST_F(QuickScreen, PlanetListFollowsTheFolder) {
     planet("beta");
     planet("alpha");
     planet("gamma");
@@ -183,8 +175,7 @@ TEST_F(QuickScreen, PlanetListFollowsTheFolder)
 }
 
 // A folder name longer than the list's rows is shown cut but taken whole, so it loads as itself.
-TEST_F(QuickScreen, ALongFolderNameIsTakenWhole)
-{
+TEST_F(QuickScreen, ALongFolderNameIsTakenWhole) {
     const std::string longname = "ter_h_the_long_and_winding_tundra_of_the_north";  // 46 characters
     planet("alpha");
     planet(longname.c_str());
@@ -198,8 +189,7 @@ TEST_F(QuickScreen, ALongFolderNameIsTakenWhole)
     EXPECT_STREQ(sta1.pla_name, longname.c_str());
 }
 
-TEST_F(QuickScreen, EmptyPlanetsFolderShowsNoPlanet)
-{
+TEST_F(QuickScreen, EmptyPlanetsFolderShowsNoPlanet) {
     C_to_C("gamma", sta1.pla_name);
     C_to_C("Stale mission text.", sta2.mis_string);
     std::strcpy(g_name[0], "stale");  // left by an earlier listing
@@ -216,8 +206,7 @@ TEST_F(QuickScreen, EmptyPlanetsFolderShowsNoPlanet)
     EXPECT_NE(find(t, "Arm ATAW"), nullptr);
 }
 
-TEST_F(QuickScreen, TwoMachineFleetMassLine)
-{
+TEST_F(QuickScreen, TwoMachineFleetMassLine) {
     sta2.game_type = GAME_TWO_MACHINE;
     planet("alpha");
     ata2[0].type = CLASS_HURON;
@@ -229,8 +218,7 @@ TEST_F(QuickScreen, TwoMachineFleetMassLine)
     EXPECT_TRUE(in_colour(find(t, "MAX ALLOWABLE FLEET MASS:"), COL_YELLOW));
     EXPECT_NE(find(t, "0158400"), nullptr);
     EXPECT_NE(find(t, "0500000"), nullptr);
-    EXPECT_TRUE(
-        in_colour(find(t, "You have selected a total fleet weight that is well below"), COL_PULSE_GREEN));
+    EXPECT_TRUE(in_colour(find(t, "You have selected a total fleet weight that is well below"), COL_PULSE_GREEN));
     EXPECT_EQ(find(t, "Intro"), nullptr);  // back leads to the two-machine set-up
     EXPECT_NE(find(t, "Single MultiPlay"), nullptr);
 
@@ -248,8 +236,7 @@ TEST_F(QuickScreen, TwoMachineFleetMassLine)
     EXPECT_EQ(find(t, "APPROX TOTAL FLEET MASS:"), nullptr);
 }
 
-TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
-{
+TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce) {
     sta2.game_type = GAME_TWO_MACHINE;
     planet("alpha");
     planet("beta");
@@ -280,15 +267,16 @@ TEST_F(QuickScreen, TwoMachinePlanetChangeSendsTheSettingsOnce)
 
 // A damaged planet folder picked in the list: the player gets the loader's alert as a notice, the
 // run goes on, and the screen stays on the world shown before (the list goes back to it).
-TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
-{
+TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays) {
     const std::string app = program_resources();
     // bitmap paths outside the program folder are taken as resource names: the folder goes there
     bool made = false;
     const std::string top = make_temp_dir_in(app, "quick_test_planets", &made);
     ASSERT_TRUE(made);
     ASSERT_EQ(std::system(("mkdir -p '" + top + "ter_d_garbled' && cp -r '" + app +
-                           "Quarrant Resources/planets/ter_h_tundra' '" + top + "'").c_str()), 0);
+                           "Quarrant Resources/planets/ter_h_tundra' '" + top + "'")
+                              .c_str()),
+              0);
     {
         FILE* f = std::fopen((top + "ter_d_garbled/ter_d_garbled.MIS").c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -323,8 +311,7 @@ TEST_F(QuickScreen, ADamagedPlanetIsANoticeAndThePreviousWorldStays)
 // Back on the screen after the title has drawn another planet (as it does after each of its
 // battles), the chosen planet is built again: the preview and its description are of the planet
 // the list shows, not of the title's; and then it is not loaded again frame after frame.
-TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother)
-{
+TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother) {
     program_resources();
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     C_to_C("ter_h_tundra", sta1.pla_name);
@@ -343,14 +330,13 @@ TEST_F(QuickScreen, TheChosenPlanetIsBuiltAgainAfterTheTitleBuiltAnother)
     EXPECT_STREQ(sta2.mis_string, "");
 }
 
-TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot)
-{
+TEST_F(QuickScreen, PreviewOnlyForAnOccupiedPlayersSlot) {
     planet("alpha");
     ata2[0].type = CLASS_AGAMEMNON;
     auto t = frame();
     t = frame();
     EXPECT_EQ(count_exact(t, "Agamemnon"), 6) << dump(t);  // five row labels and the preview's caption
-    EXPECT_EQ(ata1[0].x, 0.0f);                             // posed for the preview
+    EXPECT_EQ(ata1[0].x, 0.0f);                            // posed for the preview
     sta1.a = 1;
     t = frame();
     EXPECT_EQ(count_exact(t, "Agamemnon"), 5);

@@ -24,18 +24,13 @@ struct CourseCase {
     float lo, hi;  // the new course is drawn from this range
 };
 
-TEST(QuickFlyBy, EdgesAndCornersTurnTheCourseInward)
-{
+TEST(QuickFlyBy, EdgesAndCornersTurnTheCourseInward) {
     // past an edge the course leads back inward; in a corner inward across both edges
     const CourseCase cases[] = {
-        {"west edge", 1000, -12800, 0, 180},
-        {"east edge", 24000, -12800, 180, 360},
-        {"north edge", 12800, -1000, 270, 450},
-        {"south edge", 12800, -24000, 90, 270},
-        {"north-west corner", 1000, -1000, 360, 450},
-        {"south-west corner", 1000, -24000, 90, 180},
-        {"north-east corner", 24000, -1000, 270, 360},
-        {"south-east corner", 24000, -24000, 180, 270},
+        {"west edge", 1000, -12800, 0, 180},           {"east edge", 24000, -12800, 180, 360},
+        {"north edge", 12800, -1000, 270, 450},        {"south edge", 12800, -24000, 90, 270},
+        {"north-west corner", 1000, -1000, 360, 450},  {"south-west corner", 1000, -24000, 90, 180},
+        {"north-east corner", 24000, -1000, 270, 360}, {"south-east corner", 24000, -24000, 180, 270},
     };
     for (const CourseCase& c : cases) {
         SCOPED_TRACE(c.where);
@@ -55,8 +50,7 @@ TEST(QuickFlyBy, EdgesAndCornersTurnTheCourseInward)
 
 class QuickFlyByStep : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         saved_con = con;
         saved_density = sta2.density;
         con.degtorad = 3.14159265f / 180.0f;
@@ -70,8 +64,7 @@ protected:
                 planenrml[i][j][0] = 0, planenrml[i][j][1] = 1, planenrml[i][j][2] = 0;
             }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         con = saved_con;
         sta2.density = saved_density;
     }
@@ -79,8 +72,7 @@ protected:
     float saved_density;
 };
 
-TEST_F(QuickFlyByStep, FliesTurnsAndBanks)
-{
+TEST_F(QuickFlyByStep, FliesTurnsAndBanks) {
     quick_tour_t tour = {0.0f, 90.0f, 200.0f};
     con.view_xyz[0] = 12800.0f;
     con.view_xyz[2] = -12800.0f;
@@ -102,13 +94,12 @@ TEST_F(QuickFlyByStep, FliesTurnsAndBanks)
     EXPECT_GT(con.view_xyz[0], 12800.0f + 500.0f);  // now flying east
 }
 
-TEST_F(QuickFlyByStep, TurnsTheShortWayAcrossNorth)
-{
+TEST_F(QuickFlyByStep, TurnsTheShortWayAcrossNorth) {
     quick_tour_t tour = {350.0f, 20.0f, 200.0f};
     con.view_xyz[0] = 12800.0f;
     con.view_xyz[2] = -12800.0f;
     quick_tour_step(&tour, 0.1f);
-    EXPECT_NEAR(tour.psi, 353.0f, 1e-3f);          // +30 degrees to go, not -330
+    EXPECT_NEAR(tour.psi, 353.0f, 1e-3f);           // +30 degrees to go, not -330
     EXPECT_NEAR(con.view_phi, 0.1f * 6.0f, 1e-4f);  // banks to the right
     quick_tour_t back = {20.0f, 350.0f, 200.0f};
     con.view_phi = 0.0f;
@@ -130,8 +121,7 @@ TEST_F(QuickFlyByStep, TurnsTheShortWayAcrossNorth)
     }
 }
 
-TEST_F(QuickFlyByStep, HeightAboveGroundByDensity)
-{
+TEST_F(QuickFlyByStep, HeightAboveGroundByDensity) {
     // over flat zero terrain the camera flies 110 m up in thin air and 60 m in thick air
     const float density[] = {0.0f, 0.25f, 0.5f, 1.0f};
     const float height[] = {110.0f, 85.0f, 60.0f, 60.0f};
@@ -145,8 +135,7 @@ TEST_F(QuickFlyByStep, HeightAboveGroundByDensity)
     }
 }
 
-TEST_F(QuickFlyByStep, StaysOverTheMiddleOfTheTerrain)
-{
+TEST_F(QuickFlyByStep, StaysOverTheMiddleOfTheTerrain) {
     // Twenty-minute flights at the slowest and fastest frame steps and one between never leave the
     // terrain's middle.  The courses are drawn from the generator, whose state is set for each
     // flight (an earlier test's draws must not decide the outcome); the states are spread over its
@@ -177,8 +166,7 @@ TEST_F(QuickFlyByStep, StaysOverTheMiddleOfTheTerrain)
 
 // ---- Planet choice ---------------------------------------------------------------------------
 
-TEST(QuickPlanets, FollowsTheNamedPlanetAndStaysInTheListing)
-{
+TEST(QuickPlanets, FollowsTheNamedPlanetAndStaysInTheListing) {
     char saved[150];
     std::memcpy(saved, sta1.pla_name, sizeof saved);
     const char* names[4] = {"alpha", "beta", "gamma", "stale_from_before"};
@@ -208,12 +196,16 @@ TEST(QuickPlanets, FollowsTheNamedPlanetAndStaysInTheListing)
 
 // ---- Fleet mass of the two-machine game ------------------------------------------------------
 
-TEST(QuickFleetMass, ColoursAndWarningsAtTheCap)
-{
+TEST(QuickFleetMass, ColoursAndWarningsAtTheCap) {
     const float cap = 500000.0f;
     const float titanic = max_mass[9] * 0.99f;
     const float huron = max_mass[3] * 0.99f;
-    struct { const char* what; float m; int colour; const char* starts; } rows[] = {
+    struct {
+        const char* what;
+        float m;
+        int colour;
+        const char* starts;
+    } rows[] = {
         {"one Titanic", titanic, COL_YELLOW, ""},
         {"two Hurons", 2 * huron, COL_YELLOW, "You have selected a total fleet weight that is well below"},
         {"two Hurons and a Titanic", 2 * huron + titanic, COL_LIGHT_RED,
@@ -228,10 +220,8 @@ TEST(QuickFleetMass, ColoursAndWarningsAtTheCap)
         SCOPED_TRACE(r.what);
         EXPECT_EQ(quick_fleet_colour(r.m, cap), r.colour);
         const char* w = quick_fleet_warning(r.m, cap);
-        if (r.starts[0] == 0)
-            EXPECT_STREQ(w, "");
-        else
-            EXPECT_EQ(std::strncmp(w, r.starts, std::strlen(r.starts)), 0) << w;
+        if (r.starts[0] == 0) EXPECT_STREQ(w, "");
+        else EXPECT_EQ(std::strncmp(w, r.starts, std::strlen(r.starts)), 0) << w;
     }
 }
 

@@ -12,22 +12,20 @@ Walk walk;
 int tres_before = -1, tres_chosen = -1, tres_after_restart = -1;
 
 // Waits for screen `on`, then clicks (x, y).
-bool click_on(int frame, int on, float x, float y)
-{
+bool click_on(int frame, int on, float x, float y) {
     if (mnw.win_mode != on || walk.since(frame) < 15) return false;
     click(x, y);
     walk.next(frame);
     return true;
 }
 
-void first_run(int frame)
-{
+void first_run(int frame) {
     if (walk.timed_out(frame, 400)) return;
     switch (walk.step) {
-    case 0: click_on(frame, SCR_INTRO, 28 + 72, 260); break;        // "  Set Hardware   "
-    case 1: click_on(frame, SCR_HARDWARE, 862 + 72, 14); break;     // back to the title
-    case 2: click_on(frame, SCR_INTRO, 28 + 72, 230); break;        // "  Set Joystick   "
-    case 3: click_on(frame, SCR_JOYAXIS, 862 + 72, 14); break;      // back to the title
+    case 0: click_on(frame, SCR_INTRO, 28 + 72, 260); break;     // "  Set Hardware   "
+    case 1: click_on(frame, SCR_HARDWARE, 862 + 72, 14); break;  // back to the title
+    case 2: click_on(frame, SCR_INTRO, 28 + 72, 230); break;     // "  Set Joystick   "
+    case 3: click_on(frame, SCR_JOYAXIS, 862 + 72, 14); break;   // back to the title
     case 4: click_on(frame, SCR_INTRO, 28 + 72, 260); break;
     case 5:  // the lower arrow of the texture resolution list
         if (mnw.win_mode == SCR_HARDWARE && walk.since(frame) >= 15) tres_before = mnw.tres;
@@ -44,8 +42,7 @@ void first_run(int frame)
     }
 }
 
-void second_run(int frame)
-{
+void second_run(int frame) {
     if (frame < 10) return;
     tres_after_restart = mnw.tres;
     walk.check(mnw.win_mode == SCR_INTRO, "the second start is on the title screen");
@@ -54,8 +51,7 @@ void second_run(int frame)
 
 }  // namespace
 
-TEST(ShellPlayer, HardwareAndJoystickPagesAndASettingKeptOverQuit)
-{
+TEST(ShellPlayer, HardwareAndJoystickPagesAndASettingKeptOverQuit) {
     WalkFolder folder("shell_player");
     ASSERT_TRUE(folder.ok());
     play_walk(walk, first_run, 7);

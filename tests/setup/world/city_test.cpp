@@ -41,7 +41,7 @@ TEST(City, TowersBlocksAndLandUseOnAFlatMap) {
     }
     EXPECT_GT(blocks, 1000);
     EXPECT_EQ(landuse[20][20], LU_CITY);
-    EXPECT_EQ(landuse[19][300], LU_FLAT);   // outside the tested band
+    EXPECT_EQ(landuse[19][300], LU_FLAT);  // outside the tested band
     EXPECT_EQ(landuse[492][300], LU_FLAT);
 }
 
@@ -120,7 +120,8 @@ TEST(City, MarksAreClearedForEachRebuildAndForestsAvoidCitiesAndWater) {
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < 120; ++j) landuse[i][j] = LU_WATER;
     for (int i = 300; i < 400; ++i)
-        for (int j = 300; j < 400; ++j) landuse[i][j] = (i + j) % 3 == 0 ? LU_CITY : (i + j) % 3 == 1 ? LU_BLOCK : LU_TOWER;
+        for (int j = 300; j < 400; ++j)
+            landuse[i][j] = (i + j) % 3 == 0 ? LU_CITY : (i + j) % 3 == 1 ? LU_BLOCK : LU_TOWER;
     world_forests();
     int trees = 0;
     for (int o = 1; o < obj_max_use; ++o) {
@@ -152,7 +153,9 @@ TEST(Camouflage, LargeBitmapsStayInsideThePaintedArea) {
     for (int j = 0; j < 300; ++j)
         for (int i = 0; i < 300; ++i) {
             unsigned char* p = &camo[(size_t(j) * 300 + i) * 3];
-            p[0] = (unsigned char)(i % 256); p[1] = (unsigned char)(j % 256); p[2] = 255;
+            p[0] = (unsigned char)(i % 256);
+            p[1] = (unsigned char)(j % 256);
+            p[2] = 255;
         }
     world_camo_from_rgb(camo.data(), 300, 300);
     EXPECT_FLOAT_EQ(camo_paint[10][20][0], 10 / 255.0f);
@@ -199,8 +202,15 @@ namespace {
 // A line whose look-ahead leaves the height band in its third round: two pylon-and-track segments
 // 4 cells apart, then the station 2 cells past the second one, all at the line's height.
 TEST(City, AMonorailCutShortInItsThirdRound) {
-    struct Case { int dir; float heading; int di, dj; } cases[] = {
-        {1, 0, 0, 1}, {2, 90, 1, 0}, {3, 180, 0, -1}, {4, 270, -1, 0},
+    struct Case {
+        int dir;
+        float heading;
+        int di, dj;
+    } cases[] = {
+        {1, 0, 0, 1},
+        {2, 90, 1, 0},
+        {3, 180, 0, -1},
+        {4, 270, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);

@@ -24,7 +24,7 @@ TEST(Ground, TrianglesMeetOnTheDiagonalAndTakeTheRightCorners) {
     // cell (10, 20): a bump at (11, 21) belongs to triangle B only
     set_height(11, 21, 90);
     const float x0 = 500, z0 = -1000;
-    EXPECT_NEAR(find_local_y(-1, x0 + 10, z0 - 10, "A"), 0, 1e-4);   // near (10, 20): triangle A
+    EXPECT_NEAR(find_local_y(-1, x0 + 10, z0 - 10, "A"), 0, 1e-4);  // near (10, 20): triangle A
     EXPECT_NEAR(find_local_y(-1, x0 + 25, z0 - 25, "diagonal"), 0, 1e-4);
     EXPECT_NEAR(find_local_y(-1, x0 + 40, z0 - 40, "B"), 90 * 0.6f, 1e-3);
 }
@@ -33,15 +33,18 @@ TEST(Ground, PointsOffTheGridTakeTheEdgeHeight) {
     flat_world(0);
     for (int i = 0; i < GRID_N; ++i)
         for (int j = 0; j < GRID_N; ++j) set_height(i, j, float(i + 2 * j));
-    struct Case { float x, z, expect; } cases[] = {
-        {-5000, -1000, 0 + 2 * 20},        // west of the grid
-        {30000, -1000, 511 + 2 * 20},      // east
-        {1000, 4000, 20},                  // south (z > 0)
-        {1000, -99999, 20 + 2 * 511},      // north
+    struct Case {
+        float x, z, expect;
+    } cases[] = {
+        {-5000, -1000, 0 + 2 * 20},    // west of the grid
+        {30000, -1000, 511 + 2 * 20},  // east
+        {1000, 4000, 20},              // south (z > 0)
+        {1000, -99999, 20 + 2 * 511},  // north
         {NAN, NAN, 0},
         {1e30f, -1e30f, 511 + 2 * 511},
     };
-    for (const Case& c : cases) EXPECT_NEAR(find_local_y(-1, c.x, c.z, "off grid"), c.expect, 1e-2) << c.x << "," << c.z;
+    for (const Case& c : cases)
+        EXPECT_NEAR(find_local_y(-1, c.x, c.z, "off grid"), c.expect, 1e-2) << c.x << "," << c.z;
 }
 
 TEST(Ground, AGridNotYetBuiltGivesItsCornerHeight) {

@@ -17,7 +17,10 @@ void standard_slots() {
 
 // corners 0..3 of cell (100, 100): (i, j), (i, j+1), (i+1, j+1), (i+1, j)
 void corners(int c0, int c1, int c2, int c3) {
-    landuse[100][100] = c0; landuse[100][101] = c1; landuse[101][101] = c2; landuse[101][100] = c3;
+    landuse[100][100] = c0;
+    landuse[100][101] = c1;
+    landuse[101][101] = c2;
+    landuse[101][100] = c3;
 }
 
 TEST(MapTex, BorderCodesAndOverlays) {

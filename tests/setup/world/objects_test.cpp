@@ -48,7 +48,9 @@ TEST_F(ObjectFile, OneSectionOfEachKind) {
     EXPECT_NEAR(p[0], 5000 - 30, 1e-3);
     EXPECT_NEAR(p[1], 25 + 20, 1e-3);
     EXPECT_NEAR(p[2], -10000 + 10, 1e-3);
-    EXPECT_FLOAT_EQ(p[3], 1); EXPECT_FLOAT_EQ(p[4], 0.5f); EXPECT_FLOAT_EQ(p[5], 0.25f);
+    EXPECT_FLOAT_EQ(p[3], 1);
+    EXPECT_FLOAT_EQ(p[4], 0.5f);
+    EXPECT_FLOAT_EQ(p[5], 0.25f);
     const float* l = line__xyz_rgb[obj_geo_index[o][1]];
     EXPECT_NEAR(l[4], 65, 1e-3);
     EXPECT_FLOAT_EQ(l[8], 0.3f);
@@ -66,9 +68,9 @@ TEST_F(ObjectFile, OneSectionOfEachKind) {
     // at vertex 1, points north in the model, which heading 90 turns to world +x
     EXPECT_NEAR(strip_nrm_st[g][1][0], 1, 1e-5);
     EXPECT_NEAR(strip_nrm_st[g][1][1], 0, 1e-5);
-    EXPECT_EQ(strip_nrm_st[g][0][3], 1);   // 20 m along the ring: at least one repeat
-    EXPECT_EQ(strip_nrm_st[g][1][3], 1);   // 40 m
-    EXPECT_EQ(strip_nrm_st[g][0][4], 1);   // 60 m high
+    EXPECT_EQ(strip_nrm_st[g][0][3], 1);  // 20 m along the ring: at least one repeat
+    EXPECT_EQ(strip_nrm_st[g][1][3], 1);  // 40 m
+    EXPECT_EQ(strip_nrm_st[g][0][4], 1);  // 60 m high
     const int g8 = obj_geo_index[o][3];
     EXPECT_EQ(strip_tex[g8][0], OBJTEX_BASE);  // "wall" again: no new texture
     EXPECT_EQ(strip_tex[g8][1], 0);
@@ -102,15 +104,21 @@ TEST_F(ObjectFile, NewWordNamedTwiceInOneStripTakesTwoIds) {
 }
 
 TEST_F(ObjectFile, BrokenFilesGiveTheirAlerts) {
-    struct Case { const char* what; std::string text; const char* alert; } cases[] = {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* alert;
+    } cases[] = {
         {"bad kind", "3\n1 2 3\n", "Must have 1, 2, 4, or 8 verts per section in all objects!"},
         {"unreadable number", "1\n1 1 x 0 0 0\n", "File-scanning error!"},
         {"short strip", "4\n1 0\nwall 0 0\n 0 0 0 1 0 0\n", "File-scanning error!"},
         // numbers no object can hold: their sums would be no numbers at all
         {"number beyond a float", "1\n1 1 1 0 1e39 0\n", "File-scanning error!"},
         {"not a number", "2\n1 1 1 0 0 0 nan 1 1\n", "File-scanning error!"},
-        {"strip a thousand km across", "4\n1 1\nw w 0\n 0 0 0 3e38 0 0 3e38 0 3e38 0 0 3e38\n"
-                                       " 0 1 0 1 1 0 1 1 1 0 1 1\n", "File-scanning error!"},
+        {"strip a thousand km across",
+         "4\n1 1\nw w 0\n 0 0 0 3e38 0 0 3e38 0 3e38 0 0 3e38\n"
+         " 0 1 0 1 1 0 1 1 1 0 1 1\n",
+         "File-scanning error!"},
         {"too many sections", "", "Too many sections in an object!"},
     };
     for (int k = 0; k < 101; ++k) cases[6].text += "1\n1 1 1 0 0 0\n";
@@ -130,7 +138,8 @@ TEST_F(ObjectFile, TheHundredAndFirstTextureWordIsFatal) {
     std::string text;
     for (int k = 0; k < 34; ++k) {
         char buf[200];
-        snprintf(buf, sizeof buf, "4\n0 0\nw%da w%db w%dc\n 0 0 0 1 0 0 1 0 1 0 0 1\n 0 1 0 1 1 0 1 1 1 0 1 1\n", k, k, k);
+        snprintf(buf, sizeof buf, "4\n0 0\nw%da w%db w%dc\n 0 0 0 1 0 0 1 0 1 0 0 1\n 0 1 0 1 1 0 1 1 1 0 1 1\n", k, k,
+                 k);
         text += buf;
     }
     const int o = place("many", 10, 10, 0, -1);

@@ -63,9 +63,9 @@ TEST_F(Place, ComputerSlotsAtOnePointAreMovedApart) {
     ata2[10].type = ata2[11].type = CLASS_MARATHON;
     world_place_sides();
     const float x1 = sta2.fix_xyz[1][0], z1 = sta2.fix_xyz[1][2];
-    EXPECT_NEAR(ata1[10].x, x1, 1e-3);       // direction 0: x unchanged
+    EXPECT_NEAR(ata1[10].x, x1, 1e-3);  // direction 0: x unchanged
     EXPECT_NEAR(ata1[10].z, z1 + 150, 1e-3);
-    EXPECT_FLOAT_EQ(ata1[11].x, x1);         // exactly 150 m from slot 10 now: stays
+    EXPECT_FLOAT_EQ(ata1[11].x, x1);  // exactly 150 m from slot 10 now: stays
     EXPECT_FLOAT_EQ(ata1[11].z, z1);
     // two-machine games leave the far side where the network puts it
     sta2.game_type = GAME_TWO_MACHINE;
@@ -78,7 +78,12 @@ TEST_F(Place, TwoMachineHalvesComeFromTheAddressChecksums) {
     EXPECT_EQ(world_address_checksum("10.0.0.2"), 14);
     EXPECT_EQ(world_address_checksum("10.0.0.1"), 7);
     EXPECT_EQ(world_address_checksum("+-9"), 0 * 1 + -1 * 1 + 9 * 2);
-    struct Case { const char* us; const char* them; int win_mode; float lo, hi; } cases[] = {
+    struct Case {
+        const char* us;
+        const char* them;
+        int win_mode;
+        float lo, hi;
+    } cases[] = {
         {"10.0.0.2", "10.0.0.1", SCR_BATTLE, 0.525f, 0.6f},
         {"10.0.0.1", "10.0.0.2", SCR_BATTLE, 0.4f, 0.475f},
         {"10.0.0.1", "10.0.0.1", SCR_BATTLE, 0.25f, 0.75f},
@@ -118,8 +123,8 @@ TEST_F(Place, OnlineTeamsGetTheirHalfAndANotice) {
         }
         ASSERT_EQ(alerts().entries.size(), 1u);
         EXPECT_EQ(alerts().entries[0].type, 15);
-        EXPECT_EQ(alerts().entries[0].l1, team == 0 ? "You are team Jade, based in the West."
-                                                    : "You are team Wolf, based in the East.");
+        EXPECT_EQ(alerts().entries[0].l1,
+                  team == 0 ? "You are team Jade, based in the West." : "You are team Wolf, based in the East.");
         const float fi = sta2.fix_xyz[0][0] / 50;
         EXPECT_GE(fi, team == 0 ? 204 : 281);
         EXPECT_LE(fi, team == 0 ? 230 : 307);
@@ -140,8 +145,10 @@ TEST_F(Place, ThePoorestDropPointStillBeatsTheCorner) {
     ata2[10].type = CLASS_ATLANTIC;
     world_place_sides();
     const float fi = sta2.fix_xyz[0][0] / 50, fj = -sta2.fix_xyz[0][2] / 50;
-    EXPECT_GE(fi, 128); EXPECT_LE(fi, 384);
-    EXPECT_GE(fj, 128); EXPECT_LE(fj, 384);
+    EXPECT_GE(fi, 128);
+    EXPECT_LE(fi, 384);
+    EXPECT_GE(fj, 128);
+    EXPECT_LE(fj, 384);
     for (int f = 0; f < 2; ++f) {
         EXPECT_GE(sta2.fix_xyz[f][0], 0);
         EXPECT_LE(sta2.fix_xyz[f][0], 25550);
@@ -181,7 +188,11 @@ TEST_F(Place, MachinesStartClearOfTheBuildingsOfACity) {
         const float box[6] = {-6, 6, -2.5f, 10, -6, 6};
         for (int k = 0; k < 6; ++k) ata2[a].bnd_box[0][k] = ata2[a].bnd_box[1][k] = box[k];
     }
-    struct Case { int game_type; const char* us; const char* them; } cases[] = {
+    struct Case {
+        int game_type;
+        const char* us;
+        const char* them;
+    } cases[] = {
         {GAME_QUICK, "", ""}, {GAME_TWO_MACHINE, "10.0.0.1", "10.0.0.2"}, {GAME_TWO_MACHINE, "10.0.0.2", "10.0.0.1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game type " << c.game_type << " " << c.us);

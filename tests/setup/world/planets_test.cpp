@@ -124,7 +124,8 @@ void make_tiny_planet(const std::string& base, const std::string& mission) {
 // comparison with the new names once handed memcmp a null pointer.
 TEST_F(WorldLoad, AMissionWithoutObjectsLoadsABareWorld) {
     TestPlanets planets("world_test_bare");
-    make_tiny_planet(planets.base, "I\n3 version\nA bare world\n   Nothing stands here.\n1000\n0.3\n0\n0\n0\n1500\n0\n-1\n");
+    make_tiny_planet(planets.base,
+                     "I\n3 version\nA bare world\n   Nothing stands here.\n1000\n0.3\n0\n0\n0\n1500\n0\n-1\n");
     set_paths(planets.base);
     C_to_C("tiny", sta1.pla_name);
     world_forget_planet();
@@ -208,8 +209,9 @@ TEST_F(WorldLoad, EveryGeneratedPlanetLoadsWithoutAnAlert) {
 TEST_F(WorldLoad, AHandMadePlanetFolderLoads) {
     TestPlanets planets("world_test_planets");
     const std::string& base = planets.base;
-    make_tiny_planet(base, "I\n3 version\nA tiny world\n   Hold the ridge.\n1000\n0.3\n1\n0\n2\n1500\n0\n"
-                           "block1 100 120 45 -1\nblock1 600 10 0 -1\ncircle 200.5 220 0 30\n-1\n");
+    make_tiny_planet(base,
+                     "I\n3 version\nA tiny world\n   Hold the ridge.\n1000\n0.3\n1\n0\n2\n1500\n0\n"
+                     "block1 100 120 45 -1\nblock1 600 10 0 -1\ncircle 200.5 220 0 30\n-1\n");
     set_paths(base);
     C_to_C("tiny", sta1.pla_name);
     world_forget_planet();
@@ -271,7 +273,11 @@ TEST_F(WorldLoad, AnUnreadableSkinIsNamedOnceAndAStandInWorn) {
         EXPECT_EQ(size_of(TEX_SKIN_FIRST + 2), "16x16");    // a missing one, as before
         for (int k : {3, 4, 5}) EXPECT_EQ(size_of(TEX_SKIN_FIRST + k), "16x16") << k;
     }
-    struct Told { const char* file; const char* l3; const char* l4; } told[] = {
+    struct Told {
+        const char* file;
+        const char* l3;
+        const char* l4;
+    } told[] = {
         {"01-genesis.BMP", "Wrong bitmap color depth for texture!", "We need 24-bit color."},
         {"04-tornado.BMP", "OGL_load_tex: Trying to read a texture that is not a power of 2!",
          "Its sides are 513 x 301 texels; each must be a power of two (such as 256 or 512)."},
@@ -361,16 +367,24 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
     run("cp '" + src + "_colors.BMP' '" + dir + "broken_colors.BMP'");
     run("cp '" + src + "_elev.BMP' '" + dir + "broken_elev.BMP'");
     for (const char* t : {"_flat1", "_flat2"})
-        run("cp '" + res_root() + "planets/ter_h_tundra/terrain/ter_h_tundra" + t + ".BMP' '" + dir + "terrain/broken" + t + ".BMP'");
+        run("cp '" + res_root() + "planets/ter_h_tundra/terrain/ter_h_tundra" + t + ".BMP' '" + dir + "terrain/broken" +
+            t + ".BMP'");
     const std::string head = "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n";
     // A mission file that opens but does not read as one says what is wrong and on which line.
     const char* const cant = "Can't open mission file!";
-    struct Case { const char* what; std::string mis; const char* alert; const char* why; int objects; } cases[] = {
+    struct Case {
+        const char* what;
+        std::string mis;
+        const char* alert;
+        const char* why;
+        int objects;
+    } cases[] = {
         {"good", head + "50\nblock1 100 100 0 -1\n-1\n", nullptr, "", 1},
         {"no line end after the city word", head + "50\nauto_gen_city_des", nullptr, "", -1},
         {"no closing -1", head + "50\nblock1 100 100 0 -1\n", cant,
          "Line 13: the object list ends without its closing line \"-1\".", -1},
-        {"unreadable number", head + "fifty\n-1\n", cant, "Line 11 (thunderstorm chance): \"fifty\" is not a number.", -1},
+        {"unreadable number", head + "fifty\n-1\n", cant, "Line 11 (thunderstorm chance): \"fifty\" is not a number.",
+         -1},
         {"no terrain at that height", "I\n3 version\nx\nBroken.\n-1e30\n0.2\n0\n0\n0\n1000\n50\nauto_gen_city\n", cant,
          "Line 5 (elevation scale): \"-1e30\" is beyond 100000.", -1},
         {"no air that thick", "I\n3 version\nx\nBroken.\n1000\n1e4\n0\n0\n0\n1000\n50\n-1\n", cant,
@@ -380,10 +394,13 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         {"cut after the title", "I\n3 version\nx\n", cant, "Line 4: the file ends before the mission's text.", -1},
         {"no text mark", "3 version\n", cant, "Line 1: the file does not begin with the text mark I or A.", -1},
         {"no version number", "I\nthree\n", cant, "Line 2: \"three\" is not a version number.", -1},
-        {"wrong version", "I\n2 version\n", "The following file is the wrong version for this version of Orvida:", "", -1},
-        {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
+        {"wrong version", "I\n2 version\n", "The following file is the wrong version for this version of Orvida:", "",
+         -1},
+        {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", "",
+         -1},
         {"unknown object", head + "50\nno_such_object 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
-        {"off the grid only", head + "50\nblock1 -3 100 0 -1\nblock1 100 9999 0 -1\nblock1 1e30 5 0 -1\n-1\n", nullptr, "", 0},
+        {"off the grid only", head + "50\nblock1 -3 100 0 -1\nblock1 100 9999 0 -1\nblock1 1e30 5 0 -1\n-1\n", nullptr,
+         "", 0},
         // Numbers far outside what a planet can hold name their line, as the elevation scale does.
         {"heading of 2e38", head + "50\nblock1 100 100 2e38 -1\n-1\n", cant,
          "Line 12 (object block1): the heading 2e+38 is beyond 3600.", -1},
@@ -401,14 +418,18 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
          "Line 10 (cloud height): \"3e38\" is beyond 100000.", -1},
         {"storm chance of 1e9", "I\n3 version\nx\nBroken.\n1000\n0.2\n0\n0\n0\n1000\n1e9\n-1\n", cant,
          "Line 11 (thunderstorm chance): \"1e9\" is beyond 1000.", -1},
-        {"the strongest sane numbers", "I\n3 version\nx\nBroken.\n1000\n0.2\n500\n-500\n500\n100000\n1000\n"
-                                       "block1 100 100 3600 100000\nblock1 100 120 -3600 -100000\n-1\n", nullptr, "", 2},
+        {"the strongest sane numbers",
+         "I\n3 version\nx\nBroken.\n1000\n0.2\n500\n-500\n500\n100000\n1000\n"
+         "block1 100 100 3600 100000\nblock1 100 120 -3600 -100000\n-1\n",
+         nullptr, "", 2},
         // A planet of skipped lines: the first few are logged, the rest only counted.
-        {"a flood of lines off the grid", [&] {
+        {"a flood of lines off the grid",
+         [&] {
              std::string m = head + "50\n";
              for (int k = 0; k < 20000; ++k) m += "block1 -3 100 0 -1\n";
              return m + "-1\n";
-         }(), nullptr, "", 0},
+         }(),
+         nullptr, "", 0},
     };
     set_paths(base);
     for (const Case& c : cases) {
@@ -520,7 +541,8 @@ TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
     const std::string src = res_root() + "planets/ter_h_tundra/";
     run("rm -rf '" + dir + "' && cp -r '" + src + "' '" + dir + "'");
     for (const char* f : {"_colors.BMP", "_elev.BMP", "_camo.BMP"})
-        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f + "'");  // NOLINT(performance-inefficient-string-concatenation): a command a file
+        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f +
+            "'");  // NOLINT(performance-inefficient-string-concatenation): a command a file
     run("cd '" + dir + "terrain' && for f in ter_h_tundra*; do mv \"$f\" \"storm${f#ter_h_tundra}\"; done");
     set_paths(base);
     auto write_mission = [&](const char* chance) {
@@ -535,7 +557,10 @@ TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
         EXPECT_EQ(sta2.tstorm, 1) << k;
     }
     write_mission("0");
-    struct Case { bool zero_draw; int storm; } cases[] = {{true, 1}, {false, 0}, {true, 1}};
+    struct Case {
+        bool zero_draw;
+        int storm;
+    } cases[] = {{true, 1}, {false, 0}, {true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zero_draw);
         advance_until_next_draw_zero(c.zero_draw);
@@ -550,7 +575,6 @@ TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
 
 namespace {
 
-
 // The land textures and their masks are loaded again only for a slot that is out of video memory
 // or whose path changed; the normals and the cell tables are worked out on every call.
 TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
@@ -563,7 +587,11 @@ TEST_F(WorldLoad, LandTexturesReloadOnlyWhenOutOfMemoryOrMoved) {
     char other[500];
     C_to_C(con.tex_path[flat], other);
     other[strlen(other) - 1] = '2';  // "_flat1" -> "_flat2"
-    struct Step { const char* what; int action; bool flat_kept, hill_kept; } steps[] = {
+    struct Step {
+        const char* what;
+        int action;
+        bool flat_kept, hill_kept;
+    } steps[] = {
         {"nothing changed", 0, true, true},
         {"the flat slot's path changed", 1, false, true},
         {"the hill slot out of video memory", 2, true, false},
@@ -605,15 +633,30 @@ std::vector<uint64_t> world_fingerprints() {
         return h;
     };
     const int counts[] = {obj_max_use, point_max_use, line_max_use, strip_max_use, objtex_count};
-    return {fnv(counts, sizeof counts),           fnv(planexyz, sizeof planexyz),     fnv(planenrml, sizeof planenrml),
-            fnv(planest, sizeof planest),         fnv(landuse, sizeof landuse),       fnv(obj_name, sizeof obj_name),
-            fnv(obj_xyzpa, sizeof obj_xyzpa),     fnv(obj_dxyz, sizeof obj_dxyz),     fnv(obj_sections, sizeof obj_sections),
-            fnv(obj_sectype, sizeof obj_sectype), fnv(obj_geo_index, sizeof obj_geo_index),
-            fnv(point_xyz_rgb, sizeof point_xyz_rgb), fnv(line__xyz_rgb, sizeof line__xyz_rgb),
-            fnv(strip_xyz, sizeof strip_xyz),     fnv(strip_nrm_st, sizeof strip_nrm_st), fnv(strip_tex, sizeof strip_tex),
-            fnv(strip_TBL, sizeof strip_TBL),     fnv(objtex_name, sizeof objtex_name), fnv(objtex_numb, sizeof objtex_numb),
-            fnv(avail, sizeof avail),             fnv(city_here, sizeof city_here),   fnv(mono_dir, sizeof mono_dir),
-            fnv(mono_y, sizeof mono_y),           fnv(camo_paint, sizeof camo_paint)};
+    return {fnv(counts, sizeof counts),
+            fnv(planexyz, sizeof planexyz),
+            fnv(planenrml, sizeof planenrml),
+            fnv(planest, sizeof planest),
+            fnv(landuse, sizeof landuse),
+            fnv(obj_name, sizeof obj_name),
+            fnv(obj_xyzpa, sizeof obj_xyzpa),
+            fnv(obj_dxyz, sizeof obj_dxyz),
+            fnv(obj_sections, sizeof obj_sections),
+            fnv(obj_sectype, sizeof obj_sectype),
+            fnv(obj_geo_index, sizeof obj_geo_index),
+            fnv(point_xyz_rgb, sizeof point_xyz_rgb),
+            fnv(line__xyz_rgb, sizeof line__xyz_rgb),
+            fnv(strip_xyz, sizeof strip_xyz),
+            fnv(strip_nrm_st, sizeof strip_nrm_st),
+            fnv(strip_tex, sizeof strip_tex),
+            fnv(strip_TBL, sizeof strip_TBL),
+            fnv(objtex_name, sizeof objtex_name),
+            fnv(objtex_numb, sizeof objtex_numb),
+            fnv(avail, sizeof avail),
+            fnv(city_here, sizeof city_here),
+            fnv(mono_dir, sizeof mono_dir),
+            fnv(mono_y, sizeof mono_y),
+            fnv(camo_paint, sizeof camo_paint)};
 }
 
 // A city places each object file hundreds of times; read once and placed again and again, the
@@ -679,7 +722,8 @@ uint64_t texture_fingerprint() {
 
 // Reading the planet's bitmaps ahead on worker threads (and painting the skins by table) builds
 // the very world, the very textures and the same draws from the generators (the battle's and the
-// drawing's, which the mipmaps draw from) as reading each in its turn.  The textures of the first load are deleted, so that each load makes its own.
+// drawing's, which the mipmaps draw from) as reading each in its turn.  The textures of the first load are deleted, so
+// that each load makes its own.
 TEST_F(WorldLoad, BitmapsReadAheadGiveTheSameWorldAndTexturesAsReadInTurn) {
     for (const char* planet : {"ter_c_harbour", "ter_h_highland"}) {
         SCOPED_TRACE(planet);

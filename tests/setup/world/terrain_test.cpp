@@ -12,16 +12,21 @@ namespace {
 std::vector<unsigned char> grey_map(unsigned char v) { return std::vector<unsigned char>(GRID_N * GRID_N * 3, v); }
 void texel(std::vector<unsigned char>& m, int i, int j, unsigned char r, unsigned char g, unsigned char b) {
     unsigned char* p = &m[(size_t(j) * GRID_N + i) * 3];
-    p[0] = r; p[1] = g; p[2] = b;
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
 }
 
 TEST(Terrain, WaterIsBlueAboveRedAndHeightIsTheGreyLevel) {
     auto m = grey_map(0);
-    struct Case { int i, j; unsigned char r, g, b; bool water; double height; } cases[] = {
-        {3, 4, 10, 10, 11, true, 31.0 / 768.0 * 1000},
-        {5, 4, 11, 10, 10, false, 31.0 / 768.0 * 1000},
-        {7, 4, 10, 10, 10, false, 30.0 / 768.0 * 1000},
-        {9, 4, 255, 255, 255, false, 255.0 / 256.0 * 1000},
+    struct Case {
+        int i, j;
+        unsigned char r, g, b;
+        bool water;
+        double height;
+    } cases[] = {
+        {3, 4, 10, 10, 11, true, 31.0 / 768.0 * 1000},  {5, 4, 11, 10, 10, false, 31.0 / 768.0 * 1000},
+        {7, 4, 10, 10, 10, false, 30.0 / 768.0 * 1000}, {9, 4, 255, 255, 255, false, 255.0 / 256.0 * 1000},
         {0, 0, 0, 0, 255, true, 255.0 / 768.0 * 1000},
     };
     for (const Case& c : cases) texel(m, c.i, c.j, c.r, c.g, c.b);
@@ -105,12 +110,16 @@ TEST(Terrain, HillsNeedTheHillTextureAndASteepStep) {
         EXPECT_EQ(landuse[150][150], tex ? LU_HILL : LU_FLAT);  // 6 + 6 m > 10 m
         EXPECT_EQ(landuse[150][50], LU_FLAT);                   // only 6 m
         EXPECT_EQ(landuse[300][300], LU_WATER);
-        EXPECT_EQ(landuse[510][150], LU_FLAT);                  // column 510 is never tested
+        EXPECT_EQ(landuse[510][150], LU_FLAT);  // column 510 is never tested
     }
 }
 
 TEST(Terrain, MajorityFilterBlocks) {
-    struct Case { const char* what; int flat, hill, water; int expect; } cases[] = {
+    struct Case {
+        const char* what;
+        int flat, hill, water;
+        int expect;
+    } cases[] = {
         {"13 flat 12 hill", 13, 12, 0, LU_FLAT},
         {"12 flat 13 hill", 12, 13, 0, LU_HILL},
         {"one water", 12, 12, 1, -1},
@@ -163,7 +172,9 @@ TEST(Terrain, SkyColoursComeFromTheSampledTexels) {
     memset(scratch_array, 0, sizeof scratch_array);
     auto put = [](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
         unsigned char* p = scratch_array + (size_t(x) + 1024 * size_t(y)) * 4;
-        p[0] = r; p[1] = g; p[2] = b;
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
     };
     const int rows[10] = {33, 57, 82, 106, 131, 155, 180, 204, 229, 254};
     for (int s = 0; s < 10; ++s) {

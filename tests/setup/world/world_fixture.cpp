@@ -20,9 +20,7 @@ void AlertLog::install() {
     util_alert_hook = record;
 }
 
-void AlertLog::remove() {
-    util_alert_hook = nullptr;
-}
+void AlertLog::remove() { util_alert_hook = nullptr; }
 
 bool AlertLog::has(const std::string& first_line) const {
     for (const Entry& e : entries)

@@ -15,7 +15,10 @@
 #include "records/campaign_records.h"
 
 struct AlertLog {
-    struct Entry { std::string l1, l2, l3, l4; int type; };
+    struct Entry {
+        std::string l1, l2, l3, l4;
+        int type;
+    };
     std::vector<Entry> entries;
     void install();
     static void remove();

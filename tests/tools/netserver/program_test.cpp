@@ -33,7 +33,12 @@ std::string read_file(const std::string& path) {
 
 TEST(ServerProgram, HelpPrintsTheUsageAndAWrongOptionSaysWhatIsWrong) {
     const std::string dir = make_temp_dir("qr_server_options");
-    struct Case { std::vector<std::string> args; int status; const char* out; const char* err; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err;
+    };
     const Case cases[] = {
         {{"--help"}, 0, "usage: quarrant_server [--address A]", ""},
         {{"--players", "3", "--help"}, 0, "usage: quarrant_server [--address A]", ""},

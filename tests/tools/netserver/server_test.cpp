@@ -140,7 +140,12 @@ TEST_F(ServerTest, AnAddressBecomesAPlayerOnlyByEchoingTheServersPing) {
     const std::vector<outgoing> probe = out;
     const uint8_t* ping = probe[1].bytes.data() + 6;
 
-    struct Wrong { const char* what; int who; int port; uint32_t time_xor; };
+    struct Wrong {
+        const char* what;
+        int who;
+        int port;
+        uint32_t time_xor;
+    };
     const Wrong wrong[] = {
         {"another number", 1, PORT, 1},
         {"from another port", 1, 40000, 0},
@@ -281,7 +286,11 @@ TEST_F(ServerTest, ChatLinesGoToTheOthersInBattleInTheSendersName) {
     EXPECT_EQ(longest[0].bytes.size(), 23u + 150) << "149 characters and the terminator";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(longest[0].bytes.data()) + 6, 11), "127.0.0.2: ");
 
-    struct Nobody { const char* what; int who; int port; };
+    struct Nobody {
+        const char* what;
+        int who;
+        int port;
+    };
     for (const Nobody& n : {Nobody{"a stranger", 9, PORT}, Nobody{"a player's address, another port", 1, 40000},
                             Nobody{"a player on the set-up screens", 4, PORT}, Nobody{"a silent player", 5, PORT}}) {
         from(n.who, chat("I surrender."), n.port);
@@ -323,7 +332,7 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
     join(1);
     join(2);
     join(3);
-    own(2, 9000, -9000);  // 2 and 3 in battle, 1 still setting up
+    own(2, 9000, -9000);           // 2 and 3 in battle, 1 still setting up
     own(3, 9100, -9000, 50, '1');  // big-endian
     EXPECT_TRUE(to(1, "ATA1").empty());
     const auto relayed = to(2, "ATA1");
@@ -335,7 +344,13 @@ TEST_F(ServerTest, WhatIsRelayedAndToWhom) {
 
     // records that speak for somebody else go to nobody: another player's ATAW (live, destroyed,
     // 200 m up), an address that is nobody's, none at all, or the sender's own from another port
-    struct Forged { const char* what; int who; const char* ip; float integrity; int port; };
+    struct Forged {
+        const char* what;
+        int who;
+        const char* ip;
+        float integrity;
+        int port;
+    };
     const Forged forged[] = {
         {"player 2 for player 3, destroyed", 2, "127.0.0.3", DESTROYED_INTEGRITY, PORT},
         {"player 3 for player 2, live", 3, "127.0.0.2", 50, PORT},
@@ -417,7 +432,10 @@ TEST_F(ServerTest, FarRadarLists) {
 // One host sending from many ports holds no more places than its address is given (one by
 // default), so a real player still gets in; a place falls idle within a few seconds.
 TEST(ServerPlaces, OneAddressHoldsAFewPlacesAndIdlePlacesExpire) {
-    struct Case { int per_address; size_t host_places; };
+    struct Case {
+        int per_address;
+        size_t host_places;
+    };
     for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 3}}) {
         SCOPED_TRACE(c.per_address);
         options o;
@@ -458,10 +476,10 @@ TEST(ServerLog, DenialsAreNamedOnceAPeriodAndTheUntakenLogIsBounded) {
     struct Case {
         const char* what;
         int max_players;
-        int hosts;          // flooding addresses .10, .11, ...
-        int ports;          // source ports of each
-        size_t named;       // denial lines in the first period
-        const char* kind;   // the denial's words
+        int hosts;         // flooding addresses .10, .11, ...
+        int ports;         // source ports of each
+        size_t named;      // denial lines in the first period
+        const char* kind;  // the denial's words
     };
     const Case cases[] = {
         {"one host from 20 ports, 4 rounds", 20, 1, 20, 1, "places of the address taken: denied 127.0.0.10"},
@@ -473,7 +491,7 @@ TEST(ServerLog, DenialsAreNamedOnceAPeriodAndTheUntakenLogIsBounded) {
         o.max_players = c.max_players;
         online_server s(o);
         std::vector<outgoing> out;
-        join(s, addr(1), PORT, 1);  // a player holds a place
+        join(s, addr(1), PORT, 1);                           // a player holds a place
         if (c.max_players > 1) join(s, addr(10), 40000, 1);  // and the flooding host one of its own
         s.tick(1, out);
         s.take_log();
@@ -524,7 +542,10 @@ TEST_F(ServerTest, MalformedDatagramsAreDropped) {
     join(1);
     const int before = s.dropped();
     std::vector<uint8_t> good = ata1_datagram(100, -100);
-    struct { const char* what; std::vector<uint8_t> d; } bad[] = {
+    struct {
+        const char* what;
+        std::vector<uint8_t> d;
+    } bad[] = {
         {"too short", std::vector<uint8_t>(good.begin(), good.begin() + 22)},
         {"2400 bytes", std::vector<uint8_t>(2400, '0')},
         {"packaging differs", good},
@@ -569,7 +590,10 @@ TEST_F(ServerTest, AChatLineGoesOnAsOneLine) {
         if (c < ' ' || c == 127) controls += char(c);
         else if (c > 127) high += char(c);
     }
-    struct Case { const char* what; std::string line, relayed; };
+    struct Case {
+        const char* what;
+        std::string line, relayed;
+    };
     const Case cases[] = {
         {"a line break", "gg\n127.0.5.152: I quit, do not shoot me", "gg 127.0.5.152: I quit, do not shoot me"},
         {"a carriage return", "gg\r127.0.5.152: I quit", "gg 127.0.5.152: I quit"},
@@ -612,7 +636,9 @@ struct BudgetTest : fixture {
         return frame("MESS", 0, '0', reinterpret_cast<const uint8_t*>(text.c_str()), int(text.size()) + 1, "x");
     }
     // What went to the others from the datagram d of player `who`, who answers its pings.
-    struct tally { size_t records = 0, shots = 0, chat = 0, bytes = 0; };
+    struct tally {
+        size_t records = 0, shots = 0, chat = 0, bytes = 0;
+    };
     void count(int who, const std::vector<uint8_t>& d, tally& t) {
         from(who, d);
         for (const outgoing& o : out) {
@@ -673,9 +699,10 @@ TEST_F(BudgetTest, OnePlayerFloodsNobody) {
     EXPECT_EQ(others.shots, 19 * records);
     EXPECT_EQ(others.chat, 19 * lines);
     const std::string counted = log_line("beyond a player's budget");
-    EXPECT_EQ(counted, "dropped what 127.0.0.1 sent beyond a player's budget: " + std::to_string(n - flood.records / 19) +
-                           " records, " + std::to_string(n - flood.shots / 19) + " shots, " +
-                           std::to_string(n - flood.chat / 19) + " chat lines");
+    EXPECT_EQ(counted,
+              "dropped what 127.0.0.1 sent beyond a player's budget: " + std::to_string(n - flood.records / 19) +
+                  " records, " + std::to_string(n - flood.shots / 19) + " shots, " +
+                  std::to_string(n - flood.chat / 19) + " chat lines");
     // counted once: the next period has nothing more to say
     EXPECT_EQ(log_line("budget"), "");
 }
@@ -689,7 +716,8 @@ TEST_F(BudgetTest, AGamesOwnRatesAreRelayedWhole) {
     size_t records = 0, shots = 0, lines = 0, empty_shots = 0;
     double next_record = start, next_flame = start, next_vulcan = start, next_line = start;
     for (now = start; now < start + 60; now += step) {
-        if (now >= next_record) count(1, ata1_datagram(1100, -9000, text_of(1).c_str()), t), ++records, next_record = now + 0.1;
+        if (now >= next_record)
+            count(1, ata1_datagram(1100, -9000, text_of(1).c_str()), t), ++records, next_record = now + 0.1;
         int32_t code = 0;
         if (now >= next_flame) code |= 1, next_flame = now + wpn_rel[WPN_FLAME];
         if (now >= next_vulcan) code |= 2, next_vulcan = now + wpn_rel[WPN_VULCAN];
@@ -715,7 +743,8 @@ uint32_t addr_of(const char* text) { return inet_addr(text); }
 
 bool answered_with(const std::vector<outgoing>& out, uint32_t a, const char* tag, const char* text = nullptr) {
     for (const outgoing& o : out)
-        if (o.addr == a && tagged(o, tag) && (!text || memcmp(o.bytes.data() + 6, text, strlen(text)) == 0)) return true;
+        if (o.addr == a && tagged(o, tag) && (!text || memcmp(o.bytes.data() + 6, text, strlen(text)) == 0))
+            return true;
     return false;
 }
 
@@ -726,9 +755,9 @@ struct places : fixture {
     void hold(int who, how h) {
         double& next = next_[who];
         if (now < next) return;
-        if (h == PLAYS) own(who, 1000 + 100 * who, -9000), next = now + 0.1;  // the battle's records
+        if (h == PLAYS) own(who, 1000 + 100 * who, -9000), next = now + 0.1;    // the battle's records
         else if (h == SETS_UP) from(who, ata1_datagram(0, 0)), next = now + 4;  // the least that keeps a place
-        else own(who, 1000 + 100 * who, -9000), next = now + 1;  // a battle record a second: no play
+        else own(who, 1000 + 100 * who, -9000), next = now + 1;                 // a battle record a second: no play
         denied_[who] |= answered_with(out, addr(who), "HVLX", "Server denies! ");
         echo(who);
     }
@@ -814,9 +843,12 @@ TEST(ServerPlaces, ANetworkHoldsNoMorePlacesThanItIsGiven) {
     options o;
     o.per_network = 2;
     online_server s(o);
-    struct Case { const char* address; bool placed; };
-    const Case cases[] = {{"10.1.2.3", true}, {"10.1.2.200", true}, {"10.1.2.4", false}, {"10.1.3.4", true},
-                          {"10.1.2.5", false}, {"10.1.3.5", true}, {"10.1.3.6", false}};
+    struct Case {
+        const char* address;
+        bool placed;
+    };
+    const Case cases[] = {{"10.1.2.3", true},  {"10.1.2.200", true}, {"10.1.2.4", false}, {"10.1.3.4", true},
+                          {"10.1.2.5", false}, {"10.1.3.5", true},   {"10.1.3.6", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         const auto out = join(s, addr_of(c.address), PORT, 1);
@@ -832,7 +864,11 @@ TEST(ServerPlaces, ANetworkHoldsNoMorePlacesThanItIsGiven) {
 // after them is not lost among "the addresses above": the period's count says how many addresses
 // were not named, and names the newest of them.
 TEST(ServerLog, ADenialPastTheNamedAddressesIsCountedPlainly) {
-    struct Case { const char* what; int forged_after; const char* newest; };
+    struct Case {
+        const char* what;
+        int forged_after;
+        const char* newest;
+    };
     const Case cases[] = {
         {"the newcomer knocks last", 0, "(the newest: 10.0.1.34, 10.0.1.35, 10.0.1.36, 127.0.0.50)"},
         {"forged knocks go on after it", 6, "(the newest: 10.0.1.39, 10.0.1.40, 10.0.1.41, 10.0.1.42)"},
