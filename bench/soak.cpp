@@ -155,8 +155,8 @@ void one_campaign(uint32_t seed) {
         ++sum.turns;
         const std::string bad = galaxy_problems();
         if (!bad.empty()) {
-            problem(where + " turn " + std::to_string(turn) + ": " +
-                    bad);  // NOLINT(performance-inefficient-string-concatenation): once, on a failure
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on a failure
+            problem(where + " turn " + std::to_string(turn) + ": " + bad);
             break;
         }
     }

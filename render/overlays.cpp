@@ -210,8 +210,8 @@ void plot_text_panels() {
     panel_rate(&rat_Msnd, net.typing_message);
     panel_rate(&rat_Mrcv, net.str_mess_rcv[0] != 0);
     panel(rat_brie, y_otto, y_brie);
-    panel(rat_otto, y_stra,
-          y_otto);  // NOLINT(readability-suspicious-call-argument): its bottom is the top of the one below
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): its bottom is the top of the one below
+    panel(rat_otto, y_stra, y_otto);
     panel(rat_stra, y_inst, y_stra);
     panel(rat_inst, y_Msnd, y_inst);
     panel(rat_Msnd, y_Mrcv, y_Msnd);

@@ -74,9 +74,11 @@ float JOY_curve(float dat, int axis) {
     return sign(dat) * m * std::sqrt(m) * mnw.joy_sens_rat[axis];
 }
 
+// NOLINTBEGIN(readability-non-const-parameter): hook outputs that no stick sets
 void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro, float* joy_coll, float* joy_lbrk,
              float* joy_rbrk, float* joy_prop, float* joy_mixt, float* joy_heat, float* joy_vect, float* joy_swee,
-             float* raw_dat, int full_dat) {  // NOLINT(readability-non-const-parameter): hook outputs no stick sets
+             float* raw_dat, int full_dat) {
+    // NOLINTEND(readability-non-const-parameter)
     memcpy(o_button_pressed, n_button_pressed, sizeof(n_button_pressed));
     memset(n_button_pressed, 0, sizeof(n_button_pressed));
     bool read[JOY_AXES] = {};

@@ -103,7 +103,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
     const Case cases[] = {
         {"no usable weapon: it rams with its shield up whatever the battery",
          [](Pilot& p) {
-             p.duel({1, 9}, 1000, 0, 10);
+             Pilot::duel({1, 9}, 1000, 0, 10);
              ata2[10].integrity_wpn[0] = -1;  // the autocannon is gone; the generator remains
              ata2[10].bat_stor = 0.01f * bat_stor[ata2[10].bat_stor_i];
          },
@@ -115,7 +115,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"an empty magazine counts as no weapon",
          [](Pilot& p) {
-             p.duel({1, 1}, 1000, 0, 10);
+             Pilot::duel({1, 1}, 1000, 0, 10);
              ata2[10].wpn_ammo[0] = ata2[10].wpn_ammo[1] = 0;
          },
          [] {
@@ -124,7 +124,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"the mortar pilot circles at 625 m",
          [](Pilot& p) {
-             p.duel({7, 1}, 1000);
+             Pilot::duel({7, 1}, 1000);
          },
          [] {
              EXPECT_NEAR(course_of(10), 39, 1e-3);  // asin(625 / 1000) rounded
@@ -132,7 +132,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"inside 500 m the mortar is not chosen, and inside 625 m it swings out",
          [](Pilot& p) {
-             p.duel({7, 1}, 400);
+             Pilot::duel({7, 1}, 400);
          },
          [] {
              EXPECT_EQ(ata2[10].wpn_sel, 1);
@@ -140,7 +140,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"the most damaging usable weapon sets the circle, the readiest that reaches fires",
          [](Pilot& p) {
-             p.duel({1, 11}, 500);
+             Pilot::duel({1, 11}, 500);
              ata2[10].wpn_ready_time[1] = 200;
          },
          [] {
@@ -149,24 +149,24 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"a battery below half caps the throttle",
          [](Pilot& p) {
-             p.duel({1, 1}, 5000);
+             Pilot::duel({1, 1}, 5000);
              ata2[10].bat_stor = 0.3f * bat_stor[ata2[10].bat_stor_i];
          },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.75f, 1e-4); }},
         {"an empty battery stands",
          [](Pilot& p) {
-             p.duel({1, 1}, 5000);
+             Pilot::duel({1, 1}, 5000);
              ata2[10].bat_stor = 0;
          },
          [] { EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0); }},
         {"full battery: full throttle along the course",
          [](Pilot& p) {
-             p.duel({1, 1}, 5000);
+             Pilot::duel({1, 1}, 5000);
          },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 1.25f * std::cos(2 * DEG), 1e-4); }},
         {"a block across the heading, its nearer edge 5 degrees right: half throttle along that edge",
          [](Pilot& p) {
-             p.duel({1, 1}, 5000);
+             Pilot::duel({1, 1}, 5000);
              block_ahead(10, 5, -40);
          },
          [] {
@@ -175,13 +175,13 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"... its nearer edge 25 degrees right: half throttle while turning onto it",
          [](Pilot& p) {
-             p.duel({1, 1}, 5000);
+             Pilot::duel({1, 1}, 5000);
              block_ahead(10, 25, -50);
          },
          [] { EXPECT_NEAR(ata1[10].thrott_cha_req_RAT, 0.5f * std::cos(25 * DEG), 1e-3); }},
         {"a cloaking pod: cloaked while the target is out of reach, the shield then off",
          [](Pilot& p) {
-             p.duel({1, 15}, 1000);
+             Pilot::duel({1, 15}, 1000);
          },
          [] {
              EXPECT_EQ(ata2[10].cloak_on, 1);
@@ -189,7 +189,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"... visible again once the target is within reach, the shield up",
          [](Pilot& p) {
-             p.duel({1, 15}, 500);
+             Pilot::duel({1, 15}, 500);
              ata1[10].shield_left = 1000;
          },
          [] {
@@ -198,20 +198,20 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"... and for 10 s after a shot",
          [](Pilot& p) {
-             p.duel({1, 15}, 1000);
+             Pilot::duel({1, 15}, 1000);
              ata2[10].visible_time = mnw.elapsed_time + 5;
          },
          [] { EXPECT_EQ(ata2[10].cloak_on, 0); }},
         {"the shield stays down on a battery at 5 %",
          [](Pilot& p) {
-             p.duel({1, 1}, 500);
+             Pilot::duel({1, 1}, 500);
              ata1[10].shield_left = 1000;
              ata2[10].bat_stor = 0.05f * bat_stor[ata2[10].bat_stor_i];
          },
          [] { EXPECT_EQ(ata2[10].shield_on, 0); }},
         {"an enemy without a target walks straight to the player's lander",
          [](Pilot& p) {
-             p.duel({1, 1}, 1000);
+             Pilot::duel({1, 1}, 1000);
              ata2[10].targ_a = 10;
              msc.lan_x[0] = 5000 + 3000;
              msc.lan_z[0] = -5000;
@@ -222,7 +222,7 @@ TEST_F(Pilot, RulesFromTheNumbers) {
          }},
         {"it stops by its lander",
          [](Pilot& p) {
-             p.duel({1, 1}, 1000);
+             Pilot::duel({1, 1}, 1000);
              ata2[10].targ_a = 10;
              msc.lan_x[0] = 5000;
              msc.lan_z[0] = -5000 - 9;

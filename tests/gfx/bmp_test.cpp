@@ -310,8 +310,8 @@ TEST_F(BmpFiles, ImageMagickFilesReadTexelForTexel) {
     for (const Form& form : forms) {
         for (const std::string& src : {ppm, wide}) {
             const std::string out = dir.path + form.name;
-            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()),
-                      0);  // NOLINT(performance-inefficient-string-concatenation): a command a form
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a command a form
+            ASSERT_EQ(std::system((im + " '" + src + "' -type TrueColor " + form.prefix + "'" + out + "'").c_str()), 0);
             for (int mode = 0; mode < 2; ++mode) {
                 memset(scratch_array, 0x5a, 4 * 1024 * 8);
                 if (mode == 0) EXPECT_EQ(load(out, BMP_TO_CANVAS, 0, BMP_FILTER_PLAIN, &dx, &dy), "") << form.name;

@@ -615,8 +615,8 @@ TEST(SceneryFacing, EdgeOnAndUnusualCamerasAreLeftToTheRasteriser) {
     std::copy(ident, ident + 16, projective), projective[3] = 0.5f;
     std::copy(ident, ident + 16, flat), flat[10] = 0;
     EXPECT_EQ(plot_objects_facing(ident, ident, false).k, 0);
-    EXPECT_EQ(plot_objects_facing(projective, persp, false).k,
-              0);  // NOLINT(readability-suspicious-call-argument): a projective modelview on purpose
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): a projective modelview on purpose
+    EXPECT_EQ(plot_objects_facing(projective, persp, false).k, 0);
     EXPECT_EQ(plot_objects_facing(flat, persp, false).k, 0);
     EXPECT_NE(plot_objects_facing(ident, persp, false).k, 0);
 }

@@ -42,7 +42,7 @@ protected:
         camera(eye, 0);
     }
     // One weapons pass over black, seen looking north from 10 m above the ground at (1000, -1000).
-    void pass_over_black() {
+    static void pass_over_black() {
         gl_fixture_clear(0, 0, 0);
         view_north(1000, 110, -1000);
         plot_weapons();

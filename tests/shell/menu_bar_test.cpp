@@ -28,10 +28,10 @@ struct MenusTest : ShellTest {
         MACIBM_handleclick(0);
     }
     // Centre of item i of menu m.
-    void click_item(int m, int i) {
+    static void click_item(int m, int i) {
         click((mnw.itemx1[m][i] + mnw.itemx2[m][i]) / 2, (mnw.itemy1[m][i] + mnw.itemy2[m][i]) / 2);
     }
-    void click_title(int m) { click((mnw.menux1[m] + mnw.menux2[m]) / 2, (mnw.menuy1[m] + mnw.menuy2[m]) / 2); }
+    static void click_title(int m) { click((mnw.menux1[m] + mnw.menux2[m]) / 2, (mnw.menuy1[m] + mnw.menuy2[m]) / 2); }
     static int item_with_code(int m, int code) {
         for (int i = 0; i < MENU_ITEMS; ++i)
             if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) return i;

@@ -441,12 +441,12 @@ TEST_F(SavedGameTest, SavesOfEarlierBuildsMoveToThePlayersFolderOnce) {
         EXPECT_EQ(access((now + "a folder").c_str(), F_OK), -1);
         const std::string log = read_file(path("moved.out"));
         for (const std::string& line :
-             {"The saved game \"First Campaign\" moved from " + old + " to " + now +
-                  ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
-              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now +
-                  ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
-              "The saved game \"Camp\\naign\" moved from " + old + " to " + now +
-                  ".\n",  // NOLINT(performance-inefficient-string-concatenation): a test's expected lines
+             // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a test's expected lines
+             {"The saved game \"First Campaign\" moved from " + old + " to " + now + ".\n",
+              // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Turn 12.tmp\" moved from " + old + " to " + now + ".\n",
+              // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a test's expected lines
+              "The saved game \"Camp\\naign\" moved from " + old + " to " + now + ".\n",
               "The saved game \"taken\" stays in " + old + " (something of that name is already at the new place).\n"})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
         EXPECT_EQ(log.find("\naign"), std::string::npos) << log;

@@ -17,7 +17,7 @@ struct SwitchTest : SlotsTest {
         sta1.max_flt_ton = 500000;
     }
     // Slot a on the player's team (1), class cls, mass m, with the given mounts.
-    void armed_ataw(int a, int cls, float m, std::initializer_list<int> mounts) {
+    static void armed_ataw(int a, int cls, float m, std::initializer_list<int> mounts) {
         occupy(a, cls, 1);
         ata2[a].config_mass = m;
         ata2[a].wpnDIM = int(mounts.size());
@@ -46,32 +46,32 @@ TEST_F(SwitchTest, RefusalTable) {
         {"lobby to quick game, link down", 1, 4, [](SwitchTest&) { net.con_result = 1; }, false},
         {"two-machine set-up to quick game, link down", 2, 4, [](SwitchTest&) { net.con_result = 0; }, false},
         {"two-machine set-up to quick game, link up", 2, 4, [](SwitchTest&) { net.con_result = 2; }, true},
-        {"quick game to Arm ATAW, no team ATAW", 4, 7, [](SwitchTest& t) { t.occupy(12, 11, 0); }, false},
-        {"quick game to Arm ATAW with a team ATAW", 4, 7, [](SwitchTest& t) { t.occupy(3, 1, 1); }, true},
+        {"quick game to Arm ATAW, no team ATAW", 4, 7, [](SwitchTest& t) { SwitchTest::occupy(12, 11, 0); }, false},
+        {"quick game to Arm ATAW with a team ATAW", 4, 7, [](SwitchTest& t) { SwitchTest::occupy(3, 1, 1); }, true},
         {"overweight by 1 kg", 7, 0,
          [](SwitchTest& t) {
-             t.armed_ataw(0, 4, s_limit + 1, {1, 2});
+             SwitchTest::armed_ataw(0, 4, s_limit + 1, {1, 2});
          },
          false},
         {"exactly at the limit", 7, 0,
          [](SwitchTest& t) {
-             t.armed_ataw(0, 4, s_limit, {1, 2});
+             SwitchTest::armed_ataw(0, 4, s_limit, {1, 2});
          },
          true},
         {"shield and cloak only is unarmed", 7, 0,
          [](SwitchTest& t) {
-             t.armed_ataw(0, 4, 1000, {9, 15});
+             SwitchTest::armed_ataw(0, 4, 1000, {9, 15});
          },
          false},
         {"no weapons at all", 7, 0,
          [](SwitchTest& t) {
-             t.armed_ataw(0, 4, 1000, {0, 0});
+             SwitchTest::armed_ataw(0, 4, 1000, {0, 0});
          },
          false},
         {"an enemy's state does not matter", 7, 0,
          [](SwitchTest& t) {
-             t.armed_ataw(0, 4, 1000, {3});
-             t.occupy(10, 11, 0);
+             SwitchTest::armed_ataw(0, 4, 1000, {3});
+             SwitchTest::occupy(10, 11, 0);
              ata2[10].config_mass = 1e9f;
          },
          true},
@@ -79,16 +79,16 @@ TEST_F(SwitchTest, RefusalTable) {
          [](SwitchTest& t) {
              sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 150000;
-             t.armed_ataw(0, 4, 100000, {1});
-             t.armed_ataw(1, 4, 100000, {1});
+             SwitchTest::armed_ataw(0, 4, 100000, {1});
+             SwitchTest::armed_ataw(1, 4, 100000, {1});
          },
          false},
         {"two-machine fleet at the cap", 7, 0,
          [](SwitchTest& t) {
              sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 200000;
-             t.armed_ataw(0, 4, 100000, {1});
-             t.armed_ataw(1, 4, 100000, {1});
+             SwitchTest::armed_ataw(0, 4, 100000, {1});
+             SwitchTest::armed_ataw(1, 4, 100000, {1});
          },
          true},
     };

@@ -28,9 +28,9 @@ struct JoyPageTest : JoyTest {
         JOY_assign_axis();
         mnw.mouse_clicked = 0;
     }
-    void step_role(int axis) { frame(93, H - 117 - 40 * axis + 10); }
-    void command(int c) { frame(545, H - 80 - 20 * c + 4); }
-    void slot(int k) { frame(k < 32 ? 430 : 495, H - 75 - 20 * (k % 32)); }
+    void step_role(int axis) const { frame(93, H - 117 - 40 * axis + 10); }
+    void command(int c) const { frame(545, H - 80 - 20 * c + 4); }
+    void slot(int k) const { frame(k < 32 ? 430 : 495, H - 75 - 20 * (k % 32)); }
 };
 
 TEST_F(JoyPageTest, EnteringFromTheTitleScreenChangesNoRole) {

@@ -105,8 +105,8 @@ void draw_panel(Image& img, const char* name, int top, RGB body, RGB line, RGB t
     for (int y = 0; y < c.h; ++y) c.hline(0, c.w, y, (y % 4 == 0) ? line : body);
     c.bevel(0, 0, c.w, c.h, STEEL_LIGHT, STEEL_DARK);
     c.bevel(1, 1, c.w - 1, c.h - 1, STEEL, STEEL_DARK);
-    c.bevel(3, 3, c.w - 3, c.h - 3, STEEL_DARK,
-            STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+    c.bevel(3, 3, c.w - 3, c.h - 3, STEEL_DARK, STEEL);
     if (title_bar) {
         // The title band is the top 18 rows of the border, where the title's line sits; they
         // double as the thin bar.  The band's lower edge is the top edge of the plain panel that
@@ -197,12 +197,12 @@ void draw_icons(Image& img) {
     {
         Canvas c(img, piece("check_box"));  // a sunk 14 x 14 box
         c.fill(4, 4, 18, 18, {12, 16, 20});
-        c.bevel(4, 4, 18, 18, STEEL_DARK,
-                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(4, 4, 18, 18, STEEL_DARK, STEEL_LIGHT);
         Canvas l(img, piece("check_box_lit"));  // the same box, lit green with a tick
         l.fill(4, 4, 18, 18, {12, 16, 20});
-        l.bevel(4, 4, 18, 18, STEEL_DARK,
-                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+        l.bevel(4, 4, 18, 18, STEEL_DARK, STEEL_LIGHT);
         l.fill(6, 6, 16, 16, {40, 150, 70});
         for (int k = 0; k < 3; ++k) {
             l.px(7 + k, 10 - k, {230, 255, 230});
@@ -258,8 +258,8 @@ void draw_icons(Image& img) {
         const int y0 = 6;
         Canvas c(img, piece("menu_box"));
         c.fill(4, y0, 14, y0 + 10, {20, 24, 30});
-        c.bevel(4, y0, 14, y0 + 10, STEEL_DARK,
-                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(4, y0, 14, y0 + 10, STEEL_DARK, STEEL_LIGHT);
         Canvas t(img, piece("menu_tick"));
         for (int k = 0; k < 3; ++k) {
             t.px(5 + k, y0 + 5 - k, {255, 255, 255});
@@ -275,8 +275,8 @@ void draw_icons(Image& img) {
         // the left through amber to white at the right
         Canvas c(img, piece("splash_cell"));
         c.fill(7, 5, 15, 17, {24, 30, 36});
-        c.bevel(7, 5, 15, 17, STEEL_DARK,
-                STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(7, 5, 15, 17, STEEL_DARK, STEEL);
         Canvas l(img, piece("splash_cell_lit"));
         for (int x = 0; x < l.w; ++x) {
             double t = double(x) / (l.w - 1);
@@ -293,10 +293,10 @@ void draw_lists(Image& img) {
         Canvas c(img, piece("name_list"));  // a green display, one transparent texel round it
         c.fill(1, 1, c.w - 1, c.h - 1, DISPLAY);
         for (int y = 1; y < c.h - 1; y += 10) c.hline(3, c.w - 3, y, DISPLAY_LINE);
-        c.bevel(1, 1, c.w - 1, c.h - 1, STEEL_DARK,
-                STEEL_LIGHT);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
-        c.bevel(2, 2, c.w - 2, c.h - 2, STEEL_DARK,
-                STEEL);  // NOLINT(readability-suspicious-call-argument): sunken, dark where the light falls
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(1, 1, c.w - 1, c.h - 1, STEEL_DARK, STEEL_LIGHT);
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): sunken, dark where the light falls
+        c.bevel(2, 2, c.w - 2, c.h - 2, STEEL_DARK, STEEL);
     }
     {
         // vertical slider track: 30-texel caps holding the arrows, a groove between

@@ -837,7 +837,7 @@ Image tree_atlas(const PlanetDef& p) {
     for (int k = 0; k < 8; ++k) {
         int cx = (k % 4) * 128, cy = (k / 4) * 128;
         Rgb leaf = wn::scale(p.leaf, 0.85f + 0.1f * (k % 3));
-        draw_tree(img, cx + 4, cy + 2, 120, 124, leaf, p.trunk, p.seed + k, (k + (p.seed & 1)) % 2);
+        draw_tree(img, cx + 4, cy + 2, 120, 124, leaf, p.trunk, p.seed + k, int((k + (p.seed & 1)) % 2));
     }
     return img;
 }

@@ -551,8 +551,8 @@ void generate_sounds(const std::string& root) {
         std::string name = file_of(s.en);
         for (char& c : name)
             if (c == ':') c = '/';
-        write_wav16(root + "/sounds/" + name,
-                    to_pcm(b, s.peak));  // NOLINT(performance-inefficient-string-concatenation): a path a file written
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a path a file written
+        write_wav16(root + "/sounds/" + name, to_pcm(b, s.peak));
     }
 }
 

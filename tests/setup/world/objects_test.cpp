@@ -19,7 +19,7 @@ protected:
         memset(objtex_name, 0, sizeof objtex_name);
         alerts().install();
     }
-    void TearDown() override { alerts().remove(); }
+    void TearDown() override { AlertLog::remove(); }
     static int place(const char* name, float i, float j, float psi, float h) {
         add_object(name, i, j, psi, h);
         return obj_max_use - 1;

@@ -28,7 +28,7 @@ protected:
         msc.over_obs = 0;
         alerts().install();
     }
-    void TearDown() override { alerts().remove(); }
+    void TearDown() override { AlertLog::remove(); }
 };
 
 TEST_F(Place, PlayerFleetStandsAbreastFacingTheEnemy) {

@@ -71,7 +71,7 @@ protected:
         }
         alerts().install();
     }
-    void TearDown() override { alerts().remove(); }
+    void TearDown() override { AlertLog::remove(); }
 };
 
 std::vector<std::string> planet_folders() {
@@ -541,8 +541,8 @@ TEST_F(WorldLoad, TheThunderstormIsDrawnOnEveryLoad) {
     const std::string src = res_root() + "planets/ter_h_tundra/";
     run("rm -rf '" + dir + "' && cp -r '" + src + "' '" + dir + "'");
     for (const char* f : {"_colors.BMP", "_elev.BMP", "_camo.BMP"})
-        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f +
-            "'");  // NOLINT(performance-inefficient-string-concatenation): a command a file
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a command a file
+        run("mv '" + dir + "ter_h_tundra" + f + "' '" + dir + "storm" + f + "'");
     run("cd '" + dir + "terrain' && for f in ter_h_tundra*; do mv \"$f\" \"storm${f#ter_h_tundra}\"; done");
     set_paths(base);
     auto write_mission = [&](const char* chance) {
