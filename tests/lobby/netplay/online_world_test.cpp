@@ -36,8 +36,11 @@ namespace {
 // chat line once a second when it has one.
 class second_player {
 public:
-    second_player(const char* own, const char* server, float x, float y, float z, bool answers = true)
+    // records: how many records its thread sends before it is told more (-1 without end); set
+    // before the thread starts, so that none goes out before the test says so.
+    second_player(const char* own, const char* server, float x, float y, float z, bool answers = true, int records = -1)
         : x_(x), y_(y), z_(z), answers_(answers) {
+        records_to_send = records;
         uint32_t a = 0;
         plat_ipv4_of_text(own, &a);
         plat_ipv4_of_text(server, &server_);
@@ -221,9 +224,8 @@ TEST(OnlineWorld, TheServerSendsLessToAnAddressThatNeverAnswersThanWasSentInItsN
         p->in_battle = true;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    second_player silent(address(30).c_str(), at.c_str(), 9000, 0, -9000, false);
+    second_player silent(address(30).c_str(), at.c_str(), 9000, 0, -9000, false, 0);
     ASSERT_TRUE(silent.ok());
-    silent.records_to_send = 0;
     silent.in_battle = true;
     for (int k = 0; k < 5; ++k) {
         silent.records_to_send = 1;
