@@ -19,6 +19,9 @@ fi
 mkdir -p "$asan"
 generator=()
 [ ! -f "$asan/CMakeCache.txt" ] && command -v ninja >/dev/null && generator=(-G Ninja)
+# ccache's hits hold across checkouts in other folders: paths under the checkout are hashed
+# relative to it, and the build folder's own path is left out of the hash.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # clang's build is held to no warnings, as the normal build is; gcc's stand-in is not (its manual

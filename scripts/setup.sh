@@ -54,6 +54,9 @@ if [ "$what" = play ] && ! dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null
 fi
 # ccache, when present, keeps the objects of earlier builds; QUARRANT_CMAKE_OPTIONS adds options
 # (scripts/test.sh: -DQR_WERROR=ON).
+# ccache's hits hold across checkouts in other folders: paths under the checkout are hashed
+# relative to it, and the build folder's own path is left out of the hash.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 read -r -a extra <<< "${QUARRANT_CMAKE_OPTIONS:-}"
