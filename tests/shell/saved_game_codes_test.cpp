@@ -4,6 +4,8 @@
 // and each place of the player's fleet its fit-out in the link record's digits.  Should one of
 // these change, every save written before would load as something else; these tests then fail
 // and say what to do.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <iterator>
 #include <sstream>
