@@ -17,6 +17,15 @@ constexpr int32_t W_WPN[5] = {1889568, 104976, 5832, 324, 18};
 // every mount.  A class or a weapon more of those would need another layout of the record.
 static_assert(W_TEAM / W_TYPE == NUM_HUMAN_CLASSES, "the class digit holds the human classes");
 static_assert(W_WPN[4] == NUM_HUMAN_WPN_TYPES, "the weapon digits hold the human arsenal");
+// Each digit holds exactly its step of the catalogue: a step more would carry into the next digit.
+static_assert(W_ARM == NUM_JETS && W_ENG == W_ARM * NUM_ARMOUR && W_BAT == W_ENG * NUM_PLANTS &&
+                  W_RAC == W_BAT * NUM_PLANTS && W_RANK == W_RAC * NUM_PLANTS,
+              "the fit-out digits hold the catalogue's jets, armour, engines, batteries and reactors");
+static_assert(W_WPN[0] == W_WPN[1] * NUM_HUMAN_WPN_TYPES && W_WPN[1] == W_WPN[2] * NUM_HUMAN_WPN_TYPES &&
+                  W_WPN[2] == W_WPN[3] * NUM_HUMAN_WPN_TYPES && W_WPN[3] == W_WPN[4] * NUM_HUMAN_WPN_TYPES,
+              "every mount's weapon digit holds the human arsenal");
+// Saved games keep each fit-out in these digits: a change to them or to the codes they hold
+// raises SAVED_VERSION (shell/saved_game.h).
 
 // FLIT_ints bits 22 down to 3, the flags they carry; bits 2..0 hold the jet mode.
 int32_t* flag_of_bit(ata2_struct* s, int bit) {

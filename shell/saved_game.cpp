@@ -31,7 +31,6 @@ saved_prompt_fn saved_game_prompt = MACIBM_nuke_alert;
 
 namespace {
 
-constexpr int SAVED_VERSION = 1;
 constexpr size_t HEADER_BYTES = 5;
 
 // A save is written whole into ".NAME (saving…)" beside NAME and then put in its place.  The
@@ -359,8 +358,21 @@ int SAVED_check_game(const char* path, unsigned char* image, char* why) {
         C_to_C("The file is not a saved game.", why);
         return 0;
     }
-    if (read_le32(image + 1) != SAVED_VERSION) {
-        C_to_C("The saved game is of another version.", why);
+    // A save of another version means other things by its codes: it is refused whole, whatever
+    // its length, before any of it is read as this version's.
+    const int32_t version = read_le32(image + 1);
+    if (version > SAVED_VERSION) {
+        snprintf(why, STR_LEN,
+                 "The saved game was made by a newer version of Quarrant (saved games of version %d); "
+                 "this one reads saved games of version %d.",
+                 int(version), SAVED_VERSION);
+        return 0;
+    }
+    if (version < SAVED_VERSION) {
+        snprintf(why, STR_LEN,
+                 "The saved game was made by an older version of Quarrant (saved games of version %d); "
+                 "this one reads saved games of version %d.",
+                 int(version), SAVED_VERSION);
         return 0;
     }
     if (n != SAVED_GAME_BYTES || extra != EOF) {

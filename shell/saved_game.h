@@ -1,6 +1,6 @@
 // Menu commands (about, new, load, save, quit, hover help) and the saved strategic game.
 //
-// A saved game is the data-file header ('i' and the int 1) followed by starxyz_gal, sta2, ast,
+// A saved game is the data-file header ('i' and SAVED_VERSION) followed by starxyz_gal, sta2, ast,
 // pla, msc, set, scn and ata1[0..19], each exactly as it lies in memory: 125457 bytes.  The
 // records of the player's fleet (slots 0..4) carry each place's fit-out in their configuration
 // integers, packed there by the save and taken back by the load.
@@ -8,6 +8,13 @@
 #include <cstddef>
 
 constexpr size_t SAVED_GAME_BYTES = 125457;
+// The saved game's version, the int after the 'i'.  A save holds codes of the catalogue and the
+// campaign (the classes of the fleets, research levels, the planets' owners and kinds, and each
+// fit-out as the link record's digits: weapon codes in base 18, the steps of reactor, battery,
+// engine, armour and jets): a change to any of them raises the version, as
+// tests/shell/saved_game_codes_test.cpp asks, so that no save is read by codes it was not written
+// in.  The load refuses a save of any other version with its reason.
+constexpr int SAVED_VERSION = 1;
 
 // The menu command codes, as the menu files hold them.
 enum {

@@ -1,7 +1,9 @@
 // libFuzzer target for the saved strategic game: any bytes as a saved-game file, checked and (when
 // sound) taken into the campaign records as the Load Game command does.  A refused file must leave
-// the running campaign untouched and give its reason; an accepted one must leave the campaign in
-// range, as the planning screen's fleet and map logic and the next turn then use it.
+// the running campaign untouched and give its reason; an accepted one must be whole and of this
+// version (a save of another version is never read by this one's codes) and leave the campaign,
+// the fleet places' fit-outs among it, in range, as the planning screen's fleet and map logic and
+// the next turn then use it.
 //
 // QUARRANT_FUZZ_MAKE_SEED=<file> writes a saved game of a newly generated galaxy there and ends
 // (scripts/fuzz.sh makes its seed so).
@@ -11,6 +13,7 @@
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
 #include "fuzz_support.h"
+#include "records/ataw_records.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/catalogue.h"
@@ -75,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fz::expect(memcmp(before, now, sizeof now) == 0, "a refused saved game changed the campaign");
         return 0;
     }
+    // Only a whole save of this version: 'i', SAVED_VERSION little-endian, then the blocks.
+    const uint8_t header[] = {'i', uint8_t(SAVED_VERSION), uint8_t(SAVED_VERSION >> 8), uint8_t(SAVED_VERSION >> 16),
+                              uint8_t(SAVED_VERSION >> 24)};
+    fz::expect(size == SAVED_GAME_BYTES && memcmp(data, header, sizeof header) == 0,
+               "a saved game of another version or length taken");
     SAVED_apply_game(image);
 
     fz::expect(sta2.game_type == GAME_STRATEGIC, "game type");
@@ -91,6 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fz::expect(pla[p].fleet_typ[f] >= -1 && pla[p].fleet_typ[f] < NUM_CLASSES && pla[p].fleet_des[f] >= 0 &&
                            pla[p].fleet_des[f] < sta2.num_pla,
                        "fleet");
+    }
+    for (int a = 0; a < FLEET_USED; ++a) {
+        const ata2_struct& s = ata2[a];
+        for (int k = 0; k < ATAW_MOUNTS; ++k)
+            fz::expect(s.wpn_opt[k] >= 0 && s.wpn_opt[k] < NUM_HUMAN_WPN_TYPES, "a fit-out's weapon");
+        fz::expect(s.rac_rate_i >= 0 && s.rac_rate_i < NUM_PLANTS && s.bat_stor_i >= 0 && s.bat_stor_i < NUM_PLANTS &&
+                       s.eng_rate_i >= 0 && s.eng_rate_i < NUM_PLANTS && s.arm_mass_i >= 0 &&
+                       s.arm_mass_i < NUM_ARMOUR && s.jet_time_i >= 0 && s.jet_time_i < NUM_JETS,
+                   "a fit-out's steps");
     }
     // The planning screen's logic over the loaded campaign, then one whole turn: the alien
     // strategist, the accounts and the resolution, its battles decided by the survivors.

@@ -288,6 +288,52 @@ TEST_F(SavedGameTest, BadFilesLeaveTheCampaignUntouched) {
     EXPECT_EQ(std::string(said.begin(), said.end()), "Could not load saved game!\n\n\n" + path("offered") + "\n");
 }
 
+// A save of another version holds its codes as that version meant them: Load Game refuses it whole,
+// whatever its length, saying which it is in the notice and in Error.out, and the campaign stays.
+TEST_F(SavedGameTest, ASaveOfAnotherVersionIsRefusedSayingWhichItIs) {
+    ASSERT_EQ(SAVED_write_game(path("good").c_str()), 1);
+    const std::vector<unsigned char> good = read_all(path("good"));
+    const std::string reads = "; this one reads saved games of version " + std::to_string(SAVED_VERSION) + ".";
+    const std::string newer = "The saved game was made by a newer version of Quarrant (saved games of version ";
+    const std::string older = "The saved game was made by an older version of Quarrant (saved games of version ";
+    struct Case {
+        const char* what;
+        int32_t version;
+        size_t size;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"older", SAVED_VERSION - 1, SAVED_GAME_BYTES, older + std::to_string(SAVED_VERSION - 1) + ")" + reads},
+        {"newer", SAVED_VERSION + 1, SAVED_GAME_BYTES, newer + std::to_string(SAVED_VERSION + 1) + ")" + reads},
+        {"newer and longer", SAVED_VERSION + 1, SAVED_GAME_BYTES + 960,
+         newer + std::to_string(SAVED_VERSION + 1) + ")" + reads},
+        {"newer and shorter", SAVED_VERSION + 1, 60000, newer + std::to_string(SAVED_VERSION + 1) + ")" + reads},
+        {"negative", -1, SAVED_GAME_BYTES, older + "-1)" + reads},
+        {"the version in the other byte order", 0x01000000, SAVED_GAME_BYTES, newer + "16777216)" + reads},
+    };
+    ASSERT_EQ(SAVED_write_game(path("before").c_str()), 1);
+    const std::vector<unsigned char> before = read_all(path("before"));
+    const bool was_open = xer.is_open();
+    if (was_open) xer.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = good;
+        bytes.resize(c.size, 0);
+        memcpy(bytes.data() + 1, &c.version, 4);
+        std::ofstream(path("other"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        g_browser_path = path("other");
+        mnw.win_mode = SCR_QUICKPREFS;
+        xer.open(path("load.out"), std::ios::trunc);
+        APPLICATION_handlemenu(CMD_LOAD);
+        xer.close();
+        EXPECT_EQ(mnw.win_mode, SCR_QUICKPREFS);
+        EXPECT_EQ(read_file(path("load.out")), "Could not load saved game!\n" + c.why + "\n\n" + path("other") + "\n");
+        ASSERT_EQ(SAVED_write_game(path("after").c_str()), 1);
+        EXPECT_EQ(memcmp(before.data(), read_all(path("after")).data(), 121741 + 492), 0);
+    }
+}
+
 TEST_F(SavedGameTest, AFailedWriteKeepsTheOldSave) {
     ASSERT_EQ(SAVED_write_game(path("keep").c_str()), 1);
     std::vector<unsigned char> old = read_all(path("keep"));
