@@ -326,16 +326,16 @@ TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
     other.in_battle = true;
     ASSERT_TRUE(wait_for(30, [&] { return other.settings > 0; })) << "the other player has its place";
     copy c = start_copy("online", "notice", game, at, 150);
-    // the newcomer knocks once the notice has stood for longer than the hold (the game's place
-    // was only held on the set-up screens, and its first records of the battle fill the server's
-    // play window), until the copy is done; the server stops then: its shutdown, silent, is no
-    // leave to count
+    // the newcomer knocks once the notice has stood for twice the hold (the game's place was only
+    // held on the set-up screens, and its records while the notice stands, one a second, fill the
+    // server's play window within a few seconds), until the copy is done; the server stops then:
+    // its shutdown, silent, is no leave to count
     std::unique_ptr<second_player> newcomer;
     pid_t running = server;
     const bool ended = wait_copy(c, 170, [&] {
         const auto lines = report_lines(c);
         const auto opened = lines_of(lines, "notice_open");
-        if (!newcomer && !opened.empty() && wall_seconds() > atof(opened[0].c_str()) + 4)
+        if (!newcomer && !opened.empty() && wall_seconds() > atof(opened[0].c_str()) + 6)
             newcomer.reset(new second_player(knocking.c_str(), at.c_str(), 0, 0, 0));
         if (running > 0 && !lines_of(lines, "done").empty()) stop_process(running), running = -1;
     });
