@@ -341,9 +341,10 @@ TEST_F(DataFile, TextFilesAreReadWithinTheirBounds) {
         char words[200];
         text_fault_words(check, words, sizeof words);
         EXPECT_STREQ(inf_refusal(), words);
-        if (c.fault == TEXT_LINE_TOO_LONG)
+        if (c.fault == TEXT_LINE_TOO_LONG) {
             EXPECT_EQ(std::string(words), "Line " + std::to_string(c.line) + ": longer than 4096 characters, far " +
                                               "more than a line of such a file holds.");
+        }
         if (c.fault == TEXT_WITHIN) {  // the stream stands at the third line
             std::string third;
             inf[0] >> third;
