@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Short fuzzing runs of the readers of outside files: every libFuzzer target of tests/fuzz, built
-# in the sanitizer build (build/asan-build, scripts/sanitizer_build.sh: clang, the address and
-# undefined-behaviour sanitizers, libFuzzer's coverage), each run for QUARRANT_FUZZ_SECONDS
-# seconds (20 by default).  Seeds come partly from the generated resources of the normal build.
+# Short fuzzing runs of the readers of outside files and of the server's receive path: every
+# libFuzzer target of tests/fuzz, built in the sanitizer build (build/asan-build,
+# scripts/sanitizer_build.sh: clang, the address and undefined-behaviour sanitizers, libFuzzer's
+# coverage), each run for QUARRANT_FUZZ_SECONDS seconds (20 by default).  Seeds come partly from
+# the generated resources of the normal build.
 # Run by scripts/test.sh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -180,6 +181,19 @@ seeds_fuzz_dir() {
   printf '\x0dsounds/\nclick.wav\nLOUD.WAV\nreadme\n' > "$1/sounds"
 }
 max_len_fuzz_dir=4096
+# The online world's server: three bytes of options, then steps (bits 0-3 the step, 4-7 the
+# sender; see tests/fuzz/fuzz_server.cpp).  Two players join, fight, chat and shoot; a full server
+# with a short hold and a player that leaves and joins again from its other port; forged echoes,
+# records in another's name, a raw datagram.
+seeds_fuzz_server() {
+  printf '\x01\x5c\x04\x01\x03\x11\x13\x02\x1c\x12\x1c\x06\x05hello\x05\x41\x00\x32\x0a\x0b\x04spam\x0c' \
+    > "$1/two_players"
+  printf '\x00\x1c\x00\x01\x03\x02\x14\x11\x13\x00\xff\x0e\x11\x13\x81\x83\x82\x14\x8b\x04gg\n1\x00\xff\x81\x83\x0c' \
+    > "$1/full_server_rejoin"
+  printf '\x04\x5f\x07\x01\x03\x02\x1c\x14\x00\x12\x80\x17\x00\x19\x1c\x08\x1b\x00ATA1\x000xxxxxxxxxxxxxxxxxxxxx0\x0d\x00\x32' \
+    > "$1/forged"
+}
+max_len_fuzz_server=4096
 # The readers of the resources folder take the rest of the built set from here.
 export QUARRANT_FUZZ_RESOURCES="$res"
 

@@ -350,7 +350,11 @@ void world_mission_fault(const char* path, char* why, size_t n) {
     char native[500];
     if (!plat_resolve_path(path, native, sizeof native)) return;
     file_in in;
-    in.open(native, std::ios::binary);
+    in.open_text(native);
+    if (in.checked().fault != TEXT_WITHIN) {
+        text_fault_words(in.checked(), why, n);
+        return;
+    }
     if (!in) return;
     static const char* const field[7] = {"elevation scale", "atmosphere density", "wind x", "wind y", "wind z",
                                          "cloud height",    "thunderstorm chance"};
@@ -486,7 +490,7 @@ int build_world() {
     planet_file(name, "\\", ".MIS", path);
     inf_use = 0;
     if (!inf_open(path, 0, 3, 1)) {
-        util_alert(0, "Can't open mission file!", path, "", "", ALERT_FATAL);
+        util_alert(0, "Can't open mission file!", path, inf_refusal(), "", ALERT_FATAL);
         return 0;
     }
     rln(path);

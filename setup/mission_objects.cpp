@@ -19,6 +19,7 @@
 #include "setup/init_mission.h"
 #include "records/shell_records.h"
 #include "records/world_records.h"
+#include "util/data_file.h"
 #include "util/numeric.h"
 #include "util/game_strings.h"
 
@@ -364,17 +365,16 @@ bool plain_name(const char* n) {
     return true;
 }
 
-bool read_text(const char* path, std::string* out) {
+// The file's text, within the bounds of the game's text files; false when it cannot be had, with
+// the reason (when it is the bounds) in *why.
+bool read_text(const char* path, std::string* out, std::string* why) {
     char native[500];
     if (!plat_resolve_path(path, native, sizeof native)) return false;
-    FILE* f = plat_open_file(native);
-    if (!f) return false;
-    char buf[8192];
-    size_t n;
-    out->clear();
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    bool ok = !ferror(f);
-    fclose(f);
+    text_check check;
+    const bool ok = read_text_file(native, out, &check);
+    char words[200];
+    text_fault_words(check, words, sizeof words);
+    *why = words;
     return ok;
 }
 
@@ -385,6 +385,7 @@ struct Cached {
     bool ok;
     bool read;
     ObjectValues values;
+    std::string refused;  // why a file past the bounds of a text file was not read
 };
 struct ObjectTexts {
     std::vector<Cached> cache;
@@ -405,8 +406,8 @@ void read_object_texts() {
         app_C(path, "objects");
         app_C(path, "\\");
         app_C(path, obj_name[o]);
-        Cached c{path, std::string(), false, false, {}};
-        c.ok = plain_name(obj_name[o]) && read_text(path, &c.text);
+        Cached c{path, std::string(), false, false, {}, std::string()};
+        c.ok = plain_name(obj_name[o]) && read_text(path, &c.text, &c.refused);
         c.read = c.ok && !world_objects_read_each && read_values(c.text.c_str(), &c.values);
         texts.cache.push_back(std::move(c));
         texts.cached.emplace(obj_name[o], texts.cache.size() - 1);
@@ -461,7 +462,7 @@ void world_read_object_files() {
         const Cached* file = &texts.cache[at->second];
         const char* path = file->path.c_str();
         if (!file->ok) {
-            util_alert(0, "Could not open object file!", path, "", "", ALERT_FATAL);
+            util_alert(0, "Could not open object file!", path, file->refused.c_str(), "", ALERT_FATAL);
             return;
         }
         if (file->read) {

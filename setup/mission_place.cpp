@@ -115,6 +115,7 @@ void set_on_ground(int a, const char* label) {
 
 void world_place_sides() {
     float ilo = 0.25f, ihi = 0.75f, jlo = 0.25f, jhi = 0.75f;
+    const char* team_notice = nullptr;  // the online world's notice of the team, once it is placed
     // Between two machines the other side is set down by the other machine, in the other half: the
     // enemy point lies in the middle of that half (a point drawn around our own drop point would
     // lead nowhere), until the other machine's records tell where it stands (battle frame).
@@ -147,18 +148,14 @@ void world_place_sides() {
                 peer_i = 0.4375f;
             }
         } else if (sta2.game_type == GAME_ONLINE) {
-            const char* l2 =
-                "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are still not immune to you unguided weapons!";
-            const char* l3 = "Be sure to only fire at ATAWS you can TARGET! ('/' key).";
-            const char* l4 = "This will keep you from destroying your own team-mates.";
             if (ata2[0].team == 0) {
                 ilo = 0.4f;
                 ihi = 0.45f;
-                util_alert(0, "You are team Jade, based in the West.", l2, l3, l4, ALERT_NOTICE);
+                team_notice = "You are team Jade, based in the West.";
             } else if (ata2[0].team == 1) {
                 ilo = 0.55f;
                 ihi = 0.6f;
-                util_alert(0, "You are team Wolf, based in the East.", l2, l3, l4, ALERT_NOTICE);
+                team_notice = "You are team Wolf, based in the East.";
             }
         }
     }
@@ -260,6 +257,16 @@ void world_place_sides() {
 
     scn.vulc_flash_time = scn.lasr_flash_time = scn.ligt_flash_time = scn.torp_flash_time = 0;
     sta2.strike_stop_time = 0;
+
+    // The team's notice comes once the ATAW stands at its drop point: while the player reads it,
+    // the record the game sends once a second tells the server where the ATAW is in the battle,
+    // and a player in battle keeps its place on a full server.
+    if (team_notice)
+        util_alert(0, team_notice,
+                   "Your team-mates IFF will keep them from being TARGETED by your TARGETING RETICLE, but they are "
+                   "still not immune to you unguided weapons!",
+                   "Be sure to only fire at ATAWS you can TARGET! ('/' key).",
+                   "This will keep you from destroying your own team-mates.", ALERT_NOTICE);
 }
 
 void world_place_past_fleet() {

@@ -51,7 +51,7 @@ static bool open_language_file(const char* kind_path, const char* name, char* la
     C_to_C(path, label);
     inf_use = 0;
     if (inf_open(path, 0, 1, 1)) return true;
-    util_alert(0, line1, label, line3, "", ALERT_FATAL);
+    util_alert(0, line1, label, line3, inf_refusal(), ALERT_FATAL);
     return false;
 }
 

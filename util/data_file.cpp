@@ -15,9 +15,48 @@ file_in::~file_in() { close(); }
 void file_in::open(const char* fs_path, std::ios::openmode) {
     close();
     clear();
+    check_ = text_check();
     buf_.f = plat_open_file(fs_path);
+    buf_.left = -1;
     buf_.forget();
     if (!buf_.f) setstate(std::ios::failbit);
+}
+
+void file_in::open_text(const char* fs_path) {
+    open(fs_path, std::ios::in | std::ios::binary);
+    if (!buf_.f) return;
+    // The whole file is looked at before any of it is read, within the bounds only: the first
+    // byte past them ends the look.
+    long total = 0, run = 0, line = 1;
+    bool after_cr = false;
+    for (size_t n; check_.fault == TEXT_WITHIN && (n = fread(buf_.data, 1, sizeof buf_.data, buf_.f)) > 0;) {
+        for (size_t k = 0; k < n; ++k) {
+            const char c = buf_.data[k];
+            if (++total > TEXT_FILE_MAX) {
+                check_.fault = TEXT_TOO_LARGE;
+                break;
+            }
+            if (c == '\r' || (c == '\n' && !after_cr)) ++line;
+            if (c == '\r' || c == '\n') {
+                run = 0;
+            } else if (++run > TEXT_LINE_MAX) {
+                check_.fault = TEXT_LINE_TOO_LONG;
+                check_.line = line;
+                break;
+            }
+            after_cr = c == '\r';
+        }
+    }
+    if (check_.fault == TEXT_WITHIN && (ferror(buf_.f) || fseek(buf_.f, 0, SEEK_SET) != 0))
+        check_.fault = TEXT_UNREADABLE;
+    if (check_.fault != TEXT_WITHIN) {
+        fclose(buf_.f);
+        buf_.f = nullptr;
+        setstate(std::ios::failbit);
+        return;
+    }
+    buf_.left = TEXT_FILE_MAX;
+    buf_.forget();
 }
 
 void file_in::close() {
@@ -32,11 +71,34 @@ void file_in::close() {
 
 file_in::file_buf::int_type file_in::file_buf::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (!f) return traits_type::eof();
-    const size_t n = fread(data, 1, sizeof data, f);
+    if (!f || left == 0) return traits_type::eof();
+    const size_t want = left < 0 || left > long(sizeof data) ? sizeof data : size_t(left);
+    const size_t n = fread(data, 1, want, f);
     if (n == 0) return traits_type::eof();
+    if (left > 0) left -= long(n);
     setg(data, data, data + n);
     return traits_type::to_int_type(*gptr());
+}
+
+void text_fault_words(const text_check& c, char* out, size_t n) {
+    if (c.fault == TEXT_TOO_LARGE)
+        snprintf(out, n, "The file is larger than %ld bytes, far more than a file of its kind holds.", TEXT_FILE_MAX);
+    else if (c.fault == TEXT_LINE_TOO_LONG)
+        snprintf(out, n, "Line %ld: longer than %ld characters, far more than a line of such a file holds.", c.line,
+                 TEXT_LINE_MAX);
+    else if (c.fault == TEXT_UNREADABLE) snprintf(out, n, "The file cannot be read.");
+    else if (n > 0) out[0] = 0;
+}
+
+bool read_text_file(const char* fs_path, std::string* out, text_check* check) {
+    file_in in;
+    in.open_text(fs_path);
+    if (check) *check = in.checked();
+    out->clear();
+    if (!in.is_open()) return false;
+    char buf[8192];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) out->append(buf, size_t(in.gcount()));
+    return !in.bad();
 }
 
 file_in inf[2];
@@ -141,6 +203,12 @@ int ouf_replace(char* C_path, const void* bytes, size_t n, int notice, const cha
     return 0;
 }
 
+namespace {
+char refusal[200];  // why the last inf_open refused a text file
+}  // namespace
+
+const char* inf_refusal() { return refusal; }
+
 int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
     if (inf_use != 0 && inf_use != 1) {
         util_alert(0, "Bad file-use index!", "", "", "", ALERT_FATAL);
@@ -155,7 +223,16 @@ int inf_open(char* C_path, int ftype, int version, int alert_bad_version) {
     if (!plat_resolve_path(C_path, found, STR_LEN)) C_to_C(C_path, found);
     bool bin = file_kind_is_binary(ftype);
     inf_is_bin[inf_use] = bin;
-    in.open(found, bin ? std::ios::in | std::ios::binary : std::ios::in);  // a regular file only
+    refusal[0] = 0;
+    // a regular file only; a text file within its bounds
+    if (bin) in.open(found, std::ios::in | std::ios::binary);
+    else in.open_text(found);
+    if (in.checked().fault != TEXT_WITHIN) {
+        text_fault_words(in.checked(), refusal, sizeof refusal);
+        char line[STR_LEN + 200];
+        snprintf(line, sizeof line, "Refused %s: %s", C_path, refusal);
+        util_log(line);
+    }
     if (!in.good()) return 0;
     int mark = in.get();
     if (bin) {

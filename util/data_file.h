@@ -11,6 +11,23 @@
 #include <istream>
 #include <string>
 
+// The bounds of every text file the game reads (the missions, the object files, the menus and
+// the texts): its longest line and its whole size.  The resource generator's longest line is
+// under a hundred characters and its largest text file under 3 KB; the readers keep lines of 500
+// bytes at most, and a mission's object lines up to the 15,000 objects of the store.  A file past
+// either bound is refused before any of it is read.
+constexpr long TEXT_LINE_MAX = 4096;     // bytes between two line ends
+constexpr long TEXT_FILE_MAX = 1 << 20;  // bytes
+
+// How a text file stands against the bounds.
+enum text_fault { TEXT_WITHIN = 0, TEXT_TOO_LARGE, TEXT_LINE_TOO_LONG, TEXT_UNREADABLE };
+struct text_check {
+    int fault = TEXT_WITHIN;
+    long line = 0;  // the first line past TEXT_LINE_MAX (1 the first line)
+};
+// What is wrong, in a sentence for a message ("" when the file is within its bounds).
+void text_fault_words(const text_check& c, char* out, size_t n);
+
 // An input stream over a file as plat_open_file opens it: a regular file only, never waited for
 // (a standard file stream waits for ever on a FIFO's writer).  Otherwise used as std::ifstream is.
 class file_in : public std::istream {
@@ -22,6 +39,12 @@ public:
     // Opens the file-system path; on a failure the stream is failed, as std::ifstream's open is.
     void open(const char* fs_path, std::ios::openmode mode = std::ios::in);
     void open(const std::string& fs_path, std::ios::openmode mode = std::ios::in) { open(fs_path.c_str(), mode); }
+    // Opens a text file within the bounds above: one past them (a line of a whole sparse file,
+    // a link to an endless file of the system) is refused after at most TEXT_FILE_MAX bytes are
+    // looked at and before any is read, the stream failed and checked() saying why; one within
+    // them reads as open() gives it, and never further than TEXT_FILE_MAX bytes should it grow.
+    void open_text(const char* fs_path);
+    const text_check& checked() const { return check_; }
     bool is_open() const { return buf_.f != nullptr; }
     void close();
 
@@ -29,11 +52,17 @@ private:
     struct file_buf : std::streambuf {
         FILE* f = nullptr;
         char data[8192];
+        long left = -1;                            // bytes it may still read, -1 without a bound
         void forget() { setg(data, data, data); }  // nothing read ahead
         int_type underflow() override;
     };
     file_buf buf_;
+    text_check check_;
 };
+
+// Reads a whole text file within the bounds into *out; false when it does not open or is past
+// them (*check, when given, says which).
+bool read_text_file(const char* fs_path, std::string* out, text_check* check = nullptr);
 
 extern file_in inf[2];     // the two input streams; readers work on inf[inf_use]
 extern int inf_use;        // 0 or 1, set by the caller before inf_open and the scanners
@@ -74,8 +103,11 @@ int ouf_replace(char* C_path, const void* bytes, size_t n, int notice, const cha
                 const char* tmp_suffix = ".tmp");
 // Opens inf[inf_use], checks the header and leaves the stream at the payload; 1 when good.
 // A missing file, an unknown order mark or (with alert_bad_version 0) another version give 0
-// quietly; another version with alert_bad_version 1 is fatal.
+// quietly; another version with alert_bad_version 1 is fatal.  A text kind is opened within the
+// text files' bounds: past them it gives 0, with the reason in the log and in inf_refusal().
 int inf_open(char* C_path, int ftype, int version, int alert_bad_version);
+// Why the last inf_open refused a text file past its bounds, in a sentence; "" otherwise.
+const char* inf_refusal();
 
 int intscan(const char* fname);                       // one integer; then scancheck(fname)
 float fltscan(const char* fname);                     // one float; then scancheck(fname)

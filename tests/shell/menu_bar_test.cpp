@@ -6,6 +6,7 @@
 #include "shell/language.h"
 #include "shell/menu_bar.h"
 #include "util/alert.h"
+#include "util/data_file.h"
 #include "support/shell_fixture.h"
 
 namespace {
@@ -300,6 +301,49 @@ TEST_F(MenusTest, AnUnreadableSlotNumberIsReportedOnceAndEndsTheText) {
     EXPECT_EQ(fatal, 1);
     EXPECT_STREQ(mnw.text[3], "kept");
     EXPECT_FALSE(mnw.text[4][0]);
+}
+
+// The menus file and the text file are read within the bounds of the game's text files: past
+// them the file is refused before any of it is read, with its reader's message and the reason.
+TEST_F(MenusTest, ALanguageFilePastTheBoundsOfATextFileIsRefused) {
+    struct seen {
+        std::string l1, l4;
+    };
+    static std::vector<seen> fatal;
+    util_alert_hook = [](int, const char* l1, const char*, const char*, const char* l4, int type) {
+        if (type == 16) fatal.push_back({l1, l4});
+    };
+    const std::string menus = "I\n1 version\n;\n-1 Game\n0 About\n\n\n", text = "I\n1 version\n3 kept\n-1\n";
+    const std::string long_line(TEXT_LINE_MAX + 1, 'x');
+    const std::string line_words = "Line 3: longer than 4096 characters, far more than a line of such a file holds.";
+    const std::string size_words = "The file is larger than 1048576 bytes, far more than a file of its kind holds.";
+    struct Case {
+        const char* what;
+        std::string menus, text;
+        const char* alert;  // nullptr when both read
+        const std::string* why;
+    };
+    const Case cases[] = {
+        {"both within", menus, text, nullptr, nullptr},
+        {"a menus line too long", "I\n1 version\n" + long_line + "\n", text, "Cannot open file!", &line_words},
+        {"a text file too large", menus, text + std::string(TEXT_FILE_MAX, '\n'), "Could not open text file!",
+         &size_words},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fatal.clear();
+        use_temp_folders(c.menus, c.text);
+        MACIBM_setupforlang(0);
+        if (!c.alert) {
+            EXPECT_TRUE(fatal.empty());
+            EXPECT_STREQ(mnw.text[3], "kept");
+            continue;
+        }
+        ASSERT_EQ(fatal.size(), 1u);
+        EXPECT_EQ(fatal[0].l1, c.alert);
+        EXPECT_EQ(fatal[0].l4, *c.why);
+    }
+    util_alert_hook = nullptr;
 }
 
 using MenusDeathTest = MenusTest;

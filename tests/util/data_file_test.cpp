@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "records/shell_records.h"
 #include "util/alert.h"
 #include "util/data_file.h"
@@ -289,4 +293,112 @@ TEST_F(DataFile, AReportLineStaysOneLine) {
     ASSERT_EQ(alerts_seen().size(), 1u);
     EXPECT_EQ(alerts_seen()[0].l[0], "Line\\none");
     memcpy(app_path, keep_app, sizeof app_path);
+}
+
+// A text file is read within the bounds of the game's text files: a line of TEXT_LINE_MAX bytes
+// and a file of TEXT_FILE_MAX read as before, whatever ends their lines; one byte past either,
+// and the file is refused before any of it is read, naming the line, at once also for a sparse
+// file of 64 GB and for a link to an endless file of the system; inf_open then gives 0, with the
+// reason in the log and in inf_refusal().
+TEST_F(DataFile, TextFilesAreReadWithinTheirBounds) {
+    const std::string head = "I\n1 version\n";
+    const std::string full_line(TEXT_LINE_MAX, 'x');
+    auto lines_to = [&](long size) {  // whole lines of 99 characters, then one to make the size
+        std::string s = head;
+        while (long(s.size()) + 100 <= size) s += std::string(99, 'y') + "\n";
+        return s + std::string(size_t(size - long(s.size())), 'z');
+    };
+    struct Case {
+        const char* what;
+        std::string content;
+        int fault;
+        long line;
+    };
+    const Case cases[] = {
+        {"a longest line", head + full_line + "\n", TEXT_WITHIN, 0},
+        {"a longest line ending the file", head + full_line, TEXT_WITHIN, 0},
+        {"a longest line between CR LF ends", "I\r\n1 version\r\n" + full_line + "\r\n", TEXT_WITHIN, 0},
+        {"a largest file", lines_to(TEXT_FILE_MAX), TEXT_WITHIN, 0},
+        {"a line one byte too long", head + full_line + "x\n", TEXT_LINE_TOO_LONG, 3},
+        {"one too long after CR LF ends", "I\r\n1 version\r\n\r\n" + full_line + "x", TEXT_LINE_TOO_LONG, 4},
+        {"one too long after CR ends", "I\r1 version\r\r" + full_line + "x", TEXT_LINE_TOO_LONG, 4},
+        {"a first line too long", "I" + full_line, TEXT_LINE_TOO_LONG, 1},
+        {"a file one byte too large", lines_to(TEXT_FILE_MAX + 1), TEXT_TOO_LARGE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_file("t.txt", c.content);
+        std::string text;
+        text_check check;
+        EXPECT_EQ(read_text_file((dir + "t.txt").c_str(), &text, &check), c.fault == TEXT_WITHIN);
+        EXPECT_EQ(check.fault, c.fault);
+        EXPECT_EQ(check.line, c.line);
+        EXPECT_EQ(text, c.fault == TEXT_WITHIN ? c.content : "");
+        inf_use = 0;
+        alerts_seen().clear();
+        EXPECT_EQ(inf_open(path("t.txt"), 0, 1, 1), c.fault == TEXT_WITHIN ? 1 : 0);
+        EXPECT_TRUE(alerts_seen().empty()) << "the reader's caller gives its own message";
+        char words[200];
+        text_fault_words(check, words, sizeof words);
+        EXPECT_STREQ(inf_refusal(), words);
+        if (c.fault == TEXT_LINE_TOO_LONG) {
+            EXPECT_EQ(std::string(words), "Line " + std::to_string(c.line) + ": longer than 4096 characters, far " +
+                                              "more than a line of such a file holds.");
+        }
+        if (c.fault == TEXT_WITHIN) {  // the stream stands at the third line
+            std::string third;
+            inf[0] >> third;
+            EXPECT_EQ(third, c.content.substr(c.content.find_first_of("xy"), third.size()));
+            EXPECT_GE(third.size(), 99u);
+        }
+        inf[0].close();
+    }
+    // a sparse file of 64 GB and an endless file of the system, refused at once
+    const std::string sparse = dir + "sparse.txt";
+    { std::ofstream(sparse, std::ios::binary) << "I\n1 version\n"; }
+    ASSERT_EQ(truncate(sparse.c_str(), 64LL << 30), 0);
+    ASSERT_EQ(symlink("/proc/self/pagemap", (dir + "pagemap.txt").c_str()), 0);
+    FILE* readable = fopen("/proc/self/pagemap", "rb");
+    const bool has_pagemap = readable && fgetc(readable) != EOF;
+    if (readable) fclose(readable);
+    for (const char* name : {"sparse.txt", "pagemap.txt"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "pagemap.txt" && !has_pagemap) continue;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string text;
+        text_check check;
+        EXPECT_FALSE(read_text_file((dir + name).c_str(), &text, &check));
+        EXPECT_NE(check.fault, TEXT_WITHIN);
+        inf_use = 0;
+        EXPECT_EQ(inf_open(path(name), 0, 1, 1), 0);
+        EXPECT_NE(inf_refusal()[0], 0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+    }
+}
+
+// The bounds leave room to spare over every text file the resource generator writes: its longest
+// line is a sixteenth of the line's bound at most, its largest file a sixty-fourth of the file's.
+TEST_F(DataFile, TheGeneratedTextFilesLieFarWithinTheBounds) {
+    char app[500];
+    plat_app_folder(app, sizeof app);
+    const std::filesystem::path res = std::string(app) + "Quarrant Resources";
+    size_t files = 0, longest = 0, largest = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(res)) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || ext == ".BMP" || ext == ".bmp" || ext == ".wav") continue;
+        SCOPED_TRACE(e.path().string());
+        std::string text;
+        text_check check;
+        EXPECT_TRUE(read_text_file(e.path().c_str(), &text, &check));
+        ++files;
+        largest = std::max(largest, text.size());
+        for (size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            longest = std::max(longest, end - at);
+        }
+    }
+    EXPECT_GE(files, 12u + 11u + 20u) << "the menus, texts, missions and object files";
+    EXPECT_LE(longest * 16, size_t(TEXT_LINE_MAX)) << longest;
+    EXPECT_LE(largest * 64, size_t(TEXT_FILE_MAX)) << largest;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "records/net_records.h"
@@ -34,6 +35,7 @@ constexpr size_t UNNAMED_KEPT = 4096;   // addresses counted apart among the res
 constexpr size_t NEWEST_NAMED = 4;      // the newest of the rest, named with the count
 constexpr size_t GIVEN_AWAY_KEPT = 64;  // addresses whose places were given away, kept while they wait
 constexpr double GIVEN_AWAY_WAIT = 2;   // holds they wait before taking another's place: the next goes to others
+constexpr size_t KEPT_BUDGETS = 1024;   // budgets of ended places kept at most (each for BUDGET_MEMORY)
 constexpr uint32_t NETWORK_MASK = 0xFFFFFF00u;  // a /24 network, of an address in host byte order
 
 void address_text(uint32_t addr, char out[16]) {
@@ -56,6 +58,7 @@ player stranger(uint32_t addr, int port) {
     p.addr = addr;
     p.port = port;
     address_text(addr, p.text);
+    std::fill(std::begin(p.battle_at), std::end(p.battle_at), -1e300);
     return p;
 }
 
@@ -206,6 +209,7 @@ void online_server::join(uint32_t addr, int port, double now, std::vector<outgoi
                  int(now - idle.played));
         note(line);
         note_over_budget(idle);
+        keep_budgets(idle, now);
         send(idle, "HVLX", 0, '0', reinterpret_cast<const uint8_t*>(DENIES), 15, out);
         // Its address waits its turn behind the others: it takes no place back for two holds.
         given_away_.erase(std::remove_if(given_away_.begin(), given_away_.end(),
@@ -222,9 +226,7 @@ void online_server::join(uint32_t addr, int port, double now, std::vector<outgoi
     np.last_echo = now;
     np.next_ping = now + PING_PERIOD;
     np.played = now;
-    np.records = {RECORD_BURST, now};
-    np.chat = {CHAT_BURST, now};
-    for (budget& b : np.shots) b = {SHOT_BURST, now};
+    starting_budgets(np, now);
     players_.push_back(np);
     const player& p = players_.back();
     char line[80];
@@ -277,6 +279,35 @@ int online_server::idlest(double now) const {
         if (now - players_[k].played >= opt_.hold && (found < 0 || players_[k].played < players_[size_t(found)].played))
             found = int(k);
     return found;
+}
+
+void online_server::keep_budgets(const player& p, double now) {
+    kept_.erase(
+        std::remove_if(kept_.begin(), kept_.end(), [&](const kept_budgets& k) { return now - k.at >= BUDGET_MEMORY; }),
+        kept_.end());
+    if (kept_.size() >= KEPT_BUDGETS) kept_.erase(kept_.begin());  // the oldest, the nearest to full
+    kept_budgets k;
+    k.addr = p.addr;
+    k.at = now;
+    k.records = p.records;
+    k.chat = p.chat;
+    std::copy(std::begin(p.shots), std::end(p.shots), std::begin(k.shots));
+    kept_.push_back(k);
+}
+
+void online_server::starting_budgets(player& np, double now) {
+    for (size_t k = 0; k < kept_.size(); ++k) {
+        if (kept_[k].addr != np.addr || now - kept_[k].at >= BUDGET_MEMORY) continue;
+        // What the address left when its place ended; it fills up for the time since as it is used.
+        np.records = kept_[k].records;
+        np.chat = kept_[k].chat;
+        std::copy(std::begin(kept_[k].shots), std::end(kept_[k].shots), std::begin(np.shots));
+        kept_.erase(kept_.begin() + long(k));
+        return;
+    }
+    np.records = {RECORD_BURST, now};
+    np.chat = {CHAT_BURST, now};
+    for (budget& b : np.shots) b = {SHOT_BURST, now};
 }
 
 int online_server::side_for_newcomer() const {
@@ -370,8 +401,11 @@ void online_server::receive(const uint8_t* d, int n, uint32_t addr, int port, do
             p->over_records++;
             return;
         }
-        if (now - p->last_battle <= PLAY_GAP) p->played = now;
-        p->last_battle = now;
+        // Play is counted over a window, so a slow machine's records, or the one a second of a
+        // game whose player reads a dialog, count as the battle's ten a second do.
+        p->battle_at[p->battle_next] = now;
+        p->battle_next = (p->battle_next + 1) % PLAY_RECORDS;
+        if (now - p->battle_at[p->battle_next] <= PLAY_WINDOW) p->played = now;  // the oldest of them
         p->in_battle = true;
         p->x = x;
         p->z = z;
@@ -462,6 +496,7 @@ void online_server::tick(double now, std::vector<outgoing>& out) {
         if (now - players_[k].last_echo > opt_.timeout) {
             note(std::string("left: ") + std::string(players_[k].text, strnlen(players_[k].text, 16)));
             note_over_budget(players_[k]);
+            keep_budgets(players_[k], now);
             players_.erase(players_.begin() + long(k));
         } else {
             ++k;

@@ -15,17 +15,21 @@
 //    whose echoes stop is silent: nothing is relayed to it (it is only pinged again), and after
 //    `timeout` seconds without an echo it loses its place;
 //  - a newcomer while the table is full is answered with the heartbeat "Server denies! ", unless
-//    a player has not played (sent its battle records at the game's rate) for `hold` seconds: then
-//    the newcomer is pinged as any other, and its echo takes the place of the player that has not
-//    played for the longest, who is told "Server denies! " and takes no other's place for twice
-//    `hold` seconds.  Places go round so among those who only hold them; a player who plays keeps
-//    its place;
+//    a player has not played for `hold` seconds: then the newcomer is pinged as any other, and
+//    its echo takes the place of the player that has not played for the longest, who is told
+//    "Server denies! " and takes no other's place for twice `hold` seconds.  Places go round so
+//    among those who only hold them; a player who plays keeps its place.  A player plays while
+//    its battle records fill the play window (PLAY_RECORDS of them in PLAY_WINDOW seconds): the
+//    battle's ten a second do, and so do a slow machine's few and the one a second of a game
+//    whose player reads an alert or a file browser in battle;
 //  - one address holds at most `per_address` places (one by default), so a host sending from
 //    many ports cannot keep the others out, and one /24 network at most `per_network`;
 //  - each player has a budget of what a player's game sends: ATAW records ten a second, shots as
 //    often as the fastest weapon reloads on each mount, a chat line every two seconds, each with a
 //    burst for what the network bunches; what goes beyond it is dropped, counted, and the count
-//    logged every ten seconds;
+//    logged every ten seconds.  The budgets of a place that ends are kept for its address until
+//    they would be full again, and a place the address takes meanwhile starts from them, so that
+//    leaving and joining again (from another port) buys nothing;
 //  - an "ATA1" or "FIRE" record of a player in battle goes to every other player in battle when
 //    its own address field is the sender's address; a record naming anybody else (another
 //    player's ATAW) goes to nobody: a player speaks only for its own ATAW;
@@ -46,6 +50,7 @@
 // fails is dropped.  The class does no input or output of its own: the program around it owns
 // the socket, so the tests can drive it directly.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -75,7 +80,11 @@ struct options {
 
 constexpr double PING_PERIOD = 1.0;    // s: a player is pinged at most this often
 constexpr double ANSWER_WINDOW = 3.0;  // s: a player whose last echo is older is silent
-constexpr double PLAY_GAP = 0.5;       // s: battle records at most this far apart are a player playing
+// A player plays while at least PLAY_RECORDS of its battle records came in the last PLAY_WINDOW
+// seconds: the battle sends ten a second, a machine drawing a frame a second one, a game with a
+// dialog open one a second; a record every few seconds is no game's.
+constexpr double PLAY_WINDOW = 5.0;  // s
+constexpr int PLAY_RECORDS = 3;
 
 // A player's budget of what its game sends (the battle's records ten a second, the set-up
 // screens' one a second; a shot on a mount as often as the fastest weapon reloads; a chat line
@@ -90,10 +99,21 @@ constexpr double RECORD_RATE = 10, RECORD_BURST = 20;
 constexpr double SHOT_RATE = 1 / double(fastest_reload()), SHOT_BURST = 20;  // on each mount
 constexpr double CHAT_RATE = 0.5, CHAT_BURST = 5;
 constexpr double LOG_PERIOD = 10;  // s: denials and what went over a budget are counted this long
+// How long the budgets of a place that has ended stay with its address: until every one of them
+// would be full again, after which a fresh one is the same.
+constexpr double BUDGET_MEMORY =
+    std::max(RECORD_BURST / RECORD_RATE, std::max(SHOT_BURST / SHOT_RATE, CHAT_BURST / CHAT_RATE));
 
 struct budget {
     double left = 0;  // what may still be sent now
     double at = 0;    // when `left` was last filled up
+};
+
+// The budgets of a place that has ended, kept for its address.
+struct kept_budgets {
+    uint32_t addr = 0;
+    double at = 0;  // when the place ended
+    budget records, chat, shots[ATAW_MOUNTS];
 };
 
 struct outgoing {
@@ -105,14 +125,15 @@ struct outgoing {
 struct player {
     uint32_t addr = 0;
     int port = 0;
-    char text[16] = {};           // dotted address text, zero-padded
-    int side = 0;                 // 0 or 1, sent as the settings record's index
-    bool in_battle = false;       // its last ATAW record carried a place on the battlefield
-    float x = 0, z = 0;           // that place, m
-    double last_echo = 0;         // when it last echoed the server's ping
-    double next_ping = 0;         // the earliest time of its next ping
-    double last_battle = -1e300;  // when its last battle record came
-    double played = 0;            // when it last played (its battle records came at the game's rate), or joined
+    char text[16] = {};                   // dotted address text, zero-padded
+    int side = 0;                         // 0 or 1, sent as the settings record's index
+    bool in_battle = false;               // its last ATAW record carried a place on the battlefield
+    float x = 0, z = 0;                   // that place, m
+    double last_echo = 0;                 // when it last echoed the server's ping
+    double next_ping = 0;                 // the earliest time of its next ping
+    double battle_at[PLAY_RECORDS] = {};  // when its last battle records came (long ago before any)
+    int battle_next = 0;                  // the entry of battle_at the next one takes
+    double played = 0;                    // when it last played, or joined
     budget records, chat, shots[ATAW_MOUNTS];
     long over_records = 0, over_shots = 0, over_chat = 0;  // dropped beyond the budget, not yet logged
 };
@@ -155,6 +176,10 @@ private:
     // Whether a place of addr was given to a newcomer less than two holds ago.
     bool gave_away_recently(uint32_t addr, double now) const;
     void note_over_budget(player& p);
+    // A place ends: its budgets stay with its address for a while.
+    void keep_budgets(const player& p, double now);
+    // The budgets a newcomer of addr starts from: those its address left, else full ones.
+    void starting_budgets(player& np, double now);
     static void send(const player& to, const char* tag, int index, char pk, const uint8_t* payload, int len,
                      std::vector<outgoing>& out);
     void send_settings(const player& p, std::vector<outgoing>& out) const;
@@ -172,6 +197,7 @@ private:
     bool unnamed_more_ = false;                            // and more than were kept
     std::vector<uint32_t> unnamed_newest_;                 // the newest of them, the newest last
     std::vector<std::pair<uint32_t, double>> given_away_;  // addresses whose places went to a newcomer, and when
+    std::vector<kept_budgets> kept_;                       // budgets of ended places, the oldest first
     double log_period_start_ = -1e300;
     double next_radar_ = 0;
     int dropped_ = 0;

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -158,6 +161,29 @@ bool battle_ground(float* y) {
     return loaded;
 }
 
+// Waits up to `seconds` for `done`.
+bool wait_for(double seconds, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The wall clock as a copy's report gives it.
+double wall_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 }  // namespace
 
 TEST(OnlineWorld, LobbyBattleAndFarRadarWithTheServer) {
@@ -283,25 +309,35 @@ TEST(OnlineWorld, AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld) {
 // The player takes the ATAW the lobby offers into battle, with slot 0 holding what an earlier game
 // left there (guns the reactor cannot feed), reads the team notice for longer than the server
 // keeps a silent player's place (ten seconds here: a copy loading its world on a busy test machine
-// can be silent for longer than the server's five by default), then lets the autopilot fly: the
-// server never drops the player,
-// the Arm ATAW screen shows power to spare, and the autopilot walks toward the other player at
-// speed without running the battery down.
+// can be silent for longer than the server's five by default) and for longer than its hold (three
+// seconds here), on a full server (two places: the game's and the other player's) where a
+// newcomer knocks all the while, then lets the autopilot fly: the server never drops the player
+// nor gives its place away, the Arm ATAW screen shows power to spare, and the autopilot walks
+// toward the other player at speed without running the battery down.
 TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
-    const std::string game = address(1), second = address(2), at = address(3);
+    const std::string game = address(1), second = address(2), at = address(3), knocking = address(4);
     const std::string log = "/tmp/qr_netplay_server_" + std::to_string(getpid()) + ".log";
-    const pid_t server = start_server(at, {"--idle", "10"}, log);
+    const pid_t server = start_server(at, {"--idle", "10", "--players", "2", "--hold", "3"}, log);
     ASSERT_GT(server, 0);
     float ground = 0;
     ASSERT_TRUE(battle_ground(&ground));
     second_player other(second.c_str(), at.c_str(), 12800, ground + 0.5f, -12000);
     ASSERT_TRUE(other.ok());
     other.in_battle = true;
+    ASSERT_TRUE(wait_for(30, [&] { return other.settings > 0; })) << "the other player has its place";
     copy c = start_copy("online", "notice", game, at, 150);
-    // the server stops once the copy is done: its shutdown, silent, is no leave to count
+    // the newcomer knocks once the notice has stood for twice the hold (the game's place was only
+    // held on the set-up screens, and its records while the notice stands, one a second, fill the
+    // server's play window within a few seconds), until the copy is done; the server stops then:
+    // its shutdown, silent, is no leave to count
+    std::unique_ptr<second_player> newcomer;
     pid_t running = server;
     const bool ended = wait_copy(c, 170, [&] {
-        if (running > 0 && !lines_of(report_lines(c), "done").empty()) stop_process(running), running = -1;
+        const auto lines = report_lines(c);
+        const auto opened = lines_of(lines, "notice_open");
+        if (!newcomer && !opened.empty() && wall_seconds() > atof(opened[0].c_str()) + 6)
+            newcomer.reset(new second_player(knocking.c_str(), at.c_str(), 0, 0, 0));
+        if (running > 0 && !lines_of(lines, "done").empty()) stop_process(running), running = -1;
     });
     stop_process(running);
     const auto r = report_lines(c);
@@ -323,6 +359,10 @@ TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
     }
     EXPECT_EQ(joins, 1) << why;
     EXPECT_EQ(leaves, 0) << why;
+    ASSERT_TRUE(newcomer) << why;
+    EXPECT_GT(newcomer->denials.load(), 0) << "the newcomer knocked on the full server\n" << why;
+    EXPECT_EQ(newcomer->settings.load(), 0) << "and was given no place\n" << why;
+    EXPECT_FALSE(has_line(server_log, "gave the place of " + game + ",")) << why;
 
     // the Arm ATAW screen's readings of the offered ATAW
     const auto fit = lines_of(r, "fitout");
@@ -360,26 +400,6 @@ TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
         std::remove(log.c_str());
     }
 }
-
-namespace {
-
-// Waits up to `seconds` for `done`.
-bool wait_for(double seconds, const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-bool has_line(const std::vector<std::string>& lines, const std::string& part) {
-    for (const std::string& l : lines)
-        if (l.find(part) != std::string::npos) return true;
-    return false;
-}
-
-}  // namespace
 
 // One player floods the others through the server program: 5,000 chat lines (each of them two
 // lines in another player's name), shots and records as fast as its socket takes them.  The

@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
+#include "util/data_file.h"
 #include "world_fixture.h"
 
 namespace {
@@ -132,6 +137,55 @@ TEST_F(ObjectFile, BrokenFilesGiveTheirAlerts) {
         EXPECT_EQ(alerts().entries[0].type, 16);
         EXPECT_LE(obj_sections[o], OBJ_SECTIONS);
     }
+}
+
+// Object files are read within the bounds of the game's text files: a file past them is refused
+// before any of it is read, with the reader's message and the reason, and one within them reads.
+TEST_F(ObjectFile, AFilePastTheBoundsOfATextFileIsRefused) {
+    const std::string root = make_temp_dir("objects");
+    char keep_app[sizeof app_path];
+    memcpy(keep_app, app_path, sizeof app_path);
+    snprintf(app_path, sizeof app_path, "%s", root.c_str());
+    mkdir((root + "Quarrant Resources").c_str(), 0755);
+    mkdir((root + "Quarrant Resources/objects").c_str(), 0755);
+    const std::string lamp = "1\n1 1 1 0 5 0\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* why;  // "" when it reads
+    };
+    const Case cases[] = {
+        {"a lamp", lamp, ""},
+        {"a lamp after a comment line of 4096 characters", std::string(TEXT_LINE_MAX, ' ') + "\n" + lamp, ""},
+        {"a line of 4097 characters", lamp + std::string(TEXT_LINE_MAX + 1, ' ') + "\n",
+         "Line 3: longer than 4096 characters, far more than a line of such a file holds."},
+        {"a file of 2 MB",
+         [&] {
+             std::string t = lamp;
+             while (t.size() < 2000000) t += "\n";
+             return t;
+         }(),
+         "The file is larger than 1048576 bytes, far more than a file of its kind holds."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(root + "Quarrant Resources/objects/lamp", std::ios::binary) << c.text;
+        world_clear_objects();
+        alerts().entries.clear();
+        add_object("lamp", 10, 10, 0, -1);
+        world_read_object_files();
+        if (!c.why[0]) {
+            EXPECT_TRUE(alerts().entries.empty());
+            EXPECT_EQ(obj_sections[0], 1);
+            continue;
+        }
+        ASSERT_EQ(alerts().entries.size(), 1u);
+        EXPECT_EQ(alerts().entries[0].l1, "Could not open object file!");
+        EXPECT_EQ(alerts().entries[0].l3, c.why);
+        EXPECT_EQ(alerts().entries[0].type, 16);
+    }
+    memcpy(app_path, keep_app, sizeof app_path);
+    remove_temp_dir(root);
 }
 
 TEST_F(ObjectFile, TheHundredAndFirstTextureWordIsFatal) {

@@ -108,15 +108,27 @@ TEST_F(Place, TwoMachineHalvesComeFromTheAddressChecksums) {
     }
 }
 
+// The notice comes once the ATAW stands where it is set down: while the player reads it, the
+// record the game sends once a second is a record of the battle, not of the set-up screens (the
+// server keeps the place of a player in battle).
 TEST_F(Place, OnlineTeamsGetTheirHalfAndANotice) {
     sta2.game_type = GAME_ONLINE;
     mnw.win_mode = SCR_BATTLE;
     ata2[0].type = CLASS_GALAXY;
+    static float at_notice[3];
     for (int team : {0, 1, 7}) {
         SCOPED_TRACE(team);
         alerts().entries.clear();
         ata2[0].team = team;
+        ata1[0].x = ata1[0].y = ata1[0].z = 0;  // as the set-up screens send it
+        const util_alert_fn log_alert = util_alert_hook;
+        util_alert_hook = [](int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
+            at_notice[0] = ata1[0].x, at_notice[1] = ata1[0].y, at_notice[2] = ata1[0].z;
+            alerts().entries.push_back({l1, l2, l3, l4, type});
+            (void)close_to;
+        };
         world_place_sides();
+        util_alert_hook = log_alert;
         if (team == 7) {
             EXPECT_TRUE(alerts().entries.empty());
             continue;
@@ -128,6 +140,10 @@ TEST_F(Place, OnlineTeamsGetTheirHalfAndANotice) {
         const float fi = sta2.fix_xyz[0][0] / 50;
         EXPECT_GE(fi, team == 0 ? 204 : 281);
         EXPECT_LE(fi, team == 0 ? 230 : 307);
+        EXPECT_EQ(at_notice[0], ata1[0].x) << "placed before the notice";
+        EXPECT_EQ(at_notice[1], ata1[0].y);
+        EXPECT_EQ(at_notice[2], ata1[0].z);
+        EXPECT_GT(std::fabs(ata1[0].x) + std::fabs(ata1[0].z), 1000);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -396,6 +397,17 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
         {"no version number", "I\nthree\n", cant, "Line 2: \"three\" is not a version number.", -1},
         {"wrong version", "I\n2 version\n", "The following file is the wrong version for this version of Orvida:", "",
          -1},
+        // Past the bounds of a text file the file is refused before any of it is read.
+        {"a mission text of 5000 characters",
+         "I\n3 version\nx\n" + std::string(5000, 'A') + "\n1000\n0.2\n0\n0\n0\n1000\n50\n-1\n", cant,
+         "Line 4: longer than 4096 characters, far more than a line of such a file holds.", -1},
+        {"a file of 2 MB",
+         [&] {
+             std::string m = head + "50\n";
+             while (m.size() < 2000000) m += "block1 -3 100 0 -1\n";
+             return m + "-1\n";
+         }(),
+         cant, "The file is larger than 1048576 bytes", -1},
         {"path in an object name", head + "50\n../objects/block1 100 100 0 -1\n-1\n", "Could not open object file!", "",
          -1},
         {"unknown object", head + "50\nno_such_object 100 100 0 -1\n-1\n", "Could not open object file!", "", -1},
@@ -480,6 +492,33 @@ TEST_F(WorldLoad, BrokenMissionFilesGiveTheirAlerts) {
             EXPECT_EQ(obj_max_use, c.objects);
         }
         EXPECT_LE(obj_max_use, OBJ_MAX);
+    }
+    // A mission file of one sparse line of 64 GB, and one that is a link to an endless file of the
+    // system, are refused at once (read whole, they took 4 GB and tens of seconds).
+    FILE* pagemap = fopen("/proc/self/pagemap", "rb");
+    const bool has_pagemap = pagemap && fgetc(pagemap) != EOF;
+    if (pagemap) fclose(pagemap);
+    for (const bool sparse : {true, false}) {
+        SCOPED_TRACE(sparse ? "a sparse line of 64 GB" : "a link to /proc/self/pagemap");
+        const std::string mis = dir + "broken.MIS";
+        std::remove(mis.c_str());
+        if (sparse) {
+            std::ofstream(mis, std::ios::binary) << "I\n3 version\nx\n";
+            ASSERT_EQ(truncate(mis.c_str(), 64LL << 30), 0);
+        } else if (!has_pagemap) {
+            continue;
+        } else {
+            ASSERT_EQ(symlink("/proc/self/pagemap", mis.c_str()), 0);
+        }
+        alerts().entries.clear();
+        world_forget_planet();
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(load_mission(), 0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5);
+        ASSERT_FALSE(alerts().entries.empty());
+        EXPECT_EQ(alerts().entries[0].l1, cant);
+        EXPECT_EQ(alerts().entries[0].l3.substr(0, 5), "Line ") << alerts().entries[0].l3;
+        std::remove(mis.c_str());
     }
     // a missing mission file and an elevation map of the wrong size
     alerts().entries.clear();

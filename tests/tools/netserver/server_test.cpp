@@ -757,7 +757,7 @@ struct places : fixture {
         if (now < next) return;
         if (h == PLAYS) own(who, 1000 + 100 * who, -9000), next = now + 0.1;    // the battle's records
         else if (h == SETS_UP) from(who, ata1_datagram(0, 0)), next = now + 4;  // the least that keeps a place
-        else own(who, 1000 + 100 * who, -9000), next = now + 1;                 // a battle record a second: no play
+        else own(who, 1000 + 100 * who, -9000), next = now + 3;                 // fewer battle records than a game's
         denied_[who] |= answered_with(out, addr(who), "HVLX", "Server denies! ");
         echo(who);
     }
@@ -780,7 +780,7 @@ struct ServerPlacesTest : places {};
 }  // namespace
 
 // Twenty addresses hold every place at the least that keeps one (a set-up record every four
-// seconds, or a battle record a second, each echoing its pings); the places they lose they knock
+// seconds, or a battle record every three, each echoing its pings); the places they lose they knock
 // for again, twenty times a second.  A newcomer who keeps knocking, once a second as the game
 // does, gets a place within a minute.
 TEST_F(ServerPlacesTest, ANewcomerWhoKeepsKnockingGetsAPlaceWithinAMinute) {
@@ -903,4 +903,101 @@ TEST(ServerLog, ADenialPastTheNamedAddressesIsCountedPlainly) {
                                "addresses above, " + std::to_string(unnamed) + " of " + std::to_string(unnamed) +
                                " addresses not named " + c.newest);
     }
+}
+
+// A player in battle plays at every rate a game sends its records: the battle's ten a second, a
+// slow machine's fewer, a link's bunches, and the one a second of a game whose player reads an
+// alert or a file browser.  On a full server it keeps its place for three holds while a newcomer
+// knocks every second; a record every three seconds, or the set-up screens' records, give it away
+// after the hold.
+TEST_F(ServerPlacesTest, EveryRateAGameSendsInBattleIsPlay) {
+    struct Case {
+        const char* what;
+        std::vector<double> gaps;  // between its records, in turn
+        bool in_battle;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"the battle's ten a second", {0.1}, true, true},
+        {"a machine drawing under two frames a second", {0.55}, true, true},
+        {"a dialog open: the record once a second", {1.0}, true, true},
+        {"a dialog on a loaded machine", {1.0, 1.6, 1.3}, true, true},
+        {"a link's jitter: bunched in twos", {0.05, 1.9}, true, true},
+        {"a battle record every three seconds", {3.0}, true, false},
+        {"the set-up screens' record once a second", {1.0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options o;
+        o.max_players = 1;
+        o.hold = 10;
+        s = online_server(o);
+        now = 100;
+        join(1);
+        ASSERT_TRUE(holds(1));
+        const double start = now;
+        double next_record = now, next_knock = now + 1;
+        size_t gap = 0;
+        bool newcomer_placed = false;
+        for (; now < start + 3 * o.hold; now += 0.05) {
+            if (now >= next_record) {
+                if (c.in_battle) own(1, 1000, -9000);
+                else from(1, ata1_datagram(0, 0));
+                echo(1);
+                next_record = now + c.gaps[gap++ % c.gaps.size()];
+            }
+            if (now >= next_knock) {
+                next_knock = now + 1;
+                newcomer_placed |= knock(2);
+            }
+            out.clear();
+            s.tick(now, out);
+            if (!holds(1)) break;
+        }
+        EXPECT_EQ(holds(1), c.keeps) << "at " << now - start << " s";
+        EXPECT_EQ(newcomer_placed, !c.keeps);
+        if (!c.keeps) {
+            EXPECT_GE(now - start, o.hold - 0.1);
+            EXPECT_LE(now - start, o.hold + 1.5) << "given away once the hold has passed";
+        }
+    }
+}
+
+// The budgets of an address outlive its place for a while: a player that floods chat lines,
+// falls silent until its place is gone and joins again from another port, again and again for a
+// minute, is relayed a player's budget of lines over the whole minute (35), not a fresh budget
+// for each port (55 and more).  (The records' and the shots' budgets fill up again within the
+// time a silent place takes to go.)
+TEST_F(ServerPlacesTest, LeavingAndJoiningAgainBuysNoBudget) {
+    const auto line = frame("MESS", 0, '0', reinterpret_cast<const uint8_t*>("spam"), 5, "x");
+    const auto record = ata1_datagram(1000, -9000, text_of(1).c_str());
+    join(2);  // the listener, in battle and answering all along
+    const double start = now;
+    int port = 40000, joins = 0;
+    size_t relayed = 0;
+    double next_listener = now;
+    for (; now < start + 60; now += 0.05) {
+        if (now >= next_listener) {
+            own(2, 2000, -9000);
+            echo(2);
+            next_listener = now + 0.1;
+        }
+        if (!holds(1)) {
+            // its place is gone: it joins again from the next port, goes into battle, floods and
+            // falls silent
+            join(1, ++port);
+            if (to(1, "STA1").empty()) continue;
+            ++joins;
+            from(1, record, port);
+            for (int k = 0; k < 50; ++k) {
+                from(1, line, port);
+                relayed += to(2, "MESS").size();
+            }
+        }
+        out.clear();
+        s.tick(now, out);
+    }
+    EXPECT_GE(joins, 10) << "it left and joined again all along";
+    EXPECT_LE(double(relayed), CHAT_BURST + CHAT_RATE * (now - start));
+    EXPECT_GE(double(relayed), CHAT_BURST) << "a player's budget goes through";
 }
