@@ -11,7 +11,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
 // own lines, one line each.  The box grows taller when its lines need the room; the log gets every
 // line.
 constexpr int ALERT_LINES_MAX = 10;
-void MACIBM_alert_lines(int close_to, const char* const* lines, int n, int type);
+void MACIBM_alert_lines(int close_to, const char* const* given, int n, int type);
 // The alert box's text layout: the rows a line wraps to, and the height of line k of n (0..n-1) in
 // the box as it stands (mnw.win_dy).
 int alert_line_rows(const char* text, float width);

@@ -53,7 +53,7 @@ struct PlanningScreen : testing::Test {
         for (int k = 0; k < 3; ++k) texts(handle_galaxy);  // the fractions settle at a sixth each
     }
     // One frame with slider bar's knob held at value.
-    std::vector<quicktest::Text> drag(int bar, float value) {
+    static std::vector<quicktest::Text> drag(int bar, float value) {
         const slider_place s = place_of(bar);
         gfxtest::pointer(s.x + 156 * value, s.y - 10, 0, 1);
         std::vector<quicktest::Text> t = texts(handle_galaxy);

@@ -112,7 +112,7 @@ TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
     xer.open(log_path, std::ios::out | std::ios::trunc);
     const auto logged = [&] {
         xer.flush();
-        const std::string text = read_file(log_path);
+        std::string text = read_file(log_path);
         xer.close();
         xer.open(log_path, std::ios::out | std::ios::trunc);
         return text;
