@@ -65,6 +65,7 @@ static void draw_fleet_rows(int game_type) {
     const int rows = game_type == GAME_ONLINE ? 1 : FLEET_USED;
     const int classes =
         game_type == GAME_ONLINE ? CLASS_TITANIC : NUM_HUMAN_CLASSES;  // the human classes, no Titanic online
+    bool changed = false;
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
         OGL_string(COL_WHITE, x - 8.0f, 695, "WING  : ", TEXT_NO_WRAP, CHARSET_LABEL);
@@ -78,10 +79,13 @@ static void draw_fleet_rows(int game_type) {
             // An emptied row never built keeps the side it had (none yet at start-up); it is on the
             // player's side all the same, or the team tests would take the aliens for the player's.
             if (teams_by_side(game_type)) ata2[i].team = 1;
-            // A wing added, or given another class, goes into battle as it stands.
-            if (ata2[i].type != before) quick_fit_row(i);
+            changed |= ata2[i].type != before;
         }
     }
+    // A wing added, or given another class, goes into battle as it stands; so does any other
+    // that the change of research level (a quick game's follows its best class) leaves unable to.
+    if (changed)
+        for (int i = 0; i < rows; i++) quick_fit_row(i);
 }
 
 static void draw_settings(int game_type) {

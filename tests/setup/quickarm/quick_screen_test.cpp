@@ -130,6 +130,24 @@ TEST_F(QuickScreen, AWingAddedOrChangedGoesIntoBattleAsItStands) {
         frame();
         EXPECT_TRUE(ataw_battle_ready(c.row)) << "on Arm ATAW: " << ata2[c.row].config_mass << " kg";
     }
+
+    // and a wing the change leaves unable to go: the Titanic gone, the research level falls below
+    // the Galaxy's torpedo, which becomes the cloak (no weapon)
+    for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
+    set_ataw_geo(0, CLASS_GENESIS);
+    ata2[0].wpn_opt[0] = WPN_VULCAN;
+    set_ataw_geo(1, CLASS_TITANIC);
+    ast[0].tech_wpn = arm_quick_research_level();
+    for (int& w : ata2[2].wpn_opt) w = WPN_NONE;
+    ata2[2].wpn_opt[0] = WPN_TORPEDO;
+    ata2[2].team = ata2[1].team = 1;
+    set_ataw_geo(2, CLASS_GALAXY);
+    frame();
+    ASSERT_TRUE(ataw_battle_ready(2));
+    click(50 + 100.0f * 1, 680 + 4);  // wing 2: none
+    ASSERT_EQ(ata2[1].type, NO_CLASS);
+    frame();  // built at the level the fleet left opens
+    EXPECT_TRUE(ataw_battle_ready(2)) << "the Galaxy: " << ata2[2].config_mass << " kg of " << max_mass[CLASS_GALAXY];
 }
 
 TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide) {
