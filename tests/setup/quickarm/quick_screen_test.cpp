@@ -97,7 +97,8 @@ TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot) {
 // A wing added on the Quick Game screen, or given another class, goes into battle as it stands,
 // also through Arm ATAW at the research level its fleet opens: a row never fitted out (no weapon)
 // and one whose fit-out is too heavy for its new class get the standard fit-out; one whose
-// fit-out suits the new class keeps it.
+// fit-out suits the new class keeps it.  So does another wing that the change of research level
+// leaves without a weapon.
 TEST_F(QuickScreen, AWingAddedOrChangedGoesIntoBattleAsItStands) {
     planet("alpha");
     struct Case {
