@@ -43,8 +43,12 @@ float planet_dis(int p1, int p2);
 extern int pla_sel;         // selected planet
 extern int ataw_displayed;  // class shown in the build box
 extern float showtime;      // the help lines show until this time
-extern int warned;          // a campaign end has been announced in this run
-extern int done_ai;         // the alien strategist has run in this turn
+// The message area's notice of a slider that could not go where it was dragged, and the time
+// until which it shows (cleared at the start of a turn).
+extern char slider_notice[CAT_STR_LEN];
+extern float slider_notice_until;
+extern int warned;   // a campaign end has been announced in this run
+extern int done_ai;  // the alien strategist has run in this turn
 
 // Highest class the human can build at its research level.
 int human_max_class();

@@ -5,6 +5,8 @@
 // once per turn (right after that frame's economy), and economy_settle_turn when the player ends
 // the turn; the main loop then calls process_strat_turn (campaign_services.h).
 #pragma once
+#include <cstddef>
+
 #include "records/campaign_records.h"
 
 // ---- economy and research --------------------------------------------------------------------
@@ -19,6 +21,10 @@ float planet_income(int p);
 // and the six spending fractions of both sides clamped, rebalanced around the slider the player
 // moved (bar_sel, BAR_NONE when none) and limited.
 void economy_update(int bar_sel);
+// After this frame's economy: when the human's slider bar (BAR_TER .. BAR_ENR) does not stand
+// where the player dragged it (wanted), what holds it and what would free it, for the planning
+// screen's message area (into out, size bytes); 1 then, else 0.
+int economy_slider_refusal(int bar, float wanted, char* out, size_t size);
 // What the next research level costs side s now (tallies and kills included).
 float research_cost(int s);
 // The end of the turn: the date moves on, both sides book their income, research, terraform one

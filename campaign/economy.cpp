@@ -1,6 +1,7 @@
 // Economy and research of both sides: planet incomes, the side totals, the six spending
 // fractions, and the accounting at the end of a turn.
 #include <cmath>
+#include <cstdio>
 
 #include "campaign/campaign.h"
 #include "campaign/campaign_turn.h"
@@ -26,6 +27,11 @@ void fractions(ast_struct& a, float* f[NUM_FRACTIONS]) {
     f[4] = &a.spenrat_met;
     f[5] = &a.spenrat_enr;
 }
+
+// The caps on energy production and mining (income not 0): a turn's new energy (a tenth of what
+// is spent on it) and new metal (half of it) come to no more than the side's planets hold.
+float energy_spend_cap(const ast_struct& a) { return a.enr_in_pla * 10 / a.inc; }
+float metal_spend_cap(const ast_struct& a) { return a.met_in_pla * 2 / a.inc; }
 
 void side_totals(int s, int held) {
     ast_struct& a = ast[s];
@@ -69,8 +75,8 @@ void side_totals(int s, int held) {
     if (a.tech_wpn >= TOP_RESEARCH_LEVEL) a.spenrat_wpn = 0;
     // With no income there is nothing to divide by, and nothing to cap.
     if (inc != 0) {
-        const float max_enr = a.enr_in_pla * 10 / inc;
-        const float max_met = a.met_in_pla * 2 / inc;
+        const float max_enr = energy_spend_cap(a);
+        const float max_met = metal_spend_cap(a);
         if (a.spenrat_enr > max_enr) a.spenrat_enr = max_enr;
         if (a.spenrat_met > max_met) a.spenrat_met = max_met;
     }
@@ -177,4 +183,56 @@ void economy_settle_turn() {
     msc.game_dirty = 1;
     for (int s = 0; s < 2; ++s) settle_side(s);
     sta2.turn_in_progress = 1;
+}
+
+int economy_slider_refusal(int bar, float wanted, char* out, size_t size) {
+    if (bar < BAR_TER || bar > BAR_ENR || !out || size == 0) return 0;
+    ast_struct& a = ast[SIDE_HUMAN];
+    float* f[NUM_FRACTIONS];
+    fractions(a, f);
+    const int k = bar - BAR_TER;
+    if (std::fabs(*f[k] - wanted) < 0.005f) return 0;  // where it was dragged, within half a percent
+    static const char* const names[NUM_FRACTIONS] = {"TERRAFORMING",      "COLONIZATION",     "TECH RESEARCH",
+                                                     "SAVINGS FOR FLEET", "MINING FOR FLEET", "ENERGY PRODUCTION"};
+    const char* const name = names[k];
+    const int percent = int(std::lround(*f[k] * 100));
+    bool colony = false;
+    for (int p = 0; p < planets(); ++p) colony |= owned_by(p, SIDE_HUMAN) && pla[p].type == PLA_TERRAFORM;
+
+    // the limits as the frame applied them, the deficit last and over all the others
+    if (a.inc < 0) {
+        snprintf(out, size,
+                 "%s stays at %d%%: with a net income of %.0f GC a turn, all of it goes to savings for the fleet. "
+                 "New colonies cost less as they settle in (ten turns); abandoning a planet that loses money "
+                 "raises the income at once.",
+                 name, percent, double(a.inc));
+    } else if (bar == BAR_TER && a.avrg_del < 0.001f) {
+        snprintf(out, size,
+                 colony ? "%s stays at 0%%: every colony of yours is at its ideal environment. A colony away from "
+                          "it (a planet newly taken, as a rule) would give it work."
+                        : "%s stays at 0%%: you hold no terraformable planet. Taking one would give it work.",
+                 name);
+    } else if (bar == BAR_COL) {
+        snprintf(out, size,
+                 colony ? "%s stays at 0%%: every colony of yours is at its full population. Taking another "
+                          "terraformable planet would give it room."
+                        : "%s stays at 0%%: you hold no terraformable planet. Taking one would give it room.",
+                 name);
+    } else if (bar == BAR_WPN) {
+        snprintf(out, size, "%s stays at 0%%: weapons technology is at its top level, %d, and can go no higher.", name,
+                 TOP_RESEARCH_LEVEL);
+    } else if (bar == BAR_ENR) {
+        snprintf(out, size,
+                 "%s is capped at %d%%: a turn's new energy may come to no more than the energy of all your "
+                 "planets, %.0f EU. Owning energy-rich planets would raise the cap.",
+                 name, percent, double(a.enr_in_pla));
+    } else if (bar == BAR_MET) {
+        snprintf(out, size,
+                 "%s is capped at %d%%: a turn's new metal may come to no more than the metal of all your "
+                 "planets, %.0f MU. Owning metal-rich planets would raise the cap.",
+                 name, percent, double(a.met_in_pla));
+    } else {
+        return 0;
+    }
+    return 1;
 }

@@ -10,6 +10,8 @@
 int pla_sel = 0;
 int ataw_displayed = 0;
 float showtime = -1;
+char slider_notice[CAT_STR_LEN] = "";
+float slider_notice_until = -1;
 int warned = 0;
 int done_ai = 0;
 
@@ -43,6 +45,8 @@ void swap_slots(int p, int a, int b) {
 
 void start_galaxy() {
     done_ai = 0;
+    slider_notice[0] = 0;
+    slider_notice_until = -1;
     for (int p = 0; p < num_planets(); ++p)
         for (int a = 0; a < FLEET_USED; ++a) {
             pla[p].fleet_sel[a] = 0;

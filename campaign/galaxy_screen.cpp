@@ -122,7 +122,9 @@ void draw_status_box() {
     OGL_number(COL_HUD_GREEN, 125, 110, ast[SIDE_HUMAN].inc, 5, 0, 1, CHARSET_TEXT);
 }
 
-int draw_sliders(float enr_in_drag) {
+// The six sliders; the code of the one moved in this frame (BAR_NONE when none), and where it
+// was dragged to in wanted.
+int draw_sliders(float enr_in_drag, float* wanted) {
     ast_struct& h = ast[SIDE_HUMAN];
     struct Slider {
         float x, y;
@@ -173,11 +175,14 @@ int draw_sliders(float enr_in_drag) {
          "other planets.",
          -1},
     };
-    int bar_sel = -7;
+    int bar_sel = BAR_NONE;
     for (const Slider& s : sliders) {
         char label2[STR_LEN];
         number_label(s.number, s.text, label2);
-        if (util_slide_scale(s.x, s.y, 0, 0, 1, s.rat, s.label1, label2, "", 1, s.help)) bar_sel = s.code;
+        if (util_slide_scale(s.x, s.y, 0, 0, 1, s.rat, s.label1, label2, "", 1, s.help)) {
+            bar_sel = s.code;
+            *wanted = *s.rat;
+        }
     }
     return bar_sel;
 }
@@ -227,11 +232,22 @@ void handle_galaxy() {
     draw_build_box();
     draw_fleet_list(c_text, c_puls);
     draw_status_box();
-    const int bar_sel = draw_sliders(enr_in_drag);
+    float wanted = 0;
+    const int bar_sel = draw_sliders(enr_in_drag, &wanted);
 
     // 8.-10. fleet order, the economy of both sides and, once a turn, the alien's move
     sort_planet_fleets();
     economy_update(bar_sel);
+    // A slider held back by the economy says why in the message area, for ten seconds after the
+    // last drag it held back; one that goes where it is dragged takes the notice away.
+    if (bar_sel != BAR_NONE) {
+        if (economy_slider_refusal(bar_sel, wanted, slider_notice, sizeof slider_notice))
+            slider_notice_until = mnw.elapsed_time + 10;
+        else slider_notice_until = -1;
+    }
+    if (mnw.elapsed_time < slider_notice_until)  // inside the map, below the help lines while they show
+        OGL_string(COL_PULSE_GREEN, 53, mnw.elapsed_time < showtime ? 652.0f : 682.0f, slider_notice, 660,
+                   CHARSET_TEXT);
     if (done_ai == 0) {
         done_ai = 1;
         alien_strategist();

@@ -262,25 +262,10 @@ void campaign_fill_slot(int a, int type, int rank) {
         return;
     }
     // A human ATAW keeps the weapons and fit-out its slot was last given (on Arm ATAW), as the
-    // builder fits them to the new class.
+    // builder fits them to the new class; one that could not go into battle so goes out with the
+    // standard fit-out, which the player changes on Arm ATAW.
     set_ataw_geo(a, type);
-    if (ataw_armed(a) && !ataw_over_mass(a)) return;
-    // One that could not go into battle so (no weapon, or too heavy for this class) goes out with
-    // an autocannon on every mount, half its top engine, and the largest reactor and battery (of
-    // the first four) that keep it within its mass limit; the player changes it on Arm ATAW.
-    s.arm_mass_i = s.jet_time_i = 0;
-    s.eng_rate_i = max_engi[type] / 2;
-    for (int k = 3; k >= 0; --k) {
-        for (int& w : s.wpn_opt) w = WPN_VULCAN;
-        s.rac_rate_i = s.bat_stor_i = k;
-        set_ataw_geo(a, type);
-        if (ata2[a].config_mass <= max_mass[type]) return;
-    }
-    // Still too heavy: mounts are left empty from the last one until it fits.
-    for (int m = ATAW_MOUNTS - 1; m > 0 && ata2[a].config_mass > max_mass[type]; --m) {
-        s.wpn_opt[m] = WPN_NONE;
-        set_ataw_geo(a, type);
-    }
+    if (!ataw_battle_ready(a)) ataw_standard_fit_out(a, type);
 }
 
 void campaign_abandon_turn() {

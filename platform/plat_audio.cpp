@@ -5,7 +5,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace plat {
@@ -60,6 +63,49 @@ int finish_open(const ALCint* attrs) {
     return 1;
 }
 
+// The sound libraries' own messages of the last opening.
+char g_open_messages[4096];
+
+// While it lives, what is written on the standard error stream (file descriptor 2, the libraries
+// write there directly) goes to a temporary file; taken() puts the stream back and gives what was
+// written.  Without a temporary file the stream is left as it is.
+class stderr_aside {
+public:
+    stderr_aside() {
+        fflush(stderr);
+        file_ = tmpfile();
+        if (!file_) return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(fileno(file_), STDERR_FILENO) < 0) {
+            if (saved_ >= 0) close(saved_);
+            saved_ = -1;
+            fclose(file_);
+            file_ = nullptr;
+        }
+    }
+    ~stderr_aside() { taken(nullptr, 0); }
+    stderr_aside(const stderr_aside&) = delete;
+    stderr_aside& operator=(const stderr_aside&) = delete;
+    void taken(char* out, size_t cap) {
+        if (out && cap) out[0] = 0;
+        if (!file_) return;
+        fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        if (out && cap) {
+            rewind(file_);
+            const size_t n = fread(out, 1, cap - 1, file_);
+            out[n] = 0;
+        }
+        fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
 // Drops the processed blocks of the voice.  Caller holds g_voice_mu.
 void reclaim_voice_blocks() {
     ALint done = 0;
@@ -77,11 +123,18 @@ float audio_gain_of(int hundredths_db) { return std::pow(10.0f, float(hundredths
 
 int audio_open() {
     if (g_device) return 1;
+    stderr_aside aside;
     g_device = alcOpenDevice(nullptr);
-    if (!g_device) return 0;
-    g_loopback = false;
-    return finish_open(nullptr);
+    int opened = 0;
+    if (g_device) {
+        g_loopback = false;
+        opened = finish_open(nullptr);
+    }
+    aside.taken(g_open_messages, sizeof g_open_messages);
+    return opened;
 }
+
+const char* audio_open_messages() { return g_open_messages; }
 
 int audio_open_loopback(int rate) {
     if (g_device) audio_close();

@@ -12,8 +12,13 @@ namespace plat {
 
 constexpr int AUDIO_BUFFERS = 28;
 
-// Opens the default output device.  1 on success, 0 when there is no usable device.
+// Opens the default output device.  1 on success, 0 when there is no usable device.  What the
+// sound libraries write on the standard error stream meanwhile (a machine without a sound card
+// gets a dozen lines of them) goes to audio_open_messages instead of the player's terminal.
 int audio_open();
+// What the sound libraries said during the last audio_open, as they wrote it (cut at 4 kB): "" when
+// they said nothing.
+const char* audio_open_messages();
 // Opens OpenAL's loopback device instead (no hardware; samples are pulled with audio_render).
 // Output is 16-bit signed mono at `rate` Hz.  1 on success.
 int audio_open_loopback(int rate);

@@ -4,6 +4,7 @@
 // text panels).  The layers themselves are declared with the frame (render/plot_frame.h); the
 // pieces here are their parts, exposed for the tests.
 #pragma once
+#include <cstddef>
 
 // ---- HUD --------------------------------------------------------------------------------------------
 // World point to HUD pixels and the distance from the eye.  The focal length is the one of the
@@ -32,6 +33,9 @@ void radar_blip(int a, float* px, float* py);
 // Position of slot a (or a world point) on the overview map.
 void map_blip(float x, float z, float* px, float* py);
 void plot_tactical_radar();
+// The range under the tactical radar as it reads: "500m" below a kilometre, "2.0km" below ten,
+// "20km" from ten on.
+void radar_range_label(float range, char* out, size_t cap);
 void plot_overview_map();
 // The twelve edges of a hit box placed in the world (hit_box_corners' arguments) as one line list,
 // in the caller's colour and render state.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -109,6 +110,13 @@ unsigned RadarPixels::now_ = 0;
 
 }  // namespace
 
+void radar_range_label(float range, char* out, size_t cap) {
+    const float km = range * 0.001f;
+    if (range < 999.5f) snprintf(out, cap, "%.0fm", double(range));
+    else if (km < 9.95f) snprintf(out, cap, "%.1fkm", double(km));
+    else snprintf(out, cap, "%.0fkm", double(km));
+}
+
 void plot_tactical_radar() {
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     const float range = set.rad_range;
@@ -151,13 +159,10 @@ void plot_tactical_radar() {
             plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, COL_HUD_GREEN);
         }
 
-    if (range < 1000) {
-        OGL_number(hudcol, -15, -100, range, 3, 0, 0, CHARSET_TEXT);
-        OGL_string(hudcol, 3, -100, "m", TEXT_NO_WRAP, CHARSET_TEXT);
-    } else {
-        OGL_number(hudcol, -15, -100, range * 0.001f, 3, 1, 0, CHARSET_TEXT);
-        OGL_string(hudcol, 3, -100, "km", TEXT_NO_WRAP, CHARSET_TEXT);
-    }
+    // one run of text, the point a glyph of its own on the digits' baseline
+    char label[16];
+    radar_range_label(range, label, sizeof label);
+    OGL_string(hudcol, -15, -100, label, TEXT_NO_WRAP, CHARSET_TEXT);
     glPopMatrix();
 }
 

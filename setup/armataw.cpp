@@ -60,14 +60,16 @@ void start_armataw() {
         for (int a = 1; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
     }
     arm_network_tech();
-    if (game_type == GAME_QUICK) {
-        int best = 0;
-        for (int a = 0; a < ATAW_SLOTS; a++) {
-            const int c = ata2[a].type;
-            if (is_human_class(c) && c > best) best = c;
-        }
-        ast[0].tech_wpn = arm_tech_from_class(best);
+    if (game_type == GAME_QUICK) ast[0].tech_wpn = arm_quick_research_level();
+}
+
+int arm_quick_research_level() {
+    int best = 0;
+    for (int a = 0; a < ATAW_SLOTS; a++) {
+        const int c = ata2[a].type;
+        if (is_human_class(c) && c > best) best = c;
     }
+    return arm_tech_from_class(best);
 }
 
 // ---- Per frame ------------------------------------------------------------------------------

@@ -34,6 +34,9 @@ float arm_opposing_factor(int difficulty);
 int arm_alien_class(float share);
 // Quick-game weapons technology level from the best human class on the field.
 int arm_tech_from_class(int best_class);
+// The weapons technology level of a quick game with the slots as they stand: the level the best
+// human class on the field opens (the Quick Game and Arm ATAW screens build at it).
+int arm_quick_research_level();
 // The weapons technology level of the two-machine game and the online world: the highest, set on
 // entering their fleet and loadout screens.
 void arm_network_tech();

@@ -219,3 +219,22 @@ void set_ataw_geo(int a, int type) {
     for (int k = 0; k < s.wpnDIM; k++) mass += wpn_mas[s.wpn_opt[k]];
     s.config_mass = mass;
 }
+
+void ataw_standard_fit_out(int a, int type) {
+    if (!is_slot(a) || !is_human_class(type)) return;
+    ata2_struct& s = ata2[a];
+    s.arm_mass_i = s.jet_time_i = 0;
+    s.eng_rate_i = max_engi[type] / 2;
+    for (int k = 3; k >= 0; --k) {
+        for (int& w : s.wpn_opt) w = WPN_VULCAN;
+        s.rac_rate_i = s.bat_stor_i = k;
+        set_ataw_geo(a, type);
+        if (ata2[a].config_mass <= max_mass[type]) return;
+    }
+    for (int m = ATAW_MOUNTS - 1; m > 0 && ata2[a].config_mass > max_mass[type]; --m) {
+        s.wpn_opt[m] = WPN_NONE;
+        set_ataw_geo(a, type);
+    }
+}
+
+bool ataw_battle_ready(int a) { return slot_occupied(a) && ataw_armed(a) && !ataw_over_mass(a); }

@@ -11,11 +11,13 @@
 #include "records/net_records.h"
 #include "render/render_services.h"
 #include "setup/armataw.h"
+#include "setup/init_ataw.h"
 #include "setup/init_mission.h"
 #include "setup/quick_choice.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/campaign_records.h"
 #include "records/catalogue.h"
 #include "util/folder_listing.h"
 #include "util/numeric.h"
@@ -28,11 +30,29 @@ static int pla_index = 0;
 static char pla_str[500] = "";
 static char pla_built[500] = "";
 
+// The weapons technology the coming battle builds the fleet at: the level its best class opens in
+// a quick game, every weapon between two machines and online.
+static void battle_research_level() {
+    if (sta2.game_type == GAME_QUICK) ast[0].tech_wpn = arm_quick_research_level();
+    else arm_network_tech();
+}
+
+void quick_fit_row(int i) {
+    if (!is_slot(i) || !is_human_class(ata2[i].type)) return;
+    battle_research_level();
+    set_ataw_geo(i, ata2[i].type);
+    if (!ataw_battle_ready(i)) ataw_standard_fit_out(i, ata2[i].type);
+}
+
 void start_quickprefs() {
     sta2.drop_dis = fltrand(2000.0f, 3000.0f);
     arm_network_tech();
-    // The title screen's battle has had the slots: the player's own quick game comes back.
-    if (sta2.game_type == GAME_QUICK) quick_choice_restore();
+    // The title screen's battle has had the slots: the player's own quick game comes back.  On the
+    // first visit of a run with none kept, the title's fleet is the player's: a machine of it that
+    // could not go into battle as it stands (fitted out for the title's battle, with weapons a
+    // quick game's research does not offer) gets the standard fit-out, so that it launches.
+    if (sta2.game_type == GAME_QUICK && !quick_choice_restore())
+        for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) quick_fit_row(i);
 }
 
 // The rows' labels of the human classes, by class code.
@@ -45,10 +65,12 @@ static void draw_fleet_rows(int game_type) {
     const int rows = game_type == GAME_ONLINE ? 1 : FLEET_USED;
     const int classes =
         game_type == GAME_ONLINE ? CLASS_TITANIC : NUM_HUMAN_CLASSES;  // the human classes, no Titanic online
+    bool changed = false;
     for (int i = 0; i < rows; i++) {
         const float x = 50.0f + 100.0f * (float)i;
         OGL_string(COL_WHITE, x - 8.0f, 695, "WING  : ", TEXT_NO_WRAP, CHARSET_LABEL);
         OGL_number(COL_WHITE, x + 22.0f, 695, (float)(i + 1), 1, 0, 0, CHARSET_LABEL);
+        const int before = ata2[i].type;
         int clicked = BTN_is_int(x, 680, &ata2[i].type, NO_CLASS, "|none", help);
         for (int c = 0; c < classes; c++)
             clicked |= BTN_is_int(x, 660.0f - 20.0f * (float)c, &ata2[i].type, c, k_class_labels[c], help);
@@ -57,8 +79,13 @@ static void draw_fleet_rows(int game_type) {
             // An emptied row never built keeps the side it had (none yet at start-up); it is on the
             // player's side all the same, or the team tests would take the aliens for the player's.
             if (teams_by_side(game_type)) ata2[i].team = 1;
+            changed |= ata2[i].type != before;
         }
     }
+    // A wing added, or given another class, goes into battle as it stands; so does any other
+    // that the change of research level (a quick game's follows its best class) leaves unable to.
+    if (changed)
+        for (int i = 0; i < rows; i++) quick_fit_row(i);
 }
 
 static void draw_settings(int game_type) {
@@ -119,6 +146,7 @@ static void draw_fleet_mass() {
 
 void handle_quickprefs() {
     const int game_type = sta2.game_type;
+    battle_research_level();  // the rows are built as the battle will take them
 
     draw_fleet_rows(game_type);
     draw_settings(game_type);

@@ -6,6 +6,12 @@
 void start_quickprefs();
 void handle_quickprefs();
 
+// Fleet row i (0..4) as the coming battle takes it: built at that battle's weapons technology; a
+// machine that could not go into battle so (no weapon, or over its class's mass) gets the
+// standard fit-out.  The screen does it to a row given a new class, and on a run's first visit to
+// every row of the title's fleet it takes over.
+void quick_fit_row(int i);
+
 // ---- Fly-by camera ---------------------------------------------------------------------------
 
 struct quick_tour_t {

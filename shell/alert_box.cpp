@@ -17,6 +17,7 @@
 #include "records/shell_records.h"
 #include "shell/qrt_main.h"
 #include "util/game_strings.h"
+#include "util/numeric.h"
 
 namespace {
 
@@ -40,10 +41,20 @@ void alert_box_reset_fatal() { fatal_in_progress = 0; }
 // The alert's text inside its frame: below the 40-unit title band, clear of the 30-unit side
 // borders, and above the button.  The four lines keep their 40-unit steps while each fits in
 // them; a long line that wraps to more rows pushes the lines after it down instead of running
-// into them or into the button.
+// into them or into the button.  A notice of more lines than the box has room for grows taller.
 namespace {
-constexpr float ALERT_TEXT_X = 24, ALERT_TEXT_RIGHT = 26, ALERT_TOP = 166, ALERT_BOTTOM = 44;
+// The text's bounds in the box: ALERT_TOP_GAP below its top (166 in the standard box, 220 high),
+// ALERT_BOTTOM above its bottom; the lines at least ALERT_MIN_GAP apart when the box must grow.
+constexpr float ALERT_TEXT_X = 24, ALERT_TEXT_RIGHT = 26, ALERT_TOP_GAP = 54, ALERT_BOTTOM = 44, ALERT_MIN_GAP = 10;
+
+float text_width() { return mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT; }
+
+int total_rows(const char (*line)[500], int n) {
+    int rows = 0;
+    for (int i = 0; i < n; ++i) rows += std::max(1, alert_line_rows(line[i], text_width()));
+    return rows;
 }
+}  // namespace
 
 int alert_line_rows(const char* text, float width) {
     // the wrapping of OGL_string, counted: 6 units a character, breaks after ' ', '-', '/', ':'
@@ -68,26 +79,37 @@ int alert_line_rows(const char* text, float width) {
     return rows;
 }
 
-float alert_line_y(const char (*line)[500], int k) {
-    const float width = mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT;
-    int rows = 0;
-    for (int i = 0; i < 4; ++i) rows += std::max(1, alert_line_rows(line[i], width));
+float alert_line_y(const char (*line)[500], int k, int n) {
+    n = std::max(2, n);
+    const int rows = total_rows(line, n);
     // one row each: 40 units apart; more rows: 10 a row, and the room left shared between the lines
-    const float room = ALERT_TOP - ALERT_BOTTOM;
-    const float gap = std::min(30.0f, std::max(0.0f, (room - (rows - 1) * 10) / 3));
-    float y = ALERT_TOP;
+    const float top = mnw.win_dy - ALERT_TOP_GAP, room = top - ALERT_BOTTOM;
+    const float gap = std::min(30.0f, std::max(0.0f, (room - (rows - 1) * 10) / float(n - 1)));
+    float y = top;
     for (int i = 0; i < k; ++i) {
-        y -= std::max(1, alert_line_rows(line[i], width)) * 10 + gap;
+        y -= std::max(1, alert_line_rows(line[i], text_width())) * 10 + gap;
     }
     return y;
 }
 
+float alert_extra_height(const char (*line)[500], int n) {
+    n = std::max(2, n);
+    const float room = mnw.win_dy - ALERT_TOP_GAP - ALERT_BOTTOM;
+    const float need = float(total_rows(line, n) - 1) * 10 + ALERT_MIN_GAP * float(n - 1);
+    return std::max(0.0f, need - room);
+}
+
 void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                   const char* C_string4, int type) {
-    // Paths are shown as the file system writes them.
-    char line[4][500];
     const char* const given[4] = {C_string1, C_string2, C_string3, C_string4};
-    for (int k = 0; k < 4; ++k) {
+    MACIBM_alert_lines(close_to, given, 4, type);
+}
+
+void MACIBM_alert_lines(int close_to, const char* const* given, int n, int type) {
+    n = std::max(1, std::min(n, ALERT_LINES_MAX));
+    // Paths are shown as the file system writes them.
+    char line[ALERT_LINES_MAX][500] = {};
+    for (int k = 0; k < n; ++k) {
         char shown[500];
         C_to_C(util_shown_line(given[k], shown, sizeof shown) ? shown : given[k] ? given[k] : "", line[k]);
     }
@@ -95,9 +117,10 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
     // Fatal while the run is already ending: the log gets the lines, and the process ends at once
     // instead of entering the shutdown a second time.
     if (type == ALERT_FATAL && (fatal_in_progress || MACIBM_finishing_up())) {
-        if (xer.is_open()) xer << line[0] << "\n" << line[1] << "\n" << line[2] << "\n" << line[3] << "\n";
+        if (xer.is_open())
+            for (int k = 0; k < n; ++k) xer << line[k] << "\n";
         xer.flush();
-        fprintf(stderr, "%s\n%s\n%s\n%s\n", line[0], line[1], line[2], line[3]);
+        for (int k = 0; k < n; ++k) fprintf(stderr, "%s\n", line[k]);
         std::_Exit(1);
     }
     if (type == ALERT_FATAL) fatal_in_progress = 1;
@@ -107,7 +130,7 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         C_to_C("Every planet, picture, sound and text is made by the game's own generator.", line[1]);
         C_to_C("Updates and notes: see the README that comes with the game.", line[2]);
     } else {
-        for (auto& l : line) xer << l << "\n";
+        for (int k = 0; k < n; ++k) xer << line[k] << "\n";
         xer.flush();
     }
 
@@ -116,7 +139,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
     } else if (!ogl_ready) {
         // The joined text holds four full lines and the separators: far more than one 500-byte
         // string, so it is built without the guarded helpers.
-        std::string joined = std::string(line[0]) + "\n\n" + line[1] + "\n\n" + line[2] + "\n\n" + line[3];
+        std::string joined = line[0];
+        for (int k = 1; k < n; ++k) joined += std::string("\n\n") + line[k];
         plat_beep();
         plat_message_box("Halvex Message", joined.c_str());
     } else {
@@ -126,7 +150,15 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
         int test_passes = 0;
         return_hit = 0;  // the Enter that led here (a browser's pick) is not also this box's answer
         MACIBM_startwind(WIN_ALERT, "alert");
+        const float standard_dy = mnw.win_dy;
+        const float extra = type == ALERT_LANGUAGE ? 0 : alert_extra_height(line, n);
         while (mnw.top_win == WIN_ALERT) {
+            // Taller for more lines, still centred; set every pass, as an expose event opens the
+            // box afresh at its standard size.
+            if (extra > 0) {
+                mnw.win_dy = std::min(standard_dy + extra, 700.0f);
+                mnw.win_y = std::max(0.0f, float(intround((768 - mnw.win_dy) * 0.5f)));
+            }
             OGL_plot_background();
             BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
             const char* label;
@@ -137,9 +169,8 @@ void MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, co
                 C_to_C("Language:", mnw.wind_name);
                 label = "Accept";
             } else {
-                for (int k = 0; k < 4; k++)
-                    OGL_string(COL_WHITE, ALERT_TEXT_X, alert_line_y(line, k), line[k],
-                               mnw.win_dx - ALERT_TEXT_X - ALERT_TEXT_RIGHT, CHARSET_LABEL);
+                for (int k = 0; k < n; k++)
+                    OGL_string(COL_WHITE, ALERT_TEXT_X, alert_line_y(line, k, n), line[k], text_width(), CHARSET_LABEL);
                 label = text_or(602, "OK");
             }
             int pressed = BTN_bool_action(mnw.win_dx / 2, 25, 0, 1, label);

@@ -87,6 +87,7 @@ void MACIBM_read_menus(const char* name) {
         }
     }
     inf[inf_use].close();
+    MACIBM_lay_out_bar();
 }
 
 void MACIBM_setupforlang(int hard_reset) {

@@ -29,6 +29,64 @@ namespace {
 
 float title_cursor = 12;  // x where the next bar title starts
 
+// Bar menus that stand at the bar's right end, and their submenus: their lists reach leftwards
+// from the title's right edge (set once the whole file is read, MACIBM_lay_out_bar).
+bool at_right[MENU_MAX];
+int opened_by[MENU_MAX];  // the item of its parent that opens a submenu
+
+// The help tips' menu: a bar menu with a switch of the tips among its items.
+bool holds_help_switch(int m) {
+    for (int i = 0; i < MENU_ITEMS; ++i)
+        if (mnw.item_name[m][i][0] && (mnw.item_code[m][i] == CMD_HELP_ON || mnw.item_code[m][i] == CMD_HELP_OFF))
+            return true;
+    return false;
+}
+
+// Lays out every item of menu m below its title (a submenu: from the item that opens it).
+void lay_out_items(int m) {
+    float dx = 0;
+    for (int k = 0; k < MENU_ITEMS; ++k) {
+        if (!mnw.item_name[m][k][0]) continue;
+        float w = mnw.is_korean[m][k] ? 13.0f : 7.0f;
+        dx = fltmax2(dx, float(strlen(mnw.item_name[m][k])) * w + 35);
+    }
+    const float column_step = at_right[m] ? -dx : dx;  // a list from the right wraps leftwards
+    int first = -1, prev = -1;
+    for (int k = 0; k < MENU_ITEMS; ++k) {
+        const char* name = mnw.item_name[m][k];
+        if (!name[0]) continue;
+        float h = mnw.is_korean[m][k] ? 13.0f : 12.0f;
+        if (first < 0) {
+            first = k;
+            float top;
+            if (mnw.menu_prnt[m] < 0) {
+                top = mnw.menuy1[m];
+                mnw.itemy2[m][k] = top;
+                mnw.itemy1[m][k] = top - h;
+            } else {
+                mnw.itemy2[m][k] = mnw.menuy2[m];
+                mnw.itemy1[m][k] = mnw.menuy1[m];
+            }
+            mnw.itemx1[m][k] = at_right[m] ? mnw.menux2[m] - dx : mnw.menux1[m];
+            mnw.itemx2[m][k] = mnw.itemx1[m][k] + dx;
+        } else {
+            float step = name[0] == '-' ? 2.0f : name[0] == '=' ? 0.0f : h;
+            float top = mnw.itemy1[m][prev];
+            mnw.itemx1[m][k] = mnw.itemx1[m][prev];
+            mnw.itemx2[m][k] = mnw.itemx2[m][prev];
+            mnw.itemy2[m][k] = top;
+            mnw.itemy1[m][k] = top - step;
+            if (top < 15) {  // next column, at the first item's height
+                mnw.itemx1[m][k] += column_step;
+                mnw.itemx2[m][k] += column_step;
+                mnw.itemy2[m][k] = mnw.itemy2[m][first];
+                mnw.itemy1[m][k] = mnw.itemy1[m][first];
+            }
+        }
+        prev = k;
+    }
+}
+
 bool selectable(const char* name) { return name[0] && name[0] != '-' && name[0] != '='; }
 
 }  // namespace
@@ -50,6 +108,7 @@ void MACIBM_clear_menus() {
     mnw.menu_up = -1;
     m_x1 = m_y1 = m_x2 = m_y2 = 0;
     title_cursor = 12;
+    for (int m = 0; m < MENU_MAX; ++m) at_right[m] = false, opened_by[m] = 0;
 }
 
 void MACIBM_create_menu(int m, int i, const char* C_string) {
@@ -73,6 +132,7 @@ void MACIBM_create_menu(int m, int i, const char* C_string) {
     C_to_C(C_string, mnw.menu_name[m]);
     if (i < 0) {
         mnw.menu_prnt[m] = -1;
+        at_right[m] = false;  // until the whole bar is laid out
         if (m == 0) title_cursor = 12;
         float w = is_double_byte_lang() ? 14.0f : 7.0f;
         mnw.menux1[m] = title_cursor;
@@ -82,6 +142,8 @@ void MACIBM_create_menu(int m, int i, const char* C_string) {
         title_cursor += L * w + 12;
     } else {
         mnw.menu_prnt[m] = pm;
+        opened_by[m] = pi;
+        at_right[m] = at_right[pm];
         mnw.menux1[m] = mnw.itemx1[pm][pi];
         mnw.menuy1[m] = mnw.itemy1[pm][pi];
         mnw.menux2[m] = mnw.itemx2[pm][pi];
@@ -106,45 +168,34 @@ void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_nam
     mnw.item_code[m][i] = code;
     mnw.is_korean[m][i] = (is_double_byte_lang() && is_name == 0) ? 1 : 0;
 
-    float dx = 0;
-    for (int k = 0; k < MENU_ITEMS; ++k) {
-        if (!mnw.item_name[m][k][0]) continue;
-        float w = mnw.is_korean[m][k] ? 13.0f : 7.0f;
-        dx = fltmax2(dx, float(strlen(mnw.item_name[m][k])) * w + 35);
-    }
-    int first = -1, prev = -1;
-    for (int k = 0; k < MENU_ITEMS; ++k) {
-        const char* name = mnw.item_name[m][k];
-        if (!name[0]) continue;
-        float h = mnw.is_korean[m][k] ? 13.0f : 12.0f;
-        if (first < 0) {
-            first = k;
-            float top;
-            if (mnw.menu_prnt[m] < 0) {
-                top = mnw.menuy1[m];
-                mnw.itemy2[m][k] = top;
-                mnw.itemy1[m][k] = top - h;
-            } else {
-                mnw.itemy2[m][k] = mnw.menuy2[m];
-                mnw.itemy1[m][k] = mnw.menuy1[m];
-            }
-            mnw.itemx1[m][k] = mnw.menux1[m];
-            mnw.itemx2[m][k] = mnw.menux1[m] + dx;
-        } else {
-            float step = name[0] == '-' ? 2.0f : name[0] == '=' ? 0.0f : h;
-            float top = mnw.itemy1[m][prev];
-            mnw.itemx1[m][k] = mnw.itemx1[m][prev];
-            mnw.itemx2[m][k] = mnw.itemx2[m][prev];
-            mnw.itemy2[m][k] = top;
-            mnw.itemy1[m][k] = top - step;
-            if (top < 15) {  // next column, at the first item's height
-                mnw.itemx1[m][k] += dx;
-                mnw.itemx2[m][k] += dx;
-                mnw.itemy2[m][k] = mnw.itemy2[m][first];
-                mnw.itemy1[m][k] = mnw.itemy1[m][first];
-            }
+    lay_out_items(m);
+}
+
+void MACIBM_lay_out_bar() {
+    float left = 12, right = 1024 - 12;
+    for (int m = 0; m < MENU_MAX; ++m) {
+        if (!mnw.menu_name[m][0]) continue;
+        const int pm = mnw.menu_prnt[m];
+        if (pm < 0) {
+            at_right[m] = holds_help_switch(m);
+            int L = int(strlen(mnw.menu_name[m]));
+            if (is_double_byte_lang()) L /= 2;
+            const float w = float(L) * (is_double_byte_lang() ? 14.0f : 7.0f);
+            float& cursor = at_right[m] ? right : left;
+            if (at_right[m]) cursor -= w;
+            mnw.menux1[m] = cursor;
+            mnw.menux2[m] = cursor + w;
+            cursor = at_right[m] ? cursor - 12 : cursor + w + 12;
+        } else if (pm < m) {
+            // a submenu stands on the item that opens it, read (and laid out) before it
+            const int pi = opened_by[m];
+            at_right[m] = at_right[pm];
+            mnw.menux1[m] = mnw.itemx1[pm][pi];
+            mnw.menuy1[m] = mnw.itemy1[pm][pi];
+            mnw.menux2[m] = mnw.itemx2[pm][pi];
+            mnw.menuy2[m] = mnw.itemy2[pm][pi];
         }
-        prev = k;
+        lay_out_items(m);
     }
 }
 

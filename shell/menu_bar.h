@@ -4,6 +4,11 @@
 
 void MACIBM_create_menu(int m, int i, const char* C_string);
 void MACIBM_append_menu(int m, int i, int code, const char* C_string, int is_name);
+// The bar once the whole menus file is read: its titles from the left in the file's order, 12
+// units apart, but for the Help menu (the one that switches the help tips on and off, as every tip
+// says), which stands at the bar's right end, its list reaching leftwards from its title's right
+// edge; every list and submenu laid out again from its title.
+void MACIBM_lay_out_bar();
 void MACIBM_handleclick(int enter_close);
 
 // Drawn by the event pass after the screen's frame: the bar (main window or a list open) and the

@@ -1,7 +1,10 @@
 // Screen switch control: refusals, the two-machine agreement and the change itself.
 #include "shell/screen_switch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "battle/battle_services.h"
 #include "campaign/campaign_services.h"
@@ -20,6 +23,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
+#include "util/game_strings.h"
 #include "util/numeric.h"
 
 namespace {
@@ -42,6 +46,32 @@ float agreed_fleet_cap() {
     return agreed.max_flt_ton;
 }
 
+// A machine of the player's fleet as its refusals name it: its wing (the Quick Game screen's
+// row) and class.
+std::string wing_name(int a) {
+    char name[STR_LEN];
+    snprintf(name, sizeof name, "Wing %d: %s", a % SIDE_SLOTS + 1,
+             class_ok(ata2[a].type) ? class_name[ata2[a].type] : "");
+    return name;
+}
+
+// A refusal's notice: its own three lines, then one line for each machine it means.
+struct refusal {
+    std::string line[ALERT_LINES_MAX];
+    int named = 0;
+    void name(const char* what) {
+        if (3 + named < ALERT_LINES_MAX) line[3 + named] = what;
+        ++named;
+    }
+    bool show() const {
+        const char* lines[ALERT_LINES_MAX];
+        const int n = 3 + std::min(named, ALERT_LINES_MAX - 3);
+        for (int k = 0; k < n; ++k) lines[k] = line[k].c_str();
+        MACIBM_alert_lines(0, lines, n, ALERT_NOTICE);
+        return false;
+    }
+};
+
 // The six refusals; true when the change may go ahead.
 bool change_allowed(int from, int to) {
     if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
@@ -63,28 +93,27 @@ bool change_allowed(int from, int to) {
     }
     if (from == 7 && to == 0) {
         float total = 0;
-        int over = -1, unarmed = -1;
+        refusal over = {{"Some ATAWs in this fleet are over their maximum allowable weight!",
+                         "Structural limitations make this configuration impossible for battle operations!",
+                         "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within "
+                         "weight limits!"}};
+        refusal unarmed = {{"Some ATAWs in this fleet have NO weapons!",
+                            "At least ONE weapon is required on each ATAW for the fire-control computers to interface "
+                            "with!",
+                            "Put at least ONE weapon on each ATAW."}};
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             if (!is_our_team(a)) continue;
             total += ata2[a].config_mass;
-            if (over < 0 && ataw_over_mass(a)) over = a;
-            if (unarmed < 0 && !ataw_armed(a)) unarmed = a;
+            if (ataw_over_mass(a)) {
+                char line[STR_LEN];
+                snprintf(line, sizeof line, "%s, %.0f kg of %.0f kg allowed.", wing_name(a).c_str(),
+                         double(ata2[a].config_mass), double(max_mass[ata2[a].type]));
+                over.name(line);
+            }
+            if (!ataw_armed(a)) unarmed.name(wing_name(a).c_str());
         }
-        if (over >= 0) {
-            MACIBM_alert(
-                0, "Some ATAWs in this fleet are over their maximum allowable weight!",
-                "Structural limitations make this configuration impossible for battle operations!",
-                "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
-                "", ALERT_NOTICE);
-            return false;
-        }
-        if (unarmed >= 0) {
-            MACIBM_alert(
-                0, "Some ATAWs in this fleet have NO weapons!",
-                "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!",
-                "Put at least ONE weapon on each ATAW.", "", ALERT_NOTICE);
-            return false;
-        }
+        if (over.named > 0) return over.show();
+        if (unarmed.named > 0) return unarmed.show();
         if (sta2.game_type == GAME_TWO_MACHINE && total > agreed_fleet_cap()) {
             MACIBM_alert(
                 0, "The total fleet weight is above the maximum allowable fleet weight!",

@@ -68,6 +68,24 @@ uint8_t* read_file(FILE* f, size_t size, size_t* n, bool* out_of_memory) {
     return buf;
 }
 
+// What the sound libraries said while the device was opened, one log line each (a few of them:
+// without a sound card they say the same thing a dozen ways).
+void log_library_messages(const char* said) {
+    for (const char* p = said; *p;) {
+        const char* end = std::strchr(p, '\n');
+        const size_t n = end ? size_t(end - p) : std::strlen(p);
+        if (n > 0) {
+            char line[STR_LEN];
+            std::snprintf(line, sizeof line, "The sound library said: %.*s", int(n < 400 ? n : 400), p);
+            for (char* c = line; *c; ++c)
+                if ((unsigned char)*c < 0x20) *c = ' ';
+            util_log_kind("sound library", line);
+        }
+        p += n;
+        if (*p == '\n') ++p;
+    }
+}
+
 }  // namespace
 
 int sound_volume_of(float vol_rat) {
@@ -93,7 +111,16 @@ int init_sound() {
     }
     util_progress("Will init sound.");
     util_progress("Will create direct sound 8.");
-    if (!plat::audio_open()) return 0;
+    const int opened = plat::audio_open();
+    log_library_messages(plat::audio_open_messages());
+    if (!opened) {
+        // Said once, in the log and in the terminal the game was started from; the sound
+        // libraries' own lines about it went to the log alone.
+        const char* const line = "No sound device could be opened: the game runs silent.";
+        util_log(line);
+        if (xer.is_open()) fprintf(stderr, "quarrant: %s\n", line);
+        return 0;
+    }
     util_progress("Will set coop sound level.");
     ds_obj8 = 1;
     return 1;

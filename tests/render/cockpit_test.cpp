@@ -242,27 +242,65 @@ TEST_F(Cockpit, RadarBlipsAndRangeLabel) {
     EXPECT_EQ(px, 10);
     EXPECT_EQ(py, 410);
 
-    // below the circle: metres up to 999, then kilometres with one decimal (the kit's digits)
+    // below the circle, one run of text from 15 px left of the centre: metres up to 999, then
+    // kilometres, with one decimal below ten
     struct Label {
         float range;
-        const char* at85;
-        const char* at103;
+        const char* reads;
     };
-    for (const Label& l : {Label{500, "500m", nullptr}, Label{999, "999m", nullptr}, Label{5000, "050", "km"}}) {
+    const Label labels[] = {{200, "200m"},   {500, "500m"},   {999, "999m"},  {999.7f, "1.0km"}, {2000, "2.0km"},
+                            {5000, "5.0km"}, {9940, "9.9km"}, {9960, "10km"}, {10000, "10km"},   {20000, "20km"}};
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.range);
+        char got[16];
+        radar_range_label(l.range, got, sizeof got);
+        EXPECT_STREQ(got, l.reads);
         set.rad_range = l.range;
         const std::vector<Text> t = quicktest::texts([] { plot_tactical_radar(); });
         const Text* a = nullptr;
-        const Text* b = nullptr;
-        for (const Text& x : t) {
+        for (const Text& x : t)
             if (x.x == 85 && x.y == 548) a = &x;
-            if (x.x == 103 && x.y == 548) b = &x;
+        ASSERT_NE(a, nullptr) << quicktest::dump(t);
+        EXPECT_EQ(a->s, l.reads);
+    }
+}
+
+// The range label as the window shows it: every glyph of "2.0km" lights its own cell, and the
+// point is a dot that stands on the digits' baseline (a point a pixel below it, squeezed between
+// two digits, read as "020km").
+TEST_F(Cockpit, RadarRangeLabelDrawsItsPointOnTheBaseline) {
+    empty_slots();
+    set_ataw_geo(0, 4);
+    ata1[0].x = 5000, ata1[0].z = -5000, ata1[0].psi = 0;
+    obj_max_use = 0;
+    for (float range : {2000.0f, 5000.0f}) {
+        SCOPED_TRACE(range);
+        set.rad_range = range;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        plot_tactical_radar();
+        const std::vector<bool> lit = lit_pixels();
+        shot("radar_range_label");
+        const int w = int(mnw.xres);
+        // the label's glyph cells: 6 px apart from x 85, 11 high from y 546 (2 below the pen)
+        int lowest[5], highest[5], count[5];
+        for (int c = 0; c < 5; ++c) {
+            lowest[c] = 9999, highest[c] = -1, count[c] = 0;
+            for (int y = 540; y < 559; ++y)
+                for (int x = 85 + 6 * c; x < 91 + 6 * c; ++x)
+                    if (lit[size_t(y) * size_t(w) + size_t(x)]) {
+                        ++count[c];
+                        lowest[c] = std::min(lowest[c], y);
+                        highest[c] = std::max(highest[c], y);
+                    }
         }
-        ASSERT_NE(a, nullptr) << l.range << "\n" << quicktest::dump(t);
-        EXPECT_EQ(a->s, l.at85);
-        if (l.at103) {
-            ASSERT_NE(b, nullptr);
-            EXPECT_EQ(b->s, l.at103);
-        }
+        for (int c = 0; c < 5; ++c) EXPECT_GT(count[c], 0) << "glyph " << c << " draws";
+        // the digits, the point and the unit's letters stand on one baseline
+        for (int c : {1, 2, 3, 4}) EXPECT_EQ(lowest[c], lowest[0]) << "glyph " << c;
+        // the point is a dot: it rises no more than two rows above the baseline, the digits well above
+        EXPECT_LE(highest[1] - lowest[1], 2);
+        EXPECT_GE(highest[0] - lowest[0], 5);
+        EXPECT_GE(highest[2] - lowest[2], 5);
     }
 }
 

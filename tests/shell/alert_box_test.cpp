@@ -402,6 +402,59 @@ TEST_F(Alerts, TheUnwritableFileNoticeFitsItsBox) {
     MACIBM_startwind(0, "test");
 }
 
+// A notice that names the machines it means below its own three lines (the refusal of a battle
+// with five machines over their weight) grows taller, still centred, and keeps every row of its
+// eight lines inside: below the title band, above the OK button, none over another.  The log has
+// every line.  A notice of four lines keeps the standard box.
+TEST_F(Alerts, ANoticeOfEightLinesGrowsToHoldThem) {
+    window_up();
+    MACIBM_startwind(WIN_ALERT, "test");
+    const float standard = mnw.win_dy;
+    char four[4][500] = {"One", "Two", "Three", "Four"};
+    EXPECT_EQ(alert_extra_height(four, 4), 0);
+    const char* given[8] = {
+        "Some ATAWs in this fleet are over their maximum allowable weight!",
+        "Structural limitations make this configuration impossible for battle operations!",
+        "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight limits!",
+        "Wing 1: Titanic, 512000 kg of 500000 kg allowed.",
+        "Wing 2: Agamemnon, 167500 kg of 160000 kg allowed.",
+        "Wing 3: Marathon, 181000 kg of 180000 kg allowed.",
+        "Wing 4: Galaxy, 240001 kg of 240000 kg allowed.",
+        "Wing 5: Genesis, 69000 kg of 68000 kg allowed."};
+    char line[8][500];
+    for (int k = 0; k < 8; ++k) C_to_C(given[k], line[k]);
+    const float extra = alert_extra_height(line, 8);
+    EXPECT_GT(extra, 0);
+    mnw.win_dy = standard + extra;
+    const float width = mnw.win_dx - 24 - 26;
+    const float band_bottom = mnw.win_dy + 8 - 18, button_top = 25 + 11;
+    float above = band_bottom;
+    for (int k = 0; k < 8; ++k) {
+        const float top = alert_line_y(line, k, 8) - 2 + 11;
+        const float bottom = alert_line_y(line, k, 8) - 2 - 10 * (alert_line_rows(line[k], width) - 1);
+        EXPECT_LE(top, above) << "line " << k;
+        EXPECT_GE(bottom, button_top) << "line " << k;
+        above = bottom;
+    }
+
+    // the box as the notice shows it: grown by that much, centred
+    static float shown_dy, shown_y;
+    shown_dy = shown_y = 0;
+    g_before_swap_hook = [] {
+        if (mnw.top_win == WIN_ALERT) shown_dy = mnw.win_dy, shown_y = mnw.win_y;
+    };
+    window_up();
+    plat_post_message(PLAT_WM_PAINT, 0, 0);  // drawn passes; an expose opens the box afresh
+    MACIBM_alert_lines(0, given, 8, 15);
+    g_before_swap_hook = nullptr;
+    EXPECT_EQ(shown_dy, standard + extra);
+    EXPECT_NEAR(shown_y, (768 - shown_dy) / 2, 0.5f);
+    std::string all;
+    for (const char* l : given) all += std::string(l) + "\n";
+    EXPECT_EQ(log_text(), all);
+    EXPECT_EQ(mnw.top_win, 0);
+}
+
 // The close box pressed while a start-up notice waits (the main loop not yet running) answers the
 // notice at once, and the request is still there for start-up to quit on once the settings are in.
 TEST_F(Alerts, ACloseRequestDuringStartUpAnswersTheNotice) {

@@ -49,15 +49,24 @@ TEST_F(MenusTest, EveryLanguageLoadsLaysOutAndReachesItsCommands) {
         for (int s : slots) EXPECT_NE(mnw.text[s][0], 0) << "text slot " << s;
         EXPECT_NE(strchr(mnw.text[0], '|'), nullptr);
 
-        // Three bar titles, left to right, 12 units apart, in the strip at the top.
+        // Three bar titles in the strip at the top: the game's and File from the left, 12 units
+        // apart, and Help at the far right, where every help tip says it is, its list inside the
+        // bar's width.
         int titles = 0;
         for (int m = 0; m < MENU_MAX; ++m)
             if (mnw.menu_name[m][0]) ++titles;
         ASSERT_EQ(titles, 3);
         EXPECT_EQ(mnw.menux1[0], 12);
         EXPECT_EQ(mnw.menux1[1], mnw.menux2[0] + 12);
+        EXPECT_EQ(mnw.menux2[2], 1024 - 12);
+        EXPECT_GT(mnw.menux1[2], mnw.menux2[1] + 12);
         EXPECT_EQ(mnw.menuy1[2], 750);
         EXPECT_EQ(mnw.menuy2[2], 768);
+        for (int i = 0; i < MENU_ITEMS; ++i) {
+            if (!mnw.item_name[2][i][0]) continue;
+            EXPECT_EQ(mnw.itemx2[2][i], mnw.menux2[2]) << "item " << i;
+            EXPECT_GE(mnw.itemx1[2][i], 0) << "item " << i;
+        }
 
         // The file menu holds new, load, save, a separator and quit; help holds the two switches.
         for (int code : {103, 101, 100, 104}) EXPECT_GE(item_with_code(1, code), 0) << code;
@@ -234,6 +243,58 @@ TEST_F(MenusTest, AClickOnTheTitleTheListMovedToKeepsItOpen) {
     MACIBM_menu_hover();
     click_title(2);
     EXPECT_EQ(mnw.menu_up, -1);
+}
+
+// The menu that switches the help tips stands at the bar's right end wherever the file puts it,
+// and the titles after it in the file close up from the left; its list and its submenu reach
+// leftwards from their right edges (a long list wraps into a column further left), and every
+// list answers its clicks.
+TEST_F(MenusTest, TheHelpMenuStandsAtTheRightEndWithItsListsOnTheBar) {
+    use_temp_folders(
+        "I\n1 version\n;\n-1 Game\n0 About\n\n-1 Help\n200 Tips On\n201 Tips Off\n0 More\n\n"
+        "102 Deeper\n201 Tips Off Here\n\n-1 File\n104 Quit\n\n\n",
+        "I\n1 version\n-1\n");
+    MACIBM_setupforlang(0);
+    ASSERT_STREQ(mnw.menu_name[1], "Help");
+    EXPECT_EQ(mnw.menux1[0], 12);                  // Game
+    EXPECT_EQ(mnw.menux1[3], mnw.menux2[0] + 12);  // File, next to it
+    EXPECT_EQ(mnw.menux2[1], 1012);                // Help
+    EXPECT_EQ(mnw.menux1[1], 1012 - 4 * 7);
+    EXPECT_EQ(mnw.itemx2[1][0], 1012);  // Help's list, as wide as "Tips Off" asks
+    EXPECT_EQ(mnw.itemx1[1][0], 1012 - (8 * 7 + 35));
+    // the submenu opened by Help's third item stands on it and reaches leftwards from its right edge
+    ASSERT_EQ(mnw.menu_prnt[2], 1);
+    EXPECT_EQ(mnw.menuy1[2], mnw.itemy1[1][2]);
+    EXPECT_EQ(mnw.itemx2[2][0], mnw.itemx2[1][2]);
+    EXPECT_EQ(mnw.itemx1[2][0], mnw.itemx2[1][2] - (13 * 7 + 35));  // "Tips Off Here"
+    set.galaxy_help_up = 1;
+    click_title(1);
+    ASSERT_EQ(mnw.menu_up, 1);
+    EXPECT_LE(m_x2, 1024);
+    click_item(1, item_with_code(1, 201));
+    EXPECT_EQ(set.galaxy_help_up, 0);
+    click_title(1);
+    click_item(1, item_with_code(1, 200));
+    EXPECT_EQ(set.galaxy_help_up, 1);
+    click_title(1);
+    click_item(1, 2);  // "More" opens the submenu in place
+    EXPECT_EQ(mnw.menu_up, 2);
+    click_item(2, item_with_code(2, 201));
+    EXPECT_EQ(set.galaxy_help_up, 0);
+    click_title(3);
+    EXPECT_EQ(mnw.menu_up, 3);
+
+    // a long help list wraps into a column to its left
+    MACIBM_clear_menus();
+    MACIBM_create_menu(0, -1, "Long");
+    MACIBM_append_menu(0, 0, 200, "Entry", 0);
+    for (int i = 1; i < 70; ++i) MACIBM_append_menu(0, i, 300 + i, "Entry", 0);
+    MACIBM_lay_out_bar();
+    const float w = 5 * 7 + 35;
+    EXPECT_EQ(mnw.itemx2[0][0], 1012);
+    EXPECT_EQ(mnw.itemx1[0][61], mnw.itemx1[0][0]);
+    EXPECT_EQ(mnw.itemx1[0][62], mnw.itemx1[0][0] - w);
+    EXPECT_EQ(mnw.itemy2[0][62], mnw.itemy2[0][0]);
 }
 
 TEST_F(MenusTest, LongListsWrapIntoASecondColumn) {

@@ -1,6 +1,7 @@
 // Screen switch control: the refusals, the entry bookkeeping and the two-machine agreement.
 #include "records/catalogue.h"
 #include "shell/screen_switch.h"
+#include "util/alert.h"
 #include "slots_fixture.h"
 #include "support/gl_fixture.h"
 #include "net/net_internal.h"
@@ -99,6 +100,48 @@ TEST_F(SwitchTest, RefusalTable) {
         int reached = go(c.from, c.to);
         EXPECT_EQ(reached, c.allowed ? c.to : c.from);
     }
+}
+
+// A refusal of the battle names the machines it means below its own lines, one line each: their
+// wing and class, and for the over-weight ones the mass against the class's limit.  The weight
+// notice comes first; an unarmed machine is named once its fleet's weights are right.
+TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
+    const std::string log_path = dir + "Error.out";
+    const bool was_open = xer.is_open();
+    if (was_open) xer.close();
+    xer.open(log_path, std::ios::out | std::ios::trunc);
+    const auto logged = [&] {
+        xer.flush();
+        std::string text = read_file(log_path);
+        xer.close();
+        xer.open(log_path, std::ios::out | std::ios::trunc);
+        return text;
+    };
+    armed_ataw(0, CLASS_AGAMEMNON, 167500, {WPN_VULCAN});
+    armed_ataw(1, CLASS_HURON, 1000, {WPN_SHIELD, WPN_CLOAK});
+    armed_ataw(3, CLASS_GALAXY, 240001, {WPN_NONE});
+    armed_ataw(4, CLASS_GENESIS, 1000, {WPN_NONE, WPN_NONE});
+    armed_ataw(12, 11, 1e9f, {WPN_NONE});  // the other side's: never named
+    ata2[12].team = 0;
+    EXPECT_EQ(go(7, 0), 7);
+    EXPECT_EQ(logged(),
+              "Some ATAWs in this fleet are over their maximum allowable weight!\n"
+              "Structural limitations make this configuration impossible for battle operations!\n"
+              "Watch your total mass and maximum allowable mass to be sure you keep your ATAWs within weight "
+              "limits!\n"
+              "Wing 1: Agamemnon, 167500 kg of 160000 kg allowed.\n"
+              "Wing 4: Galaxy, 240001 kg of 240000 kg allowed.\n");
+    ata2[0].config_mass = ata2[3].config_mass = 1000;
+    EXPECT_EQ(go(7, 0), 7);
+    EXPECT_EQ(logged(),
+              "Some ATAWs in this fleet have NO weapons!\n"
+              "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!\n"
+              "Put at least ONE weapon on each ATAW.\n"
+              "Wing 2: Huron\n"
+              "Wing 4: Galaxy\n"
+              "Wing 5: Genesis\n");
+    xer.close();
+    if (was_open) xer.open(log_path, std::ios::out | std::ios::app);
 }
 
 TEST_F(SwitchTest, QuickGameToArmAtawPicksTheLowestTeamSlot) {

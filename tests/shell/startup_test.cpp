@@ -28,6 +28,7 @@
 #include "sound/sound_buffers.h"
 #include "support/gl_fixture.h"
 #include "support/shell_fixture.h"
+#include "support/spawn.h"
 
 namespace {
 
@@ -628,5 +629,47 @@ TEST_F(Startup, AnErrorOutThatIsALinkOrAFifoIsLeftAlone) {
         ASSERT_EQ(lstat(log.c_str(), &st), 0);
         EXPECT_EQ(std::string(kind) == "fifo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true);
         EXPECT_EQ(read_file(prefs + "Quarrant1.prf").size(), 549u) << "the run went to its end";
+    }
+}
+
+// Without a sound device the game says once, in the log and on the standard error stream, that it
+// runs silent; what the sound libraries say about the missing device goes to the log, not to the
+// terminal the game was started from.  The device is surely missing here: OpenAL is held to ALSA,
+// and ALSA reads a configuration that names no device.  With a device (OpenAL's null one) nothing
+// of the kind is said.
+TEST_F(Startup, WithoutASoundDeviceTheGameSaysOnceThatItRunsSilent) {
+    const std::string silent = "No sound device could be opened: the game runs silent.";
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "a device" : "no device");
+        const std::string dir = make_temp_dir("no_sound");
+        write_file(dir + "asound.conf", "");
+        quicktest::spawn_setup run;
+        run.folder = dir;
+        run.env = {{"SDL_VIDEODRIVER", "offscreen"},
+                   {"ALSOFT_DRIVERS", device ? "null" : "alsa"},
+                   {"ALSA_CONFIG_PATH", dir + "asound.conf"},
+                   {"QUARRANT_PREFS_DIR", dir + "settings/"},
+                   {"QUARRANT_TEST_FRAMES", "3"}};
+        run.out = dir + "stdout.txt";
+        run.err = dir + "stderr.txt";
+        char app[500];
+        plat_app_folder(app, sizeof app);
+        const std::string exe = std::string(app) + "quarrant";
+        const pid_t pid = quicktest::spawn_program(exe, {exe}, run);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait_end(pid, 120), 0);
+        const std::string err = read_file(dir + "stderr.txt"), log = read_file(dir + "Error.out");
+        EXPECT_EQ(count(err, silent), device ? 0u : 1u) << err;
+        EXPECT_EQ(count(log, silent), device ? 0u : 1u) << log;
+        EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+        EXPECT_EQ(err.find("AL lib"), std::string::npos) << err;
+        if (!device) {
+            EXPECT_NE(log.find("The sound library said: "), std::string::npos) << log;
+        }
     }
 }

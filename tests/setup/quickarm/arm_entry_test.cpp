@@ -9,7 +9,10 @@
 #include "gfx/palette.h"
 #include "setup/armataw.h"
 #include "setup/init_ataw.h"
+#include "setup/quick_choice.h"
 #include "setup/quickprefs.h"
+#include "shell/intro.h"
+#include "util/random.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/campaign_records.h"
@@ -146,6 +149,53 @@ TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides) {
     }
     EXPECT_EQ(ata2[1].wpn_opt[0], 7);  // the Olympic keeps its own
     EXPECT_EQ(ata2[1].rac_rate_i, 0);
+}
+
+// On a run's first Quick Game the title's fleet is the player's.  The title fits its machines out
+// from the whole arsenal, a quick game's research opens the weapons of its best class only, and a
+// weapon held back to that level may weigh more (a Hi-Cap Laser held to a Seeker pack) or no
+// longer fire (held to the Shield Generator).  Whatever the title drew, the fleet goes on through
+// Arm ATAW as it stands and into battle: every machine armed and within its class's mass.
+TEST_F(ArmEntry, TheTitlesFleetLaunchesFromAQuickGameAsItStands) {
+    sta1.difficulty = 3;
+    const auto rebuild = [] {  // as the shell does after each frame of the two screens
+        for (int a = 0; a < ATAW_SLOTS; a++)
+            if (slot_occupied(a)) set_ataw_geo(a, ata2[a].type);
+    };
+    for (int draw = 0; draw < 60; ++draw) {
+        SCOPED_TRACE(testing::Message() << "fleet " << draw);
+        rand_set_state(1000 + draw);
+        for (int a = 0; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
+        ast[0].tech_wpn = ast[1].tech_wpn = TOP_RESEARCH_LEVEL;  // as the title screen has it
+        sta2.game_type = GAME_QUICK;
+        const int n = intrand(1, QUICK_CHOICE_ROWS);
+        for (int a = 0; a < n; ++a) intro_fit_out(a, intrand(0, LAST_HUMAN_CLASS));
+        quick_choice_forget();  // nothing kept from an earlier run
+        start_quickprefs();
+        rebuild();
+        start_armataw();
+        rebuild();
+        for (int a = 0; a < n; ++a)
+            EXPECT_TRUE(ataw_battle_ready(a))
+                << "wing " << a + 1 << ", " << class_name[ata2[a].type] << ": " << ata2[a].config_mass << " kg of "
+                << max_mass[ata2[a].type] << ", armed " << ataw_armed(a);
+    }
+    quick_choice_forget();
+}
+
+// The standard fit-out keeps every human class within its mass and armed, at every research level.
+TEST_F(ArmEntry, TheStandardFitOutGoesIntoBattleInEveryClass) {
+    for (int tech : {1, 8, TOP_RESEARCH_LEVEL})
+        for (int cls = 0; cls <= LAST_HUMAN_CLASS; ++cls) {
+            SCOPED_TRACE(testing::Message() << "class " << cls << ", research " << tech);
+            ast[0].tech_wpn = tech;
+            for (int& w : ata2[0].wpn_opt) w = WPN_TORPEDO;  // far too heavy for most
+            ata2[0].arm_mass_i = NUM_ARMOUR - 1;
+            ataw_standard_fit_out(0, cls);
+            EXPECT_EQ(ata2[0].type, cls);
+            EXPECT_TRUE(ataw_battle_ready(0)) << ata2[0].config_mass << " kg of " << max_mass[cls];
+            EXPECT_EQ(ata2[0].wpn_opt[0], WPN_VULCAN);
+        }
 }
 
 TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam) {

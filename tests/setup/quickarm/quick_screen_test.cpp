@@ -94,6 +94,63 @@ TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot) {
     EXPECT_EQ(sta1.time_of_day, 2);
 }
 
+// A wing added on the Quick Game screen, or given another class, goes into battle as it stands,
+// also through Arm ATAW at the research level its fleet opens: a row never fitted out (no weapon)
+// and one whose fit-out is too heavy for its new class get the standard fit-out; one whose
+// fit-out suits the new class keeps it.  So does another wing that the change of research level
+// leaves without a weapon.
+TEST_F(QuickScreen, AWingAddedOrChangedGoesIntoBattleAsItStands) {
+    planet("alpha");
+    struct Case {
+        const char* what;
+        int row, from_class, to_class;
+        int wpn0, arm;  // the row's fit-out before: its first mount and its armour
+        bool kept;      // the fit-out stays as it was
+    };
+    const Case cases[] = {
+        {"an empty row, never fitted out, becomes an Agamemnon", 1, NO_CLASS, CLASS_AGAMEMNON, WPN_NONE, 0, false},
+        {"a Titanic in full armour becomes a Huron", 2, CLASS_TITANIC, CLASS_HURON, WPN_TORPEDO, NUM_ARMOUR - 1, false},
+        {"an Atlantic with a flame thrower becomes an Olympic", 3, CLASS_ATLANTIC, CLASS_OLYMPIC, WPN_FLAME, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
+        sta2.game_type = GAME_QUICK;
+        set_ataw_geo(0, CLASS_GENESIS);
+        ata2[0].wpn_opt[0] = WPN_VULCAN;
+        ata2[c.row].team = 1;
+        for (int& w : ata2[c.row].wpn_opt) w = WPN_NONE;
+        ata2[c.row].wpn_opt[0] = c.wpn0;
+        ata2[c.row].arm_mass_i = c.arm;
+        if (c.from_class != NO_CLASS) set_ataw_geo(c.row, c.from_class);
+        click(50 + 100.0f * c.row, 660 - 20.0f * c.to_class + 4);
+        ASSERT_EQ(ata2[c.row].type, c.to_class);
+        EXPECT_TRUE(ataw_battle_ready(c.row)) << ata2[c.row].config_mass << " kg of " << max_mass[c.to_class];
+        EXPECT_EQ(ata2[c.row].wpn_opt[0] == c.wpn0 && ata2[c.row].arm_mass_i == c.arm, c.kept);
+        start_armataw();
+        frame();
+        EXPECT_TRUE(ataw_battle_ready(c.row)) << "on Arm ATAW: " << ata2[c.row].config_mass << " kg";
+    }
+
+    // and a wing the change leaves unable to go: the Titanic gone, the research level falls below
+    // the Galaxy's torpedo, which becomes the cloak (no weapon)
+    for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
+    set_ataw_geo(0, CLASS_GENESIS);
+    ata2[0].wpn_opt[0] = WPN_VULCAN;
+    set_ataw_geo(1, CLASS_TITANIC);
+    ast[0].tech_wpn = arm_quick_research_level();
+    for (int& w : ata2[2].wpn_opt) w = WPN_NONE;
+    ata2[2].wpn_opt[0] = WPN_TORPEDO;
+    ata2[2].team = ata2[1].team = 1;
+    set_ataw_geo(2, CLASS_GALAXY);
+    frame();
+    ASSERT_TRUE(ataw_battle_ready(2));
+    click(50 + 100.0f * 1, 680 + 4);  // wing 2: none
+    ASSERT_EQ(ata2[1].type, NO_CLASS);
+    frame();  // built at the level the fleet left opens
+    EXPECT_TRUE(ataw_battle_ready(2)) << "the Galaxy: " << ata2[2].config_mass << " kg of " << max_mass[CLASS_GALAXY];
+}
+
 TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide) {
     // Rows 4 and 5 were never built (side 0, as at start-up), the aliens of the last battle stand
     // in slots 10 and 11.  Emptying row 5 makes it the player's slot: the aliens must not become
