@@ -5,7 +5,9 @@
 //                   autopilot), "readdress" (two machines linked on their set-up screen, where A
 //                   types another address), "settings" (on the Quick Game screen B chooses
 //                   night, then A afternoon), "dusk" (both hold sunset; on the Quick Game
-//                   screen B chooses afternoon, and both go into battle), "online" (the online
+//                   screen B chooses afternoon, and both go into battle), "uncover" (two
+//                   machines linked on their set-up screen, where A's window is covered and
+//                   uncovered while its address field is selected), "online" (the online
 //                   world) or "port" (the port
 //                   held by another program when a network screen opens the link: role
 //                   "retype" on the two-machine screen, "reenter" in the online lobby) or
@@ -154,7 +156,8 @@ void next(int frame) {
 
 // The scripts of two copies of the game linked with each other.
 bool two() {
-    return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk";
+    return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk" ||
+           script == "uncover";
 }
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
@@ -393,7 +396,9 @@ void in_battle(int frame) {
 // The settings A chooses on the link's set-up screen: a larger fleet cap and an open planet (on a
 // city planet the drop points of a two-machine game can lie among buildings; the autopilots meet on
 // open ground, since the forests of the highlands have them weave between trees).
-bool chooses_settings() { return two() && script != "readdress" && script != "dusk" && role == "A"; }
+bool chooses_settings() {
+    return two() && script != "readdress" && script != "dusk" && script != "uncover" && role == "A";
+}
 const char* chosen_planet() { return script == "meet" ? "proving_grounds" : "ter_h_highland"; }
 bool settings_chosen() { return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0; }
 // Made as the fleet-cap field and the planet list make a change: the record sent at once.
@@ -494,6 +499,48 @@ void readdress(int frame) {
                  net.con_result);
             finish("readdress");
         }
+        break;
+    default: break;
+    }
+}
+
+// Two machines linked on their set-up screen; A, whose window lies over B's, selects the address
+// field as a player who has just typed the address, notes that it is ready, and notes what the
+// screen holds once its window has been uncovered (the test lays a window of its own over both
+// and takes it away) and two more seconds have passed.  B stays linked on its screen.
+void uncovered(int frame) {
+    const double now = wall();
+    const int since = frame - step_frame;
+    static unsigned repaints_ready = 0;
+    if (role != "A") return;  // the test ends B once A is done
+    switch (step) {
+    case 2:
+        if (now - step_time < 1) break;
+        click(200, 551);  // the address field
+        next(frame);
+        break;
+    case 3:
+        if (since < 6 || pending_click >= 0) break;
+        if (multiplayer_edit_field() != 0) {
+            click(200, 551);
+            step_frame = frame;
+            break;
+        }
+        repaints_ready = MACIBM_repaints();
+        note("ready %.3f field %d address %.16s link %d", now, multiplayer_edit_field(), net.str_ipad_them[1],
+             net.con_result);
+        next(frame);
+        break;
+    case 4:  // until the window has been uncovered
+        if (MACIBM_repaints() == repaints_ready) break;
+        note("repainted %.3f", now);
+        next(frame);
+        break;
+    case 5:
+        if (now - step_time < 2.5) break;
+        note("after field %d address %.16s link %d screen %d", multiplayer_edit_field(), net.str_ipad_them[1],
+             net.con_result, mnw.win_mode);
+        finish("uncover");
         break;
     default: break;
     }
@@ -771,6 +818,10 @@ void drive(int frame) {
     }
     if (script == "port" && step >= 1) {
         busy_port(frame);
+        return;
+    }
+    if (script == "uncover" && step >= 2) {
+        uncovered(frame);
         return;
     }
     if (script == "settings" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {

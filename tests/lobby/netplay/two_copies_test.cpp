@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "copies.h"
 
 using namespace netplay;
@@ -355,4 +357,67 @@ TEST(TwoCopies, BothBattlesAreFoughtAtOneTimeOfDay) {
     EXPECT_TRUE(agreed == "1 ter_h_highland" || agreed == "2 ter_h_highland") << agreed;
     printf("settings records crossed %d, lost unmet %d; the battles' time of day and planet: %s\n",
            r.settings_crossed(), r.settings_lost(), agreed.c_str());
+}
+
+namespace {
+
+// A window of the test's own over the whole screen for a while, then taken away: the windows under
+// it are uncovered, as when a player raises another window over the game and closes it again.
+bool cover_the_screen(double seconds) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect screen{0, 0, 1280, 1024};
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_Window* w = SDL_CreateWindow("cover", 0, 0, screen.w, screen.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    if (w) {
+        const Uint32 until = SDL_GetTicks() + Uint32(seconds * 1000);
+        while (SDL_GetTicks() < until) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            SDL_Delay(20);
+        }
+        SDL_DestroyWindow(w);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return w != nullptr;
+}
+
+}  // namespace
+
+// Linked on the set-up screen, A (its window over B's) has the address field selected, as a
+// player who has just typed the address; another window is laid over both and taken away again.
+// A's window is drawn again, with the address in its field, the field still taking the keys and
+// the link up.  In real windows only (the window run under a virtual X server): off the screen
+// nothing is ever covered.
+TEST(TwoCopies, AnUncoveredWindowKeepsItsFieldAndItsLink) {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (!getenv("DISPLAY") || !driver || std::string(driver) != "x11") GTEST_SKIP() << "needs real windows";
+    copy B = start_copy("uncover", "B", address(2), address(1), 120);
+    bool b_up = false;
+    for (int k = 0; k < 600 && !b_up; ++k) {  // B's window first, so that A's opens over it
+        b_up = !lines_of(report_lines(B), "title").empty();
+        usleep(100000);
+    }
+    copy A = start_copy("uncover", "A", address(1), address(2), 120);
+    bool covered = false;
+    const bool a_ended = wait_copy(A, 140, [&] {
+        if (!covered && !lines_of(report_lines(A), "ready").empty()) covered = cover_the_screen(1.0);
+    });
+    wait_copy(B, 0.5);  // B stays linked on its screen: it is ended here
+    const auto a = report_lines(A);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(b_up) << why;
+    EXPECT_TRUE(a_ended) << why;
+    EXPECT_TRUE(covered) << "the test's window could not be opened\n" << why;
+    const auto ready = lines_of(a, "ready");
+    ASSERT_FALSE(ready.empty()) << why;
+    EXPECT_NE(ready[0].find(" field 0 address " + address(2) + " link 2"), std::string::npos) << ready[0];
+    EXPECT_FALSE(lines_of(a, "repainted").empty()) << "A's window was not uncovered\n" << why;
+    const auto after = lines_of(a, "after");
+    ASSERT_FALSE(after.empty()) << why;
+    EXPECT_EQ(after[0], "field 0 address " + address(2) + " link 2 screen 2") << why;
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
 }
