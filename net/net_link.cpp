@@ -59,6 +59,23 @@ const char HB_YES[] = "I am receiving!";
 const char SRV_DENIES[] = "Server denies! ";
 const char SRV_ACCEPTS[] = "Server accepts!";
 const char OUR_MODE[] = "Our mode is now";
+const char LEAVING[] = "I am leaving!  ";  // a machine that leaves the two-machine game says so
+
+// How long the linked other machine of a two-machine game has been silent on the set-up screens,
+// counted in this machine's passes (a pass that took long counts half a second: what came
+// meanwhile may not have been taken yet), and why it was last found gone, until the shell asks.
+float peer_silence = 0;
+float silence_clock = -1;
+int peer_left_why = NET_PEER_STAYS;
+
+// The other machine has left: the link is over (the screen buttons no longer wait for it), and
+// the shell says so once.  The screen it last asked for stays: a switch both had chosen (to the
+// title screen, say) still goes ahead here.
+void peer_gone(int why) {
+    net.con_result = 0;
+    peer_silence = 0;
+    peer_left_why = why;
+}
 
 void fatal(const char* l1, const char* l2 = "", const char* l3 = "") { util_alert(0, l1, l2, l3, "", ALERT_FATAL); }
 
@@ -221,8 +238,29 @@ void handle_heartbeat(const unsigned char* payload, int len, int index) {
         // the screen the other machine asks for: one of the game's screens 0..10, or nothing
         if (index >= 0 && index <= 10) sta2.mode_other_guy_waiting_for = index;
         else net_log_bad("a screen request (HVLX) for a screen that does not exist", payload, 15);
+    } else if (memcmp(payload, LEAVING, 15) == 0) {
+        if (sta2.game_type == GAME_TWO_MACHINE && net.con_result == 2) peer_gone(NET_PEER_QUIT);
     } else if (memcmp(payload, SRV_ACCEPTS, 15) == 0) {
     }
+}
+
+// On the two-machine set-up screens the other machine sends its settings every second (and its
+// heartbeats on the first of them): a linked machine silent there for NET_PEER_SILENCE seconds
+// has gone without a word (ended by force, or its network cut).
+void watch_peer_silence() {
+    const float now = mnw.elapsed_time;
+    float dt = silence_clock < 0 ? 0 : now - silence_clock;
+    silence_clock = now;
+    if (!(dt >= 0)) dt = 0;
+    if (dt > 0.5f) dt = 0.5f;
+    const int s = mnw.win_mode;
+    if (sta2.game_type != GAME_TWO_MACHINE || net.con_result != 2 ||
+        (s != SCR_MULTIPLAYER && s != SCR_QUICKPREFS && s != SCR_ARMATAW)) {
+        peer_silence = 0;
+        return;
+    }
+    peer_silence += dt;
+    if (peer_silence > NET_PEER_SILENCE) peer_gone(NET_PEER_SILENT);
 }
 
 // Handles ring buffer b (filled); the caller empties it afterwards.
@@ -249,6 +287,7 @@ void take_datagram(int b) {
         net_log_bad("a datagram from an address or port other than the other machine's or the server's", buf, size);
         return;
     }
+    peer_silence = 0;
     const bool from_user = tag_is(buf, "DSEL") || tag_is(buf, "USEL") || tag_is(buf, "DATA");
     const int len = from_user ? size - 7 : size - 23;
     const unsigned char pk1 = buf[5];
@@ -430,6 +469,9 @@ void net_reset_link() {
     ring_cursor = 0;
     heartbeat_cursor = 0;
     outside_logged = false;
+    peer_silence = 0;
+    silence_clock = -1;
+    peer_left_why = NET_PEER_STAYS;
     net_handlers_reset();
 }
 
@@ -463,9 +505,24 @@ void net_listen() {
         memset(ring[b], 0, NET_BUFFER);
         ring_size[b] = 0;
     }
+    watch_peer_silence();
+}
+
+void net_say_leaving() {
+    if (sta2.game_type != GAME_TWO_MACHINE || net.con_result != 2) return;
+    net_send("HVLX", 0, LEAVING, 15, 1);
+    net.con_result = 0;
+    peer_silence = 0;
+}
+
+int net_take_peer_left() {
+    const int why = peer_left_why;
+    peer_left_why = NET_PEER_STAYS;
+    return why;
 }
 
 void net_close() {
+    net_say_leaving();  // a linked other machine is told that this one goes
     if (!set_up) return;
     plat_watch_socket(-1);
     plat_udp_close(sock);

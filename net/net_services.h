@@ -36,6 +36,18 @@ void net_agree_settings();
 void net_listen();
 // Socket notification: 1 takes one waiting datagram into the next ring buffer, 2 a write done.
 void net_interrupt(long event);
+// Tells a linked other machine of a two-machine game that this machine leaves that game (it
+// quits, or goes to a screen of another game) with the link text "I am leaving!  ", and ends the
+// link here.  The other machine's link ends on it; it ends too when a linked machine has sent
+// nothing for NET_PEER_SILENCE seconds while this one shows a two-machine set-up screen (Single
+// MultiPlay, Quick Game, Arm ATAW), where a machine sends its settings every second.
+void net_say_leaving();
+// Why the linked other machine was last found gone, once (later calls give NET_PEER_STAYS until it
+// goes again).
+int net_take_peer_left();
+enum { NET_PEER_STAYS = 0, NET_PEER_QUIT = 1, NET_PEER_SILENT = 2 };
+constexpr float NET_PEER_SILENCE = 20;  // seconds
+// Says the link is over before the socket closes (net_say_leaving).
 void net_close();
 
 // Link constants.

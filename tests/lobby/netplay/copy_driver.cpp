@@ -7,7 +7,8 @@
 //                   night, then A afternoon), "dusk" (both hold sunset; on the Quick Game
 //                   screen B chooses afternoon, and both go into battle), "uncover" (two
 //                   machines linked on their set-up screen, where A's window is covered and
-//                   uncovered while its address field is selected), "online" (the online
+//                   uncovered while its address field is selected), "leave" (both on the
+//                   Quick Game screen of a two-machine game, where B quits), "online" (the online
 //                   world) or "port" (the port
 //                   held by another program when a network screen opens the link: role
 //                   "retype" on the two-machine screen, "reenter" in the online lobby) or
@@ -72,7 +73,8 @@ bool reported_damage_own = false, reported_damage_seen = false;
 double ended_at = -1;
 double notice_until = 0;  // the team notice is read until then (role "notice")
 bool notice_answered = false;
-int notices = 0;  // notices seen (script "port")
+int notices = 0;       // notices seen (script "port")
+int left_notices = 0;  // notices that the other machine has left (script "leave")
 double autopilot_from = 0, next_auto_sample = 0;
 
 double wall() {
@@ -157,7 +159,7 @@ void next(int frame) {
 // The scripts of two copies of the game linked with each other.
 bool two() {
     return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk" ||
-           script == "uncover";
+           script == "uncover" || script == "leave";
 }
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
@@ -170,6 +172,7 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
         MACIBM_alert(close_to, l1, l2, l3, l4, type);
     }
     if (type == 16) gdone = 1;
+    if (l1 && strcmp(l1, "The other machine has left the game!") == 0) left_notices++;
     // A notice while the port is held: read for a second in the game's own alert box, then
     // answered with Return.
     if (script == "port" && type == 15) {
@@ -397,7 +400,8 @@ void in_battle(int frame) {
 // city planet the drop points of a two-machine game can lie among buildings; the autopilots meet on
 // open ground, since the forests of the highlands have them weave between trees).
 bool chooses_settings() {
-    return two() && script != "readdress" && script != "dusk" && script != "uncover" && role == "A";
+    return two() && script != "readdress" && script != "dusk" && script != "uncover" && script != "leave" &&
+           role == "A";
 }
 const char* chosen_planet() { return script == "meet" ? "proving_grounds" : "ter_h_highland"; }
 bool settings_chosen() { return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0; }
@@ -541,6 +545,67 @@ void uncovered(int frame) {
         note("after field %d address %.16s link %d screen %d", multiplayer_edit_field(), net.str_ipad_them[1],
              net.con_result, mnw.win_mode);
         finish("uncover");
+        break;
+    default: break;
+    }
+}
+
+// Both on the Quick Game screen of a linked two-machine game: B quits there through File > Quit;
+// A, told that the other machine has left, clicks the screen's button back to Single MultiPlay
+// (or clicks it anyway, 30 seconds on, untold) and notes where it goes and how many times it was
+// told.
+void leave(int frame) {
+    const double now = wall();
+    const int since = frame - step_frame;
+    static float item_x = 0, item_y = 0;
+    if (step == 3 && mnw.win_mode != SCR_QUICKPREFS) {
+        step_time = now;
+        return;
+    }
+    if (role == "B") {
+        switch (step) {
+        case 3:
+            if (!peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW) || now - step_time < 1.5 || pending_click >= 0) break;
+            float tx, ty;
+            if (!quicktest::menu_item(CMD_QUIT, &tx, &ty, &item_x, &item_y)) {
+                finish("no Quit in the menus");
+                break;
+            }
+            note("quit %.3f", now);
+            click(tx, ty);  // File
+            next(frame);
+            break;
+        case 4:
+            if (since < 6 || pending_click >= 0) break;
+            click(item_x, item_y);  // Quit
+            next(frame);
+            break;
+        default: break;  // the Quit path ends the run
+        }
+        return;
+    }
+    switch (step) {
+    case 3:
+        if (left_notices == 0 && now - step_time < 30) break;
+        note("told %.3f notices %d link %d", now, left_notices, net.con_result);
+        click(732 + 72, 14);  // " Single MultiPlay"
+        next(frame);
+        break;
+    case 4:
+        if (mnw.win_mode != SCR_MULTIPLAYER) {
+            if (now - step_time > 10) {
+                note("stuck screen %d link %d waiting_for %d", mnw.win_mode, net.con_result,
+                     BTN_screen_we_are_waiting_for());
+                finish("leave");
+            } else if (pending_click < 0 && since > 30) {
+                click(732 + 72, 14);  // a click the pointer did not see arrive: again
+                step_frame = frame;
+            }
+            break;
+        }
+        if (now - step_time < 2) break;  // and a while there, for a second notice that must not come
+        note("back screen %d link %d notices %d", mnw.win_mode, net.con_result, left_notices);
+        finish("leave");
         break;
     default: break;
     }
@@ -822,6 +887,10 @@ void drive(int frame) {
     }
     if (script == "uncover" && step >= 2) {
         uncovered(frame);
+        return;
+    }
+    if (script == "leave" && step >= 3) {
+        leave(frame);
         return;
     }
     if (script == "settings" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {

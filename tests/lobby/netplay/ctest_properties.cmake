@@ -3,7 +3,7 @@
 # never run two at a time, so the rest of the suite beside them cannot starve their frames.
 set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds TwoCopies.ANewAddressEndsTheOldLink
                      TwoCopies.EitherPlayerChoosesTheTimeOfDay TwoCopies.TheTargetFixLeadsToTheOtherMachine
-                     TwoCopies.BothBattlesAreFoughtAtOneTimeOfDay
+                     TwoCopies.BothBattlesAreFoughtAtOneTimeOfDay TwoCopies.WhenTheOtherQuitsTheScreenSaysSoAndItsButtonsWork
                      PROPERTIES PROCESSORS 4 RESOURCE_LOCK netplay_copies)
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld
                      OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace

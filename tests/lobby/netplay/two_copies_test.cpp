@@ -421,3 +421,31 @@ TEST(TwoCopies, AnUncoveredWindowKeepsItsFieldAndItsLink) {
         remove_copy(B);
     }
 }
+
+// Both on the Quick Game screen of a linked two-machine game, B quits through File > Quit.  A is
+// told once that the other machine has left, and the screen's own button takes it back to Single
+// MultiPlay, where the link says nothing is received.
+TEST(TwoCopies, WhenTheOtherQuitsTheScreenSaysSoAndItsButtonsWork) {
+    copy A = start_copy("leave", "A", address(1), address(2), 100);
+    copy B = start_copy("leave", "B", address(2), address(1), 100);
+    const bool a_ended = wait_copy(A, 120);
+    const bool b_ended = wait_copy(B, 5);
+    const auto a = report_lines(A), b = report_lines(B);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(a_ended && b_ended) << why;
+    EXPECT_FALSE(lines_of(b, "quit").empty()) << why;
+    EXPECT_FALSE(lines_of(b, "exit").empty()) << "B's Quit ends it\n" << why;
+    const auto told = lines_of(a, "told");
+    ASSERT_FALSE(told.empty()) << why;
+    EXPECT_NE(told[0].find(" notices 1 link 0"), std::string::npos) << told[0] << "\n" << why;
+    const auto lines = lines_of(a, "alert_line");
+    ASSERT_EQ(lines.size(), 1u) << why;
+    EXPECT_EQ(lines[0], "It has quit, or gone back to its title screen.") << "told by B itself, at once";
+    const auto back = lines_of(a, "back");
+    ASSERT_FALSE(back.empty()) << why;
+    EXPECT_EQ(back[0], "screen 2 link 0 notices 1") << why;
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
+}
