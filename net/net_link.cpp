@@ -39,11 +39,22 @@ net_take_fn net_take_tap = nullptr;
 namespace {
 
 int sock = -1;
-bool set_up = false;
-// The port could not be bound (another program holds it): the link is not tried again until a
-// network screen is entered again or an address is typed (net_retry_link), so the notice comes
-// once and not ten times a second.
+bool set_up = false;     // the own address is known and the socket open
+uint32_t bind_addr = 0;  // the address the socket is bound to (0: every local address)
+// The port the socket is bound to: the game's, NET_PORT, where the other machine of a two-machine
+// game sends; or one the system picked, for the online world (its server answers where a datagram
+// came from, so a server on this machine keeps the game's port to itself) and for the motion
+// platform, which only receives.
+int bound_port = -1;
+// The socket could not be bound at all: the link is not tried again until a network screen is
+// entered again or an address is typed (net_retry_link), so the notice comes once and not ten
+// times a second.
 bool bind_failed = false;
+// Another program (an online-world server, another copy of the game) holds the game's port: a
+// two-machine game goes on from a port the system picks, the other machine cannot reach it, and
+// the game's port is tried again at net_retry_link.
+bool game_port_held = false;
+bool game_port_tried = false;
 uint32_t resolved[20];
 unsigned char ring[NET_RING][NET_BUFFER];
 int ring_size[NET_RING];
@@ -97,31 +108,51 @@ int port_of(int slot) {
     return (end != t && p > 0 && p < 65536) ? int(p) : NET_PORT;
 }
 
-void set_up_socket() {
-    memset(ring, 0, sizeof ring);
-    memset(ring_size, 0, sizeof ring_size);
-    memset(send_buf, 0, sizeof send_buf);
-    ring_cursor = 0;
-
-    uint32_t own = 0, bind_addr = 0;
+// The own address, as the setting or the machine's interfaces give it; false after the fatal
+// alert that says why not.
+bool find_own_address() {
+    uint32_t own = 0;
+    bind_addr = 0;
     if (const char* setting = plat_net_address_setting()) {
         if (!plat_ipv4_of_text(setting, &own)) {
             char shown[64];
             shown_text(setting, 40, shown, sizeof shown);
             fatal("Could not get our host!", "QUARRANT_NET_ADDRESS is not an IPv4 address:", shown);
-            return;
+            return false;
         }
         bind_addr = own;
     } else if (!plat_own_ipv4(&own)) {
         fatal("Could not get our host!");
-        return;
+        return false;
     }
     plat_ipv4_text(own, net.str_ipad_us, sizeof net.str_ipad_us);
     for (int s = 0; s < 20; ++s) snprintf(net.str_port_them[s], sizeof net.str_port_them[s], "%d", NET_PORT);
+    return true;
+}
 
+// The socket bound to `port` (NET_PORT, or 0 for one the system picks) in place of the one open.
+// The game's port held by another program gives a port the system picks instead, and the screen
+// says what that means; any other failure is told in a notice (or, for the socket itself, a fatal
+// alert) and nothing is open afterwards.
+void open_socket(int port) {
     int stage = 0;
-    sock = plat_udp_open(bind_addr, NET_PORT, NET_KERNEL_BUFFER, &stage);
-    if (sock < 0) {
+    int s = plat_udp_open(bind_addr, port, NET_KERNEL_BUFFER, &stage);
+    if (port == NET_PORT) {
+        game_port_tried = true;
+        game_port_held = s < 0 && stage == PLAT_UDP_IN_USE;
+        if (game_port_held) {
+            char line[200];
+            snprintf(line, sizeof line,
+                     "\nUDP port %d of %s is held by another program (an online-world server, or another copy of the "
+                     "game): the other machine of a two-machine game cannot reach this one.",
+                     NET_PORT, bind_addr ? net.str_ipad_us : "this machine");
+            net_log_line("the game's port held by another program", line);
+            if (sock >= 0 && bound_port != NET_PORT) return;  // the port the system picked stays
+            port = 0;
+            s = plat_udp_open(bind_addr, 0, NET_KERNEL_BUFFER, &stage);
+        }
+    }
+    if (s < 0) {
         if (stage == PLAT_UDP_CREATE) fatal("Can not create socket!        ");
         else if (stage == PLAT_UDP_OPTIONS) fatal("Cannot set socket buffer size!");
         else {
@@ -132,21 +163,48 @@ void set_up_socket() {
             const char* whose = "";
             if (stage == PLAT_UDP_IN_USE) {
                 if (bind_addr)
-                    snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
-                else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", NET_PORT);
+                    snprintf(where, sizeof where, "UDP port %d of %s: address in use.", port, net.str_ipad_us);
+                else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", port);
                 whose = "Another copy of the game or an online-world server already holds it.";
             } else {
-                snprintf(where, sizeof where, "UDP port %d of %s.", NET_PORT,
-                         bind_addr ? net.str_ipad_us : "this machine");
+                snprintf(where, sizeof where, "UDP port %d of %s.", port, bind_addr ? net.str_ipad_us : "this machine");
             }
             const char* again = "Nothing can be received. Enter the screen again or type an address to try again.";
             util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "",
                        ALERT_NOTICE);
         }
+        if (!set_up || sock < 0) set_up = false;
         return;
     }
+    if (sock >= 0) {
+        plat_watch_socket(-1);
+        plat_udp_close(sock);
+    }
+    sock = s;
+    bound_port = port ? port : plat_udp_port(s);
     plat_watch_socket(sock);
     set_up = true;
+}
+
+// The socket this game type needs: the game's port for a two-machine game (unless another program
+// was found holding it, until net_retry_link), a port the system picks for the online world, and
+// whatever is open for the motion platform.  False when none is open.
+bool socket_for_the_game() {
+    if (!set_up) {
+        memset(ring, 0, sizeof ring);
+        memset(ring_size, 0, sizeof ring_size);
+        memset(send_buf, 0, sizeof send_buf);
+        ring_cursor = 0;
+        if (!find_own_address()) return false;
+    }
+    if (sta2.game_type == GAME_TWO_MACHINE) {
+        if (!set_up || (bound_port != NET_PORT && !game_port_tried)) open_socket(NET_PORT);
+    } else if (sta2.game_type == GAME_ONLINE) {
+        if (bound_port == NET_PORT || !set_up) open_socket(0);
+    } else if (!set_up) {
+        open_socket(0);
+    }
+    return set_up && sock >= 0;
 }
 
 bool heartbeat_text(const void* data, int len) {
@@ -385,11 +443,7 @@ void net_re_init_IPs() {
         if (net_tap->reinit) net_tap->reinit();
         return;
     }
-    if (!set_up) {
-        if (bind_failed) return;
-        set_up_socket();
-        if (!set_up) return;
-    }
+    if (bind_failed || !socket_for_the_game()) return;
     net_resolve_slots();
     if (sta2.game_type == GAME_ONLINE) {
         ata1[0].x = ata1[0].y = ata1[0].z = 0;
@@ -527,15 +581,23 @@ void net_close() {
     plat_watch_socket(-1);
     plat_udp_close(sock);
     sock = -1;
+    bound_port = -1;
     set_up = false;
 }
 
 int net_socket_open() { return sock >= 0; }
 
-bool net_port_busy() { return !set_up && bind_failed; }
+bool net_port_busy() {
+    return bind_failed || (game_port_held && bound_port != NET_PORT && sta2.game_type != GAME_ONLINE);
+}
+
+bool net_game_port_held() { return game_port_held && bound_port != NET_PORT; }
+
+int net_socket_port() { return set_up ? bound_port : -1; }
 
 void net_retry_link() {
     bind_failed = false;
+    game_port_tried = false;
     have_peer_settings = false;  // a link that starts again has heard nothing of the other's settings yet
 }
 

@@ -3,6 +3,8 @@
 // and the chat line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -624,4 +626,51 @@ TEST_F(LinkTest, TheOtherMachineLeavingEndsTheLinkOnce) {
     }
     EXPECT_EQ(net.con_result, 2);
     EXPECT_EQ(net_take_peer_left(), NET_PEER_STAYS);
+}
+
+// The socket takes the game's port only for the two-machine game, where the other machine sends
+// to it; the online world goes on a port the system picks, where the server's answers come, so a
+// server on this machine keeps the game's port.  A two-machine game that finds the port held by
+// another program goes on from another port and says so on its screen (no notice), and tries the
+// port again only when asked (an address typed, the screen entered again).
+TEST_F(LinkTest, TheGamesPortIsTakenOnlyForTheTwoMachineGame) {
+    EXPECT_EQ(net_socket_port(), NET_PORT);
+    fresh_link(GAME_ONLINE);
+    net_re_init_IPs();
+    const int online_port = net_socket_port();
+    EXPECT_GT(online_port, 0);
+    EXPECT_NE(online_port, NET_PORT);
+    EXPECT_FALSE(net_port_busy());
+    // the server's answer arrives there
+    const std::vector<unsigned char> denies = frame("HVLX", 0, "Server denies! ", 15);
+    ASSERT_EQ(plat_udp_send(peer_socket(2), denies.data(), int(denies.size()), loopback_addr(1), online_port), 38);
+    for (int k = 0; k < 200 && net.con_result == 0; ++k) {
+        usleep(2000);
+        net_interrupt(1);
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 1);
+
+    // another program takes the game's port meanwhile: the two-machine game goes on without it
+    int stage = 0;
+    const int holder = plat_udp_open(loopback_addr(1), NET_PORT, NET_KERNEL_BUFFER, &stage);
+    ASSERT_GE(holder, 0) << "the online world left the game's port free";
+    sta2.game_type = GAME_TWO_MACHINE;
+    net.con_result = 0;
+    for (int k = 0; k < 5; ++k) net_re_init_IPs();
+    EXPECT_EQ(net_socket_port(), online_port);
+    EXPECT_TRUE(net_port_busy());
+    EXPECT_TRUE(net_game_port_held());
+    EXPECT_TRUE(last_alert.empty()) << last_alert;
+    EXPECT_NE(error_log().find("is held by another program"), std::string::npos);
+    EXPECT_FALSE(peer_receive(2, 100).empty()) << "the heartbeats go out from the other port";
+    plat_udp_close(holder);
+    net_re_init_IPs();
+    EXPECT_EQ(net_socket_port(), online_port) << "not tried again unasked";
+    net_retry_link();
+    net_re_init_IPs();
+    EXPECT_EQ(net_socket_port(), NET_PORT);
+    EXPECT_FALSE(net_port_busy());
+    EXPECT_FALSE(net_game_port_held());
+    EXPECT_EQ(alerts_fatal, 0);
 }

@@ -9,9 +9,10 @@
 //                   machines linked on their set-up screen, where A's window is covered and
 //                   uncovered while its address field is selected), "leave" (both on the
 //                   Quick Game screen of a two-machine game, where B quits), "online" (the online
-//                   world) or "port" (the port
-//                   held by another program when a network screen opens the link: role
-//                   "retype" on the two-machine screen, "reenter" in the online lobby) or
+//                   world) or "port" (the game's port held by another program when the
+//                   two-machine screen opens the link: role "retype" types the other machine's
+//                   address again once it is free, role "server", with the online world's server
+//                   on the copy's own address, plays the online world from there) or
 //                   "denied" (the online lobby of a full server, until it gives the copy a place)
 //   QR_COPY_ROLE    "A" (shoots, types and sends the chat lines and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
@@ -73,8 +74,10 @@ bool reported_damage_own = false, reported_damage_seen = false;
 double ended_at = -1;
 double notice_until = 0;  // the team notice is read until then (role "notice")
 bool notice_answered = false;
-int notices = 0;       // notices seen (script "port")
-int left_notices = 0;  // notices that the other machine has left (script "leave")
+int notices = 0;        // notices seen (script "port")
+int left_notices = 0;   // notices that the other machine has left (script "leave")
+bool hook_box = false;  // a notice raised through util_alert is up in the game's box
+bool own_box = false;   // a notice the game raised in its box itself is up
 double autopilot_from = 0, next_auto_sample = 0;
 
 double wall() {
@@ -179,7 +182,9 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
         notices++;
         notice_until = wall() + 1;
         notice_answered = false;
+        hook_box = true;
         MACIBM_alert(close_to, l1, l2, l3, l4, type);
+        hook_box = false;
         note("notice_closed %.3f screen %d", wall(), mnw.win_mode);
     }
     // The team notice stays up, in the game's own alert box, while the player reads it: longer
@@ -192,8 +197,17 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
     }
 }
 
-// At every pass of a dialog's loop: the notice is answered with Return once it has been read.
+// At every pass of a dialog's loop: the notice is answered with Return once it has been read.  In
+// "port" a notice the game raises in its own box (a refused screen change) is read and answered
+// as well.
 void in_dialog() {
+    if (script == "port" && mnw.top_win == WIN_ALERT && !hook_box && !own_box) {
+        own_box = true;
+        notices++;
+        notice_until = wall() + 1;
+        notice_answered = false;
+        note("box %.3f screen %d", wall(), mnw.win_mode);
+    }
     if (notice_until > 0 && !notice_answered && wall() > notice_until) {
         notice_answered = true;
         plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
@@ -806,58 +820,97 @@ bool dusk_choice() {
     return false;
 }
 
-// Another program holds the port when the network screen opens the link: the notice is read and
-// answered, the screen stays; once the test has freed the port, role "retype" types the other
-// machine's address again on the two-machine screen, role "reenter" leaves the online lobby for
-// the title screen and comes back, and the link comes up.
+// Another program holds the game's port when the two-machine screen opens the link: the screen
+// says so, with no notice, and the game goes on from another port.  Role "retype": once the test
+// has freed the port, the other machine's address is typed again and the link comes up on the
+// game's port.  Role "server" (the online world's server holds it, on this copy's own address):
+// the server's address is typed into the field, Quick Game is clicked before any link (and
+// refused in a notice), then the online lobby is entered and links with the server, and File >
+// Quit ends the run, keeping the address.
 void busy_port(int frame) {
     const double now = wall();
     const int since = frame - step_frame;
-    const int screen = role == "retype" ? SCR_MULTIPLAYER : SCR_VIRTWORLD;
+    static float item_x = 0, item_y = 0;
+    auto state = [&](const char* key) {
+        note("%s %.3f screen %d socket %d port %d port_busy %d held %d notices %d link %d", key, now, mnw.win_mode,
+             net_socket_open(), net_socket_port(), net_port_busy() ? 1 : 0, net_game_port_held() ? 1 : 0, notices,
+             net.con_result);
+    };
+    auto retype = [&](const char* address) {
+        typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and the new one in
+        for (const char* c = address; c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
+    };
     switch (step) {
     case 1:
-        if (mnw.win_mode != screen || notices == 0 || !notice_answered || mnw.top_win != 0) break;
-        note("busy %.3f screen %d socket %d port_busy %d link %d", now, mnw.win_mode, net_socket_open(),
-             net_port_busy() ? 1 : 0, net.con_result);
+        if (mnw.win_mode != SCR_MULTIPLAYER || mnw.top_win != 0 || !net_socket_open()) break;
+        state("busy");
         next(frame);
         break;
     case 2:  // the screen stays up and nothing is tried until the player does something
-        if (now - step_time < 3) break;
-        note("still screen %d socket %d port_busy %d notices %d", mnw.win_mode, net_socket_open(),
-             net_port_busy() ? 1 : 0, notices);
-        if (role == "retype") click(200, 551);  // the address field
-        else click(732 + 72, 14);               // "     Intro       "
+        if (now - step_time < (role == "retype" ? 3 : 0.5)) break;
+        if (role == "retype") state("still");
+        click(200, 551);  // the address field
         next(frame);
         break;
     case 3:
-        if (since < 6) break;
-        if (role == "retype") {
-            if (multiplayer_edit_field() != 0) {
-                click(200, 551);
-                step_frame = frame;
-                break;
-            }
-            typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and typed again
-            for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
-        } else {
-            if (mnw.win_mode != SCR_INTRO) {
-                if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
-                break;
-            }
-            click(28 + 72, 440);  // "Massive MultiPlay"
+        if (since < 6 || pending_click >= 0) break;
+        if (multiplayer_edit_field() != 0) {
+            click(200, 551);
+            step_frame = frame;
+            break;
         }
+        retype(getenv(role == "retype" ? "QR_COPY_PEER" : "QR_COPY_NEWPEER"));
         next(frame);
         break;
     case 4:
-        if (mnw.win_mode != screen) {
-            if (role == "reenter" && mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60)
-                click(28 + 72, 440), step_frame = frame;
+        if (role == "retype") {
+            if (net.con_result != 2) break;
+            state("linked");
+            finish("port");
+            break;
+        }
+        if (!typing_done()) break;
+        note("typed %.16s", net.str_ipad_them[1]);
+        click(862 + 72, 14);  // "   Quick Game    ", before any link: refused in a notice
+        next(frame);
+        break;
+    case 5:
+        if (notices == 0 || !notice_answered || mnw.top_win != 0) {
+            if (notices == 0 && pending_click < 0 && since > 60) click(862 + 72, 14), step_frame = frame;
+            break;
+        }
+        note("after_notice field %d address %.16s", multiplayer_edit_field(), net.str_ipad_them[1]);
+        click(732 + 72, 14);  // "     Intro       "
+        next(frame);
+        break;
+    case 6:
+        if (mnw.win_mode != SCR_INTRO) {
+            if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
+            break;
+        }
+        if (since < 5) break;
+        click(28 + 72, 440);  // "Massive MultiPlay"
+        next(frame);
+        break;
+    case 7:
+        if (mnw.win_mode != SCR_VIRTWORLD) {
+            if (mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60) click(28 + 72, 440), step_frame = frame;
             break;
         }
         if (net.con_result != 2) break;
-        note("linked %.3f screen %d socket %d port_busy %d notices %d", now, mnw.win_mode, net_socket_open(),
-             net_port_busy() ? 1 : 0, notices);
-        finish("port");
+        state("linked");
+        float tx, ty;
+        if (!quicktest::menu_item(CMD_QUIT, &tx, &ty, &item_x, &item_y)) {
+            finish("no Quit in the menus");
+            break;
+        }
+        click(tx, ty);  // File
+        next(frame);
+        break;
+    case 8:
+        if (since < 6 || pending_click >= 0) break;
+        click(item_x, item_y);  // Quit
+        next(frame);
         break;
     default: break;
     }
@@ -865,6 +918,7 @@ void busy_port(int frame) {
 
 void drive(int frame) {
     frame_now = frame;
+    if (mnw.top_win == 0) own_box = false;
     press_pending();
     reannounce();
     const double now = wall();
@@ -920,9 +974,7 @@ void drive(int frame) {
             ata2[0].arm_mass_i = 10;
             ata2[0].jet_time_i = 3;
         }
-        click(28 + 72, two() || (script == "port" && role == "retype")
-                           ? 410
-                           : 440);  // " Single MultiPlay" or "Massive MultiPlay"
+        click(28 + 72, two() || script == "port" ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
         next(frame);
         break;
     case 1:  // the set-up screen of the link, until it is full

@@ -8,4 +8,5 @@ set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds Two
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld
                      OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace
                      PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
-set_tests_properties(PortBinding.TheGameKeepsItsScreenWhileThePortIsHeld PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
+set_tests_properties(PortBinding.AHeldPortIsToldOnTheScreenAndTriedAgainWhenTheAddressIsTyped
+                     PortBinding.TheServerAndTheGameShareOneMachine PROPERTIES PROCESSORS 2 RESOURCE_LOCK netplay_copies)
