@@ -8,7 +8,10 @@
 //                   screen B chooses afternoon, and both go into battle), "uncover" (two
 //                   machines linked on their set-up screen, where A's window is covered and
 //                   uncovered while its address field is selected), "leave" (both on the
-//                   Quick Game screen of a two-machine game, where B quits), "online" (the online
+//                   Quick Game screen of a two-machine game, where B quits), "aurora" (A chooses
+//                   enrgy_aurora at day, and the battle's generator of each copy is put where its
+//                   next draws differ from the other's: both note the weather, the world and the
+//                   Quick Game preview they draw), "online" (the online
 //                   world) or "port" (the game's port held by another program when the
 //                   two-machine screen opens the link: role "retype" types the other machine's
 //                   address again once it is free, role "server", with the online world's server
@@ -26,6 +29,7 @@
 // and the chat line are set or called the way the screens and keys of the game do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -42,6 +46,9 @@
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "render/cockpit.h"
+#include "render/render_services.h"
+#include "records/world_records.h"
+#include "setup/init_mission.h"
 #include "setup/armataw.h"
 #include "shell/screen_switch.h"
 #include "shell/alert_box.h"
@@ -53,7 +60,9 @@
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "support/player_pixels.h"
 #include "support/player_walk.h"
+#include "util/random.h"
 #include "util/alert.h"
 #include "util/preferences.h"
 #include "util/game_strings.h"
@@ -162,7 +171,7 @@ void next(int frame) {
 // The scripts of two copies of the game linked with each other.
 bool two() {
     return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk" ||
-           script == "uncover" || script == "leave";
+           script == "uncover" || script == "leave" || script == "aurora";
 }
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
@@ -417,12 +426,19 @@ bool chooses_settings() {
     return two() && script != "readdress" && script != "dusk" && script != "uncover" && script != "leave" &&
            role == "A";
 }
-const char* chosen_planet() { return script == "meet" ? "proving_grounds" : "ter_h_highland"; }
-bool settings_chosen() { return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0; }
-// Made as the fleet-cap field and the planet list make a change: the record sent at once.
+const char* chosen_planet() {
+    return script == "meet" ? "proving_grounds" : script == "aurora" ? "enrgy_aurora" : "ter_h_highland";
+}
+bool settings_chosen() {
+    return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0 &&
+           (script != "aurora" || sta1.time_of_day == 0);
+}
+// Made as the fleet-cap field, the planet list and the time box make a change: the record sent at
+// once.
 void choose_settings() {
     sta1.max_flt_ton = 1500000;
     snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", chosen_planet());
+    if (script == "aurora") sta1.time_of_day = 0;  // "time:|day"
     net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
 }
 
@@ -916,6 +932,82 @@ void busy_port(int frame) {
     }
 }
 
+// The battle's generator of each copy, until the Quick Game screen has loaded its planet, is held
+// at a state whose next draws all lie in the planet's chance of a thunderstorm (A) or all above it
+// (B): what each copy draws from it then differs from the other's.
+uint32_t held_state() {
+    const uint32_t was = rand_state();
+    const bool low = role == "A";
+    uint32_t found = 1;
+    for (uint32_t s = 1; s < 50000000; ++s) {
+        rand_set_state(s);
+        bool all = true;
+        for (int k = 0; k < 6 && all; ++k) all = (fltrand(0, 100) <= 15) == low;
+        if (all) {
+            found = s;
+            break;
+        }
+    }
+    rand_set_state(was);
+    return found;
+}
+
+// What the world's tables hold after the load: the ground's uses and where the objects stand.
+unsigned long long world_print() {
+    unsigned long long h = 1469598103934665603ull;
+    auto add = [&](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+    };
+    add(landuse, sizeof landuse);
+    add(&obj_max_use, sizeof obj_max_use);
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) add(obj_xyzpa[o], 3 * sizeof(float));
+    return h;
+}
+
+// On the Quick Game screen at day: the weather, the world and the preview, drawn again from one
+// camera over the middle of the planet (the fly-by's own camera flies where each copy's clock
+// takes it), its mean colour the median of eleven pictures a quarter of a second apart (the feed's
+// static darkens or greys it for a tenth of a second or two now and then).
+void aurora(int frame) {
+    const double now = wall();
+    static std::vector<float> means[3];
+    static int passes = 0;
+    if (step == 3) {  // a few frames on the screen: its planet is loaded
+        if (++passes < 3) return;
+        note("loaded storm %d world %016llx planet %s time %d", sta2.tstorm, world_print(), world_built_planet(),
+             sta1.time_of_day);
+        next(frame);
+        return;
+    }
+    static double sampled_at = 0;
+    if (now - step_time < 1 || now - sampled_at < 0.25) return;
+    sampled_at = now;
+    const float x = 12800, z = -12800;
+    const float keep[6] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2], con.view_the, con.view_psi, con.view_phi};
+    con.view_xyz[0] = x, con.view_xyz[2] = z, con.view_xyz[1] = find_local_y(-1, x, z, "test camera") + 100;
+    con.view_the = 0, con.view_psi = 45, con.view_phi = 0;
+    con.view_type = VIEW_PREVIEW;
+    plot_scn();
+    char name[40];  // with QUARRANT_SHOTS set, the pictures are left there
+    snprintf(name, sizeof name, "preview_%s_%zu", role.c_str(), means[0].size());
+    const quicktest::Pixels p = quicktest::read_back(name);
+    con.view_xyz[0] = keep[0], con.view_xyz[1] = keep[1], con.view_xyz[2] = keep[2];
+    con.view_the = keep[3], con.view_psi = keep[4], con.view_phi = keep[5];
+    int x1, y1, x2, y2;
+    quicktest::view_rect(&x1, &y1, &x2, &y2);
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    for (int py = std::max(y1, 0); py < std::min(y2, p.h); ++py)
+        for (int px = std::max(x1, 0); px < std::min(x2, p.w); ++px, ++n)
+            for (int k = 0; k < 3; ++k) sum[k] += p.at(px, py)[k];
+    for (int k = 0; k < 3; ++k) means[k].push_back(n ? float(100.0 * sum[k] / (255.0 * double(n))) : 0);
+    if (means[0].size() < 11) return;
+    for (auto& m : means) std::sort(m.begin(), m.end());
+    note("preview %.1f %.1f %.1f storm %d", double(means[0][5]), double(means[1][5]), double(means[2][5]), sta2.tstorm);
+    finish("aurora");
+}
+
 void drive(int frame) {
     frame_now = frame;
     if (mnw.top_win == 0) own_box = false;
@@ -945,6 +1037,14 @@ void drive(int frame) {
     }
     if (script == "leave" && step >= 3) {
         leave(frame);
+        return;
+    }
+    if (script == "aurora" && step >= 2 && mnw.win_mode != SCR_QUICKPREFS) {
+        static const uint32_t held = held_state();
+        rand_set_state(held);
+    }
+    if (script == "aurora" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {
+        aurora(frame);
         return;
     }
     if (script == "settings" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {

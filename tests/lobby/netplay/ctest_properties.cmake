@@ -4,6 +4,7 @@
 set_tests_properties(TwoCopies.PlayABattleTogether TwoCopies.ALossyLinkHolds TwoCopies.ANewAddressEndsTheOldLink
                      TwoCopies.EitherPlayerChoosesTheTimeOfDay TwoCopies.TheTargetFixLeadsToTheOtherMachine
                      TwoCopies.BothBattlesAreFoughtAtOneTimeOfDay TwoCopies.WhenTheOtherQuitsTheScreenSaysSoAndItsButtonsWork
+                     TwoCopies.BothDrawOnePlanetAtOneTimeOfDayAlike
                      PROPERTIES PROCESSORS 4 RESOURCE_LOCK netplay_copies)
 set_tests_properties(OnlineWorld.LobbyBattleAndFarRadarWithTheServer OnlineWorld.AFullServerIsReportedAsDenyingUntilAPlaceIsOnlyHeld
                      OnlineWorld.TheOfferedAtawFightsAndANoticeKeepsThePlace

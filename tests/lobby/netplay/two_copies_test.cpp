@@ -449,3 +449,34 @@ TEST(TwoCopies, WhenTheOtherQuitsTheScreenSaysSoAndItsButtonsWork) {
         remove_copy(B);
     }
 }
+
+// A chooses the energy planet Aurora at day; each copy's battle generator stands where its next
+// draws differ from the other's (A's all within the planet's chance of a thunderstorm, B's all
+// above it).  Both draw one planet at one time of day alike all the same: the same weather, the
+// same world, and previews of one colour from one camera.
+TEST(TwoCopies, BothDrawOnePlanetAtOneTimeOfDayAlike) {
+    copy A = start_copy("aurora", "A", address(1), address(2), 100);
+    copy B = start_copy("aurora", "B", address(2), address(1), 100);
+    const bool a_ended = wait_copy(A, 120);
+    const bool b_ended = wait_copy(B, 30);
+    const auto a = report_lines(A), b = report_lines(B);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(a_ended && b_ended) << why;
+    const auto la = lines_of(a, "loaded"), lb = lines_of(b, "loaded");
+    ASSERT_FALSE(la.empty()) << why;
+    ASSERT_FALSE(lb.empty()) << why;
+    EXPECT_NE(la[0].find(" planet enrgy_aurora time 0"), std::string::npos) << la[0];
+    EXPECT_EQ(la[0], lb[0]) << "the weather and the world";
+    const auto pa = lines_of(a, "preview"), pb = lines_of(b, "preview");
+    ASSERT_FALSE(pa.empty()) << why;
+    ASSERT_FALSE(pb.empty()) << why;
+    float ca[3], cb[3];
+    ASSERT_EQ(sscanf(pa[0].c_str(), "%f %f %f", &ca[0], &ca[1], &ca[2]), 3) << pa[0];
+    ASSERT_EQ(sscanf(pb[0].c_str(), "%f %f %f", &cb[0], &cb[1], &cb[2]), 3) << pb[0];
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(ca[k], cb[k], 5.0f) << "mean sRGB %: A " << pa[0] << ", B " << pb[0];
+    printf("%s\npreviews' mean sRGB %%: A %s, B %s\n", la[0].c_str(), pa[0].c_str(), pb[0].c_str());
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
+}
