@@ -196,7 +196,7 @@ TEST(PortBinding, AHeldPortIsToldOnTheScreenAndTriedAgainWhenTheAddressIsTyped) 
     ASSERT_EQ(busy.size(), 1u) << why;
     ASSERT_EQ(still.size(), 1u) << why;
     ASSERT_EQ(linked.size(), 1u) << why;
-    for (const std::string* l : {&busy[0], &still[0]}) {
+    for (const std::string* l : {busy.data(), still.data()}) {
         EXPECT_NE(l->find("screen 2 socket 1 port "), std::string::npos) << *l;
         EXPECT_EQ(l->find("port 49000"), std::string::npos) << "another port stands in\n" << *l;
         EXPECT_NE(l->find("port_busy 1 held 1 notices 0 link 0"), std::string::npos) << *l;
