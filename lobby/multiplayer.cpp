@@ -85,11 +85,19 @@ void handle_multiplayer() {
          "YOU have NOT entered HIS TCP/IP address correctly! You need to enter his TCP/IP address correctly!"},
         {COL_HUD_GREEN, "I am in full communication with the other machine.", "Let's rock."},
     };
-    if (net_port_busy()) {
-        char busy[120];
+    if (net_game_port_held()) {
+        char busy[160];
         snprintf(busy, sizeof busy,
-                 "Could not bind socket to port! Another program holds UDP port %d: nothing can be received.",
+                 "Another program on this machine holds UDP port %d (an online-world server, or another copy of the "
+                 "game): the other machine cannot reach this one.",
                  NET_PORT);
+        text(COL_LIGHT_RED, 297, 468, busy);
+        text(COL_LIGHT_RED, 297, 438,
+             "The online world can be played all the same. Type the other machine's address again, or come back to "
+             "this screen, to try the port again.");
+    } else if (net_port_busy()) {
+        char busy[120];
+        snprintf(busy, sizeof busy, "Could not bind socket to UDP port %d! Nothing can be received.", NET_PORT);
         text(COL_LIGHT_RED, 297, 468, busy);
         text(COL_LIGHT_RED, 297, 438,
              "Type the other machine's address again, or come back to this screen, to try again.");

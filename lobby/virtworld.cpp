@@ -110,12 +110,9 @@ void handle_virtworld() {
     OGL_string(COL_HUD_GREEN, 46, 75, "You will be able to take 1 ATAW into massively-multiplayer combat.",
                TEXT_NO_WRAP, CHARSET_TEXT);
     if (net_port_busy()) {
-        char busy[160];
-        snprintf(busy, sizeof busy,
-                 "Could not bind socket to port! Another program holds UDP port %d, so nothing can be received. "
-                 "Come back here to try again.",
-                 NET_PORT);
-        OGL_string(COL_LIGHT_RED, 46, 55, busy, TEXT_NO_WRAP, CHARSET_TEXT);
+        OGL_string(COL_LIGHT_RED, 46, 55,
+                   "Could not bind socket to port! Nothing can be received. Come back here to try again.", TEXT_NO_WRAP,
+                   CHARSET_TEXT);
     } else if (net.con_result == 2)
         OGL_string(COL_HUD_GREEN, 46, 55, "I am in full communication with the server. Let's rock.", TEXT_NO_WRAP,
                    CHARSET_TEXT);

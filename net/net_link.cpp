@@ -39,11 +39,22 @@ net_take_fn net_take_tap = nullptr;
 namespace {
 
 int sock = -1;
-bool set_up = false;
-// The port could not be bound (another program holds it): the link is not tried again until a
-// network screen is entered again or an address is typed (net_retry_link), so the notice comes
-// once and not ten times a second.
+bool set_up = false;     // the own address is known and the socket open
+uint32_t bind_addr = 0;  // the address the socket is bound to (0: every local address)
+// The port the socket is bound to: the game's, NET_PORT, where the other machine of a two-machine
+// game sends; or one the system picked, for the online world (its server answers where a datagram
+// came from, so a server on this machine keeps the game's port to itself) and for the motion
+// platform, which only receives.
+int bound_port = -1;
+// The socket could not be bound at all: the link is not tried again until a network screen is
+// entered again or an address is typed (net_retry_link), so the notice comes once and not ten
+// times a second.
 bool bind_failed = false;
+// Another program (an online-world server, another copy of the game) holds the game's port: a
+// two-machine game goes on from a port the system picks, the other machine cannot reach it, and
+// the game's port is tried again at net_retry_link.
+bool game_port_held = false;
+bool game_port_tried = false;
 uint32_t resolved[20];
 unsigned char ring[NET_RING][NET_BUFFER];
 int ring_size[NET_RING];
@@ -59,6 +70,23 @@ const char HB_YES[] = "I am receiving!";
 const char SRV_DENIES[] = "Server denies! ";
 const char SRV_ACCEPTS[] = "Server accepts!";
 const char OUR_MODE[] = "Our mode is now";
+const char LEAVING[] = "I am leaving!  ";  // a machine that leaves the two-machine game says so
+
+// How long the linked other machine of a two-machine game has been silent on the set-up screens,
+// counted in this machine's passes (a pass that took long counts half a second: what came
+// meanwhile may not have been taken yet), and why it was last found gone, until the shell asks.
+float peer_silence = 0;
+float silence_clock = -1;
+int peer_left_why = NET_PEER_STAYS;
+
+// The other machine has left: the link is over (the screen buttons no longer wait for it), and
+// the shell says so once.  The screen it last asked for stays: a switch both had chosen (to the
+// title screen, say) still goes ahead here.
+void peer_gone(int why) {
+    net.con_result = 0;
+    peer_silence = 0;
+    peer_left_why = why;
+}
 
 void fatal(const char* l1, const char* l2 = "", const char* l3 = "") { util_alert(0, l1, l2, l3, "", ALERT_FATAL); }
 
@@ -80,31 +108,51 @@ int port_of(int slot) {
     return (end != t && p > 0 && p < 65536) ? int(p) : NET_PORT;
 }
 
-void set_up_socket() {
-    memset(ring, 0, sizeof ring);
-    memset(ring_size, 0, sizeof ring_size);
-    memset(send_buf, 0, sizeof send_buf);
-    ring_cursor = 0;
-
-    uint32_t own = 0, bind_addr = 0;
+// The own address, as the setting or the machine's interfaces give it; false after the fatal
+// alert that says why not.
+bool find_own_address() {
+    uint32_t own = 0;
+    bind_addr = 0;
     if (const char* setting = plat_net_address_setting()) {
         if (!plat_ipv4_of_text(setting, &own)) {
             char shown[64];
             shown_text(setting, 40, shown, sizeof shown);
             fatal("Could not get our host!", "QUARRANT_NET_ADDRESS is not an IPv4 address:", shown);
-            return;
+            return false;
         }
         bind_addr = own;
     } else if (!plat_own_ipv4(&own)) {
         fatal("Could not get our host!");
-        return;
+        return false;
     }
     plat_ipv4_text(own, net.str_ipad_us, sizeof net.str_ipad_us);
     for (int s = 0; s < 20; ++s) snprintf(net.str_port_them[s], sizeof net.str_port_them[s], "%d", NET_PORT);
+    return true;
+}
 
+// The socket bound to `port` (NET_PORT, or 0 for one the system picks) in place of the one open.
+// The game's port held by another program gives a port the system picks instead, and the screen
+// says what that means; any other failure is told in a notice (or, for the socket itself, a fatal
+// alert) and nothing is open afterwards.
+void open_socket(int port) {
     int stage = 0;
-    sock = plat_udp_open(bind_addr, NET_PORT, NET_KERNEL_BUFFER, &stage);
-    if (sock < 0) {
+    int s = plat_udp_open(bind_addr, port, NET_KERNEL_BUFFER, &stage);
+    if (port == NET_PORT) {
+        game_port_tried = true;
+        game_port_held = s < 0 && stage == PLAT_UDP_IN_USE;
+        if (game_port_held) {
+            char line[200];
+            snprintf(line, sizeof line,
+                     "\nUDP port %d of %s is held by another program (an online-world server, or another copy of the "
+                     "game): the other machine of a two-machine game cannot reach this one.",
+                     NET_PORT, bind_addr ? net.str_ipad_us : "this machine");
+            net_log_line("the game's port held by another program", line);
+            if (sock >= 0 && bound_port != NET_PORT) return;  // the port the system picked stays
+            port = 0;
+            s = plat_udp_open(bind_addr, 0, NET_KERNEL_BUFFER, &stage);
+        }
+    }
+    if (s < 0) {
         if (stage == PLAT_UDP_CREATE) fatal("Can not create socket!        ");
         else if (stage == PLAT_UDP_OPTIONS) fatal("Cannot set socket buffer size!");
         else {
@@ -115,21 +163,48 @@ void set_up_socket() {
             const char* whose = "";
             if (stage == PLAT_UDP_IN_USE) {
                 if (bind_addr)
-                    snprintf(where, sizeof where, "UDP port %d of %s: address in use.", NET_PORT, net.str_ipad_us);
-                else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", NET_PORT);
+                    snprintf(where, sizeof where, "UDP port %d of %s: address in use.", port, net.str_ipad_us);
+                else snprintf(where, sizeof where, "UDP port %d of this machine: address in use.", port);
                 whose = "Another copy of the game or an online-world server already holds it.";
             } else {
-                snprintf(where, sizeof where, "UDP port %d of %s.", NET_PORT,
-                         bind_addr ? net.str_ipad_us : "this machine");
+                snprintf(where, sizeof where, "UDP port %d of %s.", port, bind_addr ? net.str_ipad_us : "this machine");
             }
             const char* again = "Nothing can be received. Enter the screen again or type an address to try again.";
             util_alert(0, "Could not bind socket to port!", where, *whose ? whose : again, *whose ? again : "",
                        ALERT_NOTICE);
         }
+        if (!set_up || sock < 0) set_up = false;
         return;
     }
+    if (sock >= 0) {
+        plat_watch_socket(-1);
+        plat_udp_close(sock);
+    }
+    sock = s;
+    bound_port = port ? port : plat_udp_port(s);
     plat_watch_socket(sock);
     set_up = true;
+}
+
+// The socket this game type needs: the game's port for a two-machine game (unless another program
+// was found holding it, until net_retry_link), a port the system picks for the online world, and
+// whatever is open for the motion platform.  False when none is open.
+bool socket_for_the_game() {
+    if (!set_up) {
+        memset(ring, 0, sizeof ring);
+        memset(ring_size, 0, sizeof ring_size);
+        memset(send_buf, 0, sizeof send_buf);
+        ring_cursor = 0;
+        if (!find_own_address()) return false;
+    }
+    if (sta2.game_type == GAME_TWO_MACHINE) {
+        if (!set_up || (bound_port != NET_PORT && !game_port_tried)) open_socket(NET_PORT);
+    } else if (sta2.game_type == GAME_ONLINE) {
+        if (bound_port == NET_PORT || !set_up) open_socket(0);
+    } else if (!set_up) {
+        open_socket(0);
+    }
+    return set_up && sock >= 0;
 }
 
 bool heartbeat_text(const void* data, int len) {
@@ -221,8 +296,29 @@ void handle_heartbeat(const unsigned char* payload, int len, int index) {
         // the screen the other machine asks for: one of the game's screens 0..10, or nothing
         if (index >= 0 && index <= 10) sta2.mode_other_guy_waiting_for = index;
         else net_log_bad("a screen request (HVLX) for a screen that does not exist", payload, 15);
+    } else if (memcmp(payload, LEAVING, 15) == 0) {
+        if (sta2.game_type == GAME_TWO_MACHINE && net.con_result == 2) peer_gone(NET_PEER_QUIT);
     } else if (memcmp(payload, SRV_ACCEPTS, 15) == 0) {
     }
+}
+
+// On the two-machine set-up screens the other machine sends its settings every second (and its
+// heartbeats on the first of them): a linked machine silent there for NET_PEER_SILENCE seconds
+// has gone without a word (ended by force, or its network cut).
+void watch_peer_silence() {
+    const float now = mnw.elapsed_time;
+    float dt = silence_clock < 0 ? 0 : now - silence_clock;
+    silence_clock = now;
+    if (!(dt >= 0)) dt = 0;
+    if (dt > 0.5f) dt = 0.5f;
+    const int s = mnw.win_mode;
+    if (sta2.game_type != GAME_TWO_MACHINE || net.con_result != 2 ||
+        (s != SCR_MULTIPLAYER && s != SCR_QUICKPREFS && s != SCR_ARMATAW)) {
+        peer_silence = 0;
+        return;
+    }
+    peer_silence += dt;
+    if (peer_silence > NET_PEER_SILENCE) peer_gone(NET_PEER_SILENT);
 }
 
 // Handles ring buffer b (filled); the caller empties it afterwards.
@@ -249,6 +345,7 @@ void take_datagram(int b) {
         net_log_bad("a datagram from an address or port other than the other machine's or the server's", buf, size);
         return;
     }
+    peer_silence = 0;
     const bool from_user = tag_is(buf, "DSEL") || tag_is(buf, "USEL") || tag_is(buf, "DATA");
     const int len = from_user ? size - 7 : size - 23;
     const unsigned char pk1 = buf[5];
@@ -346,11 +443,7 @@ void net_re_init_IPs() {
         if (net_tap->reinit) net_tap->reinit();
         return;
     }
-    if (!set_up) {
-        if (bind_failed) return;
-        set_up_socket();
-        if (!set_up) return;
-    }
+    if (bind_failed || !socket_for_the_game()) return;
     net_resolve_slots();
     if (sta2.game_type == GAME_ONLINE) {
         ata1[0].x = ata1[0].y = ata1[0].z = 0;
@@ -430,6 +523,9 @@ void net_reset_link() {
     ring_cursor = 0;
     heartbeat_cursor = 0;
     outside_logged = false;
+    peer_silence = 0;
+    silence_clock = -1;
+    peer_left_why = NET_PEER_STAYS;
     net_handlers_reset();
 }
 
@@ -463,22 +559,45 @@ void net_listen() {
         memset(ring[b], 0, NET_BUFFER);
         ring_size[b] = 0;
     }
+    watch_peer_silence();
+}
+
+void net_say_leaving() {
+    if (sta2.game_type != GAME_TWO_MACHINE || net.con_result != 2) return;
+    net_send("HVLX", 0, LEAVING, 15, 1);
+    net.con_result = 0;
+    peer_silence = 0;
+}
+
+int net_take_peer_left() {
+    const int why = peer_left_why;
+    peer_left_why = NET_PEER_STAYS;
+    return why;
 }
 
 void net_close() {
+    net_say_leaving();  // a linked other machine is told that this one goes
     if (!set_up) return;
     plat_watch_socket(-1);
     plat_udp_close(sock);
     sock = -1;
+    bound_port = -1;
     set_up = false;
 }
 
 int net_socket_open() { return sock >= 0; }
 
-bool net_port_busy() { return !set_up && bind_failed; }
+bool net_port_busy() {
+    return bind_failed || (game_port_held && bound_port != NET_PORT && sta2.game_type != GAME_ONLINE);
+}
+
+bool net_game_port_held() { return game_port_held && bound_port != NET_PORT; }
+
+int net_socket_port() { return set_up ? bound_port : -1; }
 
 void net_retry_link() {
     bind_failed = false;
+    game_port_tried = false;
     have_peer_settings = false;  // a link that starts again has heard nothing of the other's settings yet
 }
 

@@ -13,12 +13,19 @@ struct sta1_struct;
 // and the tags "PLAN", "ATA1", "DATA", "VRNT" and "MOTI" go out; a slot not in use or not resolved
 // drops the datagram silently.
 void net_send(const char* tag, int index, const void* data, int length, int slot);
-// First call: opens the socket and finds the own address.  Every call: resolves the address
-// slots and sends one heartbeat (online world: the keep-alive "ATA1" record).
+// First call: finds the own address.  Every call: opens the socket the game type needs, resolves
+// the address slots and sends one heartbeat (online world: the keep-alive "ATA1" record).  A
+// two-machine game binds the game's port, NET_PORT, on which the other machine sends; the online
+// world a port the system picks (the server answers where a datagram came from), so that the
+// online world's server and the game run side by side on one machine with no setting.
 void net_re_init_IPs();
-// The port could not be bound when the link was last opened (another program holds it): nothing
-// can be received, and net_re_init_IPs does not try again until net_retry_link.
+// The two-machine game cannot be reached here: the socket could not be bound at all when the link
+// was last opened, or another program holds the game's port (the game then sends from a port the
+// system picks, and the online world can still be played); net_re_init_IPs does not try the port
+// again until net_retry_link.
 bool net_port_busy();
+// Another program holds the game's port, and the socket stands on a port the system picked.
+bool net_game_port_held();
 // The next net_re_init_IPs tries to open the link again (a network screen entered, an address
 // typed).
 void net_retry_link();
@@ -36,6 +43,18 @@ void net_agree_settings();
 void net_listen();
 // Socket notification: 1 takes one waiting datagram into the next ring buffer, 2 a write done.
 void net_interrupt(long event);
+// Tells a linked other machine of a two-machine game that this machine leaves that game (it
+// quits, or goes to a screen of another game) with the link text "I am leaving!  ", and ends the
+// link here.  The other machine's link ends on it; it ends too when a linked machine has sent
+// nothing for NET_PEER_SILENCE seconds while this one shows a two-machine set-up screen (Single
+// MultiPlay, Quick Game, Arm ATAW), where a machine sends its settings every second.
+void net_say_leaving();
+// Why the linked other machine was last found gone, once (later calls give NET_PEER_STAYS until it
+// goes again).
+int net_take_peer_left();
+enum { NET_PEER_STAYS = 0, NET_PEER_QUIT = 1, NET_PEER_SILENT = 2 };
+constexpr float NET_PEER_SILENCE = 20;  // seconds
+// Says the link is over before the socket closes (net_say_leaving).
 void net_close();
 
 // Link constants.
@@ -84,5 +103,6 @@ extern net_wire_fn net_wire_tap;
 // byte and payload (tests that watch what arrives, and when).
 using net_take_fn = void (*)(const unsigned char* tag, int index, const unsigned char* payload, int length);
 extern net_take_fn net_take_tap;
-// The own socket's state for tests: whether it is open.
+// The own socket's state for tests: whether it is open, and its port (-1 when none is open).
 int net_socket_open();
+int net_socket_port();

@@ -85,6 +85,15 @@ void plat_udp_close(int sock) {
     if (sock >= 0) close(sock);
 }
 
+int plat_udp_port(int sock) {
+    if (sock < 0) return -1;
+    sockaddr_in sa;
+    socklen_t sl = sizeof sa;
+    memset(&sa, 0, sizeof sa);
+    if (getsockname(sock, reinterpret_cast<sockaddr*>(&sa), &sl) != 0 || sa.sin_family != AF_INET) return -1;
+    return int(ntohs(sa.sin_port));
+}
+
 int plat_ipv4_of_text(const char* text, uint32_t* addr) {
     if (!text || !*text) return 0;
     in_addr a;

@@ -28,6 +28,8 @@ int plat_udp_recv(int sock, void* buf, int cap, uint32_t* from);
 // The same with the sender's port (a server answers where a datagram came from).
 int plat_udp_recv_from(int sock, void* buf, int cap, uint32_t* from, int* port);
 void plat_udp_close(int sock);
+// The port a socket is bound to (the one the system picked when 0 was asked for), or -1.
+int plat_udp_port(int sock);
 
 // Dotted IPv4 text ("192.168.1.7") to an address; 1 when the text is exactly such an address.
 int plat_ipv4_of_text(const char* text, uint32_t* addr);

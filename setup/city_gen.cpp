@@ -113,7 +113,7 @@ void world_auto_city(int city_type) {
             if (!all_avail(i, j, 4)) continue;
             for (int a = i - 2; a <= i + 2; ++a)
                 for (int b = j - 2; b <= j + 2; ++b) landuse[a][b] = LU_BLOCK;
-            int draw = city_type == 1 ? intrand(1, 10) : intrand(1, 6);
+            int draw = city_type == 1 ? world_intrand(1, 10) : world_intrand(1, 6);
             const char* kind = city_type == 1 ? kinds1[draw] : kinds2[draw];
             int starts = city_type == 1 ? mono1[draw] : mono2[draw];
             if (city_type == 1 && draw >= 9) {
@@ -173,18 +173,18 @@ void world_monorails(int city_type) {
 
 void world_forests() {
     for (int n = 0; n < 125; ++n) {
-        const int ci = intrand(15, 497);
-        const int cj = intrand(15, 497);
+        const int ci = world_intrand(15, 497);
+        const int cj = world_intrand(15, 497);
         for (int i = ci - 5; i <= ci + 5; ++i)
             for (int j = cj - 5; j <= cj + 5; ++j) {
                 if (city_here[i][j]) continue;
                 const int u = landuse[i][j];
                 if (u != LU_HILL && u != LU_FLAT && u != LU_FLAT2) continue;
-                const float d = pythag(float(i - ci), float(j - cj)) * fltrand(0.5f, 2.0f);
+                const float d = pythag(float(i - ci), float(j - cj)) * world_fltrand(0.5f, 2.0f);
                 const float p = interp(1.25f, 1, 5, 0, d, 0);
-                if (fltrand(0, 1) >= p) continue;
-                const float oj = fltrand(-1, 1);
-                const float oi = fltrand(-1, 1);
+                if (world_fltrand(0, 1) >= p) continue;
+                const float oj = world_fltrand(-1, 1);
+                const float oi = world_fltrand(-1, 1);
                 const int before = obj_max_use;
                 add_object("tree", float(i) + oi, float(j) + oj, 0, -1);
                 if (obj_max_use == before) continue;  // store full

@@ -509,7 +509,16 @@ int build_world() {
     rln(path);
     const float storm = fltscan(path);
     rln(path);
-    sta2.tstorm = fltrand(0, 100) <= storm ? 1 : 0;
+    // The weather of a network game is the planet's at that time of day, so that both machines
+    // fight in one storm or none; against the computer it is drawn afresh for each battle.
+    float weather = 0;
+    if (network_game(sta2.game_type)) {
+        world_rand_start(name, uint32_t(1 + sta1.time_of_day));
+        weather = world_fltrand(0, 100);
+    } else {
+        weather = fltrand(0, 100);
+    }
+    sta2.tstorm = weather <= storm ? 1 : 0;
     if (load_failed()) {
         inf[inf_use].close();
         return 0;
@@ -517,6 +526,7 @@ int build_world() {
 
     if (strcmp(name, pla_str) != 0) {
         C_to_C(name, pla_str);
+        world_rand_start(name);  // one planet, one world, on every machine
         read_planet_ahead(name);
         world_clear_objects();
         const int city = read_object_lines(path);

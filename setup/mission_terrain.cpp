@@ -91,13 +91,13 @@ void world_majority_filter() {
 
 void world_flat2_discs() {
     for (int n = 0; n < 500; ++n) {
-        int ci = intrand(0, GRID_N);
-        int cj = intrand(0, GRID_N);
+        int ci = world_intrand(0, GRID_N);
+        int cj = world_intrand(0, GRID_N);
         for (int si = ci - 8; si < ci + 8; ++si)
             for (int sj = cj - 8; sj < cj + 8; ++sj) {
                 if (si < 0 || sj < 0 || si >= GRID_N || sj >= GRID_N || landuse[si][sj] != LU_FLAT) continue;
                 float r = pythag(float(si - ci), float(sj - cj)) * 0.125f;
-                if (fltrand(0.75f, 1.25f) > r) landuse[si][sj] = LU_FLAT2;
+                if (world_fltrand(0.75f, 1.25f) > r) landuse[si][sj] = LU_FLAT2;
             }
     }
 }

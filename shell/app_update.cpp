@@ -109,6 +109,18 @@ bool setup_tune(char* path) {
 // Any other announcement is logged once and dropped.
 int dropped_peer_screen = -999;
 
+// The other machine of a two-machine game has gone: said once, on the screen where the player is
+// (unless this machine has left the game in the same pass, as both do for the title screen).
+void tell_the_peer_left() {
+    const int why = net_take_peer_left();
+    if (why == NET_PEER_STAYS || sta2.game_type != GAME_TWO_MACHINE) return;
+    char silent[120];
+    snprintf(silent, sizeof silent, "Nothing has come from it for %.0f seconds.", double(NET_PEER_SILENCE));
+    util_alert(0, "The other machine has left the game!",
+               why == NET_PEER_QUIT ? "It has quit, or gone back to its title screen." : silent,
+               "Go back to Single MultiPlay to link the two machines again.", "", ALERT_NOTICE);
+}
+
 void follow_the_peer() {
     const int peer = sta2.mode_other_guy_waiting_for;
     if (sta2.game_type != GAME_TWO_MACHINE || mnw.win_mode != SCR_BATTLE || peer == SCR_BATTLE) return;
@@ -180,6 +192,7 @@ void APPLICATION_update() {
     }
     for (int s : app_dispatch_order)
         if (mnw.win_mode == s && app_handler[s]) app_handler[s]();
+    tell_the_peer_left();
 
     int screen = mnw.win_mode;
     int gt = sta2.game_type;

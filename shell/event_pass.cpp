@@ -64,6 +64,7 @@ int ending_on_signal = 0;   // a termination signal is being answered: alerts ar
 // to from where the pointer is now, not from where it was when the box opened.
 long last_pointer_pixels = 0;
 unsigned pointer_moves = 0;
+unsigned repaints = 0;  // repaint requests handled, the first one among them
 
 // The pointer's position in the current logical window from its window pixels.
 void set_pointer_from(long pixels) {
@@ -127,6 +128,7 @@ int MACIBM_close_pending() { return close_pending; }
 int MACIBM_ending_on_signal() { return ending_on_signal; }
 int MACIBM_finishing_up() { return finishup_in_progress; }
 unsigned MACIBM_pointer_moves() { return pointer_moves; }
+unsigned MACIBM_repaints() { return repaints; }
 void MACIBM_pointer_to_last_move() { set_pointer_from(last_pointer_pixels); }
 
 // A termination signal (the system shutting down, kill, Ctrl-C in the terminal) ends the game
@@ -224,7 +226,12 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
     case PLAT_WM_CREATE: have_created_ibm_win = 1; break;
     case PLAT_WM_DESTROY: MACIBM_startwind(0, "from update event"); break;
     case PLAT_WM_PAINT:
-        if (mnw.paused == 0) {
+        // The first repaint sets the window up, and the clock starts with it.  A later one (the
+        // window uncovered, or shown again) only asks for the window to be drawn again, which the
+        // next pass does whole: the screen or dialog under it goes on as it was, with what was
+        // typed, chosen, dragged or zoomed, and with its link.
+        ++repaints;
+        if (mnw.paused == 0 && !ec.have_done_first_update) {
             MACIBM_startwind(mnw.top_win, "from update event");
             ec.have_done_first_update = 1;
         }

@@ -16,6 +16,8 @@ int MACIBM_finishing_up();
 // of them left it.
 unsigned MACIBM_pointer_moves();
 void MACIBM_pointer_to_last_move();
+// The repaint requests the window procedure has handled (the window uncovered, shown again).
+unsigned MACIBM_repaints();
 void MACIBM_event_proc();
 
 // Test hook: called after every pass of the main loop with the pass count, and after every pass

@@ -355,9 +355,11 @@ int qrt_main(int argc, char** argv) {
     }
     SAVED_remove_stale_temporaries(gam_path);
 
+    // One sky on every machine, whatever the clock threw away above.
+    world_rand_start("the night sky");
     for (int i = 0; i < SKY_STARS; i++) {
-        float lat = signsqr(fltrand(-30, 90) / 90.0f) * 90.0f * con.degtorad;
-        float lon = fltrand(0, 360) * con.degtorad;
+        float lat = signsqr(world_fltrand(-30, 90) / 90.0f) * 90.0f * con.degtorad;
+        float lon = world_fltrand(0, 360) * con.degtorad;
         starxyz_sky[i][0] = 1000 * cosf(lat) * sinf(lon);
         starxyz_sky[i][1] = 1000 * sinf(lat);
         starxyz_sky[i][2] = 1000 * cosf(lat) * cosf(lon);

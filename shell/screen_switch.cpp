@@ -181,6 +181,10 @@ void switch_screen_control(float x, float y, int button_screen) {
     // Between two machines the battle starts from the settings both agree on; the settings this
     // machine comes to Arm ATAW with, which it keeps there, go to the other machine at once.
     if (sta2.game_type == GAME_TWO_MACHINE && button_screen == SCR_BATTLE) net_agree_settings();
+    // The title screen and the other games' screens leave the two-machine game: its link ends, and
+    // the other machine is told (so that it does not wait for this one).
+    if (button_screen == SCR_INTRO || button_screen == SCR_STRATPREFS || button_screen == SCR_VIRTWORLD)
+        net_say_leaving();
     mnw.win_mode = button_screen;
     // A new screen never starts paused (a pause left on in battle would freeze the next one).
     mnw.paused = 0;

@@ -3,6 +3,7 @@
 #include "shell/window.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "gfx/display_state.h"
 #include "gfx/gl_setup.h"
@@ -48,8 +49,48 @@ int MACIBM_getcontext() {
     return 1;
 }
 
+namespace {
+// The typing line of each window a dialog has opened over.  The alert, the save prompt and the
+// browsers type on the one shared line too; when one of them closes, the window under it gets its
+// own line back, so a half-typed address or chat line outlives a notice, a save prompt or a
+// browser's Cancel (the field it belongs to takes the line again at its next frame).
+struct kept_line {
+    int win;
+    char text[STR_LEN];
+};
+kept_line kept_lines[4];
+int kept_count = 0;
+
+void take_typing_line(int old_topwin, int new_topwin) {
+    if (new_topwin != old_topwin && is_dialog_window(old_topwin)) {  // back to a window under the dialog
+        for (int k = kept_count - 1; k >= 0; --k) {
+            if (kept_lines[k].win != new_topwin) continue;
+            memcpy(g_cs_input, kept_lines[k].text, sizeof g_cs_input);
+            g_cs_input[sizeof g_cs_input - 1] = 0;
+            kept_count = k;
+            return;
+        }
+    }
+    if (new_topwin != old_topwin && is_dialog_window(new_topwin)) {         // a dialog opens over the window
+        if (kept_count == int(sizeof kept_lines / sizeof kept_lines[0])) {  // never this deep: the oldest goes
+            memmove(kept_lines, kept_lines + 1, sizeof kept_lines - sizeof kept_lines[0]);
+            --kept_count;
+        }
+        kept_lines[kept_count].win = old_topwin;
+        memcpy(kept_lines[kept_count].text, g_cs_input, sizeof g_cs_input);
+        ++kept_count;
+        g_cs_input[0] = 0;
+        return;
+    }
+    // A new screen, or the same window set up again: its line starts empty.
+    kept_count = 0;
+    g_cs_input[0] = 0;
+}
+}  // namespace
+
 void MACIBM_startwind(int new_topwin, const char* from_str) {
     (void)from_str;
+    const int old_topwin = mnw.top_win;
     plot_init_lights = 1;
     con.zoom = 1;
     con.zoom_req = 1;
@@ -74,7 +115,7 @@ void MACIBM_startwind(int new_topwin, const char* from_str) {
         mnw.win_dy = r.dy;
         C_to_C(text_or(r.slot, r.fallback), mnw.wind_name);
     }
-    g_cs_input[0] = 0;
+    take_typing_line(old_topwin, new_topwin);
     mnw.menu_up = -1;
     mnw.top_win = new_topwin;
     mnw.win_x = fltlim(float(intround((1024 - mnw.win_dx) * 0.5f)), 0, 99999.9f);

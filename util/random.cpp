@@ -60,6 +60,21 @@ float look_fltrand(float min, float max) { return scale_draw(draw15(g_look_state
 uint32_t look_rand_state() { return g_look_state; }
 void look_rand_set_state(uint32_t state) { g_look_state = state; }
 
+namespace {
+uint32_t g_world_state = 1;  // the world's stream
+}  // namespace
+
+void world_rand_start(const char* name, uint32_t salt) {
+    // FNV-1a over the name, then the number: a start that every machine finds alike
+    uint32_t h = 2166136261u;
+    for (const char* c = name; c && *c; ++c) h = (h ^ uint32_t(static_cast<unsigned char>(*c))) * 16777619u;
+    for (int k = 0; k < 4; ++k) h = (h ^ ((salt >> (8 * k)) & 0xFFu)) * 16777619u;
+    g_world_state = h;
+}
+int world_intrand(int min, int max) { return int_from(draw15(g_world_state), min, max); }
+float world_fltrand(float min, float max) { return scale_draw(draw15(g_world_state), min, max); }
+uint32_t world_rand_state() { return g_world_state; }
+
 float flt_seedrand(float min, float max, int seed) {
     fill_rand_rat();
     return min + (max - min) * rand_rat[table_index(seed)];

@@ -1,4 +1,4 @@
-// The game's random-number generator with its two streams: the battle's and the looks'.
+// The game's random-number generator with its three streams: the battle's, the looks' and the world's.
 #pragma once
 #include <cstdint>
 
@@ -21,3 +21,12 @@ int look_intrand(int min, int max);
 float look_fltrand(float min, float max);
 uint32_t look_rand_state();
 void look_rand_set_state(uint32_t state);
+// The world's random numbers: what builds a planet's world (the second flat ground's patches, the
+// automatic city's blocks, the forests) and the sky's stars draw from a stream of their own, the
+// same generator with a state of its own, started from a name (the planet's) and a number, so
+// that every machine builds one planet alike: the two machines of a network game fight in one
+// world, whatever their own generators drew before.
+void world_rand_start(const char* name, uint32_t salt = 0);
+int world_intrand(int min, int max);
+float world_fltrand(float min, float max);
+uint32_t world_rand_state();

@@ -140,35 +140,18 @@ TEST(BattleStart, TheOtherMachinesAtawEntersWithItsRecordsOfTheBattle) {
 
 }  // namespace
 
-namespace {
-// Where a machine of a two-machine game sets its command ATAW down on a planet, as the address
-// texts choose its half.
-void set_down(const char* planet, const char* us, const char* them, float& x, float& z) {
-    bh::options o;
-    o.game_type = GAME_TWO_MACHINE;
-    o.check = false;
-    bh::begin(o);
-    C_to_C(us, net.str_ipad_us);
-    C_to_C(them, net.str_ipad_them[1]);
-    bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 2, 1, 1);
-    bh::load_planet(planet);
-    x = ata1[0].x;
-    z = ata1[0].z;
-    bh::end();
-}
-}  // namespace
-
 // Two machines on the ruined city: the player switches the autopilot on as the battle starts,
-// and it walks toward the other machine's command ATAW, set down where that machine set it, among
-// the rubble that it steers round, at the frame rate of a busy machine.
+// and it walks toward the other machine's command ATAW among the rubble that it steers round, at
+// the frame rate of a busy machine.  The two stand where the halves' drop points once put them,
+// 3.2 km apart across the city (the drop points themselves are drawn from the battle's stream).
 TEST(BattleStart, TheAutopilotCrossesARuinedCityToTheOtherMachine) {
     for (const char* planet : {"ter_d_ruin"})
         for (int half = 0; half < 2; ++half) {
             const char* us = half ? "10.0.0.2" : "10.0.0.1";
             const char* them = half ? "10.0.0.1" : "10.0.0.2";
             SCOPED_TRACE(std::string(planet) + (half ? ", east" : ", west"));
-            float bx = 0, bz = 0;
-            set_down(planet, them, us, bx, bz);
+            const float west = 11050, east = 14250, z = -12850;
+            const float bx = half ? west : east, bz = z;
             bh::options o;
             o.game_type = GAME_TWO_MACHINE;
             o.frame = 0.05f;
@@ -180,6 +163,7 @@ TEST(BattleStart, TheAutopilotCrossesARuinedCityToTheOtherMachine) {
             bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 2, 1, 1);
             bh::build(10, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN}, 2, 1, 1);
             ASSERT_TRUE(bh::load_planet(planet));
+            bh::place(0, half ? east : west, z, 0);
             bh::place(10, bx, bz, 0);  // as its first record of the battle puts it
             msc.otto = 1;
             const float d0 = std::hypot(ata1[0].x - bx, ata1[0].z - bz);

@@ -3,6 +3,8 @@
 // and the chat line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -545,4 +547,130 @@ TEST_F(LinkTest, DatagramsArriveThroughTheSocket) {
     const int cursor = net_ring_cursor();
     net_interrupt(1);
     EXPECT_EQ(net_ring_cursor(), cursor);
+}
+
+// A machine that leaves a linked two-machine game says "I am leaving!  ": the other's link ends at
+// once and the shell is told, once.  Nothing else ends a link but a silence of NET_PEER_SILENCE
+// seconds on the set-up screens, counted in passes (a long pass counts half a second).
+TEST_F(LinkTest, TheOtherMachineLeavingEndsTheLinkOnce) {
+    const char* leaving = "I am leaving!  ";
+    struct Case {
+        const char* what;
+        int game_type, con_result;
+        int gone;  // what the shell is told
+    };
+    const Case cases[] = {
+        {"linked", GAME_TWO_MACHINE, 2, NET_PEER_QUIT},
+        {"half linked", GAME_TWO_MACHINE, 1, NET_PEER_STAYS},
+        {"online", GAME_ONLINE, 2, NET_PEER_STAYS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_link(c.game_type);
+        net.con_result = c.con_result;
+        sta2.mode_other_guy_waiting_for = SCR_INTRO;
+        receive(frame("HVLX", 0, leaving, 15));
+        EXPECT_EQ(net.con_result, c.gone ? 0 : c.con_result);
+        EXPECT_EQ(sta2.mode_other_guy_waiting_for, SCR_INTRO) << "a screen both chose still goes ahead";
+        EXPECT_EQ(net_take_peer_left(), c.gone);
+        EXPECT_EQ(net_take_peer_left(), NET_PEER_STAYS) << "told once";
+    }
+
+    // This machine leaves: the other is told while the link is up, and the link ends here.
+    fresh_link(GAME_TWO_MACHINE);
+    net_say_leaving();
+    EXPECT_TRUE(peer_receive(2, 30).empty()) << "nothing to tell without a link";
+    net.con_result = 2;
+    net_say_leaving();
+    const std::vector<unsigned char> d = peer_receive();
+    ASSERT_EQ(d.size(), 38u);
+    EXPECT_EQ(text_at(d, 0, 4), "HVLX");
+    EXPECT_EQ(text_at(d, 6, 15), leaving);
+    EXPECT_EQ(net.con_result, 0);
+    EXPECT_EQ(net_take_peer_left(), NET_PEER_STAYS);
+
+    // Silence, pass by pass on the Quick Game screen: settings every few seconds keep the link, a
+    // long pass (this machine busy) counts only half a second, and 20 s without a word end it.
+    fresh_link(GAME_TWO_MACHINE);
+    mnw.win_mode = SCR_QUICKPREFS;
+    net.con_result = 2;
+    const char* hears = "I am receiving!";
+    for (int k = 0; k < 400; ++k) {  // 100 s in passes of a quarter second
+        mnw.elapsed_time += 0.25f;
+        if (k % 16 == 0) net_inject(frame("HVLX", 0, hears, 15).data(), 38, loopback_addr(2));
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 2);
+    receive(frame("HVLX", 0, hears, 15));  // the last word
+    mnw.elapsed_time += 60;                // then one pass that took a minute
+    net_listen();
+    EXPECT_EQ(net.con_result, 2);
+    for (int k = 0; k < 76; ++k) {  // 19 s more, 19.5 s in all
+        mnw.elapsed_time += 0.25f;
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 2);
+    EXPECT_EQ(net_take_peer_left(), NET_PEER_STAYS);
+    for (int k = 0; k < 4; ++k) {
+        mnw.elapsed_time += 0.25f;
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 0);
+    EXPECT_EQ(net_take_peer_left(), NET_PEER_SILENT);
+    // in battle, where a silent player is the battle's own matter, nothing ends the link
+    net.con_result = 2;
+    mnw.win_mode = SCR_BATTLE;
+    for (int k = 0; k < 200; ++k) {
+        mnw.elapsed_time += 0.25f;
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 2);
+    EXPECT_EQ(net_take_peer_left(), NET_PEER_STAYS);
+}
+
+// The socket takes the game's port only for the two-machine game, where the other machine sends
+// to it; the online world goes on a port the system picks, where the server's answers come, so a
+// server on this machine keeps the game's port.  A two-machine game that finds the port held by
+// another program goes on from another port and says so on its screen (no notice), and tries the
+// port again only when asked (an address typed, the screen entered again).
+TEST_F(LinkTest, TheGamesPortIsTakenOnlyForTheTwoMachineGame) {
+    EXPECT_EQ(net_socket_port(), NET_PORT);
+    fresh_link(GAME_ONLINE);
+    net_re_init_IPs();
+    const int online_port = net_socket_port();
+    EXPECT_GT(online_port, 0);
+    EXPECT_NE(online_port, NET_PORT);
+    EXPECT_FALSE(net_port_busy());
+    // the server's answer arrives there
+    const std::vector<unsigned char> denies = frame("HVLX", 0, "Server denies! ", 15);
+    ASSERT_EQ(plat_udp_send(peer_socket(2), denies.data(), int(denies.size()), loopback_addr(1), online_port), 38);
+    for (int k = 0; k < 200 && net.con_result == 0; ++k) {
+        usleep(2000);
+        net_interrupt(1);
+        net_listen();
+    }
+    EXPECT_EQ(net.con_result, 1);
+
+    // another program takes the game's port meanwhile: the two-machine game goes on without it
+    int stage = 0;
+    const int holder = plat_udp_open(loopback_addr(1), NET_PORT, NET_KERNEL_BUFFER, &stage);
+    ASSERT_GE(holder, 0) << "the online world left the game's port free";
+    sta2.game_type = GAME_TWO_MACHINE;
+    net.con_result = 0;
+    for (int k = 0; k < 5; ++k) net_re_init_IPs();
+    EXPECT_EQ(net_socket_port(), online_port);
+    EXPECT_TRUE(net_port_busy());
+    EXPECT_TRUE(net_game_port_held());
+    EXPECT_TRUE(last_alert.empty()) << last_alert;
+    EXPECT_NE(error_log().find("is held by another program"), std::string::npos);
+    EXPECT_FALSE(peer_receive(2, 100).empty()) << "the heartbeats go out from the other port";
+    plat_udp_close(holder);
+    net_re_init_IPs();
+    EXPECT_EQ(net_socket_port(), online_port) << "not tried again unasked";
+    net_retry_link();
+    net_re_init_IPs();
+    EXPECT_EQ(net_socket_port(), NET_PORT);
+    EXPECT_FALSE(net_port_busy());
+    EXPECT_FALSE(net_game_port_held());
+    EXPECT_EQ(alerts_fatal, 0);
 }

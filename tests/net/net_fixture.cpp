@@ -113,6 +113,12 @@ void fresh_link(int game_type) {
     net.use_ip[1] = 1;
     net_resolve_slots();
     sta2.game_type = game_type;
+    // a test of the online world leaves the socket on a port the system picked: the two-machine
+    // game's tests find it on the game's port again
+    if (game_type == GAME_TWO_MACHINE && net_socket_port() != NET_PORT) {
+        net_retry_link();
+        net_re_init_IPs();
+    }
     sta1.difficulty = 3;
     sta1.max_flt_ton = 500000;
     for (int a = 0; a < ATAW_SLOTS; ++a) set_ataw_geo(a, -1);

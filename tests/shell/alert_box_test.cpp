@@ -72,7 +72,7 @@ struct alert_case {
     const char* logged;  // what the log holds afterwards
 };
 
-TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
+TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowPointerAndTypedLine) {
     const alert_case cases[] = {
         {15, "Notice one", "third line", "Notice one\n\nthird line\n\n"},
         {15, "", "", "\n\n\n\n"},                     // four empty lines still log four empty lines
@@ -85,8 +85,10 @@ TEST_F(Alerts, NoticesLogTheirLinesAndGiveBackTheWindowAndPointer) {
         mnw.mx = 123;
         mnw.my = 456;
         mnw.lang = 0;
+        strcpy(g_cs_input, "127.0.0.");  // a field's half-typed line under the box
         MACIBM_alert(0, c.l1, "", c.l3, "", c.type);
         EXPECT_EQ(mnw.top_win, 0) << c.type;
+        EXPECT_STREQ(g_cs_input, "127.0.0.") << c.type;
         EXPECT_EQ(mnw.mx, 123);
         EXPECT_EQ(mnw.my, 456);
         EXPECT_EQ(mnw.lang, 0);

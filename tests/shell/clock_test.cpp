@@ -198,6 +198,66 @@ TEST(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
     EXPECT_STREQ(mnw.wind_name, "Dialog");
 }
 
+// After the first repaint, a repaint (the window uncovered, or shown again) only has the window
+// drawn again: the window, the line being typed, the zoom, a drag and the mouse-as-joystick mode
+// stay as they were, on the screen and in a dialog alike.
+TEST(LogicalWindows, ALaterRepaintKeepsTheWindowAsItIs) {
+    for (const int win : {0, int(WIN_ALERT), int(WIN_OPEN)}) {
+        SCOPED_TRACE(win);
+        fresh_shell();
+        first_paint();
+        MACIBM_event_proc();
+        ASSERT_EQ(mnw.cntr, 1);
+        MACIBM_startwind(win, "test");
+        const float win_x = mnw.win_x, win_y = mnw.win_y;
+        strcpy(g_cs_input, "127.0.0.3");
+        con.zoom = con.zoom_req = 4;
+        mnw.now_dragging = mnw.mouse_is_joy = 1;
+        const unsigned before = MACIBM_repaints();
+        first_paint();
+        first_paint();
+        fake_now += 0.02f;
+        MACIBM_event_proc();
+        EXPECT_EQ(MACIBM_repaints(), before + 2);
+        EXPECT_EQ(mnw.top_win, win);
+        EXPECT_EQ(mnw.win_x, win_x);
+        EXPECT_EQ(mnw.win_y, win_y);
+        EXPECT_STREQ(g_cs_input, "127.0.0.3");
+        EXPECT_EQ(con.zoom, 4);
+        EXPECT_EQ(con.zoom_req, 4);
+        EXPECT_EQ(mnw.now_dragging, 1);
+        EXPECT_EQ(mnw.mouse_is_joy, 1);
+        EXPECT_EQ(mnw.cntr, 2);  // the pass went on and drew
+        mnw.now_dragging = mnw.mouse_is_joy = 0;
+        con.zoom = con.zoom_req = 1;
+    }
+    time_sec_override(nullptr);
+}
+
+// A dialog types on the one shared line; closing, it gives the window under it that window's
+// line back, however the dialogs nest, and a window set up anew (a new screen) starts empty.
+TEST(LogicalWindows, ADialogGivesTheWindowUnderItItsTypedLineBack) {
+    fresh_shell();
+    MACIBM_startwind(0, "test");
+    struct Step {
+        int win;
+        const char* found;  // the line the window opens with
+        const char* typed;  // what is typed there then
+    };
+    const Step steps[] = {
+        {0, "", "127.0.0."},          {WIN_SAVE_PROMPT, "", "y"},    // the save prompt over the screen
+        {0, "127.0.0.", "127.0.0.3"}, {WIN_SAVE, "", "campaign 4"},  // a browser, then a notice over it
+        {WIN_ALERT, "", "x"},         {WIN_SAVE, "campaign 4", nullptr},
+        {0, "127.0.0.3", nullptr},    {0, "", nullptr},  // the same window set up again, as a new screen is: empty
+    };
+    for (const Step& s : steps) {
+        MACIBM_startwind(s.win, "test");
+        EXPECT_STREQ(g_cs_input, s.found) << "window " << s.win << " opened";
+        if (s.typed) strcpy(g_cs_input, s.typed);
+    }
+    time_sec_override(nullptr);
+}
+
 TEST(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
     fresh_shell();
     mnw.xres = 1280;

@@ -294,7 +294,12 @@ TEST_F(SwitchTest, TwoMachinesChangeOnlyWhenBothWishTheSameScreen) {
     EXPECT_EQ(BTN_screen_we_are_waiting_for(), SCR_INTRO);
     frame(SCR_INTRO, false);
     EXPECT_EQ(mnw.win_mode, SCR_INTRO);
-    expect_announced(SCR_INTRO, 3);
+    // The title screen leaves the two-machine game: after its announcement the other machine is
+    // told that this one leaves, and the link ends here.
+    EXPECT_EQ(g_net_sent.count, 4);
+    EXPECT_STREQ(g_net_sent.tag, "HVLX");
+    EXPECT_EQ(std::string(g_net_sent.data, 15), "I am leaving!  ");
+    EXPECT_EQ(net.con_result, 0);
 }
 
 // Outside a linked two-machine game a click switches at once and nothing is announced, whatever

@@ -29,6 +29,7 @@
 #include "support/gl_fixture.h"
 #include "support/shell_fixture.h"
 #include "support/spawn.h"
+#include "util/random.h"
 
 namespace {
 
@@ -258,6 +259,26 @@ TEST_F(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
     EXPECT_EQ(last_frame, 0);
     EXPECT_EQ(sta1.difficulty, 5);
     EXPECT_EQ(le_int(read_file(prefs + "Quarrant1.prf"), 33), 5);
+}
+
+// The night sky is one on every machine and in every run, whatever the clock and the battle
+// before had the game's generator draw: two machines of a network game see the same stars.
+TEST_F(Startup, EveryRunHasTheOneStarrySky) {
+    std::string dir = make_temp_dir("stars");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    setenv("QUARRANT_PREFS_DIR", (dir + "settings/").c_str(), 1);
+    unsetenv("QUARRANT_TEST_FRAMES");
+    g_test_frame_hook = close_box_at_frame_5;
+    gl_fixture_close();
+    std::vector<float> skies[2];
+    for (int run = 0; run < 2; ++run) {
+        rand_set_state(run ? 12345u : 1u);
+        gdone = 0;  // as in a fresh process
+        ASSERT_EQ(qrt_main(0, nullptr), 0);
+        skies[run].assign(&starxyz_sky[0][0], &starxyz_sky[0][0] + 3 * SKY_STARS);
+    }
+    g_test_frame_hook = nullptr;
+    EXPECT_TRUE(skies[0] == skies[1]);
 }
 
 TEST_F(Startup, FailedDisplayModeResetSurvivesTheRestart) {

@@ -5,10 +5,17 @@
 //                   autopilot), "readdress" (two machines linked on their set-up screen, where A
 //                   types another address), "settings" (on the Quick Game screen B chooses
 //                   night, then A afternoon), "dusk" (both hold sunset; on the Quick Game
-//                   screen B chooses afternoon, and both go into battle), "online" (the online
-//                   world) or "port" (the port
-//                   held by another program when a network screen opens the link: role
-//                   "retype" on the two-machine screen, "reenter" in the online lobby) or
+//                   screen B chooses afternoon, and both go into battle), "uncover" (two
+//                   machines linked on their set-up screen, where A's window is covered and
+//                   uncovered while its address field is selected), "leave" (both on the
+//                   Quick Game screen of a two-machine game, where B quits), "aurora" (A chooses
+//                   enrgy_aurora at day, and the battle's generator of each copy is put where its
+//                   next draws differ from the other's: both note the weather, the world and the
+//                   Quick Game preview they draw), "online" (the online
+//                   world) or "port" (the game's port held by another program when the
+//                   two-machine screen opens the link: role "retype" types the other machine's
+//                   address again once it is free, role "server", with the online world's server
+//                   on the copy's own address, plays the online world from there) or
 //                   "denied" (the online lobby of a full server, until it gives the copy a place)
 //   QR_COPY_ROLE    "A" (shoots, types and sends the chat lines and sets the fleet cap) or "B"; in the online
 //                   world "notice": the ATAW the lobby offers, the team notice read for longer
@@ -22,6 +29,7 @@
 // and the chat line are set or called the way the screens and keys of the game do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -38,6 +46,9 @@
 #include "net/net_services.h"
 #include "platform/platform.h"
 #include "render/cockpit.h"
+#include "render/render_services.h"
+#include "records/world_records.h"
+#include "setup/init_mission.h"
 #include "setup/armataw.h"
 #include "shell/screen_switch.h"
 #include "shell/alert_box.h"
@@ -49,7 +60,9 @@
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
+#include "support/player_pixels.h"
 #include "support/player_walk.h"
+#include "util/random.h"
 #include "util/alert.h"
 #include "util/preferences.h"
 #include "util/game_strings.h"
@@ -70,7 +83,10 @@ bool reported_damage_own = false, reported_damage_seen = false;
 double ended_at = -1;
 double notice_until = 0;  // the team notice is read until then (role "notice")
 bool notice_answered = false;
-int notices = 0;  // notices seen (script "port")
+int notices = 0;        // notices seen (script "port")
+int left_notices = 0;   // notices that the other machine has left (script "leave")
+bool hook_box = false;  // a notice raised through util_alert is up in the game's box
+bool own_box = false;   // a notice the game raised in its box itself is up
 double autopilot_from = 0, next_auto_sample = 0;
 
 double wall() {
@@ -154,7 +170,8 @@ void next(int frame) {
 
 // The scripts of two copies of the game linked with each other.
 bool two() {
-    return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk";
+    return script == "two" || script == "readdress" || script == "meet" || script == "settings" || script == "dusk" ||
+           script == "uncover" || script == "leave" || script == "aurora";
 }
 
 void on_alert(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
@@ -167,13 +184,16 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
         MACIBM_alert(close_to, l1, l2, l3, l4, type);
     }
     if (type == 16) gdone = 1;
+    if (l1 && strcmp(l1, "The other machine has left the game!") == 0) left_notices++;
     // A notice while the port is held: read for a second in the game's own alert box, then
     // answered with Return.
     if (script == "port" && type == 15) {
         notices++;
         notice_until = wall() + 1;
         notice_answered = false;
+        hook_box = true;
         MACIBM_alert(close_to, l1, l2, l3, l4, type);
+        hook_box = false;
         note("notice_closed %.3f screen %d", wall(), mnw.win_mode);
     }
     // The team notice stays up, in the game's own alert box, while the player reads it: longer
@@ -186,8 +206,17 @@ void on_alert(int close_to, const char* l1, const char* l2, const char* l3, cons
     }
 }
 
-// At every pass of a dialog's loop: the notice is answered with Return once it has been read.
+// At every pass of a dialog's loop: the notice is answered with Return once it has been read.  In
+// "port" a notice the game raises in its own box (a refused screen change) is read and answered
+// as well.
 void in_dialog() {
+    if (script == "port" && mnw.top_win == WIN_ALERT && !hook_box && !own_box) {
+        own_box = true;
+        notices++;
+        notice_until = wall() + 1;
+        notice_answered = false;
+        note("box %.3f screen %d", wall(), mnw.win_mode);
+    }
     if (notice_until > 0 && !notice_answered && wall() > notice_until) {
         notice_answered = true;
         plat_post_message(PLAT_WM_KEYDOWN, 13, 0);
@@ -393,13 +422,23 @@ void in_battle(int frame) {
 // The settings A chooses on the link's set-up screen: a larger fleet cap and an open planet (on a
 // city planet the drop points of a two-machine game can lie among buildings; the autopilots meet on
 // open ground, since the forests of the highlands have them weave between trees).
-bool chooses_settings() { return two() && script != "readdress" && script != "dusk" && role == "A"; }
-const char* chosen_planet() { return script == "meet" ? "proving_grounds" : "ter_h_highland"; }
-bool settings_chosen() { return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0; }
-// Made as the fleet-cap field and the planet list make a change: the record sent at once.
+bool chooses_settings() {
+    return two() && script != "readdress" && script != "dusk" && script != "uncover" && script != "leave" &&
+           role == "A";
+}
+const char* chosen_planet() {
+    return script == "meet" ? "proving_grounds" : script == "aurora" ? "enrgy_aurora" : "ter_h_highland";
+}
+bool settings_chosen() {
+    return sta1.max_flt_ton == 1500000 && strcmp(sta1.pla_name, chosen_planet()) == 0 &&
+           (script != "aurora" || sta1.time_of_day == 0);
+}
+// Made as the fleet-cap field, the planet list and the time box make a change: the record sent at
+// once.
 void choose_settings() {
     sta1.max_flt_ton = 1500000;
     snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", chosen_planet());
+    if (script == "aurora") sta1.time_of_day = 0;  // "time:|day"
     net_send("STA1", 0, &sta1, int(sizeof sta1), 1);
 }
 
@@ -494,6 +533,109 @@ void readdress(int frame) {
                  net.con_result);
             finish("readdress");
         }
+        break;
+    default: break;
+    }
+}
+
+// Two machines linked on their set-up screen; A, whose window lies over B's, selects the address
+// field as a player who has just typed the address, notes that it is ready, and notes what the
+// screen holds once its window has been uncovered (the test lays a window of its own over both
+// and takes it away) and two more seconds have passed.  B stays linked on its screen.
+void uncovered(int frame) {
+    const double now = wall();
+    const int since = frame - step_frame;
+    static unsigned repaints_ready = 0;
+    if (role != "A") return;  // the test ends B once A is done
+    switch (step) {
+    case 2:
+        if (now - step_time < 1) break;
+        click(200, 551);  // the address field
+        next(frame);
+        break;
+    case 3:
+        if (since < 6 || pending_click >= 0) break;
+        if (multiplayer_edit_field() != 0) {
+            click(200, 551);
+            step_frame = frame;
+            break;
+        }
+        repaints_ready = MACIBM_repaints();
+        note("ready %.3f field %d address %.16s link %d", now, multiplayer_edit_field(), net.str_ipad_them[1],
+             net.con_result);
+        next(frame);
+        break;
+    case 4:  // until the window has been uncovered
+        if (MACIBM_repaints() == repaints_ready) break;
+        note("repainted %.3f", now);
+        next(frame);
+        break;
+    case 5:
+        if (now - step_time < 2.5) break;
+        note("after field %d address %.16s link %d screen %d", multiplayer_edit_field(), net.str_ipad_them[1],
+             net.con_result, mnw.win_mode);
+        finish("uncover");
+        break;
+    default: break;
+    }
+}
+
+// Both on the Quick Game screen of a linked two-machine game: B quits there through File > Quit;
+// A, told that the other machine has left, clicks the screen's button back to Single MultiPlay
+// (or clicks it anyway, 30 seconds on, untold) and notes where it goes and how many times it was
+// told.
+void leave(int frame) {
+    const double now = wall();
+    const int since = frame - step_frame;
+    static float item_x = 0, item_y = 0;
+    if (step == 3 && mnw.win_mode != SCR_QUICKPREFS) {
+        step_time = now;
+        return;
+    }
+    if (role == "B") {
+        switch (step) {
+        case 3:
+            if (!peer_with_us(SCR_QUICKPREFS, SCR_ARMATAW) || now - step_time < 1.5 || pending_click >= 0) break;
+            float tx, ty;
+            if (!quicktest::menu_item(CMD_QUIT, &tx, &ty, &item_x, &item_y)) {
+                finish("no Quit in the menus");
+                break;
+            }
+            note("quit %.3f", now);
+            click(tx, ty);  // File
+            next(frame);
+            break;
+        case 4:
+            if (since < 6 || pending_click >= 0) break;
+            click(item_x, item_y);  // Quit
+            next(frame);
+            break;
+        default: break;  // the Quit path ends the run
+        }
+        return;
+    }
+    switch (step) {
+    case 3:
+        if (left_notices == 0 && now - step_time < 30) break;
+        note("told %.3f notices %d link %d", now, left_notices, net.con_result);
+        click(732 + 72, 14);  // " Single MultiPlay"
+        next(frame);
+        break;
+    case 4:
+        if (mnw.win_mode != SCR_MULTIPLAYER) {
+            if (now - step_time > 10) {
+                note("stuck screen %d link %d waiting_for %d", mnw.win_mode, net.con_result,
+                     BTN_screen_we_are_waiting_for());
+                finish("leave");
+            } else if (pending_click < 0 && since > 30) {
+                click(732 + 72, 14);  // a click the pointer did not see arrive: again
+                step_frame = frame;
+            }
+            break;
+        }
+        if (now - step_time < 2) break;  // and a while there, for a second notice that must not come
+        note("back screen %d link %d notices %d", mnw.win_mode, net.con_result, left_notices);
+        finish("leave");
         break;
     default: break;
     }
@@ -694,65 +836,181 @@ bool dusk_choice() {
     return false;
 }
 
-// Another program holds the port when the network screen opens the link: the notice is read and
-// answered, the screen stays; once the test has freed the port, role "retype" types the other
-// machine's address again on the two-machine screen, role "reenter" leaves the online lobby for
-// the title screen and comes back, and the link comes up.
+// Another program holds the game's port when the two-machine screen opens the link: the screen
+// says so, with no notice, and the game goes on from another port.  Role "retype": once the test
+// has freed the port, the other machine's address is typed again and the link comes up on the
+// game's port.  Role "server" (the online world's server holds it, on this copy's own address):
+// the server's address is typed into the field, Quick Game is clicked before any link (and
+// refused in a notice), then the online lobby is entered and links with the server, and File >
+// Quit ends the run, keeping the address.
 void busy_port(int frame) {
     const double now = wall();
     const int since = frame - step_frame;
-    const int screen = role == "retype" ? SCR_MULTIPLAYER : SCR_VIRTWORLD;
+    static float item_x = 0, item_y = 0;
+    auto state = [&](const char* key) {
+        note("%s %.3f screen %d socket %d port %d port_busy %d held %d notices %d link %d", key, now, mnw.win_mode,
+             net_socket_open(), net_socket_port(), net_port_busy() ? 1 : 0, net_game_port_held() ? 1 : 0, notices,
+             net.con_result);
+    };
+    auto retype = [&](const char* address) {
+        typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and the new one in
+        for (const char* c = address; c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
+    };
     switch (step) {
     case 1:
-        if (mnw.win_mode != screen || notices == 0 || !notice_answered || mnw.top_win != 0) break;
-        note("busy %.3f screen %d socket %d port_busy %d link %d", now, mnw.win_mode, net_socket_open(),
-             net_port_busy() ? 1 : 0, net.con_result);
+        if (mnw.win_mode != SCR_MULTIPLAYER || mnw.top_win != 0 || !net_socket_open()) break;
+        state("busy");
         next(frame);
         break;
     case 2:  // the screen stays up and nothing is tried until the player does something
-        if (now - step_time < 3) break;
-        note("still screen %d socket %d port_busy %d notices %d", mnw.win_mode, net_socket_open(),
-             net_port_busy() ? 1 : 0, notices);
-        if (role == "retype") click(200, 551);  // the address field
-        else click(732 + 72, 14);               // "     Intro       "
+        if (now - step_time < (role == "retype" ? 3 : 0.5)) break;
+        if (role == "retype") state("still");
+        click(200, 551);  // the address field
         next(frame);
         break;
     case 3:
-        if (since < 6) break;
-        if (role == "retype") {
-            if (multiplayer_edit_field() != 0) {
-                click(200, 551);
-                step_frame = frame;
-                break;
-            }
-            typed_keys.assign(16, {8u, 0});  // the old address out, key by key, and typed again
-            for (const char* c = getenv("QR_COPY_PEER"); c && *c; ++c) type_key(*c == '.' ? 190 : unsigned(*c));
-        } else {
-            if (mnw.win_mode != SCR_INTRO) {
-                if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
-                break;
-            }
-            click(28 + 72, 440);  // "Massive MultiPlay"
+        if (since < 6 || pending_click >= 0) break;
+        if (multiplayer_edit_field() != 0) {
+            click(200, 551);
+            step_frame = frame;
+            break;
         }
+        retype(getenv(role == "retype" ? "QR_COPY_PEER" : "QR_COPY_NEWPEER"));
         next(frame);
         break;
     case 4:
-        if (mnw.win_mode != screen) {
-            if (role == "reenter" && mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60)
-                click(28 + 72, 440), step_frame = frame;
+        if (role == "retype") {
+            if (net.con_result != 2) break;
+            state("linked");
+            finish("port");
+            break;
+        }
+        if (!typing_done()) break;
+        note("typed %.16s", net.str_ipad_them[1]);
+        click(862 + 72, 14);  // "   Quick Game    ", before any link: refused in a notice
+        next(frame);
+        break;
+    case 5:
+        if (notices == 0 || !notice_answered || mnw.top_win != 0) {
+            if (notices == 0 && pending_click < 0 && since > 60) click(862 + 72, 14), step_frame = frame;
+            break;
+        }
+        note("after_notice field %d address %.16s", multiplayer_edit_field(), net.str_ipad_them[1]);
+        click(732 + 72, 14);  // "     Intro       "
+        next(frame);
+        break;
+    case 6:
+        if (mnw.win_mode != SCR_INTRO) {
+            if (pending_click < 0 && since > 60) click(732 + 72, 14), step_frame = frame;
+            break;
+        }
+        if (since < 5) break;
+        click(28 + 72, 440);  // "Massive MultiPlay"
+        next(frame);
+        break;
+    case 7:
+        if (mnw.win_mode != SCR_VIRTWORLD) {
+            if (mnw.win_mode == SCR_INTRO && pending_click < 0 && since > 60) click(28 + 72, 440), step_frame = frame;
             break;
         }
         if (net.con_result != 2) break;
-        note("linked %.3f screen %d socket %d port_busy %d notices %d", now, mnw.win_mode, net_socket_open(),
-             net_port_busy() ? 1 : 0, notices);
-        finish("port");
+        state("linked");
+        float tx, ty;
+        if (!quicktest::menu_item(CMD_QUIT, &tx, &ty, &item_x, &item_y)) {
+            finish("no Quit in the menus");
+            break;
+        }
+        click(tx, ty);  // File
+        next(frame);
+        break;
+    case 8:
+        if (since < 6 || pending_click >= 0) break;
+        click(item_x, item_y);  // Quit
+        next(frame);
         break;
     default: break;
     }
 }
 
+// The battle's generator of each copy, until the Quick Game screen has loaded its planet, is held
+// at a state whose next draws all lie in the planet's chance of a thunderstorm (A) or all above it
+// (B): what each copy draws from it then differs from the other's.
+uint32_t held_state() {
+    const uint32_t was = rand_state();
+    const bool low = role == "A";
+    uint32_t found = 1;
+    for (uint32_t s = 1; s < 50000000; ++s) {
+        rand_set_state(s);
+        bool all = true;
+        for (int k = 0; k < 6 && all; ++k) all = (fltrand(0, 100) <= 15) == low;
+        if (all) {
+            found = s;
+            break;
+        }
+    }
+    rand_set_state(was);
+    return found;
+}
+
+// What the world's tables hold after the load: the ground's uses and where the objects stand.
+unsigned long long world_print() {
+    unsigned long long h = 1469598103934665603ull;
+    auto add = [&](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+    };
+    add(landuse, sizeof landuse);
+    add(&obj_max_use, sizeof obj_max_use);
+    for (int o = 0; o < obj_max_use && o < OBJ_MAX; ++o) add(obj_xyzpa[o], 3 * sizeof(float));
+    return h;
+}
+
+// On the Quick Game screen at day: the weather, the world and the preview, drawn again from one
+// camera over the middle of the planet (the fly-by's own camera flies where each copy's clock
+// takes it), its mean colour the median of eleven pictures a quarter of a second apart (the feed's
+// static darkens or greys it for a tenth of a second or two now and then).
+void aurora(int frame) {
+    const double now = wall();
+    static std::vector<float> means[3];
+    static int passes = 0;
+    if (step == 3) {  // a few frames on the screen: its planet is loaded
+        if (++passes < 3) return;
+        note("loaded storm %d world %016llx planet %s time %d", sta2.tstorm, world_print(), world_built_planet(),
+             sta1.time_of_day);
+        next(frame);
+        return;
+    }
+    static double sampled_at = 0;
+    if (now - step_time < 1 || now - sampled_at < 0.25) return;
+    sampled_at = now;
+    const float x = 12800, z = -12800;
+    const float keep[6] = {con.view_xyz[0], con.view_xyz[1], con.view_xyz[2], con.view_the, con.view_psi, con.view_phi};
+    con.view_xyz[0] = x, con.view_xyz[2] = z, con.view_xyz[1] = find_local_y(-1, x, z, "test camera") + 100;
+    con.view_the = 0, con.view_psi = 45, con.view_phi = 0;
+    con.view_type = VIEW_PREVIEW;
+    plot_scn();
+    char name[40];  // with QUARRANT_SHOTS set, the pictures are left there
+    snprintf(name, sizeof name, "preview_%s_%zu", role.c_str(), means[0].size());
+    const quicktest::Pixels p = quicktest::read_back(name);
+    con.view_xyz[0] = keep[0], con.view_xyz[1] = keep[1], con.view_xyz[2] = keep[2];
+    con.view_the = keep[3], con.view_psi = keep[4], con.view_phi = keep[5];
+    int x1, y1, x2, y2;
+    quicktest::view_rect(&x1, &y1, &x2, &y2);
+    double sum[3] = {0, 0, 0};
+    long n = 0;
+    for (int py = std::max(y1, 0); py < std::min(y2, p.h); ++py)
+        for (int px = std::max(x1, 0); px < std::min(x2, p.w); ++px, ++n)
+            for (int k = 0; k < 3; ++k) sum[k] += p.at(px, py)[k];
+    for (int k = 0; k < 3; ++k) means[k].push_back(n ? float(100.0 * sum[k] / (255.0 * double(n))) : 0);
+    if (means[0].size() < 11) return;
+    for (auto& m : means) std::sort(m.begin(), m.end());
+    note("preview %.1f %.1f %.1f storm %d", double(means[0][5]), double(means[1][5]), double(means[2][5]), sta2.tstorm);
+    finish("aurora");
+}
+
 void drive(int frame) {
     frame_now = frame;
+    if (mnw.top_win == 0) own_box = false;
     press_pending();
     reannounce();
     const double now = wall();
@@ -771,6 +1029,22 @@ void drive(int frame) {
     }
     if (script == "port" && step >= 1) {
         busy_port(frame);
+        return;
+    }
+    if (script == "uncover" && step >= 2) {
+        uncovered(frame);
+        return;
+    }
+    if (script == "leave" && step >= 3) {
+        leave(frame);
+        return;
+    }
+    if (script == "aurora" && step >= 2 && mnw.win_mode != SCR_QUICKPREFS) {
+        static const uint32_t held = held_state();
+        rand_set_state(held);
+    }
+    if (script == "aurora" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {
+        aurora(frame);
         return;
     }
     if (script == "settings" && step >= 3 && mnw.win_mode == SCR_QUICKPREFS) {
@@ -800,9 +1074,7 @@ void drive(int frame) {
             ata2[0].arm_mass_i = 10;
             ata2[0].jet_time_i = 3;
         }
-        click(28 + 72, two() || (script == "port" && role == "retype")
-                           ? 410
-                           : 440);  // " Single MultiPlay" or "Massive MultiPlay"
+        click(28 + 72, two() || script == "port" ? 410 : 440);  // " Single MultiPlay" or "Massive MultiPlay"
         next(frame);
         break;
     case 1:  // the set-up screen of the link, until it is full

@@ -20,8 +20,10 @@
 #include "net/net_services.h"
 #include "online_server.h"
 #include "platform/plat_net.h"
+#include "records/game_records.h"
 #include "records/shell_records.h"
 #include "support/spawn.h"
+#include "util/preferences.h"
 
 using namespace netplay;
 
@@ -168,56 +170,83 @@ private:
     std::thread thread_;
 };
 
-// The game finds its port held by another program when a network screen opens the link: the
-// player is told the address is in use, in a notice (and in "Error.out"), and the game goes on:
-// the screen stays and says that nothing can be received, nothing is tried again behind the
-// player's back, and once the port is free the link comes up when the other machine's address
-// is typed again on the two-machine screen, or when the online lobby is entered again.
-TEST(PortBinding, TheGameKeepsItsScreenWhileThePortIsHeld) {
-    struct Case {
-        const char* role;
-        int screen;
-    };
-    for (const Case& c : {Case{"retype", SCR_MULTIPLAYER}, Case{"reenter", SCR_VIRTWORLD}}) {
-        SCOPED_TRACE(c.role);
-        const bool online = c.screen == SCR_VIRTWORLD;
-        const std::string own = address(1), peer = online ? address(3) : address(2);
-        int stage = 0;
-        int holder = bind_here(own, &stage);
-        ASSERT_GE(holder, 0);
-        pid_t server = -1;
-        std::unique_ptr<answering_peer> other;
-        if (online) server = start_server(peer, {});
-        else other.reset(new answering_peer(peer));
-        copy cp = start_copy("port", c.role, own, peer, 150);
-        const bool ended = wait_copy(cp, 170, [&] {
-            // the port is freed once the copy has shown how it stands with the port held
-            if (holder >= 0 && !lines_of(report_lines(cp), "still").empty()) plat_udp_close(holder), holder = -1;
-        });
-        if (holder >= 0) plat_udp_close(holder);
-        stop_process(server);
-        other.reset();
-        const auto r = report_lines(cp);
-        const std::string why = tail_of(cp);
-        EXPECT_TRUE(ended) << why;
-        const auto alerts = lines_of(r, "alert");
-        ASSERT_EQ(alerts.size(), 1u) << why;
-        EXPECT_EQ(alerts[0], "15 Could not bind socket to port!") << why;
-        const auto lines = lines_of(r, "alert_line");
-        ASSERT_FALSE(lines.empty()) << why;
-        EXPECT_NE(lines[0].find("address in use"), std::string::npos) << lines[0];
-        const std::string log = read_file(cp.dir + "/Error.out");
-        EXPECT_NE(log.find("Could not bind socket to port!"), std::string::npos) << why;
-        EXPECT_NE(log.find("address in use"), std::string::npos) << why;
-
-        const std::string at = "screen " + std::to_string(c.screen) + " ";
-        const auto busy = lines_of(r, "busy"), still = lines_of(r, "still"), linked = lines_of(r, "linked");
-        ASSERT_EQ(busy.size(), 1u) << why;
-        EXPECT_NE(busy[0].find(at + "socket 0 port_busy 1"), std::string::npos) << busy[0];
-        ASSERT_EQ(still.size(), 1u) << why;
-        EXPECT_EQ(still[0], at + "socket 0 port_busy 1 notices 1") << "tried again behind the player's back";
-        ASSERT_EQ(linked.size(), 1u) << why;
-        EXPECT_NE(linked[0].find(at + "socket 1 port_busy 0 notices 1"), std::string::npos) << linked[0];
-        if (!HasFailure()) remove_copy(cp);
+// The game's port is held by another program when the two-machine screen opens the link: the
+// screen says so, with no notice (the log has it), and the game goes on from a port the system
+// picks; nothing is tried again behind the player's back, and once the port is free the link
+// comes up on the game's port when the other machine's address is typed again.
+TEST(PortBinding, AHeldPortIsToldOnTheScreenAndTriedAgainWhenTheAddressIsTyped) {
+    const std::string own = address(1), peer = address(2);
+    int stage = 0;
+    int holder = bind_here(own, &stage);
+    ASSERT_GE(holder, 0);
+    answering_peer other(peer);
+    ASSERT_TRUE(other.ok());
+    copy cp = start_copy("port", "retype", own, peer, 150);
+    const bool ended = wait_copy(cp, 170, [&] {
+        // the port is freed once the copy has shown how it stands with the port held
+        if (holder >= 0 && !lines_of(report_lines(cp), "still").empty()) plat_udp_close(holder), holder = -1;
+    });
+    if (holder >= 0) plat_udp_close(holder);
+    const auto r = report_lines(cp);
+    const std::string why = tail_of(cp);
+    EXPECT_TRUE(ended) << why;
+    EXPECT_TRUE(lines_of(r, "alert").empty()) << "no notice\n" << why;
+    EXPECT_NE(read_file(cp.dir + "/Error.out").find("is held by another program"), std::string::npos) << why;
+    const auto busy = lines_of(r, "busy"), still = lines_of(r, "still"), linked = lines_of(r, "linked");
+    ASSERT_EQ(busy.size(), 1u) << why;
+    ASSERT_EQ(still.size(), 1u) << why;
+    ASSERT_EQ(linked.size(), 1u) << why;
+    for (const std::string* l : {busy.data(), still.data()}) {
+        EXPECT_NE(l->find("screen 2 socket 1 port "), std::string::npos) << *l;
+        EXPECT_EQ(l->find("port 49000"), std::string::npos) << "another port stands in\n" << *l;
+        EXPECT_NE(l->find("port_busy 1 held 1 notices 0 link 0"), std::string::npos) << *l;
     }
+    EXPECT_NE(linked[0].find("screen 2 socket 1 port 49000 port_busy 0 held 0 notices 0 link 2"), std::string::npos)
+        << linked[0];
+    if (!HasFailure()) remove_copy(cp);
+}
+
+// The online world's server and the game on one machine with no setting: the server holds the
+// game's port on the machine's one address (the copy's own address here), the two-machine screen
+// says so without a notice, the server's address typed there outlives the notice of a screen
+// refused before any link, the online lobby links with the server from a port the system picks,
+// and File > Quit keeps the address in the settings.
+TEST(PortBinding, TheServerAndTheGameShareOneMachine) {
+    const std::string own = address(1);
+    const pid_t server = start_server(own, {});
+    ASSERT_GT(server, 0);
+    int stage = 0;
+    for (int k = 0; k < 100; ++k) {  // until the server holds the port
+        const int s = bind_here(own, &stage);
+        if (s < 0) break;
+        plat_udp_close(s);
+        usleep(100000);
+    }
+    EXPECT_EQ(stage, PLAT_UDP_IN_USE) << "the server did not come up";
+    copy cp = start_copy("port", "server", own, address(9), 150, {{"QR_COPY_NEWPEER", own}});
+    const bool ended = wait_copy(cp, 170);
+    stop_process(server);
+    const auto r = report_lines(cp);
+    const std::string why = tail_of(cp);
+    EXPECT_TRUE(ended) << why;
+    EXPECT_TRUE(lines_of(r, "alert").empty()) << "no notice of the port\n" << why;
+    const auto busy = lines_of(r, "busy"), linked = lines_of(r, "linked");
+    ASSERT_EQ(busy.size(), 1u) << why;
+    EXPECT_NE(busy[0].find("port_busy 1 held 1 notices 0"), std::string::npos) << busy[0];
+    const auto typed = lines_of(r, "typed"), after = lines_of(r, "after_notice");
+    ASSERT_EQ(typed.size(), 1u) << why;
+    EXPECT_EQ(typed[0], own);
+    ASSERT_EQ(after.size(), 1u) << why;
+    EXPECT_EQ(after[0], "field 0 address " + own) << "the typed address outlives the notice\n" << why;
+    ASSERT_EQ(linked.size(), 1u) << why;
+    EXPECT_NE(linked[0].find("screen 1 socket 1 port "), std::string::npos) << linked[0];
+    EXPECT_EQ(linked[0].find("port 49000"), std::string::npos) << linked[0];
+    EXPECT_NE(linked[0].find(" link 2"), std::string::npos) << linked[0];
+    // the address the settings keep from Quit
+    char path[500];
+    snprintf(path, sizeof path, "%s/settings/Quarrant1.prf", cp.dir.c_str());
+    memset(net.str_ipad_them[1], 0, sizeof net.str_ipad_them[1]);
+    ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_READ, path), 1) << why;
+    EXPECT_EQ(std::string(net.str_ipad_them[1]), own) << why;
+    if (!HasFailure()) remove_copy(cp);
 }

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "copies.h"
 
 using namespace netplay;
@@ -355,4 +357,126 @@ TEST(TwoCopies, BothBattlesAreFoughtAtOneTimeOfDay) {
     EXPECT_TRUE(agreed == "1 ter_h_highland" || agreed == "2 ter_h_highland") << agreed;
     printf("settings records crossed %d, lost unmet %d; the battles' time of day and planet: %s\n",
            r.settings_crossed(), r.settings_lost(), agreed.c_str());
+}
+
+namespace {
+
+// A window of the test's own over the whole screen for a while, then taken away: the windows under
+// it are uncovered, as when a player raises another window over the game and closes it again.
+bool cover_the_screen(double seconds) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect screen{0, 0, 1280, 1024};
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_Window* w = SDL_CreateWindow("cover", 0, 0, screen.w, screen.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    if (w) {
+        const Uint32 until = SDL_GetTicks() + Uint32(seconds * 1000);
+        while (SDL_GetTicks() < until) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            SDL_Delay(20);
+        }
+        SDL_DestroyWindow(w);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return w != nullptr;
+}
+
+}  // namespace
+
+// Linked on the set-up screen, A (its window over B's) has the address field selected, as a
+// player who has just typed the address; another window is laid over both and taken away again.
+// A's window is drawn again, with the address in its field, the field still taking the keys and
+// the link up.  In real windows only (the window run under a virtual X server): off the screen
+// nothing is ever covered.
+TEST(TwoCopies, AnUncoveredWindowKeepsItsFieldAndItsLink) {
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (!getenv("DISPLAY") || !driver || std::string(driver) != "x11") GTEST_SKIP() << "needs real windows";
+    copy B = start_copy("uncover", "B", address(2), address(1), 120);
+    bool b_up = false;
+    for (int k = 0; k < 600 && !b_up; ++k) {  // B's window first, so that A's opens over it
+        b_up = !lines_of(report_lines(B), "title").empty();
+        usleep(100000);
+    }
+    copy A = start_copy("uncover", "A", address(1), address(2), 120);
+    bool covered = false;
+    const bool a_ended = wait_copy(A, 140, [&] {
+        if (!covered && !lines_of(report_lines(A), "ready").empty()) covered = cover_the_screen(1.0);
+    });
+    wait_copy(B, 0.5);  // B stays linked on its screen: it is ended here
+    const auto a = report_lines(A);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(b_up) << why;
+    EXPECT_TRUE(a_ended) << why;
+    EXPECT_TRUE(covered) << "the test's window could not be opened\n" << why;
+    const auto ready = lines_of(a, "ready");
+    ASSERT_FALSE(ready.empty()) << why;
+    EXPECT_NE(ready[0].find(" field 0 address " + address(2) + " link 2"), std::string::npos) << ready[0];
+    EXPECT_FALSE(lines_of(a, "repainted").empty()) << "A's window was not uncovered\n" << why;
+    const auto after = lines_of(a, "after");
+    ASSERT_FALSE(after.empty()) << why;
+    EXPECT_EQ(after[0], "field 0 address " + address(2) + " link 2 screen 2") << why;
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
+}
+
+// Both on the Quick Game screen of a linked two-machine game, B quits through File > Quit.  A is
+// told once that the other machine has left, and the screen's own button takes it back to Single
+// MultiPlay, where the link says nothing is received.
+TEST(TwoCopies, WhenTheOtherQuitsTheScreenSaysSoAndItsButtonsWork) {
+    copy A = start_copy("leave", "A", address(1), address(2), 100);
+    copy B = start_copy("leave", "B", address(2), address(1), 100);
+    const bool a_ended = wait_copy(A, 120);
+    const bool b_ended = wait_copy(B, 5);
+    const auto a = report_lines(A), b = report_lines(B);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(a_ended && b_ended) << why;
+    EXPECT_FALSE(lines_of(b, "quit").empty()) << why;
+    EXPECT_FALSE(lines_of(b, "exit").empty()) << "B's Quit ends it\n" << why;
+    const auto told = lines_of(a, "told");
+    ASSERT_FALSE(told.empty()) << why;
+    EXPECT_NE(told[0].find(" notices 1 link 0"), std::string::npos) << told[0] << "\n" << why;
+    const auto lines = lines_of(a, "alert_line");
+    ASSERT_EQ(lines.size(), 1u) << why;
+    EXPECT_EQ(lines[0], "It has quit, or gone back to its title screen.") << "told by B itself, at once";
+    const auto back = lines_of(a, "back");
+    ASSERT_FALSE(back.empty()) << why;
+    EXPECT_EQ(back[0], "screen 2 link 0 notices 1") << why;
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
+}
+
+// A chooses the energy planet Aurora at day; each copy's battle generator stands where its next
+// draws differ from the other's (A's all within the planet's chance of a thunderstorm, B's all
+// above it).  Both draw one planet at one time of day alike all the same: the same weather, the
+// same world, and previews of one colour from one camera.
+TEST(TwoCopies, BothDrawOnePlanetAtOneTimeOfDayAlike) {
+    copy A = start_copy("aurora", "A", address(1), address(2), 100);
+    copy B = start_copy("aurora", "B", address(2), address(1), 100);
+    const bool a_ended = wait_copy(A, 120);
+    const bool b_ended = wait_copy(B, 30);
+    const auto a = report_lines(A), b = report_lines(B);
+    const std::string why = "A " + tail_of(A) + "\nB " + tail_of(B);
+    EXPECT_TRUE(a_ended && b_ended) << why;
+    const auto la = lines_of(a, "loaded"), lb = lines_of(b, "loaded");
+    ASSERT_FALSE(la.empty()) << why;
+    ASSERT_FALSE(lb.empty()) << why;
+    EXPECT_NE(la[0].find(" planet enrgy_aurora time 0"), std::string::npos) << la[0];
+    EXPECT_EQ(la[0], lb[0]) << "the weather and the world";
+    const auto pa = lines_of(a, "preview"), pb = lines_of(b, "preview");
+    ASSERT_FALSE(pa.empty()) << why;
+    ASSERT_FALSE(pb.empty()) << why;
+    float ca[3], cb[3];
+    ASSERT_EQ(sscanf(pa[0].c_str(), "%f %f %f", &ca[0], &ca[1], &ca[2]), 3) << pa[0];
+    ASSERT_EQ(sscanf(pb[0].c_str(), "%f %f %f", &cb[0], &cb[1], &cb[2]), 3) << pb[0];
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(ca[k], cb[k], 5.0f) << "mean sRGB %: A " << pa[0] << ", B " << pb[0];
+    printf("%s\npreviews' mean sRGB %%: A %s, B %s\n", la[0].c_str(), pa[0].c_str(), pb[0].c_str());
+    if (!HasFailure()) {
+        remove_copy(A);
+        remove_copy(B);
+    }
 }

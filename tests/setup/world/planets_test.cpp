@@ -815,4 +815,46 @@ TEST_F(WorldLoad, HowOftenTheSplashIsDrawnLeavesTheWorldAlone) {
     for (size_t k = 0; k < seldom.size(); ++k) EXPECT_EQ(seldom[k], always[k]) << "table " << k;
 }
 
+// Two machines build one planet alike, whatever their battle's generators held before the load:
+// the same world (the second flat ground's patches, a city's blocks, the forests) and, in a network
+// game, the same weather at each time of day.  Against the computer the weather is drawn afresh for
+// each battle, a storm now and then.
+TEST_F(WorldLoad, APlanetIsBuiltAlikeWhateverTheBattlesGeneratorHeld) {
+    for (const char* planet : {"ter_c_harbour", "enrgy_aurora"}) {
+        SCOPED_TRACE(planet);
+        std::vector<uint64_t> prints[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            world_forget_planet();
+            rand_set_state(copy ? 31337u : 5u);
+            C_to_C(planet, sta1.pla_name);
+            ASSERT_EQ(load_mission(), 1);
+            prints[copy] = world_fingerprints();
+        }
+        for (size_t k = 0; k < prints[0].size(); ++k) EXPECT_EQ(prints[0][k], prints[1][k]) << "table " << k;
+    }
+    // enrgy_aurora: a thunderstorm at 15 in 100 battles
+    sta2.game_type = GAME_TWO_MACHINE;
+    for (int tod = 0; tod < 4; ++tod) {
+        sta1.time_of_day = tod;
+        int storm[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            rand_set_state(copy ? 3u : 2u);  // the next draws: 54 and 2.8 in 100
+            ASSERT_EQ(load_mission(), 1);
+            storm[copy] = sta2.tstorm;
+        }
+        EXPECT_EQ(storm[0], storm[1]) << "time of day " << tod;
+    }
+    sta2.game_type = GAME_QUICK;
+    sta1.time_of_day = 0;
+    int storms = 0;
+    for (uint32_t s = 1; s <= 40; ++s) {
+        rand_set_state(s * 7919u);
+        ASSERT_EQ(load_mission(), 1);
+        storms += sta2.tstorm;
+    }
+    EXPECT_GT(storms, 0);
+    EXPECT_LT(storms, 20);
+    EXPECT_TRUE(alerts().entries.empty());
+}
+
 }  // namespace
