@@ -655,8 +655,10 @@ TEST_F(LinkTest, TheGamesPortIsTakenOnlyForTheTwoMachineGame) {
     int stage = 0;
     const int holder = plat_udp_open(loopback_addr(1), NET_PORT, NET_KERNEL_BUFFER, &stage);
     ASSERT_GE(holder, 0) << "the online world left the game's port free";
+    // the player enters the two-machine screen, which asks for the game's port once
     sta2.game_type = GAME_TWO_MACHINE;
     net.con_result = 0;
+    net_retry_link();
     for (int k = 0; k < 5; ++k) net_re_init_IPs();
     EXPECT_EQ(net_socket_port(), online_port);
     EXPECT_TRUE(net_port_busy());
