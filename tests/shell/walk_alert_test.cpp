@@ -1,7 +1,7 @@
 // An alert box in a walk-through: the box runs a loop of its own and waits for its answer, so a
 // walk that meets one it did not expect would wait with it.  The walk-throughs' harness ends such a
 // walk at once with the alert's text, and one that expected the alert but never answers it at the
-// walk's limit, naming the step, the screen and the alert's lines.
+// walk's limit, naming the step, the screen and the alert's lines; the run after it plays anew.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,4 +68,10 @@ TEST_F(WalkAlert, AnExpectedAlertLeftUnansweredEndsTheWalkAtItsLimitWithTheAlert
         << p;
     EXPECT_TRUE(walk.expected_alerts.empty()) << "the alert was the one expected";
     EXPECT_LT(took, 60);
+
+    // The close that answered the box belonged to that run: the next one in this process plays on.
+    limit_in_alert = Walk::kStepLimit;
+    run_walk();
+    EXPECT_TRUE(raised) << "the next run reached its title screen";
+    EXPECT_EQ(walk.problems.size(), 1u);
 }

@@ -363,9 +363,12 @@ inline void walk_frame(int frame) {
 }
 // While a dialog is up the frame hook is not called: the walk-through's limit on the wall clock
 // holds there all the same, so that a dialog nobody answers ends the run instead of hanging it.
+// Then the dialog hook the test set, if any (one that answers the dialogs itself).
+inline void (*test_dialog_hook)() = nullptr;
 inline void watch_dialogs() {
     if (Walk* w = Walk::current())
-        if (!gdone) w->timed_out();
+        if (!gdone && w->timed_out()) return;
+    if (test_dialog_hook) test_dialog_hook();
 }
 inline int watch_alerts(const char (*line)[500], int type) {
     Walk* w = Walk::current();
@@ -375,19 +378,25 @@ inline int watch_alerts(const char (*line)[500], int type) {
 
 // One run of the game from start-up to its exit, played by hook as the steps of walk; the exit
 // status.  The walk's limit holds in every loop the game runs, and an alert box it did not expect
-// ends it.  A dialog hook the test set (which answers the dialogs itself) is kept.
+// ends it.  A dialog hook the test set (which answers the dialogs itself) is called after the watch.
 inline int play_game(Walk& walk, void (*hook)(int frame)) {
     gl_fixture_close();
     Walk::current() = &walk;
     walk.seconds();  // the first step's clock starts with the run, if it has not yet
     detail::walk_hook = hook;
     g_test_frame_hook = detail::walk_frame;
-    void (*const dialog_hook)() = g_test_dialog_hook;
-    if (!dialog_hook) g_test_dialog_hook = detail::watch_dialogs;
+    detail::test_dialog_hook = g_test_dialog_hook;
+    g_test_dialog_hook = detail::watch_dialogs;
     g_test_alert_hook = detail::watch_alerts;
     const int status = qrt_main(0, nullptr);
+    // what the run did not read (a time-out's close, the pointer parked at the end) is not the
+    // next run's input
+    plat_msg left;
+    while (plat_peek_message(&left)) {
+    }
     g_test_alert_hook = nullptr;
-    g_test_dialog_hook = dialog_hook;
+    g_test_dialog_hook = detail::test_dialog_hook;
+    detail::test_dialog_hook = nullptr;
     Walk::current() = nullptr;
     g_test_frame_hook = nullptr;
     detail::walk_hook = nullptr;
