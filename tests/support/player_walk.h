@@ -44,7 +44,11 @@
 #include "records/campaign_records.h"
 #include "shell/alert_box.h"
 #include "shell/event_pass.h"
+#include "shell/file_browser.h"
 #include "shell/qrt_main.h"
+#include "shell/saved_game.h"
+#include "sound/sound_buffers.h"
+#include "gfx/draw.h"
 #include "support/fresh_records.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
@@ -175,8 +179,11 @@ struct Walk {
     bool timed_out(double seconds) {
         if (over_) return true;
         if (this->seconds() <= seconds) return false;
+        char clock[80];
+        std::snprintf(clock, sizeof clock, " (the game's clock at %.1f s, pass %ld)", double(mnw.elapsed_time),
+                      long(mnw.cntr));
         fail_now(where() + " timed out after " + std::to_string(int(seconds)) + " s" +
-                 (waiting.empty() ? "" : ", waiting for " + waiting));
+                 (waiting.empty() ? "" : ", waiting for " + waiting) + clock);
         // a dialog over the screen waits for its answer and never looks at the quit flag: the
         // close box answers it
         if (is_dialog_window(mnw.top_win)) plat_post_message(PLAT_WM_CLOSE, 0, 0);
@@ -418,13 +425,21 @@ inline void play_walk(Walk& walk, void (*hook)(int frame), int steps = -1) {
 }
 
 // The game's records and the run-long memories of its modules (the battle's, the sound upkeep's,
-// the campaign's strategist and briefing) as a new program has them.
+// the campaign's strategist and briefing) as a new program has them, and the game's own clock,
+// alerts, battles, browser and save prompt in place of any a test put in.
 inline void fresh_program() {
     fresh_records();
     battle_reset_run_state();
     sound_reset_run_state();
     alien_reset_run_state();
     briefing_reset_run_state();
+    time_sec_override(nullptr);
+    util_alert_hook = nullptr;
+    sound_capture_hook = nullptr;
+    strat_battle_hook = nullptr;
+    g_before_swap_hook = nullptr;
+    saved_game_browser = MACIBM_opensave;
+    saved_game_prompt = MACIBM_nuke_alert;
 }
 
 // The walk-throughs' fixture: each begins as a new program would, whatever the tests before it in
