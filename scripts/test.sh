@@ -16,7 +16,8 @@
 #   5. the format check's and clang-tidy's results (scripts/check_format.sh, scripts/tidy.sh);
 #   6. every benchmark and the soak once in its short mode (scripts/bench_short.sh), alone: their
 #      aims are printed, not held; a benchmark that fails to run or fails fails the part.
-# The shuffled runs take one seed drawn per run and printed; QUARRANT_TEST_SEED=N repeats it.
+# The shuffled runs take one seed drawn per run and printed; QUARRANT_TEST_SEED=N repeats it, and a
+# failed run prints the command that repeats its program's run alone (scripts/test_program.sh).
 # QUARRANT_FORMAT_CHECK=off leaves the format check out.  No test is run again after a failure.
 # Every part runs even when an earlier one failed and prints its time at its end; the exit status
 # is the failure of any.
@@ -94,6 +95,7 @@ for p in "${copies_programs[@]}"; do
   [[ " ${held_programs[*]} " == *" $p "* ]] && once_labels="$once_labels|$p"
 done
 once_labels="^($once_labels)\$"
+bash "$here/scripts/ctest_costs.sh" "$build"
 (cd "$build" && ctest --output-on-failure -j"$jobs" -LE "$once_labels") || status=1
 part_end "Test suite (normal build)"
 
@@ -114,6 +116,7 @@ if [ $asan_built = 1 ]; then
   # runs of each test alone are the normal build's), the tests of any other program each in its
   # own process.  The runs in a real X window are the normal build's: their tests run here
   # whole, in the offscreen window.
+  bash "$here/scripts/ctest_costs.sh" "$asan"
   (cd "$asan" && ctest --output-on-failure -j"$jobs" -LE "$(held_labels)|^window_run\$") > "$asan/ctest.log" 2>&1 || status=1
   tail -n 25 "$asan/ctest.log"
   run_programs "$asan" "$asan/test-logs" shuffled

@@ -34,6 +34,8 @@ int test_auto_press(int& passes) {
 
 }  // namespace
 
+int (*g_test_alert_hook)(const char (*line)[500], int type) = nullptr;
+
 void alert_box_reset_fatal() { fatal_in_progress = 0; }
 
 // ---- alerts -----------------------------------------------------------------------------------
@@ -136,6 +138,8 @@ void MACIBM_alert_lines(int close_to, const char* const* given, int n, int type)
 
     if (MACIBM_ending_on_signal()) {
         // Nobody is left to answer it: the lines are in the log.
+    } else if (g_test_alert_hook && g_test_alert_hook(line, type)) {
+        // a test answered it
     } else if (!ogl_ready) {
         // The joined text holds four full lines and the separators: far more than one 500-byte
         // string, so it is built without the guarded helpers.

@@ -21,5 +21,9 @@ float alert_extra_height(const char (*line)[500], int n);
 // "Save changes to <name> first?": 1 save first, 2 discard, 3 cancel (only offered with can_cancel).
 int MACIBM_nuke_alert(const char* C_name, int can_cancel);
 
+// Test hook: called as an alert box is about to wait for its answer, with its four lines as
+// shown and its style.  A nonzero answer closes it at once, as its button would (null for players).
+extern int (*g_test_alert_hook)(const char (*line)[500], int type);
+
 // A fatal alert may be raised again (the event pass's clock reset, for tests).
 void alert_box_reset_fatal();

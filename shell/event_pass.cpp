@@ -107,6 +107,7 @@ int MACIBM_help_tip_box(float* x, float* y, float* w, float* h) {
 void MACIBM_reset_event_clock() {
     ec = event_clock();
     alert_box_reset_fatal();
+    close_in_dialog = 0;  // a dialog of an earlier run in this process took it
 }
 
 // ---- event pass ---------------------------------------------------------------------------------

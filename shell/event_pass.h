@@ -53,5 +53,6 @@ extern int have_created_ibm_win;  // the window procedure has seen the window's 
 // the Quit path after N passes of the main loop; alerts then also close themselves after a few
 // passes, as if their button had been pressed.
 extern int g_test_quit_after_frames;
-// The event pass's clock and pulse state goes back to its first-pass state (tests of the clock).
+// The event pass's clock and pulse state, and a close request that answered a dialog, go back to
+// their first-pass state (a fresh start; tests of the clock).
 void MACIBM_reset_event_clock();

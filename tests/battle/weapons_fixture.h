@@ -22,6 +22,7 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
+#include "support/fresh_records.h"
 #include "util/numeric.h"
 #include "util/game_strings.h"
 
@@ -101,12 +102,10 @@ inline void weapons_place_object(int o, float x, float y, float z, float heading
 class WeaponsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_game_records();
+        quicktest::fresh_records();
         weapons_constants();
         weapons_flat_world(0);
         for (auto& s : ata2) s.type = -1;
-        std::memset(wpn, 0, sizeof wpn);
-        std::memset(hit, 0, sizeof hit);
         // no object of an earlier test is left in the slots below those a test places
         std::memset(obj_xyzpa, 0, sizeof obj_xyzpa);
         std::memset(obj_dxyz, 0, sizeof obj_dxyz);

@@ -1,5 +1,5 @@
-// A small hand-made galaxy for the campaign tests: every record cleared, planets added one by
-// one with their owner, kind and state, fleets placed by hand.
+// A small hand-made galaxy for the campaign tests: every record of the campaign cleared, planets
+// added one by one with their owner, kind and state, fleets placed by hand.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -12,12 +12,13 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
+#include "support/fresh_records.h"
 
 namespace camptest {
 
+// The campaign's records, sta2 and msc cleared (the ATAW slots, sta1 and the rest as they were).
 inline void clear_galaxy() {
-    std::memset(ast, 0, sizeof ast);
-    std::memset(pla, 0, sizeof pla);
+    quicktest::fresh_campaign_records();
     std::memset(&sta2, 0, sizeof sta2);
     std::memset(&msc, 0, sizeof msc);
     for (auto& p : pla)

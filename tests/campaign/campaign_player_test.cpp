@@ -39,13 +39,9 @@ using namespace quicktest;
 
 namespace {
 
-std::vector<std::string> problems;
-int step = 0;
+Walk walk;
 int pass = 0;           // event passes seen by the hook, in the main loop and in the battle's loop
-int step_pass = 0;      // pass at which the current step began
-double step_wall = 0;   // and the wall clock then: a step has the walk-throughs' limit on it
 float battle_time = 0;  // the battle's clock, the sum of its steps
-Walk screens;           // which screen is up and takes the pointer
 std::string save_file;
 float menu_x = 0, menu_y = 0;
 // How the player leaves the turn: 0 the battle to its end (Escape), 1 Quit in the battle, 2 the
@@ -70,29 +66,19 @@ Fit fitted{};                      // what the player fitted Earth's Genesis wit
 bool prompt_offered_stay = false;  // the save prompt showed its Cancel
 int prompts_seen = 0;
 
-#define PLAYER_CHECK(cond, what)                                                                    \
-    do {                                                                                            \
-        if (!(cond)) problems.push_back("step " + std::to_string(step) + ": " + std::string(what)); \
-    } while (0)
-
-void next() {
-    step++;
-    step_pass = pass;
-    step_wall = wall_seconds();
-}
+void next() { walk.next(pass); }
 
 // Clicks the title of the menu that holds the item of `code`; the next step clicks the item.
 void open_menu_of(int code, const char* name) {
     float tx = 0, ty = 0;
-    PLAYER_CHECK(menu_item(code, &tx, &ty, &menu_x, &menu_y), std::string("the menus have ") + name);
+    walk.check(menu_item(code, &tx, &ty, &menu_x, &menu_y), std::string("the menus have ") + name);
     click(tx, ty);
 }
 
 // Straight to step s (a branch of the walk-through).
 void go_to(int s) {
-    step = s;
-    step_pass = pass;
-    step_wall = wall_seconds();
+    walk.next(pass);
+    walk.step = s;
 }
 
 void shot(const char* name) {
@@ -140,8 +126,8 @@ void dialog_next() {
 void play_dialogs() {
     const unsigned waited = unsigned(mnw.cntr) - dialog_pass;
     if (waited > 300 && mnw.elapsed_time - dialog_time > 60) {
-        problems.push_back("dialog step " + std::to_string(dialog_step) + " timed out on window " +
-                           std::to_string(mnw.top_win));
+        walk.problems.push_back("dialog step " + std::to_string(dialog_step) + " timed out on window " +
+                                std::to_string(mnw.top_win));
         g_before_swap_hook = nullptr;
         gdone = 1;
         return;
@@ -150,7 +136,7 @@ void play_dialogs() {
     switch (dialog_step) {
     case 0:  // the prompt: during a turn it offers to stay
         if (mnw.top_win != WIN_SAVE_PROMPT) break;
-        PLAYER_CHECK(prompt_offered_stay, "in the battle the prompt offers Cancel");
+        walk.check(prompt_offered_stay, "in the battle the prompt offers Cancel");
         click(80, 60);  // Save
         dialog_next();
         break;
@@ -161,15 +147,15 @@ void play_dialogs() {
         break;
     case 2:  // asked again; the Enter did nothing in the battle
         if (mnw.top_win != WIN_SAVE_PROMPT) break;
-        PLAYER_CHECK(prompts_seen == 2, "the prompt asks again after the notice");
-        PLAYER_CHECK(set.strat_up == 0, "the Enter that answered the notice left the strategic options shut");
+        walk.check(prompts_seen == 2, "the prompt asks again after the notice");
+        walk.check(set.strat_up == 0, "the Enter that answered the notice left the strategic options shut");
         click(mnw.win_dx - 80, 25);  // Cancel
         dialog_next();
         break;
     case 3:  // staying: the battle goes on
         if (mnw.top_win != 0 || mnw.win_mode != SCR_BATTLE) break;
-        PLAYER_CHECK(gdone == 0, "Cancel stays in the game");
-        PLAYER_CHECK(set.strat_up == 0, "the strategic options are still shut");
+        walk.check(gdone == 0, "Cancel stays in the game");
+        walk.check(set.strat_up == 0, "the strategic options are still shut");
         park_pointer();
         plat_post_message(PLAT_WM_CLOSE, 0, 0);
         dialog_next();
@@ -195,7 +181,7 @@ void play_load_prompt() {
     switch (dialog_step) {
     case 0:
         if (mnw.top_win != WIN_SAVE_PROMPT) break;
-        PLAYER_CHECK(!prompt_offered_stay, "between turns the prompt asks save or discard");
+        walk.check(!prompt_offered_stay, "between turns the prompt asks save or discard");
         click(80, 60);  // Save
         dialog_next();
         break;
@@ -215,7 +201,7 @@ void play_load_prompt() {
         int mine = -1;
         for (int i = 0; i < count; ++i)
             if (std::strcmp(g_name[i], kSaveName) == 0) mine = i;
-        PLAYER_CHECK(mine >= 0, std::string("the load browser lists the save just written as \"") + kSaveName + "\"");
+        walk.check(mine >= 0, std::string("the load browser lists the save just written as \"") + kSaveName + "\"");
         if (mine < 0) {
             g_before_swap_hook = nullptr;
             gdone = 1;
@@ -230,11 +216,13 @@ void play_load_prompt() {
     }
 }
 
-// The campaign of the saved game: a fresh smallest galaxy, a Genesis at the human home world, a
-// second human colony, four ready alien ATAWs at their home and Earth already chosen as target.
+// The campaign of the saved game, from fresh records: a fresh smallest galaxy, a Genesis at the
+// human home world, a second human colony, four ready alien ATAWs at their home and Earth already
+// chosen as target.
 void write_campaign() {
-    std::memset(&sta2, 0, sizeof sta2);  // what an earlier walk-through left is not saved
-    std::memset(&msc, 0, sizeof msc);
+    fresh_records();  // nothing an earlier test left is saved with it
+    // Earth's slot has never been fitted out: the Genesis arrives with the campaign's own fit-out.
+    for (int& w : ata2[0].wpn_opt) w = WPN_NONE;
     sta2.size = 1;
     galaxy_set_dimensions();
     generate_galaxy();
@@ -270,61 +258,54 @@ void write_campaign() {
 void play(int) {
     ++pass;
     if (mnw.win_mode == SCR_BATTLE) battle_time += mnw.prd;
-    const int since = pass - step_pass;  // passes for a click on the menus to be taken
-    if (wall_seconds() - step_wall > Walk::kStepLimit) {
-        problems.push_back("step " + std::to_string(step) + " timed out on screen " + std::to_string(mnw.win_mode));
-        gdone = 1;
-        return;
-    }
-    switch (step) {
+    const int since = walk.since(pass);  // passes for a click on the menus to be taken
+    switch (walk.step) {
     case 0:  // the title screen: File, Load Game...
-        if (!screens.shown(SCR_INTRO, pass)) break;
+        if (!walk.shown(SCR_INTRO, pass)) break;
         APPLICATION_handlemenu(CMD_LOAD);
         next();
         break;
     case 1:  // the planning screen of the loaded campaign; the aliens have made their move
-        if (!screens.shown(SCR_GALAXY, pass)) break;
+        if (!walk.shown(SCR_GALAXY, pass)) break;
         {
             int bound = 0;
             for (int a = 0; a < 5; ++a) bound += pla[0].fleet_typ[a] == CLASS_NIGHTMARE1 && pla[0].fleet_des[a] == 1;
-            PLAYER_CHECK(bound == 2, "two alien ATAWs ordered to Earth, not " + std::to_string(bound));
+            walk.check(bound == 2, "two alien ATAWs ordered to Earth, not " + std::to_string(bound));
         }
-        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN, "Earth is ours");
+        walk.check(pla[1].owner == SIDE_HUMAN, "Earth is ours");
         shot("1_planning");
         click(892, 14);  // "End turn and Launch Offensives!"
         next();
         break;
     case 2:  // the briefing of the defence of Earth
-        if (!screens.shown(SCR_BRIEFING, pass)) break;
-        PLAYER_CHECK(sta2.turn_in_progress == 1, "the turn is being resolved");
+        if (!walk.shown(SCR_BRIEFING, pass)) break;
+        walk.check(sta2.turn_in_progress == 1, "the turn is being resolved");
         {
             const auto t = screen_texts(handle_briefing);
-            PLAYER_CHECK(find(t, "We are defending against an invasion force from Centauri") != nullptr,
-                         "the trip sentence is shown");
-            PLAYER_CHECK(find(t, std::string(briefing_text(2)).substr(0, 40)) != nullptr,
-                         "the drop explanation is shown");
+            walk.check(find(t, "We are defending against an invasion force from Centauri") != nullptr,
+                       "the trip sentence is shown");
+            walk.check(find(t, std::string(briefing_text(2)).substr(0, 40)) != nullptr,
+                       "the drop explanation is shown");
         }
-        PLAYER_CHECK(std::string(sta1.pla_name).rfind("ter_", 0) == 0, "a terraformable world's scenery");
+        walk.check(std::string(sta1.pla_name).rfind("ter_", 0) == 0, "a terraformable world's scenery");
         shot("2_briefing");
         if (ending == 2) {
             APPLICATION_handlemenu(CMD_NEW);  // File, New: the campaign is left
-            step = 10;
-            step_pass = pass;
-            step_wall = wall_seconds();
+            go_to(10);
             break;
         }
         click(862 + 72, 14);  // "    Arm ATAW     "
         next();
         break;
     case 3:  // Arm ATAW: the Genesis of Earth against the two arrivals
-        if (!screens.shown(SCR_ARMATAW, pass)) break;
-        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis");
+        if (!walk.shown(SCR_ARMATAW, pass)) break;
+        walk.check(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis");
         {
             int aliens = 0;
             for (int a = 10; a < 20; ++a) aliens += ata2[a].type == CLASS_NIGHTMARE1;
-            PLAYER_CHECK(aliens == 2, "two alien attackers, not " + std::to_string(aliens));
+            walk.check(aliens == 2, "two alien attackers, not " + std::to_string(aliens));
         }
-        PLAYER_CHECK(ata2[0].config_mass <= 68000, "the Genesis is within its mass limit");
+        walk.check(ata2[0].config_mass <= 68000, "the Genesis is within its mass limit");
         shot("3_arm_ataw");
         if (ending == 5) {
             go_to(60);
@@ -334,8 +315,8 @@ void play(int) {
         next();
         break;
     case 4:  // the battle: a look after a second of it, then Escape
-        if (!screens.shown(SCR_BATTLE, pass) || battle_time < 1) break;
-        PLAYER_CHECK(ata1[0].integrity > 0, "the player's ATAW stands");
+        if (!walk.shown(SCR_BATTLE, pass) || battle_time < 1) break;
+        walk.check(ata1[0].integrity > 0, "the player's ATAW stands");
         shot("4_battle");
         if (ending == 5) {  // the defence holds: both attackers fall
             for (int a = 10; a < 20; ++a)
@@ -345,7 +326,7 @@ void play(int) {
         }
         if (ending == 1) {
             APPLICATION_handlemenu(CMD_QUIT);  // File, Quit (without saving): the program ends here
-            step = 20;
+            go_to(20);
             break;
         }
         if (ending == 3) {
@@ -354,38 +335,37 @@ void play(int) {
             dialog_pass = unsigned(mnw.cntr);
             dialog_time = mnw.elapsed_time;
             g_before_swap_hook = play_dialogs;
+            walk.expect_alert("You can only save games between turns.");
             park_pointer();
             plat_post_message(PLAT_WM_CLOSE, 0, 0);  // the window's close box
-            step = 30;
+            go_to(30);
             break;
         }
         key(27);
         next();
         break;
     case 5:  // back on the planning screen, the turn resolved
-        if (!screens.shown(SCR_GALAXY, pass)) break;
-        PLAYER_CHECK(sta2.turn_in_progress == 0, "the turn is over");
-        PLAYER_CHECK(pla[1].owner == SIDE_ALIEN, "Earth fell to the aliens");
-        PLAYER_CHECK(pla[1].had_battle == 1, "a battle was fought at Earth");
-        PLAYER_CHECK(pla[1].fleet_typ[0] == CLASS_NIGHTMARE1 && pla[1].fleet_typ[1] == CLASS_NIGHTMARE1,
-                     "the attackers hold Earth");
-        PLAYER_CHECK(sta2.vic_alien == 1 && sta2.vic_human == 0, "the aliens' victory is tallied");
+        if (!walk.shown(SCR_GALAXY, pass)) break;
+        walk.check(sta2.turn_in_progress == 0, "the turn is over");
+        walk.check(pla[1].owner == SIDE_ALIEN, "Earth fell to the aliens");
+        walk.check(pla[1].had_battle == 1, "a battle was fought at Earth");
+        walk.check(pla[1].fleet_typ[0] == CLASS_NIGHTMARE1 && pla[1].fleet_typ[1] == CLASS_NIGHTMARE1,
+                   "the attackers hold Earth");
+        walk.check(sta2.vic_alien == 1 && sta2.vic_human == 0, "the aliens' victory is tallied");
         pla_sel = 1;
         {
             const auto t = screen_texts(handle_galaxy);
-            PLAYER_CHECK(find(t, "Earth") != nullptr && find(t, "ALIEN") != nullptr, "the panel names the new owner");
+            walk.check(find(t, "Earth") != nullptr && find(t, "ALIEN") != nullptr, "the panel names the new owner");
         }
         shot("5_planning_after");
         if (ending == 4) {
-            PLAYER_CHECK(msc.game_dirty == 1, "the turn played is not saved yet");
+            walk.check(msc.game_dirty == 1, "the turn played is not saved yet");
             saved_game_prompt = real_prompt;
             saved_game_browser = MACIBM_opensave;
             dialog_step = 0;
             dialog_pass = unsigned(mnw.cntr);
             g_before_swap_hook = play_load_prompt;
-            step = 40;
-            step_pass = pass;
-            step_wall = wall_seconds();
+            go_to(40);
             break;
         }
         park_pointer();
@@ -404,13 +384,13 @@ void play(int) {
         break;
     case 42:  // the prompt was answered Save, the turn written, and then loaded
         if (mnw.win_mode != SCR_GALAXY || mnw.top_win != 0 || dialog_step != 3 || since < 10) break;
-        PLAYER_CHECK(prompts_seen == 1, "Load Game asked before the campaign was replaced");
-        PLAYER_CHECK(msc.game_dirty == 0, "the loaded campaign is unchanged");
-        PLAYER_CHECK(pla[1].owner == SIDE_ALIEN && sta2.vic_alien == 1,
-                     "the turn just played was saved and is what was loaded");
-        PLAYER_CHECK(std::string(msc.saved_game_file) == kSaveName,
-                     std::string("the campaign loaded is the one saved as \"") + kSaveName + "\", not \"" +
-                         msc.saved_game_file + "\"");
+        walk.check(prompts_seen == 1, "Load Game asked before the campaign was replaced");
+        walk.check(msc.game_dirty == 0, "the loaded campaign is unchanged");
+        walk.check(pla[1].owner == SIDE_ALIEN && sta2.vic_alien == 1,
+                   "the turn just played was saved and is what was loaded");
+        walk.check(std::string(msc.saved_game_file) == kSaveName,
+                   std::string("the campaign loaded is the one saved as \"") + kSaveName + "\", not \"" +
+                       msc.saved_game_file + "\"");
         park_pointer();
         gdone = 1;
         next();
@@ -423,24 +403,24 @@ void play(int) {
         if (since < 5) break;
         const float clicks[5][2] = {
             {50 + 150, 690 + 4}, {100, 250 + 4}, {222, 250 - 40 + 4}, {490, 250 + 4}, {620, 130 - 20 + 4}};
-        click(clicks[step - 60][0], clicks[step - 60][1]);
+        click(clicks[walk.step - 60][0], clicks[walk.step - 60][1]);
         next();
         break;
     }
     case 65:
         if (since < 5) break;
         fitted = fit_of(0);
-        PLAYER_CHECK(fitted.wpn[0] == 1 && fitted.wpn[1] == 0 && fitted.rac == 0 && fitted.bat == 2 &&
-                         fitted.arm == 0 && fitted.jet == 1,
-                     "the Genesis has the fit-out chosen");
-        PLAYER_CHECK(ataw_armed(0) && !ataw_over_mass(0), "the Genesis may go into battle so");
+        walk.check(fitted.wpn[0] == 1 && fitted.wpn[1] == 0 && fitted.rac == 0 && fitted.bat == 2 && fitted.arm == 0 &&
+                       fitted.jet == 1,
+                   "the Genesis has the fit-out chosen");
+        walk.check(ataw_armed(0) && !ataw_over_mass(0), "the Genesis may go into battle so");
         click(862 + 72, 14);  // "  Launch ATAWs!  "
         go_to(4);
         break;
     case 66:  // the battle won, back on the planning screen: File, Save Game
-        if (!screens.shown(SCR_GALAXY, pass)) break;
-        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS, "Earth and its Genesis hold");
-        PLAYER_CHECK(sta2.vic_human == 1, "the victory is tallied");
+        if (!walk.shown(SCR_GALAXY, pass)) break;
+        walk.check(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS, "Earth and its Genesis hold");
+        walk.check(sta2.vic_human == 1, "the victory is tallied");
         open_menu_of(CMD_SAVE, "Save Game");
         next();
         break;
@@ -452,63 +432,59 @@ void play(int) {
         break;
     case 68:  // saved: File, Quit
         if (mnw.top_win != 0 || since < 10) break;
-        PLAYER_CHECK(msc.game_dirty == 0, "the campaign is saved");
+        walk.check(msc.game_dirty == 0, "the campaign is saved");
         open_menu_of(CMD_QUIT, "Quit");
         next();
         break;
     case 80:  // a new start: the title screen's battle has its own machines; File, Load Game
-        if (!screens.shown(SCR_INTRO, pass)) break;
+        if (!walk.shown(SCR_INTRO, pass)) break;
         APPLICATION_handlemenu(CMD_LOAD);
         next();
         break;
     case 81:  // the saved campaign; the aliens send their last two against Earth
-        if (!screens.shown(SCR_GALAXY, pass) || !done_ai) break;
-        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS && sta2.vic_human == 1,
-                     "the saved campaign is loaded");
+        if (!walk.shown(SCR_GALAXY, pass) || !done_ai) break;
+        walk.check(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS && sta2.vic_human == 1,
+                   "the saved campaign is loaded");
         for (int a = 0; a < 5; ++a)
             if (pla[0].fleet_typ[a] == CLASS_NIGHTMARE1) pla[0].fleet_des[a] = 1;
         click(892, 14);  // "End turn and Launch Offensives!"
         next();
         break;
     case 82:
-        if (!screens.shown(SCR_BRIEFING, pass)) break;
+        if (!walk.shown(SCR_BRIEFING, pass)) break;
         click(862 + 72, 14);  // "    Arm ATAW     "
         next();
         break;
     case 83:  // Arm ATAW: the Genesis arrives as it was fitted before the save
-        if (!screens.shown(SCR_ARMATAW, pass)) break;
-        PLAYER_CHECK(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis again");
-        PLAYER_CHECK(fit_of(0) == fitted, "the Genesis has the fit-out it was given before the save");
+        if (!walk.shown(SCR_ARMATAW, pass)) break;
+        walk.check(sta1.a == 0 && ata2[0].type == CLASS_GENESIS, "the player flies Earth's Genesis again");
+        walk.check(fit_of(0) == fitted, "the Genesis has the fit-out it was given before the save");
         shot("6_arm_ataw_after_load");
         park_pointer();
         gdone = 1;
         next();
         break;
     case 10:  // on the title screen: the turn was given up, the alien fleet back home
-        if (!screens.shown(SCR_INTRO, pass)) break;
-        PLAYER_CHECK(sta2.turn_in_progress == 0, "no turn left in progress");
+        if (!walk.shown(SCR_INTRO, pass)) break;
+        walk.check(sta2.turn_in_progress == 0, "no turn left in progress");
         {
             int home = 0;
             for (int a = 0; a < 5; ++a) home += pla[0].fleet_typ[a] == CLASS_NIGHTMARE1;
-            PLAYER_CHECK(home >= 4, "the alien ATAWs under way are back home");
+            walk.check(home >= 4, "the alien ATAWs under way are back home");
         }
-        PLAYER_CHECK(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS, "Earth untouched");
+        walk.check(pla[1].owner == SIDE_HUMAN && pla[1].fleet_typ[0] == CLASS_GENESIS, "Earth untouched");
         gdone = 1;
-        step = 11;
+        go_to(11);
         break;
     default: break;
     }
 }
 
 void walk_through(int how) {
-    problems.clear();
-    step = pass = step_pass = 0;
-    step_wall = wall_seconds();
+    walk = Walk();
+    pass = 0;
     battle_time = 0;
-    screens = Walk();
     ending = how;
-    // the strategist counts its turns: each walk-through starts it afresh, as a new program does
-    alien_reset_run_state();
     prompts_seen = 0;
     prompt_offered_stay = false;
     dialog_step = 0;
@@ -518,33 +494,31 @@ void walk_through(int how) {
     write_campaign();
     saved_game_browser = browse;
     saved_game_prompt = dont_save;
-    g_test_frame_hook = play;
-    gl_fixture_close();
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
-    if (ending == 5 && step == 70) {  // quit after the save: the game starts anew
+    EXPECT_EQ(play_game(walk, play), 0);
+    if (ending == 5 && walk.step == 70) {  // quit after the save: the game starts anew
         alien_reset_run_state();
         briefing_reset_run_state();
         go_to(80);
-        screens = Walk();
-        EXPECT_EQ(qrt_main(0, nullptr), 0);
+        EXPECT_EQ(play_game(walk, play), 0);
     }
-    g_test_frame_hook = nullptr;
     g_before_swap_hook = nullptr;
     saved_game_browser = MACIBM_opensave;
     saved_game_prompt = MACIBM_nuke_alert;
-    for (const std::string& p : problems) ADD_FAILURE() << p;
+    walk.report();
 }
 
 }  // namespace
 
-TEST(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
+using CampaignPlayer = WalkTest;
+
+TEST_F(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
     walk_through(0);
-    EXPECT_EQ(step, 6) << "the walk-through stopped early";
+    EXPECT_EQ(walk.step, 6) << "the walk-through stopped early";
 }
 
-TEST(CampaignPlayer, QuittingInTheBattleEndsTheProgramThere) {
+TEST_F(CampaignPlayer, QuittingInTheBattleEndsTheProgramThere) {
     walk_through(1);
-    EXPECT_EQ(step, 20) << "the walk-through stopped early";
+    EXPECT_EQ(walk.step, 20) << "the walk-through stopped early";
     EXPECT_EQ(gdone, 1);
     EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
     EXPECT_EQ(sta2.vic_alien, 0);
@@ -552,27 +526,32 @@ TEST(CampaignPlayer, QuittingInTheBattleEndsTheProgramThere) {
 
 // A close in the battle: the prompt offers to stay, since a turn cannot be saved; Save only says
 // so and asks again; the Enter that answers the notice does not open the battle's options.
-TEST(CampaignPlayer, ClosingTheWindowInTheBattleEndsInQuittingOrInStaying) {
+TEST_F(CampaignPlayer, ClosingTheWindowInTheBattleEndsInQuittingOrInStaying) {
     walk_through(3);
-    EXPECT_EQ(step, 30) << "the walk-through stopped early";
+    EXPECT_EQ(walk.step, 30) << "the walk-through stopped early";
     EXPECT_EQ(dialog_step, 5) << "the prompts stopped early";
     EXPECT_EQ(gdone, 1);
     EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
 }
 
 // Load Game after a turn offers to save it first, as Quit and New do.
-TEST(CampaignPlayer, LoadGameAfterATurnOffersToSaveItFirst) {
+TEST_F(CampaignPlayer, LoadGameAfterATurnOffersToSaveItFirst) {
     walk_through(4);
-    EXPECT_EQ(step, 43) << "the walk-through stopped early";
+    EXPECT_EQ(walk.step, 43) << "the walk-through stopped early";
 }
 
 // What Earth's defender was fitted with comes back after Save Game, Quit, a new start and Load Game.
-TEST(CampaignPlayer, AFitOutOutlastsSaveQuitAndLoad) {
+TEST_F(CampaignPlayer, AFitOutOutlastsSaveQuitAndLoad) {
+    // What an earlier test may have left in slot 0: its only weapon on the second mount, the one
+    // this walk-through takes off.  The campaign saved brings its own fit-out.
+    ata2[0].type = CLASS_GENESIS;
+    ata2[0].wpn_opt[0] = WPN_NONE;
+    ata2[0].wpn_opt[1] = WPN_VULCAN;
     walk_through(5);
-    EXPECT_EQ(step, 84) << "the walk-through stopped early";
+    EXPECT_EQ(walk.step, 84) << "the walk-through stopped early";
 }
 
-TEST(CampaignPlayer, LeavingForTheTitleScreenGivesTheTurnUp) {
+TEST_F(CampaignPlayer, LeavingForTheTitleScreenGivesTheTurnUp) {
     walk_through(2);
-    EXPECT_EQ(step, 11) << "the walk-through stopped early";
+    EXPECT_EQ(walk.step, 11) << "the walk-through stopped early";
 }

@@ -32,8 +32,9 @@
 
 namespace {
 
-std::vector<std::string> problems;
-int step = 0;
+quicktest::Walk walk;
+std::vector<std::string>& problems = walk.problems;
+int& step = walk.step;
 long long step_pass = -1, last_pass = -1;
 int run = 1;
 
@@ -63,15 +64,13 @@ void key(unsigned vk) {
     plat_post_message(PLAT_WM_KEYUP, vk, 0);
 }
 
-// The game's clock (the sum of its steps, which the cameras ease by) and the wall clock's, at the
-// start of the step: the cameras are waited for by the first, a step is given up by the second.
+// The game's clock (the sum of its steps, which the cameras ease by) at the start of the step: the
+// cameras are waited for by it; a step is given up by the walk's limit on the wall clock.
 float game_time = 0, step_time = 0;
-double step_wall = 0;
 void next() {
-    ++step;
+    walk.next(int(mnw.cntr));
     step_pass = mnw.cntr;
     step_time = game_time;
-    step_wall = quicktest::wall_seconds();
 }
 float elapsed() { return game_time - step_time; }
 long long waited() { return mnw.cntr - step_pass; }
@@ -170,18 +169,6 @@ int pick_neighbour() {
         }
     }
     return best;
-}
-
-void timed_out() {
-    // the walk-throughs' limit on the wall clock, whatever the number of frames it takes
-    if (quicktest::wall_seconds() - step_wall > quicktest::Walk::kStepLimit) {
-        problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + " timed out on screen " +
-                           std::to_string(mnw.win_mode) + " under window " + std::to_string(mnw.top_win));
-        gdone = 1;
-        // a dialog over the screen (an alert the walk did not expect) waits for its answer and
-        // never looks at the quit flag: the close box answers it
-        if (is_dialog_window(mnw.top_win)) plat_post_message(PLAT_WM_CLOSE, 0, 0);
-    }
 }
 
 void first_run() {
@@ -419,22 +406,22 @@ void drive() {
     if (step_pass < 0) {
         step_pass = mnw.cntr;
         step_time = game_time;
-        step_wall = quicktest::wall_seconds();
+        walk.step_wall = quicktest::wall_seconds();
     }
-    timed_out();
     if (run == 1) first_run();
     else second_run();
 }
 
 }  // namespace
 
-TEST(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
+using PlanningPlayer = quicktest::WalkTest;
+
+TEST_F(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
     quicktest::WalkFolder folder("campaign_planning");
     ASSERT_TRUE(folder.ok());
 
     g_before_swap_hook = drive;
-    gl_fixture_close();
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
+    EXPECT_EQ(quicktest::play_game(walk, nullptr), 0);
     EXPECT_EQ(step, 14) << "the first run stopped early";
     for (const std::string& p : problems) ADD_FAILURE() << p;
     problems.clear();
@@ -444,7 +431,7 @@ TEST(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
         step = 0;
         step_pass = -1;
         last_pass = -1;
-        EXPECT_EQ(qrt_main(0, nullptr), 0);
+        EXPECT_EQ(quicktest::play_game(walk, nullptr), 0);
         EXPECT_EQ(step, 4) << "the second run stopped early";
         for (const std::string& p : problems) ADD_FAILURE() << p;
         remove(saved_path.c_str());

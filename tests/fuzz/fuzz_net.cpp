@@ -28,6 +28,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
+#include "tests/support/fresh_records.h"
 #include "shell/qrt_main.h"
 #include "util/alert.h"
 
@@ -130,13 +131,10 @@ void set_up_once() {
     xer.open("/dev/null");
 }
 
+// Every input starts from the same records, whatever the inputs before it left (a finding then
+// repeats from its input alone).
 void fresh_state(uint8_t setup) {
-    memset(&sta1, 0, sizeof sta1);
-    memset(&sta2, 0, sizeof sta2);
-    memset(&scn, 0, sizeof scn);
-    memset(&msc, 0, sizeof msc);
-    memset(&net, 0, sizeof net);
-    memset(ata1, 0, sizeof ata1);
+    quicktest::fresh_records();
     sta2.game_type = setup & 3;
     net.con_result = (setup >> 2) % 3;
     sta1.a = (setup >> 4) & 3;

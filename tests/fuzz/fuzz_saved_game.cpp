@@ -21,6 +21,7 @@
 #include "shell/qrt_main.h"
 #include "shell/saved_game.h"
 #include "tests/support/campaign_checks.h"
+#include "tests/support/fresh_records.h"
 #include "util/game_strings.h"
 
 namespace {
@@ -38,9 +39,11 @@ size_t take_snapshot(unsigned char* out) {
     return at;
 }
 
+// A new galaxy from fresh records and a fresh strategist: every input is read over the same
+// campaign, whatever the inputs before it loaded (a finding then repeats from its input alone).
 void fresh_campaign() {
-    memset(&sta2, 0, sizeof sta2);
-    memset(&msc, 0, sizeof msc);
+    quicktest::fresh_records();
+    alien_reset_run_state();
     sta2.game_type = GAME_STRATEGIC;
     sta2.size = 3;
     galaxy_set_dimensions();
@@ -53,7 +56,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     MACIBM_set_constants();
     fz::reset_alerts();
     strat_battle_hook = campaign_checks::decide_by_survivors;
-    alien_reset_run_state();
     fresh_campaign();
     if (const char* seed = getenv("QUARRANT_FUZZ_MAKE_SEED")) {
         char path[500];

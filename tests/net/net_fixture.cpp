@@ -10,6 +10,7 @@
 
 #include "net/net_internal.h"
 #include "records/net_records.h"
+#include "support/fresh_records.h"
 #include "support/temp_dir.h"
 #include "net/net_services.h"
 #include "platform/plat_net.h"
@@ -103,10 +104,9 @@ void fresh_link(int game_type) {
         log_path = make_temp_dir("net") + "Error.out";
     }
     const std::string us = loopback(1), them = loopback(2);
-    reset_game_records();
-    char ports[20][6];
+    char ports[20][6];  // the peers' ports, found once
     memcpy(ports, net.str_port_them, sizeof ports);
-    memset(&net, 0, sizeof net);
+    quicktest::fresh_records();
     memcpy(net.str_port_them, ports, sizeof ports);
     snprintf(net.str_ipad_us, 16, "%s", us.c_str());
     snprintf(net.str_ipad_them[1], 16, "%s", them.c_str());

@@ -435,11 +435,13 @@ void play(int frame) {
 
 }  // namespace
 
-TEST(BattlePlayer, QuickGameWalkTurnFireAndWin) {
+using BattlePlayer = quicktest::WalkTest;
+
+TEST_F(BattlePlayer, QuickGameWalkTurnFireAndWin) {
     WalkFolder folder("battle_player");
     ASSERT_TRUE(folder.ok());
     g_before_swap_hook = before_swap;
-    EXPECT_EQ(play_game(play), 0);
+    EXPECT_EQ(play_game(walk, play), 0);
     g_before_swap_hook = nullptr;
     EXPECT_EQ(walk.step, 11) << "the walk-through stopped early";
     walk.report();

@@ -32,6 +32,7 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
+#include "support/fresh_records.h"
 #include "support/png_shot.h"
 
 namespace rendertest {
@@ -138,6 +139,7 @@ inline float mean_brightness(int x, int y, int w, int h, const unsigned char* bg
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        quicktest::fresh_records();
         gfxtest::open_screen();
         MACIBM_set_constants();
         load_battle_textures();

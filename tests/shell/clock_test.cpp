@@ -32,7 +32,14 @@ void first_paint() { plat_post_message(PLAT_WM_PAINT, 0, 0); }
 
 }  // namespace
 
-TEST(EventClock, NothingCountsBeforeTheFirstRepaint) {
+// The fake clock goes with the test, however it ends: the game's own clock is back for the next.
+struct FakeClockTest : ::testing::Test {
+    void TearDown() override { time_sec_override(nullptr); }
+};
+using EventClock = FakeClockTest;
+using LogicalWindows = FakeClockTest;
+
+TEST_F(EventClock, NothingCountsBeforeTheFirstRepaint) {
     fresh_shell();
     mnw.prd = 0.08f;
     for (int k = 0; k < 20; k++) {
@@ -52,7 +59,6 @@ TEST(EventClock, NothingCountsBeforeTheFirstRepaint) {
     MACIBM_event_proc();
     EXPECT_EQ(mnw.cntr, 1);
     EXPECT_EQ(mnw.elapsed_time, 0);  // the clock's zero is the first pass after the repaint
-    time_sec_override(nullptr);
 }
 
 struct pulse_case {
@@ -63,7 +69,7 @@ struct pulse_case {
     float first_fire;  // elapsed_time of its first firing
 };
 
-TEST(EventClock, PulseFlagsFireOncePerPeriodRearmedFromNow) {
+TEST_F(EventClock, PulseFlagsFireOncePerPeriodRearmedFromNow) {
     const pulse_case cases[] = {
         {0, 0.25f, 50, 1, 10.25f},  // puff01 first fires above 10 s
         {3, 0.25f, 50, 9, 1.25f},   // puff1: every 1.25 s, never sooner than its period
@@ -91,7 +97,6 @@ TEST(EventClock, PulseFlagsFireOncePerPeriodRearmedFromNow) {
         EXPECT_EQ(fires, c.fires) << "flag " << c.flag << " dt " << c.dt;
         EXPECT_NEAR(first, c.first_fire, 1e-3) << "flag " << c.flag << " dt " << c.dt;
     }
-    time_sec_override(nullptr);
 }
 
 struct step_case {
@@ -100,7 +105,7 @@ struct step_case {
     int top_win;  // 0 main screen, WIN_ALERT an alert
 };
 
-TEST(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
+TEST_F(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
     const step_case cases[] = {
         {0.05f, 0.08f, 0},          // 20 frames a second: the step shrinks toward 0.05
         {2.0f, 0.05f, 0},           // 2 s frames: ratio limited to 5, step never above 0.08
@@ -145,7 +150,6 @@ TEST(EventClock, StepFollowsTheFrameTimeDampedAndBounded) {
             EXPECT_LT(mnw.rtrat, 1.0f);
         }
     }
-    time_sec_override(nullptr);
 }
 
 struct wind_case {
@@ -155,7 +159,7 @@ struct wind_case {
     const char* title;  // with no text table loaded: the built-in titles
 };
 
-TEST(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
+TEST_F(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
     const wind_case cases[] = {
         {-1, 1024, 768, 0, 0, 1024, 768, ""},
         {0, 1024, 768, 0, 0, 1024, 768, ""},
@@ -201,7 +205,7 @@ TEST(LogicalWindows, StartwindCentresEachWindowInTheLogicalScreen) {
 // After the first repaint, a repaint (the window uncovered, or shown again) only has the window
 // drawn again: the window, the line being typed, the zoom, a drag and the mouse-as-joystick mode
 // stay as they were, on the screen and in a dialog alike.
-TEST(LogicalWindows, ALaterRepaintKeepsTheWindowAsItIs) {
+TEST_F(LogicalWindows, ALaterRepaintKeepsTheWindowAsItIs) {
     for (const int win : {0, int(WIN_ALERT), int(WIN_OPEN)}) {
         SCOPED_TRACE(win);
         fresh_shell();
@@ -236,7 +240,7 @@ TEST(LogicalWindows, ALaterRepaintKeepsTheWindowAsItIs) {
 
 // A dialog types on the one shared line; closing, it gives the window under it that window's
 // line back, however the dialogs nest, and a window set up anew (a new screen) starts empty.
-TEST(LogicalWindows, ADialogGivesTheWindowUnderItItsTypedLineBack) {
+TEST_F(LogicalWindows, ADialogGivesTheWindowUnderItItsTypedLineBack) {
     fresh_shell();
     MACIBM_startwind(0, "test");
     struct Step {
@@ -258,7 +262,7 @@ TEST(LogicalWindows, ADialogGivesTheWindowUnderItItsTypedLineBack) {
     time_sec_override(nullptr);
 }
 
-TEST(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
+TEST_F(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
     fresh_shell();
     mnw.xres = 1280;
     mnw.yres = 1024;
@@ -285,5 +289,4 @@ TEST(LogicalWindows, PointerIsMappedIntoTheCurrentWindow) {
     EXPECT_EQ(mnw.mouse_lifted, 1);
     MACIBM_event_proc();
     EXPECT_EQ(mnw.mouse_clicked + mnw.mouse_lifted, 0);
-    time_sec_override(nullptr);
 }

@@ -27,6 +27,7 @@
 #include "shell/saved_game.h"
 #include "sound/sound_buffers.h"
 #include "support/gl_fixture.h"
+#include "support/player_walk.h"
 #include "support/shell_fixture.h"
 #include "support/spawn.h"
 #include "util/random.h"
@@ -34,6 +35,15 @@
 namespace {
 
 int seen_mode = -1, seen_top = -1, last_frame = 0;
+
+// One run of the game in this process, played by hook under the walk-throughs' watch: an alert
+// nobody expects, or a run that does not come to its end, fails the test instead of holding it up.
+int run_here(void (*hook)(int frame)) {
+    quicktest::Walk watch;
+    const int status = quicktest::play_game(watch, hook);
+    watch.report();
+    return status;
+}
 
 void close_box_at_frame_5(int frame) {
     last_frame = frame;
@@ -125,10 +135,7 @@ TEST_F(Startup, TheTitleScreenShowsFirstAndThePicturesItDoesNotShowFollow) {
     setenv("QUARRANT_PREFS_DIR", (dir + "settings/").c_str(), 1);
     unsetenv("QUARRANT_TEST_FRAMES");
     seen_pictures = PicturesSeen{};
-    g_test_frame_hook = pictures_at_frames;
-    gl_fixture_close();
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
-    g_test_frame_hook = nullptr;
+    EXPECT_EQ(run_here(pictures_at_frames), 0);
     ASSERT_GE(seen_pictures.frames, 2);
     if (seen_pictures.water_in_world) {
         EXPECT_TRUE(seen_pictures.water_at_first) << "the title world's sea";
@@ -149,10 +156,7 @@ TEST_F(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
     setenv("QUARRANT_DATA_DIR", data.c_str(), 1);
     unsetenv("QUARRANT_TEST_FRAMES");
 
-    g_test_frame_hook = close_box_at_frame_5;
-    gl_fixture_close();
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
-    g_test_frame_hook = nullptr;
+    EXPECT_EQ(run_here(close_box_at_frame_5), 0);
 
     EXPECT_EQ(seen_mode, 10);  // the title screen
     EXPECT_EQ(seen_top, 0);
@@ -239,9 +243,7 @@ TEST_F(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
     std::string prefs = dir + "settings/";
     setenv("QUARRANT_PREFS_DIR", prefs.c_str(), 1);
     unsetenv("QUARRANT_TEST_FRAMES");
-    g_test_frame_hook = close_box_at_frame_5;
-    gl_fixture_close();
-    ASSERT_EQ(qrt_main(0, nullptr), 0);  // a first run leaves a good general preferences file
+    ASSERT_EQ(run_here(close_box_at_frame_5), 0);  // a first run leaves a good general preferences file
     std::string gen = read_file(prefs + "Quarrant1.prf");
     ASSERT_EQ(gen.size(), 549u);
     int difficulty = 5;
@@ -253,8 +255,7 @@ TEST_F(Startup, ACloseRequestDuringStartUpQuitsOnlyOnceTheSettingsAreRead) {
     last_frame = 0;
     gdone = 0;  // as in a fresh process
     plat_post_message(PLAT_WM_CLOSE, 0, 0);
-    EXPECT_EQ(qrt_main(0, nullptr), 0);
-    g_test_frame_hook = nullptr;
+    EXPECT_EQ(run_here(close_box_at_frame_5), 0);
     EXPECT_EQ(gdone, 1);
     EXPECT_EQ(last_frame, 0);
     EXPECT_EQ(sta1.difficulty, 5);

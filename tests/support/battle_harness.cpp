@@ -28,6 +28,7 @@
 #include "shell/qrt_main.h"
 #include "sound/sound_buffers.h"
 #include "sound/sound_upkeep.h"
+#include "support/fresh_records.h"
 #include "util/alert.h"
 #include "util/game_clock.h"
 #include "util/numeric.h"
@@ -141,11 +142,8 @@ void begin(const options& o) {
     g_alerts.clear();
     g_violations.clear();
 
-    reset_game_records();
-    memset(wpn, 0, sizeof wpn);
-    memset(hit, 0, sizeof hit);
+    quicktest::fresh_records();
     for (auto& s : ata2) s.type = -1;
-    for (auto& u : net.use_ip) u = 0;
     ast[0].tech_wpn = 17;
 
     MACIBM_set_constants();

@@ -6,7 +6,14 @@
 // A step waits on the game's own state (the screen shown, the battle clock, a slot's fire count),
 // never on a number of frames or a sleep: a loaded machine draws fewer frames in a second, a fast
 // one passes a step's seconds of game time in fewer.  The only time limit is the wall clock's,
-// generous enough for a sanitizer build on two busy cores.
+// generous enough for a sanitizer build on two busy cores.  It holds in every loop the game runs,
+// the main loop, a campaign turn's battle loop and each dialog's own (alerts, the save prompt, the
+// browsers): a step that waits too long ends the run, saying which step, on which screen, what it
+// waited for and the lines of the alert over it.  An alert box the walk-through did not say it
+// expects ends the run at once, with its text.
+//
+// Each walk-through is a test of the fixture WalkTest: it begins from the game's records and the
+// modules' run-long memories as a new program has them, whatever the tests before it left.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,8 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_frame.h"
 #include "battle/battle_services.h"
+#include "campaign/campaign_turn.h"
 #include "platform/platform.h"
+#include "sound/sound_upkeep.h"
 #include "util/folder_listing.h"
 #include "util/game_clock.h"
 #include "util/random.h"
@@ -32,8 +42,14 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
+#include "shell/alert_box.h"
 #include "shell/event_pass.h"
+#include "shell/file_browser.h"
 #include "shell/qrt_main.h"
+#include "shell/saved_game.h"
+#include "sound/sound_buffers.h"
+#include "gfx/draw.h"
+#include "support/fresh_records.h"
 #include "support/gl_fixture.h"
 #include "support/temp_dir.h"
 
@@ -105,6 +121,14 @@ inline double wall_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// An alert box's lines as one text, the empty ones left out.
+inline std::string alert_text(const char (*line)[500]) {
+    std::string t;
+    for (int k = 0; k < 4; ++k)
+        if (line[k][0]) t += (t.empty() ? "\"" : " / \"") + std::string(line[k]) + "\"";
+    return t.empty() ? "(no text)" : t;
+}
+
 // The steps of one walk-through and what went wrong in them.
 struct Walk {
     // What one step may take on the wall clock before the run is given up.
@@ -112,10 +136,14 @@ struct Walk {
 
     std::vector<std::string> problems;
     int step = 0;
-    int step_frame = 0;    // frame at which the current step began
-    float step_time = 0;   // and the game's elapsed time then, in seconds
-    double step_wall = 0;  // and the test's wall clock (0: the walk-through has not begun)
-    std::string waiting;   // what the current step waits for, for the message when it times out
+    int step_frame = 0;         // frame at which the current step began
+    float step_time = 0;        // and the game's elapsed time then, in seconds
+    double step_wall = 0;       // and the test's wall clock (0: the walk-through has not begun)
+    std::string waiting;        // what the current step waits for, for the message when it times out
+    double limit = kStepLimit;  // the wall clock's limit on a step, s
+    // The first lines of the alerts the walk-through answers itself, in the order they come.
+    std::vector<std::string> expected_alerts;
+    std::string alert_shown;  // the text of the last alert box opened
 
     void next(int frame) {
         step++;
@@ -137,17 +165,41 @@ struct Walk {
     }
     // Names what the step waits for; the message of a time-out says it.
     void wait_for(const std::string& what) { waiting = what; }
-    // A step that has lasted so many seconds of wall clock ends the run.
-    bool timed_out(double seconds = kStepLimit) {
+    // An alert box is to come whose first line begins so: the walk-through answers it itself.
+    void expect_alert(const std::string& first_line) { expected_alerts.push_back(first_line); }
+    // Where the walk stands, for a message: the step, the screen and the dialog or alert over it.
+    std::string where() const {
+        std::string w = "step " + std::to_string(step) + " on screen " + std::to_string(mnw.win_mode);
+        if (mnw.top_win == WIN_ALERT) w += " under the alert " + alert_shown;
+        else if (mnw.top_win != 0) w += " under window " + std::to_string(mnw.top_win);
+        return w;
+    }
+    // A step that has lasted so many seconds of wall clock (the walk's limit) ends the run.
+    bool timed_out() { return timed_out(limit); }
+    bool timed_out(double seconds) {
+        if (over_) return true;
         if (this->seconds() <= seconds) return false;
-        problems.push_back("step " + std::to_string(step) + " timed out after " + std::to_string(int(seconds)) +
-                           " s on screen " + std::to_string(mnw.win_mode) +
-                           (mnw.top_win != 0 ? " under window " + std::to_string(mnw.top_win) : "") +
-                           (waiting.empty() ? "" : ", waiting for " + waiting));
-        gdone = 1;
-        // a dialog over the screen (an alert the walk-through did not expect) waits for its
-        // answer and never looks at the quit flag: the close box answers it
+        char clock[80];
+        std::snprintf(clock, sizeof clock, " (the game's clock at %.1f s, pass %ld)", double(mnw.elapsed_time),
+                      long(mnw.cntr));
+        fail_now(where() + " timed out after " + std::to_string(int(seconds)) + " s" +
+                 (waiting.empty() ? "" : ", waiting for " + waiting) + clock);
+        // a dialog over the screen waits for its answer and never looks at the quit flag: the
+        // close box answers it
         if (is_dialog_window(mnw.top_win)) plat_post_message(PLAT_WM_CLOSE, 0, 0);
+        return true;
+    }
+    // An alert box opens: true when the walk-through did not expect it, which ends the run (the
+    // box is answered at once).
+    bool unexpected_alert(const char (*line)[500], int type) {
+        alert_shown = alert_text(line);
+        if (!expected_alerts.empty() &&
+            std::strncmp(line[0], expected_alerts.front().c_str(), expected_alerts.front().size()) == 0) {
+            expected_alerts.erase(expected_alerts.begin());
+            return false;
+        }
+        fail_now("step " + std::to_string(step) + " on screen " + std::to_string(mnw.win_mode) + ": an alert" +
+                 (type == ALERT_FATAL ? " (fatal)" : "") + " the walk-through did not expect: " + alert_shown);
         return true;
     }
     // The walk-through whose step last asked the wall clock (the one the dialogs' watch holds to
@@ -191,7 +243,17 @@ struct Walk {
     }
 
 private:
+    // A problem that ends the run: noted, and printed at once (a fatal alert ends the program before
+    // the report), and the game told to stop.
+    void fail_now(const std::string& what) {
+        problems.push_back(what);
+        over_ = true;
+        std::fprintf(stderr, "[   WALK   ] %s\n", what.c_str());
+        std::fflush(stderr);
+        gdone = 1;
+    }
     int shown_screen_ = -1, shown_frame_ = -1;
+    bool over_ = false;  // the run was ended by a time-out or an alert
 };
 
 // A folder of the walk-through's own, made current (the log and the settings go there), and
@@ -298,23 +360,53 @@ inline void put_clock_forward(double seconds) {
     detail::clock_ahead += seconds;
 }
 
+namespace detail {
+inline void (*walk_hook)(int frame) = nullptr;
+// Every pass of the main loop and of a campaign turn's battle loop: the walk's limit, then its step.
+inline void walk_frame(int frame) {
+    if (Walk* w = Walk::current())
+        if (!gdone && w->timed_out()) return;
+    if (walk_hook) walk_hook(frame);
+}
 // While a dialog is up the frame hook is not called: the walk-through's limit on the wall clock
 // holds there all the same, so that a dialog nobody answers ends the run instead of hanging it.
+// Then the dialog hook the test set, if any (one that answers the dialogs itself).
+inline void (*test_dialog_hook)() = nullptr;
 inline void watch_dialogs() {
     if (Walk* w = Walk::current())
-        if (!gdone) w->timed_out();
+        if (!gdone && w->timed_out()) return;
+    if (test_dialog_hook) test_dialog_hook();
 }
+inline int watch_alerts(const char (*line)[500], int type) {
+    Walk* w = Walk::current();
+    return w && w->unexpected_alert(line, type) ? 1 : 0;
+}
+}  // namespace detail
 
-// One run of the game from start-up to its exit, played by hook; the exit status.
-inline int play_game(void (*hook)(int frame)) {
+// One run of the game from start-up to its exit, played by hook as the steps of walk; the exit
+// status.  The walk's limit holds in every loop the game runs, and an alert box it did not expect
+// ends it.  A dialog hook the test set (which answers the dialogs itself) is called after the watch.
+inline int play_game(Walk& walk, void (*hook)(int frame)) {
     gl_fixture_close();
-    g_test_frame_hook = hook;
-    void (*const dialog_hook)() = g_test_dialog_hook;
-    if (!dialog_hook) g_test_dialog_hook = watch_dialogs;
+    Walk::current() = &walk;
+    walk.seconds();  // the first step's clock starts with the run, if it has not yet
+    detail::walk_hook = hook;
+    g_test_frame_hook = detail::walk_frame;
+    detail::test_dialog_hook = g_test_dialog_hook;
+    g_test_dialog_hook = detail::watch_dialogs;
+    g_test_alert_hook = detail::watch_alerts;
     const int status = qrt_main(0, nullptr);
-    g_test_dialog_hook = dialog_hook;
+    // what the run did not read (a time-out's close, the pointer parked at the end) is not the
+    // next run's input
+    plat_msg left;
+    while (plat_peek_message(&left)) {
+    }
+    g_test_alert_hook = nullptr;
+    g_test_dialog_hook = detail::test_dialog_hook;
+    detail::test_dialog_hook = nullptr;
     Walk::current() = nullptr;
     g_test_frame_hook = nullptr;
+    detail::walk_hook = nullptr;
     if (detail::clock_ahead != 0) {
         time_sec_override(nullptr);
         detail::clock_ahead = 0;
@@ -325,11 +417,36 @@ inline int play_game(void (*hook)(int frame)) {
 // One run of the game played by hook as a walk-through: the game ends with status 0, the walk
 // reached step `steps` (-1: no step asked for), and the problems its steps found are reported.
 inline void play_walk(Walk& walk, void (*hook)(int frame), int steps = -1) {
-    EXPECT_EQ(play_game(hook), 0);
+    EXPECT_EQ(play_game(walk, hook), 0);
     if (steps >= 0) {
         EXPECT_EQ(walk.step, steps) << "the walk-through stopped early";
     }
     walk.report();
 }
+
+// The game's records and the run-long memories of its modules (the battle's, the sound upkeep's,
+// the campaign's strategist and briefing) as a new program has them, and the game's own clock,
+// alerts, battles, browser and save prompt in place of any a test put in.
+inline void fresh_program() {
+    fresh_records();
+    battle_reset_run_state();
+    sound_reset_run_state();
+    alien_reset_run_state();
+    briefing_reset_run_state();
+    time_sec_override(nullptr);
+    util_alert_hook = nullptr;
+    sound_capture_hook = nullptr;
+    strat_battle_hook = nullptr;
+    g_before_swap_hook = nullptr;
+    saved_game_browser = MACIBM_opensave;
+    saved_game_prompt = MACIBM_nuke_alert;
+}
+
+// The walk-throughs' fixture: each begins as a new program would, whatever the tests before it in
+// its process left behind.
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_program(); }
+};
 
 }  // namespace quicktest

@@ -13,17 +13,17 @@
 #include "records/world_records.h"
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
+#include "fresh_records.h"
 
 namespace prefs_defaults {
 
-// Empties the game records as start-up does, and the display and link records, then sets
+// Empties the game records as a new program has them, and the display record, then sets
 // start-up's values: a 1024 x 768 display of 16-bit colour, the first language, the finest
 // textures, the joystick's first two axes, a 0.1 s step, both help screens up, difficulty 3, a
 // 500,000 t fleet limit and a medium galaxy.
 inline void start_up() {
-    reset_game_records();
+    quicktest::fresh_records();
     std::memset(&mnw, 0, sizeof mnw);
-    std::memset(&net, 0, sizeof net);
     mnw.xres = mnw.xres_req = 1024;
     mnw.yres = mnw.yres_req = 768;
     mnw.cres = mnw.cres_req = 16;

@@ -24,6 +24,7 @@
 #include "records/battle_records.h"
 #include "records/campaign_records.h"
 #include "gfx/atlas_layout.h"
+#include "support/fresh_records.h"
 
 namespace quicktest {
 
@@ -122,31 +123,21 @@ inline bool in_colour(const Text* t, int index) {
     return true;
 }
 
-// Keeps the game records a set-up test changes and starts it with twenty empty slots; the slots
-// are emptied and the records restored afterwards.
+// A set-up test from fresh game records, a quick game and twenty empty slots; the slots are
+// emptied and the records made fresh again afterwards.
 class SlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_sta1 = sta1;
-        saved_sta2 = sta2;
-        saved_tech = ast[0].tech_wpn;
-        for (int a = 0; a < 20; a++) {
-            std::memset(&ata2[a], 0, sizeof ata2[a]);
-            ata2[a].type = -1;
-        }
+        fresh_records();
+        for (auto& s : ata2) s.type = -1;
         sta2.game_type = GAME_QUICK;
         sta1.a = 0;
         sta1.max_flt_ton = 500000.0f;
     }
     void TearDown() override {
         for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
-        sta1 = saved_sta1;
-        sta2 = saved_sta2;
-        ast[0].tech_wpn = saved_tech;
+        fresh_records();
     }
-    sta1_struct saved_sta1;
-    sta2_struct saved_sta2;
-    int saved_tech = 0;
 };
 
 // A set-up screen drawn offscreen: handler is the screen's per-frame routine.

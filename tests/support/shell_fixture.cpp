@@ -15,6 +15,7 @@
 #include "shell/event_pass.h"
 #include "records/shell_records.h"
 #include "records/game_records.h"
+#include "support/fresh_records.h"
 #include "support/gl_fixture.h"
 #include "support/spawn.h"
 
@@ -39,8 +40,7 @@ void set_resource_paths() {
 void ShellTest::SetUp() {
     dir = make_temp_dir("shell");
     setenv("QUARRANT_PREFS_DIR", dir.c_str(), 1);
-    reset_game_records();
-    memset(&net, 0, sizeof(net));
+    quicktest::fresh_records();
     // The window record as a fresh process has it (an earlier test may have left the interface
     // centred with margins, or a mouse mode, that moves every button this test clicks).
     memset(&mnw, 0, sizeof mnw);

@@ -17,6 +17,7 @@
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
 #include "support/battle_harness.h"
+#include "support/fresh_records.h"
 
 inline void reset_slots() {
     std::memset(ata1, 0, sizeof ata1);
@@ -34,6 +35,7 @@ inline void build_slot(int a, int type, std::initializer_list<int> weapons = {},
 class AtawTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        quicktest::fresh_records();
         MACIBM_set_constants();
         mnw.prd = 0.1f;
         sta2.game_type = GAME_QUICK;

@@ -217,10 +217,12 @@ void play(int frame) {
 
 }  // namespace
 
-TEST(BattlePlayer, LaunchWalkTurnFireAndEscape) {
+using BattlePlayer = quicktest::WalkTest;
+
+TEST_F(BattlePlayer, LaunchWalkTurnFireAndEscape) {
     WalkFolder folder("battle_player");
     ASSERT_TRUE(folder.ok());
-    EXPECT_EQ(play_game(play), 0);
+    EXPECT_EQ(play_game(walk, play), 0);
     util_alert_hook = nullptr;
     EXPECT_EQ(walk.step, 13) << "the walk-through stopped early";
     walk.report();

@@ -316,7 +316,9 @@ void play(int frame) {
 
 }  // namespace
 
-TEST(QuickArmPlayer, TitleQuickGameArmAtawAndBack) {
+using QuickArmPlayer = quicktest::WalkTest;
+
+TEST_F(QuickArmPlayer, TitleQuickGameArmAtawAndBack) {
     WalkFolder folder("player");
     ASSERT_TRUE(folder.ok());
     play_walk(walk, play, 10);

@@ -160,7 +160,9 @@ void second_run(int frame) {
 
 }  // namespace
 
-TEST(QuickArmPlayer, QuickGameChoicesOutlastTheTitleBattleTheBattleKeysAndARestart) {
+using QuickArmPlayer = quicktest::WalkTest;
+
+TEST_F(QuickArmPlayer, QuickGameChoicesOutlastTheTitleBattleTheBattleKeysAndARestart) {
     WalkFolder folder("quick_choice");
     ASSERT_TRUE(folder.ok());
     play_walk(walk, first_run, 17);

@@ -51,7 +51,9 @@ void second_run(int frame) {
 
 }  // namespace
 
-TEST(ShellPlayer, HardwareAndJoystickPagesAndASettingKeptOverQuit) {
+using ShellPlayer = quicktest::WalkTest;
+
+TEST_F(ShellPlayer, HardwareAndJoystickPagesAndASettingKeptOverQuit) {
     WalkFolder folder("shell_player");
     ASSERT_TRUE(folder.ok());
     play_walk(walk, first_run, 7);
