@@ -112,7 +112,7 @@ std::string resource_folder_of(const std::string& program, bool* installed) {
     const size_t slash = parent.rfind('/');
     if (slash == std::string::npos) return program;
     parent.resize(slash + 1);
-    const std::string there = parent + PLAT_INSTALLED_DATA;
+    std::string there = parent + PLAT_INSTALLED_DATA;
     if (!is_folder(there + PLAT_RESOURCES_NAME)) return program;
     *installed = true;
     return there;

@@ -232,9 +232,10 @@ void write_icons(const std::string& dir, const std::string& name, const std::vec
             master[size_t(y) * MASTER + size_t(x)] = painting.at((x + 0.5f) / MASTER, (y + 0.5f) / MASTER);
     for (int size : sizes) {
         if (size < 1 || size > MASTER) throw std::runtime_error("an icon size of 1 to 1024 pixels");
-        const std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
-        make_dirs(folder);
-        write_png(folder + "/" + name + ".png", reduce(master, size), size);
+        std::string path = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        make_dirs(path);
+        path += "/" + name + ".png";
+        write_png(path, reduce(master, size), size);
     }
 }
 
