@@ -21,9 +21,9 @@ int plat_setting_on(const char* name);
 // The folder that holds the running program, with its trailing '/'.  Returns 0 when it cannot be
 // found (the current folder "./" is given then).
 int plat_app_folder(char* out, int cap);
-// The folder that holds the game's resources, the folder PLAT_RESOURCES_NAME, with its trailing '/':
-// the program folder when they lie beside the program (as in the build folder), else the installed
-// place PLAT_INSTALLED_DATA under the program folder's parent (a program in /usr/games/ finds
+// The folder that holds the game's resources (the folder PLAT_RESOURCES_NAME), with its trailing
+// '/': the program folder when they lie beside the program (as in the build folder), else the
+// installed place PLAT_INSTALLED_DATA under the program folder's parent (a program in /usr/games/ finds
 // them in /usr/share/games/quarrant/), else the program folder, where a missing file is then
 // named.  Returns 1 when they are at the installed place: the game is installed, and writes
 // nothing beside its program or its resources.
@@ -50,7 +50,8 @@ int plat_data_folder(const char* sub, char* out, int cap);
 int plat_state_folder(char* out, int cap);
 // Turns a game path into a file-system path: every ':' and '\' becomes '/', starting after the
 // program folder, the resource folder, the settings folder or the data folder when the path
-// begins with one of them (those are never touched), else from index 2.  The result is cut to cap - 1 characters.
+// begins with one of them (those are never touched), else from index 2.  The result is cut to
+// cap - 1 characters.
 void plat_native_path(const char* in, char* out, int cap);
 // Opens a game path (converted as above).  When the exact name is missing, each folder and the
 // file name are matched without regard to case, as on the file system the data was made for.

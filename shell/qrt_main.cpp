@@ -394,8 +394,8 @@ int qrt_main(int argc, char** argv) {
 
     MACIBM_init();
     // Games saved by earlier builds, inside the program's resources, move to the player's folder
-    // (not into a test run's own folder, which goes when the test ends).
-    // An installed game never writes into its installed folders.
+    // (not into a test run's own folder, which goes when the test ends); an installed game's
+    // resources are the package's, and it never writes into them.
     const char* own_data = plat_setting("QUARRANT_DATA_DIR");
     if ((!own_data || !*own_data) && !resources_installed) {
         char old_saves[STR_LEN];
