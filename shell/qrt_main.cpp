@@ -374,8 +374,13 @@ int qrt_main(int argc, char** argv) {
             fprintf(stderr, "quarrant: unknown option '%s' ignored (quarrant --help lists the options)\n", argv[k]);
         }
     }
+    plat_prefer_large_pages();
+    read_test_switches();
+    // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
+    plat_catch_termination();
     // Without a display the game would run unseen: say so and end at once, before anything is
-    // read or written.
+    // read or written.  (After the two calls above: the large pages come first thing, and the
+    // video system starts here already, which must find its signal handlers taken.)
     char why[300];
     if (plat_no_display(why, sizeof why)) {
         fprintf(stderr, "quarrant: there is no display to show the game on (%s).\n", why);
@@ -383,10 +388,6 @@ int qrt_main(int argc, char** argv) {
         plat_shutdown();
         return 1;
     }
-    plat_prefer_large_pages();
-    read_test_switches();
-    // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
-    plat_catch_termination();
 
     reset_game_records();
     // A run that follows another in one process (the tests) starts its music afresh too.
