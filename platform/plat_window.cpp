@@ -231,9 +231,11 @@ int plat_video_init() {
     // in the environment stands.
     setenv("SDL_VIDEO_X11_WMCLASS", PLAT_APP_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", PLAT_APP_ID, 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-    g_video = true;
-    return 1;
+    // Started again in one process (the tests' second start of the game), the X11 driver now and
+    // then finds no display at its first try (one start in a dozen here) and finds it at the
+    // next: it is asked three times before there is taken to be none.
+    for (int attempt = 0; attempt < 3 && !g_video; ++attempt) g_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return g_video ? 1 : 0;
 }
 
 int plat_no_display(char* why, int cap) {

@@ -425,3 +425,17 @@ TEST(PlatformMemory, AFreedLargeBlockIsUsedAgainWithoutFreshPages) {
     free(b);
     EXPECT_LT(faults, long(n / 4096 / 16)) << "of " << n / 4096 << " pages";
 }
+
+// Started again and again in one process, as the tests start the game, the video system comes up
+// each time with its window: the X11 driver, which now and then misses the display at its first
+// try after an earlier start, is asked again.  (It runs in a real X window, window run
+// platform_in_a_window; in the off-screen window it only shows that nothing else fails.)
+TEST(PlatformWindow, TheVideoSystemStartsAgainAndAgain) {
+    plat_shutdown();
+    for (int k = 0; k < 40; ++k) {
+        ASSERT_EQ(plat_video_init(), 1) << "start " << k << ": " << SDL_GetError();
+        ASSERT_EQ(plat_create_window_gl("again", 320, 240, 32), 1) << "start " << k;
+        plat_swap_buffers();
+        plat_shutdown();
+    }
+}
