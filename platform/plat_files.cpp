@@ -56,16 +56,24 @@ bool make_dirs(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A folder of the player's own: $OVERRIDE as it is, else $XDG_VAR/quarrant/, else
-// ~/FALLBACK/quarrant/; always with a closing slash.
+// A value of an XDG base-directory setting that may be used: set and absolute.  A relative one
+// (or an empty one) is ignored, as the XDG rules ask, so nothing lands under whatever folder the
+// game was started in.
+const char* xdg_setting(const char* name) {
+    const char* x = getenv(name);
+    return x && x[0] == '/' ? x : nullptr;
+}
+
+// A folder of the player's own: $OVERRIDE as it is (when one is given), else $XDG_VAR/quarrant/,
+// else ~/FALLBACK/quarrant/; always with a closing slash.
 std::string player_folder_name(const char* override_var, const char* xdg_var, const char* fallback) {
     std::string dir;
-    const char* p = getenv(override_var);
+    const char* p = override_var ? getenv(override_var) : nullptr;
     if (p && *p) {
         dir = p;
     } else {
-        const char* x = getenv(xdg_var);
-        if (x && *x) {
+        const char* x = xdg_setting(xdg_var);
+        if (x) {
             dir = x;
         } else {
             const char* h = getenv("HOME");
@@ -84,6 +92,46 @@ std::string prefs_folder_name() { return player_folder_name("QUARRANT_PREFS_DIR"
 // The folder of the player's own data: $QUARRANT_DATA_DIR, else $XDG_DATA_HOME/quarrant/, else
 // ~/.local/share/quarrant/.
 std::string data_folder_name() { return player_folder_name("QUARRANT_DATA_DIR", "XDG_DATA_HOME", ".local/share"); }
+
+// The folder of what the game leaves behind about a run (the log): $XDG_STATE_HOME/quarrant/, else
+// ~/.local/state/quarrant/.
+std::string state_folder_name() { return player_folder_name(nullptr, "XDG_STATE_HOME", ".local/state"); }
+
+bool is_folder(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Where the resources are for a program in `program` (with its closing slash): beside it, else
+// at the installed place, else (neither there) beside it, where a missing file is then named.
+std::string resource_folder_of(const std::string& program, bool* installed) {
+    *installed = false;
+    if (program.empty() || is_folder(program + PLAT_RESOURCES_NAME)) return program;
+    // The program's folder's parent: "/usr/games/" gives "/usr/".
+    std::string parent = program.substr(0, program.size() - 1);
+    const size_t slash = parent.rfind('/');
+    if (slash == std::string::npos) return program;
+    parent.resize(slash + 1);
+    std::string there = parent + PLAT_INSTALLED_DATA;
+    if (!is_folder(there + PLAT_RESOURCES_NAME)) return program;
+    *installed = true;
+    return there;
+}
+
+struct resource_place {
+    std::string folder;
+    bool installed = false;
+};
+
+const resource_place& resource_place_of_program() {
+    static resource_place cached;
+    static bool done = false;
+    if (!done) {
+        cached.folder = resource_folder_of(app_folder(), &cached.installed);
+        done = true;
+    }
+    return cached;
+}
 
 bool starts_with(const char* s, const std::string& prefix) {
     return !prefix.empty() && strncmp(s, prefix.c_str(), prefix.size()) == 0;
@@ -130,10 +178,9 @@ std::string match_case(const std::string& path, size_t keep, bool last_exact) {
 }
 
 size_t kept_prefix(const char* in) {
-    std::string app = app_folder();
     size_t keep = 0;
-    if (starts_with(in, app)) keep = app.size();
-    for (const std::string& own : {prefs_folder_name(), data_folder_name()})
+    for (const std::string& own :
+         {app_folder(), resource_place_of_program().folder, prefs_folder_name(), data_folder_name()})
         if (starts_with(in, own) && own.size() > keep) keep = own.size();
     return keep;
 }
@@ -178,6 +225,26 @@ int plat_app_folder(char* out, int cap) {
     }
     copy_cut(a.c_str(), out, cap);
     return 1;
+}
+
+int plat_resource_folder(char* out, int cap) {
+    const resource_place& r = resource_place_of_program();
+    copy_cut(r.folder.empty() ? "./" : r.folder.c_str(), out, cap);
+    return r.installed ? 1 : 0;
+}
+
+int plat_resource_folder_of(const char* program_folder, char* out, int cap) {
+    bool installed = false;
+    std::string program = program_folder ? program_folder : "";
+    if (!program.empty() && program.back() != '/') program += '/';
+    copy_cut(resource_folder_of(program, &installed).c_str(), out, cap);
+    return installed ? 1 : 0;
+}
+
+int plat_state_folder(char* out, int cap) {
+    std::string dir = state_folder_name();
+    copy_cut(dir.c_str(), out, cap);
+    return make_dirs(dir) ? 1 : 0;
 }
 
 int plat_prefs_folder(char* out, int cap) {

@@ -28,6 +28,13 @@ int g_socket_fd = -1;
 int g_socket_reports = 0;            // socket messages given out in the current pump
 volatile sig_atomic_t g_box_up = 0;  // the system's message box holds the thread
 
+// The name the desktop knows the game by: its desktop entry's, its icon's and its window's class
+// (the build gives it, the same for all of them).
+#ifndef QR_APP_ID
+#error "the build names the game's desktop id (QR_APP_ID)"
+#endif
+constexpr const char* PLAT_APP_ID = QR_APP_ID;
+
 bool g_vsync = false;
 bool g_frame_cap = false;
 double g_frame_period = 1.0 / 60;
@@ -219,9 +226,32 @@ void plat_beep() {
 int plat_video_init() {
     if (g_video) return 1;
     choose_renderer_threads();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-    g_video = true;
-    return 1;
+    // The window's class (X11) and application id (Wayland) are the desktop entry's name, so the
+    // desktop's taskbar and switcher match the window to its menu entry and icon.  A class set
+    // in the environment stands.
+    setenv("SDL_VIDEO_X11_WMCLASS", PLAT_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", PLAT_APP_ID, 0);
+    // Started again in one process (the tests' second start of the game), the X11 driver now and
+    // then finds no display at its first try (one start in a dozen here) and finds it at the
+    // next: it is asked three times before there is taken to be none.
+    for (int attempt = 0; attempt < 3 && !g_video; ++attempt) g_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return g_video ? 1 : 0;
+}
+
+int plat_no_display(char* why, int cap) {
+    if (cap > 0) why[0] = 0;
+    if (!plat_video_init()) {
+        snprintf(why, size_t(cap > 0 ? cap : 0), "%s", SDL_GetError());
+        return 1;
+    }
+    // With no screen to be had, the video system falls back on a driver that shows nothing; one
+    // asked for by name (the tests' off-screen window) is meant.
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    if (offscreen_driver() && !(asked && *asked)) {
+        snprintf(why, size_t(cap > 0 ? cap : 0), "neither DISPLAY nor WAYLAND_DISPLAY names one");
+        return 1;
+    }
+    return 0;
 }
 
 int plat_set_display_mode(int w, int h, int bpp) {

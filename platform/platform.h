@@ -21,6 +21,20 @@ int plat_setting_on(const char* name);
 // The folder that holds the running program, with its trailing '/'.  Returns 0 when it cannot be
 // found (the current folder "./" is given then).
 int plat_app_folder(char* out, int cap);
+// The folder that holds the game's resources (the folder PLAT_RESOURCES_NAME), with its trailing
+// '/': the program folder when they lie beside the program (as in the build folder), else the
+// installed place PLAT_INSTALLED_DATA under the program folder's parent (a program in /usr/games/ finds
+// them in /usr/share/games/quarrant/), else the program folder, where a missing file is then
+// named.  Returns 1 when they are at the installed place: the game is installed, and writes
+// nothing beside its program or its resources.
+int plat_resource_folder(char* out, int cap);
+// The same for a program in the file-system folder `program_folder` (exposed for tests).
+int plat_resource_folder_of(const char* program_folder, char* out, int cap);
+constexpr const char* PLAT_RESOURCES_NAME = "Quarrant Resources";
+constexpr const char* PLAT_INSTALLED_DATA = "share/games/quarrant/";
+// The XDG base-directory settings XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME below count
+// only when they hold an absolute path: a relative or empty one is taken as unset.
+//
 // The per-user settings folder for the preferences files, with its trailing '/':
 // $QUARRANT_PREFS_DIR when set, else $XDG_CONFIG_HOME/quarrant/ (~/.config/quarrant/).  Created
 // when missing.  Returns 0 when it could not be created.
@@ -30,9 +44,14 @@ int plat_prefs_folder(char* out, int cap);
 // $XDG_DATA_HOME/quarrant/ (~/.local/share/quarrant/).  Created when missing.  Returns 0 when it
 // could not be created.
 int plat_data_folder(const char* sub, char* out, int cap);
+// The per-user folder of what the game keeps about its runs (the installed game's log), with its
+// trailing '/': $XDG_STATE_HOME/quarrant/ (~/.local/state/quarrant/).  Created when missing.
+// Returns 0 when it could not be created.
+int plat_state_folder(char* out, int cap);
 // Turns a game path into a file-system path: every ':' and '\' becomes '/', starting after the
-// program folder, the settings folder or the data folder when the path begins with one of them
-// (those are never touched), else from index 2.  The result is cut to cap - 1 characters.
+// program folder, the resource folder, the settings folder or the data folder when the path
+// begins with one of them (those are never touched), else from index 2.  The result is cut to
+// cap - 1 characters.
 void plat_native_path(const char* in, char* out, int cap);
 // Opens a game path (converted as above).  When the exact name is missing, each folder and the
 // file name are matched without regard to case, as on the file system the data was made for.
@@ -103,7 +122,13 @@ void plat_message_box(const char* title, const char* text);
 void plat_beep();
 
 // ---- display mode, window, OpenGL context ----------------------------------------------------
-int plat_video_init();  // 1 when the video system is up
+// Starts the video system (once; 1 when it is up).  The window it makes has the class (X11) and
+// application id (Wayland) that the build names the game by (QR_APP_ID): its desktop entry's.
+int plat_video_init();
+// 1 when there is no display to show the window on: the video system cannot start, or it found
+// only a driver that shows nothing when none was asked for by name (SDL_VIDEODRIVER=offscreen
+// asks for the off-screen window); `why` (cap bytes) then says what is missing.
+int plat_no_display(char* why, int cap);
 // Looks for a display mode of exactly w x h x bpp and, when one is listed, uses it for the window
 // (full screen).  Returns 0 when the change is refused, 1 otherwise (no match is no failure).
 int plat_set_display_mode(int w, int h, int bpp);

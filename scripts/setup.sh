@@ -2,19 +2,31 @@
 # Installs what is missing (Debian packages), configures and builds.  Safe to run again at any time.
 #   setup.sh play   what playing needs: the compiler, the libraries, the game, its resources and
 #                   the online world's server
-#   setup.sh test   (the default) all of that, plus the test, benchmark and fuzzing tools and
-#                   clang-format and clang-tidy (of the same release as clang), and builds everything
+#   setup.sh package  what playing needs, the desktop's icons and the tools that make the Debian
+#                   package (scripts/package.sh)
+#   setup.sh test   (the default) all of that, plus the test, benchmark and fuzzing tools,
+#                   clang-format and clang-tidy (of the same release as clang) and the checkers of
+#                   the package and its files, and builds everything
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUARRANT_BUILD_DIR:-$here/build}"
 what="${1:-test}"
-case "$what" in play|test) ;; *) echo "usage: setup.sh [play|test]" >&2; exit 2 ;; esac
+case "$what" in play|package|test) ;; *) echo "usage: setup.sh [play|package|test]" >&2; exit 2 ;; esac
 
 packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
           libespeak-ng-dev espeak-ng-data libfreetype-dev fonts-dejavu-core fonts-nanum)
+# CPack's Debian package: dpkg-shlibdeps (dpkg-dev) finds the dependencies, `file` the programs.
+packaging=(dpkg-dev file)
+if [ "$what" = package ]; then
+  packages+=("${packaging[@]}")
+fi
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev imagemagick sox xvfb xauth clang clang-format clang-tidy ccache)
+  # The package's checks (scripts/check_package.sh): lintian, the desktop entry's and the AppStream
+  # file's validators, man and lexgrog for the manual pages, systemd-analyze for the unit, and
+  # xwininfo for the window's title and class.
+  packages+=("${packaging[@]}" lintian desktop-file-utils appstream man-db systemd x11-utils)
 fi
 
 sudo_cmd=""
@@ -49,7 +61,7 @@ mkdir -p "$build"
 # The player's build leaves the test suite out unless GoogleTest is there (a developer's build
 # keeps its tests when play.sh runs in it).
 tests=ON
-if [ "$what" = play ] && ! dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null | grep -q "install ok installed"; then
+if [ "$what" != test ] && ! dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null | grep -q "install ok installed"; then
   tests=OFF
 fi
 # ccache, when present, keeps the objects of earlier builds; QUARRANT_CMAKE_OPTIONS adds options
@@ -69,6 +81,8 @@ cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   || { cat "$build/configure.log"; exit 1; }
 if [ "$what" = play ]; then
   cmake --build "$build" -j"$(nproc)" --target quarrant resources quarrant_server
+elif [ "$what" = package ]; then
+  cmake --build "$build" -j"$(nproc)" --target quarrant resources quarrant_server icons
 else
   cmake --build "$build" -j"$(nproc)"
 fi

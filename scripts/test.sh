@@ -6,6 +6,8 @@
 #      copies_programs below (they start copies of the game), which the sanitizer build runs;
 #      beside it, at a low priority, the sanitizer build is made and the format check and
 #      clang-tidy run;
+#   2b. the Debian package made from the normal build (scripts/package.sh) and checked as a
+#      player's machine would take it (scripts/check_package.sh), beside the sanitizer build;
 #   3. the same sources and tests built by clang with the address and undefined-behaviour
 #      sanitizers and warnings as errors (build/asan-build, scripts/sanitizer_build.sh), where any
 #      memory fault or undefined behaviour fails its test: every test program once whole, in a
@@ -98,6 +100,12 @@ once_labels="^($once_labels)\$"
 bash "$here/scripts/ctest_costs.sh" "$build"
 (cd "$build" && ctest --output-on-failure -j"$jobs" -LE "$once_labels") || status=1
 part_end "Test suite (normal build)"
+
+part "Package"
+# From the normal build, while the sanitizer build goes on: installed into a scratch folder, the
+# game run from elsewhere, its desktop files, manual pages and unit validated, lintian.
+{ bash "$here/scripts/package.sh" && bash "$here/scripts/check_package.sh"; } || status=1
+part_end "Package"
 
 part "Build (sanitizer)"
 asan_built=1

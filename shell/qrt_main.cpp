@@ -43,6 +43,19 @@ int display_prefs_reset = 0;
 void (*g_test_frame_hook)(int frame) = nullptr;
 void (*g_test_dialog_hook)() = nullptr;
 
+#ifndef QR_VERSION
+#error "the build gives the game's version (QR_VERSION)"
+#endif
+const char* const k_game_version = QR_VERSION;
+const char* const k_game_usage =
+    "usage: quarrant [--choose-language] [--help] [--version]\n"
+    "  --choose-language  ask for the language at this start; the choice is kept\n"
+    "  --help             print these options and end\n"
+    "  --version          print the game's version and end\n"
+    "Settings: $XDG_CONFIG_HOME/quarrant/ (~/.config/quarrant/); saved games:\n"
+    "$XDG_DATA_HOME/quarrant/saved games/ (~/.local/share/quarrant/saved games/).\n"
+    "The manual page quarrant(6) tells more.\n";
+
 driver_flags MACIBM_driver_flags(const char* render, const char* version, const char* ext) {
     driver_flags f;
     f.found_opengl_12 = strncmp(version, "1.2", 3) == 0;
@@ -60,6 +73,7 @@ namespace {
 
 int finishup_done = 0;         // shutdown has run
 bool choose_language = false;  // --choose-language was given
+int resources_installed = 0;   // the resources are at the installed place (plat_resource_folder)
 
 // The driver's texts are copied into the game's 500-byte strings, so a longer text is cut (with
 // the string helpers' own alert); the extension list is searched and logged whole.
@@ -105,7 +119,9 @@ void set_paths() {
     }
     C_plus_C(prefs, "Quarrant1.prf", gen_path);
     C_plus_C(prefs, "Quarrant Resolution.prf", res_path);
-    plat_app_folder(app_path, 500);
+    // app_path is the folder that holds "Quarrant Resources": the program's own in the build
+    // folder, the installed place for an installed game.
+    resources_installed = plat_resource_folder(app_path, 500);
     C_to_C(app_path, wrk_path);
     C_plus_C(app_path, "Quarrant Resources:sounds:", wav_path);
     C_plus_C(app_path, "Quarrant Resources:bitmaps:", bmp_path);
@@ -150,6 +166,20 @@ void graphics_failure() {
         "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
         "If you reset the resolution, you can try launching Orvida again, since I am resetting Orvida to default resolution now.",
         ALERT_FATAL);
+}
+
+// The log "Error.out": in the folder the game runs in when it runs from its build folder; an
+// installed game, started from the desktop's menu in the player's home, keeps it in the player's
+// state folder instead (never written through a link, as anywhere).
+void open_log() {
+    char name[STR_LEN] = "Error.out";
+    char state[STR_LEN];
+    if (plat_resource_folder(state, sizeof state)) {
+        if (!plat_state_folder(state, sizeof state))
+            fprintf(stderr, "quarrant: the folder %s for the log cannot be made.\n", state);
+        C_plus_C(state, "Error.out", name);
+    }
+    xer.open(name, std::ios::out | std::ios::trunc);
 }
 
 void read_test_switches() {
@@ -226,7 +256,7 @@ void MACIBM_init() {
     MACIBM_set_main_loop(0);
     MACIBM_reset_event_clock();
 
-    plat_video_init();  // stands for registering the window class "Halvex"
+    plat_video_init();  // stands for registering the window class
 
     memset(&mnw, 0, sizeof mnw);
     memset(&net, 0, sizeof net);
@@ -244,7 +274,7 @@ void MACIBM_init() {
     int extra = int(t) % 100;
     for (int k = 0; k < extra; k++) fltrand(0, 1), look_fltrand(0, 1);
 
-    xer.open("Error.out", std::ios::out | std::ios::trunc);
+    open_log();
     util_log_kinds_reset();
     xer.setf(std::ios::fixed, std::ios::floatfield);
 
@@ -327,18 +357,37 @@ void MACIBM_finishup() {
 }
 
 int qrt_main(int argc, char** argv) {
-    // The one option: --choose-language asks for the language at this start.  Anything else is
-    // named on the error stream and otherwise ignored.
+    // --choose-language asks for the language at this start; --help and --version answer and end.
+    // Anything else is named on the error stream and otherwise ignored.
     choose_language = false;
     for (int k = 1; k < argc && argv; ++k) {
         if (!argv[k]) continue;
-        if (strcmp(argv[k], "--choose-language") == 0) choose_language = true;
-        else fprintf(stderr, "quarrant: unknown option '%s' ignored (the one option is --choose-language)\n", argv[k]);
+        if (strcmp(argv[k], "--choose-language") == 0) {
+            choose_language = true;
+        } else if (strcmp(argv[k], "--help") == 0) {
+            fputs(k_game_usage, stdout);
+            return 0;
+        } else if (strcmp(argv[k], "--version") == 0) {
+            printf("quarrant %s\n", k_game_version);
+            return 0;
+        } else {
+            fprintf(stderr, "quarrant: unknown option '%s' ignored (quarrant --help lists the options)\n", argv[k]);
+        }
     }
     plat_prefer_large_pages();
     read_test_switches();
     // A shutdown's signal is answered at the next event pass instead of killing the game mid-write.
     plat_catch_termination();
+    // Without a display the game would run unseen: say so and end at once, before anything is
+    // read or written.  (After the two calls above: the large pages come first thing, and the
+    // video system starts here already, which must find its signal handlers taken.)
+    char why[300];
+    if (plat_no_display(why, sizeof why)) {
+        fprintf(stderr, "quarrant: there is no display to show the game on (%s).\n", why);
+        fputs("Start it from a desktop session, or under xvfb-run.\n", stderr);
+        plat_shutdown();
+        return 1;
+    }
 
     reset_game_records();
     // A run that follows another in one process (the tests) starts its music afresh too.
@@ -346,9 +395,10 @@ int qrt_main(int argc, char** argv) {
 
     MACIBM_init();
     // Games saved by earlier builds, inside the program's resources, move to the player's folder
-    // (not into a test run's own folder, which goes when the test ends).
+    // (not into a test run's own folder, which goes when the test ends); an installed game's
+    // resources are the package's, and it never writes into them.
     const char* own_data = plat_setting("QUARRANT_DATA_DIR");
-    if (!own_data || !*own_data) {
+    if ((!own_data || !*own_data) && !resources_installed) {
         char old_saves[STR_LEN];
         C_plus_C(app_path, "Quarrant Resources:saved games:", old_saves);
         SAVED_move_old_saves(old_saves, gam_path);

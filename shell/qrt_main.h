@@ -3,8 +3,12 @@
 #include "gfx/display_state.h"  // the display values start-up keeps for the drawing code
 #include "shell/event_pass.h"   // the frame hook of the test harnesses
 
-// The game's entry: start-up, the main loop until the quit flag is set, shutdown.  Returns 0.
+// The game's entry: start-up, the main loop until the quit flag is set, shutdown.  Returns 0; 1
+// when there is no display to show the game on (said on the standard error stream).  --help and
+// --version print k_game_usage or k_game_version and return 0 at once.
 int qrt_main(int argc, char** argv);
+extern const char* const k_game_version;  // the build's version ("1.0.0")
+extern const char* const k_game_usage;
 void MACIBM_init();
 void MACIBM_finishup();
 // The physical constants, unit factors and the degree sine and cosine tables (part of start-up).

@@ -42,7 +42,7 @@ int MACIBM_setres(int on) {
 }
 
 int MACIBM_getcontext() {
-    if (!plat_create_window_gl("Halvex", int(mnw.xres), int(mnw.yres), display_depth())) return 0;
+    if (!plat_create_window_gl(GAME_WINDOW_TITLE, int(mnw.xres), int(mnw.yres), display_depth())) return 0;
     mnw.wind = plat_window();
     plat_msg m;
     while (!have_created_ibm_win && plat_peek_message(&m)) IBM_handlewin(mnw.wind, m.msg, m.wparam, m.lparam);

@@ -2,8 +2,11 @@
 // and the dialogs 996-999), the back textures and the start-up splash.
 #pragma once
 
+// The window's title, which taskbars and window switchers show: the game's name.
+constexpr const char* GAME_WINDOW_TITLE = "Quarrant";
+
 int MACIBM_setres(int on);  // 1 set mnw.xres x mnw.yres x mnw.cres, 0 restore the desktop
-int MACIBM_getcontext();    // window "Halvex" with its OpenGL context; 1 on success
+int MACIBM_getcontext();    // window GAME_WINDOW_TITLE with its OpenGL context; 1 on success
 void MACIBM_startwind(int new_topwin, const char* from_str);
 void MACIBM_update_back_texes();
 // Start-up splash with the caller's current task, presented at once.

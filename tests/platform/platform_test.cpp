@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/shell_fixture.h"
@@ -134,6 +136,96 @@ TEST(PlatformPaths, DataFolderIsTheUsersAndIsMadeWhenMissing) {
     EXPECT_EQ(plat_data_folder("saved games", out, 500), 0);
     if (kept) setenv("QUARRANT_DATA_DIR", before.c_str(), 1);
     else unsetenv("QUARRANT_DATA_DIR");
+}
+
+// The XDG base-directory rules: a relative (or empty) XDG_CONFIG_HOME, XDG_DATA_HOME or
+// XDG_STATE_HOME is ignored as if unset, so nothing lands under the folder the game started in.
+TEST(PlatformPaths, ARelativeXdgFolderIsTakenAsUnset) {
+    const std::string base = make_temp_dir("xdg_rules");
+    const std::string home = base + "home";
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name :
+         {"QUARRANT_PREFS_DIR", "QUARRANT_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "HOME"}) {
+        const char* v = getenv(name);
+        kept.push_back({name, v ? v : "\1"});
+    }
+    unsetenv("QUARRANT_PREFS_DIR");
+    unsetenv("QUARRANT_DATA_DIR");
+    setenv("HOME", home.c_str(), 1);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(base.c_str()), 0);  // where a relative folder would land
+    struct Case {
+        const char* var;
+        std::string value;  // "\1": unset
+        int (*folder)(char*, int);
+        std::string want;
+    } cases[] = {
+        {"XDG_CONFIG_HOME", "relative/config", plat_prefs_folder, home + "/.config/quarrant/"},
+        {"XDG_CONFIG_HOME", "./config", plat_prefs_folder, home + "/.config/quarrant/"},
+        {"XDG_CONFIG_HOME", "", plat_prefs_folder, home + "/.config/quarrant/"},
+        {"XDG_CONFIG_HOME", "\1", plat_prefs_folder, home + "/.config/quarrant/"},
+        {"XDG_CONFIG_HOME", (base + "abs"), plat_prefs_folder, base + "abs/quarrant/"},
+        {"XDG_DATA_HOME", "relative/data", [](char* o, int c) { return plat_data_folder(nullptr, o, c); },
+         home + "/.local/share/quarrant/"},
+        {"XDG_DATA_HOME", (base + "abs"), [](char* o, int c) { return plat_data_folder(nullptr, o, c); },
+         base + "abs/quarrant/"},
+        {"XDG_STATE_HOME", "relative/state", plat_state_folder, home + "/.local/state/quarrant/"},
+        {"XDG_STATE_HOME", "\1", plat_state_folder, home + "/.local/state/quarrant/"},
+        {"XDG_STATE_HOME", (base + "abs/"), plat_state_folder, base + "abs/quarrant/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.var) + "=" + c.value);
+        if (c.value == "\1") unsetenv(c.var);
+        else setenv(c.var, c.value.c_str(), 1);
+        char out[500];
+        EXPECT_EQ(c.folder(out, sizeof out), 1);
+        EXPECT_EQ(std::string(out), c.want);
+        struct stat st;
+        EXPECT_TRUE(stat(out, &st) == 0 && S_ISDIR(st.st_mode)) << "made when missing";
+        unsetenv(c.var);
+    }
+    struct stat st;
+    EXPECT_NE(stat((base + "relative").c_str(), &st), 0) << "a folder was made under the current one";
+    EXPECT_NE(stat((base + "config").c_str(), &st), 0) << "a folder was made under the current one";
+    EXPECT_EQ(chdir(cwd), 0);
+    for (const auto& k : kept) {
+        if (k.second == "\1") unsetenv(k.first.c_str());
+        else setenv(k.first.c_str(), k.second.c_str(), 1);
+    }
+}
+
+// Where the resources are found from the program's folder: beside it (the build folder), else at
+// the installed place ../share/games/quarrant/ (a game in /usr/games), else beside it still, where
+// a missing file is then named; only the second counts as installed.
+TEST(PlatformPaths, ResourcesLieBesideTheProgramElseAtTheInstalledPlace) {
+    const std::string base = make_temp_dir("resource_place");
+    ASSERT_EQ(system(("mkdir -p '" + base + "build/bin/Quarrant Resources' '" + base + "usr/games' '" + base +
+                      "usr/share/games/quarrant/Quarrant Resources' '" + base + "bare/bin' '" + base +
+                      "both/games/Quarrant Resources' '" + base + "both/share/games/quarrant/Quarrant Resources'")
+                         .c_str()),
+              0);
+    struct Case {
+        std::string program, want;
+        int installed;
+    } cases[] = {
+        {base + "build/bin/", base + "build/bin/", 0},
+        {base + "usr/games/", base + "usr/share/games/quarrant/", 1},
+        {base + "usr/games", base + "usr/share/games/quarrant/", 1},  // without its closing slash
+        {base + "both/games/", base + "both/games/", 0},              // beside it comes first
+        {base + "bare/bin/", base + "bare/bin/", 0},                  // nowhere: named beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        char out[500];
+        EXPECT_EQ(plat_resource_folder_of(c.program.c_str(), out, sizeof out), c.installed);
+        EXPECT_EQ(std::string(out), c.want);
+    }
+    // The test program's own, in the build folder.
+    char app[500], res[500];
+    ASSERT_EQ(plat_app_folder(app, sizeof app), 1);
+    EXPECT_EQ(plat_resource_folder(res, sizeof res), 0);
+    EXPECT_STREQ(res, app);
 }
 
 TEST(PlatformKeys, KeysGiveTheVirtualKeyCodesTheGameExpects) {
@@ -332,4 +424,18 @@ TEST(PlatformMemory, AFreedLargeBlockIsUsedAgainWithoutFreshPages) {
     EXPECT_EQ(b[n - 1], 2);
     free(b);
     EXPECT_LT(faults, long(n / 4096 / 16)) << "of " << n / 4096 << " pages";
+}
+
+// Started again and again in one process, as the tests start the game, the video system comes up
+// each time with its window: the X11 driver, which now and then misses the display at its first
+// try after an earlier start, is asked again.  (It runs in a real X window, window run
+// platform_in_a_window; in the off-screen window it only shows that nothing else fails.)
+TEST(PlatformWindow, TheVideoSystemStartsAgainAndAgain) {
+    plat_shutdown();
+    for (int k = 0; k < 40; ++k) {
+        ASSERT_EQ(plat_video_init(), 1) << "start " << k << ": " << SDL_GetError();
+        ASSERT_EQ(plat_create_window_gl("again", 320, 240, 32), 1) << "start " << k;
+        plat_swap_buffers();
+        plat_shutdown();
+    }
 }

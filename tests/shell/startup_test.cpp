@@ -1,4 +1,6 @@
-// Start-up to the title screen and back out, the graphics-failure reset, and the fatal alert.
+// Start-up to the title screen and back out, the graphics-failure reset, the fatal alert, the
+// program's options, a start without a display, and the game started from where it is installed.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -35,6 +37,7 @@
 namespace {
 
 int seen_mode = -1, seen_top = -1, last_frame = 0;
+std::string seen_title;
 
 // One run of the game in this process, played by hook under the walk-throughs' watch: an alert
 // nobody expects, or a run that does not come to its end, fails the test instead of holding it up.
@@ -50,6 +53,8 @@ void close_box_at_frame_5(int frame) {
     if (frame == 5) {
         seen_mode = mnw.win_mode;
         seen_top = mnw.top_win;
+        // What taskbars and window switchers show.
+        seen_title = plat_window() ? SDL_GetWindowTitle(static_cast<SDL_Window*>(plat_window())) : "";
         plat_post_message(PLAT_WM_CLOSE, 0, 0);  // the window's close box
     }
 }
@@ -160,6 +165,7 @@ TEST_F(Startup, ReachesTitleScreenAndQuitsThroughTheCloseBox) {
 
     EXPECT_EQ(seen_mode, 10);  // the title screen
     EXPECT_EQ(seen_top, 0);
+    EXPECT_EQ(seen_title, "Quarrant");
     EXPECT_EQ(gdone, 1);
     EXPECT_EQ(last_frame, 6);  // the close was handled in the pass after it was posted
 
@@ -694,4 +700,163 @@ TEST_F(Startup, WithoutASoundDeviceTheGameSaysOnceThatItRunsSilent) {
             EXPECT_NE(log.find("The sound library said: "), std::string::npos) << log;
         }
     }
+}
+namespace {
+
+struct Ran {
+    int status = -1;  // -1: still running after the limit (then killed)
+    std::string out, err;
+    double seconds = 0;
+};
+
+// The program `exe` run in the folder `cwd` with `env` laid over this process's environment (the
+// game takes an empty setting as none), its output kept in files of a folder of their own.
+Ran run_program(const std::string& exe, const std::string& cwd,
+                const std::vector<std::pair<std::string, std::string>>& env, const std::vector<std::string>& args,
+                double limit) {
+    const std::string outs = make_temp_dir("program_output");
+    quicktest::spawn_setup run;
+    run.folder = cwd;
+    run.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}, {"SDL_AUDIODRIVER", "dummy"}};
+    run.env.insert(run.env.end(), env.begin(), env.end());
+    run.out = outs + "out";
+    run.err = outs + "err";
+    std::vector<std::string> argv{exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Ran r;
+    const double start = wall_now();
+    const pid_t pid = quicktest::spawn_program(exe, argv, run);
+    if (pid < 0) return r;
+    r.status = wait_end(pid, limit);
+    r.seconds = wall_now() - start;
+    r.out = read_file(run.out);
+    r.err = read_file(run.err);
+    return r;
+}
+
+std::string game_program() { return program_folder() + "quarrant"; }
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The log after the driver's report: empty on a run without an alert.
+std::string logged_after_report(const std::string& log) {
+    const size_t at = log.find("num_tex_units    :");
+    if (at == std::string::npos) return "(no driver report) " + log;
+    const size_t end = log.find('\n', at);
+    std::string rest = end == std::string::npos ? "" : log.substr(end + 1);
+    rest.erase(0, rest.find_first_not_of('\n'));
+    return rest;
+}
+
+}  // namespace
+
+// --help and --version answer on the standard output and end well, before the game reads or writes
+// anything; an unknown option is named and the game starts all the same.
+TEST(Options, HelpAndVersionAnswerWithoutStartingTheGame) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* out_begins;
+        bool starts;
+    } cases[] = {
+        {{"--help"}, "usage: quarrant [--choose-language] [--help] [--version]\n", false},
+        {{"--version"}, "quarrant ", false},
+        {{"--choose-language", "--version"}, "quarrant ", false},
+        {{"--bogus"}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const std::string dir = make_temp_dir("options");
+        const std::string prefs = dir + "settings/";
+        const Ran r = run_program(game_program(), dir, {{"QUARRANT_PREFS_DIR", prefs}, {"QUARRANT_TEST_FRAMES", "3"}},
+                                  c.args, 120);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.compare(0, strlen(c.out_begins), c.out_begins), 0) << r.out;
+        EXPECT_EQ(exists(dir + "Error.out"), c.starts);
+        EXPECT_EQ(exists(prefs), c.starts) << "the settings' folder";
+        if (c.starts) {
+            EXPECT_NE(r.err.find("quarrant: unknown option '--bogus' ignored (quarrant --help lists the options)"),
+                      std::string::npos)
+                << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.err, "");
+        if (c.args.back() == "--help") {
+            for (const char* line : {"\n  --choose-language  ", "\n  --help  ", "\n  --version  "})
+                EXPECT_NE(r.out.find(line), std::string::npos) << line << " in " << r.out;
+        } else {
+            // One line: the name and the build's version, numbers and dots.
+            EXPECT_EQ(r.out.find_first_not_of("0123456789.", strlen("quarrant ")), r.out.size() - 1) << r.out;
+            EXPECT_EQ(r.out.back(), '\n');
+            EXPECT_GT(r.out.size(), strlen("quarrant 1.0\n") - 1) << r.out;
+        }
+    }
+}
+
+// With no display to show the window on, the game would run unseen: it says so on the standard
+// error stream and ends at once with a failure, having written nothing (neither the log nor the
+// settings).  The video system's fallback to a window that shows nothing does not count unless it
+// is asked for (the tests' SDL_VIDEODRIVER=offscreen).
+TEST(Options, WithoutADisplayTheGameSaysSoAndEndsAtOnce) {
+    for (const char* driver : {"", "x11"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        const std::string dir = make_temp_dir("no_display");
+        const std::string prefs = dir + "settings/";
+        ASSERT_EQ(mkdir((dir + "runtime").c_str(), 0700), 0);
+        const Ran r = run_program(game_program(), dir,
+                                  {{"SDL_VIDEODRIVER", driver},
+                                   {"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""},
+                                   {"XDG_RUNTIME_DIR", dir + "runtime"},
+                                   {"QUARRANT_PREFS_DIR", prefs},
+                                   {"QUARRANT_TEST_FRAMES", ""}},
+                                  {}, 30);
+        EXPECT_EQ(r.status, 1) << "-1: it ran on unseen until it was killed";
+        EXPECT_NE(r.err.find("quarrant: there is no display to show the game on"), std::string::npos) << r.err;
+        EXPECT_LT(r.seconds, 15) << "it should end at once";
+        EXPECT_FALSE(exists(dir + "Error.out"));
+        EXPECT_FALSE(exists(prefs));
+    }
+}
+
+// The game as a package installs it: the program in PREFIX/games/, the resources in
+// PREFIX/share/games/quarrant/, started from a folder elsewhere.  It reads its resources there
+// (the title screen comes up without an alert), writes its log into the player's state folder
+// (a relative XDG_STATE_HOME ignored) and its settings and saves into the player's XDG folders, and
+// writes nothing into the folder it starts in or its installed folders (a saved game of an old
+// build found among the resources stays where it is).
+TEST(InstalledGame, ReadsItsInstalledResourcesAndWritesOnlyInThePlayersFolders) {
+    const std::string top = make_temp_dir("installed");
+    const std::string games = top + "usr/games/", res = top + "usr/share/games/quarrant/Quarrant Resources/";
+    const std::string work = top + "elsewhere/", home = top + "home";
+    ASSERT_EQ(system(("mkdir -p '" + games + "' '" + res + "saved games' '" + work + "' '" + home + "'").c_str()), 0);
+    ASSERT_EQ(system(("cp '" + game_program() + "' '" + games + "quarrant'").c_str()), 0);
+    const std::string built = program_folder() + "Quarrant Resources/";
+    for (const char* part : {"bitmaps", "menus", "objects", "planets", "sounds", "text"})
+        ASSERT_EQ(symlink((built + part).c_str(), (res + part).c_str()), 0) << part;
+    write_file(res + "saved games/old campaign", "saved by an old build");
+
+    const Ran r = run_program(games + "quarrant", work,
+                              {{"HOME", home},
+                               {"QUARRANT_PREFS_DIR", ""},
+                               {"QUARRANT_DATA_DIR", ""},
+                               {"XDG_CONFIG_HOME", ""},
+                               {"XDG_DATA_HOME", ""},
+                               {"XDG_STATE_HOME", "relative/state"},
+                               {"QUARRANT_TEST_FRAMES", "3"}},
+                              {}, 120);
+    EXPECT_EQ(r.status, 0) << r.err;
+    bool logged = false;
+    const std::string log = read_file(home + "/.local/state/quarrant/Error.out", &logged);
+    EXPECT_TRUE(logged) << "the log is not in ~/.local/state/quarrant/";
+    EXPECT_EQ(logged_after_report(log), "") << "an alert or a problem was logged";
+    EXPECT_TRUE(exists(home + "/.config/quarrant/Quarrant1.prf"));
+    EXPECT_TRUE(exists(home + "/.local/share/quarrant/saved games"));
+    EXPECT_FALSE(exists(home + "/.local/share/quarrant/saved games/old campaign"));
+    EXPECT_EQ(read_file(res + "saved games/old campaign"), "saved by an old build");
+    EXPECT_FALSE(exists(work + "Error.out"));
+    EXPECT_FALSE(exists(work + "relative")) << "the relative XDG_STATE_HOME was used";
+    EXPECT_FALSE(exists(games + "Error.out"));
 }

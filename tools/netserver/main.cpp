@@ -1,7 +1,7 @@
 // quarrant_server: the online world's server, on UDP port 49000.
 //
 //   quarrant_server [--address A] [--players N] [--per-address N] [--per-network N] [--idle S] [--hold S]
-//                   [--planet NAME] [--time T] [--difficulty D] [--quiet] [--help]
+//                   [--planet NAME] [--time T] [--difficulty D] [--quiet] [--help] [--version]
 //
 // --address binds to one IPv4 address (default: QUARRANT_NET_ADDRESS when set, else every local
 // address); on one machine give it its own loopback address (for example 127.0.0.3), so that the
@@ -12,8 +12,8 @@
 // of one /24 network (1..20, default 20).  --idle is the time, in seconds (1..60, default 5), after
 // which a player that no longer echoes the server's pings loses its place; --hold the time (1..600,
 // default 40) a player that does not play keeps its place while a newcomer waits for one.  --help
-// prints the usage.  The port is bound exclusively: when another program holds it, the server says
-// "address in use" and ends.  Ends on Ctrl-C.
+// prints the usage, --version the build's version.  The port is bound exclusively: when another program holds it, the
+// server says "address in use" and ends.  Ends on Ctrl-C.
 #include <poll.h>
 
 #include <csignal>
@@ -39,7 +39,11 @@ double now_seconds() {
 
 const char k_usage[] =
     "usage: quarrant_server [--address A] [--players N] [--per-address N] [--per-network N] [--idle S] "
-    "[--hold S] [--planet NAME] [--time 0-3] [--difficulty 1-5] [--quiet] [--help]\n";
+    "[--hold S] [--planet NAME] [--time 0-3] [--difficulty 1-5] [--quiet] [--help] [--version]\n";
+
+#ifndef QR_VERSION
+#error "the build gives the server's version (QR_VERSION)"
+#endif
 
 int usage(const char* why) {
     fprintf(stderr, "quarrant_server: %s\n", why);
@@ -66,6 +70,10 @@ int main(int argc, char** argv) {
         const bool has_value = k + 1 < argc;
         if (a == "--help") {
             fputs(k_usage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            printf("quarrant_server %s\n", QR_VERSION);
             return 0;
         }
         if (a == "--quiet") {

@@ -178,7 +178,7 @@ Image marker_sheet() {
 void gen_galaxy(const std::string& root) {
     const std::string d = root + "/bitmaps/t_galaxy/";
     make_dirs(d);
-    write_bmp24(d + "galaxy1.BMP", backdrop(601, Rgb{60, 90, 200}, Rgb{200, 60, 140}));
+    write_bmp24(d + "galaxy1.BMP", galaxy_backdrop_picture());
     write_bmp24(d + "galaxy2.BMP", backdrop(602, Rgb{200, 80, 50}, Rgb{80, 60, 200}));
     write_bmp24(d + "galaxy3.BMP", backdrop(603, Rgb{40, 160, 150}, Rgb{160, 70, 200}));
     write_bmp24(d + "planets.BMP", planet_atlas());
@@ -186,6 +186,9 @@ void gen_galaxy(const std::string& root) {
 }
 
 }  // namespace
+
+Image galaxy_backdrop_picture() { return backdrop(601, Rgb{60, 90, 200}, Rgb{200, 60, 140}); }
+Image galaxy_planets_picture() { return planet_atlas(); }
 
 RESGEN_REGISTER(galaxy, 44, gen_galaxy);
 

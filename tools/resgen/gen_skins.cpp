@@ -161,13 +161,14 @@ Image rank_sheet() {
 
 void gen_skins(const std::string& root) {
     const std::string d = root + "/bitmaps/t_ataws/";
-    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k)
-        write_bmp24(d + kClasses[k].file + ".BMP", human_skin(kClasses[k], 700 + uint32_t(k)));
+    for (int k = 0; k < NUM_HUMAN_CLASSES; ++k) write_bmp24(d + kClasses[k].file + ".BMP", human_class_skin(k));
     write_bmp24(d + "11-alien.BMP", alien_skin());
     write_bmp24(d + "rank.BMP", rank_sheet());
 }
 
 }  // namespace
+
+Image human_class_skin(int k) { return human_skin(kClasses[k], 700 + uint32_t(k)); }
 
 RESGEN_REGISTER(skins, 42, gen_skins);
 

@@ -1,8 +1,10 @@
 // quarrant_resgen ROOT [--only NAME]: writes the default "Quarrant Resources" folder at ROOT.
+// quarrant_resgen --icons DIR NAME SIZE...: writes the desktop's icons DIR/SxS/apps/NAME.png.
 #include "resgen.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -27,8 +29,23 @@ int register_generator(const char* name, int order, GenFn fn) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: %s ROOT [--only NAME]\n", argv[0]);
+        fprintf(stderr, "usage: %s ROOT [--only NAME] | --icons DIR NAME SIZE...\n", argv[0]);
         return 2;
+    }
+    if (strcmp(argv[1], "--icons") == 0) {
+        std::vector<int> sizes;
+        for (int k = 4; k < argc; ++k) sizes.push_back(atoi(argv[k]));
+        if (sizes.empty()) {
+            fprintf(stderr, "usage: %s --icons DIR NAME SIZE...\n", argv[0]);
+            return 2;
+        }
+        try {
+            resgen::write_icons(argv[2], argv[3], sizes);
+        } catch (const std::exception& ex) {
+            fprintf(stderr, "resgen: the icons failed: %s\n", ex.what());
+            return 1;
+        }
+        return 0;
     }
     std::string root = argv[1];
     while (!root.empty() && root.back() == '/') root.pop_back();

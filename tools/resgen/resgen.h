@@ -38,4 +38,15 @@ void write_bmp24(const std::string& path, const Image& img);
 // RIFF/WAVE, PCM 16-bit mono, 16-byte "fmt " chunk, no other chunks.
 void write_wav16(const std::string& path, const std::vector<int16_t>& samples, int rate = 22050);
 
+// Pictures of the set that the desktop's icons are painted from (gen_icons.cpp): the galaxy map's
+// first backdrop "galaxy1", its planets' atlas "planets", and the skin of the painted human class
+// in row k of the skins' table ("01-genesis" is row 0).
+Image galaxy_backdrop_picture();
+Image galaxy_planets_picture();
+Image human_class_skin(int k);
+
+// The desktop's icons of the game, NAME.png in DIR/SxS/apps/ for each size S, painted from the
+// pictures above (the generator's --icons mode).
+void write_icons(const std::string& dir, const std::string& name, const std::vector<int>& sizes);
+
 }  // namespace resgen

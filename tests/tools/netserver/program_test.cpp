@@ -69,3 +69,33 @@ TEST(ServerProgram, HelpPrintsTheUsageAndAWrongOptionSaysWhatIsWrong) {
         }
     }
 }
+
+// --version prints the build's one version, the same as the game's, and ends well.
+TEST(ServerProgram, VersionIsTheBuildsAndTheGamesToo) {
+    const std::string dir = make_temp_dir("qr_server_version");
+    const std::string folder = server_program().substr(0, server_program().rfind('/') + 1);
+    std::string versions[2];
+    const char* names[2] = {"quarrant_server", "quarrant"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(names[k]);
+        quicktest::spawn_setup run;
+        run.out = dir + "out.txt";
+        run.err = dir + "err.txt";
+        const std::string exe = folder + names[k];
+        const pid_t pid = quicktest::spawn_program(exe, {exe, "--version"}, run);
+        ASSERT_GT(pid, 0);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string out = read_file(run.out), name = std::string(names[k]) + " ";
+        EXPECT_EQ(read_file(run.err), "");
+        ASSERT_EQ(out.compare(0, name.size(), name), 0) << out;
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n');
+        versions[k] = out.substr(name.size(), out.size() - name.size() - 1);
+        EXPECT_FALSE(versions[k].empty());
+        EXPECT_EQ(versions[k].find_first_not_of("0123456789."), std::string::npos) << versions[k];
+    }
+    EXPECT_EQ(versions[0], versions[1]);
+}
