@@ -181,6 +181,9 @@ int battle_frame_ticks() {
     const float dt = fltlim(mnw.elapsed_time - battle_clock.frame_seen, 0, BATTLE_FRAME_MAX);
     battle_clock.frame_seen = mnw.elapsed_time;
     battle_clock.pass = mnw.cntr;
+    // While the game is paused the battle's clock stands still: no tick runs and the real time that
+    // passes is not kept for later, so every reload, deadline and pulse goes on where it stood.
+    if (mnw.paused) return 0;
     battle_clock.ahead += double(dt);
     int n = 0;
     hold_frame_clock();

@@ -34,7 +34,8 @@ void handle_mission_step();
 // One battle frame's simulation: as many ticks as the frame clock (mnw.elapsed_time) went on since
 // the battle's last frame, at most BATTLE_FRAME_MAX seconds of them, each the step with the
 // battle's clock in mnw; then what keeps the frame's pace (the sound upkeep, the kill records sent
-// again).  Returns the ticks run.  The shell's battle frame (handle_mission) and the battle harness
+// again).  While the game is paused none runs and the battle's clock stands still.  Returns the
+// ticks run.  The shell's battle frame (handle_mission) and the battle harness
 // run it.
 int battle_frame_ticks();
 // A battle is set up (its world loaded): the battle's clock takes up from the frame clock as it
