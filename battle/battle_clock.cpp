@@ -5,6 +5,7 @@
 // the real time not yet run, so that motion keeps an even pace when frames run two ticks and three
 // by turns.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "battle/battle_frame.h"
@@ -64,6 +65,22 @@ struct shot_pose {
     float time;
     float xyz[3], the, psi, phi, flame_size;
 };
+
+// ---- the end of the battle asking for the next screen --------------------------------------------
+
+bool in_tick = false;   // a tick's step is running
+int asked_screen = -1;  // the screen the end of the battle asked for in the tick that ran, -1 none
+int64_t battles_started = 0;
+
+// What a request asked in a tick does once the tick is over, on the frame's clock: the switch.
+// Returns whether the frame's battle is over (the screen is no longer the battle's, or another
+// battle has started in its place).
+bool take_screen_request(int screen_before, int64_t battle_before) {
+    const int screen = asked_screen;
+    asked_screen = -1;
+    if (battle_switch_hook) battle_switch_hook(screen);
+    return mnw.win_mode != screen_before || battles_started != battle_before;
+}
 
 slot_pose before_pose[ATAW_SLOTS], ticked_pose[ATAW_SLOTS], shown_pose[ATAW_SLOTS];
 bool before_known[ATAW_SLOTS];  // the slot stood on the field when the last tick began
@@ -155,13 +172,21 @@ void run_tick() {
     mnw.elapsed_time = float(battle_clock.time);
     mnw.prd = BATTLE_TICK;
     pulse_pass(battle_clock.pulses, mnw.elapsed_time);
+    in_tick = true;
     handle_mission_step();
+    in_tick = false;
     msc.init_time += BATTLE_TICK;
 }
 
 }  // namespace
 
+void battle_ask_screen(int screen) {
+    if (in_tick) asked_screen = screen;
+    else if (battle_switch_hook) battle_switch_hook(screen);
+}
+
 void battle_clock_start() {
+    ++battles_started;
     battle_clock.frame_seen = mnw.elapsed_time;
     battle_clock.ahead = 0;
     if (battle_clock.time < double(mnw.elapsed_time)) battle_clock.time = double(mnw.elapsed_time);
@@ -172,6 +197,8 @@ void battle_clock_start() {
 
 void battle_clock_reset() {
     battle_clock = battle_clock_struct{};
+    in_tick = false;
+    asked_screen = -1;
     showing = false;
     drawn_time = 0;
     for (bool& k : before_known) k = false;
@@ -186,13 +213,20 @@ int battle_frame_ticks() {
     if (mnw.paused) return 0;
     battle_clock.ahead += double(dt);
     int n = 0;
+    const int screen = mnw.win_mode;
+    const int64_t battle = battles_started;
+    bool over = false;
     hold_frame_clock();
-    while (battle_clock.ahead >= TICK_DUE) {
+    while (!over && battle_clock.ahead >= TICK_DUE) {
         battle_clock.ahead -= double(BATTLE_TICK);
         run_tick();
         ++n;
+        if (asked_screen < 0) continue;
+        give_back_frame_clock();
+        over = take_screen_request(screen, battle);
+        if (!over) hold_frame_clock();  // the switch did not come (yet): the battle plays on
     }
-    give_back_frame_clock();
+    if (!over) give_back_frame_clock();
     // What keeps the frame's pace: the engine's and the jets' sound, the kill records sent again.
     if (!mnw.paused && is_slot(sta1.a)) {
         maintain_sounds();

@@ -25,6 +25,11 @@ extern int battle_pilots_off;
 // when the program starts (shell/event_pass.cpp); a harness that runs battles without the shell puts
 // its own in its place, which is handed the screen instead.  While it is not set nothing switches.
 extern void (*battle_switch_hook)(int screen);
+// The end of the battle asks for `screen`.  Asked in a tick, the switch comes once that tick is
+// over, on the frame's clock; if the screen is then no longer the battle's (another screen, or a
+// new battle on the title screen), no further tick runs in the frame, so the tick that ended the
+// battle is the last and what follows reads its result.  Asked outside a tick it comes at once.
+void battle_ask_screen(int screen);
 
 // The battle's simulation step, pause included (a paused step changes nothing but the zoom): one
 // tick of the battle's clock, which runs it.  It never draws.
