@@ -80,6 +80,10 @@ struct menu_struct {
     int key_pressed;
     float m_move_time, m_down_time;
     int fire_key_is_down;
+    // The battle keys that act for as long as they are held (HELD_* bits): set when pressed,
+    // cleared when let go; each tick moves their demand at its rate while they are held, and by one
+    // tick's worth for a press let go before a tick ran (keys_tapped, cleared by the tick).
+    int keys_held, keys_tapped;
 
     // clock
     int64_t cntr;
@@ -107,6 +111,25 @@ struct menu_struct {
 
     char custom_scene_path[STR_LEN];
 };
+
+// ---- the held battle keys -----------------------------------------------------------------------
+// The bits of mnw.keys_held and mnw.keys_tapped: the turret keys (',' and '.') and the orbit
+// camera's arrows, with Shift held at the arrow's last press (HELD_ORBIT_FAST).
+enum : int {
+    HELD_TURRET_LEFT = 1,
+    HELD_TURRET_RIGHT = 2,
+    HELD_ORBIT_LEFT = 4,
+    HELD_ORBIT_RIGHT = 8,
+    HELD_ORBIT_UP = 16,
+    HELD_ORBIT_DOWN = 32,
+    HELD_ORBIT_FAST = 64,
+};
+constexpr int HELD_ORBIT_ARROWS = HELD_ORBIT_LEFT | HELD_ORBIT_RIGHT | HELD_ORBIT_UP | HELD_ORBIT_DOWN;
+// The rates of the held keys in the battle's time: the turret's yaw demand in degrees a second (at
+// zoom 1; zoomed in it goes finer, divided by the zoom), the orbit camera's heading and elevation
+// in radians a second, and with Shift.
+constexpr float TURRET_KEY_RATE = 90;
+constexpr float ORBIT_KEY_RATE = 2, ORBIT_KEY_RATE_FAST = 10;
 
 // ---- the pulse flags -------------------------------------------------------------------------------
 // mnw.puff01, puff02, puff05, puff1, puff2, puff5, puff10, puff20 and puff25, in this order: each is 1

@@ -163,6 +163,7 @@ void begin(const options& o) {
     mnw.planet = 0;
     mnw.paused = 0;
     mnw.fire_key_is_down = 0;
+    mnw.keys_held = mnw.keys_tapped = 0;
     mnw.has_joy = 0;
     mnw.mouse_is_joy = 0;
     for (int i = 0; i < JOY_AXES; ++i) {
