@@ -190,7 +190,7 @@ void player_controls(int a) {
     if (s.pull_down) ptch -= 0.25f;
     if (s.pull_left) turn -= 0.25f;
     if (s.pull_right) turn += 0.25f;
-    d.psidot_cha_req_RAT = turn / con.zoom;
+    d.psidot_cha_req_RAT = turn / aim_zoom();
     d.thepos_tur_req_DEG = ptch * 30 - d.the;
     if (!valid_slot(s.wpn_sel))
         for (int w = s.wpnDIM - 1; w >= 0; --w)
@@ -246,7 +246,7 @@ void held_keys_step(int p) {
     auto dir = [keys](int minus, int plus) { return float((keys & plus) ? 1 : 0) - float((keys & minus) ? 1 : 0); };
     const float turret = dir(HELD_TURRET_LEFT, HELD_TURRET_RIGHT);
     if (turret != 0 && !has_fixed_turret(ata2[p].type))
-        ata1[p].psipos_tur_req_DEG += turret * TURRET_KEY_RATE / con.zoom * mnw.prd;
+        ata1[p].psipos_tur_req_DEG += turret * TURRET_KEY_RATE / aim_zoom() * mnw.prd;
     if (con.view_type == VIEW_ORBIT && (keys & HELD_ORBIT_ARROWS)) {
         const float step = ((keys & HELD_ORBIT_FAST) ? ORBIT_KEY_RATE_FAST : ORBIT_KEY_RATE) * mnw.prd;
         con.circ_psi_rad = fltwrap(con.circ_psi_rad + dir(HELD_ORBIT_RIGHT, HELD_ORBIT_LEFT) * step, 0, 2 * con.pi);

@@ -213,6 +213,11 @@ extern menu_struct mnw;
 extern cons_struct con;
 extern ram__struct ram;
 
+// The zoom the player's aim goes with (zoomed in, the player's turret slews and the turn and turret
+// keys act finer): the view's on the battle screen.  The title screen's battle has no player, and
+// its camera, zoom and all, must not steer it: 1 there.
+inline float aim_zoom() { return mnw.win_mode == SCR_BATTLE && con.zoom > 0 ? con.zoom : 1; }
+
 extern char app_path[STR_LEN];
 extern char wrk_path[STR_LEN];
 extern char gen_path[STR_LEN];

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_frame.h"
@@ -15,8 +16,10 @@
 #include "records/game_records.h"
 #include "records/shell_records.h"
 #include "setup/init_mission.h"
+#include "shell/intro.h"
 #include "support/battle_harness.h"
 #include "util/numeric.h"
+#include "util/random.h"
 
 namespace {
 
@@ -147,6 +150,33 @@ TEST(BattleClock, TheDrawingIsShownTheStateBetweenTheLastTwoTicks) {
 TEST(BattleClock, TheSameBattleAtAnyFrameRate) {
     const uint64_t at60 = title_battle(60, 600);
     for (float fps : {20.0f, 24.0f, 30.0f, 45.0f}) EXPECT_EQ(title_battle(fps, 600), at60) << fps;
+}
+
+// The title screen's battle plays the same whatever its camera does (its shots, their zoom and the
+// machine on camera, drawn from the drawing's own stream) and at any frame rate.
+TEST(BattleClock, TheTitleBattlePlaysTheSameWhateverItsCamera) {
+    auto title_battle = [](float fps, uint32_t camera) {
+        bh::options o;
+        o.frame = 1 / fps;
+        o.seed = 1;
+        o.win_mode = SCR_INTRO;
+        o.pilots = true;
+        o.title_camera = true;
+        bh::begin(o);
+        look_rand_set_state(camera);
+        EXPECT_TRUE(bh::title_fleets(10, "ter_h_highland"));
+        num_ataws = 10;
+        // to the end of the battle (or two minutes): the battle as the tick that ended it left it
+        bh::run_until_switch(120);
+        const bh::ended_battle end = bh::first_switch();
+        bh::end();
+        return std::make_pair(end.time, end.hash);
+    };
+    const auto seen = title_battle(60, 1);
+    EXPECT_GT(seen.first, 0);  // it ended
+    EXPECT_EQ(title_battle(20, 1), seen);
+    EXPECT_EQ(title_battle(60, 2), seen);
+    EXPECT_EQ(title_battle(20, 2), seen);
 }
 
 // The title screen fields every machine it names: the human slots past the fleet (5..9) stand on
