@@ -173,12 +173,15 @@ void run_tick() {
     mnw.prd = BATTLE_TICK;
     pulse_pass(battle_clock.pulses, mnw.elapsed_time);
     in_tick = true;
+    if (battle_records_hook) battle_records_hook(BATTLE_RECORDS_TAKE);
     handle_mission_step();
     in_tick = false;
     msc.init_time += BATTLE_TICK;
 }
 
 }  // namespace
+
+void (*battle_records_hook)(int when) = nullptr;
 
 void battle_ask_screen(int screen) {
     if (in_tick) asked_screen = screen;
@@ -227,6 +230,7 @@ int battle_frame_ticks() {
         if (!over) hold_frame_clock();  // the switch did not come (yet): the battle plays on
     }
     if (!over) give_back_frame_clock();
+    if (battle_records_hook) battle_records_hook(BATTLE_RECORDS_DUE);
     // What keeps the frame's pace: the engine's and the jets' sound, the kill records sent again.
     if (!mnw.paused && is_slot(sta1.a)) {
         maintain_sounds();

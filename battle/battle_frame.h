@@ -58,9 +58,17 @@ void battle_show_ticked();
 // its record in the middle of the drawing.
 void battle_slot_as_ticked(int a, int on);
 
+// The other machine's records of the battle (its ATAWs and its shots, set by net/net_link.cpp):
+// what comes in between two frames is held until that frame's ticks have run, and the next tick
+// takes it up at its start, on the battle's clock, so which tick first sees a record does not hang
+// on the frame rate.  Called at the start of each tick (BATTLE_RECORDS_TAKE) and after each frame's
+// ticks (BATTLE_RECORDS_DUE: what has come in so far is due at the next tick).
+enum { BATTLE_RECORDS_TAKE, BATTLE_RECORDS_DUE };
+extern void (*battle_records_hook)(int when);
+
 // Work on the battle between its ticks (a record or a shot the other machine sent, taken in as it
-// comes) stamps its times in the battle's clock: while one of these stands, mnw.elapsed_time is
-// battle_now().
+// comes outside the battle's frames) stamps its times in the battle's clock: while one of these
+// stands, mnw.elapsed_time is battle_now().
 struct on_battle_clock {
     on_battle_clock();
     ~on_battle_clock();

@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "battle/battle_frame.h"
+#include "net/net_internal.h"
+#include "platform/plat_net.h"
+#include "records/net_records.h"
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
 #include "records/catalogue.h"
@@ -177,6 +181,68 @@ TEST(BattleClock, TheTitleBattlePlaysTheSameWhateverItsCamera) {
     EXPECT_EQ(title_battle(20, 1), seen);
     EXPECT_EQ(title_battle(60, 2), seen);
     EXPECT_EQ(title_battle(20, 2), seen);
+}
+
+namespace {
+
+// A datagram of the other machine (at `peer`, the game's port) into the receive ring, and the
+// ring's records taken as the event pass takes them before a frame.
+void from_the_other_machine(const char* tag, int index, const void* payload, int len, uint32_t peer) {
+    std::vector<unsigned char> d(size_t(len) + 23, 0);
+    std::memcpy(d.data(), tag, 4);
+    d[4] = static_cast<unsigned char>(index);
+    d[5] = '0';
+    std::memcpy(d.data() + 6, payload, size_t(len));
+    d[6 + size_t(len)] = '0';
+    net_inject(d.data(), int(d.size()), peer);
+    net_listen();
+}
+
+}  // namespace
+
+// In a battle the other machine's records (its ATAWs, its shots) that the event pass takes in
+// before a frame wait until that frame's ticks have run, and the next tick takes them up at its
+// start, on the battle's clock: the same tick first sees them at any frame rate.
+TEST(BattleClock, TheOtherMachinesRecordsWaitForTheNextTick) {
+    for (float fps : {20.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(fps);
+        bh::options o;
+        o.frame = 1 / fps;
+        o.game_type = GAME_TWO_MACHINE;
+        bh::begin(o);
+        std::snprintf(net.str_ipad_them[1], sizeof net.str_ipad_them[1], "127.0.57.2");
+        net.use_ip[1] = 1;
+        net_resolve_slots();
+        uint32_t peer = 0;
+        ASSERT_TRUE(plat_ipv4_of_text("127.0.57.2", &peer));
+        bh::flat_ground(100);
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
+        bh::place(0, 5000, -5000, 0);
+        bh::build(10, CLASS_ATLANTIC, 1, {WPN_VULCAN, WPN_VULCAN});  // the other machine's slot 0
+        bh::place(10, 5000, -5300, 180);
+        bh::step(int(std::lround(fps)) - 1);
+
+        // taken in before the frame at 1 s: the other machine's slot 0 a little farther east, firing
+        ata1_ata2(&ata1[10], &ata2[10], 1);
+        ata1_struct rec = ata1[10];
+        rec.x += 5;
+        from_the_other_machine("ATA1", 0, &rec, int(sizeof rec), peer);
+        fire_struct shot{};
+        std::snprintf(shot.ip_add_fire, sizeof shot.ip_add_fire, "0");
+        std::snprintf(shot.ip_add_targ, sizeof shot.ip_add_targ, "0");
+        shot.fire_code = 1;
+        from_the_other_machine("FIRE", 0, &shot, int(sizeof shot), peer);
+        EXPECT_EQ(ata2[10].net_receive_time, 0);
+        bh::step();  // the frame at 1 s: its ticks run up to 1 s without them
+        EXPECT_EQ(ata2[10].net_receive_time, 0);
+        EXPECT_EQ(ata2[10].wpn_ready_time[0], 0);
+        bh::step(3);
+        const float next_tick = 1 + BATTLE_TICK;
+        EXPECT_NEAR(ata2[10].net_receive_time, next_tick, 1e-4f);
+        EXPECT_NEAR(ata2[10].wpn_ready_time[0], next_tick + wpn_rel[WPN_VULCAN], 1e-4f);
+        EXPECT_GT(ata2[10].vx_wrl, 0);  // pulled east by the correction
+        bh::end();
+    }
 }
 
 // The title screen fields every machine it names: the human slots past the fleet (5..9) stand on
