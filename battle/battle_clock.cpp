@@ -171,17 +171,19 @@ void run_tick() {
     ++battle_clock.ticks;
     mnw.elapsed_time = float(battle_clock.time);
     mnw.prd = BATTLE_TICK;
-    pulse_pass(battle_clock.pulses, mnw.elapsed_time);
+    tick_pulse_pass(battle_clock.pulse_tick, battle_clock.ticks);
     in_tick = true;
     if (battle_records_hook) battle_records_hook(BATTLE_RECORDS_TAKE);
     handle_mission_step();
     in_tick = false;
     msc.init_time += BATTLE_TICK;
+    if (battle_tick_hook) battle_tick_hook();
 }
 
 }  // namespace
 
 void (*battle_records_hook)(int when) = nullptr;
+void (*battle_tick_hook)() = nullptr;
 
 void battle_ask_screen(int screen) {
     if (in_tick) asked_screen = screen;
@@ -193,7 +195,7 @@ void battle_clock_start() {
     battle_clock.frame_seen = mnw.elapsed_time;
     battle_clock.ahead = 0;
     if (battle_clock.time < double(mnw.elapsed_time)) battle_clock.time = double(mnw.elapsed_time);
-    for (float& t : battle_clock.pulses.last_fire) t = float(battle_clock.time);
+    for (int64_t& t : battle_clock.pulse_tick) t = battle_clock.ticks;
     drawn_time = battle_clock.time;
     for (bool& k : before_known) k = false;  // drawn as they stand until the first tick
 }

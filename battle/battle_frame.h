@@ -31,6 +31,10 @@ extern void (*battle_switch_hook)(int screen);
 // battle is the last and what follows reads its result.  Asked outside a tick it comes at once.
 void battle_ask_screen(int screen);
 
+// Called at the end of every tick, with the battle's clock still in mnw, while set (tests and
+// benchmarks that watch each tick: what fired, which pulses came).
+extern void (*battle_tick_hook)();
+
 // The battle's simulation step, pause included (a paused step changes nothing but the zoom): one
 // tick of the battle's clock, which runs it.  It never draws.
 void handle_mission_step();

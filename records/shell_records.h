@@ -247,15 +247,15 @@ extern int return_hit, arrow_up_hit, arrow_dn_hit;
 constexpr float BATTLE_TICK = 1.0f / 60;
 constexpr float BATTLE_FRAME_MAX = 0.08f;
 struct battle_clock_struct {
-    double time;          // the battle's clock at its last tick, s; it never runs back, and a new
-                          // battle takes it up from where the frame clock stands
-    int64_t ticks;        // ticks run since the clock was last reset
-    double ahead;         // real time come in and not run yet, s
-    float frame_seen;     // the frame clock at the battle's last frame (or its start)
-    int64_t pass = -1;    // mnw.cntr of the last event pass that ran a battle frame
-    pulse_clock pulses;   // the battle's pulse flags
-    int on;               // mnw's clock fields hold the battle's (a tick or the drawing)
-    float frame_elapsed;  // the frame's mnw.elapsed_time meanwhile
+    double time;                      // the battle's clock at its last tick, s; it never runs back, and a new
+                                      // battle takes it up from where the frame clock stands
+    int64_t ticks;                    // ticks run since the clock was last reset
+    double ahead;                     // real time come in and not run yet, s
+    float frame_seen;                 // the frame clock at the battle's last frame (or its start)
+    int64_t pass = -1;                // mnw.cntr of the last event pass that ran a battle frame
+    int64_t pulse_tick[PULSE_FLAGS];  // the tick at which each of the battle's pulse flags fired last
+    int on;                           // mnw's clock fields hold the battle's (a tick or the drawing)
+    float frame_elapsed;              // the frame's mnw.elapsed_time meanwhile
 };
 extern battle_clock_struct battle_clock;
 // The frame's clock, also while mnw holds the battle's: sound and the network keep to it.
@@ -268,3 +268,12 @@ inline float battle_now() {
     const float since = frame_now() - battle_clock.frame_seen;
     return float(battle_clock.time) + (since > 0 ? since : 0);
 }
+// The battle's pulse flags go by its ticks: flag k fires on the tick on which its period, rounded
+// up to whole ticks, has run since it last fired (a period of a whole number of ticks takes exactly
+// that many; puff25's 0.04 s takes three).  One pass at tick `tick`, as pulse_pass does it.
+int pulse_ticks(int k);
+void tick_pulse_pass(int64_t (&last_fire)[PULSE_FLAGS], int64_t tick);
+// A deadline of the battle (a reload) falls due on the tick it was set for, however its stamps
+// round: the times are floats, so it is weighed with a quarter of a tick to spare.
+constexpr float BATTLE_DUE_MARGIN = BATTLE_TICK / 4;
+inline bool battle_due(float deadline, float now) { return now + BATTLE_DUE_MARGIN >= deadline; }

@@ -16,6 +16,7 @@
 #include "records/net_records.h"
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
+#include "records/campaign_records.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
@@ -103,8 +104,8 @@ TEST(BattleClock, ASlowMachineSlowsTheBattleDown) {
     EXPECT_NEAR(mnw.elapsed_time, 2, 1e-4);
     EXPECT_EQ(battle_clock.on, 0);
     // the 5 Hz pulse fired last in the battle's last 0.2 s, not the frame clock's
-    EXPECT_GT(battle_clock.pulses.last_fire[5], 0.6f);
-    EXPECT_LE(battle_clock.pulses.last_fire[5], 0.8f);
+    EXPECT_GT(battle_clock.pulse_tick[5], 36);
+    EXPECT_LE(battle_clock.pulse_tick[5], 48);
     float latest = 0;
     int started = 0;
     for (const hit_struct& h : hit)
@@ -243,6 +244,67 @@ TEST(BattleClock, TheOtherMachinesRecordsWaitForTheNextTick) {
         EXPECT_GT(ata2[10].vx_wrl, 0);  // pulled east by the correction
         bh::end();
     }
+}
+
+namespace {
+
+// The ticks at which slot 0's mount 0 fired and each of the battle's pulse flags came, seen after
+// every tick; the battery and the rounds are kept full.
+std::vector<int64_t> fired_at, pulsed_at[PULSE_FLAGS];
+float last_ready = 0;
+
+void watch_tick() {
+    ata2_struct& s = ata2[0];
+    s.bat_stor = bat_stor[s.bat_stor_i];
+    s.wpn_ammo[0] = 1000;
+    if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_clock.ticks);
+    last_ready = s.wpn_ready_time[0];
+    const int flags[PULSE_FLAGS] = {mnw.puff01, mnw.puff02, mnw.puff05, mnw.puff1, mnw.puff2,
+                                    mnw.puff5,  mnw.puff10, mnw.puff20, mnw.puff25};
+    for (int k = 0; k < PULSE_FLAGS; ++k)
+        if (flags[k]) pulsed_at[k].push_back(battle_clock.ticks);
+}
+
+// Whether every gap between the ticks is `ticks`.
+::testing::AssertionResult every_gap(const std::vector<int64_t>& at, int64_t ticks) {
+    if (at.size() < 2) return ::testing::AssertionFailure() << at.size() << " times";
+    for (size_t k = 1; k < at.size(); ++k)
+        if (at[k] - at[k - 1] != ticks)
+            return ::testing::AssertionFailure() << "a gap of " << at[k] - at[k - 1] << " ticks at tick " << at[k];
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// A period of a whole number of ticks takes exactly that many at any frame rate, whatever the
+// clock's float rounding: a weapon held on the trigger fires at its reload (the guns 10 rounds a
+// second, the Flame Thrower 20), and each of the battle's pulse flags comes at its period (puff25's
+// 0.04 s, two ticks and four tenths, takes three).
+TEST(BattleClock, RatesOfWholeTicksComeOutExactly) {
+    for (int weapon : {WPN_VULCAN, WPN_FLAME, WPN_LIGHTNING})
+        for (float fps : {20.0f, 144.0f}) {
+            SCOPED_TRACE(testing::Message() << wpn_name[weapon] << " at " << fps);
+            bh::options o;
+            o.frame = 1 / fps;
+            bh::begin(o);
+            bh::flat_ground(100);
+            ast[0].tech_wpn = NUM_WPN_TYPES - 1;
+            bh::build(0, CLASS_GALAXY, 0, {weapon, weapon}, 2, 7, 7);
+            bh::place(0, 5000, -5000, 0);
+            bh::step(int(fps));
+            fired_at.clear();
+            for (auto& p : pulsed_at) p.clear();
+            last_ready = ata2[0].wpn_ready_time[0];
+            battle_tick_hook = watch_tick;
+            ata2[0].wpn_sel = 0;
+            mnw.fire_key_is_down = 1;
+            bh::step(int(20 * fps));  // 20 s of battle
+            mnw.fire_key_is_down = 0;
+            EXPECT_TRUE(every_gap(fired_at, std::lround(wpn_rel[weapon] / BATTLE_TICK)));
+            for (int k = 0; k < PULSE_FLAGS; ++k) EXPECT_TRUE(every_gap(pulsed_at[k], pulse_ticks(k))) << k;
+            EXPECT_EQ(pulse_ticks(8), 3);  // puff25
+            bh::end();
+        }
 }
 
 // The title screen fields every machine it names: the human slots past the fleet (5..9) stand on

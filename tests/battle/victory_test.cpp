@@ -98,7 +98,7 @@ struct switch_seen {
     int64_t ticks = -1;
     uint64_t hash = 0;
     float clock = 0;
-    int success = -1;
+    char success = -1;
 };
 switch_seen seen;
 
@@ -144,7 +144,7 @@ TEST(BattleEnd, TheTickThatEndsTheBattleIsTheLast) {
         EXPECT_EQ(battle_clock.ticks, seen.ticks);
         EXPECT_EQ(bh::state_hash(true), seen.hash);
         EXPECT_NEAR(seen.clock, float(frames) * o.frame, 1e-4f);  // the frame's clock
-        EXPECT_EQ(seen.success, 1);
+        EXPECT_EQ(int(seen.success), 1);
         EXPECT_EQ(sta2.success, 1);
         bh::end();
     }
@@ -400,7 +400,7 @@ TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
 // battle's pulses can be told after each.
 TEST(Wrecks, BlastFireAndSmokeTiming) {
     // Whether the battle's pulse flag k fired in the last tick.
-    auto pulsed = [](int k) { return battle_clock.pulses.last_fire[k] == float(battle_clock.time); };
+    auto pulsed = [](int k) { return battle_clock.pulse_tick[k] == battle_clock.ticks; };
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "destroyed in the first second" : "destroyed later");
         bh::options o;

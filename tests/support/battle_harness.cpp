@@ -203,6 +203,7 @@ void begin(const options& o) {
 
 void end() {
     joy_off();
+    battle_tick_hook = nullptr;
     sound_capture_hook = nullptr;
     util_alert_hook = nullptr;
     battle_switch_hook = shell_switch;

@@ -62,7 +62,8 @@ struct alert_event {
 // Resets every game record, the battle's run-long module state, the clock and the generator, sets
 // the constants and paths start-up sets, and installs the recorders.  Every slot starts empty.
 void begin(const options& o = options());
-// Removes the recorders and the clock (the game's own clock and alerts come back).
+// Removes the recorders, a tick hook the test set and the clock (the game's own clock and alerts
+// come back).
 void end();
 
 // Slot a's loadout: the weapons on its first mounts (the mounts past them as they are) and the
