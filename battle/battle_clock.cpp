@@ -4,9 +4,12 @@
 // clock in mnw; the drawing is shown the state between the last two ticks, as far between them as
 // the real time not yet run, so that motion keeps an even pace when frames run two ticks and three
 // by turns.
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
@@ -51,20 +54,132 @@ void give_back_frame_clock() {
 
 // ---- what the drawing is shown between two ticks ------------------------------------------------
 
-// The drawn pose of a machine: where it stands and how it is turned, its turret and its legs, with
-// the attitude's sines and cosines that carry points of it into the world.
-struct slot_pose {
-    float x, y, z, the, psi, phi, cycle;
-    float psi_tur, the_tur;
-    float xyz_leg[2][ATAW_LEG_SEGS][3], ang_leg_rad[2][ATAW_LEG_SEGS], shock_def[2], foot_rot[2];
-    float sinthe, sinpsi, sinphi, costhe, cospsi, cosphi, sin_psi_tur, cos_psi_tur;
+// The drawn fields: one list that taking the ticked state, mixing it with the tick before and
+// putting it back all go by, so that a field is drawn between the ticks, and put back after, or
+// neither.  Each is a run of floats of a machine's records (ata1, ata2) or a projectile's (wpn).
+enum drawn_record { DRAWN_ATA1, DRAWN_ATA2, DRAWN_WPN };
+enum drawn_mix {
+    DRAWN_STRAIGHT,  // a straight line: positions, lengths
+    DRAWN_DEGREES,   // an angle in degrees, the short way round
+    DRAWN_RADIANS,   // an angle in radians, the short way round
+    DRAWN_ATTITUDE,  // the attitude's sines and cosines: worked out again from the mixed angles
 };
-// The drawn state of a projectile, and what tells it is the same projectile as a tick before.
-struct shot_pose {
+struct drawn_field {
+    drawn_record record;
+    size_t offset;  // bytes into the record
+    int floats;
+    drawn_mix mix;
+};
+
+// How many floats a field of type T holds (a float or an array of them, of any rank).
+template <typename T>
+constexpr int float_count() {
+    static_assert(std::is_same_v<std::remove_all_extents_t<T>, float>, "a drawn field is a run of floats");
+    if constexpr (std::rank_v<T> == 0) return 1;
+    else return int(std::extent_v<T>) * float_count<std::remove_extent_t<T>>();
+}
+#define DRAWN_FIELD(record, type, field, mix) \
+    drawn_field { record, offsetof(type, field), float_count<decltype(type::field)>(), mix }
+
+// A machine: where it stands and how it is turned, its walking cycle, its turret and its legs, with
+// the attitude's sines and cosines that carry points of it into the world.
+constexpr drawn_field k_slot_fields[] = {
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, x, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, y, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, z, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, the, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, psi, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, phi, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_ATA1, ata1_struct, cycle, DRAWN_RADIANS),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, psi_tur, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, the_tur, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, xyz_leg, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, ang_leg_rad, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, shock_def, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, foot_rot, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, sinthe, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, sinpsi, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, sinphi, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, costhe, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, cospsi, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, cosphi, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, sin_psi_tur, DRAWN_ATTITUDE),
+    DRAWN_FIELD(DRAWN_ATA2, ata2_struct, cos_psi_tur, DRAWN_ATTITUDE),
+};
+// A projectile: where it is, how it is turned and a flame's size.
+constexpr drawn_field k_shot_fields[] = {
+    DRAWN_FIELD(DRAWN_WPN, wpn_struct, xyz, DRAWN_STRAIGHT),
+    DRAWN_FIELD(DRAWN_WPN, wpn_struct, the, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_WPN, wpn_struct, psi, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_WPN, wpn_struct, phi, DRAWN_DEGREES),
+    DRAWN_FIELD(DRAWN_WPN, wpn_struct, flame_size, DRAWN_STRAIGHT),
+};
+#undef DRAWN_FIELD
+
+template <size_t N>
+constexpr int pose_floats(const drawn_field (&list)[N]) {
+    int n = 0;
+    for (const drawn_field& f : list) n += f.floats;
+    return n;
+}
+// The drawn fields of one machine or one projectile, one after the other as listed.
+using slot_pose = std::array<float, pose_floats(k_slot_fields)>;
+using shot_pose = std::array<float, pose_floats(k_shot_fields)>;
+
+unsigned char* record_bytes(drawn_record r, int i) {
+    switch (r) {
+    case DRAWN_ATA1: return reinterpret_cast<unsigned char*>(&ata1[i]);
+    case DRAWN_ATA2: return reinterpret_cast<unsigned char*>(&ata2[i]);
+    case DRAWN_WPN: break;
+    }
+    return reinterpret_cast<unsigned char*>(&wpn[i]);
+}
+
+template <size_t N, size_t M>
+void take_pose(const drawn_field (&list)[N], int i, std::array<float, M>& p) {
+    float* to = p.data();
+    for (const drawn_field& f : list) {
+        std::memcpy(to, record_bytes(f.record, i) + f.offset, size_t(f.floats) * sizeof(float));
+        to += f.floats;
+    }
+}
+
+template <size_t N, size_t M>
+void put_pose(const drawn_field (&list)[N], int i, const std::array<float, M>& p) {
+    const float* from = p.data();
+    for (const drawn_field& f : list) {
+        std::memcpy(record_bytes(f.record, i) + f.offset, from, size_t(f.floats) * sizeof(float));
+        from += f.floats;
+    }
+}
+
+float mix(float a, float b, float f) { return a + (b - a) * f; }
+// Angles in degrees (or radians, with half_turn pi) the short way round.
+float mix_angle(float a, float b, float f, float half_turn = 180) {
+    return a + fltwrap(b - a, -half_turn, half_turn) * f;
+}
+
+// The pose `f` of the way from a to b (the attitude as b has it, until it is worked out again).
+template <size_t N, size_t M>
+void mix_pose(const drawn_field (&list)[N], const std::array<float, M>& a, const std::array<float, M>& b, float f,
+              std::array<float, M>& out) {
+    size_t k = 0;
+    for (const drawn_field& d : list)
+        for (int e = 0; e < d.floats; ++e, ++k) switch (d.mix) {
+            case DRAWN_STRAIGHT: out[k] = mix(a[k], b[k], f); break;
+            case DRAWN_DEGREES: out[k] = mix_angle(a[k], b[k], f); break;
+            case DRAWN_RADIANS: out[k] = mix_angle(a[k], b[k], f, 3.14159265f); break;
+            case DRAWN_ATTITUDE: out[k] = b[k]; break;
+            }
+}
+
+// What tells a projectile is the same one as a tick before.
+struct shot_id {
     int type, fire_a;
     float time;
-    float xyz[3], the, psi, phi, flame_size;
+    bool operator==(const shot_id& o) const { return type == o.type && fire_a == o.fire_a && time == o.time; }
 };
+shot_id id_of(int w) { return {wpn[w].type, wpn[w].fire_a, wpn[w].time}; }
 
 // ---- the end of the battle asking for the next screen --------------------------------------------
 
@@ -85,79 +200,20 @@ bool take_screen_request(int screen_before, int64_t battle_before) {
 slot_pose before_pose[ATAW_SLOTS], ticked_pose[ATAW_SLOTS], shown_pose[ATAW_SLOTS];
 bool before_known[ATAW_SLOTS];  // the slot stood on the field when the last tick began
 shot_pose before_shot[WPN_SLOTS], ticked_shot[WPN_SLOTS];
+shot_id before_shot_id[WPN_SLOTS];
 bool showing = false;   // the records hold the drawn state
 double drawn_time = 0;  // the battle time the last frame drew
-
-void get_pose(int a, slot_pose& p) {
-    const ata1_struct& d = ata1[a];
-    const ata2_struct& s = ata2[a];
-    p.x = d.x, p.y = d.y, p.z = d.z, p.the = d.the, p.psi = d.psi, p.phi = d.phi, p.cycle = d.cycle;
-    p.psi_tur = s.psi_tur, p.the_tur = s.the_tur;
-    std::memcpy(p.xyz_leg, s.xyz_leg, sizeof p.xyz_leg);
-    std::memcpy(p.ang_leg_rad, s.ang_leg_rad, sizeof p.ang_leg_rad);
-    std::memcpy(p.shock_def, s.shock_def, sizeof p.shock_def);
-    std::memcpy(p.foot_rot, s.foot_rot, sizeof p.foot_rot);
-    p.sinthe = s.sinthe, p.sinpsi = s.sinpsi, p.sinphi = s.sinphi;
-    p.costhe = s.costhe, p.cospsi = s.cospsi, p.cosphi = s.cosphi;
-    p.sin_psi_tur = s.sin_psi_tur, p.cos_psi_tur = s.cos_psi_tur;
-}
-
-void put_pose(int a, const slot_pose& p) {
-    ata1_struct& d = ata1[a];
-    ata2_struct& s = ata2[a];
-    d.x = p.x, d.y = p.y, d.z = p.z, d.the = p.the, d.psi = p.psi, d.phi = p.phi, d.cycle = p.cycle;
-    s.psi_tur = p.psi_tur, s.the_tur = p.the_tur;
-    std::memcpy(s.xyz_leg, p.xyz_leg, sizeof p.xyz_leg);
-    std::memcpy(s.ang_leg_rad, p.ang_leg_rad, sizeof p.ang_leg_rad);
-    std::memcpy(s.shock_def, p.shock_def, sizeof p.shock_def);
-    std::memcpy(s.foot_rot, p.foot_rot, sizeof p.foot_rot);
-    s.sinthe = p.sinthe, s.sinpsi = p.sinpsi, s.sinphi = p.sinphi;
-    s.costhe = p.costhe, s.cospsi = p.cospsi, s.cosphi = p.cosphi;
-    s.sin_psi_tur = p.sin_psi_tur, s.cos_psi_tur = p.cos_psi_tur;
-}
-
-void get_shot(int w, shot_pose& p) {
-    const wpn_struct& r = wpn[w];
-    p.type = r.type, p.fire_a = r.fire_a, p.time = r.time;
-    for (int k = 0; k < 3; ++k) p.xyz[k] = r.xyz[k];
-    p.the = r.the, p.psi = r.psi, p.phi = r.phi, p.flame_size = r.flame_size;
-}
-
-void put_shot(int w, const shot_pose& p) {
-    wpn_struct& r = wpn[w];
-    for (int k = 0; k < 3; ++k) r.xyz[k] = p.xyz[k];
-    r.the = p.the, r.psi = p.psi, r.phi = p.phi, r.flame_size = p.flame_size;
-}
-
-float mix(float a, float b, float f) { return a + (b - a) * f; }
-// Angles in degrees (or radians, with half_turn pi) the short way round.
-float mix_angle(float a, float b, float f, float half_turn = 180) {
-    return a + fltwrap(b - a, -half_turn, half_turn) * f;
-}
-
-void mix_pose(const slot_pose& a, const slot_pose& b, float f, slot_pose& out) {
-    out = b;
-    out.x = mix(a.x, b.x, f), out.y = mix(a.y, b.y, f), out.z = mix(a.z, b.z, f);
-    out.the = mix_angle(a.the, b.the, f), out.psi = mix_angle(a.psi, b.psi, f), out.phi = mix_angle(a.phi, b.phi, f);
-    out.cycle = mix_angle(a.cycle, b.cycle, f, 3.14159265f);
-    out.psi_tur = mix_angle(a.psi_tur, b.psi_tur, f), out.the_tur = mix(a.the_tur, b.the_tur, f);
-    for (int l = 0; l < 2; ++l) {
-        for (int g = 0; g < ATAW_LEG_SEGS; ++g) {
-            for (int k = 0; k < 3; ++k) out.xyz_leg[l][g][k] = mix(a.xyz_leg[l][g][k], b.xyz_leg[l][g][k], f);
-            out.ang_leg_rad[l][g] = mix(a.ang_leg_rad[l][g], b.ang_leg_rad[l][g], f);
-        }
-        out.shock_def[l] = mix(a.shock_def[l], b.shock_def[l], f);
-        out.foot_rot[l] = mix_angle(a.foot_rot[l], b.foot_rot[l], f);
-    }
-}
 
 // The state as the tick about to run starts from.
 void remember_before_tick() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         before_known[a] = slot_occupied(a);
-        if (before_known[a]) get_pose(a, before_pose[a]);
+        if (before_known[a]) take_pose(k_slot_fields, a, before_pose[a]);
     }
-    for (int w = 0; w < WPN_SLOTS; ++w) get_shot(w, before_shot[w]);
+    for (int w = 0; w < WPN_SLOTS; ++w) {
+        take_pose(k_shot_fields, w, before_shot[w]);
+        before_shot_id[w] = id_of(w);
+    }
 }
 
 // How far the drawn state lies from the tick before the last one toward the last: the real time
@@ -246,22 +302,18 @@ void battle_show_drawn() {
     const float f = drawn_fraction();
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!slot_occupied(a)) continue;
-        get_pose(a, ticked_pose[a]);
-        mix_pose(before_known[a] ? before_pose[a] : ticked_pose[a], ticked_pose[a], f, shown_pose[a]);
-        put_pose(a, shown_pose[a]);
+        take_pose(k_slot_fields, a, ticked_pose[a]);
+        mix_pose(k_slot_fields, before_known[a] ? before_pose[a] : ticked_pose[a], ticked_pose[a], f, shown_pose[a]);
+        put_pose(k_slot_fields, a, shown_pose[a]);
         cache_attitude(a);
-        get_pose(a, shown_pose[a]);
+        take_pose(k_slot_fields, a, shown_pose[a]);
     }
     for (int w = 0; w < WPN_SLOTS; ++w) {
-        get_shot(w, ticked_shot[w]);
-        const shot_pose& b = before_shot[w];
-        const shot_pose& t = ticked_shot[w];
-        if (t.type == WPN_NONE || b.type != t.type || b.fire_a != t.fire_a || b.time != t.time) continue;
-        shot_pose p = t;
-        for (int k = 0; k < 3; ++k) p.xyz[k] = mix(b.xyz[k], t.xyz[k], f);
-        p.the = mix_angle(b.the, t.the, f), p.psi = mix_angle(b.psi, t.psi, f), p.phi = mix_angle(b.phi, t.phi, f);
-        p.flame_size = mix(b.flame_size, t.flame_size, f);
-        put_shot(w, p);
+        take_pose(k_shot_fields, w, ticked_shot[w]);
+        if (wpn[w].type == WPN_NONE || !(before_shot_id[w] == id_of(w))) continue;
+        shot_pose p;
+        mix_pose(k_shot_fields, before_shot[w], ticked_shot[w], f, p);
+        put_pose(k_shot_fields, w, p);
     }
     hold_frame_clock();
     const double drawn = battle_clock.time - double(BATTLE_TICK) * (1 - double(f));
@@ -274,15 +326,15 @@ void battle_show_drawn() {
 void battle_show_ticked() {
     if (!showing) return;
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (slot_occupied(a)) put_pose(a, ticked_pose[a]);
-    for (int w = 0; w < WPN_SLOTS; ++w) put_shot(w, ticked_shot[w]);
+        if (slot_occupied(a)) put_pose(k_slot_fields, a, ticked_pose[a]);
+    for (int w = 0; w < WPN_SLOTS; ++w) put_pose(k_shot_fields, w, ticked_shot[w]);
     give_back_frame_clock();
     showing = false;
 }
 
 void battle_slot_as_ticked(int a, int on) {
     if (!showing || !is_slot(a) || !slot_occupied(a)) return;
-    put_pose(a, on ? ticked_pose[a] : shown_pose[a]);
+    put_pose(k_slot_fields, a, on ? ticked_pose[a] : shown_pose[a]);
 }
 
 on_battle_clock::on_battle_clock() {

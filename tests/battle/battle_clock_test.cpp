@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,189 @@ TEST(BattleClock, TheDrawingIsShownTheStateBetweenTheLastTwoTicks) {
     EXPECT_EQ(memcmp(&ticked2, &ata2[0], sizeof ticked2), 0);
     EXPECT_EQ(memcmp(&shell, &wpn[0], sizeof shell), 0);
     EXPECT_NEAR(mnw.elapsed_time, 81 / 40.0f, 1e-4);
+    bh::end();
+}
+
+namespace {
+
+// The records as each of the last two ticks left them.
+struct tick_records {
+    ata1_struct a1[ATAW_SLOTS];
+    ata2_struct a2[ATAW_SLOTS];
+    wpn_struct w[WPN_SLOTS];
+};
+tick_records last_tick[2];  // [1] the last tick's, [0] the one before
+
+void keep_tick_records() {
+    last_tick[0] = last_tick[1];
+    std::memcpy(last_tick[1].a1, ata1, sizeof last_tick[1].a1);
+    std::memcpy(last_tick[1].a2, ata2, sizeof last_tick[1].a2);
+    std::memcpy(last_tick[1].w, wpn, sizeof last_tick[1].w);
+}
+
+// What the drawing must show between two ticks, each field a run of floats at `offset` into its
+// record, and how it goes from the tick before to the last (0 a straight line, 180 or pi an angle
+// the short way round).  The walking, turning, aiming machines and their shots move every one of
+// them in a tick, so each is seen drawn between the two.
+struct shown_field {
+    const char* name;
+    size_t offset;
+    int floats;
+    float half_turn;
+};
+constexpr float PI_F = 3.14159265f;
+const shown_field k_shown_ata1[] = {
+    {"x", offsetof(ata1_struct, x), 1, 0},
+    {"y", offsetof(ata1_struct, y), 1, 0},
+    {"z", offsetof(ata1_struct, z), 1, 0},
+    {"the", offsetof(ata1_struct, the), 1, 180},
+    {"psi", offsetof(ata1_struct, psi), 1, 180},
+    {"phi", offsetof(ata1_struct, phi), 1, 180},
+    {"cycle", offsetof(ata1_struct, cycle), 1, PI_F},
+};
+const shown_field k_shown_ata2[] = {
+    {"psi_tur", offsetof(ata2_struct, psi_tur), 1, 180},
+    {"the_tur", offsetof(ata2_struct, the_tur), 1, 0},
+    {"xyz_leg", offsetof(ata2_struct, xyz_leg), 2 * ATAW_LEG_SEGS * 3, 0},
+    {"ang_leg_rad", offsetof(ata2_struct, ang_leg_rad), 2 * ATAW_LEG_SEGS, 0},
+    {"shock_def", offsetof(ata2_struct, shock_def), 2, 0},
+    {"foot_rot", offsetof(ata2_struct, foot_rot), 2, 180},
+};
+const shown_field k_shown_wpn[] = {
+    {"xyz", offsetof(wpn_struct, xyz), 3, 0},
+    {"the", offsetof(wpn_struct, the), 1, 180},
+    {"psi", offsetof(wpn_struct, psi), 1, 180},
+    {"phi", offsetof(wpn_struct, phi), 1, 180},
+    {"flame_size", offsetof(wpn_struct, flame_size), 1, 0},
+};
+
+float float_at(const void* record, size_t offset, int k) {
+    float v = 0;
+    std::memcpy(&v, static_cast<const unsigned char*>(record) + offset + sizeof(float) * size_t(k), sizeof v);
+    return v;
+}
+
+// Checks the fields of one record drawn `f` of the way from `before` to `ticked`, marks their
+// bytes in `seen`, and counts in moved[i] the fields seen moving.
+template <typename R, size_t N>
+void check_drawn(const char* what, int i, const R& before, const R& ticked, const R& drawn, float f,
+                 const shown_field (&fields)[N], bool (&seen)[sizeof(R)], int (&moved)[N]) {
+    for (size_t n = 0; n < N; ++n) {
+        const shown_field& d = fields[n];
+        bool moves = false;
+        for (int k = 0; k < d.floats; ++k) {
+            const float a = float_at(&before, d.offset, k), b = float_at(&ticked, d.offset, k);
+            const float want = d.half_turn > 0 ? a + fltwrap(b - a, -d.half_turn, d.half_turn) * f : a + (b - a) * f;
+            EXPECT_NEAR(float_at(&drawn, d.offset, k), want, 1e-4f * fltmax2(1, std::fabs(want)))
+                << what << " " << i << " " << d.name << "[" << k << "]";
+            moves = moves || std::fabs(b - a) > 1e-5f;
+        }
+        moved[n] += moves;
+        for (size_t b = 0; b < size_t(d.floats) * sizeof(float); ++b) seen[d.offset + b] = true;
+    }
+}
+
+// The bytes of a record not marked in `seen` as they stand in `ticked`.
+template <typename R>
+void check_rest(const char* what, int i, const R& ticked, const R& drawn, const bool (&seen)[sizeof(R)]) {
+    const auto* t = reinterpret_cast<const unsigned char*>(&ticked);
+    const auto* d = reinterpret_cast<const unsigned char*>(&drawn);
+    for (size_t b = 0; b < sizeof(R); ++b)
+        if (!seen[b] && t[b] != d[b]) {
+            ADD_FAILURE() << what << " " << i << ": byte " << b << " changed while drawn";
+            return;
+        }
+}
+
+}  // namespace
+
+// Every field the drawing shows between two ticks (where a machine stands and how it is turned,
+// its walking cycle, its turret, its legs, shocks and feet; where a projectile is, how it is turned
+// and a flame's size) is drawn mixed between the two, the attitude's sines and cosines worked out
+// from the mixed angles; nothing else of the records changes; and all of it goes back to the last
+// tick's to the bit.  Machines walking, turning and aiming, one firing its flame thrower, frames
+// of a tick and a half.
+TEST(BattleClock, EveryDrawnFieldIsMixedAndPutBack) {
+    bh::options o;
+    o.frame = 1 / 40.0f;
+    bh::begin(o);
+    bh::flat_ground(100);
+    msc.otto = 1;  // the stand-in pilot keeps the demands
+    const int classes[3] = {CLASS_ATLANTIC, CLASS_GALAXY, CLASS_HURON};
+    for (int a = 0; a < 3; ++a) {
+        bh::build(a, classes[a], 0, {WPN_FLAME, WPN_VULCAN});
+        bh::place(a, 4000 + 500 * float(a), -5000, 90 * float(a));
+        ata1[a].thrott_cha_req_RAT = 1;
+        ata1[a].psidot_cha_req_RAT = 0.5f - 0.4f * float(a);
+        ata1[a].thepos_tur_req_DEG = 10;
+        ata1[a].psipos_tur_req_DEG = 170 - 120 * float(a);
+    }
+    battle_tick_hook = keep_tick_records;
+    bh::step(40);
+    ata2[0].wpn_sel = 0;
+    mnw.fire_key_is_down = 1;
+    int moved1[std::size(k_shown_ata1)] = {}, moved2[std::size(k_shown_ata2)] = {},
+        moved_w[std::size(k_shown_wpn)] = {};
+    int frames = 0, shots = 0;
+    static tick_records drawn;
+    while (frames < 6) {
+        bh::step();
+        const float f = float(battle_clock.ahead / double(BATTLE_TICK));
+        if (f < 0.2f) continue;  // drawn as the last tick left it
+        ++frames;
+        const tick_records& before = last_tick[0];
+        const tick_records& ticked = last_tick[1];
+        battle_show_drawn();
+        std::memcpy(drawn.a1, ata1, sizeof drawn.a1);
+        std::memcpy(drawn.a2, ata2, sizeof drawn.a2);
+        std::memcpy(drawn.w, wpn, sizeof drawn.w);
+        battle_show_ticked();
+        for (int a = 0; a < ATAW_SLOTS; ++a) {
+            if (!slot_occupied(a)) continue;
+            bool seen1[sizeof(ata1_struct)] = {}, seen2[sizeof(ata2_struct)] = {};
+            check_drawn("slot", a, before.a1[a], ticked.a1[a], drawn.a1[a], f, k_shown_ata1, seen1, moved1);
+            check_drawn("slot", a, before.a2[a], ticked.a2[a], drawn.a2[a], f, k_shown_ata2, seen2, moved2);
+            // the attitude's sines and cosines, of the angles drawn
+            const ata1_struct& d1 = drawn.a1[a];
+            const ata2_struct& d2 = drawn.a2[a];
+            const float r = con.degtorad;
+            const std::pair<const float*, float> caches[8] = {
+                {&d2.sinthe, std::sin(d1.the * r)},          {&d2.costhe, std::cos(d1.the * r)},
+                {&d2.sinpsi, std::sin(d1.psi * r)},          {&d2.cospsi, std::cos(d1.psi * r)},
+                {&d2.sinphi, std::sin(d1.phi * r)},          {&d2.cosphi, std::cos(d1.phi * r)},
+                {&d2.sin_psi_tur, std::sin(d2.psi_tur * r)}, {&d2.cos_psi_tur, std::cos(d2.psi_tur * r)}};
+            for (const auto& c : caches) {
+                EXPECT_FLOAT_EQ(*c.first, c.second) << "slot " << a << " attitude cache";
+                const size_t at = size_t(reinterpret_cast<const unsigned char*>(c.first) -
+                                         reinterpret_cast<const unsigned char*>(&d2));
+                for (size_t b = 0; b < sizeof(float); ++b) seen2[at + b] = true;
+            }
+            check_rest("slot", a, ticked.a1[a], drawn.a1[a], seen1);
+            check_rest("slot", a, ticked.a2[a], drawn.a2[a], seen2);
+        }
+        for (int w = 0; w < WPN_SLOTS; ++w) {
+            const wpn_struct& b = before.w[w];
+            const wpn_struct& t = ticked.w[w];
+            bool seen[sizeof(wpn_struct)] = {};
+            if (t.type != WPN_NONE && b.type == t.type && b.fire_a == t.fire_a && b.time == t.time) {
+                check_drawn("shot", w, b, t, drawn.w[w], f, k_shown_wpn, seen, moved_w);
+                ++shots;
+            }
+            check_rest("shot", w, t, drawn.w[w], seen);
+        }
+        // and back
+        EXPECT_EQ(std::memcmp(ata1, ticked.a1, sizeof ata1), 0);
+        EXPECT_EQ(std::memcmp(ata2, ticked.a2, sizeof ata2), 0);
+        EXPECT_EQ(std::memcmp(wpn, ticked.w, sizeof wpn), 0);
+    }
+    mnw.fire_key_is_down = 0;
+    EXPECT_GT(shots, 6);
+    for (size_t n = 0; n < std::size(k_shown_ata1); ++n)
+        EXPECT_GT(moved1[n], 0) << k_shown_ata1[n].name << " never moved";
+    for (size_t n = 0; n < std::size(k_shown_ata2); ++n)
+        EXPECT_GT(moved2[n], 0) << k_shown_ata2[n].name << " never moved";
+    for (size_t n = 0; n < std::size(k_shown_wpn); ++n)
+        EXPECT_GT(moved_w[n], 0) << "shot " << k_shown_wpn[n].name << " never moved";
     bh::end();
 }
 
