@@ -197,7 +197,7 @@ bool take_screen_request(int screen_before, int64_t battle_before) {
     return mnw.win_mode != screen_before || battles_started != battle_before;
 }
 
-slot_pose before_pose[ATAW_SLOTS], ticked_pose[ATAW_SLOTS], shown_pose[ATAW_SLOTS];
+slot_pose before_pose[ATAW_SLOTS], ticked_pose[ATAW_SLOTS];
 bool before_known[ATAW_SLOTS];  // the slot stood on the field when the last tick began
 shot_pose before_shot[WPN_SLOTS], ticked_shot[WPN_SLOTS];
 shot_id before_shot_id[WPN_SLOTS];
@@ -303,10 +303,10 @@ void battle_show_drawn() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         if (!slot_occupied(a)) continue;
         take_pose(k_slot_fields, a, ticked_pose[a]);
-        mix_pose(k_slot_fields, before_known[a] ? before_pose[a] : ticked_pose[a], ticked_pose[a], f, shown_pose[a]);
-        put_pose(k_slot_fields, a, shown_pose[a]);
+        slot_pose shown;
+        mix_pose(k_slot_fields, before_known[a] ? before_pose[a] : ticked_pose[a], ticked_pose[a], f, shown);
+        put_pose(k_slot_fields, a, shown);
         cache_attitude(a);
-        take_pose(k_slot_fields, a, shown_pose[a]);
     }
     for (int w = 0; w < WPN_SLOTS; ++w) {
         take_pose(k_shot_fields, w, ticked_shot[w]);
@@ -330,11 +330,6 @@ void battle_show_ticked() {
     for (int w = 0; w < WPN_SLOTS; ++w) put_pose(k_shot_fields, w, ticked_shot[w]);
     give_back_frame_clock();
     showing = false;
-}
-
-void battle_slot_as_ticked(int a, int on) {
-    if (!showing || !is_slot(a) || !slot_occupied(a)) return;
-    put_pose(k_slot_fields, a, on ? ticked_pose[a] : shown_pose[a]);
 }
 
 on_battle_clock::on_battle_clock() {

@@ -58,9 +58,6 @@ void battle_clock_reset();
 // back.  Nothing else of the records changes.
 void battle_show_drawn();
 void battle_show_ticked();
-// While shown drawn: slot a as the last tick left it (on 1), and drawn again (on 0); for sending
-// its record in the middle of the drawing.
-void battle_slot_as_ticked(int a, int on);
 
 // The other machine's records of the battle (its ATAWs and its shots, set by net/net_link.cpp):
 // what comes in between two frames is held until that frame's ticks have run, and the next tick

@@ -16,7 +16,6 @@
 #include "net/net_internal.h"
 #include "records/net_records.h"
 #include "net/net_services.h"
-#include "render/render_services.h"
 #include "platform/plat_net.h"
 #include "platform/platform.h"
 #include "util/alert.h"
@@ -29,9 +28,6 @@
 
 const net_call_tap* net_tap = nullptr;
 
-// The battle frame sends the local ATAWs' records through send_flit from the start (the drawing
-// does not know the network).
-const bool frame_sender_set = (plot_scn_sender = send_flit, true);
 // The battle and the set-up screens send through net_send from the start too.
 const bool link_send_set = (link_send_hook = net_send, true);
 

@@ -64,6 +64,9 @@ void APP_music_hold(bool on) {
 
 void handle_mission() {
     battle_frame_ticks();
+    // The own fleet's records go out as the ticks left them, before the frame draws the battle
+    // between its last two ticks.
+    for (int a = 0; a < FLEET_USED; ++a) send_flit(a);
     battle_show_drawn();
     plot_scn();
     battle_show_ticked();
