@@ -322,4 +322,5 @@ void handle_mission_step() {
 
     msc.over_obs = 0;
     mission_collisions();
+    lightning_step(mnw.prd);
 }

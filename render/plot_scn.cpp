@@ -342,7 +342,7 @@ float plot_flash_brightness() {
 }
 
 void plot_fog_distances(float density, float* ner, float* far) {
-    *far = interp(1, 200, 0.5f, 2000, density, 0);
+    *far = fog_far_distance(density);
     *ner = interp(1, 100, 0, 1600, density, 0);
 }
 
