@@ -24,6 +24,18 @@
 
 namespace {
 
+// The battle's clock.
+struct battle_clock_struct {
+    double time;                      // the battle's clock at its last tick, s; it never runs back, and a new
+                                      // battle takes it up from where the frame clock stands
+    int64_t ticks;                    // ticks run since the clock was last reset
+    double ahead;                     // real time come in and not run yet, s
+    float frame_seen;                 // the frame clock at the battle's last frame (or its start)
+    int64_t pass = -1;                // mnw.cntr of the last event pass that ran a battle frame
+    int64_t pulse_tick[PULSE_FLAGS];  // the tick at which each of the battle's pulse flags fired last
+};
+battle_clock_struct battle_clock;
+
 // A tick is due a hair before a whole tick of real time has come in, so that frames of a whole
 // number of ticks (20, 30 or 60 a second) run them evenly despite the clock's rounding.
 constexpr double TICK_DUE = double(BATTLE_TICK) * (1 - 1e-3);
@@ -41,15 +53,15 @@ void hold_frame_clock() {
     frame_clock.elapsed_time = mnw.elapsed_time;
     frame_clock.prd = mnw.prd;
     for (int k = 0; k < PULSE_FLAGS; ++k) frame_clock.puff[k] = *k_puff[k];
-    battle_clock.frame_elapsed = mnw.elapsed_time;
-    battle_clock.on = 1;
+    clock_hold.frame_elapsed = mnw.elapsed_time;
+    clock_hold.battle_on = 1;
 }
 
 void give_back_frame_clock() {
     mnw.elapsed_time = frame_clock.elapsed_time;
     mnw.prd = frame_clock.prd;
     for (int k = 0; k < PULSE_FLAGS; ++k) *k_puff[k] = frame_clock.puff[k];
-    battle_clock.on = 0;
+    clock_hold.battle_on = 0;
 }
 
 // ---- what the drawing is shown between two ticks ------------------------------------------------
@@ -258,6 +270,7 @@ void battle_clock_start() {
 
 void battle_clock_reset() {
     battle_clock = battle_clock_struct{};
+    clock_hold = clock_hold_struct{};
     in_tick = false;
     asked_screen = -1;
     showing = false;
@@ -332,23 +345,33 @@ void battle_show_ticked() {
     showing = false;
 }
 
+float battle_now() {
+    const float since = frame_now() - battle_clock.frame_seen;
+    return float(battle_clock.time) + (since > 0 ? since : 0);
+}
+
+int64_t battle_ticks_run() { return battle_clock.ticks; }
+double battle_time_ahead() { return battle_clock.ahead; }
+int64_t battle_pulse_tick(int k) { return battle_clock.pulse_tick[k]; }
+bool battle_frame_ran_in_pass(int64_t pass) { return battle_clock.pass == pass; }
+
 on_battle_clock::on_battle_clock() {
-    if (battle_clock.on) return;
+    if (clock_hold.battle_on) return;
     const float t = battle_now();
-    battle_clock.frame_elapsed = mnw.elapsed_time;
-    battle_clock.on = 1;
+    clock_hold.frame_elapsed = mnw.elapsed_time;
+    clock_hold.battle_on = 1;
     mnw.elapsed_time = t;
     took = true;
 }
 
 on_battle_clock::~on_battle_clock() {
     if (!took) return;
-    mnw.elapsed_time = battle_clock.frame_elapsed;
-    battle_clock.on = 0;
+    mnw.elapsed_time = clock_hold.frame_elapsed;
+    clock_hold.battle_on = 0;
 }
 
 battle_clock_aside::battle_clock_aside() {
-    if (!battle_clock.on) return;
+    if (!clock_hold.battle_on) return;
     elapsed_time = mnw.elapsed_time, prd = mnw.prd;
     for (int k = 0; k < PULSE_FLAGS; ++k) puff[k] = *k_puff[k];
     give_back_frame_clock();

@@ -4,6 +4,8 @@
 // run battles without a window; and what the drawing is shown between two ticks), and the battle
 // steps that live in their own files.
 #pragma once
+#include <cstdint>
+
 #include "records/ataw_records.h"
 #include "records/shell_records.h"
 
@@ -39,7 +41,19 @@ extern void (*battle_tick_hook)();
 // tick of the battle's clock, which runs it.  It never draws.
 void handle_mission_step();
 
-// ---- the battle's clock (battle_clock.cpp; records/shell_records.h has the record) ---------------
+// ---- the battle's clock (battle_clock.cpp; records/shell_records.h names the three clocks) ------
+// The battle's clock as the stamps in the battle's records are given in it, for what stamps them
+// between the ticks (jets lit by a key, a record received): the time of the last tick, and the
+// frame clock's time since the battle's last frame (none in a tick, nor between the frames of a
+// battle; between battles it goes on with the frame clock).  In a tick it is mnw.elapsed_time.
+float battle_now();
+// For tests, benchmarks and the frame's dispatch: the ticks run since the clock was last reset, the
+// real time come in and not run yet (s), the tick at which the battle's pulse flag k fired last,
+// and whether the battle's frame ran in event pass `pass` (mnw.cntr).
+int64_t battle_ticks_run();
+double battle_time_ahead();
+int64_t battle_pulse_tick(int k);
+bool battle_frame_ran_in_pass(int64_t pass);
 // One battle frame's simulation: as many ticks as the frame clock (mnw.elapsed_time) went on since
 // the battle's last frame, at most BATTLE_FRAME_MAX seconds of them, each the step with the
 // battle's clock in mnw; then what keeps the frame's pace (the sound upkeep, the kill records sent

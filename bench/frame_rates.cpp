@@ -99,8 +99,8 @@ uint64_t drawn_battle(int fps, int view, int64_t ticks, int64_t* ran, int* field
     *fielded = *standing = 0;
     for (int a = 0; a < ATAW_SLOTS; ++a)
         *fielded += slot_occupied(a) && ata1[a].x > BATTLE_X_LO && ata1[a].z < BATTLE_Z_HI;  // not left in the corner
-    while (battle_clock.ticks < ticks) bh::step();
-    *ran = battle_clock.ticks;
+    while (battle_ticks_run() < ticks) bh::step();
+    *ran = battle_ticks_run();
     for (int a = 0; a < ATAW_SLOTS; ++a) *standing += slot_occupied(a) && ata1[a].integrity > 0;
     const uint64_t h = bh::state_hash(true);
     bh::end();
@@ -115,12 +115,12 @@ void watch_tick() {
     ata2_struct& s = ata2[0];
     s.bat_stor = bat_stor[s.bat_stor_i];
     s.wpn_ammo[0] = s.wpn_ammo[1] = 1000;
-    if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_clock.ticks);
+    if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_ticks_run());
     last_ready = s.wpn_ready_time[0];
     const int flags[PULSE_FLAGS] = {mnw.puff01, mnw.puff02, mnw.puff05, mnw.puff1, mnw.puff2,
                                     mnw.puff5,  mnw.puff10, mnw.puff20, mnw.puff25};
     for (int k = 0; k < PULSE_FLAGS; ++k)
-        if (flags[k]) pulsed_at[k].push_back(battle_clock.ticks);
+        if (flags[k]) pulsed_at[k].push_back(battle_ticks_run());
 }
 
 // Times a second from the ticks of the events: the gaps between the first and the last.
@@ -147,8 +147,8 @@ void hold_trigger(int weapon, int fps, double seconds) {
     battle_tick_hook = watch_tick;
     ata2[0].wpn_sel = 0;
     mnw.fire_key_is_down = weapon != WPN_NONE;
-    const int64_t until = battle_clock.ticks + int64_t(std::lround(seconds / double(BATTLE_TICK)));
-    while (battle_clock.ticks < until) bh::step();
+    const int64_t until = battle_ticks_run() + int64_t(std::lround(seconds / double(BATTLE_TICK)));
+    while (battle_ticks_run() < until) bh::step();
     mnw.fire_key_is_down = 0;
     bh::end();
 }

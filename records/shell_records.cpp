@@ -5,7 +5,7 @@
 menu_struct mnw;
 cons_struct con;
 ram__struct ram;
-battle_clock_struct battle_clock;
+clock_hold_struct clock_hold;
 
 char app_path[STR_LEN];
 char wrk_path[STR_LEN];

@@ -237,37 +237,29 @@ extern char g_cs_input[STR_LEN];  // the one shared text-entry line
 // and the up and down arrows that the name lists take.
 extern int return_hit, arrow_up_hit, arrow_dn_hit;
 
-// ---- the battle's clock -----------------------------------------------------------------------------
+// ---- the three clocks --------------------------------------------------------------------------
 // The battle goes in fixed ticks of BATTLE_TICK seconds (battle/battle_clock.cpp): each frame of a
 // battle runs as many as the real time since the frame before, but at most BATTLE_FRAME_MAX seconds
 // of it, so a machine too slow for that plays the battle slower instead of leaving it behind.
-// While a tick runs, mnw.elapsed_time, mnw.prd and the pulse flags are the battle's (its clock, the
-// tick and its own pulses); while the battle is drawn, mnw.elapsed_time and mnw.prd are the time
-// drawn and the battle time drawn since the frame before; otherwise they are the frame's.
+// mnw.elapsed_time and mnw.prd hold one of three clocks (ARCHITECTURE.md, "One frame"):
+// - the frame's: outside the battle's share of a frame (the screens, the menus, sound, the link);
+// - the tick's, while a tick runs: the battle's clock at that tick, the tick, and the battle's own
+//   pulse flags;
+// - the drawn time, while the battle is drawn: the time drawn, between the last two ticks, and the
+//   battle time drawn since the frame before.
+// The battle's clock itself is the battle's own; outside a tick it is read as battle_now()
+// (battle/battle_frame.h).  What sound and the link need of it is here.
 constexpr float BATTLE_TICK = 1.0f / 60;
 constexpr float BATTLE_FRAME_MAX = 0.08f;
-struct battle_clock_struct {
-    double time;                      // the battle's clock at its last tick, s; it never runs back, and a new
-                                      // battle takes it up from where the frame clock stands
-    int64_t ticks;                    // ticks run since the clock was last reset
-    double ahead;                     // real time come in and not run yet, s
-    float frame_seen;                 // the frame clock at the battle's last frame (or its start)
-    int64_t pass = -1;                // mnw.cntr of the last event pass that ran a battle frame
-    int64_t pulse_tick[PULSE_FLAGS];  // the tick at which each of the battle's pulse flags fired last
-    int on;                           // mnw's clock fields hold the battle's (a tick or the drawing)
-    float frame_elapsed;              // the frame's mnw.elapsed_time meanwhile
+// Whether mnw's clock fields hold the battle's (a tick's or the drawn time), and the frame's clock
+// kept aside meanwhile.  The battle's clock alone writes it.
+struct clock_hold_struct {
+    int battle_on;
+    float frame_elapsed;
 };
-extern battle_clock_struct battle_clock;
+extern clock_hold_struct clock_hold;
 // The frame's clock, also while mnw holds the battle's: sound and the network keep to it.
-inline float frame_now() { return battle_clock.on ? battle_clock.frame_elapsed : mnw.elapsed_time; }
-// The battle's clock as the stamps in the battle's records are given in it, for what stamps them
-// between the ticks (jets lit by a key, a record received): the time of the last tick, and the
-// frame clock's time since the battle's last frame (none in a tick, nor between the frames of a
-// battle; between battles it goes on with the frame clock).
-inline float battle_now() {
-    const float since = frame_now() - battle_clock.frame_seen;
-    return float(battle_clock.time) + (since > 0 ? since : 0);
-}
+inline float frame_now() { return clock_hold.battle_on ? clock_hold.frame_elapsed : mnw.elapsed_time; }
 // The battle's pulse flags go by its ticks: flag k fires on the tick on which its period, rounded
 // up to whole ticks, has run since it last fired (a period of a whole number of ticks takes exactly
 // that many; puff25's 0.04 s takes three).  One pass at tick `tick`, as pulse_pass does it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "battle/battle_frame.h"  // battle_now
 #include "battle/battle_services.h"
 #include "net/net_services.h"
 #include "platform/platform.h"

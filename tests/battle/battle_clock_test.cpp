@@ -52,8 +52,8 @@ uint64_t title_battle(float fps, int64_t ticks) {
     o.pilots = true;
     bh::begin(o);
     EXPECT_TRUE(bh::title_fleets(10, "ter_h_highland"));
-    while (battle_clock.ticks < ticks) bh::step();
-    EXPECT_EQ(battle_clock.ticks, ticks) << fps;
+    while (battle_ticks_run() < ticks) bh::step();
+    EXPECT_EQ(battle_ticks_run(), ticks) << fps;
     EXPECT_EQ(bh::violations(), "");
     const uint64_t h = bh::state_hash(true);
     bh::end();
@@ -75,13 +75,13 @@ TEST(BattleClock, EachFrameRunsTheTicksOfItsRealTime) {
         SCOPED_TRACE(c.fps);
         walker(c.fps);
         bh::step(int(c.fps));  // a second: as many ticks as a second holds
-        EXPECT_EQ(battle_clock.ticks, 60);
+        EXPECT_EQ(battle_ticks_run(), 60);
         EXPECT_NEAR(bh::time(), 1, 1e-4);
         std::vector<int> got;
         for (size_t k = 0; k < c.ticks.size(); ++k) {
-            const int64_t before = battle_clock.ticks;
+            const int64_t before = battle_ticks_run();
             bh::step();
-            got.push_back(int(battle_clock.ticks - before));
+            got.push_back(int(battle_ticks_run() - before));
         }
         EXPECT_EQ(got, c.ticks);
         bh::end();
@@ -100,14 +100,14 @@ TEST(BattleClock, ASlowMachineSlowsTheBattleDown) {
     mnw.fire_key_is_down = 1;
     bh::step(10);  // 2 s of real time
     mnw.fire_key_is_down = 0;
-    EXPECT_EQ(battle_clock.ticks, 48);  // 0.8 s of battle
+    EXPECT_EQ(battle_ticks_run(), 48);  // 0.8 s of battle
     EXPECT_NEAR(bh::time(), 0.8f, 1e-4);
     EXPECT_NEAR(msc.init_time, 0.8f, 1e-4);
     EXPECT_NEAR(mnw.elapsed_time, 2, 1e-4);
-    EXPECT_EQ(battle_clock.on, 0);
+    EXPECT_EQ(clock_hold.battle_on, 0);
     // the 5 Hz pulse fired last in the battle's last 0.2 s, not the frame clock's
-    EXPECT_GT(battle_clock.pulse_tick[5], 36);
-    EXPECT_LE(battle_clock.pulse_tick[5], 48);
+    EXPECT_GT(battle_pulse_tick(5), 36);
+    EXPECT_LE(battle_pulse_tick(5), 48);
     float latest = 0;
     int started = 0;
     for (const hit_struct& h : hit)
@@ -132,7 +132,7 @@ TEST(BattleClock, TheDrawingIsShownTheStateBetweenTheLastTwoTicks) {
     bh::step();  // 2 s: walking, and the shell a tick on
     const float z0 = ata1[0].z, x0 = ata1[0].x, shell0 = wpn[0].xyz[2];
     bh::step();  // one tick, and half a tick not yet run
-    EXPECT_NEAR(battle_clock.ahead / double(BATTLE_TICK), 0.5, 1e-3);
+    EXPECT_NEAR(battle_time_ahead() / double(BATTLE_TICK), 0.5, 1e-3);
     const ata1_struct ticked1 = ata1[0];
     static ata2_struct ticked2;
     ticked2 = ata2[0];
@@ -144,7 +144,7 @@ TEST(BattleClock, TheDrawingIsShownTheStateBetweenTheLastTwoTicks) {
     EXPECT_NEAR(wpn[0].xyz[2], (shell0 + shell.xyz[2]) / 2, 1e-2);
     EXPECT_NEAR(ata1[0].z, (z0 + ticked1.z) / 2, 1e-3);
     EXPECT_NEAR(ata1[0].x, (x0 + ticked1.x) / 2, 1e-3);
-    EXPECT_NEAR(mnw.elapsed_time, float(battle_clock.time - 0.5 * double(BATTLE_TICK)), 1e-4);
+    EXPECT_NEAR(mnw.elapsed_time, float(battle_now() - 0.5 * double(BATTLE_TICK)), 1e-4);
     battle_show_ticked();
     EXPECT_EQ(memcmp(&ticked1, &ata1[0], sizeof ticked1), 0);
     EXPECT_EQ(memcmp(&ticked2, &ata2[0], sizeof ticked2), 0);
@@ -277,7 +277,7 @@ TEST(BattleClock, EveryDrawnFieldIsMixedAndPutBack) {
     static tick_records drawn;
     while (frames < 6) {
         bh::step();
-        const float f = float(battle_clock.ahead / double(BATTLE_TICK));
+        const float f = float(battle_time_ahead() / double(BATTLE_TICK));
         if (f < 0.2f) continue;  // drawn as the last tick left it
         ++frames;
         const tick_records& before = last_tick[0];
@@ -442,12 +442,12 @@ void watch_tick() {
     ata2_struct& s = ata2[0];
     s.bat_stor = bat_stor[s.bat_stor_i];
     s.wpn_ammo[0] = 1000;
-    if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_clock.ticks);
+    if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_ticks_run());
     last_ready = s.wpn_ready_time[0];
     const int flags[PULSE_FLAGS] = {mnw.puff01, mnw.puff02, mnw.puff05, mnw.puff1, mnw.puff2,
                                     mnw.puff5,  mnw.puff10, mnw.puff20, mnw.puff25};
     for (int k = 0; k < PULSE_FLAGS; ++k)
-        if (flags[k]) pulsed_at[k].push_back(battle_clock.ticks);
+        if (flags[k]) pulsed_at[k].push_back(battle_ticks_run());
 }
 
 // Whether every gap between the ticks is `ticks`.

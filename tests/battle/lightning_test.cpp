@@ -81,7 +81,7 @@ float g_last_stop = 0;
 void watch_strikes() {
     if (sta2.strike_stop_time == g_last_stop) return;
     g_last_stop = sta2.strike_stop_time;
-    g_strikes.push_back({battle_clock.ticks, sta2.strikeXYZ[0][0][0], sta2.strikeXYZ[0][0][2]});
+    g_strikes.push_back({battle_ticks_run(), sta2.strikeXYZ[0][0][0], sta2.strikeXYZ[0][0][2]});
 }
 
 }  // namespace

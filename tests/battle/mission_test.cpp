@@ -73,10 +73,10 @@ TEST(Pause, TheBattlesClockStandsStillWhilePaused) {
         ata2[0].jet_timeout = bh::time() + 0.5f;
         const float t = bh::time(), ready = ata2[0].wpn_ready_time[0], init = msc.init_time;
         ASSERT_GT(ready, t);
-        const int64_t ticks = battle_clock.ticks;
+        const int64_t ticks = battle_ticks_run();
         mnw.paused = 1;
         bh::step(int(5 * fps));
-        EXPECT_EQ(battle_clock.ticks, ticks);
+        EXPECT_EQ(battle_ticks_run(), ticks);
         EXPECT_EQ(bh::time(), t);
         EXPECT_EQ(msc.init_time, init);
         EXPECT_EQ(ata2[0].jet_mode, 1);

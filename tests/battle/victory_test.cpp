@@ -104,7 +104,7 @@ switch_seen seen;
 
 void switching_hook(int screen) {
     ++seen.calls;
-    seen.ticks = battle_clock.ticks;
+    seen.ticks = battle_ticks_run();
     seen.hash = bh::state_hash(true);
     seen.clock = mnw.elapsed_time;
     seen.success = sta2.success;
@@ -141,7 +141,7 @@ TEST(BattleEnd, TheTickThatEndsTheBattleIsTheLast) {
         int frames = 20;
         for (; frames < 400 && seen.calls == 0; ++frames) bh::step();
         ASSERT_EQ(seen.calls, 1);
-        EXPECT_EQ(battle_clock.ticks, seen.ticks);
+        EXPECT_EQ(battle_ticks_run(), seen.ticks);
         EXPECT_EQ(bh::state_hash(true), seen.hash);
         EXPECT_NEAR(seen.clock, float(frames) * o.frame, 1e-4f);  // the frame's clock
         EXPECT_EQ(int(seen.success), 1);
@@ -400,7 +400,7 @@ TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
 // battle's pulses can be told after each.
 TEST(Wrecks, BlastFireAndSmokeTiming) {
     // Whether the battle's pulse flag k fired in the last tick.
-    auto pulsed = [](int k) { return battle_clock.pulse_tick[k] == battle_clock.ticks; };
+    auto pulsed = [](int k) { return battle_pulse_tick(k) == battle_ticks_run(); };
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "destroyed in the first second" : "destroyed later");
         bh::options o;

@@ -31,8 +31,8 @@ uint64_t title_battle(int fps, bool draw, int view, float seconds) {
     con.view_type = view;
     scn.view_ataw = 3;
     const int64_t ticks = int64_t(seconds / BATTLE_TICK + 0.5f);
-    while (battle_clock.ticks < ticks) bh::step();
-    EXPECT_EQ(battle_clock.ticks, ticks);
+    while (battle_ticks_run() < ticks) bh::step();
+    EXPECT_EQ(battle_ticks_run(), ticks);
     EXPECT_EQ(bh::violations(), "");
     const uint64_t h = bh::state_hash(true);
     bh::end();
@@ -119,7 +119,7 @@ TEST_F(RenderTest, TheOwnFleetsRecordsGoOutAsTheTicksLeftThem) {
         if (slots.empty()) continue;
         EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 3, 4})) << "frame " << frame;
         ++sent_frames;
-        between += battle_clock.ahead > 0.25 * double(BATTLE_TICK);
+        between += battle_time_ahead() > 0.25 * double(BATTLE_TICK);
     }
     net_tap = nullptr;
     EXPECT_GE(sent_frames, 30);  // on the frame's tenths of a second, for four seconds
