@@ -100,14 +100,14 @@ struct switch_seen {
     float clock = 0;
     char success = -1;
 };
-switch_seen seen;
+switch_seen switched;
 
 void switching_hook(int screen) {
-    ++seen.calls;
-    seen.ticks = battle_ticks_run();
-    seen.hash = bh::state_hash(true);
-    seen.clock = mnw.elapsed_time;
-    seen.success = sta2.success;
+    ++switched.calls;
+    switched.ticks = battle_ticks_run();
+    switched.hash = bh::state_hash(true);
+    switched.clock = mnw.elapsed_time;
+    switched.success = sta2.success;
     mnw.win_mode = screen;
     if (screen == SCR_INTRO) battle_clock_start();  // the title screen's entry loads its next battle
 }
@@ -135,16 +135,16 @@ TEST(BattleEnd, TheTickThatEndsTheBattleIsTheLast) {
         o.win_mode = c.win_mode;
         two_sides(o);
         battle_switch_hook = switching_hook;
-        seen = switch_seen{};
+        switched = switch_seen{};
         bh::step(20);
         ata1[10].integrity = DESTROYED_INTEGRITY;
         int frames = 20;
-        for (; frames < 400 && seen.calls == 0; ++frames) bh::step();
-        ASSERT_EQ(seen.calls, 1);
-        EXPECT_EQ(battle_ticks_run(), seen.ticks);
-        EXPECT_EQ(bh::state_hash(true), seen.hash);
-        EXPECT_NEAR(seen.clock, float(frames) * o.frame, 1e-4f);  // the frame's clock
-        EXPECT_EQ(int(seen.success), 1);
+        for (; frames < 400 && switched.calls == 0; ++frames) bh::step();
+        ASSERT_EQ(switched.calls, 1);
+        EXPECT_EQ(battle_ticks_run(), switched.ticks);
+        EXPECT_EQ(bh::state_hash(true), switched.hash);
+        EXPECT_NEAR(switched.clock, float(frames) * o.frame, 1e-4f);  // the frame's clock
+        EXPECT_EQ(int(switched.success), 1);
         EXPECT_EQ(sta2.success, 1);
         bh::end();
     }
