@@ -124,7 +124,8 @@ void choose_weapon(int a, float d, float t, pilot_run& r) {
             r.des_dist = fltmax2(0.25f * wpn_ran[k], 1.25f * min_ran);
             ideal = score;
         }
-        if (score > ready && wpn_enr[k] < s.bat_stor && s.wpn_ready_time[w] < t && d < wpn_ran[k] && d > min_ran) {
+        if (score > ready && wpn_enr[k] < s.bat_stor && battle_due(s.wpn_ready_time[w], t) && d < wpn_ran[k] &&
+            d > min_ran) {
             s.wpn_sel = w;
             ready = score;
             r.hold_fire = 0;

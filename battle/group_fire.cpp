@@ -235,7 +235,7 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
             fires = true;
         } else {
             fires = fire_code_in == -1 && sel >= 0 && equiv_wpn(a_fire, w, sel) && ata1[a_fire].integrity > 0 &&
-                    s.integrity_wpn[w] > 0 && s.wpn_ammo[w] > 0 && s.wpn_ready_time[w] <= mnw.elapsed_time &&
+                    s.integrity_wpn[w] > 0 && s.wpn_ammo[w] > 0 && battle_due(s.wpn_ready_time[w], mnw.elapsed_time) &&
                     wpn_enr[typ] <= s.bat_stor;
         }
         if (!fires) continue;

@@ -190,7 +190,7 @@ void player_controls(int a) {
     if (s.pull_down) ptch -= 0.25f;
     if (s.pull_left) turn -= 0.25f;
     if (s.pull_right) turn += 0.25f;
-    d.psidot_cha_req_RAT = turn / con.zoom;
+    d.psidot_cha_req_RAT = turn / aim_zoom();
     d.thepos_tur_req_DEG = ptch * 30 - d.the;
     if (!valid_slot(s.wpn_sel))
         for (int w = s.wpnDIM - 1; w >= 0; --w)
@@ -236,6 +236,25 @@ void two_machine_fix() {
     sta2.combat_cntrZ = (sta2.fix_xyz[0][2] + ata1[t].z) / 2;
 }
 
+// The battle keys held down (mnw.keys_held, set and cleared by the key commands) act at their
+// rates in the battle's time, on the battle screen: the player's turret demand and the orbit
+// camera.  A press let go before any tick ran counts for one tick.
+void held_keys_step(int p) {
+    const int keys = mnw.keys_held | mnw.keys_tapped;
+    mnw.keys_tapped = 0;
+    if (mnw.win_mode != SCR_BATTLE) return;
+    auto dir = [keys](int minus, int plus) { return float((keys & plus) ? 1 : 0) - float((keys & minus) ? 1 : 0); };
+    const float turret = dir(HELD_TURRET_LEFT, HELD_TURRET_RIGHT);
+    if (turret != 0 && !has_fixed_turret(ata2[p].type))
+        ata1[p].psipos_tur_req_DEG += turret * TURRET_KEY_RATE / aim_zoom() * mnw.prd;
+    if (con.view_type == VIEW_ORBIT && (keys & HELD_ORBIT_ARROWS)) {
+        const float step = ((keys & HELD_ORBIT_FAST) ? ORBIT_KEY_RATE_FAST : ORBIT_KEY_RATE) * mnw.prd;
+        con.circ_psi_rad = fltwrap(con.circ_psi_rad + dir(HELD_ORBIT_RIGHT, HELD_ORBIT_LEFT) * step, 0, 2 * con.pi);
+        con.circ_the_rad =
+            fltlim(con.circ_the_rad + dir(HELD_ORBIT_DOWN, HELD_ORBIT_UP) * step, -con.pi / 2, con.pi / 2);
+    }
+}
+
 }  // namespace
 
 int ataw_cloak_step(int a, float prd) {
@@ -268,6 +287,7 @@ void handle_mission_step() {
     if (mnw.paused) return;
     if (!is_slot(sta1.a)) return;
     const int p = sta1.a;
+    held_keys_step(p);
     two_machine_fix();
 
     if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == SCR_BATTLE) motion_platform();
@@ -302,4 +322,5 @@ void handle_mission_step() {
 
     msc.over_obs = 0;
     mission_collisions();
+    lightning_step(mnw.prd);
 }

@@ -115,7 +115,7 @@ void mission_wrecks_and_victory() {
             sta2.tickle_new_planet = 1;
             screen = SCR_INTRO;
         }
-        if (battle_switch_hook) battle_switch_hook(screen);
+        battle_ask_screen(screen);
     }
 }
 

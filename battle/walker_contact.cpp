@@ -103,7 +103,7 @@ void walker_contact_stage(int a, const gait_drive& g) {
     float pitch_rate = fltlim((d.thepos_tur_req_DEG - s.the_tur) * 4, -90, 90) / k;
     float head_rate = fltlim(fltwrap(d.psipos_tur_req_DEG - s.psi_tur, -180, 180) * 6, -90, 90) / k;
     if (a == sta1.a) {
-        const float zoom = con.zoom > 0 ? con.zoom : 1;  // as the view takes it: no zoom yet is none
+        const float zoom = aim_zoom();
         pitch_rate /= zoom;
         head_rate /= zoom;
     }

@@ -307,7 +307,12 @@ int main(int argc, char** argv) {
         },
         n / 2);
     sta2.tstorm = 1;
-    const double storm = ms_per_frame([](float t) { scene_frame(t, false); }, n);
+    const double storm = ms_per_frame(
+        [](float t) {
+            lightning_step(mnw.prd);  // the strikes, as the battle's step makes them
+            scene_frame(t, false);
+        },
+        n);
     const double storm_cpu = last_cpu, storm_main = last_main_cpu, storm_renderer = last_renderer_cpu;
     sta2.tstorm = storm_was;
     // where the time goes: the same scene without the scenery objects

@@ -13,18 +13,29 @@
 // each from another camera: `battle at N/s: fingerprint HEX` (the slots, the projectiles and the
 // objects' hit points after the same ticks).  Aim: one fingerprint.
 //
-// `bench_frame_rates --short` walks and fights a few seconds only (a run through, not the figures).
-// The frames come from a simulated clock, so the figures do not hang on the machine's speed.
-// Exits 0 when both aims are met.
+// Then the rates: each weapon that fires, held on the trigger of one machine on flat ground (its
+// rounds and battery kept full), and each of the battle's pulse flags, counted tick by tick over at
+// least 10 s of battle time (three periods where that is longer) at 20, 60 and 144 frames a second:
+// one line each,
+//     rate NAME: R a second of N
+// with NAME the weapon's name or the flag's (puff20), R the rate measured (the lowest of the three
+// frame rates) and N = 1 / reload or the pulse's frequency.  Aim: R within 1 % of N wherever the
+// period is a whole number of ticks.
+//
+// `bench_frame_rates --short` walks, fights and fires a few seconds only (a run through, not the
+// figures).  The frames come from a simulated clock, so the figures do not hang on the machine's
+// speed.  Exits 0 when every aim is met.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "bench_setup.h"
 #include "battle/battle_frame.h"
 #include "records/ataw_records.h"
+#include "records/campaign_records.h"
 #include "records/catalogue.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
@@ -88,12 +99,99 @@ uint64_t drawn_battle(int fps, int view, int64_t ticks, int64_t* ran, int* field
     *fielded = *standing = 0;
     for (int a = 0; a < ATAW_SLOTS; ++a)
         *fielded += slot_occupied(a) && ata1[a].x > BATTLE_X_LO && ata1[a].z < BATTLE_Z_HI;  // not left in the corner
-    while (battle_clock.ticks < ticks) bh::step();
-    *ran = battle_clock.ticks;
+    while (battle_ticks_run() < ticks) bh::step();
+    *ran = battle_ticks_run();
     for (int a = 0; a < ATAW_SLOTS; ++a) *standing += slot_occupied(a) && ata1[a].integrity > 0;
     const uint64_t h = bh::state_hash(true);
     bh::end();
     return h;
+}
+
+// The ticks at which slot 0's mount 0 fired and each pulse flag came, seen after every tick.
+std::vector<int64_t> fired_at, pulsed_at[PULSE_FLAGS];
+float last_ready = 0;
+
+void watch_tick() {
+    ata2_struct& s = ata2[0];
+    s.bat_stor = bat_stor[s.bat_stor_i];
+    s.wpn_ammo[0] = s.wpn_ammo[1] = 1000;
+    if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_ticks_run());
+    last_ready = s.wpn_ready_time[0];
+    const int flags[PULSE_FLAGS] = {mnw.puff01, mnw.puff02, mnw.puff05, mnw.puff1, mnw.puff2,
+                                    mnw.puff5,  mnw.puff10, mnw.puff20, mnw.puff25};
+    for (int k = 0; k < PULSE_FLAGS; ++k)
+        if (flags[k]) pulsed_at[k].push_back(battle_ticks_run());
+}
+
+// Times a second from the ticks of the events: the gaps between the first and the last.
+double per_second(const std::vector<int64_t>& at) {
+    if (at.size() < 2) return 0;
+    return double(at.size() - 1) / (double(at.back() - at.front()) * double(BATTLE_TICK));
+}
+
+// One machine holding `weapon` (WPN_NONE: no trigger, the pulses only) on its trigger for `seconds`
+// of battle at `fps` frames a second: the ticks watched fill fired_at and pulsed_at.
+void hold_trigger(int weapon, int fps, double seconds) {
+    bh::options o;
+    o.frame = 1.0f / float(fps);
+    o.seed = 909;
+    bh::begin(o);
+    bh::flat_ground(100);
+    ast[0].tech_wpn = NUM_WPN_TYPES - 1;
+    bh::build(0, CLASS_GALAXY, 0, {weapon, weapon}, 2, 7, 7);
+    bh::place(0, 5000, -5000, 0);
+    bh::step(fps);  // settled
+    fired_at.clear();
+    for (std::vector<int64_t>& p : pulsed_at) p.clear();
+    last_ready = ata2[0].wpn_ready_time[0];
+    battle_tick_hook = watch_tick;
+    ata2[0].wpn_sel = 0;
+    mnw.fire_key_is_down = weapon != WPN_NONE;
+    const int64_t until = battle_ticks_run() + int64_t(std::lround(seconds / double(BATTLE_TICK)));
+    while (battle_ticks_run() < until) bh::step();
+    mnw.fire_key_is_down = 0;
+    bh::end();
+}
+
+// Whether a period is a whole number of ticks.
+bool whole_ticks(double period) {
+    const double t = period / double(BATTLE_TICK);
+    return std::fabs(t - std::round(t)) < 1e-3;
+}
+
+// The rate lines; false when a rate of whole ticks misses its aim.
+bool fire_and_pulse_rates() {
+    const int fpss[3] = {20, 60, 144};
+    const double least = short_run ? 2.0 : 10.0;
+    bool met = true;
+    auto report = [&](const char* name, double r, double n, double period) {
+        const bool aimed = whole_ticks(period);
+        const bool ok = !aimed || std::fabs(r - n) <= 0.01 * n;
+        met = met && ok;
+        std::printf("rate %s: %.3f a second of %.3f%s\n", name, r, n,
+                    aimed ? (ok ? "" : " (NOT MET)") : " (not whole ticks)");
+    };
+    for (int w = 1; w < NUM_WPN_TYPES; ++w) {
+        if (!mount_fires(w)) continue;
+        double lowest = 1e9;
+        for (int fps : fpss) {
+            hold_trigger(w, fps, std::fmax(least, 3.0 * double(wpn_rel[w])));
+            lowest = std::fmin(lowest, per_second(fired_at));
+        }
+        report(wpn_name[w], lowest, 1.0 / double(wpn_rel[w]), double(wpn_rel[w]));
+    }
+    const char* const flag_name[PULSE_FLAGS] = {"puff01", "puff02", "puff05", "puff1", "puff2",
+                                                "puff5",  "puff10", "puff20", "puff25"};
+    double lowest[PULSE_FLAGS];
+    for (double& l : lowest) l = 1e9;
+    for (int fps : fpss) {
+        hold_trigger(WPN_NONE, fps, std::fmax(least, 3.0 * double(k_pulse_period[0])));
+        for (int k = 0; k < PULSE_FLAGS; ++k) lowest[k] = std::fmin(lowest[k], per_second(pulsed_at[k]));
+    }
+    for (int k = 0; k < PULSE_FLAGS; ++k)
+        report(flag_name[k], lowest[k], 1.0 / double(k_pulse_period[k]), double(k_pulse_period[k]));
+    std::printf("the rates of a whole number of ticks, within 1 %% of their values: %s\n", met ? "met" : "NOT MET");
+    return met;
 }
 
 }  // namespace
@@ -147,5 +245,6 @@ int main(int argc, char** argv) {
     const bool one_battle = prints.size() == 1 && whole;
     std::printf("%.0f s of battle drawn at 20, 30 and 60 frames a second: %s\n", double(ticks) * double(BATTLE_TICK),
                 one_battle ? "one fingerprint" : "DIFFERENT fingerprints");
-    return walks_alike && one_battle ? 0 : 1;
+    const bool rates_met = fire_and_pulse_rates();
+    return walks_alike && one_battle && rates_met ? 0 : 1;
 }

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     const double storm = ms_per_frame(
         [] {
             scene_start(0.3f, 0.32f, 0.36f, 0.6f);
+            lightning_step(mnw.prd);  // the strikes, as the battle's step makes them
             if (sta2.has_cumulus) plot_clouds(2000);
         },
         n);

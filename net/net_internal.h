@@ -18,6 +18,9 @@ void net_resolve_slots();
 // Stores one datagram of `size` bytes (the received length; at most 2400 are kept) from
 // `from`:`port` into the next ring buffer, as a socket notification does.
 void net_inject(const void* datagram, int size, uint32_t from, int port = NET_PORT);
+// Takes up every record the link holds for the battle's next tick, now (the tests of the
+// handlers, which run no ticks).
+void net_take_held_records();
 // Empties the ring and puts the cursors and the handlers' own state back to their start.
 void net_reset_link();
 void net_handlers_reset();

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/battle_frame.h"
 #include "net/net_internal.h"
 #include "records/net_records.h"
 #include "net/net_services.h"
-#include "render/render_services.h"
 #include "platform/plat_net.h"
 #include "platform/platform.h"
 #include "util/alert.h"
@@ -28,11 +28,9 @@
 
 const net_call_tap* net_tap = nullptr;
 
-// The battle frame sends the local ATAWs' records through send_flit from the start (the drawing
-// does not know the network).
-const bool frame_sender_set = (plot_scn_sender = send_flit, true);
 // The battle and the set-up screens send through net_send from the start too.
 const bool link_send_set = (link_send_hook = net_send, true);
+
 net_wire_fn net_wire_tap = nullptr;
 net_take_fn net_take_tap = nullptr;
 
@@ -321,6 +319,58 @@ void watch_peer_silence() {
     if (peer_silence > NET_PEER_SILENCE) peer_gone(NET_PEER_SILENT);
 }
 
+// ---- the battle's records, held for its next tick --------------------------------------------
+
+// An ATAW's or a shot's record that came in during a battle, checked and in this machine's byte
+// order: the battle's next tick takes it up (battle_records_hook).
+struct held_record {
+    unsigned char tag[4];
+    int index;
+    unsigned char payload[sizeof(ata1_struct) > sizeof(fire_struct) ? sizeof(ata1_struct) : sizeof(fire_struct)];
+};
+constexpr int HELD_RECORDS = 2 * NET_RING;  // what two frames of a full ring bring
+held_record held[HELD_RECORDS];
+int held_first = 0;  // a ring: held_count records from held_first on, in the order they came,
+int held_count = 0;  // the first held_due of them due at the next tick
+int held_due = 0;
+
+bool is_battle_record(const unsigned char* t) { return tag_is(t, "ATA1") || tag_is(t, "FIRE"); }
+
+void take_battle_record(const unsigned char* t, int index, const unsigned char* payload) {
+    if (tag_is(t, "ATA1")) {
+        memcpy(&net_ata1_rcv, payload, sizeof net_ata1_rcv);
+        handle_ATA1(index);
+    } else {
+        memcpy(&net_fire_rcv, payload, sizeof net_fire_rcv);
+        handle_FIRE();
+    }
+}
+
+// The first n held records, in the order they came.
+void take_held(int n) {
+    for (; n > 0 && held_count > 0; --n) {
+        const held_record r = held[held_first];
+        held_first = (held_first + 1) % HELD_RECORDS;
+        --held_count;
+        if (held_due > 0) --held_due;
+        take_battle_record(r.tag, r.index, r.payload);
+    }
+}
+
+void hold_battle_record(const unsigned char* t, int index, const unsigned char* payload, int len) {
+    if (held_count == HELD_RECORDS) take_held(1);  // full: the oldest is taken up at once
+    held_record& r = held[(held_first + held_count) % HELD_RECORDS];
+    memcpy(r.tag, t, 4);
+    r.index = index;
+    memcpy(r.payload, payload, size_t(len));
+    ++held_count;
+}
+
+void battle_records(int when) {
+    if (when == BATTLE_RECORDS_DUE) held_due = held_count;
+    else take_held(held_due);
+}
+
 // Handles ring buffer b (filled); the caller empties it afterwards.
 void take_datagram(int b) {
     unsigned char* buf = ring[b];
@@ -368,21 +418,23 @@ void take_datagram(int b) {
         net_log_bad("Wrong size struct!", t, 4);
         return;
     }
+    // In battle the other machine's ATAWs and shots wait for the battle's next tick.
+    if (is_battle_record(t) && mnw.win_mode == SCR_BATTLE) {
+        hold_battle_record(t, index, buf, len);
+        if (net_take_tap) net_take_tap(t, index, buf, len);
+        return;
+    }
     if (tag_is(t, "STAT")) handle_STAT();
     else if (tag_is(t, "SNAP")) handle_SNAP(index);
     else if (tag_is(t, "PLAN")) handle_PLAN();
     else if (tag_is(t, "MMLO")) handle_MMLO();
     else if (tag_is(t, "NEED")) handle_NEED();
     else if (tag_is(t, "TEXT")) handle_TEXT();
-    else if (tag_is(t, "ATA1")) {
-        memcpy(&net_ata1_rcv, buf, sizeof net_ata1_rcv);
-        handle_ATA1(index);
+    else if (is_battle_record(t)) {
+        take_battle_record(t, index, buf);
     } else if (tag_is(t, "ATA3")) {
         memcpy(&net_ata3_rcv, buf, sizeof net_ata3_rcv);
         handle_ATA3();
-    } else if (tag_is(t, "FIRE")) {
-        memcpy(&net_fire_rcv, buf, sizeof net_fire_rcv);
-        handle_FIRE();
     } else if (tag_is(t, "NLAG")) {
         memcpy(&net_nlag_rcv, buf, sizeof net_nlag_rcv);
         handle_NLAG();
@@ -404,6 +456,9 @@ void take_datagram(int b) {
 }
 
 }  // namespace
+
+// The battle's ticks take up the records held for them from the start.
+const bool battle_records_set = (battle_records_hook = battle_records, true);
 
 // ---- logging of what is dropped -------------------------------------------------------------
 
@@ -517,7 +572,10 @@ void net_inject(const void* datagram, int size, uint32_t from, int port) {
     ring_port[ring_cursor] = port;
 }
 
+void net_take_held_records() { take_held(held_count); }
+
 void net_reset_link() {
+    held_first = held_count = held_due = 0;
     memset(ring, 0, sizeof ring);
     memset(ring_size, 0, sizeof ring_size);
     ring_cursor = 0;
@@ -553,6 +611,8 @@ void net_interrupt(long event) {
 }
 
 void net_listen() {
+    // Out of the battle, what it held for a tick that did not come is taken up now, first.
+    if (mnw.win_mode != SCR_BATTLE) take_held(held_count);
     for (int b = 0; b < NET_RING; ++b) {
         if (ring[b][0] == 0) continue;
         take_datagram(b);

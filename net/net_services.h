@@ -65,8 +65,9 @@ constexpr int NET_KERNEL_BUFFER = 262144;  // socket buffers in the kernel: a bu
 
 // ---- records and sender ---------------------------------------------------------------------
 // The ATAW record's packing, ata1_ata2, is with the record (records/ataw_records.h).
-// Called by the battle drawing (its frame sender) for slots 0..4 each frame: sends the slot's record ten times a
-// second in network games, carried forward over the measured lag.
+// Called by the battle screen's frame for slots 0..4 once its ticks have run, before the drawing:
+// sends the slot's record ten times a second in network games, carried forward over the measured
+// lag.
 void send_flit(int a);
 // The link kept alive while a dialog runs its own loop (once a second; nothing else changes).
 void net_keep_alive();

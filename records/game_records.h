@@ -49,6 +49,14 @@ constexpr bool peer_slot(int game_type, int a) {
     return is_slot(a) && (game_type == GAME_TWO_MACHINE ? a >= SIDE_SLOTS : game_type == GAME_ONLINE && a >= 1);
 }
 
+// How far one sees through a planet's fog, from its density (sta2.density): the fog's far end,
+// 2000 m at a density of 0.5 or below, falling in a straight line to 200 m at 1 and above.  The
+// drawing's fog ends there, and a thunderstorm's lightning strikes within it.
+constexpr float fog_far_distance(float density) {
+    const float far = 200.0f + (2000.0f - 200.0f) / (0.5f - 1.0f) * (density - 1.0f);
+    return far < 200.0f ? 200.0f : far > 2000.0f ? 2000.0f : far;
+}
+
 struct sta2_struct {
     int32_t game_type;  // 0 quick game / title, 1 strategic, 2 two-machine, 3 online world
     int32_t turn_in_progress;

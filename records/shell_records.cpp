@@ -1,9 +1,11 @@
 #include "records/shell_records.h"
 
+#include <cmath>
+
 menu_struct mnw;
 cons_struct con;
 ram__struct ram;
-battle_clock_struct battle_clock;
+clock_hold_struct clock_hold;
 
 char app_path[STR_LEN];
 char wrk_path[STR_LEN];
@@ -23,6 +25,20 @@ char g_cs_input[STR_LEN];
 int return_hit = 0, arrow_up_hit = 0, arrow_dn_hit = 0;
 
 const float k_pulse_period[PULSE_FLAGS] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.04f};
+
+int pulse_ticks(int k) { return int(std::ceil(double(k_pulse_period[k]) / double(BATTLE_TICK) - 1e-3)); }
+
+void tick_pulse_pass(int64_t (&last_fire)[PULSE_FLAGS], int64_t tick) {
+    int* const flag[PULSE_FLAGS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
+                                    &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
+    for (int k = 0; k < PULSE_FLAGS; k++) {
+        *flag[k] = 0;
+        if (tick - last_fire[k] >= pulse_ticks(k)) {
+            *flag[k] = 1;
+            last_fire[k] = tick;
+        }
+    }
+}
 
 void pulse_pass(pulse_clock& c, float now) {
     int* const flag[PULSE_FLAGS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,

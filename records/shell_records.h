@@ -80,6 +80,10 @@ struct menu_struct {
     int key_pressed;
     float m_move_time, m_down_time;
     int fire_key_is_down;
+    // The battle keys that act for as long as they are held (HELD_* bits): set when pressed,
+    // cleared when let go; each tick moves their demand at its rate while they are held, and by one
+    // tick's worth for a press let go before a tick ran (keys_tapped, cleared by the tick).
+    int keys_held, keys_tapped;
 
     // clock
     int64_t cntr;
@@ -107,6 +111,25 @@ struct menu_struct {
 
     char custom_scene_path[STR_LEN];
 };
+
+// ---- the held battle keys -----------------------------------------------------------------------
+// The bits of mnw.keys_held and mnw.keys_tapped: the turret keys (',' and '.') and the orbit
+// camera's arrows, with Shift held at the arrow's last press (HELD_ORBIT_FAST).
+enum : int {
+    HELD_TURRET_LEFT = 1,
+    HELD_TURRET_RIGHT = 2,
+    HELD_ORBIT_LEFT = 4,
+    HELD_ORBIT_RIGHT = 8,
+    HELD_ORBIT_UP = 16,
+    HELD_ORBIT_DOWN = 32,
+    HELD_ORBIT_FAST = 64,
+};
+constexpr int HELD_ORBIT_ARROWS = HELD_ORBIT_LEFT | HELD_ORBIT_RIGHT | HELD_ORBIT_UP | HELD_ORBIT_DOWN;
+// The rates of the held keys in the battle's time: the turret's yaw demand in degrees a second (at
+// zoom 1; zoomed in it goes finer, divided by the zoom), the orbit camera's heading and elevation
+// in radians a second, and with Shift.
+constexpr float TURRET_KEY_RATE = 90;
+constexpr float ORBIT_KEY_RATE = 2, ORBIT_KEY_RATE_FAST = 10;
 
 // ---- the pulse flags -------------------------------------------------------------------------------
 // mnw.puff01, puff02, puff05, puff1, puff2, puff5, puff10, puff20 and puff25, in this order: each is 1
@@ -190,6 +213,11 @@ extern menu_struct mnw;
 extern cons_struct con;
 extern ram__struct ram;
 
+// The zoom the player's aim goes with (zoomed in, the player's turret slews and the turn and turret
+// keys act finer): the view's on the battle screen.  The title screen's battle has no player, and
+// its camera, zoom and all, must not steer it: 1 there.
+inline float aim_zoom() { return mnw.win_mode == SCR_BATTLE && con.zoom > 0 ? con.zoom : 1; }
+
 extern char app_path[STR_LEN];
 extern char wrk_path[STR_LEN];
 extern char gen_path[STR_LEN];
@@ -209,34 +237,35 @@ extern char g_cs_input[STR_LEN];  // the one shared text-entry line
 // and the up and down arrows that the name lists take.
 extern int return_hit, arrow_up_hit, arrow_dn_hit;
 
-// ---- the battle's clock -----------------------------------------------------------------------------
+// ---- the three clocks --------------------------------------------------------------------------
 // The battle goes in fixed ticks of BATTLE_TICK seconds (battle/battle_clock.cpp): each frame of a
 // battle runs as many as the real time since the frame before, but at most BATTLE_FRAME_MAX seconds
 // of it, so a machine too slow for that plays the battle slower instead of leaving it behind.
-// While a tick runs, mnw.elapsed_time, mnw.prd and the pulse flags are the battle's (its clock, the
-// tick and its own pulses); while the battle is drawn, mnw.elapsed_time and mnw.prd are the time
-// drawn and the battle time drawn since the frame before; otherwise they are the frame's.
+// mnw.elapsed_time and mnw.prd hold one of three clocks (ARCHITECTURE.md, "One frame"):
+// - the frame's: outside the battle's share of a frame (the screens, the menus, sound, the link);
+// - the tick's, while a tick runs: the battle's clock at that tick, the tick, and the battle's own
+//   pulse flags;
+// - the drawn time, while the battle is drawn: the time drawn, between the last two ticks, and the
+//   battle time drawn since the frame before.
+// The battle's clock itself is the battle's own; outside a tick it is read as battle_now()
+// (battle/battle_frame.h).  What sound and the link need of it is here.
 constexpr float BATTLE_TICK = 1.0f / 60;
 constexpr float BATTLE_FRAME_MAX = 0.08f;
-struct battle_clock_struct {
-    double time;          // the battle's clock at its last tick, s; it never runs back, and a new
-                          // battle takes it up from where the frame clock stands
-    int64_t ticks;        // ticks run since the clock was last reset
-    double ahead;         // real time come in and not run yet, s
-    float frame_seen;     // the frame clock at the battle's last frame (or its start)
-    int64_t pass = -1;    // mnw.cntr of the last event pass that ran a battle frame
-    pulse_clock pulses;   // the battle's pulse flags
-    int on;               // mnw's clock fields hold the battle's (a tick or the drawing)
-    float frame_elapsed;  // the frame's mnw.elapsed_time meanwhile
+// Whether mnw's clock fields hold the battle's (a tick's or the drawn time), and the frame's clock
+// kept aside meanwhile.  The battle's clock alone writes it.
+struct clock_hold_struct {
+    int battle_on;
+    float frame_elapsed;
 };
-extern battle_clock_struct battle_clock;
+extern clock_hold_struct clock_hold;
 // The frame's clock, also while mnw holds the battle's: sound and the network keep to it.
-inline float frame_now() { return battle_clock.on ? battle_clock.frame_elapsed : mnw.elapsed_time; }
-// The battle's clock as the stamps in the battle's records are given in it, for what stamps them
-// between the ticks (jets lit by a key, a record received): the time of the last tick, and the
-// frame clock's time since the battle's last frame (none in a tick, nor between the frames of a
-// battle; between battles it goes on with the frame clock).
-inline float battle_now() {
-    const float since = frame_now() - battle_clock.frame_seen;
-    return float(battle_clock.time) + (since > 0 ? since : 0);
-}
+inline float frame_now() { return clock_hold.battle_on ? clock_hold.frame_elapsed : mnw.elapsed_time; }
+// The battle's pulse flags go by its ticks: flag k fires on the tick on which its period, rounded
+// up to whole ticks, has run since it last fired (a period of a whole number of ticks takes exactly
+// that many; puff25's 0.04 s takes three).  One pass at tick `tick`, as pulse_pass does it.
+int pulse_ticks(int k);
+void tick_pulse_pass(int64_t (&last_fire)[PULSE_FLAGS], int64_t tick);
+// A deadline of the battle (a reload) falls due on the tick it was set for, however its stamps
+// round: the times are floats, so it is weighed with a quarter of a tick to spare.
+constexpr float BATTLE_DUE_MARGIN = BATTLE_TICK / 4;
+inline bool battle_due(float deadline, float now) { return now + BATTLE_DUE_MARGIN >= deadline; }

@@ -1,7 +1,7 @@
 // The weather overhead: a cirrus sheet at cloud height in fair weather; in a thunderstorm a field
 // of cumulus billboards with forked lightning beneath, the clouds near a strike lit by its flash.
-// The strikes are made here and kept in sta2, where the frame reads them for the flash of the
-// scene light.
+// The strikes are made in the battle's step (battle/lightning.cpp) and kept in sta2; the drawing
+// only shows them.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -12,7 +12,6 @@
 
 #include "gfx/draw.h"
 #include "gfx/scene_draw.h"
-#include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/view_frustum.h"
 #include "records/shell_records.h"
@@ -288,29 +287,6 @@ void plot_cloud_window(int step, int* i1, int* j1, int* i2, int* j2) {
     *j2 = intlim(up(intlim(mnw.j2_plot, 0, last) + 4), 0, last);
 }
 
-void plot_cloud_strike(float fog_end) {
-    const int p = intlim(sta1.a, 0, ATAW_SLOTS - 1);
-    const float x = ata1[p].x + look_fltrand(-fog_end, fog_end);
-    const float z = ata1[p].z + look_fltrand(-fog_end, fog_end);
-    for (int b = 0; b < 4; ++b) {
-        float* j0 = sta2.strikeXYZ[b][0];
-        if (b == 0) {
-            j0[0] = x, j0[1] = sta2.cloud_y, j0[2] = z;
-        } else {
-            for (int c = 0; c < 3; ++c) j0[c] = sta2.strikeXYZ[b - 1][13][c];
-        }
-        const float dxyz = 0.05f * j0[1];
-        for (int k = 1; k < 20; ++k) {
-            const float* prev = sta2.strikeXYZ[b][k - 1];
-            float* joint = sta2.strikeXYZ[b][k];
-            joint[0] = prev[0] + look_fltrand(-0.5f, 0.5f) * dxyz;
-            joint[2] = prev[2] + look_fltrand(-0.5f, 0.5f) * dxyz;
-            joint[1] = prev[1] - look_fltrand(0.5f, 1.5f) * dxyz;
-        }
-    }
-    sta2.strike_stop_time = mnw.elapsed_time + look_fltrand(0.4f, 0.8f);
-}
-
 void plot_clouds(float fog_end) {
     const int step = sta2.tstorm ? 4 : 8;
     int i1, j1, i2, j2;
@@ -328,7 +304,6 @@ void plot_clouds(float fog_end) {
         if (sta2.has_cirrus) cirrus_sheet(step, i1, j1, i2, j2, sqrvis);
     } else {
         const bool flashing = mnw.elapsed_time < sta2.strike_stop_time && (mnw.cntr % 2) == 0;
-        if (mnw.elapsed_time > sta2.strike_stop_time && look_fltrand(0, 100) < 10 * mnw.prd) plot_cloud_strike(fog_end);
         if (flashing) bolt();
         // a storm over a planet without a cumulus sheet shows its lightning under no clouds
         if (sta2.has_cumulus) cumulus(step, i1, j1, i2, j2, sqrvis, flashing);

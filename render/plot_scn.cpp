@@ -342,7 +342,7 @@ float plot_flash_brightness() {
 }
 
 void plot_fog_distances(float density, float* ner, float* far) {
-    *far = interp(1, 200, 0.5f, 2000, density, 0);
+    *far = fog_far_distance(density);
     *ner = interp(1, 100, 0, 1600, density, 0);
 }
 
@@ -415,24 +415,11 @@ bool plot_world_to_window(float x, float y, float z, float* px, float* py) {
     return true;
 }
 
-frame_sender_fn plot_scn_sender = nullptr;
-
-namespace {
-// A record goes out as the battle's last tick left the slot, not as the frame draws it.
-void frame_send(int a) {
-    if (!plot_scn_sender) return;
-    battle_slot_as_ticked(a, 1);
-    plot_scn_sender(a);
-    battle_slot_as_ticked(a, 0);
-}
-}  // namespace
-
 void plot_scn() {
     const int vt = con.view_type;
     const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
 
     layer_done(-1);
-    frame_send(0);
 
     // camera and cockpit display state, the view rectangle and the frame round a window view
     plot_camera();
@@ -483,7 +470,6 @@ void plot_scn() {
         draw_sky(false);
     }
     layer_done(0);
-    frame_send(1);
 
     // terrain, from the eye's grid vertex
     mnw.ic_plot = int(fltlim(interp(ret_xm(0), 0, ret_xm(GRID_LAST), GRID_LAST, con.view_xyz[0], 0), 0, GRID_LAST));
@@ -503,7 +489,6 @@ void plot_scn() {
     else plot_terrain_radar_drop();
     if (sta2.has_cumulus || sta2.has_cirrus) plot_clouds(fog_far);
     layer_done(3);
-    frame_send(2);
 
     set_cone(100);
     OGL_setspec(1);
@@ -521,7 +506,6 @@ void plot_scn() {
     view_frustum_clear();
     plot_sky_sheet_radius = 0;
     layer_done(6);
-    frame_send(3);
 
     // the 2-D layers
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
@@ -536,6 +520,5 @@ void plot_scn() {
 
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     layer_done(7);
-    frame_send(4);
     glDisable(GL_LIGHT1);
 }

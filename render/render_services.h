@@ -5,11 +5,6 @@
 void plot_scn();
 // "PAUSED" over the battle frame while the game is paused (the battle screen draws it after the scene).
 void plot_paused();
-// The network's state sender: plot_scn hands it the slot numbers 0..4 at five fixed points of the
-// frame, spreading the records of the locally driven ATAWs over it.  The network layer sets it when
-// the program starts (net/net_link.cpp); nullptr sends nothing.
-using frame_sender_fn = void (*)(int a);
-extern frame_sender_fn plot_scn_sender;
 // Draws occupied slot a, each part's vertices and normals carried into the machine's frame here
 // so that the mesh goes out in a few array draws; lgt_amb and lgt_dif are light 0's colours of
 // the scene (put back after an infra-red draw).

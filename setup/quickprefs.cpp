@@ -180,6 +180,7 @@ void handle_quickprefs() {
 
     if (have_planet) {
         quick_tour_step(&quick_tour, mnw.prd);
+        lightning_step(mnw.prd);  // a storm's lightning over the planet shown
         plot_scn();
         OGL_string(COL_HUD_GREEN, 60, 390, sta2.mis_string, 434, CHARSET_TEXT);
     }

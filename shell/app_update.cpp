@@ -64,6 +64,9 @@ void APP_music_hold(bool on) {
 
 void handle_mission() {
     battle_frame_ticks();
+    // The own fleet's records go out as the ticks left them, before the frame draws the battle
+    // between its last two ticks.
+    for (int a = 0; a < FLEET_USED; ++a) send_flit(a);
     battle_show_drawn();
     plot_scn();
     battle_show_ticked();
@@ -211,7 +214,7 @@ void APPLICATION_update() {
         net_nlag_snd.elapsed_time = mnw.elapsed_time;
         net_send("NLAG", 0, &net_nlag_snd, int(sizeof(net_nlag_snd)), 1);
     }
-    if (battle_clock.pass != mnw.cntr) msc.init_time += mnw.prd;  // in a battle it goes with the ticks
+    if (!battle_frame_ran_in_pass(mnw.cntr)) msc.init_time += mnw.prd;  // in a battle it goes with the ticks
     if (mnw.elapsed_time > mnw.verbal_timeout) net.str_mess_rcv[0] = 0;
 
     screen = mnw.win_mode;

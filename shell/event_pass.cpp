@@ -248,7 +248,7 @@ long IBM_handlewin(void* wind, unsigned uMsg, unsigned wparam, long lparam) {
         else if (!gdone) APPLICATION_handlemenu(CMD_QUIT);
         break;
     case PLAT_WM_KEYDOWN: MACIBM_handlekey(wparam, lparam); break;
-    case PLAT_WM_KEYUP: mnw.fire_key_is_down = 0; break;
+    case PLAT_WM_KEYUP: MACIBM_handlekeyup(wparam, lparam); break;
     case PLAT_WM_MOUSEMOVE:
         last_pointer_pixels = lparam;
         ++pointer_moves;

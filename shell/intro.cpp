@@ -267,6 +267,13 @@ void follow_shot(int v) {
 
 }  // namespace
 
+void intro_camera_reset() { shot = TitleShot{}; }
+
+void intro_camera_step() {
+    if (mnw.elapsed_time > shot.until) choose_shot();
+    follow_shot(intlim(scn.view_ataw, 0, ATAW_SLOTS - 1));
+}
+
 void handle_intro() {
     BTN_util_switch_screen(28, 440, SCR_VIRTWORLD);  // the online world, through its server
     BTN_util_switch_screen(28, 410, SCR_MULTIPLAYER);
@@ -276,8 +283,7 @@ void handle_intro() {
     BTN_util_switch_screen(28, 230, SCR_JOYAXIS);
     if (mnw.win_mode != SCR_INTRO) return;  // a button led away in this frame
 
-    if (mnw.elapsed_time > shot.until) choose_shot();
-    follow_shot(intlim(scn.view_ataw, 0, ATAW_SLOTS - 1));
+    intro_camera_step();
     handle_mission();
 
     BTN_frame2(5, 38, 48, 948, 160, "");

@@ -11,6 +11,11 @@ bool intro_title_planet(const char* name);
 // usable) instead of a random one; the random draws are made all the same.
 extern const char* g_test_title_planet;
 void handle_intro();
+// The background battle's camera for one frame: a new shot once the last has run its time, and the
+// camera eased toward it (handle_intro runs it before the battle's frame).
+void intro_camera_step();
+// The camera as at program start, its first shot due at once (for a harness, before each run).
+void intro_camera_reset();
 
 // Draws of the fit-out of one human ATAW of the background battle before the closest one is kept.
 // Some classes land in their mass window with well under one draw in a hundred, so the bound is

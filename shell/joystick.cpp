@@ -134,20 +134,27 @@ void JOY_get(float* joy_ptch, float* joy_roll, float* joy_hdng, float* joy_thro,
     }
 }
 
+namespace {
+// The keys a button plays, by its use: 2..5 the arrows, the others a character (0 none).
+const int kButtonArrows[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+const char kButtonKeys[31] = {0,   ' ', 0,   0,   0,   0,   '\\', '[', ']', 'j', 'u', 'm', 'h', 'k', 's', 'c',
+                              'r', 'l', '=', '-', 'w', 'q', 'e',  ',', '.', '/', '1', '9', '0', 96,  'a'};
+}  // namespace
+
 void JOY_press_one(int use) {
-    static const char played[31] = {0,   ' ', 0,   0,   0,   0,   '\\', '[', ']', 'j', 'u', 'm', 'h', 'k', 's', 'c',
-                                    'r', 'l', '=', '-', 'w', 'q', 'e',  ',', '.', '/', '1', '9', '0', 96,  'a'};
     if (use < 1 || use > 30) return;
     if (use >= 2 && use <= 5) {
-        static const int keys[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
-        APPLICATION_handlekey(1, keys[use - 2]);
+        APPLICATION_handlekey(1, kButtonArrows[use - 2]);
         return;
     }
-    APPLICATION_handlekey(2, played[use]);
+    APPLICATION_handlekey(2, kButtonKeys[use]);
 }
 
 void JOY_release_one(int use) {
     if (use == 1) mnw.fire_key_is_down = 0;
+    // a held battle key a button plays (the turret's, the orbit camera's arrows) stops with it
+    if (use >= 2 && use <= 5) APPLICATION_key_released(1, kButtonArrows[use - 2]);
+    else if (use > 5 && use <= 30) APPLICATION_key_released(2, kButtonKeys[use]);
 }
 
 void JOY_press_always(int use) { (void)use; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "battle/battle_frame.h"  // battle_now
 #include "battle/battle_services.h"
 #include "net/net_services.h"
 #include "platform/platform.h"
@@ -122,11 +123,41 @@ void jets(int mode) {
     A.jet_mode = mode;
 }
 
+// The held keys: down, and one tick's worth for a press let go before a tick ran; the battle's
+// tick moves their demand at their rate while they are held.
+void hold_key(int bit) {
+    mnw.keys_held |= bit;
+    mnw.keys_tapped |= bit;
+}
+
+// ',' and '.' turn the turret's demand while they are held (in the battle's time, the battle's
+// step does it); '/' centres it.
 void turret_key(char c) {
     int a = player();
     if (has_fixed_turret(ata2[a].type)) return;
     if (c == '/') ata1[a].psipos_tur_req_DEG = 0;
-    else ata1[a].psipos_tur_req_DEG += (c == ',' ? -1.0f : 1.0f) * 90.0f / con.zoom * mnw.prd;
+    else hold_key(c == ',' ? HELD_TURRET_LEFT : HELD_TURRET_RIGHT);
+}
+
+// The held key of a key command, 0 for a key that acts once when pressed.
+int held_key_of(int use_code, int int_key) {
+    if (use_code == 1) {
+        switch (int_key) {
+        case KEY_LEFT:
+        case KEY_SHIFT_LEFT: return HELD_ORBIT_LEFT;
+        case KEY_RIGHT:
+        case KEY_SHIFT_RIGHT: return HELD_ORBIT_RIGHT;
+        case KEY_UP:
+        case KEY_SHIFT_UP: return HELD_ORBIT_UP;
+        case KEY_DOWN:
+        case KEY_SHIFT_DOWN: return HELD_ORBIT_DOWN;
+        default: return 0;
+        }
+    }
+    const char c = char(int_key & 0xff);
+    if (c == ',' || c == '<') return HELD_TURRET_LEFT;
+    if (c == '.' || c == '>') return HELD_TURRET_RIGHT;
+    return 0;
 }
 
 void battle_key(char key) {
@@ -279,6 +310,8 @@ void function_key(int key) {
     }
 }
 
+void APPLICATION_key_released(int use_code, int int_key) { mnw.keys_held &= ~held_key_of(use_code, int_key); }
+
 void APPLICATION_handlekey(int use_code, int int_key) {
     char c = char(int_key & 0xff);
     mnw.key_pressed = c;  // NOLINT(bugprone-signed-char-misuse): the key as the char it types, sign and all
@@ -298,13 +331,12 @@ void APPLICATION_handlekey(int use_code, int int_key) {
             msc.map_psi = fltwrap(msc.map_psi, 0, 360);
             msc.map_the = fltwrap(msc.map_the, 0, 360);
         } else if (screen == SCR_BATTLE && con.view_type == VIEW_ORBIT) {
-            float step = (int_key >= KEY_SHIFT_UP && int_key <= KEY_SHIFT_RIGHT ? 10.0f : 2.0f) * mnw.prd;
-            if (int_key == KEY_LEFT || int_key == KEY_SHIFT_LEFT) con.circ_psi_rad += step;
-            if (int_key == KEY_RIGHT || int_key == KEY_SHIFT_RIGHT) con.circ_psi_rad -= step;
-            if (int_key == KEY_UP || int_key == KEY_SHIFT_UP) con.circ_the_rad += step;
-            if (int_key == KEY_DOWN || int_key == KEY_SHIFT_DOWN) con.circ_the_rad -= step;
-            con.circ_psi_rad = fltwrap(con.circ_psi_rad, 0, 2 * con.pi);
-            con.circ_the_rad = fltlim(con.circ_the_rad, -con.pi / 2, con.pi / 2);
+            // the arrows turn the orbit camera while they are held (the battle's step does it)
+            if (const int arrow = held_key_of(use_code, int_key)) {
+                const bool fast = int_key >= KEY_SHIFT_UP && int_key <= KEY_SHIFT_RIGHT;
+                mnw.keys_held = fast ? mnw.keys_held | HELD_ORBIT_FAST : mnw.keys_held & ~HELD_ORBIT_FAST;
+                hold_key(arrow);
+            }
         } else if (screen == SCR_BATTLE) {
             if (int_key == KEY_LEFT) step_weapon_mount(MOUNT_LEFT);
             if (int_key == KEY_RIGHT) step_weapon_mount(MOUNT_RIGHT);

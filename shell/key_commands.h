@@ -25,6 +25,9 @@ static_assert(FKEY_F12 == 61, "the function keys are 50..61");
 // One game key command (cameras, weapons, throttle, turret, jets, targeting, display switches,
 // pause); with use_code 1 int_key is a program key code, else a character.
 void APPLICATION_handlekey(int use_code, int int_key);
+// The key of a command let go (the same use_code and int_key as its press): a held battle key (the
+// turret's, the orbit camera's arrows) stops acting.
+void APPLICATION_key_released(int use_code, int int_key);
 
 void function_key(int key);
 

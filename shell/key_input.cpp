@@ -160,6 +160,12 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps) {
     return k;
 }
 
+void MACIBM_handlekeyup(unsigned int vk, long mods) {
+    mnw.fire_key_is_down = 0;
+    const key_translation k = MACIBM_translate_key(vk, (mods & PLAT_KEY_SHIFT) ? 1 : 0, (mods & PLAT_KEY_CAPS) ? 1 : 0);
+    APPLICATION_key_released(k.special ? 1 : 0, k.special ? k.code : int(k.chr));
+}
+
 void MACIBM_handlekey(unsigned int vk, long mods) {
     const int shift = (mods & PLAT_KEY_SHIFT) ? 1 : 0;
     key_translation k = MACIBM_translate_key(vk, shift, (mods & PLAT_KEY_CAPS) ? 1 : 0);

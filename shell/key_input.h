@@ -19,3 +19,5 @@ key_translation MACIBM_translate_key(unsigned int vk, int shift, int caps);
 
 // One key press: virtual-key code vk with the modifiers (PLAT_KEY_*) it was pressed with.
 void MACIBM_handlekey(unsigned int vk, long mods);
+// One key let go: the fire key is up, and a held battle key of that key stops acting.
+void MACIBM_handlekeyup(unsigned int vk, long mods);

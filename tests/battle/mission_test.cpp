@@ -53,6 +53,49 @@ TEST_F(Frame, PausedFrameChangesNoBattleState) {
     EXPECT_NE(bh::state_hash(), h);
 }
 
+// While paused no tick runs and the battle's clock stands still: a reload, the jets' time-out, the
+// pulses and the mission clock go on after the pause from where they stood, at any frame rate.
+TEST(Pause, TheBattlesClockStandsStillWhilePaused) {
+    for (float fps : {20.0f, 60.0f}) {
+        SCOPED_TRACE(fps);
+        bh::options o;
+        o.frame = 1 / fps;
+        bh::begin(o);
+        bh::flat_ground(100);
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_ION_MORTAR, WPN_VULCAN}, 0, 0, 0, 0, 3);
+        bh::place(0, 5000, -5000, 0);
+        bh::step(int(fps));  // a second of battle
+        ata2[0].wpn_sel = 0;
+        mnw.fire_key_is_down = 1;  // the mortar fires once and reloads for half a second
+        bh::step();
+        mnw.fire_key_is_down = 0;
+        ata2[0].jet_mode = 1;
+        ata2[0].jet_timeout = bh::time() + 0.5f;
+        const float t = bh::time(), ready = ata2[0].wpn_ready_time[0], init = msc.init_time;
+        ASSERT_GT(ready, t);
+        const int64_t ticks = battle_ticks_run();
+        mnw.paused = 1;
+        bh::step(int(5 * fps));
+        EXPECT_EQ(battle_ticks_run(), ticks);
+        EXPECT_EQ(bh::time(), t);
+        EXPECT_EQ(msc.init_time, init);
+        EXPECT_EQ(ata2[0].jet_mode, 1);
+        EXPECT_EQ(ata2[0].wpn_ready_time[0], ready);
+        mnw.paused = 0;
+        bh::step();  // the jets burn on and the mortar is still reloading
+        EXPECT_EQ(ata2[0].jet_mode, 1);
+        EXPECT_NEAR(bh::time(), t + 1 / fps, 1e-4);
+        mnw.fire_key_is_down = 1;
+        bh::step();
+        EXPECT_EQ(ata2[0].wpn_ready_time[0], ready);  // not ready: nothing fired
+        bh::step(int(0.5f * fps));
+        mnw.fire_key_is_down = 0;
+        EXPECT_EQ(ata2[0].jet_mode, 0);               // out half a second of battle after they were lit
+        EXPECT_GT(ata2[0].wpn_ready_time[0], ready);  // ready again and fired
+        bh::end();
+    }
+}
+
 TEST_F(Frame, TargetIsTheNearestVisibleLivingEnemyAndAKeyPickStays) {
     enemy(10, 5000, -5800);
     enemy(11, 5000, -5400);

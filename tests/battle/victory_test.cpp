@@ -2,6 +2,7 @@
 // the campaign's auto-resolve, and the blows of collisions with buildings and between ATAWs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +85,67 @@ TEST(BattleEnd, VictoryDelayAndNextScreenPerGameType) {
         bh::step(2);  // asked again in every tick until the screen changes: three to a frame
         EXPECT_EQ(bh::screen_switches().size(), asked + 6u);
         EXPECT_EQ(bh::violations(), "");
+        bh::end();
+    }
+}
+
+namespace {
+
+// What the end of the battle's switch saw when it came, and the switch as the shell makes it: the
+// screen changed, and on the title screen the next battle set up.
+struct switch_seen {
+    int calls = 0;
+    int64_t ticks = -1;
+    uint64_t hash = 0;
+    float clock = 0;
+    char success = -1;
+};
+switch_seen switched;
+
+void switching_hook(int screen) {
+    ++switched.calls;
+    switched.ticks = battle_ticks_run();
+    switched.hash = bh::state_hash(true);
+    switched.clock = mnw.elapsed_time;
+    switched.success = sta2.success;
+    mnw.win_mode = screen;
+    if (screen == SCR_INTRO) battle_clock_start();  // the title screen's entry loads its next battle
+}
+
+}  // namespace
+
+// The switch the end of a battle asks for comes once the tick that ended it is over, on the frame's
+// clock, and once the screen is no longer the battle's no further tick runs in that frame: the tick
+// that ended the battle is the last, what follows reads its result, and the next screen's entry
+// runs once.
+TEST(BattleEnd, TheTickThatEndsTheBattleIsTheLast) {
+    struct Case {
+        const char* name;
+        int game_type, win_mode;
+    } cases[] = {
+        {"quick game", GAME_QUICK, SCR_BATTLE},
+        {"campaign", GAME_STRATEGIC, SCR_BATTLE},
+        {"title battle", GAME_QUICK, SCR_INTRO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bh::options o;
+        o.frame = 0.07f;  // four ticks a frame, and five now and then
+        o.game_type = c.game_type;
+        o.win_mode = c.win_mode;
+        two_sides(o);
+        battle_switch_hook = switching_hook;
+        switched = switch_seen{};
+        bh::step(20);
+        ata1[10].integrity = DESTROYED_INTEGRITY;
+        int frames = 20;
+        for (; frames < 400 && switched.calls == 0; ++frames) bh::step();
+        ASSERT_EQ(switched.calls, 1);
+        EXPECT_EQ(battle_ticks_run(), switched.ticks);
+        EXPECT_EQ(bh::state_hash(true), switched.hash);
+        EXPECT_NEAR(switched.clock, float(frames) * o.frame, 1e-4f);  // the frame's clock
+        EXPECT_EQ(int(switched.success), 1);
+        EXPECT_EQ(sta2.success, 1);
         bh::end();
     }
 }
@@ -338,7 +400,7 @@ TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
 // battle's pulses can be told after each.
 TEST(Wrecks, BlastFireAndSmokeTiming) {
     // Whether the battle's pulse flag k fired in the last tick.
-    auto pulsed = [](int k) { return battle_clock.pulses.last_fire[k] == float(battle_clock.time); };
+    auto pulsed = [](int k) { return battle_pulse_tick(k) == battle_ticks_run(); };
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "destroyed in the first second" : "destroyed later");
         bh::options o;

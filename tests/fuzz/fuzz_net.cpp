@@ -198,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else net_inject(datagram, len, stranger_addr);
     }
     net_listen();
+    net_take_held_records();  // in battle, as its next tick takes them up
     check_records();
     check_own();
     return 0;

@@ -160,6 +160,7 @@ std::vector<unsigned char> frame(const char* tag, int index, const void* payload
 void receive(const std::vector<unsigned char>& d, uint32_t from) {
     net_inject(d.data(), int(d.size()), from ? from : loopback_addr(2));
     net_listen();
+    net_take_held_records();  // in battle, as its next tick does
 }
 
 void to_big_endian(void* data, int len, int text_bytes) {

@@ -13,7 +13,6 @@
 
 #include "battle/battle_services.h"
 #include "render/view_cone.h"
-#include "render/plot_clouds.h"
 #include "render/plot_frame.h"
 #include "render/plot_objects.h"
 #include "render/view_frustum.h"
@@ -448,48 +447,18 @@ TEST_F(Scenery, CloudsOnlyWithTheirOwnSheets) {
     }
 }
 
-TEST_F(Scenery, StrikesDropFromTheCloudsNearThePlayer) {
-    ata1[0].x = 8000, ata1[0].z = -9000;
-    sta1.a = 0;
+// The drawing shows a storm's strikes and never makes one (the battle's step does): however long
+// its frame, the strike stays as it stood.
+TEST_F(Scenery, TheDrawingNeverMakesAStrike) {
+    sta2.tstorm = 1, sta2.has_cumulus = 1, sta2.has_cirrus = 1;
     sta2.cloud_y = 900;
-    for (int n = 0; n < 20; ++n) {
-        mnw.elapsed_time = 50.0f + n;
-        plot_cloud_strike(700);
-        EXPECT_GE(sta2.strike_stop_time, mnw.elapsed_time + 0.4f - 1e-4f);
-        EXPECT_LE(sta2.strike_stop_time, mnw.elapsed_time + 0.8f + 1e-4f);
-        EXPECT_EQ(sta2.strikeXYZ[0][0][1], 900);
-        EXPECT_LE(std::fabs(sta2.strikeXYZ[0][0][0] - 8000), 700);
-        EXPECT_LE(std::fabs(sta2.strikeXYZ[0][0][2] + 9000), 700);
-        for (int b = 0; b < 4; ++b) {
-            if (b > 0) {
-                for (int c = 0; c < 3; ++c) EXPECT_EQ(sta2.strikeXYZ[b][0][c], sta2.strikeXYZ[b - 1][13][c]);
-            }
-            const float d = 0.05f * sta2.strikeXYZ[b][0][1];
-            for (int k = 1; k < 20; ++k) {
-                const float* p = sta2.strikeXYZ[b][k - 1];
-                const float* q = sta2.strikeXYZ[b][k];
-                EXPECT_LE(std::fabs(q[0] - p[0]), 0.5f * d + 1e-3f);
-                EXPECT_LE(std::fabs(q[2] - p[2]), 0.5f * d + 1e-3f);
-                EXPECT_GE(p[1] - q[1], 0.5f * d - 1e-3f);
-                EXPECT_LE(p[1] - q[1], 1.5f * d + 1e-3f);
-            }
-        }
-    }
-    // a strike starts only in a storm, and only once the last one has ended
-    struct Case {
-        int tstorm;
-        float stop;
-        bool starts;
-    };
-    sta2.has_cumulus = 0, sta2.has_cirrus = 0;
-    mnw.prd = 100;  // a strike is certain when one may start
-    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{1, 1e6f, false}}) {
-        sta2.tstorm = c.tstorm;
-        mnw.elapsed_time = 200;
-        sta2.strike_stop_time = c.stop;
+    sta2.strike_stop_time = 0;
+    mnw.prd = 100;  // a strike would be certain
+    for (int n = 0; n < 10; ++n) {
+        mnw.elapsed_time = 200.0f + float(n);
         look(8000, 100, -9000, 0, 0);
         plot_clouds(700);
-        EXPECT_EQ(sta2.strike_stop_time != c.stop, c.starts) << c.tstorm << " " << c.stop;
+        EXPECT_EQ(sta2.strike_stop_time, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/net_services.h"
+#include "support/battle_harness.h"
 #include "support/net_tap.h"
 
 #include "shell/event_pass.h"
@@ -266,36 +267,39 @@ TEST_F(KeysTest, CamerasZoomAndRadar) {
     EXPECT_LT(con.spot_z, -1000);  // ahead of the walker
 }
 
-TEST_F(KeysTest, OrbitCameraArrows) {
-    con.view_type = 8;
+// In the orbit view the arrows turn the camera for as long as they are held (the battle's tick
+// turns it, in the battle's time); Shift makes it fast, and letting go stops it.
+TEST_F(KeysTest, OrbitCameraArrowsAreHeld) {
+    con.view_type = VIEW_ORBIT;
     ata2[0].wpn_sel = 0;
     for (int w = 0; w < 6; ++w) {
         ata2[0].wpn_opt[w] = 1;
         ata2[0].wpn_ammo[w] = 10;
         ata2[0].integrity_wpn[w] = 1;
     }
-    const float pi = con.pi, prd = mnw.prd;
     struct Case {
-        int key;
-        float psi0, the0, psi, the;
+        unsigned vk;
+        int shift;
+        int held;
     };
     const Case cases[] = {
-        {KEY_LEFT, 1, 0, 1 + 2 * prd, 0},
-        {KEY_RIGHT, 1, 0, 1 - 2 * prd, 0},
-        {KEY_SHIFT_LEFT, 1, 0, 1 + 10 * prd, 0},
-        {KEY_RIGHT, 0.05f, 0, 0.05f - 2 * prd + 2 * pi, 0},  // heading wraps into 0..2 pi
-        {KEY_UP, 0, 0.2f, 0, 0.2f + 2 * prd},
-        {KEY_SHIFT_DOWN, 0, 0.2f, 0, 0.2f - 10 * prd},
-        {KEY_UP, 0, pi / 2 - 0.01f, 0, pi / 2},  // elevation held at the zenith
-        {KEY_DOWN, 0, -pi / 2, 0, -pi / 2},
+        {37, 0, HELD_ORBIT_LEFT},
+        {39, 0, HELD_ORBIT_RIGHT},
+        {38, 1, HELD_ORBIT_UP | HELD_ORBIT_FAST},
+        {40, 1, HELD_ORBIT_DOWN | HELD_ORBIT_FAST},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.key << " psi " << c.psi0 << " the " << c.the0);
-        con.circ_psi_rad = c.psi0;
-        con.circ_the_rad = c.the0;
-        APPLICATION_handlekey(1, c.key);
-        EXPECT_NEAR(con.circ_psi_rad, c.psi, 1e-5);
-        EXPECT_NEAR(con.circ_the_rad, c.the, 1e-5);
+        SCOPED_TRACE(c.vk);
+        mnw.keys_held = mnw.keys_tapped = 0;
+        con.circ_psi_rad = 1;
+        con.circ_the_rad = 0.2f;
+        press(c.vk, c.shift);
+        EXPECT_EQ(mnw.keys_held, c.held);
+        EXPECT_EQ(mnw.keys_tapped & HELD_ORBIT_ARROWS, c.held & HELD_ORBIT_ARROWS);
+        EXPECT_EQ(con.circ_psi_rad, 1);  // the tick turns it, not the press
+        EXPECT_EQ(con.circ_the_rad, 0.2f);
+        IBM_handlewin(nullptr, PLAT_WM_KEYUP, c.vk, c.shift ? PLAT_KEY_SHIFT : 0);
+        EXPECT_EQ(mnw.keys_held & HELD_ORBIT_ARROWS, 0);
     }
     EXPECT_EQ(ata2[0].wpn_sel, 0);  // in orbit view the arrows never move the weapon selection
 }
@@ -306,13 +310,18 @@ TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {
         game_key(char('0' + d));
         EXPECT_FLOAT_EQ(ata1[0].thrott_cha_req_RAT, thr[d]);
     }
-    game_key('.');
-    EXPECT_FLOAT_EQ(ata1[0].psipos_tur_req_DEG, 90 * mnw.prd);
+    ata1[0].psipos_tur_req_DEG = 30;
+    game_key('.');  // held: the battle's tick turns the demand
+    EXPECT_EQ(mnw.keys_held, HELD_TURRET_RIGHT);
+    EXPECT_EQ(mnw.keys_tapped, HELD_TURRET_RIGHT);
     game_key('/');
     EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+    APPLICATION_key_released(0, '.');
+    EXPECT_EQ(mnw.keys_held, 0);
+    mnw.keys_tapped = 0;
     ata2[0].type = CLASS_HURON;  // no turning turret
     game_key(',');
-    EXPECT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+    EXPECT_EQ(mnw.keys_held | mnw.keys_tapped, 0);
     ata2[0].type = CLASS_AGAMEMNON;
 
     game_key('j');  // no jets fitted
@@ -428,8 +437,8 @@ TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
              set.inf_red = 1;
          },
          [] { return set.lit_en == 1 && set.inf_red == 0; }},
-        {"<", 188, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG < 0; }},
-        {">", 190, 1, [] { ata1[0].psipos_tur_req_DEG = 0; }, [] { return ata1[0].psipos_tur_req_DEG > 0; }},
+        {"<", 188, 1, [] { mnw.keys_held = 0; }, [] { return mnw.keys_held == HELD_TURRET_LEFT; }},
+        {">", 190, 1, [] { mnw.keys_held = 0; }, [] { return mnw.keys_held == HELD_TURRET_RIGHT; }},
         {"?", 191, 1, [] { ata1[0].psipos_tur_req_DEG = 30; }, [] { return ata1[0].psipos_tur_req_DEG == 0; }},
         {"M", 'M', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 3; }},
         {"H", 'H', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 4; }},
@@ -501,3 +510,57 @@ TEST_F(KeysTest, GalaxyMapKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key held down from between two frames for `held` seconds of frames `fps` a second, repeating
+// as a keyboard does (after half a second, 30 times a second), let go between two frames.
+void hold_key(unsigned vk, float fps, float held) {
+    const int frames = int(std::lround(held * fps));
+    MACIBM_handlekey(vk, 0);
+    float next_repeat = 0.5f;
+    for (int f = 1; f <= frames; ++f) {
+        bh::step();
+        const float t = float(f) / fps;
+        for (; next_repeat <= t && f < frames; next_repeat += 1 / 30.0f) MACIBM_handlekey(vk, 0);
+    }
+    IBM_handlewin(nullptr, PLAT_WM_KEYUP, vk, 0);
+}
+
+}  // namespace
+
+// Held down, the turret keys turn the turret's demand at one rate of the battle's time (90 degrees
+// a second at zoom 1) and the orbit camera's arrows turn it at theirs, whatever the frame rate and
+// however often the keyboard repeats; a tap let go before any tick moves the demand by one tick's
+// worth, as a tap did at 60 frames a second.
+TEST(HeldKeys, TurnAtOneRateOfTheBattlesTimeAtAnyFrameRate) {
+    for (float fps : {20.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(fps);
+        bh::options o;
+        o.frame = 1 / fps;
+        bh::begin(o);
+        bh::flat_ground(100);
+        bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
+        bh::place(0, 5000, -5000, 0);
+        bh::step(int(fps));
+        ASSERT_EQ(ata1[0].psipos_tur_req_DEG, 0);
+
+        hold_key(188, fps, 2);  // ','
+        bh::step(int(fps) / 2);
+        EXPECT_NEAR(ata1[0].psipos_tur_req_DEG, -2 * TURRET_KEY_RATE, 0.01f * 2 * TURRET_KEY_RATE);
+
+        ata1[0].psipos_tur_req_DEG = 0;
+        MACIBM_handlekey(190, 0);  // '.', tapped between two frames
+        IBM_handlewin(nullptr, PLAT_WM_KEYUP, 190, 0);
+        while (ata1[0].psipos_tur_req_DEG == 0 && bh::time() < 10) bh::step();
+        bh::step(int(fps));
+        EXPECT_NEAR(ata1[0].psipos_tur_req_DEG, TURRET_KEY_RATE * BATTLE_TICK, 1e-4f);
+
+        con.view_type = VIEW_ORBIT;
+        con.circ_psi_rad = 1;
+        hold_key(37, fps, 1);  // the left arrow
+        bh::step(int(fps) / 2);
+        EXPECT_NEAR(con.circ_psi_rad, 1 + ORBIT_KEY_RATE, 0.01f * ORBIT_KEY_RATE);
+        bh::end();
+    }
+}

@@ -53,7 +53,11 @@ void record_sound(int kind, int en, int loop, float frq, float vol, const char* 
 }
 
 std::vector<int> g_switches;
-void record_switch(int screen) { g_switches.push_back(screen); }
+ended_battle g_first_switch;
+void record_switch(int screen) {
+    if (g_switches.empty()) g_first_switch = {battle_now(), state_hash(true)};
+    g_switches.push_back(screen);
+}
 void (*shell_switch)(int screen) = nullptr;  // the hook as begin found it, put back by end
 
 void record_alert(int, const char* l1, const char* l2, const char* l3, const char* l4, int type) {
@@ -139,6 +143,7 @@ void begin(const options& o) {
     steps_done = 0;
     g_sounds.clear();
     g_switches.clear();
+    g_first_switch = ended_battle{};
     g_alerts.clear();
     g_violations.clear();
 
@@ -161,6 +166,7 @@ void begin(const options& o) {
     mnw.planet = 0;
     mnw.paused = 0;
     mnw.fire_key_is_down = 0;
+    mnw.keys_held = mnw.keys_tapped = 0;
     mnw.has_joy = 0;
     mnw.mouse_is_joy = 0;
     for (int i = 0; i < JOY_AXES; ++i) {
@@ -177,6 +183,7 @@ void begin(const options& o) {
     time_sec_override(sim_clock);
     rand_set_state(o.seed);
     battle_reset_run_state();
+    intro_camera_reset();
     restart_clocks();
     sound_reset_run_state();
     obj_index_invalidate();
@@ -194,6 +201,7 @@ void begin(const options& o) {
 
 void end() {
     joy_off();
+    battle_tick_hook = nullptr;
     sound_capture_hook = nullptr;
     util_alert_hook = nullptr;
     battle_switch_hook = shell_switch;
@@ -315,6 +323,7 @@ void step(int n) {
     for (int k = 0; k < n; ++k) {
         ++steps_done;
         MACIBM_clock_pass();
+        if (opt.title_camera) intro_camera_step();
         if (opt.draw) handle_mission();
         else battle_frame_ticks();
         if (opt.check && g_violations.size() < 8) {
@@ -387,6 +396,7 @@ std::string violations() {
 std::vector<sound_event>& sounds() { return g_sounds; }
 std::vector<alert_event>& alerts() { return g_alerts; }
 std::vector<int>& screen_switches() { return g_switches; }
+const ended_battle& first_switch() { return g_first_switch; }
 
 int spoken(const std::string& text) {
     int n = 0;

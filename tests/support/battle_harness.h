@@ -42,6 +42,7 @@ struct options {
     bool draw = false;           // each frame is the battle screen's whole frame (handle_mission: the
                                  // ticks, then the drawing), with the world's textures; the caller
                                  // makes the GL context and the screen's drawing state
+    bool title_camera = false;   // each frame first runs the title screen's camera, as its frame does
 };
 
 struct sound_event {
@@ -61,7 +62,8 @@ struct alert_event {
 // Resets every game record, the battle's run-long module state, the clock and the generator, sets
 // the constants and paths start-up sets, and installs the recorders.  Every slot starts empty.
 void begin(const options& o = options());
-// Removes the recorders and the clock (the game's own clock and alerts come back).
+// Removes the recorders, a tick hook the test set and the clock (the game's own clock and alerts
+// come back).
 void end();
 
 // Slot a's loadout: the weapons on its first mounts (the mounts past them as they are) and the
@@ -123,8 +125,16 @@ std::string check_now();
 
 std::vector<sound_event>& sounds();
 std::vector<alert_event>& alerts();
-// The screens the end of the battle asked the shell to switch to, in order (one per frame asked).
+// The screens the end of the battle asked the shell to switch to, in order (the harness switches
+// none, so a battle that has ended asks again in every tick).
 std::vector<int>& screen_switches();
+// The battle as it stood when the first switch was asked for: its time (battle_now()) and hash
+// (state_hash(true)); time -1 while none was asked for.
+struct ended_battle {
+    float time = -1;
+    uint64_t hash = 0;
+};
+const ended_battle& first_switch();
 // How many times a text was spoken, or buffer en played, since begin (or the last clear).
 int spoken(const std::string& text);
 int played(int en);

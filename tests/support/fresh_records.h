@@ -9,6 +9,7 @@
 // with its object index.
 #pragma once
 #include <cstring>
+#include "battle/battle_frame.h"
 
 #include "records/ataw_records.h"
 #include "records/battle_records.h"
@@ -31,14 +32,15 @@ inline void fresh_campaign_records() {
     std::memset(trans_fleet_des, 0, sizeof trans_fleet_des);
 }
 
-inline void fresh_records() {
+// The records below the battle's floor as a new program has them; the tests of the lower floors
+// (which link no battle) take this part alone.
+inline void fresh_game_records() {
     reset_game_records();  // sta1, sta2, msc, set, scn, ata1, ata2 and the kill notices
     std::memset(&net, 0, sizeof net);
     fresh_campaign_records();
-    // the battle's projectiles, effects and clock
+    // the battle's projectiles and effects
     std::memset(wpn, 0, sizeof wpn);
     std::memset(hit, 0, sizeof hit);
-    battle_clock = battle_clock_struct{};
     // the link's last records in and out
     std::memset(&net_ata1_rcv, 0, sizeof net_ata1_rcv);
     std::memset(&net_fire_rcv, 0, sizeof net_fire_rcv);
@@ -50,6 +52,13 @@ inline void fresh_records() {
     gdone = 0;
     std::memset(g_cs_input, 0, sizeof g_cs_input);
     return_hit = arrow_up_hit = arrow_dn_hit = 0;
+    mnw.keys_held = mnw.keys_tapped = 0;  // no turret or orbit key left held
+}
+
+// Every record a test may read as a new program has it, the battle's clock (its floor's own) too.
+inline void fresh_records() {
+    fresh_game_records();
+    battle_clock_reset();
 }
 
 }  // namespace quicktest

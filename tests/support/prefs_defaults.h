@@ -22,7 +22,7 @@ namespace prefs_defaults {
 // textures, the joystick's first two axes, a 0.1 s step, both help screens up, difficulty 3, a
 // 500,000 t fleet limit and a medium galaxy.
 inline void start_up() {
-    quicktest::fresh_records();
+    quicktest::fresh_game_records();
     std::memset(&mnw, 0, sizeof mnw);
     mnw.xres = mnw.xres_req = 1024;
     mnw.yres = mnw.yres_req = 768;
