@@ -86,6 +86,8 @@ TEST_F(RenderTest, TheOwnFleetsRecordsGoOutAsTheTicksLeftThem) {
     o.draw = true;
     bh::begin(o);
     ASSERT_TRUE(bh::title_fleets(10, "ter_h_highland"));
+    // the other machine's first ATAW stands before the fleet, so that the fleet fires at it
+    bh::place(10, ata1[0].x + 150, ata1[0].z - 150, 0, 0);
     sta2.game_type = GAME_TWO_MACHINE;
     net.lag = 0.1f;
     bh::step(40);
