@@ -106,10 +106,10 @@ void briefing_trip_text() {
     trip_str[0] = 0;
     const int dep = sta2.crnt_dep, des = sta2.crnt_des;
     if (dep < 0 || dep >= PLA_MAX || des < 0 || des >= PLA_MAX) return;
-    if (trans_fleet_own[dep] == 0) {
+    if (trans_fleet_own[dep] == SIDE_HUMAN) {
         C_plus_C("This mission is from ", pla[dep].name, trip_str);
         app_C(trip_str, " to ");
-    } else if (trans_fleet_own[dep] == 1) {
+    } else if (trans_fleet_own[dep] == SIDE_ALIEN) {
         C_plus_C("We are defending against an invasion force from ", pla[dep].name, trip_str);
         app_C(trip_str, " against ");
     } else {

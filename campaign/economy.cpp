@@ -164,14 +164,14 @@ float planet_income(int p) {
 void economy_update(int bar_sel) {
     for (int p = 0; p < planets(); ++p) pla[p].inc = planet_income(p);
     const int held = (bar_sel >= BAR_TER && bar_sel <= BAR_ENR) ? bar_sel - BAR_TER : -1;
-    for (int s = 0; s < 2; ++s) side_totals(s, held);
+    for (int s = SIDE_HUMAN; s <= SIDE_ALIEN; ++s) side_totals(s, held);
 }
 
 float research_cost(int s) {
     const ast_struct& a = ast[s];
     float cost = std::pow(float(intlim(a.tech_wpn, 0, TOP_RESEARCH_LEVEL)), 1.5f) * 400 + 600;
-    const float own = s == 0 ? sta2.vic_human : sta2.vic_alien;
-    const float other = s == 0 ? sta2.vic_alien : sta2.vic_human;
+    const float own = s == SIDE_HUMAN ? sta2.vic_human : sta2.vic_alien;
+    const float other = s == SIDE_HUMAN ? sta2.vic_alien : sta2.vic_human;
     cost *= std::sqrt((own + 4) / (other + 4));  // a side that has been winning pays more
     static const float by_kills[5] = {4, 2, 1, 0.5f, 0.25f};
     cost *= by_kills[intlim(a.numkills, 0, 4)];
@@ -181,7 +181,7 @@ float research_cost(int s) {
 void economy_settle_turn() {
     sta2.date += 0.1f;
     msc.game_dirty = 1;
-    for (int s = 0; s < 2; ++s) settle_side(s);
+    for (int s = SIDE_HUMAN; s <= SIDE_ALIEN; ++s) settle_side(s);
     sta2.turn_in_progress = 1;
 }
 

@@ -124,7 +124,8 @@ const char* const sending_help =
 
 void set_planet_help(int p) {
     char text[STR_LEN];
-    const int type = intlim(pla[p].type, 0, 3), owner = intlim(pla[p].owner, 0, 2);
+    const int type = intlim(pla[p].type, PLA_TERRAFORM, PLA_BLACKHOLE);
+    const int owner = intlim(pla[p].owner, SIDE_HUMAN, SIDE_NONE);
     C_plus_C(type_help[type], owner_help[owner], text);
     app_C(text, pointer_help);
     if (type == PLA_TERRAFORM && owner == SIDE_HUMAN) app_C(text, sending_help);

@@ -104,7 +104,7 @@ extern ast_struct ast[2];
 extern pla_struct pla[PLA_MAX];
 extern float starxyz_gal[GAL_STARS][3];
 
-// The groups in transit during a turn, by departure planet: owner (0 human, 1 alien, 2 no group),
+// The groups in transit during a turn, by departure planet: owner (SIDE_*, SIDE_NONE for no group),
 // and per ATAW of the group its class (-1 none), rank and destination planet.  The damage model
 // raises the ranks of human attackers here during a battle.
 extern int32_t trans_fleet_own[PLA_MAX];
