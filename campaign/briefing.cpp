@@ -178,7 +178,7 @@ void start_briefing() {
 
 void handle_briefing() {
     const float W = mnw.win_dx, H = mnw.win_dy, X = mnw.xoff;
-    BTN_frame2(5, 38, 48, W - 76 - 2 * X, H - 114, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 48, W - 76 - 2 * X, H - 114, "");
     OGL_string(COL_HUD_GREEN, 50, H - 126, trip_str, W - 200, CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 50, H - 226, miss_str, W - 200, CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 50, H - 326, drop_str, W - 200, CHARSET_TEXT);

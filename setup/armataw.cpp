@@ -183,7 +183,7 @@ static void draw_description(const ata2_struct& me, float speed) {
 // The class and weapon bars.  Their box reaches from under the lowest fit-out rows down to just
 // above the screen buttons, so the top and bottom labels sit inside its borders.
 static void draw_bars(int cls, float speed) {
-    BTN_frame2(5, 38, ARM_BARS_BOX_Y, 430, ARM_BARS_BOX_DY, "");
+    BTN_frame2(PANEL_DISPLAY, 38, ARM_BARS_BOX_Y, 430, ARM_BARS_BOX_DY, "");
     if (desc_ataw >= 0) {
         float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
         float fraction = speed / 200.0f;
@@ -248,7 +248,7 @@ void handle_armataw() {
         return;
     }
 
-    BTN_frame2(5, 38, 275, 651, 60, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 275, 651, 60, "");
     draw_weapon_columns(ata2[sta1.a]);
     draw_fit_columns(ata2[sta1.a]);
     draw_battle_choice();
@@ -281,7 +281,7 @@ void display_ataw(int a, float x1, float y1, float dxy, float psi_inc) {
     static float heading = 0.0f;
     if (!is_slot(a) || !class_ok(ata2[a].type)) return;
 
-    BTN_frame2(5, x1, y1, dxy, dxy, class_name[ata2[a].type]);
+    BTN_frame2(PANEL_DISPLAY, x1, y1, dxy, dxy, class_name[ata2[a].type]);
     heading = fltwrap(heading + psi_inc * mnw.prd, 0.0f, 360.0f);
 
     ata1[a].x = ata1[a].y = ata1[a].z = 0.0f;

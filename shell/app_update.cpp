@@ -181,8 +181,8 @@ void APP_music_step() {
 
 void APPLICATION_update() {
     if (mnw.win_mode != SCR_BATTLE) {
-        BTN_frame2(0, 0, 0, 1024, mnw.win_dy, "");
-        BTN_frame2(2, 26, 36, 972, mnw.win_dy - 90, "");
+        BTN_frame2(PANEL_SCREEN, 0, 0, 1024, mnw.win_dy, "");
+        BTN_frame2(PANEL_PLAIN, 26, 36, 972, mnw.win_dy - 90, "");
     }
     for (int s : app_dispatch_order)
         if (mnw.win_mode == s && app_handler[s]) app_handler[s]();

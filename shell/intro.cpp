@@ -280,7 +280,7 @@ void handle_intro() {
     follow_shot(intlim(scn.view_ataw, 0, ATAW_SLOTS - 1));
     handle_mission();
 
-    BTN_frame2(5, 38, 48, 948, 160, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 48, 948, 160, "");
     OGL_string(COL_HUD_GREEN, 50, 190,
                "Visit the Quarrant web site for information about the game and for new versions.", TEXT_NO_WRAP,
                CHARSET_TEXT);

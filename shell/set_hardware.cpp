@@ -25,7 +25,7 @@ float return_vram() {
 }
 
 void handle_hardware() {
-    BTN_frame2(5, 38, 440, 685, 135, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 440, 685, 135, "");
     int old_tres = mnw.tres;
     const char* res_help = "This is the monitor resolution you wish to run at. 1024x768 is recomended.";
     // Only sizes the display can show are offered: the wheels stop at its largest mode.
