@@ -251,7 +251,7 @@ void resolve() {
 void campaign_fill_slot(int a, int type, int rank) {
     ata2_struct& s = ata2[a];
     s.team = a < SIDE_SLOTS ? 1 : 0;
-    s.rank = intlim(rank, 0, 15);
+    s.rank = intlim(rank, 0, TOP_RANK);
     if (!class_ok(type)) {
         set_ataw_geo(a, NO_CLASS);
         return;

@@ -71,7 +71,7 @@ struct pla_struct {
     float met;                           // metal yield per turn
     float enr;                           // energy yield per turn
     int32_t fleet_typ[PLA_FLEET_SLOTS];  // ATAW class per fleet slot, -1 empty
-    int32_t fleet_ran[PLA_FLEET_SLOTS];  // rank 5..15
+    int32_t fleet_ran[PLA_FLEET_SLOTS];  // rank 5..TOP_RANK
     int32_t fleet_red[PLA_FLEET_SLOTS];  // stationed when the turn began
     int32_t fleet_sel[PLA_FLEET_SLOTS];  // selected for a move
     int32_t fleet_des[PLA_FLEET_SLOTS];  // destination planet (own index when staying)

@@ -180,7 +180,7 @@ void start_intro() {
                 cls = intlim(
                     int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)),
                     FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
-            ata2[a].rank = intrand(6, 15);
+            ata2[a].rank = intrand(6, TOP_RANK);
             if (!is_human_class(cls)) set_ataw_geo(a, cls);
             else intro_fit_out(a, cls);
         }
