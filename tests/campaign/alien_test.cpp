@@ -30,7 +30,7 @@ protected:
         int n = 0;
         for (int p = 0; p < sta2.num_pla; ++p)
             for (int a = 0; a < 5; ++a)
-                if (pla[p].fleet_typ[a] != -1 && pla[p].fleet_red[a] == 0) ++n;
+                if (pla[p].fleet_typ[a] != NO_CLASS && pla[p].fleet_red[a] == 0) ++n;
         return n;
     }
     // Runs the strategist until its target choice (every third run) has been made.
@@ -43,9 +43,9 @@ protected:
 TEST_F(Alien, ACalledOffOffensiveGivesTheEnergyBackExactly) {
     // Two light ATAWs ready at home against a strong human fleet: they are ordered, then called
     // back, since the force falls short; nothing is built (no credits).
-    station(home, 0, 10);
-    station(home, 1, 10);
-    for (int a = 0; a < 3; ++a) station(earth, a, 9);
+    station(home, 0, CLASS_NIGHTMARE1);
+    station(home, 1, CLASS_NIGHTMARE1);
+    for (int a = 0; a < 3; ++a) station(earth, a, CLASS_TITANIC);
     sta2.pla_best = earth;
     sta2.pla_launch = home;
     ast[1].cre = 0;
@@ -63,8 +63,8 @@ TEST_F(Alien, ACalledOffOffensiveGivesTheEnergyBackExactly) {
     alien_reset_run_state();
     home = add_planet(1, 0, -30, 0, 110);
     earth = add_planet(0, 0, 30);
-    for (int a = 0; a < 4; ++a) station(home, a, 15);
-    station(earth, 0, 0);
+    for (int a = 0; a < 4; ++a) station(home, a, CLASS_TERROR3);
+    station(earth, 0, CLASS_GENESIS);
     sta2.pla_best = earth;
     sta2.pla_launch = home;
     ast[1].enr = 10.25f;
@@ -79,9 +79,9 @@ TEST_F(Alien, ACalledOffOffensiveGivesTheEnergyBackExactly) {
 TEST_F(Alien, AnOffensiveLeavesOnceTheReadyForceIsEnough) {
     // Threat 50001 at the target, typical force about 49753: three class-10 ATAWs are enough;
     // the first two are sent (the third is not needed to pass the threat), and pay their way.
-    for (int a = 0; a < 3; ++a) station(home, a, 10);
-    station(home, 3, 10, 0);  // built this turn: never sent
-    station(earth, 0, 0);
+    for (int a = 0; a < 3; ++a) station(home, a, CLASS_NIGHTMARE1);
+    station(home, 3, CLASS_NIGHTMARE1, 0);  // built this turn: never sent
+    station(earth, 0, CLASS_GENESIS);
     sta2.pla_best = earth;
     sta2.pla_launch = home;
     ast[1].enr = 1000;
@@ -100,7 +100,7 @@ TEST_F(Alien, DefenceByPlanetKind) {
     // The human's one Genesis (50000 kg) far away makes the typical force about 49753 kg; each
     // alien planet builds class-10 ATAWs (40000 kg) toward its requirement.
     pla[earth].xyz[0] = 200;
-    station(earth, 0, 0);
+    station(earth, 0, CLASS_GENESIS);
     const int colony = add_planet(1, 0, -30, 10, 110);
     const int mine = add_planet(1, 1, -30, 20, 110);
     const int power = add_planet(1, 2, -30, -10, 110);
@@ -109,7 +109,7 @@ TEST_F(Alien, DefenceByPlanetKind) {
     EXPECT_EQ(fleet_count(mine), 5);    // x4
     EXPECT_EQ(fleet_count(power), 3);   // x2: 99506
     EXPECT_EQ(fleet_count(colony), 2);  // x1: 49753
-    EXPECT_EQ(pla[colony].fleet_typ[0], 10);
+    EXPECT_EQ(pla[colony].fleet_typ[0], CLASS_NIGHTMARE1);
     EXPECT_EQ(pla[colony].fleet_red[0], 0);
 
     // A human fleet next door raises the requirement of the planets near it.
@@ -119,17 +119,17 @@ TEST_F(Alien, DefenceByPlanetKind) {
     home = add_planet(1, 0, -30, 0, 110);
     const int near_colony = add_planet(1, 0, 30, 0, 110);
     const int border = add_planet(0, 0, 40, 0);
-    for (int a = 0; a < 2; ++a) station(border, a, 9);  // 700001 kg of threat, 10 units away
+    for (int a = 0; a < 2; ++a) station(border, a, CLASS_TITANIC);  // 700001 kg of threat, 10 units away
     alien_strategist();
     EXPECT_EQ(fleet_count(near_colony), 5);
     EXPECT_TRUE(bh::alerts().empty());
 }
 
 TEST_F(Alien, ACreditShortBuildStopsEveryLaterBuild) {
-    station(earth, 0, 0);
+    station(earth, 0, CLASS_GENESIS);
     add_planet(1, 0, -30, 10, 110);
     add_planet(1, 0, -30, 20, 110);
-    ast[1].cre = ataw_cre(10) + 100;  // one build
+    ast[1].cre = ataw_cre(CLASS_NIGHTMARE1) + 100;  // one build
     alien_strategist();
     EXPECT_EQ(built_this_turn(), 1);
     EXPECT_EQ(fleet_count(home), 1);
@@ -165,8 +165,8 @@ TEST_F(Alien, TargetChoice) {
 TEST_F(Alien, ACapturedLaunchPlanetSendsNothing) {
     // The humans took the launch planet since the target was chosen: its ATAWs are human now.
     const int taken = add_planet(0, 0, 0, 30);
-    station(taken, 0, 4);
-    station(taken, 1, 5);
+    station(taken, 0, CLASS_AGAMEMNON);
+    station(taken, 1, CLASS_MARATHON);
     sta2.pla_best = earth;
     sta2.pla_launch = taken;
     ast[1].cre = 0;
@@ -190,7 +190,7 @@ TEST_F(Alien, ACapturedLaunchPlanetSendsNothing) {
 
 TEST_F(Alien, SpendingNudges) {
     // Balanced stocks, nothing lacking: an even split stays even.
-    station(home, 0, 10);  // defended enough: no build is refused
+    station(home, 0, CLASS_NIGHTMARE1);  // defended enough: no build is refused
     ast[1].cre = 100;
     ast[1].met = 50;
     ast[1].enr = 10;
@@ -210,7 +210,7 @@ TEST_F(Alien, SpendingNudges) {
 }
 
 TEST_F(Alien, SendingAnOldATAWOut) {
-    station(home, 0, 10);
+    station(home, 0, CLASS_NIGHTMARE1);
     for (float& t : ton_this_pla_human) t = 1;
     ast[1].enr = 1000;
     ASSERT_EQ(send_old_ATAW_out(home, 0), 1);

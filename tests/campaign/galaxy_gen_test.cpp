@@ -81,8 +81,8 @@ TEST(GalaxyGen, RulesHoldOverSizesAndSeeds) {
             EXPECT_STREQ(al.name, "Centauri");
             EXPECT_STREQ(hu.name, "Earth");
             for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-                EXPECT_EQ(al.fleet_typ[a], a < 2 ? FIRST_ALIEN_CLASS : -1);
-                EXPECT_EQ(hu.fleet_typ[a], -1);
+                EXPECT_EQ(al.fleet_typ[a], a < 2 ? FIRST_ALIEN_CLASS : NO_CLASS);
+                EXPECT_EQ(hu.fleet_typ[a], NO_CLASS);
             }
             EXPECT_EQ(al.fleet_ran[0], 5);
             EXPECT_EQ(al.fleet_red[1], 1);

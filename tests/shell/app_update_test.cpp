@@ -79,7 +79,7 @@ struct AppUpdateTest : SlotsTest {
 };
 
 TEST_F(AppUpdateTest, DispatchOrder) {
-    occupy(0, 1, 1);  // a team ATAW, so Arm ATAW may be entered
+    occupy(0, CLASS_ATLANTIC, 1);  // a team ATAW, so Arm ATAW may be entered
     mnw.win_mode = SCR_QUICKPREFS;
     APPLICATION_update();
     EXPECT_EQ(ran, (std::vector<int>{SCR_QUICKPREFS, SCR_ARMATAW}));  // a later screen runs in the same pass

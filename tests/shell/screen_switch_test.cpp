@@ -40,7 +40,7 @@ TEST_F(SwitchTest, RefusalTable) {
         void (*arrange)(SwitchTest&);
         bool allowed;
     };
-    const float limit = max_mass[4];
+    const float limit = max_mass[CLASS_AGAMEMNON];
     static float s_limit;
     s_limit = limit;
     const Case cases[] = {
@@ -51,33 +51,33 @@ TEST_F(SwitchTest, RefusalTable) {
         {"two-machine set-up to quick game, link up", SCR_MULTIPLAYER, SCR_QUICKPREFS,
          [](SwitchTest&) { net.con_result = 2; }, true},
         {"quick game to Arm ATAW, no team ATAW", SCR_QUICKPREFS, SCR_ARMATAW,
-         [](SwitchTest& t) { SwitchTest::occupy(12, 11, 0); }, false},
+         [](SwitchTest& t) { SwitchTest::occupy(12, CLASS_NIGHTMARE2, 0); }, false},
         {"quick game to Arm ATAW with a team ATAW", SCR_QUICKPREFS, SCR_ARMATAW,
-         [](SwitchTest& t) { SwitchTest::occupy(3, 1, 1); }, true},
+         [](SwitchTest& t) { SwitchTest::occupy(3, CLASS_ATLANTIC, 1); }, true},
         {"overweight by 1 kg", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, s_limit + 1, {1, 2});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, s_limit + 1, {1, 2});
          },
          false},
         {"exactly at the limit", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, s_limit, {1, 2});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, s_limit, {1, 2});
          },
          true},
         {"shield and cloak only is unarmed", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, 1000, {9, 15});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 1000, {9, 15});
          },
          false},
         {"no weapons at all", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, 1000, {0, 0});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 1000, {0, 0});
          },
          false},
         {"an enemy's state does not matter", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, 1000, {3});
-             SwitchTest::occupy(10, 11, 0);
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 1000, {3});
+             SwitchTest::occupy(10, CLASS_NIGHTMARE2, 0);
              ata2[10].config_mass = 1e9f;
          },
          true},
@@ -85,16 +85,16 @@ TEST_F(SwitchTest, RefusalTable) {
          [](SwitchTest& t) {
              sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 150000;
-             SwitchTest::armed_ataw(0, 4, 100000, {1});
-             SwitchTest::armed_ataw(1, 4, 100000, {1});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 100000, {1});
+             SwitchTest::armed_ataw(1, CLASS_AGAMEMNON, 100000, {1});
          },
          false},
         {"two-machine fleet at the cap", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
              sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 200000;
-             SwitchTest::armed_ataw(0, 4, 100000, {1});
-             SwitchTest::armed_ataw(1, 4, 100000, {1});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 100000, {1});
+             SwitchTest::armed_ataw(1, CLASS_AGAMEMNON, 100000, {1});
          },
          true},
     };
@@ -126,7 +126,7 @@ TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
     armed_ataw(1, CLASS_HURON, 1000, {WPN_SHIELD, WPN_CLOAK});
     armed_ataw(3, CLASS_GALAXY, 240001, {WPN_NONE});
     armed_ataw(4, CLASS_GENESIS, 1000, {WPN_NONE, WPN_NONE});
-    armed_ataw(12, 11, 1e9f, {WPN_NONE});  // the other side's: never named
+    armed_ataw(12, CLASS_NIGHTMARE2, 1e9f, {WPN_NONE});  // the other side's: never named
     ata2[12].team = 0;
     EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_ARMATAW);
     EXPECT_EQ(logged(),
@@ -150,9 +150,9 @@ TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
 }
 
 TEST_F(SwitchTest, QuickGameToArmAtawPicksTheLowestTeamSlot) {
-    occupy(6, 1, 1);
-    occupy(2, 1, 1);
-    occupy(11, 11, 0);
+    occupy(6, CLASS_ATLANTIC, 1);
+    occupy(2, CLASS_ATLANTIC, 1);
+    occupy(11, CLASS_NIGHTMARE2, 0);
     sta1.a = 6;
     ata2[6].team = 1;
     EXPECT_EQ(go(SCR_QUICKPREFS, SCR_ARMATAW), SCR_ARMATAW);
@@ -192,7 +192,7 @@ TEST_F(SwitchTest, TwoMachinesGoIntoBattleWithTheSettingsBothAgreeOn) {
     uint32_t peer = 0;
     ASSERT_TRUE(plat_ipv4_of_text("127.0.0.2", &peer));
     net_retry_link();  // nothing heard of the other machine's settings yet
-    armed_ataw(0, 4, 150000, {1});
+    armed_ataw(0, CLASS_AGAMEMNON, 150000, {1});
     snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
     sta1.time_of_day = 2;
     sta1.max_flt_ton = 500000;

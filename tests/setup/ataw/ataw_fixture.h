@@ -21,7 +21,7 @@
 inline void reset_slots() {
     std::memset(ata1, 0, sizeof ata1);
     std::memset(ata2, 0, sizeof ata2);
-    for (auto& s : ata2) s.type = -1;
+    for (auto& s : ata2) s.type = NO_CLASS;
 }
 
 // Configures slot a with a loadout and builds it as class type.
