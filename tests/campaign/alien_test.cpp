@@ -21,9 +21,9 @@ protected:
         alien_reset_run_state();
         home = add_planet(1, 0, -30, 0, 110);  // 0
         earth = add_planet(0, 0, 30);          // 1
-        ast[1].cre = 1e6f;
-        ast[1].met = 1e6f;
-        ast[1].enr = 1e6f;
+        ast[SIDE_ALIEN].cre = 1e6f;
+        ast[SIDE_ALIEN].met = 1e6f;
+        ast[SIDE_ALIEN].enr = 1e6f;
     }
     void TearDown() override { bh::end(); }
     static int built_this_turn() {
@@ -48,10 +48,10 @@ TEST_F(Alien, ACalledOffOffensiveGivesTheEnergyBackExactly) {
     for (int a = 0; a < 3; ++a) station(earth, a, CLASS_TITANIC);
     sta2.pla_best = earth;
     sta2.pla_launch = home;
-    ast[1].cre = 0;
-    ast[1].enr = 123.456f;
+    ast[SIDE_ALIEN].cre = 0;
+    ast[SIDE_ALIEN].enr = 123.456f;
     alien_strategist();
-    EXPECT_EQ(ast[1].enr, 123.456f);
+    EXPECT_EQ(ast[SIDE_ALIEN].enr, 123.456f);
     for (int a = 0; a < 2; ++a) {
         EXPECT_EQ(pla[home].fleet_des[a], home);
         EXPECT_EQ(pla[home].fleet_sel[a], 0);
@@ -67,13 +67,13 @@ TEST_F(Alien, ACalledOffOffensiveGivesTheEnergyBackExactly) {
     station(earth, 0, CLASS_GENESIS);
     sta2.pla_best = earth;
     sta2.pla_launch = home;
-    ast[1].enr = 10.25f;
+    ast[SIDE_ALIEN].enr = 10.25f;
     alien_strategist();
-    EXPECT_EQ(ast[1].enr, 10.25f);
+    EXPECT_EQ(ast[SIDE_ALIEN].enr, 10.25f);
     for (int a = 0; a < 4; ++a) EXPECT_EQ(pla[home].fleet_des[a], home);
-    ast[1].spenrat_enr = 0;
+    ast[SIDE_ALIEN].spenrat_enr = 0;
     alien_strategist();
-    EXPECT_NEAR(ast[1].spenrat_enr, 0.2f * 0.8f + 1.0f / 30, 1e-5f);
+    EXPECT_NEAR(ast[SIDE_ALIEN].spenrat_enr, 0.2f * 0.8f + 1.0f / 30, 1e-5f);
 }
 
 TEST_F(Alien, AnOffensiveLeavesOnceTheReadyForceIsEnough) {
@@ -84,14 +84,14 @@ TEST_F(Alien, AnOffensiveLeavesOnceTheReadyForceIsEnough) {
     station(earth, 0, CLASS_GENESIS);
     sta2.pla_best = earth;
     sta2.pla_launch = home;
-    ast[1].enr = 1000;
+    ast[SIDE_ALIEN].enr = 1000;
     alien_strategist();
     EXPECT_EQ(pla[home].fleet_des[0], earth);
     EXPECT_EQ(pla[home].fleet_des[1], earth);
     EXPECT_EQ(pla[home].fleet_sel[1], 1);
     EXPECT_EQ(pla[home].fleet_des[2], home);
     EXPECT_EQ(pla[home].fleet_des[3], home);
-    EXPECT_NEAR(ast[1].enr, 1000 - 2 * find_enr(10, 60), 1e-3f);
+    EXPECT_NEAR(ast[SIDE_ALIEN].enr, 1000 - 2 * find_enr(10, 60), 1e-3f);
     EXPECT_FLOAT_EQ(ton_this_pla_human[earth], 50001);
     EXPECT_FLOAT_EQ(ton_this_pla_human[home], 1);
 }
@@ -115,7 +115,7 @@ TEST_F(Alien, DefenceByPlanetKind) {
     // A human fleet next door raises the requirement of the planets near it.
     clear_galaxy();
     alien_reset_run_state();
-    ast[1].cre = ast[1].met = ast[1].enr = 1e6f;
+    ast[SIDE_ALIEN].cre = ast[SIDE_ALIEN].met = ast[SIDE_ALIEN].enr = 1e6f;
     home = add_planet(1, 0, -30, 0, 110);
     const int near_colony = add_planet(1, 0, 30, 0, 110);
     const int border = add_planet(0, 0, 40, 0);
@@ -129,20 +129,20 @@ TEST_F(Alien, ACreditShortBuildStopsEveryLaterBuild) {
     station(earth, 0, CLASS_GENESIS);
     add_planet(1, 0, -30, 10, 110);
     add_planet(1, 0, -30, 20, 110);
-    ast[1].cre = ataw_cre(CLASS_NIGHTMARE1) + 100;  // one build
+    ast[SIDE_ALIEN].cre = ataw_cre(CLASS_NIGHTMARE1) + 100;  // one build
     alien_strategist();
     EXPECT_EQ(built_this_turn(), 1);
     EXPECT_EQ(fleet_count(home), 1);
     EXPECT_TRUE(bh::alerts().empty());  // the strategist checks the stocks, so no notice comes up
     // The next run saves more.
-    const float before = ast[1].spenrat_cre;
+    const float before = ast[SIDE_ALIEN].spenrat_cre;
     alien_strategist();
-    EXPECT_GT(ast[1].spenrat_cre, before * 0.8f + 1.0f / 30 + 0.19f);
+    EXPECT_GT(ast[SIDE_ALIEN].spenrat_cre, before * 0.8f + 1.0f / 30 + 0.19f);
 }
 
 TEST_F(Alien, TargetChoice) {
-    ast[1].avrg_del = 0;
-    ast[1].inc = 1000;
+    ast[SIDE_ALIEN].avrg_del = 0;
+    ast[SIDE_ALIEN].inc = 1000;
     // A black hole sits on the only path to the human home.
     const int hole = add_planet(2, 3, 0);
     run_to_target_choice();
@@ -157,7 +157,7 @@ TEST_F(Alien, TargetChoice) {
     EXPECT_EQ(sta2.pla_launch, home);
 
     // Unsettled colonies or a thin income choose nothing.
-    ast[1].inc = 400;
+    ast[SIDE_ALIEN].inc = 400;
     run_to_target_choice();
     EXPECT_EQ(sta2.pla_best, -1);
 }
@@ -169,15 +169,15 @@ TEST_F(Alien, ACapturedLaunchPlanetSendsNothing) {
     station(taken, 1, CLASS_MARATHON);
     sta2.pla_best = earth;
     sta2.pla_launch = taken;
-    ast[1].cre = 0;
-    ast[1].enr = 77.5f;
-    const float human_enr = ast[0].enr = 12;
+    ast[SIDE_ALIEN].cre = 0;
+    ast[SIDE_ALIEN].enr = 77.5f;
+    const float human_enr = ast[SIDE_HUMAN].enr = 12;
     alien_strategist();
     EXPECT_EQ(pla[taken].fleet_des[0], taken);
     EXPECT_EQ(pla[taken].fleet_des[1], taken);
     EXPECT_EQ(pla[taken].fleet_sel[0], 0);
-    EXPECT_EQ(ast[1].enr, 77.5f);
-    EXPECT_EQ(ast[0].enr, human_enr);
+    EXPECT_EQ(ast[SIDE_ALIEN].enr, 77.5f);
+    EXPECT_EQ(ast[SIDE_HUMAN].enr, human_enr);
     EXPECT_EQ(fleet_count(taken), 2);
     EXPECT_EQ(sta2.pla_best, -1);
 
@@ -191,38 +191,38 @@ TEST_F(Alien, ACapturedLaunchPlanetSendsNothing) {
 TEST_F(Alien, SpendingNudges) {
     // Balanced stocks, nothing lacking: an even split stays even.
     station(home, 0, CLASS_NIGHTMARE1);  // defended enough: no build is refused
-    ast[1].cre = 100;
-    ast[1].met = 50;
-    ast[1].enr = 10;
-    set_fractions(1, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6);
+    ast[SIDE_ALIEN].cre = 100;
+    ast[SIDE_ALIEN].met = 50;
+    ast[SIDE_ALIEN].enr = 10;
+    set_fractions(SIDE_ALIEN, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6);
     alien_strategist();
-    for (float f : {ast[1].spenrat_ter, ast[1].spenrat_col, ast[1].spenrat_wpn, ast[1].spenrat_cre, ast[1].spenrat_met,
-                    ast[1].spenrat_enr})
+    for (float f : {ast[SIDE_ALIEN].spenrat_ter, ast[SIDE_ALIEN].spenrat_col, ast[SIDE_ALIEN].spenrat_wpn,
+                    ast[SIDE_ALIEN].spenrat_cre, ast[SIDE_ALIEN].spenrat_met, ast[SIDE_ALIEN].spenrat_enr})
         EXPECT_NEAR(f, 1.0f / 6, 1e-6f);
     // Colonies off their ideal get more terraforming; the scarcest stock is fed.
-    set_fractions(1, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6);
-    ast[1].avrg_del = 5;
-    ast[1].enr = 0;
+    set_fractions(SIDE_ALIEN, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6, 1.0f / 6);
+    ast[SIDE_ALIEN].avrg_del = 5;
+    ast[SIDE_ALIEN].enr = 0;
     alien_strategist();
-    EXPECT_NEAR(ast[1].spenrat_ter, (1.0f / 6 + 0.2f) * 0.8f + 1.0f / 30, 1e-6f);
-    EXPECT_NEAR(ast[1].spenrat_enr, (1.0f / 6 + 0.05f) * 0.8f + 1.0f / 30, 1e-6f);
-    EXPECT_NEAR(ast[1].spenrat_wpn, 1.0f / 6, 1e-6f);
+    EXPECT_NEAR(ast[SIDE_ALIEN].spenrat_ter, (1.0f / 6 + 0.2f) * 0.8f + 1.0f / 30, 1e-6f);
+    EXPECT_NEAR(ast[SIDE_ALIEN].spenrat_enr, (1.0f / 6 + 0.05f) * 0.8f + 1.0f / 30, 1e-6f);
+    EXPECT_NEAR(ast[SIDE_ALIEN].spenrat_wpn, 1.0f / 6, 1e-6f);
 }
 
 TEST_F(Alien, SendingAnOldATAWOut) {
     station(home, 0, CLASS_NIGHTMARE1);
     for (float& t : ton_this_pla_human) t = 1;
-    ast[1].enr = 1000;
+    ast[SIDE_ALIEN].enr = 1000;
     ASSERT_EQ(send_old_ATAW_out(home, 0), 1);
     EXPECT_EQ(pla[home].fleet_des[0], earth);
     EXPECT_EQ(pla[home].fleet_sel[0], 1);
-    EXPECT_NEAR(ast[1].enr, 1000 - find_enr(10, 60), 1e-3f);
+    EXPECT_NEAR(ast[SIDE_ALIEN].enr, 1000 - find_enr(10, 60), 1e-3f);
     // Not without the energy, and never to a metal or energy world, a black hole or its own.
-    ast[1].enr = find_enr(10, 60);
+    ast[SIDE_ALIEN].enr = find_enr(10, 60);
     pla[home].fleet_des[0] = home;
     EXPECT_EQ(send_old_ATAW_out(home, 0), 0);
     EXPECT_EQ(pla[home].fleet_des[0], home);
-    ast[1].enr = 1000;
+    ast[SIDE_ALIEN].enr = 1000;
     pla[earth].type = PLA_METAL;
     EXPECT_EQ(send_old_ATAW_out(home, 0), 0);
 }

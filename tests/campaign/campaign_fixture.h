@@ -25,8 +25,8 @@ inline void clear_galaxy() {
     sta2.game_type = GAME_STRATEGIC;
     sta2.gal_maxDIM = 40;
     sta2.pla_best = -1;
-    ast[0].tech_wpn = 1;
-    ast[1].tech_wpn = 2;
+    ast[SIDE_HUMAN].tech_wpn = 1;
+    ast[SIDE_ALIEN].tech_wpn = 2;
 }
 
 // Clears the planets and the sides' accounts and leaves n planets, every fleet slot empty and

@@ -84,14 +84,14 @@ TEST_F(Planning, DragCostingTheStockIsAcceptedOneAboveOrdersNothing) {
     EXPECT_FLOAT_EQ(drag_energy(1, 3), cost);
     EXPECT_FLOAT_EQ(drag_energy(1, 1), 0);
 
-    ast[0].enr = cost - 0.01f;  // one step short
+    ast[SIDE_HUMAN].enr = cost - 0.01f;  // one step short
     EXPECT_EQ(order_drag_move(1, 3), 0);
-    EXPECT_FLOAT_EQ(ast[0].enr, cost - 0.01f);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, cost - 0.01f);
     for (int a = 0; a < 4; ++a) EXPECT_EQ(pla[1].fleet_des[a], 1);
 
-    ast[0].enr = cost;
+    ast[SIDE_HUMAN].enr = cost;
     EXPECT_EQ(order_drag_move(1, 3), 1);
-    EXPECT_FLOAT_EQ(ast[0].enr, 0);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, 0);
     const int des[5] = {3, 3, 1, 1, 2};
     for (int a = 0; a < 5; ++a) EXPECT_EQ(pla[1].fleet_des[a], des[a]) << a;
 }
@@ -99,15 +99,15 @@ TEST_F(Planning, DragCostingTheStockIsAcceptedOneAboveOrdersNothing) {
 TEST_F(Planning, SelectDragDeselectRestoresTheEnergyExactly) {
     station(1, 0, CLASS_MARATHON, 1);
     station(1, 1, CLASS_GALAXY, 1);
-    ast[0].enr = 1234.5f;
+    ast[SIDE_HUMAN].enr = 1234.5f;
     toggle_fleet_select(1, 0);
     toggle_fleet_select(1, 1);
     EXPECT_EQ(pla[1].fleet_sel[0], 1);
     ASSERT_EQ(order_drag_move(1, 2), 1);
-    EXPECT_LT(ast[0].enr, 1234.5f);
+    EXPECT_LT(ast[SIDE_HUMAN].enr, 1234.5f);
     toggle_fleet_select(1, 0);
     toggle_fleet_select(1, 1);
-    EXPECT_FLOAT_EQ(ast[0].enr, 1234.5f);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, 1234.5f);
     EXPECT_EQ(pla[1].fleet_sel[0], 0);
     EXPECT_EQ(pla[1].fleet_des[0], 1);
     EXPECT_EQ(pla[1].fleet_des[1], 1);
@@ -133,7 +133,7 @@ TEST_F(Planning, BuildBoxFigures) {
     } classes[] = {{0, CLASS_GENESIS},   {1, CLASS_GENESIS}, {2, CLASS_ATLANTIC},
                    {8, CLASS_AGAMEMNON}, {16, CLASS_GALAXY}, {17, CLASS_TITANIC}};
     for (const auto& c : classes) {
-        ast[0].tech_wpn = c.tech;
+        ast[SIDE_HUMAN].tech_wpn = c.tech;
         EXPECT_EQ(human_max_class(), c.max_class) << c.tech;
     }
     EXPECT_NEAR(cost_ratio(700, 1000), 70, 1e-3);

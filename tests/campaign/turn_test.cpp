@@ -210,7 +210,7 @@ TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
 
 TEST_F(Turn, BattleSlotsAreWholeMachinesOfTheirSides) {
     // Every human class goes out armed and within its mass limit; both sides on their teams.
-    ast[0].tech_wpn = 1;
+    ast[SIDE_HUMAN].tech_wpn = 1;
     for (int t = 0; t < NUM_HUMAN_CLASSES; ++t) {
         campaign_fill_slot(0, t, 6);
         EXPECT_EQ(ata2[0].type, t);
@@ -283,7 +283,7 @@ TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
          {1, 1, 0, 0, 0, 0},
          {1, 3, 3, 0, 0}},
     };
-    ast[0].tech_wpn = 11;
+    ast[SIDE_HUMAN].tech_wpn = 11;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ata2_struct& s = ata2[2];
@@ -309,7 +309,7 @@ TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
 // What the player sets on Arm ATAW before one battle is what the slot goes out with in the next.
 TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
     const int second = add_planet(1, 0, -30, 40, 110);
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     station(human, 0, CLASS_AGAMEMNON);
     station(human, 1, CLASS_OLYMPIC);
     station(alien, 0, CLASS_NIGHTMARE1);
@@ -368,7 +368,7 @@ TEST_F(Turn, LossesRanksAndTheDefendedPlanet) {
     EXPECT_EQ(pla[human].fleet_typ[1], NO_CLASS);
     EXPECT_EQ(pla[human].fleet_typ[2], CLASS_OLYMPIC);
     EXPECT_EQ(fleet_count(alien), 0);  // the lost attack does not come home
-    EXPECT_EQ(ast[0].numkills, 2);
+    EXPECT_EQ(ast[SIDE_HUMAN].numkills, 2);
 
     // A human attack that wins keeps its survivors and their ranks on the new planet.
     station(human, 3, CLASS_MARATHON, 1, 5);

@@ -69,7 +69,7 @@ TEST_F(IntroTest, FitOutIsBoundedAndKeepsTheClosest) {
 // As the title screen fits them out (weapons technology at its top): every human class lands in
 // 90..100 percent of its mass limit with the largest engine it allows.
 TEST_F(IntroTest, EveryHumanFitOutLandsInItsMassWindow) {
-    ast[0].tech_wpn = ast[1].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = ast[SIDE_ALIEN].tech_wpn = 17;
     for (int cls = 0; cls < NUM_HUMAN_CLASSES; ++cls) {
         for (int run = 0; run < 25; ++run) {
             SCOPED_TRACE(testing::Message() << "class " << cls << ", run " << run);
@@ -87,7 +87,7 @@ TEST_F(IntroTest, EveryHumanFitOutLandsInItsMassWindow) {
 // draws all fall short, whatever the tests before this one drew.
 TEST_F(IntroTest, UnreachableWindowKeepsTheClosestFit) {
     rand_set_state(1);
-    ast[0].tech_wpn = 0;
+    ast[SIDE_HUMAN].tech_wpn = 0;
     EXPECT_EQ(intro_fit_out(0, CLASS_TITANIC), 0);
     const float kept = ata2[0].config_mass;
     EXPECT_LT(kept, 0.9f * max_mass[CLASS_TITANIC]);

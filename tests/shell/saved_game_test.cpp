@@ -81,8 +81,8 @@ struct SavedGameTest : SlotsTest {
             }
         }
         pla[3].fleet_typ[0] = seed % 10;
-        ast[0].tech_wpn = seed % 18;
-        ast[1].cre = 100.0f * seed;
+        ast[SIDE_HUMAN].tech_wpn = seed % 18;
+        ast[SIDE_ALIEN].cre = 100.0f * seed;
         msc.map_dis = float(seed);
         set.rad_range = 2000.0f + seed;
         scn.view_ataw = seed % 20;

@@ -38,7 +38,7 @@ protected:
         mnw.prd = 0.1f;
         sta2.game_type = GAME_QUICK;
         sta1.a = 0;
-        ast[0].tech_wpn = 17;
+        ast[SIDE_HUMAN].tech_wpn = 17;
         reset_slots();
     }
 };

@@ -55,7 +55,7 @@ TEST_F(Builder, HumanEngineClamp) {
 }
 
 TEST_F(Builder, HumanWeaponsHeldToTechnologyLevel) {
-    ast[0].tech_wpn = 4;
+    ast[SIDE_HUMAN].tech_wpn = 4;
     build_slot(0, CLASS_GALAXY, {17, 4, 1, 0});
     EXPECT_EQ(ata2[0].wpn_opt[0], 4);
     EXPECT_EQ(ata2[0].wpn_opt[1], 4);

@@ -61,7 +61,7 @@ TEST_F(ArmEntry, QuickGameOpposingForce) {
         sta1.difficulty = c.difficulty;
         start_armataw();
         EXPECT_EQ(types(10, 19), c.aliens);
-        EXPECT_EQ(ast[0].tech_wpn, c.tech);
+        EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, c.tech);
         EXPECT_EQ(types(0, (int)c.own.size() - 1), c.own);  // the player's fleet is untouched
         for (int a = 10; a < 20; a++)
             if (ata2[a].type != NO_CLASS) {
@@ -76,11 +76,11 @@ TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide) {
     fleet({CLASS_HURON, CLASS_HURON});
     for (int a = 10; a < 14; a++) set_ataw_geo(a, CLASS_MARATHON);
     sta1.difficulty = 5;
-    ast[0].tech_wpn = 4;
+    ast[SIDE_HUMAN].tech_wpn = 4;
     start_armataw();
     EXPECT_EQ(types(10, 19), std::vector<int>(10, NO_CLASS));
     EXPECT_EQ(types(0, 1), (std::vector<int>{CLASS_HURON, CLASS_HURON}));
-    EXPECT_EQ(ast[0].tech_wpn, 17);  // the whole arsenal between two machines
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 17);  // the whole arsenal between two machines
 
     // online world: only the local slot 0 stays
     sta2.game_type = GAME_ONLINE;
@@ -102,10 +102,10 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore) {
         SCOPED_TRACE(testing::Message() << "game type " << c.game_type << ", left " << c.left);
         sta2.game_type = c.game_type;
         for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
-        ast[0].tech_wpn = c.left;
+        ast[SIDE_HUMAN].tech_wpn = c.left;
         if (c.fleet_screen) start_quickprefs();
         else start_armataw();
-        EXPECT_EQ(ast[0].tech_wpn, 17);
+        EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 17);
         // the top weapon fitted to the player's machine survives the rebuild of every frame
         set_ataw_geo(0, CLASS_AGAMEMNON);
         ata2[0].wpn_opt[0] = 17;
@@ -114,9 +114,9 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore) {
     }
     // a quick game and a campaign keep their own levels
     sta2.game_type = GAME_STRATEGIC;
-    ast[0].tech_wpn = 3;
+    ast[SIDE_HUMAN].tech_wpn = 3;
     start_quickprefs();
-    EXPECT_EQ(ast[0].tech_wpn, 3);
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 3);
 }
 
 TEST_F(ArmEntry, CampaignChangesNothing) {
@@ -124,15 +124,15 @@ TEST_F(ArmEntry, CampaignChangesNothing) {
     fleet({CLASS_AGAMEMNON, CLASS_OLYMPIC});
     set_ataw_geo(10, CLASS_TERROR1);
     set_ataw_geo(11, CLASS_TERROR2);
-    ast[0].tech_wpn = 6;
+    ast[SIDE_HUMAN].tech_wpn = 6;
     start_armataw();
     EXPECT_EQ(types(10, 12), (std::vector<int>{CLASS_TERROR1, CLASS_TERROR2, NO_CLASS}));
-    EXPECT_EQ(ast[0].tech_wpn, 6);
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 6);
 }
 
 TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides) {
     sta2.game_type = GAME_TWO_MACHINE;
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     fleet({CLASS_ATLANTIC, CLASS_OLYMPIC, CLASS_ATLANTIC});
     set_ataw_geo(12, CLASS_ATLANTIC);  // the peer's Atlantic on this machine
     ata2[0].wpn_opt[0] = 4;
@@ -174,7 +174,7 @@ TEST_F(ArmEntry, TheTitlesFleetLaunchesFromAQuickGameAsItStands) {
         SCOPED_TRACE(testing::Message() << "fleet " << draw);
         rand_set_state(1000 + draw);
         for (int a = 0; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
-        ast[0].tech_wpn = ast[1].tech_wpn = TOP_RESEARCH_LEVEL;  // as the title screen has it
+        ast[SIDE_HUMAN].tech_wpn = ast[SIDE_ALIEN].tech_wpn = TOP_RESEARCH_LEVEL;  // as the title screen has it
         sta2.game_type = GAME_QUICK;
         const int n = intrand(1, QUICK_CHOICE_ROWS);
         for (int a = 0; a < n; ++a) intro_fit_out(a, intrand(0, LAST_HUMAN_CLASS));
@@ -196,7 +196,7 @@ TEST_F(ArmEntry, TheStandardFitOutGoesIntoBattleInEveryClass) {
     for (int tech : {1, 8, TOP_RESEARCH_LEVEL})
         for (int cls = 0; cls <= LAST_HUMAN_CLASS; ++cls) {
             SCOPED_TRACE(testing::Message() << "class " << cls << ", research " << tech);
-            ast[0].tech_wpn = tech;
+            ast[SIDE_HUMAN].tech_wpn = tech;
             for (int& w : ata2[0].wpn_opt) w = WPN_TORPEDO;  // far too heavy for most
             ata2[0].arm_mass_i = NUM_ARMOUR - 1;
             ataw_standard_fit_out(0, cls);

@@ -51,7 +51,7 @@ TEST_F(ArmScreen, WeaponColumnsByMountsAndTechnology) {
     for (auto& r : rows) {
         SCOPED_TRACE(r.cls);
         for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
-        ast[0].tech_wpn = r.tech;
+        ast[SIDE_HUMAN].tech_wpn = r.tech;
         set_ataw_geo(0, r.cls);
         ASSERT_EQ(ata2[0].wpnDIM, r.columns);
         const auto t = frame();
@@ -88,7 +88,7 @@ TEST_F(ArmScreen, FitOutColumns) {
 // The fit-out texts keep at least a blank apart on every row, and the labels of the bars lie
 // inside their box, clear of its borders, with the lowest fit-out rows above it.
 TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox) {
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     set_ataw_geo(0, CLASS_TITANIC);  // a Titanic: every engine row
     desc_ataw = 9;
     desc_wepn = 4;
@@ -121,7 +121,7 @@ TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox) {
 }
 
 TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription) {
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     set_ataw_geo(0, CLASS_ATLANTIC);
     set_ataw_geo(1, CLASS_OLYMPIC);
     // mount 1, Pulse Laser (type 4): the button's box is 8 either side, from 4 below to 12 above
@@ -155,7 +155,7 @@ TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription) {
 }
 
 TEST_F(ArmScreen, MassAndPowerReadouts) {
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     ata2[0].wpn_opt[0] = 1;
     ata2[0].wpn_opt[1] = 4;
     ata2[0].rac_rate_i = 3;
@@ -197,7 +197,7 @@ TEST_F(ArmScreen, MassAndPowerReadouts) {
 
 TEST_F(ArmScreen, TwoMachineFleetCapAndChat) {
     sta2.game_type = GAME_TWO_MACHINE;
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     for (int a = 0; a < 3; a++) set_ataw_geo(a, CLASS_TITANIC);  // three Titanics, far over 500000 kg
     set_ataw_geo(10, CLASS_TITANIC);                             // the peer's, not counted
     desc_ataw = 9;
@@ -235,7 +235,7 @@ TEST_F(ArmScreen, BackButtonByGameType) {
 }
 
 TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType) {
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     set_ataw_geo(0, CLASS_ATLANTIC);
     set_ataw_geo(1, CLASS_HURON);
     set_ataw_geo(2, CLASS_ATLANTIC);

@@ -260,7 +260,7 @@ void play(int frame) {
             const int n = arm_opponent_count(n_own, sta1.difficulty);
             for (int a = 10; a < 20; a++)
                 walk.check((a < 10 + n) == (ata2[a].type >= FIRST_ALIEN_CLASS), "aliens in the first opponent slots");
-            walk.check(ast[0].tech_wpn == arm_tech_from_class(best), "technology from the best class");
+            walk.check(ast[SIDE_HUMAN].tech_wpn == arm_tech_from_class(best), "technology from the best class");
         }
         mass_before = ata2[0].config_mass;
         {

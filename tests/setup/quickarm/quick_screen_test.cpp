@@ -138,7 +138,7 @@ TEST_F(QuickScreen, AWingAddedOrChangedGoesIntoBattleAsItStands) {
     set_ataw_geo(0, CLASS_GENESIS);
     ata2[0].wpn_opt[0] = WPN_VULCAN;
     set_ataw_geo(1, CLASS_TITANIC);
-    ast[0].tech_wpn = arm_quick_research_level();
+    ast[SIDE_HUMAN].tech_wpn = arm_quick_research_level();
     for (int& w : ata2[2].wpn_opt) w = WPN_NONE;
     ata2[2].wpn_opt[0] = WPN_TORPEDO;
     ata2[2].team = ata2[1].team = 1;
