@@ -30,7 +30,7 @@ int desc_ataw = -1;
 // human side's level.  Both machines build the other's ATAWs with their own level, so it must be the
 // same on both.
 void arm_network_tech() {
-    if (network_game(sta2.game_type)) ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
+    if (network_game(sta2.game_type)) ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
 }
 
 void start_armataw() {
@@ -60,7 +60,7 @@ void start_armataw() {
         for (int a = 1; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
     }
     arm_network_tech();
-    if (game_type == GAME_QUICK) ast[0].tech_wpn = arm_quick_research_level();
+    if (game_type == GAME_QUICK) ast[SIDE_HUMAN].tech_wpn = arm_quick_research_level();
 }
 
 int arm_quick_research_level() {
@@ -116,7 +116,7 @@ void arm_copy_config(int from) {
 // The weapon columns, one per mount, every mount offering the types up to the technology level.
 static void draw_weapon_columns(ata2_struct& me) {
     const int mounts = intlim(me.wpnDIM, 0, ATAW_MOUNTS);
-    const int top = intlim(ast[0].tech_wpn, 0, TOP_RESEARCH_LEVEL);
+    const int top = intlim(ast[SIDE_HUMAN].tech_wpn, 0, TOP_RESEARCH_LEVEL);
     for (int m = 0; m < mounts; m++) {
         for (int w = 0; w <= top; w++) {
             char label[500];

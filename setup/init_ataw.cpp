@@ -41,7 +41,7 @@ void apply_fit_out_rules(int a) {
     const int type = s.type;
     if (is_human_class(type)) {
         s.eng_rate_i = intlim(s.eng_rate_i, max_engi[type] / 2, max_engi[type]);
-        for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[0].tech_wpn);
+        for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[SIDE_HUMAN].tech_wpn);
         return;
     }
     const alien_fit_out& f = kAlienFitOut[type - FIRST_ALIEN_CLASS];

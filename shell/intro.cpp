@@ -158,8 +158,8 @@ int intro_fit_out(int a, int cls) {
 void start_intro() {
     sta2.game_type = GAME_QUICK;
     sta2.drop_dis = fltrand(2000, 2500);
-    ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
-    ast[1].tech_wpn = TOP_RESEARCH_LEVEL;
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
+    ast[SIDE_ALIEN].tech_wpn = TOP_RESEARCH_LEVEL;
     bool fresh = sta2.tickle_new_planet != 0;
     sta2.tickle_new_planet = 0;
     for (;;) {
