@@ -106,10 +106,10 @@ void briefing_trip_text() {
     trip_str[0] = 0;
     const int dep = sta2.crnt_dep, des = sta2.crnt_des;
     if (dep < 0 || dep >= PLA_MAX || des < 0 || des >= PLA_MAX) return;
-    if (trans_fleet_own[dep] == 0) {
+    if (trans_fleet_own[dep] == SIDE_HUMAN) {
         C_plus_C("This mission is from ", pla[dep].name, trip_str);
         app_C(trip_str, " to ");
-    } else if (trans_fleet_own[dep] == 1) {
+    } else if (trans_fleet_own[dep] == SIDE_ALIEN) {
         C_plus_C("We are defending against an invasion force from ", pla[dep].name, trip_str);
         app_C(trip_str, " against ");
     } else {
@@ -178,7 +178,7 @@ void start_briefing() {
 
 void handle_briefing() {
     const float W = mnw.win_dx, H = mnw.win_dy, X = mnw.xoff;
-    BTN_frame2(5, 38, 48, W - 76 - 2 * X, H - 114, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 48, W - 76 - 2 * X, H - 114, "");
     OGL_string(COL_HUD_GREEN, 50, H - 126, trip_str, W - 200, CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 50, H - 226, miss_str, W - 200, CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 50, H - 326, drop_str, W - 200, CHARSET_TEXT);

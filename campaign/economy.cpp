@@ -13,6 +13,13 @@ namespace {
 
 constexpr int NUM_FRACTIONS = 6;
 
+// Energy production turns GC_PER_EU of income into one EU, mining GC_PER_MU into one MU.  A
+// turn's new energy and metal are what is spent on them over these factors (settle_side), and the
+// caps on their fractions are what the planets hold times the same factors, over the income
+// (side_totals): with the one factor both ways, a fraction at its cap yields what the planets hold.
+constexpr float GC_PER_EU = 10;
+constexpr float GC_PER_MU = 2;
+
 bool owned_by(int p, int s) { return pla[p].owner == s; }
 
 // The planets of the galaxy in use.
@@ -28,10 +35,10 @@ void fractions(ast_struct& a, float* f[NUM_FRACTIONS]) {
     f[5] = &a.spenrat_enr;
 }
 
-// The caps on energy production and mining (income not 0): a turn's new energy (a tenth of what
-// is spent on it) and new metal (half of it) come to no more than the side's planets hold.
-float energy_spend_cap(const ast_struct& a) { return a.enr_in_pla * 10 / a.inc; }
-float metal_spend_cap(const ast_struct& a) { return a.met_in_pla * 2 / a.inc; }
+// The caps on energy production and mining (income not 0): a turn's new energy and new metal
+// come to no more than the side's planets hold.
+float energy_spend_cap(const ast_struct& a) { return a.enr_in_pla * GC_PER_EU / a.inc; }
+float metal_spend_cap(const ast_struct& a) { return a.met_in_pla * GC_PER_MU / a.inc; }
 
 void side_totals(int s, int held) {
     ast_struct& a = ast[s];
@@ -117,8 +124,8 @@ void settle_side(int s) {
     const float inc = a.inc;
     a.cre_in_wpn += inc * a.spenrat_wpn;
     a.cre += inc * a.spenrat_cre;
-    a.enr += inc * a.spenrat_enr * 0.1f;
-    a.met += inc * a.spenrat_met * 0.5f;
+    a.enr += inc * a.spenrat_enr * (1 / GC_PER_EU);
+    a.met += inc * a.spenrat_met * (1 / GC_PER_MU);
 
     if (a.cre_in_wpn > research_cost(s)) {
         a.numkills = 0;
@@ -164,14 +171,14 @@ float planet_income(int p) {
 void economy_update(int bar_sel) {
     for (int p = 0; p < planets(); ++p) pla[p].inc = planet_income(p);
     const int held = (bar_sel >= BAR_TER && bar_sel <= BAR_ENR) ? bar_sel - BAR_TER : -1;
-    for (int s = 0; s < 2; ++s) side_totals(s, held);
+    for (int s = SIDE_HUMAN; s <= SIDE_ALIEN; ++s) side_totals(s, held);
 }
 
 float research_cost(int s) {
     const ast_struct& a = ast[s];
     float cost = std::pow(float(intlim(a.tech_wpn, 0, TOP_RESEARCH_LEVEL)), 1.5f) * 400 + 600;
-    const float own = s == 0 ? sta2.vic_human : sta2.vic_alien;
-    const float other = s == 0 ? sta2.vic_alien : sta2.vic_human;
+    const float own = s == SIDE_HUMAN ? sta2.vic_human : sta2.vic_alien;
+    const float other = s == SIDE_HUMAN ? sta2.vic_alien : sta2.vic_human;
     cost *= std::sqrt((own + 4) / (other + 4));  // a side that has been winning pays more
     static const float by_kills[5] = {4, 2, 1, 0.5f, 0.25f};
     cost *= by_kills[intlim(a.numkills, 0, 4)];
@@ -181,7 +188,7 @@ float research_cost(int s) {
 void economy_settle_turn() {
     sta2.date += 0.1f;
     msc.game_dirty = 1;
-    for (int s = 0; s < 2; ++s) settle_side(s);
+    for (int s = SIDE_HUMAN; s <= SIDE_ALIEN; ++s) settle_side(s);
     sta2.turn_in_progress = 1;
 }
 

@@ -124,7 +124,8 @@ const char* const sending_help =
 
 void set_planet_help(int p) {
     char text[STR_LEN];
-    const int type = intlim(pla[p].type, 0, 3), owner = intlim(pla[p].owner, 0, 2);
+    const int type = intlim(pla[p].type, PLA_TERRAFORM, PLA_BLACKHOLE);
+    const int owner = intlim(pla[p].owner, SIDE_HUMAN, SIDE_NONE);
     C_plus_C(type_help[type], owner_help[owner], text);
     app_C(text, pointer_help);
     if (type == PLA_TERRAFORM && owner == SIDE_HUMAN) app_C(text, sending_help);
@@ -336,7 +337,7 @@ int display_galaxy(float x1, float y1, float dx, float dy, int pla_sel_in, int f
     const float D = sta2.gal_maxDIM > 0 ? sta2.gal_maxDIM : 40;
 
     // 1. frame; the drawing area is 10 units inside it
-    BTN_frame2(5, x1, y1, dx, dy, "");
+    BTN_frame2(PANEL_DISPLAY, x1, y1, dx, dy, "");
     const float ax1 = x1 + 10, ay1 = y1 + 10, ax2 = x1 + dx - 10, ay2 = y1 + dy - 10;
     const bool mouse_in = fltbox(mnw.mx, mnw.my, ax1, ay1, ax2, ay2) != 0;
 

@@ -75,7 +75,7 @@ void cost_line(float x, float y, const char* text, float cost, float stock, int 
 void draw_build_box() {
     if (pla[pla_sel].owner != SIDE_HUMAN) return;
     ataw_displayed = intlim(ataw_displayed, 0, human_max_class());
-    BTN_frame2(5, 746, 414, 240, 40, "");
+    BTN_frame2(PANEL_DISPLAY, 746, 414, 240, 40, "");
     cost_line(758, 435, "Credit Cost:      GC,     % of avail.", ataw_cre(ataw_displayed), ast[SIDE_HUMAN].cre,
               COL_UNLIT_WHITE);
     cost_line(758, 425, "Metal Cost :      MU,     % of avail.", ataw_met(ataw_displayed), ast[SIDE_HUMAN].met,
@@ -89,7 +89,7 @@ void draw_build_box() {
 }
 
 void draw_fleet_list(int c_text, int c_puls) {
-    BTN_frame2(5, 811, 238, 110, 112, "");
+    BTN_frame2(PANEL_DISPLAY, 811, 238, 110, 112, "");
     pla_struct& pl = pla[pla_sel];
     const bool human = pl.owner == SIDE_HUMAN;
     for (int a = 0; a < FLEET_USED; ++a) {
@@ -115,7 +115,7 @@ void draw_fleet_list(int c_text, int c_puls) {
 }
 
 void draw_status_box() {
-    BTN_frame2(5, 38, 48, 150, 92, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 48, 150, 92, "");
     OGL_string(COL_UNLIT_WHITE, 53, 120, "DATE:", TEXT_NO_WRAP, CHARSET_TEXT);
     OGL_number(COL_UNLIT_WHITE, 83, 120, sta2.date, 5, 1, 0, CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, 53, 110, "NET INCOME:       GC", TEXT_NO_WRAP, CHARSET_TEXT);

@@ -73,7 +73,7 @@ void place(int owner, int first, int second, int type, int rank) {
 
 void reset_transit() {
     for (int p = 0; p < PLA_MAX; ++p) {
-        trans_fleet_own[p] = 2;
+        trans_fleet_own[p] = SIDE_NONE;
         for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
             trans_fleet_typ[p][a] = NO_CLASS;
             trans_fleet_ran[p][a] = 5;
@@ -89,7 +89,7 @@ void departures() {
     const int n = planets();
     for (int dep = 0; dep < n; ++dep) {
         const int owner = pla[dep].owner;
-        if (owner != 0 && owner != 1) continue;  // nobody's planet sends nobody
+        if (owner != SIDE_HUMAN && owner != SIDE_ALIEN) continue;  // nobody's planet sends nobody
         for (int des = 0; des < n; ++des) {
             if (des == dep) continue;
             for (int a = 0; a < FLEET_USED; ++a) {
@@ -131,13 +131,13 @@ pair_result arrive(int dep, int des) {
     sta2.crnt_des = des;
     clear_battle_slots();
     const int owner = trans_fleet_own[dep];
-    const int side_base = owner == 1 ? SIDE_SLOTS : 0;
+    const int side_base = owner == SIDE_ALIEN ? SIDE_SLOTS : 0;
 
     auto in_group = [&](int a) { return in_transit[dep][a] && trans_fleet_des[dep][a] == des; };
     bool trip = false;
     for (int a = 0; a < FLEET_USED; ++a)
         if (in_group(a)) {
-            if (owner == 0) sta1.a = a;  // the player flies the group's highest slot
+            if (owner == SIDE_HUMAN) sta1.a = a;  // the player flies the group's highest slot
             trip = true;
         }
     if (!trip) return pair_result::went_on;
@@ -147,16 +147,16 @@ pair_result arrive(int dep, int des) {
     const int defender = pla[des].owner;
     // Only ATAWs stationed before the turn began defend; those built in it are not ready.
     auto defends = [&](int a) { return class_ok(pla[des].fleet_typ[a]) && pla[des].fleet_red[a] == 1; };
-    if (!lost_in_hole && defender != owner && (defender == 0 || defender == 1))
+    if (!lost_in_hole && defender != owner && (defender == SIDE_HUMAN || defender == SIDE_ALIEN))
         for (int a = 0; a < FLEET_USED; ++a)
             if (defends(a)) {
-                if (owner == 1) sta1.a = a;
+                if (owner == SIDE_ALIEN) sta1.a = a;
                 batl = true;
             }
 
     if (batl) {
         // The slots are built once the player's slot is known (it decides who pilots which).
-        const int def_base = owner == 1 ? 0 : SIDE_SLOTS;
+        const int def_base = owner == SIDE_ALIEN ? 0 : SIDE_SLOTS;
         for (int a = 0; a < FLEET_USED; ++a) {
             if (in_group(a)) campaign_fill_slot(a + side_base, trans_fleet_typ[dep][a], trans_fleet_ran[dep][a]);
             if (defends(a)) campaign_fill_slot(a + def_base, pla[des].fleet_typ[a], pla[des].fleet_ran[a]);
@@ -174,7 +174,7 @@ pair_result arrive(int dep, int des) {
         }
         for (int a = 0; a < ATAW_SLOTS; ++a) {
             if (!slot_occupied(a) || !(ata1[a].integrity < 0)) continue;
-            const bool attacker = owner == 1 ? a >= SIDE_SLOTS : a < SIDE_SLOTS;
+            const bool attacker = owner == SIDE_ALIEN ? a >= SIDE_SLOTS : a < SIDE_SLOTS;
             const int f = a % SIDE_SLOTS;
             if (f >= FLEET_USED) continue;
             if (attacker) {
@@ -190,7 +190,8 @@ pair_result arrive(int dep, int des) {
         else sta2.vic_alien += 1;
     }
 
-    const bool takes = !lost_in_hole && (!batl || (owner == 0 && sta2.success) || (owner == 1 && !sta2.success));
+    const bool takes =
+        !lost_in_hole && (!batl || (owner == SIDE_HUMAN && sta2.success) || (owner == SIDE_ALIEN && !sta2.success));
     if (takes && pla[des].owner != owner) {
         pla[des].owner = owner;
         pla[des].time_col = 0;
@@ -206,7 +207,7 @@ pair_result arrive(int dep, int des) {
 }
 
 void plan_distances() {
-    for (int s = 0; s < 2; ++s) {
+    for (int s = SIDE_HUMAN; s <= SIDE_ALIEN; ++s) {
         float longest = 0;
         for (int p = 0; p < planets(); ++p) {
             if (pla[p].owner != s) continue;
@@ -250,7 +251,7 @@ void resolve() {
 void campaign_fill_slot(int a, int type, int rank) {
     ata2_struct& s = ata2[a];
     s.team = a < SIDE_SLOTS ? 1 : 0;
-    s.rank = intlim(rank, 0, 15);
+    s.rank = intlim(rank, 0, TOP_RANK);
     if (!class_ok(type)) {
         set_ataw_geo(a, NO_CLASS);
         return;

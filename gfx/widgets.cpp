@@ -10,6 +10,7 @@
 #include "gfx/texture_ids.h"
 #include "records/game_records.h"
 #include "records/shell_records.h"
+#include "records/table_rows.h"
 #include "util/numeric.h"
 #include "util/game_strings.h"
 
@@ -38,20 +39,22 @@ struct Bar {
     atlas::PieceId piece;
     int cap, colour;
 };
-const Bar BARS[5] = {
+const Bar BARS[] = {
     {atlas::BAR0_BUTTON, 11, COL_WHITE},       {atlas::BAR1_BUTTON_LIT, 11, COL_UNLIT_WHITE},
     {atlas::BAR2_SLIDER_TRACK, 11, COL_WHITE}, {atlas::BAR3_BOX_FRAME, 7, COL_WHITE},
     {atlas::BAR4_THIN_BAR, 30, COL_WHITE},
 };
+QR_ROWS(BARS, NUM_FRAMES);
 
 struct Panel {
     atlas::PieceId piece;
     int top;
 };  // top: the height of the top border
-const Panel PANELS[7] = {
+const Panel PANELS[] = {
     {atlas::PANEL0_TITLE, 48}, {atlas::PANEL0_TITLE, 48},   {atlas::PANEL2_PLAIN, 30}, {atlas::PANEL3_TITLE, 48},
     {atlas::PANEL4_INSET, 30}, {atlas::PANEL5_DISPLAY, 30}, {atlas::PANEL6_GLASS, 30},
 };
+QR_ROWS(PANELS, NUM_PANELS);
 
 // Centre texels of the 22 x 22 icons.
 constexpr float CHECK_S = atlas::centre_s(atlas::CHECK_BOX), CHECK_T = atlas::centre_t(atlas::CHECK_BOX);
@@ -131,7 +134,7 @@ void BTN_util_element(float x, float y, float s, float t, int lit) {
 }
 
 void BTN_frame1(int type, float x_center, float y_center, float dx_control) {
-    if (type < 0 || type > 4) return;
+    if (type < 0 || type >= NUM_FRAMES) return;
     const Bar& bar = BARS[type];
     const atlas::Piece& pc = atlas::piece(bar.piece);
     const float height = float(pc.t1 - pc.t0), s0 = float(pc.s0);
@@ -156,17 +159,19 @@ void BTN_frame1(int type, float x_center, float y_center, float dx_control) {
 }
 
 void BTN_frame2(int type, float x, float y, float dx, float dy, const char* label) {
-    if (type < 0 || type > 6) return;
+    if (type < 0 || type >= NUM_PANELS) return;
     const Panel& pn = PANELS[type];
     const atlas::Piece& pc = atlas::piece(pn.piece);
     const float S = 30, B = 30, W = float(pc.s1 - pc.s0), P = float(pc.t1 - pc.t0), T = float(pn.top);
     const float ps = float(pc.s0), pt = float(pc.t0);
     const int L = label ? len(label) : 0;
-    float title_x = (type == 0 || type == 1 || type == 3) ? x + dx / 2 - 3.0f * L : (type == 6 ? 0 : x + 6);
-    if (type == 2 || type == 3 || type == 5) x -= 8, dx += 8, dy += 8;
+    float title_x = (type == PANEL_SCREEN || type == PANEL_SCREEN_CORNERS || type == PANEL_WINDOW)
+                        ? x + dx / 2 - 3.0f * L
+                        : (type == PANEL_GLASS ? 0 : x + 6);
+    if (type == PANEL_PLAIN || type == PANEL_WINDOW || type == PANEL_DISPLAY) x -= 8, dx += 8, dy += 8;
     const int i_max = int((dx - 2 * S) / (W - 2 * S)), j_max = int((dy - T - B) / (P - T - B));
-    const float alpha = type == 6 ? 0.9f : 1.0f;
-    const int alB = type == 6 ? 8 : 9;
+    const float alpha = type == PANEL_GLASS ? 0.9f : 1.0f;
+    const int alB = type == PANEL_GLASS ? 8 : 9;
     for (int j = -1; j <= j_max + 1; ++j) {
         float ya, yb, ta, tb;
         if (j == -1) ya = y, yb = y + B, ta = 0, tb = B;
@@ -189,11 +194,11 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
         }
     }
     if (L > 0) {
-        const int colour = type == 5 ? COL_HUD_GREEN : COL_WHITE;
-        const int charset = type == 5 ? CHARSET_TEXT : CHARSET_LABEL;
+        const int colour = type == PANEL_DISPLAY ? COL_HUD_GREEN : COL_WHITE;
+        const int charset = type == PANEL_DISPLAY ? CHARSET_TEXT : CHARSET_LABEL;
         OGL_string(colour, title_x, y + dy - 12, label, TEXT_NO_WRAP, charset);
     }
-    if (type == 1) BTN_zap_boxes(0);
+    if (type == PANEL_SCREEN_CORNERS) BTN_zap_boxes(0);
 }
 
 void BTN_util_draw_boxed_button(float x_center, float y_center, float dx_control, float box_os, int num_boxes) {
@@ -201,7 +206,7 @@ void BTN_util_draw_boxed_button(float x_center, float y_center, float dx_control
         util_alert(0, "BTN_util_draw_boxed_button called with no boxes!", "", "", "", ALERT_FATAL);
         return;
     }
-    BTN_frame1(3, x_center, y_center, dx_control);
+    BTN_frame1(FRAME_BOX, x_center, y_center, dx_control);
     for (int i = 0; i < num_boxes; ++i) {
         float cx = x_center + box_os + 5 + 10.0f * i - 5.0f * num_boxes;
         piece_quad(atlas::DIGIT_BOX, cx - 11, y_center - 23, cx + 11, y_center + 23, COL_WHITE);
@@ -218,12 +223,12 @@ void BTN_zap_boxes(int status) {
 int BTN_bool_action(float x_center, float y_center, int pressed, int show_press, const char* label) {
     const int L = len(label);
     const float W = 6.0f * L + 21;
-    BTN_frame1(0, x_center, y_center, W);
-    if (pressed) BTN_frame1(1, x_center, y_center, W);
+    BTN_frame1(FRAME_BUTTON, x_center, y_center, W);
+    if (pressed) BTN_frame1(FRAME_BUTTON_LIT, x_center, y_center, W);
     BTN_util_draw_label(x_center - 3.0f * L, y_center - 4, 1, label);
     if (mnw.mouse_clicked && inside(x_center - W / 2, y_center - 10, x_center + W / 2, y_center + 10)) {
         if (!pressed && show_press) {
-            BTN_frame1(1, x_center, y_center, W);
+            BTN_frame1(FRAME_BUTTON_LIT, x_center, y_center, W);
             BTN_util_draw_label(x_center - 3.0f * L, y_center - 4, 1, label);
             OGL_sbuf();
         }
@@ -371,7 +376,7 @@ int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_i
 }
 
 int BTN_horz_slider(float x, float y, float dx, float lo, float hi, float* var) {
-    BTN_frame1(2, x, y, 2 * dx + 30);
+    BTN_frame1(FRAME_SLIDER_TRACK, x, y, 2 * dx + 30);
     float f = hi != lo ? (*var - lo) / (hi - lo) : 0;
     float kx = fltlim(x - dx + 2 * dx * f, x - dx, x + dx);
     BTN_util_element(kx, y, HKNOB_S, HKNOB_T, horz_grab);
@@ -403,7 +408,7 @@ int util_slide_scale(float x, float y, int dir, float data1, float data2, float*
     case 4: lenmax = 312; break;
     default: lenmax = 0;
     }
-    BTN_frame1(3, x + lenmax / 2, y + 3, lenmax + 12);
+    BTN_frame1(FRAME_BOX, x + lenmax / 2, y + 3, lenmax + 12);
     BTN_util_draw_label(x - 9, y, 0, label1);
     BTN_util_draw_label(x + lenmax + 11, y, 2, label3);
     if (inside(x, y - 7, x + lenmax, y + 7)) hover_help(help);
@@ -489,7 +494,7 @@ constexpr float BOX_FRAME_HALF_HEIGHT = 8;
 // it: the whole frame the player sees takes the click, not only the text's own cells.
 bool text_frame_clicked(float x, float y, int dim) {
     const float w = 6.0f * float(dim) + 10, cx = x + 3.0f * float(dim) - 2, cy = y + 3;
-    BTN_frame1(3, cx, cy, w);
+    BTN_frame1(FRAME_BOX, cx, cy, w);
     return mnw.mouse_clicked && inside(cx - w / 2, cy - BOX_FRAME_HALF_HEIGHT, cx + w / 2, cy + BOX_FRAME_HALF_HEIGHT);
 }
 

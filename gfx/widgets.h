@@ -11,7 +11,28 @@ void label0to12(const char* label0, char* label1, char* label2);  // 'left|right
 // side 0: the label ends at x; 1: starts at x, never split; 2: starts at x.
 void BTN_util_draw_label(float x, float y, int side, const char* label);
 void BTN_util_element(float x, float y, float s, float t, int lit);
+// The kinds of BTN_frame1, a control's frame of one row (two caps and a tiled middle).
+enum {
+    FRAME_BUTTON = 0,        // a push button
+    FRAME_BUTTON_LIT = 1,    // its lit face, drawn over it while it is pressed
+    FRAME_SLIDER_TRACK = 2,  // a horizontal slider's track
+    FRAME_BOX = 3,           // the box round a text line, a list or a scale
+    FRAME_MENU_BAR = 4,      // the menu bar
+    NUM_FRAMES
+};
 void BTN_frame1(int type, float x_center, float y_center, float dx_control);
+// The kinds of BTN_frame2, a nine-slice panel.  PANEL_PLAIN, PANEL_WINDOW and PANEL_DISPLAY reach
+// 8 units further left and up than asked.
+enum {
+    PANEL_SCREEN = 0,          // the interface's background, a label centred in its title bar
+    PANEL_SCREEN_CORNERS = 1,  // the same, with the window's two corner marks drawn unlit
+    PANEL_PLAIN = 2,           // a screen's working area
+    PANEL_WINDOW = 3,          // a window's own: the alert box, the file browser; a label centred
+    PANEL_INSET = 4,           // an inset panel
+    PANEL_DISPLAY = 5,         // a lit display, a label in green text
+    PANEL_GLASS = 6,           // a plate half seen through: the help tip, the start-up splash
+    NUM_PANELS
+};
 void BTN_frame2(int type, float x, float y, float dx, float dy, const char* label);
 void BTN_util_draw_boxed_button(float x_center, float y_center, float dx_control, float box_os, int num_boxes);
 void BTN_zap_boxes(int status);

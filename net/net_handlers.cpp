@@ -264,6 +264,7 @@ void handle_NLAG() {
     net_send("NLAG", 0, &net_nlag_rcv, int(sizeof net_nlag_rcv), 1);
 }
 
+// Tags that nothing in the game or the online world's server sends: the link checks their size, then drops them.
 void handle_SNAP(int) {}
 void handle_STAT() {}
 void handle_PLAN() {}

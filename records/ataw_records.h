@@ -26,6 +26,8 @@ constexpr int mirror_slot(int a) { return a < SIDE_SLOTS ? a + SIDE_SLOTS : a - 
 // A fleet is at most five ATAWs: in battle each side's in the first five slots of its half, in the
 // campaign a planet's in the first five of its fleet slots.
 constexpr int FLEET_USED = 5;
+// An ATAW's rank (ata2.rank, and fleet_ran in the campaign) runs from 0 to TOP_RANK.
+constexpr int TOP_RANK = 15;
 
 // The orders a computer-piloted ATAW follows (ata2.attack_mode), given by the wingman keys: attack
 // at will, attack the player's target, form on the player.
@@ -84,7 +86,7 @@ struct ata2_struct {
     // configuration, kept across every rebuild
     int32_t team;                  // side 0 or 1
     int32_t type;                  // class 0..15, -1 empty slot
-    int32_t rank;                  // 0..15
+    int32_t rank;                  // 0..TOP_RANK
     int32_t wpn_opt[ATAW_MOUNTS];  // weapon type per mount 0..25
     int32_t rac_rate_i, bat_stor_i, eng_rate_i, arm_mass_i, jet_time_i;
 

@@ -71,7 +71,7 @@ struct pla_struct {
     float met;                           // metal yield per turn
     float enr;                           // energy yield per turn
     int32_t fleet_typ[PLA_FLEET_SLOTS];  // ATAW class per fleet slot, -1 empty
-    int32_t fleet_ran[PLA_FLEET_SLOTS];  // rank 5..15
+    int32_t fleet_ran[PLA_FLEET_SLOTS];  // rank 5..TOP_RANK
     int32_t fleet_red[PLA_FLEET_SLOTS];  // stationed when the turn began
     int32_t fleet_sel[PLA_FLEET_SLOTS];  // selected for a move
     int32_t fleet_des[PLA_FLEET_SLOTS];  // destination planet (own index when staying)
@@ -104,7 +104,7 @@ extern ast_struct ast[2];
 extern pla_struct pla[PLA_MAX];
 extern float starxyz_gal[GAL_STARS][3];
 
-// The groups in transit during a turn, by departure planet: owner (0 human, 1 alien, 2 no group),
+// The groups in transit during a turn, by departure planet: owner (SIDE_*, SIDE_NONE for no group),
 // and per ATAW of the group its class (-1 none), rank and destination planet.  The damage model
 // raises the ranks of human attackers here during a battle.
 extern int32_t trans_fleet_own[PLA_MAX];

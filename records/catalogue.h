@@ -173,6 +173,42 @@ QR_ROWS(wpn_acc, NUM_WPN_TYPES);
 QR_ROWS(wpn_dur, NUM_WPN_TYPES);
 QR_ROWS(wpn_ran, NUM_WPN_TYPES);
 
+// A weapon's rounds: how many a mount of it starts a battle with, and in how many digits the
+// cockpit's weapon list shows what is left.  A weapon that fires without ammunition starts with
+// one round, which it never spends, and shows no count (0 digits).
+struct wpn_rounds_row {
+    int32_t start, digits;
+};
+inline constexpr wpn_rounds_row wpn_rounds[] = {
+    {1, 0},    // 0 none
+    {600, 3},  // 1 Vulcan Autocannon
+    {300, 3},  // 2 Stinger 300-pack
+    {600, 3},  // 3 Flame Thrower
+    {1, 0},    // 4 Pulse Laser
+    {1, 0},    // 5 Pulse Laser 2-pack
+    {950, 3},  // 6 Quad-Vulcan Cannon
+    {20, 2},   // 7 Ion Mortar
+    {80, 2},   // 8 Seeker 80-pack
+    {1, 0},    // 9 Shield Generator
+    {1, 0},    // 10 Gatling Laser
+    {1, 0},    // 11 Hi-Cap Laser
+    {1, 0},    // 12 Hi-Cap 2-pack
+    {1, 0},    // 13 Guided Ion Cannon
+    {600, 3},  // 14 Guided Machine Gun
+    {1, 0},    // 15 Cloaking Pod
+    {1, 0},    // 16 Lightning Gun
+    {9, 2},    // 17 Torpedo 9-pack
+    {1, 0},    // 18 alien laser 1
+    {1, 0},    // 19 alien laser 2
+    {1, 0},    // 20 alien laser 3
+    {1, 0},    // 21 alien laser 4
+    {1, 0},    // 22 alien laser 5
+    {1, 0},    // 23 alien laser 6
+    {1, 0},    // 24 alien mortar 1
+    {1, 0},    // 25 alien mortar 2
+};
+QR_ROWS(wpn_rounds, NUM_WPN_TYPES);
+
 // ---- reactors, batteries, engines ----------------------------------------------------------
 inline constexpr float rac_rate[NUM_PLANTS] = {20, 30, 40, 60, 80, 100, 150, 200};
 inline constexpr float bat_stor[NUM_PLANTS] = {500, 1000, 1500, 2000, 2500, 3000, 4000, 5000};

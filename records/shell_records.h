@@ -26,6 +26,7 @@ enum {
     SCR_GALAXY = 9,
     SCR_INTRO = 10
 };
+constexpr int NUM_SCREENS = SCR_INTRO + 1;
 
 // The screens two machines go through together in a two-machine game: the set-up screen, Quick
 // Game, Arm ATAW and the battle.  A battle follows the other machine only to one of these.

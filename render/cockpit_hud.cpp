@@ -94,31 +94,6 @@ void plot_target_brackets(int P) {
     OGL_text_run_end();
 }
 
-// The digits of each weapon type's rounds in the weapon list, by weapon code; 0 for those that
-// fire without ammunition.
-const int kAmmoDigits[] = {
-    0,                       // 0 none
-    3,                       // 1 Vulcan Autocannon
-    3,                       // 2 Stinger 300-pack
-    3,                       // 3 Flame Thrower
-    0,                       // 4 Pulse Laser
-    0,                       // 5 Pulse Laser 2-pack
-    3,                       // 6 Quad-Vulcan Cannon
-    2,                       // 7 Ion Mortar
-    2,                       // 8 Seeker 80-pack
-    0,                       // 9 Shield Generator
-    0,                       // 10 Gatling Laser
-    0,                       // 11 Hi-Cap Laser
-    0,                       // 12 Hi-Cap 2-pack
-    0,                       // 13 Guided Ion Cannon
-    3,                       // 14 Guided Machine Gun
-    0,                       // 15 Cloaking Pod
-    0,                       // 16 Lightning Gun
-    2,                       // 17 Torpedo 9-pack
-    0, 0, 0, 0, 0, 0, 0, 0,  // 18..25 alien weapons
-};
-QR_ROWS(kAmmoDigits, NUM_WPN_TYPES);
-
 void plot_weapon_list(int P) {
     const ata2_struct& s = ata2[P];
     const int sel = intlim(s.wpn_sel, 0, ATAW_MOUNTS - 1);
@@ -129,7 +104,8 @@ void plot_weapon_list(int P) {
         const float x = (w % 2 == 0) ? 735.0f : 880.0f, y = 600.0f - float(w / 2) * 20;
         const int col = hud_weapon_colour(P, w);
         text(col, x, y, wpn_name[type]);
-        if (kAmmoDigits[type] > 0) number(col, x + 114, y, float(s.wpn_ammo[w]), kAmmoDigits[type], 0);
+        const int digits = wpn_rounds[type].digits;
+        if (digits > 0) number(col, x + 114, y, float(s.wpn_ammo[w]), digits, 0);
     }
     OGL_text_run_end();
     // the frames round the selected weapon and its equivalents, after all the texts: a frame

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "battle/battle_services.h"
@@ -68,6 +69,19 @@ void map_blip(float x, float z, float* px, float* py) {
 }
 
 namespace {
+
+// Online, the far ATAWs the server reports (scn.radar_far_blip_*) while their reports are fresh,
+// placed by `place` (the radar's or the map's) and drawn in colour col.
+void plot_far_blips(void (*place)(float x, float z, float* px, float* py), int col) {
+    if (sta2.game_type != GAME_ONLINE) return;
+    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
+    for (int b = 0; b < int(std::size(scn.radar_far_blip_time)); ++b) {
+        if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
+        float px, py;
+        place(float(scn.radar_far_blip_x[b]), float(scn.radar_far_blip_z[b]), &px, &py);
+        plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, col);
+    }
+}
 
 // The window pixels the points of one pass have lit, under the current matrices: a point surely
 // inside a pixel lit before (a hundredth of a pixel from its edges, where the renderer's rounding
@@ -151,13 +165,7 @@ void plot_tactical_radar() {
         radar_blip(a, &px, &py);
         plot_ATAW_radar(a, is_our_team(a), px, py, hudcol);
     }
-    if (sta2.game_type == GAME_ONLINE)
-        for (int b = 0; b < 20; ++b) {
-            if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
-            float px, py;
-            radar_point(float(scn.radar_far_blip_x[b]), float(scn.radar_far_blip_z[b]), &px, &py);
-            plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, COL_HUD_GREEN);
-        }
+    plot_far_blips(radar_point, COL_HUD_GREEN);
 
     // one run of text, the point a glyph of its own on the digits' baseline
     char label[16];
@@ -167,7 +175,6 @@ void plot_tactical_radar() {
 }
 
 void plot_overview_map() {
-    const int P = intlim(sta1.a, 0, ATAW_SLOTS - 1);
     OGL_2dquad(TEX_ELEVATION, hudcol, 0.4f, 10, 210, 0, 0, 10, 410, 0, 1, 210, 410, 1, 1, 210, 210, 1, 0, 1, 7, 8);
     OGL_framerect(hudcol, 0.5f, 10, 210, 200, 200);
     for (int a = 0; a < ATAW_SLOTS; ++a) {
@@ -176,13 +183,7 @@ void plot_overview_map() {
         map_blip(ata1[a].x, ata1[a].z, &px, &py);
         plot_ATAW_radar(a, is_our_team(a), px, py, hudcol);
     }
-    if (sta2.game_type == GAME_ONLINE)
-        for (int b = 0; b < 20; ++b) {
-            if (!(float(scn.radar_far_blip_time[b]) > msc.init_time)) continue;
-            float px, py;
-            map_blip(float(scn.radar_far_blip_x[b]), float(scn.radar_far_blip_z[b]), &px, &py);
-            plot_ATAW_radar(9999, scn.radar_far_blip_team[b] == ata2[P].team, px, py, hudcol);
-        }
+    plot_far_blips(map_blip, hudcol);
 }
 
 namespace {

@@ -30,7 +30,7 @@ int desc_ataw = -1;
 // human side's level.  Both machines build the other's ATAWs with their own level, so it must be the
 // same on both.
 void arm_network_tech() {
-    if (network_game(sta2.game_type)) ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
+    if (network_game(sta2.game_type)) ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
 }
 
 void start_armataw() {
@@ -60,7 +60,7 @@ void start_armataw() {
         for (int a = 1; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
     }
     arm_network_tech();
-    if (game_type == GAME_QUICK) ast[0].tech_wpn = arm_quick_research_level();
+    if (game_type == GAME_QUICK) ast[SIDE_HUMAN].tech_wpn = arm_quick_research_level();
 }
 
 int arm_quick_research_level() {
@@ -116,7 +116,7 @@ void arm_copy_config(int from) {
 // The weapon columns, one per mount, every mount offering the types up to the technology level.
 static void draw_weapon_columns(ata2_struct& me) {
     const int mounts = intlim(me.wpnDIM, 0, ATAW_MOUNTS);
-    const int top = intlim(ast[0].tech_wpn, 0, TOP_RESEARCH_LEVEL);
+    const int top = intlim(ast[SIDE_HUMAN].tech_wpn, 0, TOP_RESEARCH_LEVEL);
     for (int m = 0; m < mounts; m++) {
         for (int w = 0; w <= top; w++) {
             char label[500];
@@ -183,7 +183,7 @@ static void draw_description(const ata2_struct& me, float speed) {
 // The class and weapon bars.  Their box reaches from under the lowest fit-out rows down to just
 // above the screen buttons, so the top and bottom labels sit inside its borders.
 static void draw_bars(int cls, float speed) {
-    BTN_frame2(5, 38, ARM_BARS_BOX_Y, 430, ARM_BARS_BOX_DY, "");
+    BTN_frame2(PANEL_DISPLAY, 38, ARM_BARS_BOX_Y, 430, ARM_BARS_BOX_DY, "");
     if (desc_ataw >= 0) {
         float payload = (max_mass[cls] - emp_mass[cls]) / 150000.0f;
         float fraction = speed / 200.0f;
@@ -248,7 +248,7 @@ void handle_armataw() {
         return;
     }
 
-    BTN_frame2(5, 38, 275, 651, 60, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 275, 651, 60, "");
     draw_weapon_columns(ata2[sta1.a]);
     draw_fit_columns(ata2[sta1.a]);
     draw_battle_choice();
@@ -281,7 +281,7 @@ void display_ataw(int a, float x1, float y1, float dxy, float psi_inc) {
     static float heading = 0.0f;
     if (!is_slot(a) || !class_ok(ata2[a].type)) return;
 
-    BTN_frame2(5, x1, y1, dxy, dxy, class_name[ata2[a].type]);
+    BTN_frame2(PANEL_DISPLAY, x1, y1, dxy, dxy, class_name[ata2[a].type]);
     heading = fltwrap(heading + psi_inc * mnw.prd, 0.0f, 360.0f);
 
     ata1[a].x = ata1[a].y = ata1[a].z = 0.0f;

@@ -41,7 +41,7 @@ void apply_fit_out_rules(int a) {
     const int type = s.type;
     if (is_human_class(type)) {
         s.eng_rate_i = intlim(s.eng_rate_i, max_engi[type] / 2, max_engi[type]);
-        for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[0].tech_wpn);
+        for (int k = 0; k < s.wpnDIM; k++) s.wpn_opt[k] = intlim(s.wpn_opt[k], 0, ast[SIDE_HUMAN].tech_wpn);
         return;
     }
     const alien_fit_out& f = kAlienFitOut[type - FIRST_ALIEN_CLASS];
@@ -54,32 +54,7 @@ void apply_fit_out_rules(int a) {
     ata1[a].shield_left = f.shield;
 }
 
-// The rounds each weapon type starts a battle with, by weapon code; a weapon that fires without
-// ammunition has one that it never spends.
-const int kStartingRounds[] = {
-    1,                         // 0 none
-    600,                       // 1 Vulcan Autocannon
-    300,                       // 2 Stinger 300-pack
-    600,                       // 3 Flame Thrower
-    1,                         // 4 Pulse Laser
-    1,                         // 5 Pulse Laser 2-pack
-    950,                       // 6 Quad-Vulcan Cannon
-    20,                        // 7 Ion Mortar
-    80,                        // 8 Seeker 80-pack
-    1,                         // 9 Shield Generator
-    1,                         // 10 Gatling Laser
-    1,                         // 11 Hi-Cap Laser
-    1,                         // 12 Hi-Cap 2-pack
-    1,                         // 13 Guided Ion Cannon
-    600,                       // 14 Guided Machine Gun
-    1,                         // 15 Cloaking Pod
-    1,                         // 16 Lightning Gun
-    9,                         // 17 Torpedo 9-pack
-    1,   1, 1, 1, 1, 1, 1, 1,  // 18..25 alien weapons
-};
-QR_ROWS(kStartingRounds, NUM_WPN_TYPES);
-
-int starting_rounds(int wpn_type) { return wpn_ok(wpn_type) ? kStartingRounds[wpn_type] : 1; }
+int starting_rounds(int wpn_type) { return wpn_ok(wpn_type) ? wpn_rounds[wpn_type].start : 1; }
 
 // Box 0 (the whole machine, centred on the body axis) and the shield sphere and cube around it.
 void whole_box_and_shield(int a) {

@@ -62,7 +62,7 @@ void per_battle_resets() {
     msc.ataw_command = -1;
     msc.time_clo_warn = msc.time_shi_warn = msc.time_eng_warn = 0;
     msc.otto = 0;
-    mnw.prd = mnw.prd * 0.25f;
+    mnw.prd = mnw.prd * 0.25f;  // a new world starts on a short step, which the frame clock adapts again
     msc.vulc_playing = msc.flam_playing = msc.glas_playing = msc.lite_playing = 0;
     msc.vulc_endtime = msc.glas_endtime = msc.lite_endtime = 0;
     set.brief_up = 1;

@@ -33,7 +33,7 @@ static char pla_built[500] = "";
 // The weapons technology the coming battle builds the fleet at: the level its best class opens in
 // a quick game, every weapon between two machines and online.
 static void battle_research_level() {
-    if (sta2.game_type == GAME_QUICK) ast[0].tech_wpn = arm_quick_research_level();
+    if (sta2.game_type == GAME_QUICK) ast[SIDE_HUMAN].tech_wpn = arm_quick_research_level();
     else arm_network_tech();
 }
 

@@ -164,7 +164,7 @@ void MACIBM_alert_lines(int close_to, const char* const* given, int n, int type)
                 mnw.win_y = std::max(0.0f, float(intround((768 - mnw.win_dy) * 0.5f)));
             }
             OGL_plot_background();
-            BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+            BTN_frame2(PANEL_WINDOW, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
             const char* label;
             if (type == ALERT_LANGUAGE) {
                 const char* names[6] = {"|English", "|French", "|German", "|Italian", "|Spanish", "|Korean"};
@@ -217,7 +217,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel) {
         C_plus_C("Save changes to ", C_name, prompt);
         app_C(prompt, " first?");
         OGL_plot_background();
-        BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+        BTN_frame2(PANEL_WINDOW, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
         OGL_string(COL_WHITE, 20, 85, prompt, mnw.win_dx - 40, CHARSET_PROMPT);
         // A run that ends by itself saves where it can, and elsewhere (where the prompt offers to
         // stay) goes on without saving.

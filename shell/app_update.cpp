@@ -27,6 +27,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/table_rows.h"
 #include "shell/qrt_main.h"
 #include "sound/sound_buffers.h"
 #include "util/alert.h"
@@ -35,10 +36,15 @@
 #include "util/random.h"
 #include "util/game_strings.h"
 
-app_handler_fn app_handler[11] = {handle_mission,    handle_virtworld, handle_multiplayer, handle_stratprefs,
-                                  handle_quickprefs, handle_hardware,  handle_joyaxis,     handle_armataw,
-                                  handle_briefing,   handle_galaxy,    handle_intro};
-const int app_dispatch_order[11] = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10};
+// In the order of the SCR_ codes.
+app_handler_fn app_handler[] = {handle_mission,    handle_virtworld, handle_multiplayer, handle_stratprefs,
+                                handle_quickprefs, handle_hardware,  handle_joyaxis,     handle_armataw,
+                                handle_briefing,   handle_galaxy,    handle_intro};
+QR_ROWS(app_handler, NUM_SCREENS);
+const int app_dispatch_order[] = {SCR_VIRTWORLD, SCR_MULTIPLAYER, SCR_STRATPREFS, SCR_QUICKPREFS,
+                                  SCR_HARDWARE,  SCR_JOYAXIS,     SCR_BATTLE,     SCR_ARMATAW,
+                                  SCR_BRIEFING,  SCR_GALAXY,      SCR_INTRO};
+QR_ROWS(app_dispatch_order, NUM_SCREENS);
 
 const app_music_t app_music_start = {1, 0, -999, "", 0, ""};
 app_music_t app_music = app_music_start;
@@ -190,8 +196,8 @@ void APP_music_step() {
 
 void APPLICATION_update() {
     if (mnw.win_mode != SCR_BATTLE) {
-        BTN_frame2(0, 0, 0, 1024, mnw.win_dy, "");
-        BTN_frame2(2, 26, 36, 972, mnw.win_dy - 90, "");
+        BTN_frame2(PANEL_SCREEN, 0, 0, 1024, mnw.win_dy, "");
+        BTN_frame2(PANEL_PLAIN, 26, 36, 972, mnw.win_dy - 90, "");
     }
     for (int s : app_dispatch_order)
         if (mnw.win_mode == s && app_handler[s]) app_handler[s]();

@@ -1,11 +1,12 @@
 // The per-frame routine's parts that tests and the title screen look into.
 #pragma once
 
-// Per-frame handlers of the eleven screens, run in the fixed order 1 2 3 4 5 6 0 7 8 9 10 while
-// mnw.win_mode names them.  Tests may replace entries.
+// Per-frame handlers of the screens, one for each SCR_ code (NUM_SCREENS, checked where they are
+// defined), run in the fixed order of app_dispatch_order while mnw.win_mode names them: the battle
+// after Set Joystick, before Arm ATAW.  Tests may replace entries.
 using app_handler_fn = void (*)();
-extern app_handler_fn app_handler[11];
-extern const int app_dispatch_order[11];
+extern app_handler_fn app_handler[];
+extern const int app_dispatch_order[];
 
 // Title and strategic set-up music (buffer 26).
 struct app_music_t {

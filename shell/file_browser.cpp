@@ -47,12 +47,12 @@ void draw_staircase() {
 // One pass of the browser: -1 while it stays open, else its result.
 int browser_pass(Browser& b) {
     OGL_plot_background();
-    BTN_frame2(3, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
-    BTN_frame2(5, 12, 308, 302, 120, "");
+    BTN_frame2(PANEL_WINDOW, 0, 0, mnw.win_dx, mnw.win_dy, mnw.wind_name);
+    BTN_frame2(PANEL_DISPLAY, 12, 308, 302, 120, "");
     int count = GetDirItems(b.file_type);
     int picked =
         BTN_big_name_list(28, 168, g_name[0], g_id[0], &b.file_selected, 0, count - 1, b.open_save, g_cs_input, 0);
-    BTN_frame1(3, 164, 20, 305);
+    BTN_frame1(FRAME_BOX, 164, 20, 305);
     const bool save = mnw.top_win == WIN_SAVE;
     if (save) {
         g_cs_input[30] = 0;

@@ -158,8 +158,8 @@ int intro_fit_out(int a, int cls) {
 void start_intro() {
     sta2.game_type = GAME_QUICK;
     sta2.drop_dis = fltrand(2000, 2500);
-    ast[0].tech_wpn = TOP_RESEARCH_LEVEL;
-    ast[1].tech_wpn = TOP_RESEARCH_LEVEL;
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
+    ast[SIDE_ALIEN].tech_wpn = TOP_RESEARCH_LEVEL;
     bool fresh = sta2.tickle_new_planet != 0;
     sta2.tickle_new_planet = 0;
     for (;;) {
@@ -180,7 +180,7 @@ void start_intro() {
                 cls = intlim(
                     int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)),
                     FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
-            ata2[a].rank = intrand(6, 15);
+            ata2[a].rank = intrand(6, TOP_RANK);
             if (!is_human_class(cls)) set_ataw_geo(a, cls);
             else intro_fit_out(a, cls);
         }
@@ -286,7 +286,7 @@ void handle_intro() {
     intro_camera_step();
     handle_mission();
 
-    BTN_frame2(5, 38, 48, 948, 160, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 48, 948, 160, "");
     OGL_string(COL_HUD_GREEN, 50, 190,
                "Visit the Quarrant web site for information about the game and for new versions.", TEXT_NO_WRAP,
                CHARSET_TEXT);

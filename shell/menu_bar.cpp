@@ -296,7 +296,7 @@ void atlas_icon(float x1, float y1, float x2, float y2, atlas::PieceId id, int c
 void MACIBM_draw_menus() {
     bool kor = is_double_byte_lang();
     if (mnw.top_win == 0 || mnw.menu_up != -1) {
-        BTN_frame1(4, 512, 759 + mnw.yoff, 1024);
+        BTN_frame1(FRAME_MENU_BAR, 512, 759 + mnw.yoff, 1024);
         for (int m = 0; m < MENU_MAX; ++m)
             if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
                 OGL_string(COL_LIGHT_GREY, mnw.menux1[m], mnw.menuy1[m] + 5, mnw.menu_name[m], TEXT_NO_WRAP,

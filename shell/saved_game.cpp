@@ -153,7 +153,8 @@ bool image_sound(const unsigned char* img, char* why) {
             return false;
         }
         if (k >= s2.num_pla) continue;
-        if (pl[k].owner < 0 || pl[k].owner > 2 || pl[k].type < 0 || pl[k].type > 3) {
+        if (pl[k].owner < SIDE_HUMAN || pl[k].owner > SIDE_NONE || pl[k].type < PLA_TERRAFORM ||
+            pl[k].type > PLA_BLACKHOLE) {
             C_to_C("A planet in the file has a bad owner or kind.", why);
             return false;
         }
@@ -169,8 +170,8 @@ bool image_sound(const unsigned char* img, char* why) {
                 C_to_C("A fleet in the file has a bad class or destination.", why);
                 return false;
             }
-            // Only the first five slots of a fleet are ever used; ranks run 0..15.
-            if ((f >= FLEET_USED && t != -1) || pl[k].fleet_ran[f] < 0 || pl[k].fleet_ran[f] > 15 ||
+            // Only the first five slots of a fleet are ever used.
+            if ((f >= FLEET_USED && t != NO_CLASS) || pl[k].fleet_ran[f] < 0 || pl[k].fleet_ran[f] > TOP_RANK ||
                 (pl[k].fleet_red[f] != 0 && pl[k].fleet_red[f] != 1) ||
                 (pl[k].fleet_sel[f] != 0 && pl[k].fleet_sel[f] != 1)) {
                 C_to_C("A fleet in the file has a bad slot, rank or order.", why);

@@ -23,6 +23,7 @@
 #include "records/game_records.h"
 #include "records/ataw_records.h"
 #include "records/catalogue.h"
+#include "records/table_rows.h"
 #include "util/game_strings.h"
 #include "util/numeric.h"
 
@@ -31,9 +32,13 @@ namespace {
 int screen_we_are_waiting_for = -999;
 const char str_this_is_our_mode[] = "Our mode is now";
 
-const char* const button_text[11] = {"  Launch ATAWs!  ", "Massive MultiPlay", " Single MultiPlay", "  Strategic Game ",
-                                     "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
-                                     "Mission Briefing ", "Galactic Planning", "     Intro       "};
+// In the order of the SCR_ codes.
+const char* const button_text[] = {"  Launch ATAWs!  ", "Massive MultiPlay", " Single MultiPlay", "  Strategic Game ",
+                                   "   Quick Game    ", "  Set Hardware   ", "  Set Joystick   ", "    Arm ATAW     ",
+                                   "Mission Briefing ", "Galactic Planning", "     Intro       "};
+QR_ROWS(button_text, NUM_SCREENS);
+
+bool screen_ok(int screen) { return screen >= 0 && screen < NUM_SCREENS; }
 
 bool linked_two_machines() { return sta2.game_type == GAME_TWO_MACHINE && net.con_result == 2; }
 
@@ -74,12 +79,13 @@ struct refusal {
 
 // The six refusals; true when the change may go ahead.
 bool change_allowed(int from, int to) {
-    if ((from == 1 || from == 2) && to == 4 && net.con_result != 2) {
+    if ((from == SCR_VIRTWORLD || from == SCR_MULTIPLAYER) && to == SCR_QUICKPREFS && net.con_result != 2) {
         MACIBM_alert(0, "Net connection not established yet!",
-                     from == 1 ? "Cannot go to On-Line world!" : "Cannot go to multi-player!", "", "", ALERT_NOTICE);
+                     from == SCR_VIRTWORLD ? "Cannot go to On-Line world!" : "Cannot go to multi-player!", "", "",
+                     ALERT_NOTICE);
         return false;
     }
-    if (from == 4 && to == 7) {
+    if (from == SCR_QUICKPREFS && to == SCR_ARMATAW) {
         bool any = false;
         for (int a = ATAW_SLOTS - 1; a >= 0; --a)
             if (is_our_team(a)) {
@@ -91,7 +97,7 @@ bool change_allowed(int from, int to) {
             return false;
         }
     }
-    if (from == 7 && to == 0) {
+    if (from == SCR_ARMATAW && to == SCR_BATTLE) {
         float total = 0;
         refusal over = {{"Some ATAWs in this fleet are over their maximum allowable weight!",
                          "Structural limitations make this configuration impossible for battle operations!",
@@ -128,24 +134,24 @@ bool change_allowed(int from, int to) {
 
 void run_entry_hook(int s) {
     switch (s) {
-    case 0: start_mission(); break;
-    case 1: start_virtworld(); break;
-    case 2: start_multiplayer(); break;
-    case 3: start_stratprefs(); break;
-    case 4: start_quickprefs(); break;
-    case 5: start_hardware(); break;
-    case 6: start_joyaxis(); break;
-    case 7: start_armataw(); break;
-    case 8: start_briefing(); break;
-    case 9: start_galaxy(); break;
-    case 10: start_intro(); break;
+    case SCR_BATTLE: start_mission(); break;
+    case SCR_VIRTWORLD: start_virtworld(); break;
+    case SCR_MULTIPLAYER: start_multiplayer(); break;
+    case SCR_STRATPREFS: start_stratprefs(); break;
+    case SCR_QUICKPREFS: start_quickprefs(); break;
+    case SCR_HARDWARE: start_hardware(); break;
+    case SCR_JOYAXIS: start_joyaxis(); break;
+    case SCR_ARMATAW: start_armataw(); break;
+    case SCR_BRIEFING: start_briefing(); break;
+    case SCR_GALAXY: start_galaxy(); break;
+    case SCR_INTRO: start_intro(); break;
     default: break;
     }
 }
 
 }  // namespace
 
-const char* BTN_screen_button_text(int screen) { return (screen >= 0 && screen <= 10) ? button_text[screen] : ""; }
+const char* BTN_screen_button_text(int screen) { return screen_ok(screen) ? button_text[screen] : ""; }
 
 int BTN_screen_we_are_waiting_for() { return screen_we_are_waiting_for; }
 
@@ -177,7 +183,7 @@ void switch_screen_control(float x, float y, int button_screen) {
     if (linked_two_machines() && !(we_are_waiting && other_guy_is_waiting) && !forced) return;
     if (linked_two_machines()) announce(button_screen);
 
-    if (button_screen < 0 || button_screen > 10) return;
+    if (!screen_ok(button_screen)) return;
     // Between two machines the battle starts from the settings both agree on; the settings this
     // machine comes to Arm ATAW with, which it keeps there, go to the other machine at once.
     if (sta2.game_type == GAME_TWO_MACHINE && button_screen == SCR_BATTLE) net_agree_settings();

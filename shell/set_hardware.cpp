@@ -1,4 +1,4 @@
-// Set Hardware screen and the motion-platform output.
+// Set Hardware screen and the hooks for outside hardware (the motion platform's output is the battle's).
 #include "shell/set_hardware.h"
 
 #include "gfx/gl_setup.h"
@@ -15,7 +15,7 @@
 #include "shell/qrt_main.h"
 #include "util/numeric.h"
 
-void start_hardware() {}
+void start_hardware() {}  // the screen shows what mnw holds, read each frame: nothing to prepare
 
 float return_vram() {
     double bytes = double(mnw.xres) * mnw.yres * mnw.cres / 8;
@@ -25,7 +25,7 @@ float return_vram() {
 }
 
 void handle_hardware() {
-    BTN_frame2(5, 38, 440, 685, 135, "");
+    BTN_frame2(PANEL_DISPLAY, 38, 440, 685, 135, "");
     int old_tres = mnw.tres;
     const char* res_help = "This is the monitor resolution you wish to run at. 1024x768 is recomended.";
     // Only sizes the display can show are offered: the wheels stop at its largest mode.
@@ -64,6 +64,7 @@ void handle_hardware() {
     BTN_util_switch_screen(862, 14, SCR_INTRO);
 }
 
-void init_hardware_out() {}
-void update_hardware_out() {}
-void close_hardware_out(int last_call) { (void)last_call; }
+// The game drives no outside hardware from here: the battle sends the motion platform its records.
+void init_hardware_out() {}                                  // so nothing to open,
+void update_hardware_out() {}                                // nothing to feed
+void close_hardware_out(int last_call) { (void)last_call; }  // and nothing to close

@@ -163,7 +163,7 @@ void MACIBM_showinit(const char* init_string) {
         OGL_clear_color(r_back / 255.0f, g_back / 255.0f, b_back / 255.0f);
     }
     float ox = -mnw.win_x, oy = -mnw.win_y;
-    BTN_frame2(6, 8 + ox, 30 + oy, 310, 206, "");
+    BTN_frame2(PANEL_GLASS, 8 + ox, 30 + oy, 310, 206, "");
     OGL_string(COL_YELLOW, 22 + ox, 215 + oy, k_product_line, 280, CHARSET_TEXT);
     OGL_string(COL_YELLOW, 22 + ox, 195 + oy, "Look on the Quarrant project page for updates.", 280, CHARSET_TEXT);
     OGL_string(COL_UNLIT_LIGHT_GREY, 22 + ox, 165 + oy,

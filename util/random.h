@@ -3,7 +3,9 @@
 #include <cstdint>
 
 // ---- random numbers ------------------------------------------------------------------------------
-// One shared 15-bit linear congruential generator, initial state 1, never seeded.
+// The battle's stream: a 15-bit linear congruential generator that starts from state 1 with the
+// program.  The game never seeds it (from the clock or otherwise), so each run draws the same
+// sequence; only tests and harnesses put it in a state of their own (rand_set_state).
 int intrand(int min, int max);        // uniform over min..max inclusive, one draw
 float fltrand(float min, float max);  // min..max, both ends reachable, one draw
 // Repeatable values from the 1000-entry table filled with the generator's first 1000 draws.
@@ -15,8 +17,9 @@ uint32_t rand_state();
 void rand_set_state(uint32_t state);
 // The looks' random numbers: what only looks or sounds (sparks, flicker, a bolt's path, the spin of
 // debris, the mipmaps' texel picks, the camera's glitches, the title camera's shots, the jets'
-// wander) draws from a stream of its own, the same generator with a state of its own, so the one
-// above serves the battle alone and a battle plays the same whether and however it is drawn.
+// wander) draws from a stream of its own, the same generator with a state of its own (from 1 too,
+// and set only by tests and harnesses), so the one above serves the battle alone and a battle
+// plays the same whether and however it is drawn.
 int look_intrand(int min, int max);
 float look_fltrand(float min, float max);
 uint32_t look_rand_state();

@@ -22,12 +22,12 @@ inline void clear_galaxy() {
     std::memset(&sta2, 0, sizeof sta2);
     std::memset(&msc, 0, sizeof msc);
     for (auto& p : pla)
-        for (int a = 0; a < PLA_FLEET_SLOTS; ++a) p.fleet_typ[a] = -1;
+        for (int a = 0; a < PLA_FLEET_SLOTS; ++a) p.fleet_typ[a] = NO_CLASS;
     sta2.game_type = GAME_STRATEGIC;
     sta2.gal_maxDIM = 40;
     sta2.pla_best = -1;
-    ast[0].tech_wpn = 1;
-    ast[1].tech_wpn = 2;
+    ast[SIDE_HUMAN].tech_wpn = 1;
+    ast[SIDE_ALIEN].tech_wpn = 2;
 }
 
 // Clears the planets and the sides' accounts and leaves n planets, every fleet slot empty and
@@ -38,7 +38,7 @@ inline void empty_planets(int n) {
     sta2.num_pla = n;
     for (int p = 0; p < PLA_MAX; ++p)
         for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-            pla[p].fleet_typ[a] = -1;
+            pla[p].fleet_typ[a] = NO_CLASS;
             pla[p].fleet_des[a] = p;
         }
 }
@@ -60,7 +60,7 @@ inline int add_planet(int owner, int type, float x, float z = 0, float env = 100
     q.maxpop = maxpop;
     q.time_col = time_col;
     for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-        q.fleet_typ[a] = -1;
+        q.fleet_typ[a] = NO_CLASS;
         q.fleet_ran[a] = 5;
         q.fleet_des[a] = p;
     }
@@ -79,7 +79,7 @@ inline void station(int p, int a, int type, int ready = 1, int rank = 5) {
 inline int fleet_count(int p) {
     int n = 0;
     for (int a = 0; a < 5; ++a)
-        if (pla[p].fleet_typ[a] != -1) ++n;
+        if (pla[p].fleet_typ[a] != NO_CLASS) ++n;
     return n;
 }
 

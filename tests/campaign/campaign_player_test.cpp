@@ -251,7 +251,7 @@ void write_campaign() {
         pla[0].fleet_ran[a] = 5;
         pla[0].fleet_red[a] = 1;
     }
-    ast[1].enr = 2000;
+    ast[SIDE_ALIEN].enr = 2000;
     ASSERT_EQ(SAVED_write_game(save_file.c_str()), 1);
 }
 

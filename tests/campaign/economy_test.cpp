@@ -50,22 +50,23 @@ void open_human_side() {
 TEST(Economy, FirstFrameSharesEvenlyAndTheMovedSliderHolds) {
     open_human_side();
     economy_update(BAR_NONE);
-    EXPECT_NEAR(ast[0].spenrat_ter, 1.0f / 6, 1e-6f);
-    EXPECT_NEAR(ast[0].spenrat_enr, 1.0f / 6, 1e-6f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].spenrat_ter, 1.0f / 6, 1e-6f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].spenrat_enr, 1.0f / 6, 1e-6f);
     EXPECT_NEAR(fraction_sum(0), 1, 1e-5f);
 
-    ast[0].spenrat_wpn = 0.5f;
+    ast[SIDE_HUMAN].spenrat_wpn = 0.5f;
     economy_update(BAR_WPN);
-    EXPECT_FLOAT_EQ(ast[0].spenrat_wpn, 0.5f);
-    for (float f : {ast[0].spenrat_ter, ast[0].spenrat_col, ast[0].spenrat_cre, ast[0].spenrat_met, ast[0].spenrat_enr})
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].spenrat_wpn, 0.5f);
+    for (float f : {ast[SIDE_HUMAN].spenrat_ter, ast[SIDE_HUMAN].spenrat_col, ast[SIDE_HUMAN].spenrat_cre,
+                    ast[SIDE_HUMAN].spenrat_met, ast[SIDE_HUMAN].spenrat_enr})
         EXPECT_NEAR(f, 0.1f, 1e-5f);
     EXPECT_NEAR(fraction_sum(0), 1, 1e-5f);
 
     // The others keep their proportions to one another.
-    set_fractions(0, 0.1f, 0.3f, 0.2f, 0.2f, 0.1f, 0.1f);
+    set_fractions(SIDE_HUMAN, 0.1f, 0.3f, 0.2f, 0.2f, 0.1f, 0.1f);
     economy_update(BAR_CRE);
-    EXPECT_FLOAT_EQ(ast[0].spenrat_cre, 0.2f);
-    EXPECT_NEAR(ast[0].spenrat_col / ast[0].spenrat_ter, 3, 1e-4f);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].spenrat_cre, 0.2f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].spenrat_col / ast[SIDE_HUMAN].spenrat_ter, 3, 1e-4f);
 }
 
 TEST(Economy, LimitsOnTheFractions) {
@@ -74,37 +75,38 @@ TEST(Economy, LimitsOnTheFractions) {
     pla[1].env = 100;
     pla[1].pop = pla[1].maxpop;
     economy_update(BAR_NONE);
-    EXPECT_EQ(ast[0].spenrat_ter, 0);
-    EXPECT_EQ(ast[0].spenrat_col, 0);
-    EXPECT_EQ(ast[0].avrg_del, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].spenrat_ter, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].spenrat_col, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].avrg_del, 0);
     // The share of a zeroed fraction goes to the others on the next frame.
     economy_update(BAR_NONE);
     EXPECT_NEAR(fraction_sum(0), 1, 1e-5f);
-    EXPECT_NEAR(ast[0].spenrat_wpn, 0.25f, 1e-5f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].spenrat_wpn, 0.25f, 1e-5f);
 
     // Research at the top level takes no money.
     open_human_side();
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     economy_update(BAR_NONE);
-    EXPECT_EQ(ast[0].spenrat_wpn, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].spenrat_wpn, 0);
 
     // Energy and mining are capped by what the side's planets yield.
     open_human_side();
     pla[2].met = 10;
     pla[3].enr = 5;
     economy_update(BAR_NONE);
-    const float inc = ast[0].inc;
+    const float inc = ast[SIDE_HUMAN].inc;
     ASSERT_GT(inc, 0);
-    EXPECT_FLOAT_EQ(ast[0].spenrat_enr, ast[0].enr_in_pla * 10 / inc);
-    EXPECT_FLOAT_EQ(ast[0].spenrat_met, ast[0].met_in_pla * 2 / inc);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].spenrat_enr, ast[SIDE_HUMAN].enr_in_pla * 10 / inc);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].spenrat_met, ast[SIDE_HUMAN].met_in_pla * 2 / inc);
 
     // A side in deficit only saves.
     open_human_side();
     pla[1].env = 140;
     economy_update(BAR_NONE);
-    ASSERT_LT(ast[0].inc, 0);
-    EXPECT_EQ(ast[0].spenrat_cre, 1);
-    for (float f : {ast[0].spenrat_ter, ast[0].spenrat_col, ast[0].spenrat_wpn, ast[0].spenrat_met, ast[0].spenrat_enr})
+    ASSERT_LT(ast[SIDE_HUMAN].inc, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].spenrat_cre, 1);
+    for (float f : {ast[SIDE_HUMAN].spenrat_ter, ast[SIDE_HUMAN].spenrat_col, ast[SIDE_HUMAN].spenrat_wpn,
+                    ast[SIDE_HUMAN].spenrat_met, ast[SIDE_HUMAN].spenrat_enr})
         EXPECT_EQ(f, 0);
 }
 
@@ -114,16 +116,17 @@ TEST(Economy, NothingToDivideByGivesZeroAveragesAndNoCap) {
     add_planet(1, 0, -30);
     add_planet(0, 1, 30);
     economy_update(BAR_NONE);
-    EXPECT_EQ(ast[0].inc, 0);
-    EXPECT_EQ(ast[0].avrg_del, 0);
-    EXPECT_EQ(ast[0].avrg_inc, 0);
-    for (float f : {ast[0].spenrat_cre, ast[0].spenrat_met, ast[0].spenrat_enr, ast[0].spenrat_wpn})
+    EXPECT_EQ(ast[SIDE_HUMAN].inc, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].avrg_del, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].avrg_inc, 0);
+    for (float f : {ast[SIDE_HUMAN].spenrat_cre, ast[SIDE_HUMAN].spenrat_met, ast[SIDE_HUMAN].spenrat_enr,
+                    ast[SIDE_HUMAN].spenrat_wpn})
         EXPECT_TRUE(std::isfinite(f) && f > 0 && f <= 1) << f;
     // A side with no planet at all.
     pla[1].owner = SIDE_NONE;
     economy_update(BAR_NONE);
     EXPECT_TRUE(std::isfinite(fraction_sum(0)));
-    EXPECT_EQ(ast[0].avrg_inc, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].avrg_inc, 0);
 }
 
 TEST(Economy, ResearchCost) {
@@ -145,21 +148,22 @@ TEST(Economy, ResearchCost) {
         }
         sta2.vic_human = c.vic_h;
         sta2.vic_alien = c.vic_a;
-        EXPECT_NEAR(research_cost(0), c.human, 0.05f) << "tech " << c.tech << " kills " << c.kills;
-        EXPECT_NEAR(research_cost(1), c.alien, 0.05f) << "tech " << c.tech << " kills " << c.kills;
+        EXPECT_NEAR(research_cost(SIDE_HUMAN), c.human, 0.05f) << "tech " << c.tech << " kills " << c.kills;
+        EXPECT_NEAR(research_cost(SIDE_ALIEN), c.alien, 0.05f) << "tech " << c.tech << " kills " << c.kills;
     }
 }
 
 TEST(Economy, SettlingTheTurn) {
     open_human_side();
     economy_update(BAR_NONE);
-    const float inc = ast[0].inc, cre = ast[0].cre, met = ast[0].met, enr = ast[0].enr;
+    const float inc = ast[SIDE_HUMAN].inc, cre = ast[SIDE_HUMAN].cre, met = ast[SIDE_HUMAN].met,
+                enr = ast[SIDE_HUMAN].enr;
     const float f = 1.0f / 6;
     economy_settle_turn();
-    EXPECT_NEAR(ast[0].cre, cre + inc * f, 0.01f);
-    EXPECT_NEAR(ast[0].met, met + inc * f * 0.5f, 0.01f);
-    EXPECT_NEAR(ast[0].enr, enr + inc * f * 0.1f, 0.01f);
-    EXPECT_NEAR(ast[0].cre_in_wpn, inc * f, 0.01f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].cre, cre + inc * f, 0.01f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].met, met + inc * f * 0.5f, 0.01f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].enr, enr + inc * f * 0.1f, 0.01f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].cre_in_wpn, inc * f, 0.01f);
     EXPECT_NEAR(sta2.date, 0.1f, 1e-6f);
     EXPECT_EQ(sta2.turn_in_progress, 1);
     EXPECT_EQ(msc.game_dirty, 1);
@@ -168,28 +172,28 @@ TEST(Economy, SettlingTheTurn) {
 
     // Research: one level at most, the surplus is not carried over, and 17 is the top.
     open_human_side();
-    ast[0].tech_wpn = 16;
-    ast[0].numkills = 4;
-    ast[0].cre_in_wpn = 1e9f;
+    ast[SIDE_HUMAN].tech_wpn = 16;
+    ast[SIDE_HUMAN].numkills = 4;
+    ast[SIDE_HUMAN].cre_in_wpn = 1e9f;
     economy_update(BAR_NONE);
     economy_settle_turn();
-    EXPECT_EQ(ast[0].tech_wpn, 17);
-    EXPECT_EQ(ast[0].cre_in_wpn, 0);
-    EXPECT_EQ(ast[0].numkills, 0);
-    ast[0].cre_in_wpn = 1e9f;
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 17);
+    EXPECT_EQ(ast[SIDE_HUMAN].cre_in_wpn, 0);
+    EXPECT_EQ(ast[SIDE_HUMAN].numkills, 0);
+    ast[SIDE_HUMAN].cre_in_wpn = 1e9f;
     economy_update(BAR_NONE);
     economy_settle_turn();
-    EXPECT_EQ(ast[0].tech_wpn, 17);
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 17);
 
     // A deficit draws the credits down by itself.
     open_human_side();
     pla[1].env = 140;
-    ast[0].cre = 1000;
+    ast[SIDE_HUMAN].cre = 1000;
     economy_update(BAR_NONE);
-    const float deficit = ast[0].inc;
+    const float deficit = ast[SIDE_HUMAN].inc;
     ASSERT_LT(deficit, 0);
     economy_settle_turn();
-    EXPECT_NEAR(ast[0].cre, 1000 + deficit, 0.01f);
+    EXPECT_NEAR(ast[SIDE_HUMAN].cre, 1000 + deficit, 0.01f);
 }
 
 TEST(Economy, TerraformingAndColonisationTargets) {
@@ -208,8 +212,8 @@ TEST(Economy, TerraformingAndColonisationTargets) {
         add_planet(1, 0, -30, 0, 110);
         const int a = add_planet(0, 0, 30, 0, c.env_a);
         const int b = add_planet(0, 0, 20, 0, c.env_b);
-        ast[0].inc = c.step / 0.0125f;
-        set_fractions(0, 1, 0, 0, 0, 0, 0);
+        ast[SIDE_HUMAN].inc = c.step / 0.0125f;
+        set_fractions(SIDE_HUMAN, 1, 0, 0, 0, 0, 0);
         economy_settle_turn();
         EXPECT_FLOAT_EQ(pla[a].env, c.after_a) << c.env_a << " / " << c.env_b;
         EXPECT_FLOAT_EQ(pla[b].env, c.after_b) << c.env_a << " / " << c.env_b;
@@ -219,8 +223,8 @@ TEST(Economy, TerraformingAndColonisationTargets) {
     clear_galaxy();
     add_planet(1, 0, -30, 0, 120);
     add_planet(0, 0, 30, 0, 100);
-    ast[0].inc = 400;
-    set_fractions(0, 1, 0, 0, 0, 0, 0);
+    ast[SIDE_HUMAN].inc = 400;
+    set_fractions(SIDE_HUMAN, 1, 0, 0, 0, 0, 0);
     economy_settle_turn();
     EXPECT_FLOAT_EQ(pla[0].env, 120);
     EXPECT_FLOAT_EQ(pla[1].env, 100);
@@ -231,15 +235,15 @@ TEST(Economy, TerraformingAndColonisationTargets) {
     const int full = add_planet(0, 0, 30, 0, 100, 50, 50);
     const int room = add_planet(0, 0, 20, 0, 100, 1000, 10000);
     const int big = add_planet(0, 0, 10, 0, 100, 4000, 10000);
-    ast[0].inc = 5000;
-    set_fractions(0, 0, 1, 0, 0, 0, 0);
+    ast[SIDE_HUMAN].inc = 5000;
+    set_fractions(SIDE_HUMAN, 0, 1, 0, 0, 0, 0);
     economy_settle_turn();
     EXPECT_FLOAT_EQ(pla[full].pop, 50);
     EXPECT_FLOAT_EQ(pla[room].pop, 1050);
     EXPECT_FLOAT_EQ(pla[big].pop, 4000);
     EXPECT_FLOAT_EQ(pla[0].pop, 10);
     // The step is at most 100 and never past the limit.
-    ast[0].inc = 1e7f;
+    ast[SIDE_HUMAN].inc = 1e7f;
     pla[room].pop = 9950;
     pla[big].pop = 9990;
     economy_settle_turn();

@@ -81,22 +81,22 @@ TEST(GalaxyGen, RulesHoldOverSizesAndSeeds) {
             EXPECT_STREQ(al.name, "Centauri");
             EXPECT_STREQ(hu.name, "Earth");
             for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
-                EXPECT_EQ(al.fleet_typ[a], a < 2 ? FIRST_ALIEN_CLASS : -1);
-                EXPECT_EQ(hu.fleet_typ[a], -1);
+                EXPECT_EQ(al.fleet_typ[a], a < 2 ? FIRST_ALIEN_CLASS : NO_CLASS);
+                EXPECT_EQ(hu.fleet_typ[a], NO_CLASS);
             }
             EXPECT_EQ(al.fleet_ran[0], 5);
             EXPECT_EQ(al.fleet_red[1], 1);
 
             // accounts
-            EXPECT_FLOAT_EQ(ast[0].cre, 1000);
-            EXPECT_FLOAT_EQ(ast[0].met, 250);
-            EXPECT_FLOAT_EQ(ast[0].enr, 100);
-            EXPECT_EQ(ast[0].tech_wpn, 1);
-            EXPECT_FLOAT_EQ(ast[1].cre, 1000);
-            EXPECT_FLOAT_EQ(ast[1].met, 200);
-            EXPECT_FLOAT_EQ(ast[1].enr, 100);
-            EXPECT_EQ(ast[1].tech_wpn, 2);
-            EXPECT_FLOAT_EQ(ast[0].spenrat_cre, 0);
+            EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].cre, 1000);
+            EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].met, 250);
+            EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, 100);
+            EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 1);
+            EXPECT_FLOAT_EQ(ast[SIDE_ALIEN].cre, 1000);
+            EXPECT_FLOAT_EQ(ast[SIDE_ALIEN].met, 200);
+            EXPECT_FLOAT_EQ(ast[SIDE_ALIEN].enr, 100);
+            EXPECT_EQ(ast[SIDE_ALIEN].tech_wpn, 2);
+            EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].spenrat_cre, 0);
 
             // kinds in their halves, resources by kind
             int energy = 0, metal = 0;
@@ -184,7 +184,7 @@ TEST(GalaxyGen, SaveChangeLoadRestoresEveryPlanetAndAccount) {
     pla[1].fleet_red[0] = 1;
     pla[1].fleet_sel[0] = 1;
     pla[1].fleet_des[0] = 5;
-    ast[0].enr = 37.5f;
+    ast[SIDE_HUMAN].enr = 37.5f;
     static pla_struct pla_saved[PLA_MAX];
     ast_struct ast_saved[2];
     memcpy(pla_saved, pla, sizeof pla);

@@ -103,8 +103,8 @@ TEST_F(PlanningScreen, ASliderHeldBackSaysWhatHoldsItAndWhatWouldFreeIt) {
         c.set_up(home);
         texts(handle_galaxy);
         const std::vector<quicktest::Text> t = drag(c.bar, c.dragged_to);
-        float* fraction[6] = {&ast[0].spenrat_ter, &ast[0].spenrat_col, &ast[0].spenrat_wpn,
-                              &ast[0].spenrat_cre, &ast[0].spenrat_met, &ast[0].spenrat_enr};
+        float* fraction[6] = {&ast[SIDE_HUMAN].spenrat_ter, &ast[SIDE_HUMAN].spenrat_col, &ast[SIDE_HUMAN].spenrat_wpn,
+                              &ast[SIDE_HUMAN].spenrat_cre, &ast[SIDE_HUMAN].spenrat_met, &ast[SIDE_HUMAN].spenrat_enr};
         EXPECT_NEAR(*fraction[c.bar - BAR_TER], c.stays_at, 0.001f);
         const std::string notice = c.notice;
         if (notice.empty()) {

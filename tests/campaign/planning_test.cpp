@@ -41,12 +41,13 @@ struct Planning : testing::Test {
 };
 
 TEST_F(Planning, SortPutsStayersLightestFirstThenLeaversThenEmpties) {
-    station(1, 0, 9, 1);        // Titanic staying
-    station(1, 2, 0, 1, 1, 3);  // Genesis leaving for 3
-    station(1, 3, 6, 1);        // Cyclone staying
-    station(1, 4, 1, 1, 1, 2);  // Atlantic leaving for 2
+    station(1, 0, CLASS_TITANIC, 1);         // Titanic staying
+    station(1, 2, CLASS_GENESIS, 1, 1, 3);   // Genesis leaving for 3
+    station(1, 3, CLASS_CYCLONE, 1);         // Cyclone staying
+    station(1, 4, CLASS_ATLANTIC, 1, 1, 2);  // Atlantic leaving for 2
     sort_planet_fleets();
-    const int typ[5] = {6, 9, 0, 1, -1}, des[5] = {1, 1, 3, 2, 1};
+    const int typ[5] = {CLASS_CYCLONE, CLASS_TITANIC, CLASS_GENESIS, CLASS_ATLANTIC, NO_CLASS},
+              des[5] = {1, 1, 3, 2, 1};
     for (int a = 0; a < 5; ++a) {
         EXPECT_EQ(pla[1].fleet_typ[a], typ[a]) << a;
         EXPECT_EQ(pla[1].fleet_des[a], des[a]) << a;
@@ -57,56 +58,56 @@ TEST_F(Planning, SortPutsStayersLightestFirstThenLeaversThenEmpties) {
 }
 
 TEST_F(Planning, SortDropsTheOtherSidesATAWsAndResetsTheirSlots) {
-    station(1, 1, 12, 1, 1, 3);  // an alien ATAW on a human planet, selected and ordered away
-    station(1, 0, 2, 1);
+    station(1, 1, CLASS_NIGHTMARE3, 1, 1, 3);  // an alien ATAW on a human planet, selected and ordered away
+    station(1, 0, CLASS_OLYMPIC, 1);
     pla[2].owner = SIDE_ALIEN;
-    station(2, 0, 4, 1, 1, 0);  // a human ATAW on an alien planet
-    station(2, 1, 11, 1);
+    station(2, 0, CLASS_AGAMEMNON, 1, 1, 0);  // a human ATAW on an alien planet
+    station(2, 1, CLASS_NIGHTMARE2, 1);
     sort_planet_fleets();
-    EXPECT_EQ(pla[1].fleet_typ[0], 2);
-    EXPECT_EQ(pla[2].fleet_typ[0], 11);
+    EXPECT_EQ(pla[1].fleet_typ[0], CLASS_OLYMPIC);
+    EXPECT_EQ(pla[2].fleet_typ[0], CLASS_NIGHTMARE2);
     for (int p : {1, 2})
         for (int a = 1; a < 5; ++a) {
-            EXPECT_EQ(pla[p].fleet_typ[a], -1) << p << " " << a;
+            EXPECT_EQ(pla[p].fleet_typ[a], NO_CLASS) << p << " " << a;
             EXPECT_EQ(pla[p].fleet_sel[a], 0) << p << " " << a;  // an emptied slot is not selected
             EXPECT_EQ(pla[p].fleet_des[a], p) << p << " " << a;  // and points home
         }
 }
 
 TEST_F(Planning, DragCostingTheStockIsAcceptedOneAboveOrdersNothing) {
-    station(1, 0, 0, 1, 1);  // ready and selected
-    station(1, 1, 1, 1, 1);
-    station(1, 2, 2, 0, 1);     // built this turn: cannot move
-    station(1, 3, 3, 1, 0);     // not selected
-    station(1, 4, 4, 1, 1, 2);  // already ordered elsewhere
+    station(1, 0, CLASS_GENESIS, 1, 1);  // ready and selected
+    station(1, 1, CLASS_ATLANTIC, 1, 1);
+    station(1, 2, CLASS_OLYMPIC, 0, 1);       // built this turn: cannot move
+    station(1, 3, CLASS_HURON, 1, 0);         // not selected
+    station(1, 4, CLASS_AGAMEMNON, 1, 1, 2);  // already ordered elsewhere
     const float cost = find_enr(0, 20) + find_enr(1, 20);
     EXPECT_FLOAT_EQ(drag_energy(1, 3), cost);
     EXPECT_FLOAT_EQ(drag_energy(1, 1), 0);
 
-    ast[0].enr = cost - 0.01f;  // one step short
+    ast[SIDE_HUMAN].enr = cost - 0.01f;  // one step short
     EXPECT_EQ(order_drag_move(1, 3), 0);
-    EXPECT_FLOAT_EQ(ast[0].enr, cost - 0.01f);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, cost - 0.01f);
     for (int a = 0; a < 4; ++a) EXPECT_EQ(pla[1].fleet_des[a], 1);
 
-    ast[0].enr = cost;
+    ast[SIDE_HUMAN].enr = cost;
     EXPECT_EQ(order_drag_move(1, 3), 1);
-    EXPECT_FLOAT_EQ(ast[0].enr, 0);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, 0);
     const int des[5] = {3, 3, 1, 1, 2};
     for (int a = 0; a < 5; ++a) EXPECT_EQ(pla[1].fleet_des[a], des[a]) << a;
 }
 
 TEST_F(Planning, SelectDragDeselectRestoresTheEnergyExactly) {
-    station(1, 0, 5, 1);
-    station(1, 1, 8, 1);
-    ast[0].enr = 1234.5f;
+    station(1, 0, CLASS_MARATHON, 1);
+    station(1, 1, CLASS_GALAXY, 1);
+    ast[SIDE_HUMAN].enr = 1234.5f;
     toggle_fleet_select(1, 0);
     toggle_fleet_select(1, 1);
     EXPECT_EQ(pla[1].fleet_sel[0], 1);
     ASSERT_EQ(order_drag_move(1, 2), 1);
-    EXPECT_LT(ast[0].enr, 1234.5f);
+    EXPECT_LT(ast[SIDE_HUMAN].enr, 1234.5f);
     toggle_fleet_select(1, 0);
     toggle_fleet_select(1, 1);
-    EXPECT_FLOAT_EQ(ast[0].enr, 1234.5f);
+    EXPECT_FLOAT_EQ(ast[SIDE_HUMAN].enr, 1234.5f);
     EXPECT_EQ(pla[1].fleet_sel[0], 0);
     EXPECT_EQ(pla[1].fleet_des[0], 1);
     EXPECT_EQ(pla[1].fleet_des[1], 1);
@@ -115,21 +116,24 @@ TEST_F(Planning, SelectDragDeselectRestoresTheEnergyExactly) {
 }
 
 TEST_F(Planning, StartOfATurnClearsOrdersAndArmsTheStrategist) {
-    station(1, 0, 5, 1, 1, 3);
-    station(3, 2, 11, 1, 1, 0);
+    station(1, 0, CLASS_MARATHON, 1, 1, 3);
+    station(3, 2, CLASS_NIGHTMARE2, 1, 1, 0);
     done_ai = 1;
     start_galaxy();
     EXPECT_EQ(done_ai, 0);
     EXPECT_EQ(pla[1].fleet_sel[0], 0);
     EXPECT_EQ(pla[1].fleet_des[0], 1);
     EXPECT_EQ(pla[3].fleet_des[2], 3);
-    EXPECT_EQ(pla[1].fleet_typ[0], 5);  // the fleets themselves stay
+    EXPECT_EQ(pla[1].fleet_typ[0], CLASS_MARATHON);  // the fleets themselves stay
 }
 
 TEST_F(Planning, BuildBoxFigures) {
-    const struct { int tech, max_class; } classes[] = {{0, 0}, {1, 0}, {2, 1}, {8, 4}, {16, 8}, {17, 9}};
+    const struct {
+        int tech, max_class;
+    } classes[] = {{0, CLASS_GENESIS},   {1, CLASS_GENESIS}, {2, CLASS_ATLANTIC},
+                   {8, CLASS_AGAMEMNON}, {16, CLASS_GALAXY}, {17, CLASS_TITANIC}};
     for (const auto& c : classes) {
-        ast[0].tech_wpn = c.tech;
+        ast[SIDE_HUMAN].tech_wpn = c.tech;
         EXPECT_EQ(human_max_class(), c.max_class) << c.tech;
     }
     EXPECT_NEAR(cost_ratio(700, 1000), 70, 1e-3);

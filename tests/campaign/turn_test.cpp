@@ -94,9 +94,9 @@ protected:
 
 TEST_F(Turn, ABlackHoleSwallowsTheGroupWithoutABattle) {
     add_planet(2, 3, 0);  // a black hole between the two homes, radius 15
-    station(human, 0, 1);
-    station(human, 1, 2);
-    station(alien, 0, 10);
+    station(human, 0, CLASS_ATLANTIC);
+    station(human, 1, CLASS_OLYMPIC);
+    station(alien, 0, CLASS_NIGHTMARE1);
     order(human, 0, alien);
     order(human, 1, alien);
     end_turn();
@@ -110,26 +110,26 @@ TEST_F(Turn, ABlackHoleSwallowsTheGroupWithoutABattle) {
 TEST_F(Turn, MovesWithoutABattle) {
     // An unowned planet becomes the group's new colony.
     const int free_world = add_planet(2, 0, 30, 40, 120, 0, 8000, 0);
-    station(human, 0, 3, 1, 7);
+    station(human, 0, CLASS_HURON, 1, 7);
     order(human, 0, free_world);
     // Defenders built this turn do not fight: the planet falls and they are lost.
     const int fresh = add_planet(1, 0, -30, 40, 110, 5000, 10000, 3);
-    station(fresh, 0, 10, 0);
-    station(fresh, 1, 11, 0);
-    station(alien, 0, 10);
-    station(alien, 1, 10);
+    station(fresh, 0, CLASS_NIGHTMARE1, 0);
+    station(fresh, 1, CLASS_NIGHTMARE2, 0);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(alien, 1, CLASS_NIGHTMARE1);
     order(alien, 1, free_world + 100);  // a destination outside the galaxy stays home
-    station(human, 1, 0);
+    station(human, 1, CLASS_GENESIS);
     order(human, 1, fresh);
     end_turn();
     EXPECT_TRUE(battles.empty());
     EXPECT_EQ(pla[free_world].owner, 0);
     EXPECT_FLOAT_EQ(pla[free_world].pop, 0.01f);
     EXPECT_FLOAT_EQ(pla[free_world].time_col, 0);
-    EXPECT_EQ(pla[free_world].fleet_typ[0], 3);
+    EXPECT_EQ(pla[free_world].fleet_typ[0], CLASS_HURON);
     EXPECT_EQ(pla[free_world].fleet_ran[0], 7);
     EXPECT_EQ(pla[fresh].owner, 0);
-    EXPECT_EQ(pla[fresh].fleet_typ[0], 0);
+    EXPECT_EQ(pla[fresh].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(fleet_count(fresh), 1);
     EXPECT_EQ(fleet_count(alien), 2);
     for (int p = 0; p < sta2.num_pla; ++p)
@@ -139,12 +139,12 @@ TEST_F(Turn, MovesWithoutABattle) {
 
 TEST_F(Turn, AGroupArrivingAtItsOwnFullPlanetGoesBack) {
     const int full = add_planet(0, 0, 40, 30);
-    for (int a = 0; a < 5; ++a) station(full, a, 0);
-    station(human, 0, 4, 1, 9);
+    for (int a = 0; a < 5; ++a) station(full, a, CLASS_GENESIS);
+    station(human, 0, CLASS_AGAMEMNON, 1, 9);
     order(human, 0, full);
     end_turn();
     EXPECT_EQ(fleet_count(full), 5);
-    EXPECT_EQ(pla[human].fleet_typ[0], 4);
+    EXPECT_EQ(pla[human].fleet_typ[0], CLASS_AGAMEMNON);
     EXPECT_EQ(pla[human].fleet_ran[0], 9);
 }
 
@@ -153,28 +153,28 @@ TEST_F(Turn, ABouncedGroupNeverLandsOnAPlanetTheOtherSideTookMeanwhile) {
     // planet full: it goes to the nearest human planet with room instead.
     const int a = add_planet(0, 0, 40, 10);
     const int full = add_planet(0, 0, 40, 30);
-    for (int k = 0; k < 5; ++k) station(full, k, 0);
-    station(a, 0, 6, 1, 8);
+    for (int k = 0; k < 5; ++k) station(full, k, CLASS_GENESIS);
+    station(a, 0, CLASS_CYCLONE, 1, 8);
     order(a, 0, full);
-    station(alien, 0, 10);
+    station(alien, 0, CLASS_NIGHTMARE1);
     order(alien, 0, a);
     end_turn();
     EXPECT_TRUE(battles.empty());
     EXPECT_EQ(pla[a].owner, 1);
-    EXPECT_EQ(pla[a].fleet_typ[0], 10);
-    EXPECT_EQ(pla[human].fleet_typ[0], 6);
+    EXPECT_EQ(pla[a].fleet_typ[0], CLASS_NIGHTMARE1);
+    EXPECT_EQ(pla[human].fleet_typ[0], CLASS_CYCLONE);
     EXPECT_EQ(pla[human].fleet_ran[0], 8);
 }
 
 TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
     const int west = add_planet(0, 0, 20, -30);
     const int east = add_planet(0, 0, 20, 30);
-    station(alien, 0, 10);
-    station(alien, 1, 11);
-    station(alien, 2, 12, 0);  // built this turn: stays out of the battles
-    station(east, 0, 2);
-    station(west, 0, 1);
-    station(west, 1, 9);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(alien, 1, CLASS_NIGHTMARE2);
+    station(alien, 2, CLASS_NIGHTMARE3, 0);  // built this turn: stays out of the battles
+    station(east, 0, CLASS_OLYMPIC);
+    station(west, 0, CLASS_ATLANTIC);
+    station(west, 1, CLASS_TITANIC);
     order(east, 0, alien);
     order(west, 0, alien);
     order(west, 1, alien);
@@ -186,19 +186,19 @@ TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
     EXPECT_EQ(battles[1].dep, east);
     EXPECT_EQ(battles[0].des, alien);
     EXPECT_EQ(battles[0].player, 1);  // the player flies the group's highest slot
-    EXPECT_EQ(battles[0].type[0], 1);
-    EXPECT_EQ(battles[0].type[1], 9);
-    EXPECT_EQ(battles[0].type[10], 10);
-    EXPECT_EQ(battles[0].type[11], 11);
-    EXPECT_EQ(battles[0].type[12], -1);
-    EXPECT_EQ(battles[1].type[0], 2);
-    EXPECT_EQ(battles[1].type[1], -1);
+    EXPECT_EQ(battles[0].type[0], CLASS_ATLANTIC);
+    EXPECT_EQ(battles[0].type[1], CLASS_TITANIC);
+    EXPECT_EQ(battles[0].type[10], CLASS_NIGHTMARE1);
+    EXPECT_EQ(battles[0].type[11], CLASS_NIGHTMARE2);
+    EXPECT_EQ(battles[0].type[12], NO_CLASS);
+    EXPECT_EQ(battles[1].type[0], CLASS_OLYMPIC);
+    EXPECT_EQ(battles[1].type[1], NO_CLASS);
 
     // The first attack failed: the group is lost; the second won: the planet changes hands and
     // the ATAW built there this turn is lost with it.
     EXPECT_EQ(pla[alien].owner, 0);
     EXPECT_FLOAT_EQ(pla[alien].pop, 0.01f);
-    EXPECT_EQ(pla[alien].fleet_typ[0], 2);
+    EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_OLYMPIC);
     EXPECT_EQ(fleet_count(alien), 1);
     EXPECT_EQ(fleet_count(west), 0);
     EXPECT_EQ(pla[alien].had_battle, 1);
@@ -210,8 +210,8 @@ TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
 
 TEST_F(Turn, BattleSlotsAreWholeMachinesOfTheirSides) {
     // Every human class goes out armed and within its mass limit; both sides on their teams.
-    ast[0].tech_wpn = 1;
-    for (int t = 0; t < 10; ++t) {
+    ast[SIDE_HUMAN].tech_wpn = 1;
+    for (int t = 0; t < NUM_HUMAN_CLASSES; ++t) {
         campaign_fill_slot(0, t, 6);
         EXPECT_EQ(ata2[0].type, t);
         EXPECT_EQ(ata2[0].rank, 6);
@@ -221,14 +221,14 @@ TEST_F(Turn, BattleSlotsAreWholeMachinesOfTheirSides) {
         EXPECT_TRUE(armed) << class_name[t];
         EXPECT_GT(ata1[0].integrity, 0);
     }
-    for (int t = 10; t < 16; ++t) {
+    for (int t = FIRST_ALIEN_CLASS; t < NUM_CLASSES; ++t) {
         ata2[12].wpn_opt[0] = 99;  // what a previous battle left is not used
         campaign_fill_slot(12, t, 5);
         EXPECT_EQ(ata2[12].type, t);
         EXPECT_GE(ata2[12].wpn_opt[0], 18) << class_name[t];
     }
     sta1.a = 0;
-    campaign_fill_slot(0, 3, 5);
+    campaign_fill_slot(0, CLASS_HURON, 5);
     EXPECT_TRUE(is_our_team(0));
     EXPECT_FALSE(is_our_team(12));
     EXPECT_TRUE(bh::alerts().empty());
@@ -248,30 +248,42 @@ TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
         int fit_after[5];
     } cases[] = {
         {"an Agamemnon as the player armed it",
-         4,
+         CLASS_AGAMEMNON,
          {8, 11, 9, 1, 0, 0},
          {3, 4, 3, 2, 1},
          false,
          {8, 11, 9, 1, 0, 0},
          {3, 4, 3, 2, 1}},
         {"fitted to the class: its two mounts, its engines and the weapons research",
-         1,
+         CLASS_ATLANTIC,
          {17, 1, 4, 4, 0, 0},
          {7, 1, 1, 0, 0},
          false,
          {11, 1, 0, 0, 0, 0},
          {2, 1, 1, 0, 0}},
         {"two shield generators but no weapon",
-         4,
+         CLASS_AGAMEMNON,
          {9, 9, 0, 0, 0, 0},
          {3, 5, 3, 2, 1},
          true,
          {1, 1, 1, 1, 0, 0},
          {1, 3, 3, 0, 0}},
-        {"over the class's mass", 0, {4, 4, 0, 0, 0, 0}, {0, 7, 7, 10, 3}, true, {1, 1, 0, 0, 0, 0}, {0, 1, 1, 0, 0}},
-        {"a slot never fitted out", 6, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, true, {1, 1, 0, 0, 0, 0}, {1, 3, 3, 0, 0}},
+        {"over the class's mass",
+         CLASS_GENESIS,
+         {4, 4, 0, 0, 0, 0},
+         {0, 7, 7, 10, 3},
+         true,
+         {1, 1, 0, 0, 0, 0},
+         {0, 1, 1, 0, 0}},
+        {"a slot never fitted out",
+         CLASS_CYCLONE,
+         {0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         true,
+         {1, 1, 0, 0, 0, 0},
+         {1, 3, 3, 0, 0}},
     };
-    ast[0].tech_wpn = 11;
+    ast[SIDE_HUMAN].tech_wpn = 11;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ata2_struct& s = ata2[2];
@@ -297,11 +309,11 @@ TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
 // What the player sets on Arm ATAW before one battle is what the slot goes out with in the next.
 TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
     const int second = add_planet(1, 0, -30, 40, 110);
-    ast[0].tech_wpn = 17;
-    station(human, 0, 4);
-    station(human, 1, 2);
-    station(alien, 0, 10);
-    station(second, 0, 11);
+    ast[SIDE_HUMAN].tech_wpn = 17;
+    station(human, 0, CLASS_AGAMEMNON);
+    station(human, 1, CLASS_OLYMPIC);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(second, 0, CLASS_NIGHTMARE2);
     order(human, 0, alien);
     order(human, 1, alien);
     auto arm = [] {
@@ -322,8 +334,8 @@ TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
     end_turn();
     ASSERT_EQ(battles.size(), 2u);
     const battle_seen& b = battles[1];
-    ASSERT_EQ(b.type[0], 4);
-    ASSERT_EQ(b.type[1], 2);
+    ASSERT_EQ(b.type[0], CLASS_AGAMEMNON);
+    ASSERT_EQ(b.type[1], CLASS_OLYMPIC);
     const int w0[ATAW_MOUNTS] = {2, 13, 9, 16, 0, 0}, w1[ATAW_MOUNTS] = {10, 10, 0, 0, 0, 0};
     for (int m = 0; m < ATAW_MOUNTS; ++m) {
         EXPECT_EQ(b.wpn[0][m], w0[m]) << m;
@@ -337,46 +349,46 @@ TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
 TEST_F(Turn, LossesRanksAndTheDefendedPlanet) {
     // An alien attack on a human planet: the humans defend and win, one defender is lost, the
     // one that made the kill keeps its new rank.
-    station(human, 0, 0);
-    station(human, 1, 1);
-    station(human, 2, 2, 0);  // built this turn: no part in it
-    station(alien, 0, 10);
-    station(alien, 1, 10);
+    station(human, 0, CLASS_GENESIS);
+    station(human, 1, CLASS_ATLANTIC);
+    station(human, 2, CLASS_OLYMPIC, 0);  // built this turn: no part in it
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(alien, 1, CLASS_NIGHTMARE1);
     order(alien, 0, human);
     order(alien, 1, human);
     script = {outcome{1, {1}, {10, 11}}};
     end_turn();
     ASSERT_EQ(battles.size(), 1u);
     EXPECT_EQ(battles[0].player, 1);
-    EXPECT_EQ(battles[0].type[10], 10);
-    EXPECT_EQ(battles[0].type[2], -1);
+    EXPECT_EQ(battles[0].type[10], CLASS_NIGHTMARE1);
+    EXPECT_EQ(battles[0].type[2], NO_CLASS);
     EXPECT_EQ(pla[human].owner, 0);
-    EXPECT_EQ(pla[human].fleet_typ[0], 0);
+    EXPECT_EQ(pla[human].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(pla[human].fleet_ran[0], 7);  // two kills
-    EXPECT_EQ(pla[human].fleet_typ[1], -1);
-    EXPECT_EQ(pla[human].fleet_typ[2], 2);
+    EXPECT_EQ(pla[human].fleet_typ[1], NO_CLASS);
+    EXPECT_EQ(pla[human].fleet_typ[2], CLASS_OLYMPIC);
     EXPECT_EQ(fleet_count(alien), 0);  // the lost attack does not come home
-    EXPECT_EQ(ast[0].numkills, 2);
+    EXPECT_EQ(ast[SIDE_HUMAN].numkills, 2);
 
     // A human attack that wins keeps its survivors and their ranks on the new planet.
-    station(human, 3, 5, 1, 5);
+    station(human, 3, CLASS_MARATHON, 1, 5);
     order(human, 0, alien);
     order(human, 3, alien);
-    station(alien, 0, 10);
+    station(alien, 0, CLASS_NIGHTMARE1);
     script = {outcome{1, {}, {10}}};
     battles.clear();
     end_turn();
     ASSERT_EQ(battles.size(), 1u);
     EXPECT_EQ(battles[0].player, 3);
     EXPECT_EQ(pla[alien].owner, 0);
-    EXPECT_EQ(pla[alien].fleet_typ[0], 0);
+    EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(pla[alien].fleet_ran[0], 8);
-    EXPECT_EQ(pla[alien].fleet_typ[1], 5);
+    EXPECT_EQ(pla[alien].fleet_typ[1], CLASS_MARATHON);
 }
 
 TEST_F(Turn, VictoryTallies) {
-    station(alien, 0, 10);
-    for (int a = 0; a < 2; ++a) station(human, a, 0);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    for (int a = 0; a < 2; ++a) station(human, a, CLASS_GENESIS);
     order(human, 0, alien);
     script = {outcome{1, {10}, {}}};
     end_turn();
@@ -384,8 +396,8 @@ TEST_F(Turn, VictoryTallies) {
     EXPECT_FLOAT_EQ(sta2.vic_alien, 0);
     // The next one is lost.
     pla[alien].owner = SIDE_ALIEN;
-    for (int a = 0; a < 5; ++a) pla[alien].fleet_typ[a] = -1;
-    station(alien, 0, 10);
+    for (int a = 0; a < 5; ++a) pla[alien].fleet_typ[a] = NO_CLASS;
+    station(alien, 0, CLASS_NIGHTMARE1);
     order(human, 1, alien);
     battles.clear();
     script = {outcome{0, {0}, {}}};
@@ -397,10 +409,10 @@ TEST_F(Turn, VictoryTallies) {
 
 TEST_F(Turn, QuitLeaveAndReentry) {
     const int other = add_planet(1, 0, -30, 40, 110);
-    station(alien, 0, 10);
-    station(other, 0, 11);
-    station(human, 0, 0);
-    station(human, 1, 1);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(other, 0, CLASS_NIGHTMARE2);
+    station(human, 0, CLASS_GENESIS);
+    station(human, 1, CLASS_ATLANTIC);
     order(human, 0, alien);
     order(human, 1, other);
 
@@ -409,16 +421,16 @@ TEST_F(Turn, QuitLeaveAndReentry) {
     end_turn();
     EXPECT_EQ(battles.size(), 1u);
     EXPECT_EQ(pla[alien].owner, 1);
-    EXPECT_EQ(pla[alien].fleet_typ[0], 10);
+    EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_NIGHTMARE1);
     gdone = 0;
 }
 
 TEST_F(Turn, LeavingForTheTitleScreenPutsTheFleetsBackAndEndsTheTurn) {
     const int other = add_planet(1, 0, -30, 40, 110);
-    station(alien, 0, 10);
-    station(other, 0, 11);
-    station(human, 0, 0, 1, 6);
-    station(human, 1, 1);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(other, 0, CLASS_NIGHTMARE2);
+    station(human, 0, CLASS_GENESIS, 1, 6);
+    station(human, 1, CLASS_ATLANTIC);
     order(human, 0, alien);
     order(human, 1, other);
     script = {outcome{1, {}, {}, 0, 1}};
@@ -439,25 +451,25 @@ TEST_F(Turn, LeavingForTheTitleScreenPutsTheFleetsBackAndEndsTheTurn) {
 }
 
 TEST_F(Turn, TheTurnIsNotEnteredFromInsideItsOwnBattle) {
-    station(alien, 0, 10);
-    station(human, 0, 0);
+    station(alien, 0, CLASS_NIGHTMARE1);
+    station(human, 0, CLASS_GENESIS);
     order(human, 0, alien);
     script = {outcome{1, {10}, {}, 0, 0, 1}};
     end_turn();
     EXPECT_EQ(battles.size(), 1u);
     EXPECT_EQ(pla[alien].owner, 0);
-    EXPECT_EQ(pla[alien].fleet_typ[0], 0);
+    EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(sta2.turn_in_progress, 0);
 }
 
 TEST_F(Turn, NothingHappensOutsideTheCampaignOrBetweenTurns) {
-    station(human, 0, 0);
+    station(human, 0, CLASS_GENESIS);
     order(human, 0, alien);
     process_strat_turn();  // no turn in progress
     sta2.game_type = GAME_QUICK;
     sta2.turn_in_progress = 1;
     process_strat_turn();  // not the campaign
-    EXPECT_EQ(pla[human].fleet_typ[0], 0);
+    EXPECT_EQ(pla[human].fleet_typ[0], CLASS_GENESIS);
     EXPECT_TRUE(battles.empty());
 }
 

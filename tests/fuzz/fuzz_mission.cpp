@@ -13,6 +13,7 @@
 #include "records/shell_records.h"
 #include "records/game_records.h"
 #include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "shell/qrt_main.h"
 #include "util/game_strings.h"
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fz::reset_alerts();
     fz::write_file(mis_file, data, size);
-    for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = a < 2 || a == 10 ? 1 : -1;
+    for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = a < 2 || a == 10 ? CLASS_ATLANTIC : NO_CLASS;
     sta2.drop_dis = 2500;
     sta2.density = 1;
     mnw.prd = 0.05f;

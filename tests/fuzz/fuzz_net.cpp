@@ -106,7 +106,7 @@ void check_records() {
                            s.q[1],        s.q[2],         s.q[3]};
         for (float v : c)
             if (!finite(v)) std::abort();
-        if (s.type < -1 || s.type >= NUM_CLASSES) std::abort();
+        if (s.type < NO_CLASS || s.type >= NUM_CLASSES) std::abort();
         for (int k = 0; k < ATAW_MOUNTS; ++k)
             if (s.wpn_opt[k] < 0 || s.wpn_opt[k] >= 26) std::abort();
     }
@@ -148,7 +148,7 @@ void fresh_state(uint8_t setup) {
     mnw.elapsed_time = 100;
     mnw.prd = 0.02f;
     mnw.win_mode = (setup & 0x80) ? SCR_QUICKPREFS : SCR_BATTLE;
-    for (int a = 0; a < ATAW_SLOTS; ++a) set_ataw_geo(a, -1);
+    for (int a = 0; a < ATAW_SLOTS; ++a) set_ataw_geo(a, NO_CLASS);
     // Own machines and remote ones to fire with: slots 0 and 1 here, 10 and 11 the other side.
     const int built[] = {0, 1, 10, 11};
     for (int a : built) {
@@ -156,7 +156,7 @@ void fresh_state(uint8_t setup) {
         ata2[a].rank = 5;
         ata2[a].wpn_opt[0] = 1;
         ata2[a].wpn_opt[1] = 2;
-        set_ataw_geo(a, a < 10 ? 1 : 4);
+        set_ataw_geo(a, a < 10 ? CLASS_ATLANTIC : CLASS_AGAMEMNON);
         ata1[a].x = 1000.0f + 40.0f * a;
         ata1[a].z = -1000.0f;
         ata1[a].integrity = 100;

@@ -60,7 +60,7 @@ int quick_choices(const uint8_t* data, size_t size) {
     fz::expect(quick_choice_restore(), "taken Quick Game choices were not kept");
     for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) {
         const ata2_struct& s = ata2[i];
-        fz::expect(s.type >= -1 && s.type <= 9, "a fleet row's class");
+        fz::expect(s.type >= NO_CLASS && s.type <= LAST_HUMAN_CLASS, "a fleet row's class");
         for (int32_t w : s.wpn_opt) fz::expect(w >= 0 && w <= 17, "a fleet row's weapon");
         fz::expect(s.rac_rate_i >= 0 && s.rac_rate_i < NUM_PLANTS && s.bat_stor_i >= 0 && s.bat_stor_i < NUM_PLANTS &&
                        s.eng_rate_i >= 0 && s.eng_rate_i < NUM_PLANTS && s.arm_mass_i >= 0 &&

@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fz::expect(fz::terminated(pla[p].name, sizeof pla[p].name), "planet name");
         fz::expect(pla[p].owner >= 0 && pla[p].owner <= 2 && pla[p].type >= 0 && pla[p].type <= 3, "planet owner");
         for (int f = 0; f < PLA_FLEET_SLOTS; ++f)
-            fz::expect(pla[p].fleet_typ[f] >= -1 && pla[p].fleet_typ[f] < NUM_CLASSES && pla[p].fleet_des[f] >= 0 &&
-                           pla[p].fleet_des[f] < sta2.num_pla,
+            fz::expect(pla[p].fleet_typ[f] >= NO_CLASS && pla[p].fleet_typ[f] < NUM_CLASSES &&
+                           pla[p].fleet_des[f] >= 0 && pla[p].fleet_des[f] < sta2.num_pla,
                        "fleet");
     }
     for (int a = 0; a < FLEET_USED; ++a) {

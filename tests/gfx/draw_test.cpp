@@ -32,8 +32,8 @@ void expect_texel(int x, int y, int s, int t, const char* what) {
 }  // namespace
 
 TEST_F(Pixels, PanelBordersAndTilesComeFromTheirAtlasPiece) {
-    // panel 4 at (200, 200), 188 x 128: 30-unit borders, middle tiles of 68 cut at the right
-    BTN_frame2(4, 200, 200, 188, 128, "");
+    // an inset panel at (200, 200), 188 x 128: 30-unit borders, middle tiles of 68 cut at the right
+    BTN_frame2(PANEL_INSET, 200, 200, 188, 128, "");
     const int s = 256, t = 384;
     struct P {
         int x, y, s, t;
@@ -56,8 +56,8 @@ TEST_F(Pixels, PanelBordersAndTilesComeFromTheirAtlasPiece) {
 }
 
 TEST_F(Pixels, TitledPanelGrowsAndDrawsItsTitle) {
-    // type 3 grows 8 to the left and 8 upward and has a 48-unit title bar
-    BTN_frame2(3, 100, 100, 300, 200, "Title");
+    // a window's panel grows 8 to the left and 8 upward and has a 48-unit title bar
+    BTN_frame2(PANEL_WINDOW, 100, 100, 300, 200, "Title");
     expect_texel(92, 100, 128, 366, "grown bottom-left corner");
     expect_texel(93, 307, 129, 366 + 145, "grown top-left corner");
     uint8_t p[3];

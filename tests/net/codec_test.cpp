@@ -36,8 +36,8 @@ void expect_same_configuration(const ata2_struct& a, const ata2_struct& b) {
 TEST_F(CodecTest, PackedExamplesHaveTheirWireValues) {
     static ata2_struct s, back;
     memset(&s, 0, sizeof s);
-    s.team = 1, s.type = 9, s.rank = 5, s.rac_rate_i = 7, s.bat_stor_i = 7, s.eng_rate_i = 7, s.arm_mass_i = 10,
-    s.jet_time_i = 3;
+    s.team = 1, s.type = CLASS_TITANIC, s.rank = 5, s.rac_rate_i = 7, s.bat_stor_i = 7, s.eng_rate_i = 7,
+    s.arm_mass_i = 10, s.jet_time_i = 3;
     s.wpn_opt[0] = 17, s.wpn_opt[5] = 1;
     s.shield_on = 1, s.reverse = 1, s.jet_mode = 2;
     s.conv_psi = 1.5f, s.conv_the = 2.25f;
@@ -79,7 +79,7 @@ TEST_F(CodecTest, RoundTripsOverEveryClassAndFitOut) {
                         &s.fail_leg_50[0],  &s.fail_leg_50[1],  &s.cloak_on,     &s.shield_on,       &s.reverse};
     int n = 0;
     for (int team = 0; team < 2; ++team)
-        for (int type = 0; type < 10; ++type)
+        for (int type = 0; type < NUM_HUMAN_CLASSES; ++type)
             for (int v = 0; v < 16; ++v, ++n) {
                 SCOPED_TRACE(std::to_string(team) + "/" + std::to_string(type) + "/" + std::to_string(v));
                 memset(&s, 0, sizeof s);

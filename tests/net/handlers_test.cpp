@@ -45,7 +45,7 @@ TEST_F(HandlersTest, TwoMachineSlotMapping) {
     ata1_struct r = record_of(3);
     r.x = 500, r.z = -700;
     deliver(r, 3);
-    EXPECT_EQ(ata2[13].type, 4);
+    EXPECT_EQ(ata2[13].type, CLASS_AGAMEMNON);
     EXPECT_EQ(ata2[13].team, 0);
     EXPECT_EQ(ata1[13].x, 500.0f);
     EXPECT_EQ(ata2[13].net_receive_time, mnw.elapsed_time);
@@ -105,7 +105,7 @@ TEST_F(HandlersTest, CorrectionTermsAndSnaps) {
 TEST_F(HandlersTest, RebuildOnlyOnANewConfigurationAndTheRankCost) {
     build(0, CLASS_ATLANTIC, 1);
     deliver(record_of(0), 0);
-    ASSERT_EQ(ata2[10].type, 1);
+    ASSERT_EQ(ata2[10].type, CLASS_ATLANTIC);
     ata2[10].geo_max = 12345;  // a mark that a rebuild would overwrite
     ata1_struct r = record_of(0);
     r.x = ata1[10].x + 3;
@@ -176,7 +176,7 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
         r.integrity = c.integrity;
         r.shield_left = 1e6f;
         deliver(r, c.index);
-        EXPECT_EQ(ata2[own].type, 1);
+        EXPECT_EQ(ata2[own].type, CLASS_ATLANTIC);
         EXPECT_EQ(ata2[own].wpn_opt[0], before2.wpn_opt[0]);
         EXPECT_EQ(ata2[own].geo_max, before2.geo_max) << "rebuilt";
         EXPECT_EQ(ata1[own].ATA1_ints, before1.ATA1_ints);
@@ -189,7 +189,7 @@ TEST_F(HandlersTest, RecordsAboutOwnAtawsChangeNoMoreThanADestruction) {
         EXPECT_EQ(ata2[own].rank, c.destroyed && own == 0 ? 5 : 6);
         for (int j = 1; j < ATAW_SLOTS; ++j)
             if (j != 5 && j != own) {
-                EXPECT_EQ(ata2[j].type, -1) << "slot " << j;
+                EXPECT_EQ(ata2[j].type, NO_CLASS) << "slot " << j;
             }
         EXPECT_EQ(alerts_fatal, 0);
     }
@@ -226,15 +226,15 @@ TEST_F(HandlersTest, UnusableRecordsAreDropped) {
         ata1_struct r = good;
         c.spoil(r);
         deliver(r, 0);
-        EXPECT_EQ(ata2[10].type, -1);
+        EXPECT_EQ(ata2[10].type, NO_CLASS);
         EXPECT_EQ(alerts_fatal, 0);
     }
     for (int index : {25, 127, -1, -128}) {  // indices out of range
         deliver(good, index);
-        EXPECT_EQ(ata2[10].type, -1) << index;
+        EXPECT_EQ(ata2[10].type, NO_CLASS) << index;
     }
     deliver(good, 0);
-    EXPECT_EQ(ata2[10].type, 1);
+    EXPECT_EQ(ata2[10].type, CLASS_ATLANTIC);
     EXPECT_NE(error_log().find("Bad UDP data"), std::string::npos);
 }
 
@@ -290,7 +290,7 @@ TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
     r.x = 5000, r.z = -5000;
     snprintf(r.ip_add, 16, "%s", "10.0.0.5");
     deliver(r, 0);  // the shooter, in slot 1
-    ASSERT_EQ(ata2[1].type, 8);
+    ASSERT_EQ(ata2[1].type, CLASS_GALAXY);
     struct Shot {
         const char* fire;
         const char* targ;
@@ -311,17 +311,17 @@ TEST_F(HandlersTest, OnlineShotsTakeNoSlotsAndEmptySlotsAreFree) {
     for (int k = 2; k < ATAW_SLOTS; ++k) {
         snprintf(r.ip_add, 16, "10.0.1.%d", k);
         deliver(r, 0);
-        EXPECT_EQ(ata2[k].type, 8) << k;
+        EXPECT_EQ(ata2[k].type, CLASS_GALAXY) << k;
     }
     EXPECT_EQ(error_log().find("no slot is free"), std::string::npos);
 
     // slot 6 keeps a name but no ATAW any more (as a slot that a shot's name took): the next
     // newcomer takes it, and the old name finds nothing there
-    set_ataw_geo(6, -1);
+    set_ataw_geo(6, NO_CLASS);
     snprintf(ata1[6].ip_add, 16, "%s", "10.0.1.6");
     snprintf(r.ip_add, 16, "%s", "10.0.2.1");
     deliver(r, 0);
-    EXPECT_EQ(ata2[6].type, 8);
+    EXPECT_EQ(ata2[6].type, CLASS_GALAXY);
     EXPECT_STREQ(ata1[6].ip_add, "10.0.2.1");
     EXPECT_EQ(find_local_index("10.0.1.6"), -1);
     snprintf(r.ip_add, 16, "%s", "10.0.2.2");

@@ -121,7 +121,7 @@ void fresh_link(int game_type) {
     }
     sta1.difficulty = 3;
     sta1.max_flt_ton = 500000;
-    for (int a = 0; a < ATAW_SLOTS; ++a) set_ataw_geo(a, -1);
+    for (int a = 0; a < ATAW_SLOTS; ++a) set_ataw_geo(a, NO_CLASS);
     memset(ata1, 0, sizeof ata1);
     mnw.elapsed_time = 100;
     mnw.prd = 0.02f;

@@ -16,12 +16,14 @@ TEST(Rules, KindsOfClass) {
         bool ok, human, alien, fixed_turret, hull_pitches;
     };
     const Case cases[] = {
-        {-1, false, false, false, false, false},                                       // an empty slot
-        {0, true, true, false, true, true},                                            // Genesis
-        {1, true, true, false, false, false},    {3, true, true, false, true, false},  // Huron
-        {9, true, true, false, false, false},                                          // Titanic, the last human class
-        {10, true, false, true, false, false},                                         // the first alien class
-        {15, true, false, true, false, false},   {16, false, false, false, false, false},  // past the catalogue
+        {NO_CLASS, false, false, false, false, false},
+        {CLASS_GENESIS, true, true, false, true, true},
+        {CLASS_ATLANTIC, true, true, false, false, false},
+        {CLASS_HURON, true, true, false, true, false},
+        {CLASS_TITANIC, true, true, false, false, false},     // the last human class
+        {CLASS_NIGHTMARE1, true, false, true, false, false},  // the first alien class
+        {CLASS_TERROR3, true, false, true, false, false},
+        {NUM_CLASSES, false, false, false, false, false},  // past the catalogue
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -43,10 +45,10 @@ TEST(Rules, ResearchOpensTheClassesInEvenSteps) {
         EXPECT_EQ(top_human_class(level), 9 * level / 17);
         EXPECT_EQ(top_alien_class(level), 10 + 5 * level / 17);
     }
-    EXPECT_EQ(top_human_class(-3), 0);
-    EXPECT_EQ(top_alien_class(-3), 10);
-    EXPECT_EQ(top_human_class(40), 9);
-    EXPECT_EQ(top_alien_class(40), 15);
+    EXPECT_EQ(top_human_class(-3), CLASS_GENESIS);
+    EXPECT_EQ(top_alien_class(-3), CLASS_NIGHTMARE1);
+    EXPECT_EQ(top_human_class(40), CLASS_TITANIC);
+    EXPECT_EQ(top_alien_class(40), CLASS_TERROR3);
 }
 
 // Slots 0..9 are the player's side, 10..19 the other; between two machines each numbers the

@@ -29,12 +29,12 @@ void recorder() {
 }
 
 struct AppUpdateTest : SlotsTest {
-    app_handler_fn saved[11];
+    app_handler_fn saved[NUM_SCREENS];
     void SetUp() override {
         SlotsTest::SetUp();
         memcpy(saved, app_handler, sizeof(saved));
-        app_handler_fn rec[11] = {recorder<0>, recorder<1>, recorder<2>, recorder<3>, recorder<4>, recorder<5>,
-                                  recorder<6>, recorder<7>, recorder<8>, recorder<9>, recorder<10>};
+        app_handler_fn rec[NUM_SCREENS] = {recorder<0>, recorder<1>, recorder<2>, recorder<3>, recorder<4>, recorder<5>,
+                                           recorder<6>, recorder<7>, recorder<8>, recorder<9>, recorder<10>};
         memcpy(app_handler, rec, sizeof(rec));
         ran.clear();
     }
@@ -69,8 +69,8 @@ struct AppUpdateTest : SlotsTest {
         snprintf(wav_path, sizeof(wav_path), "%ssounds:", dir.c_str());
     }
     static void plain_handlers() {
-        app_handler_fn h[11] = {plain<0>, plain<1>, plain<2>, plain<3>, plain<4>, plain<5>,
-                                plain<6>, plain<7>, plain<8>, plain<9>, plain<10>};
+        app_handler_fn h[NUM_SCREENS] = {plain<0>, plain<1>, plain<2>, plain<3>, plain<4>, plain<5>,
+                                         plain<6>, plain<7>, plain<8>, plain<9>, plain<10>};
         memcpy(app_handler, h, sizeof(h));
     }
     static void passes(int n) {
@@ -79,14 +79,14 @@ struct AppUpdateTest : SlotsTest {
 };
 
 TEST_F(AppUpdateTest, DispatchOrder) {
-    occupy(0, 1, 1);  // a team ATAW, so Arm ATAW may be entered
+    occupy(0, CLASS_ATLANTIC, 1);  // a team ATAW, so Arm ATAW may be entered
     mnw.win_mode = SCR_QUICKPREFS;
     APPLICATION_update();
     EXPECT_EQ(ran, (std::vector<int>{SCR_QUICKPREFS, SCR_ARMATAW}));  // a later screen runs in the same pass
     ran.clear();
     APPLICATION_update();
     EXPECT_EQ(ran, (std::vector<int>{SCR_BATTLE}));  // an earlier one from the next pass
-    EXPECT_EQ(app_dispatch_order[6], 0);
+    EXPECT_EQ(app_dispatch_order[6], SCR_BATTLE);
 }
 
 // What one pass sends and whether it wakes the link, by game type, screen and pulse.

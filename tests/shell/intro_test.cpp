@@ -45,7 +45,7 @@ TEST_F(IntroTest, BackgroundBattleOnAScenicPlanet) {
     EXPECT_TRUE(scenic) << planet;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
         bool human = a < num_ataws, alien = a >= 10 && a < num_ataws + 10;
-        EXPECT_EQ(ata2[a].type != -1, human || alien) << a;
+        EXPECT_EQ(ata2[a].type != NO_CLASS, human || alien) << a;
         if (human) {
             EXPECT_EQ(ata2[a].eng_rate_i, max_engi[ata2[a].type]);
             EXPECT_LE(ata2[a].config_mass, max_mass[ata2[a].type] * 1.0001f);
@@ -57,7 +57,7 @@ TEST_F(IntroTest, BackgroundBattleOnAScenicPlanet) {
 }
 
 TEST_F(IntroTest, FitOutIsBoundedAndKeepsTheClosest) {
-    for (int cls = 0; cls < 10; ++cls) {
+    for (int cls = 0; cls < NUM_HUMAN_CLASSES; ++cls) {
         SCOPED_TRACE(cls);
         intro_fit_out(0, cls);
         EXPECT_EQ(ata2[0].type, cls);
@@ -69,8 +69,8 @@ TEST_F(IntroTest, FitOutIsBoundedAndKeepsTheClosest) {
 // As the title screen fits them out (weapons technology at its top): every human class lands in
 // 90..100 percent of its mass limit with the largest engine it allows.
 TEST_F(IntroTest, EveryHumanFitOutLandsInItsMassWindow) {
-    ast[0].tech_wpn = ast[1].tech_wpn = 17;
-    for (int cls = 0; cls < 10; ++cls) {
+    ast[SIDE_HUMAN].tech_wpn = ast[SIDE_ALIEN].tech_wpn = 17;
+    for (int cls = 0; cls < NUM_HUMAN_CLASSES; ++cls) {
         for (int run = 0; run < 25; ++run) {
             SCOPED_TRACE(testing::Message() << "class " << cls << ", run " << run);
             ASSERT_EQ(intro_fit_out(1, cls), 1);
@@ -87,21 +87,22 @@ TEST_F(IntroTest, EveryHumanFitOutLandsInItsMassWindow) {
 // draws all fall short, whatever the tests before this one drew.
 TEST_F(IntroTest, UnreachableWindowKeepsTheClosestFit) {
     rand_set_state(1);
-    ast[0].tech_wpn = 0;
-    EXPECT_EQ(intro_fit_out(0, 9), 0);
+    ast[SIDE_HUMAN].tech_wpn = 0;
+    EXPECT_EQ(intro_fit_out(0, CLASS_TITANIC), 0);
     const float kept = ata2[0].config_mass;
-    EXPECT_LT(kept, 0.9f * max_mass[9]);
-    EXPECT_GT(kept, 0.885f * max_mass[9]);
-    EXPECT_EQ(ata2[0].type, 9);
-    EXPECT_EQ(ata2[0].eng_rate_i, max_engi[9]);
-    set_ataw_geo(0, 9);  // the slot holds the kept fit itself, not the last draw
+    EXPECT_LT(kept, 0.9f * max_mass[CLASS_TITANIC]);
+    EXPECT_GT(kept, 0.885f * max_mass[CLASS_TITANIC]);
+    EXPECT_EQ(ata2[0].type, CLASS_TITANIC);
+    EXPECT_EQ(ata2[0].eng_rate_i, max_engi[CLASS_TITANIC]);
+    set_ataw_geo(0, CLASS_TITANIC);  // the slot holds the kept fit itself, not the last draw
     EXPECT_EQ(ata2[0].config_mass, kept);
 }
 
 TEST_F(IntroTest, FleetsOfOneAndOfFive) {
     sta2.tickle_new_planet = 1;
     start_intro();  // a planet for the fleets below
-    const int alien_class[5] = {10, 10, 11, 11, 12};
+    const int alien_class[5] = {CLASS_NIGHTMARE1, CLASS_NIGHTMARE1, CLASS_NIGHTMARE2, CLASS_NIGHTMARE2,
+                                CLASS_NIGHTMARE3};
     for (int n : {1, 5}) {
         SCOPED_TRACE(n);
         num_ataws = n;
@@ -114,14 +115,14 @@ TEST_F(IntroTest, FleetsOfOneAndOfFive) {
             EXPECT_GE(ata2[a].rank, 6);
             EXPECT_LE(ata2[a].rank, 15);
             if (a < n) {
-                EXPECT_GE(ata2[a].type, 0);
-                EXPECT_LT(ata2[a].type, 10);
+                EXPECT_GE(ata2[a].type, CLASS_GENESIS);
+                EXPECT_LT(ata2[a].type, FIRST_ALIEN_CLASS);
                 EXPECT_GE(ata2[a].config_mass, 0.9f * max_mass[ata2[a].type]);
                 EXPECT_LE(ata2[a].config_mass, max_mass[ata2[a].type]);
             } else if (a >= 10 && a < 10 + n) {
                 EXPECT_EQ(ata2[a].type, alien_class[a - 10]);
             } else {
-                EXPECT_EQ(ata2[a].type, -1);
+                EXPECT_EQ(ata2[a].type, NO_CLASS);
             }
         }
     }
@@ -193,7 +194,7 @@ TEST_F(IntroTest, TheBackgroundBattleFights) {
         handle_intro();
         ASSERT_EQ(mnw.win_mode, SCR_INTRO);
         for (int a = 0; a < ATAW_SLOTS; ++a) {
-            if (ata2[a].type == -1) continue;
+            if (ata2[a].type == NO_CLASS) continue;
             walked |= ata2[a].V > 5;
             fired |= ata2[a].visible_time > 0;  // every shot shows the shooter for 10 s
             ASSERT_TRUE(std::isfinite(ata1[a].x) && std::isfinite(ata1[a].z)) << a;

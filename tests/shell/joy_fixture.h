@@ -30,7 +30,7 @@ struct JoyTest : SlotsTest {
         plat_joy_fake(1);
         plat_joy_fake_set(0, st);
         sta1.a = 0;
-        occupy(0, 4, 1);
+        occupy(0, CLASS_AGAMEMNON, 1);
         mnw.win_mode = SCR_BATTLE;
     }
     void TearDown() override {

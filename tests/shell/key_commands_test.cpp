@@ -12,9 +12,9 @@
 namespace {
 
 TEST_F(KeysTest, WingmanOrdersAndTheOptionsMenu) {
-    occupy(3, 2, 1);
-    occupy(7, 2, 1);
-    occupy(12, 11, 0);
+    occupy(3, CLASS_OLYMPIC, 1);
+    occupy(7, CLASS_OLYMPIC, 1);
+    occupy(12, CLASS_NIGHTMARE2, 0);
     press(112);  // F1: wingman 1 = slot 3
     EXPECT_EQ(set.strat_up, 1);
     EXPECT_EQ(msc.ataw_command, 3);
@@ -51,9 +51,9 @@ TEST_F(KeysTest, WingmanOrdersAndTheOptionsMenu) {
 }
 
 TEST_F(KeysTest, SelfDestructActsOnlyInBattleOnLiveTeamSlots) {
-    occupy(3, 2, 1);
-    occupy(12, 11, 0);
-    occupy(14, 11, 0);
+    occupy(3, CLASS_OLYMPIC, 1);
+    occupy(12, CLASS_NIGHTMARE2, 0);
+    occupy(14, CLASS_NIGHTMARE2, 0);
     for (int a : {0, 3, 12, 14}) {
         ata1[a].integrity = 100;
         ata2[a].integrity_max = 100;
@@ -376,10 +376,10 @@ TEST_F(KeysTest, WeaponSelectionAndTargets) {
     EXPECT_EQ(ata2[0].wpn_sel, 5);  // 2 + 2 fails, 2 + 4 is beyond, then 2 + 3
 
     // Stepping targets skips friends, the dead and the cloaked.
-    occupy(5, 2, 1);
-    occupy(11, 12, 0);
-    occupy(13, 12, 0);
-    occupy(15, 12, 0);
+    occupy(5, CLASS_OLYMPIC, 1);
+    occupy(11, CLASS_NIGHTMARE3, 0);
+    occupy(13, CLASS_NIGHTMARE3, 0);
+    occupy(15, CLASS_NIGHTMARE3, 0);
     ata1[11].integrity = 50;
     ata1[13].integrity = DESTROYED_INTEGRITY;
     ata1[15].integrity = 50;
@@ -415,8 +415,8 @@ TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
         ata2[0].wpn_ammo[w] = 10;
         ata2[0].integrity_wpn[w] = 1;
     }
-    occupy(11, 12, 0);
-    occupy(13, 12, 0);
+    occupy(11, CLASS_NIGHTMARE3, 0);
+    occupy(13, CLASS_NIGHTMARE3, 0);
     ata1[11].integrity = ata1[13].integrity = 50;
     ata2[0].jet_time_i = 1;
     struct Case {

@@ -137,7 +137,7 @@ TEST_F(KeysTest, AKeyMeansWhatWasTypedHoweverLateItIsHandled) {
     EXPECT_EQ(std::string(g_cs_input), "Hello@Ab");
 
     mnw.win_mode = SCR_BATTLE;
-    occupy(12, 11, 0);
+    occupy(12, CLASS_NIGHTMARE2, 0);
     ata1[12].x = 0;
     ata1[12].z = -500;  // straight ahead
     ata1[12].integrity = 100;

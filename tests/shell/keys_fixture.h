@@ -15,7 +15,7 @@ struct KeysTest : SlotsTest {
         con.view_type = 0;
         con.zoom = con.zoom_req = 1;
         sta1.a = 0;
-        occupy(0, 4, 1);
+        occupy(0, CLASS_AGAMEMNON, 1);
         ata2[0].targ_a = 0;
         ata2[0].wpnDIM = 6;
         return_hit = arrow_up_hit = arrow_dn_hit = 0;

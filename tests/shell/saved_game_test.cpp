@@ -76,13 +76,13 @@ struct SavedGameTest : SlotsTest {
             pla[p].type = p % 4;
             snprintf(pla[p].name, sizeof(pla[p].name), "Planet %d-%d", p, seed);
             for (int f = 0; f < PLA_FLEET_SLOTS; ++f) {
-                pla[p].fleet_typ[f] = -1;
+                pla[p].fleet_typ[f] = NO_CLASS;
                 pla[p].fleet_des[f] = p < 20 ? p : 0;
             }
         }
         pla[3].fleet_typ[0] = seed % 10;
-        ast[0].tech_wpn = seed % 18;
-        ast[1].cre = 100.0f * seed;
+        ast[SIDE_HUMAN].tech_wpn = seed % 18;
+        ast[SIDE_ALIEN].cre = 100.0f * seed;
         msc.map_dis = float(seed);
         set.rad_range = 2000.0f + seed;
         scn.view_ataw = seed % 20;
@@ -165,7 +165,7 @@ TEST_F(SavedGameTest, EachPlaceOfTheFleetKeepsItsFitOutAcrossANewStart) {
     };
     const Fit empty{};
     for (int a = 0; a < FLEET_USED; ++a) fit(a, given[a]);
-    occupy(1, 9, 1);
+    occupy(1, CLASS_TITANIC, 1);
     ata1[0].integrity = DESTROYED_INTEGRITY;  // the rest of the records goes as it was
     g_browser_path = path("fitted");
     APPLICATION_handlemenu(CMD_SAVE);

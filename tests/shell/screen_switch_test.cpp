@@ -40,56 +40,61 @@ TEST_F(SwitchTest, RefusalTable) {
         void (*arrange)(SwitchTest&);
         bool allowed;
     };
-    const float limit = max_mass[4];
+    const float limit = max_mass[CLASS_AGAMEMNON];
     static float s_limit;
     s_limit = limit;
     const Case cases[] = {
-        {"lobby to quick game, link down", 1, 4, [](SwitchTest&) { net.con_result = 1; }, false},
-        {"two-machine set-up to quick game, link down", 2, 4, [](SwitchTest&) { net.con_result = 0; }, false},
-        {"two-machine set-up to quick game, link up", 2, 4, [](SwitchTest&) { net.con_result = 2; }, true},
-        {"quick game to Arm ATAW, no team ATAW", 4, 7, [](SwitchTest& t) { SwitchTest::occupy(12, 11, 0); }, false},
-        {"quick game to Arm ATAW with a team ATAW", 4, 7, [](SwitchTest& t) { SwitchTest::occupy(3, 1, 1); }, true},
-        {"overweight by 1 kg", 7, 0,
+        {"lobby to quick game, link down", SCR_VIRTWORLD, SCR_QUICKPREFS, [](SwitchTest&) { net.con_result = 1; },
+         false},
+        {"two-machine set-up to quick game, link down", SCR_MULTIPLAYER, SCR_QUICKPREFS,
+         [](SwitchTest&) { net.con_result = 0; }, false},
+        {"two-machine set-up to quick game, link up", SCR_MULTIPLAYER, SCR_QUICKPREFS,
+         [](SwitchTest&) { net.con_result = 2; }, true},
+        {"quick game to Arm ATAW, no team ATAW", SCR_QUICKPREFS, SCR_ARMATAW,
+         [](SwitchTest& t) { SwitchTest::occupy(12, CLASS_NIGHTMARE2, 0); }, false},
+        {"quick game to Arm ATAW with a team ATAW", SCR_QUICKPREFS, SCR_ARMATAW,
+         [](SwitchTest& t) { SwitchTest::occupy(3, CLASS_ATLANTIC, 1); }, true},
+        {"overweight by 1 kg", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, s_limit + 1, {1, 2});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, s_limit + 1, {1, 2});
          },
          false},
-        {"exactly at the limit", 7, 0,
+        {"exactly at the limit", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, s_limit, {1, 2});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, s_limit, {1, 2});
          },
          true},
-        {"shield and cloak only is unarmed", 7, 0,
+        {"shield and cloak only is unarmed", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, 1000, {9, 15});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 1000, {9, 15});
          },
          false},
-        {"no weapons at all", 7, 0,
+        {"no weapons at all", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, 1000, {0, 0});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 1000, {0, 0});
          },
          false},
-        {"an enemy's state does not matter", 7, 0,
+        {"an enemy's state does not matter", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
-             SwitchTest::armed_ataw(0, 4, 1000, {3});
-             SwitchTest::occupy(10, 11, 0);
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 1000, {3});
+             SwitchTest::occupy(10, CLASS_NIGHTMARE2, 0);
              ata2[10].config_mass = 1e9f;
          },
          true},
-        {"two-machine fleet over the cap", 7, 0,
+        {"two-machine fleet over the cap", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
              sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 150000;
-             SwitchTest::armed_ataw(0, 4, 100000, {1});
-             SwitchTest::armed_ataw(1, 4, 100000, {1});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 100000, {1});
+             SwitchTest::armed_ataw(1, CLASS_AGAMEMNON, 100000, {1});
          },
          false},
-        {"two-machine fleet at the cap", 7, 0,
+        {"two-machine fleet at the cap", SCR_ARMATAW, SCR_BATTLE,
          [](SwitchTest& t) {
              sta2.game_type = GAME_TWO_MACHINE;
              sta1.max_flt_ton = 200000;
-             SwitchTest::armed_ataw(0, 4, 100000, {1});
-             SwitchTest::armed_ataw(1, 4, 100000, {1});
+             SwitchTest::armed_ataw(0, CLASS_AGAMEMNON, 100000, {1});
+             SwitchTest::armed_ataw(1, CLASS_AGAMEMNON, 100000, {1});
          },
          true},
     };
@@ -121,9 +126,9 @@ TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
     armed_ataw(1, CLASS_HURON, 1000, {WPN_SHIELD, WPN_CLOAK});
     armed_ataw(3, CLASS_GALAXY, 240001, {WPN_NONE});
     armed_ataw(4, CLASS_GENESIS, 1000, {WPN_NONE, WPN_NONE});
-    armed_ataw(12, 11, 1e9f, {WPN_NONE});  // the other side's: never named
+    armed_ataw(12, CLASS_NIGHTMARE2, 1e9f, {WPN_NONE});  // the other side's: never named
     ata2[12].team = 0;
-    EXPECT_EQ(go(7, 0), 7);
+    EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_ARMATAW);
     EXPECT_EQ(logged(),
               "Some ATAWs in this fleet are over their maximum allowable weight!\n"
               "Structural limitations make this configuration impossible for battle operations!\n"
@@ -132,7 +137,7 @@ TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
               "Wing 1: Agamemnon, 167500 kg of 160000 kg allowed.\n"
               "Wing 4: Galaxy, 240001 kg of 240000 kg allowed.\n");
     ata2[0].config_mass = ata2[3].config_mass = 1000;
-    EXPECT_EQ(go(7, 0), 7);
+    EXPECT_EQ(go(SCR_ARMATAW, SCR_BATTLE), SCR_ARMATAW);
     EXPECT_EQ(logged(),
               "Some ATAWs in this fleet have NO weapons!\n"
               "At least ONE weapon is required on each ATAW for the fire-control computers to interface with!\n"
@@ -145,34 +150,34 @@ TEST_F(SwitchTest, RefusalsOfTheBattleNameTheMachinesTheyMean) {
 }
 
 TEST_F(SwitchTest, QuickGameToArmAtawPicksTheLowestTeamSlot) {
-    occupy(6, 1, 1);
-    occupy(2, 1, 1);
-    occupy(11, 11, 0);
+    occupy(6, CLASS_ATLANTIC, 1);
+    occupy(2, CLASS_ATLANTIC, 1);
+    occupy(11, CLASS_NIGHTMARE2, 0);
     sta1.a = 6;
     ata2[6].team = 1;
-    EXPECT_EQ(go(4, 7), 7);
+    EXPECT_EQ(go(SCR_QUICKPREFS, SCR_ARMATAW), SCR_ARMATAW);
     EXPECT_EQ(sta1.a, 2);
 }
 
 TEST_F(SwitchTest, SwitchSetsGameTypeRunsTheHookAndClearsState) {
     net.typing_message = 1;
     mnw.paused = 1;
-    EXPECT_EQ(go(10, 3), 3);
-    EXPECT_EQ(sta2.game_type, 1);
+    EXPECT_EQ(go(SCR_INTRO, SCR_STRATPREFS), SCR_STRATPREFS);
+    EXPECT_EQ(sta2.game_type, GAME_STRATEGIC);
     EXPECT_EQ(net.typing_message, 0);
     EXPECT_EQ(mnw.paused, 0);  // a pause never carries into another screen
-    EXPECT_EQ(go(3, 2), 2);
-    EXPECT_EQ(sta2.game_type, 2);
-    EXPECT_EQ(go(2, 1), 1);
-    EXPECT_EQ(sta2.game_type, 3);
-    EXPECT_EQ(go(1, 5), 5);
-    EXPECT_EQ(sta2.game_type, 3);  // unchanged
-    EXPECT_EQ(go(5, 10), 10);
-    EXPECT_EQ(sta2.game_type, 0);  // set by the title screen's hook
-    EXPECT_EQ(go(10, 11), 10);     // no such screen
-    EXPECT_EQ(BTN_screen_we_are_waiting_for(), 11);
-    EXPECT_STREQ(BTN_screen_button_text(4), "   Quick Game    ");
-    EXPECT_STREQ(BTN_screen_button_text(10), "     Intro       ");
+    EXPECT_EQ(go(SCR_STRATPREFS, SCR_MULTIPLAYER), SCR_MULTIPLAYER);
+    EXPECT_EQ(sta2.game_type, GAME_TWO_MACHINE);
+    EXPECT_EQ(go(SCR_MULTIPLAYER, SCR_VIRTWORLD), SCR_VIRTWORLD);
+    EXPECT_EQ(sta2.game_type, GAME_ONLINE);
+    EXPECT_EQ(go(SCR_VIRTWORLD, SCR_HARDWARE), SCR_HARDWARE);
+    EXPECT_EQ(sta2.game_type, GAME_ONLINE);  // unchanged
+    EXPECT_EQ(go(SCR_HARDWARE, SCR_INTRO), SCR_INTRO);
+    EXPECT_EQ(sta2.game_type, GAME_QUICK);             // set by the title screen's hook
+    EXPECT_EQ(go(SCR_INTRO, NUM_SCREENS), SCR_INTRO);  // no such screen
+    EXPECT_EQ(BTN_screen_we_are_waiting_for(), NUM_SCREENS);
+    EXPECT_STREQ(BTN_screen_button_text(SCR_QUICKPREFS), "   Quick Game    ");
+    EXPECT_STREQ(BTN_screen_button_text(SCR_INTRO), "     Intro       ");
 }
 
 // A linked two-machine game: the machine that comes to Arm ATAW sends the settings it comes with
@@ -187,7 +192,7 @@ TEST_F(SwitchTest, TwoMachinesGoIntoBattleWithTheSettingsBothAgreeOn) {
     uint32_t peer = 0;
     ASSERT_TRUE(plat_ipv4_of_text("127.0.0.2", &peer));
     net_retry_link();  // nothing heard of the other machine's settings yet
-    armed_ataw(0, 4, 150000, {1});
+    armed_ataw(0, CLASS_AGAMEMNON, 150000, {1});
     snprintf(sta1.pla_name, sizeof sta1.pla_name, "%s", "ter_h_highland");
     sta1.time_of_day = 2;
     sta1.max_flt_ton = 500000;

@@ -9,7 +9,7 @@ struct SlotsTest : ShellTest {
         memset(ata2, 0, sizeof(ata2));
         // As the builder leaves them: slots 0-9 are side 1, slots 10-19 side 0.
         for (int a = 0; a < ATAW_SLOTS; ++a) {
-            ata2[a].type = -1;
+            ata2[a].type = NO_CLASS;
             ata2[a].team = a < 10 ? 1 : 0;
         }
     }

@@ -22,7 +22,7 @@
 inline void reset_slots() {
     std::memset(ata1, 0, sizeof ata1);
     std::memset(ata2, 0, sizeof ata2);
-    for (auto& s : ata2) s.type = -1;
+    for (auto& s : ata2) s.type = NO_CLASS;
 }
 
 // Configures slot a with a loadout and builds it as class type.
@@ -40,7 +40,7 @@ protected:
         mnw.prd = 0.1f;
         sta2.game_type = GAME_QUICK;
         sta1.a = 0;
-        ast[0].tech_wpn = 17;
+        ast[SIDE_HUMAN].tech_wpn = 17;
         reset_slots();
     }
 };

@@ -21,7 +21,7 @@ bool all_zero(const void* p, size_t n) {
 using Builder = AtawTest;
 
 TEST_F(Builder, MountCountsAndUnusedMountsCleared) {
-    const int mounts[16] = {2, 2, 2, 2, 4, 4, 2, 2, 4, 6, 4, 4, 4, 4, 4, 4};
+    const int mounts[NUM_CLASSES] = {2, 2, 2, 2, 4, 4, 2, 2, 4, 6, 4, 4, 4, 4, 4, 4};
     for (int c = 0; c < NUM_CLASSES; c++) {
         build_slot(3, c, {1, 1, 1, 1, 1, 1});
         const ata2_struct& s = ata2[3];
@@ -43,10 +43,10 @@ TEST_F(Builder, HumanEngineClamp) {
         int type, eng_in, eng_out;
     };
     const row rows[] = {
-        {0, 5, 0}, {0, 0, 0},             // Genesis: max_engi 0
-        {9, 0, 3}, {9, 7, 7}, {9, 5, 5},  // Titanic: 3..7
-        {1, 0, 1}, {1, 7, 2},             // Atlantic: 1..2
-        {5, 0, 2}, {5, 6, 4},             // Marathon: 2..4
+        {CLASS_GENESIS, 5, 0},  {CLASS_GENESIS, 0, 0},                          // max_engi 0
+        {CLASS_TITANIC, 0, 3},  {CLASS_TITANIC, 7, 7},  {CLASS_TITANIC, 5, 5},  // 3..7
+        {CLASS_ATLANTIC, 0, 1}, {CLASS_ATLANTIC, 7, 2},                         // 1..2
+        {CLASS_MARATHON, 0, 2}, {CLASS_MARATHON, 6, 4},                         // 2..4
     };
     for (const row& r : rows) {
         build_slot(2, r.type, {1, 1}, r.eng_in);
@@ -55,14 +55,14 @@ TEST_F(Builder, HumanEngineClamp) {
 }
 
 TEST_F(Builder, HumanWeaponsHeldToTechnologyLevel) {
-    ast[0].tech_wpn = 4;
-    build_slot(0, 8, {17, 4, 1, 0});
+    ast[SIDE_HUMAN].tech_wpn = 4;
+    build_slot(0, CLASS_GALAXY, {17, 4, 1, 0});
     EXPECT_EQ(ata2[0].wpn_opt[0], 4);
     EXPECT_EQ(ata2[0].wpn_opt[1], 4);
     EXPECT_EQ(ata2[0].wpn_opt[2], 1);
     EXPECT_EQ(ata2[0].wpn_opt[3], 0);
     // reactor, battery, armour and jets are taken as configured
-    build_slot(0, 4, {2, 3}, 3, 6, 5, 9, 2);
+    build_slot(0, CLASS_AGAMEMNON, {2, 3}, 3, 6, 5, 9, 2);
     EXPECT_EQ(ata2[0].rac_rate_i, 6);
     EXPECT_EQ(ata2[0].bat_stor_i, 5);
     EXPECT_EQ(ata2[0].arm_mass_i, 9);
@@ -75,9 +75,9 @@ TEST_F(Builder, AlienFitOutReplacesTheConfiguration) {
         float shield;
     };
     const row rows[] = {
-        {10, 1, 3, 3, 3, 18, 18, 18, 18, 8000},  {11, 2, 3, 3, 4, 19, 19, 19, 24, 16000},
-        {12, 3, 4, 4, 5, 20, 20, 20, 24, 32000}, {13, 4, 5, 5, 7, 21, 21, 21, 25, 0},
-        {14, 5, 6, 6, 8, 22, 22, 22, 25, 0},     {15, 6, 7, 7, 10, 23, 23, 23, 25, 0},
+        {CLASS_NIGHTMARE1, 1, 3, 3, 3, 18, 18, 18, 18, 8000},  {CLASS_NIGHTMARE2, 2, 3, 3, 4, 19, 19, 19, 24, 16000},
+        {CLASS_NIGHTMARE3, 3, 4, 4, 5, 20, 20, 20, 24, 32000}, {CLASS_TERROR1, 4, 5, 5, 7, 21, 21, 21, 25, 0},
+        {CLASS_TERROR2, 5, 6, 6, 8, 22, 22, 22, 25, 0},        {CLASS_TERROR3, 6, 7, 7, 10, 23, 23, 23, 25, 0},
     };
     for (const row& r : rows) {
         build_slot(12, r.type, {9, 9, 9, 9, 9, 9}, 0, 7, 0, 1, 3);
@@ -99,7 +99,7 @@ TEST_F(Builder, AlienFitOutReplacesTheConfiguration) {
 }
 
 TEST_F(Builder, IntegrityOfAFullyArmouredGenesis) {
-    build_slot(0, 0, {1, 1}, 0, 0, 0, 10);
+    build_slot(0, CLASS_GENESIS, {1, 1}, 0, 0, 0, 10);
     const ata2_struct& s = ata2[0];
     EXPECT_EQ(s.integrity_max, 32500.0f);
     EXPECT_EQ(ata1[0].integrity, 32500.0f);
@@ -120,8 +120,11 @@ TEST_F(Builder, ShieldFromGenerators) {
         float shield;
     };
     const row rows[] = {
-        {1, {9, 9}, 20000},         {1, {9, 1}, 10000}, {1, {1, 1}, 0}, {9, {9, 9, 9, 1, 9, 9}, 50000},
-        {2, {1, 1, 9, 9, 9, 9}, 0},  // generators on mounts the class lacks count for nothing
+        {CLASS_ATLANTIC, {9, 9}, 20000},
+        {CLASS_ATLANTIC, {9, 1}, 10000},
+        {CLASS_ATLANTIC, {1, 1}, 0},
+        {CLASS_TITANIC, {9, 9, 9, 1, 9, 9}, 50000},
+        {CLASS_OLYMPIC, {1, 1, 9, 9, 9, 9}, 0},  // generators on mounts the class lacks count for nothing
     };
     for (const row& r : rows) {
         build_slot(1, r.type, r.weapons);
@@ -141,16 +144,16 @@ TEST_F(Builder, AmmunitionPerWeaponType) {
     rounds[8] = 80;
     rounds[17] = 9;
     for (int t = 0; t <= 17; t++) {
-        build_slot(0, 9, {t, t, t, t, t, t});
+        build_slot(0, CLASS_TITANIC, {t, t, t, t, t, t});
         for (int k = 0; k < 6; k++) EXPECT_EQ(ata2[0].wpn_ammo[k], rounds[t]) << "type " << t;
     }
 }
 
 TEST_F(Builder, StoresPilotTeamAndFreshState) {
     sta1.a = 2;
-    build_slot(2, 3, {1, 1}, 0, 2, 4, 0, 3);
-    build_slot(7, 6, {1, 1});
-    build_slot(14, 10);
+    build_slot(2, CLASS_HURON, {1, 1}, 0, 2, 4, 0, 3);
+    build_slot(7, CLASS_CYCLONE, {1, 1});
+    build_slot(14, CLASS_NIGHTMARE1);
     EXPECT_EQ(ata2[2].attack_mode, 5);
     EXPECT_EQ(ata2[7].attack_mode, 7);
     EXPECT_EQ(ata2[14].attack_mode, 7);
@@ -166,17 +169,17 @@ TEST_F(Builder, StoresPilotTeamAndFreshState) {
     // the online world keeps the server's team
     sta2.game_type = GAME_ONLINE;
     ata2[4].team = 0;
-    build_slot(4, 1, {1, 1});
+    build_slot(4, CLASS_ATLANTIC, {1, 1});
     EXPECT_EQ(ata2[4].team, 0);
     ata2[15].team = 1;
-    build_slot(15, 1, {1, 1});
+    build_slot(15, CLASS_ATLANTIC, {1, 1});
     EXPECT_EQ(ata2[15].team, 1);
 }
 
 TEST_F(Builder, RebuildWipesBattleStateAndClassMinusOneEmptiesTheSlot) {
     std::strcpy(net.str_ipad_us, "10.1.2.3");
     ata2[0].rank = 9;
-    build_slot(0, 4, {5, 6, 7, 8}, 3, 2, 1, 4, 1);
+    build_slot(0, CLASS_AGAMEMNON, {5, 6, 7, 8}, 3, 2, 1, 4, 1);
     EXPECT_STREQ(ata1[0].ip_add, "10.1.2.3");
 
     ata1[0].x = 1234;
@@ -184,16 +187,16 @@ TEST_F(Builder, RebuildWipesBattleStateAndClassMinusOneEmptiesTheSlot) {
     ata2[0].fail_gyro1 = 1;
     ata2[0].vx_wrl = 5;
     ata2[0].wpn_ammo[0] = 3;
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     EXPECT_EQ(ata1[0].x, 0);
     EXPECT_EQ(ata1[0].integrity, ata2[0].integrity_max);
     EXPECT_EQ(ata2[0].fail_gyro1, 0);
     EXPECT_EQ(ata2[0].vx_wrl, 0);
     EXPECT_EQ(ata2[0].wpn_ammo[0], 1);
 
-    set_ataw_geo(0, -1);
+    set_ataw_geo(0, NO_CLASS);
     const ata2_struct& s = ata2[0];
-    EXPECT_EQ(s.type, -1);
+    EXPECT_EQ(s.type, NO_CLASS);
     EXPECT_TRUE(all_zero(&ata1[0], sizeof ata1[0]));
     EXPECT_EQ(s.team, 1);
     EXPECT_EQ(s.rank, 9);
@@ -213,9 +216,9 @@ TEST_F(Builder, RebuildWipesBattleStateAndClassMinusOneEmptiesTheSlot) {
 }
 
 TEST_F(Builder, ASmallerRebuildLeavesNoStaleQuads) {
-    build_slot(8, 9, {14, 14, 14, 14, 14, 14});
+    build_slot(8, CLASS_TITANIC, {14, 14, 14, 14, 14, 14});
     const int big = ata2[8].geo_max;
-    build_slot(8, 0, {1, 1});
+    build_slot(8, CLASS_GENESIS, {1, 1});
     const ata2_struct& s = ata2[8];
     ASSERT_LT(s.geo_max, big);
     const size_t n = ATAW_GEO_MAX - s.geo_max;
@@ -232,10 +235,10 @@ TEST_F(Builder, ASmallerRebuildLeavesNoStaleQuads) {
 
 TEST_F(Builder, OwnAddressIsCutToItsSixteenBytes) {
     std::memset(net.str_ipad_us, '7', sizeof net.str_ipad_us);  // no terminator at all
-    build_slot(0, 0, {1, 1});
+    build_slot(0, CLASS_GENESIS, {1, 1});
     EXPECT_EQ(std::strlen(ata1[0].ip_add), 15u);
     std::strcpy(net.str_ipad_us, "1.2.3.4");
-    build_slot(5, 0, {1, 1});
+    build_slot(5, CLASS_GENESIS, {1, 1});
     EXPECT_STREQ(ata1[5].ip_add, "");  // only slot 0 carries the address
 }
 
@@ -248,18 +251,18 @@ TEST_F(Builder, BadArgumentsAreFatal) {
         int a, type;
     };
     const row rows[] = {
-        {"slot", [] {}, 20, 0},
-        {"negative slot", [] {}, -1, 0},
-        {"class", [] {}, 0, 16},
+        {"slot", [] {}, 20, CLASS_GENESIS},
+        {"negative slot", [] {}, -1, CLASS_GENESIS},
+        {"class", [] {}, 0, NUM_CLASSES},
         {"class below -1", [] {}, 0, -2},
-        {"team", [] { ata2[0].team = 2; }, 0, 0},
-        {"rank", [] { ata2[0].rank = 16; }, 0, 0},
-        {"weapon", [] { ata2[0].wpn_opt[5] = 26; }, 0, 0},
-        {"engine", [] { ata2[0].eng_rate_i = 8; }, 0, 0},
-        {"reactor", [] { ata2[0].rac_rate_i = -1; }, 0, 0},
-        {"battery", [] { ata2[0].bat_stor_i = 8; }, 0, 0},
-        {"armour", [] { ata2[0].arm_mass_i = 11; }, 0, 0},
-        {"jets", [] { ata2[0].jet_time_i = 4; }, 0, 0},
+        {"team", [] { ata2[0].team = 2; }, 0, CLASS_GENESIS},
+        {"rank", [] { ata2[0].rank = 16; }, 0, CLASS_GENESIS},
+        {"weapon", [] { ata2[0].wpn_opt[5] = 26; }, 0, CLASS_GENESIS},
+        {"engine", [] { ata2[0].eng_rate_i = 8; }, 0, CLASS_GENESIS},
+        {"reactor", [] { ata2[0].rac_rate_i = -1; }, 0, CLASS_GENESIS},
+        {"battery", [] { ata2[0].bat_stor_i = 8; }, 0, CLASS_GENESIS},
+        {"armour", [] { ata2[0].arm_mass_i = 11; }, 0, CLASS_GENESIS},
+        {"jets", [] { ata2[0].jet_time_i = 4; }, 0, CLASS_GENESIS},
     };
     for (const row& r : rows) {
         EXPECT_EXIT(
@@ -272,6 +275,6 @@ TEST_F(Builder, BadArgumentsAreFatal) {
             << r.what;
     }
     // the same checks pass for an emptying build with a good configuration
-    set_ataw_geo(0, -1);
-    EXPECT_EQ(ata2[0].type, -1);
+    set_ataw_geo(0, NO_CLASS);
+    EXPECT_EQ(ata2[0].type, NO_CLASS);
 }

@@ -37,18 +37,18 @@ TEST(Catalogue, PowerPlantMasses) {
 }
 
 TEST(Catalogue, ClassAndEquipmentRows) {
-    EXPECT_STREQ(class_name[0], "Genesis");
-    EXPECT_STREQ(class_name[9], "Titanic");
-    EXPECT_STREQ(class_name[15], "Terror3");
+    EXPECT_STREQ(class_name[CLASS_GENESIS], "Genesis");
+    EXPECT_STREQ(class_name[CLASS_TITANIC], "Titanic");
+    EXPECT_STREQ(class_name[CLASS_TERROR3], "Terror3");
     EXPECT_STREQ(wpn_name[9], "Shield Generator");
     EXPECT_STREQ(wpn_name[15], "Cloaking Pod");
     EXPECT_STREQ(wpn_name[25], "sel_amor2");
-    EXPECT_EQ(max_mass[9], 500000.0f);                            // the default fleet mass cap
-    EXPECT_EQ(max_mass[13], emp_mass[13]);                        // Terror1 allows nothing above its empty mass
-    EXPECT_EQ(jet_mass[3] * emp_mass[9], 14000.0f);               // a Titanic with 20 s of jets
-    EXPECT_FLOAT_EQ(wpn_enr[9] * emp_mass[0] * 0.00001f, 10.0f);  // shield drain of a 50-tonne class
+    EXPECT_EQ(max_mass[CLASS_TITANIC], 500000.0f);                // the default fleet mass cap
+    EXPECT_EQ(max_mass[CLASS_TERROR1], emp_mass[CLASS_TERROR1]);  // Terror1 allows nothing above its empty mass
+    EXPECT_EQ(jet_mass[3] * emp_mass[CLASS_TITANIC], 14000.0f);   // a Titanic with 20 s of jets
+    EXPECT_FLOAT_EQ(wpn_enr[9] * emp_mass[CLASS_GENESIS] * 0.00001f, 10.0f);  // shield drain of a 50-tonne class
     EXPECT_EQ(arm_mass[10], 30000.0f);
-    const int engi[16] = {0, 2, 3, 2, 3, 4, 3, 3, 4, 7, 1, 2, 3, 4, 5, 6};
+    const int engi[NUM_CLASSES] = {0, 2, 3, 2, 3, 4, 3, 3, 4, 7, 1, 2, 3, 4, 5, 6};
     for (int c = 0; c < NUM_CLASSES; c++) {
         EXPECT_EQ(max_engi[c], engi[c]) << c;
         EXPECT_LE(emp_mass[c], max_mass[c]) << c;

@@ -228,7 +228,7 @@ void expect_sound_machine(int a, const std::string& what) {
     // whose turret frame is its body frame and which has no turret, carries them on top of its hull
     for (int k = 0; k < s.wpnDIM; k++) {
         const v3 m{s.xyzwpn_mount[k][0], s.xyzwpn_mount[k][1], s.xyzwpn_mount[k][2]};
-        if (s.type == 0) {
+        if (s.type == CLASS_GENESIS) {
             const float* h = s.bnd_box[PART_BODY];
             EXPECT_TRUE(box_holds(h, {m.x, h[3], m.z})) << "mount " << k;
             EXPECT_GE(m.y, h[3]) << "mount " << k;
@@ -292,17 +292,17 @@ TEST_F(Geometry, EveryClassBuildsASoundMesh) {
     cases.reserve(NUM_CLASSES);
     for (int c = 0; c < NUM_CLASSES; c++) cases.push_back({c, {}});
     // a few loadouts: every weapon shape somewhere, the largest mesh, mixed pods and guns
-    cases.push_back({0, {1, 3}});
-    cases.push_back({1, {4, 5}});
-    cases.push_back({4, {6, 7, 8, 9}});
-    cases.push_back({8, {10, 11, 12, 13}});
-    cases.push_back({5, {14, 15, 16, 17}});
-    cases.push_back({9, {14, 14, 14, 14, 14, 14}});
-    cases.push_back({9, {2, 9, 15, 17, 3, 6}});
-    cases.push_back({12, {1, 1, 1, 1}});  // replaced by the alien weapons, which have no shape
+    cases.push_back({CLASS_GENESIS, {1, 3}});
+    cases.push_back({CLASS_ATLANTIC, {4, 5}});
+    cases.push_back({CLASS_AGAMEMNON, {6, 7, 8, 9}});
+    cases.push_back({CLASS_GALAXY, {10, 11, 12, 13}});
+    cases.push_back({CLASS_MARATHON, {14, 15, 16, 17}});
+    cases.push_back({CLASS_TITANIC, {14, 14, 14, 14, 14, 14}});
+    cases.push_back({CLASS_TITANIC, {2, 9, 15, 17, 3, 6}});
+    cases.push_back({CLASS_NIGHTMARE3, {1, 1, 1, 1}});  // replaced by the alien weapons, which have no shape
     for (const loadout& l : cases) {
         reset_slots();
-        ata2[6].type = -1;
+        ata2[6].type = NO_CLASS;
         ata2[6].eng_rate_i = 0;
         for (size_t k = 0; k < l.weapons.size(); k++) ata2[6].wpn_opt[k] = l.weapons[k];
         set_ataw_geo(6, l.type);
@@ -317,16 +317,16 @@ TEST_F(Geometry, ClassShapeValues) {
     };
     const row rows[] = {
         // leg_dx: the class's hip spacing plus the halved half-width of leg segment 0
-        {0, 0, 1.5f + 0.25f, -1.25f, 2},
-        {1, 4, 0.7f + 0.7f, -1, 0},
-        {4, 5, 1 + 0.8f, -1.25f, 1.6f},
-        {6, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
-        {7, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
-        {8, 5.5f, 1.1f + 0.8f, -1.5f, 2.4f},
-        {2, 2.5f, 2 + 0.35f, -1, 1.6f},
-        {9, 4.5f, 1.25f + 1, 0, 0},
-        {10, 0, 2 + 0.5f, 0, 0},
-        {15, 0, 6 + 1, 0, 0},
+        {CLASS_GENESIS, 0, 1.5f + 0.25f, -1.25f, 2},
+        {CLASS_ATLANTIC, 4, 0.7f + 0.7f, -1, 0},
+        {CLASS_AGAMEMNON, 5, 1 + 0.8f, -1.25f, 1.6f},
+        {CLASS_CYCLONE, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
+        {CLASS_TORNADO, 2.8f, 0.9f + 0.6f, -0.75f, 1.8f},
+        {CLASS_GALAXY, 5.5f, 1.1f + 0.8f, -1.5f, 2.4f},
+        {CLASS_OLYMPIC, 2.5f, 2 + 0.35f, -1, 1.6f},
+        {CLASS_TITANIC, 4.5f, 1.25f + 1, 0, 0},
+        {CLASS_NIGHTMARE1, 0, 2 + 0.5f, 0, 0},
+        {CLASS_TERROR3, 0, 6 + 1, 0, 0},
     };
     for (const row& r : rows) {
         build_slot(1, r.type);
@@ -338,7 +338,7 @@ TEST_F(Geometry, ClassShapeValues) {
     }
 
     // the Genesis: two mounts on the hull, no arms, no pods, no insignia
-    build_slot(0, 0, {1, 1});
+    build_slot(0, CLASS_GENESIS, {1, 1});
     const ata2_struct& g = ata2[0];
     const float m[2][3] = {{-0.8f, 1.5f, -1}, {0.8f, 1.5f, -1}};
     for (int k = 0; k < 2; k++)
@@ -358,7 +358,7 @@ TEST_F(Geometry, ClassShapeValues) {
     }
 
     // aliens: four mounts at the turret origin, no weapon shapes, no insignia
-    build_slot(0, 13);
+    build_slot(0, CLASS_TERROR1);
     const ata2_struct& t = ata2[0];
     for (int k = 0; k < 4; k++)
         for (int c = 0; c < 3; c++) EXPECT_EQ(t.xyzwpn_mount[k][c], 0);
@@ -368,7 +368,7 @@ TEST_F(Geometry, ClassShapeValues) {
     }
 
     // the Titanic carries the insignia only on its lower turret ring
-    build_slot(0, 9, {1, 1, 1, 1, 1, 1});
+    build_slot(0, CLASS_TITANIC, {1, 1, 1, 1, 1, 1});
     const ata2_struct& ti = ata2[0];
     int ranked = 0;
     for (int i = 0; i < ti.geo_max; i++)

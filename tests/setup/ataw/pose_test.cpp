@@ -11,14 +11,15 @@ using Pose = AtawTest;
 namespace {
 // rest angle of the hip (degrees) and outward offset of knees and feet, by class
 float rest_hip_deg(int type) {
-    if (type == 0 || type >= 10) return 0;  // the spinning classes at phase 0, the small aliens
-    if (type == 2 || type == 3 || type == 5) return 220;
+    if (type == CLASS_GENESIS || type >= CLASS_NIGHTMARE1)
+        return 0;  // the spinning classes at phase 0, the small aliens
+    if (type == CLASS_OLYMPIC || type == CLASS_HURON || type == CLASS_MARATHON) return 220;
     return 180;
 }
 float foot_offset(int type) {
-    if (type == 0) return 0.5f;
-    if (type >= 13) return 1.8f;
-    if (type >= 10) return 0.8f;
+    if (type == CLASS_GENESIS) return 0.5f;
+    if (type >= CLASS_TERROR1) return 1.8f;
+    if (type >= CLASS_NIGHTMARE1) return 0.8f;
     return 0;
 }
 }  // namespace
@@ -78,11 +79,12 @@ TEST_F(Pose, StandingPoseOfEveryClass) {
 }
 
 TEST_F(Pose, RideHeightSettlesWhereTheRearStrutHasItsLength) {
-    for (int c : {0, 1, 2, 5, 9, 11, 14}) {
+    for (int c : {CLASS_GENESIS, CLASS_ATLANTIC, CLASS_OLYMPIC, CLASS_MARATHON, CLASS_TITANIC, CLASS_NIGHTMARE2,
+                  CLASS_TERROR2}) {
         SCOPED_TRACE(class_name[c]);
         build_slot(2, c);
         ata2_struct& s = ata2[2];
-        const float lonsep = (c == 2) ? 0.5f : (c == 5 || c == 9) ? 0.7f : 0.0f;
+        const float lonsep = (c == CLASS_OLYMPIC) ? 0.5f : (c == CLASS_MARATHON || c == CLASS_TITANIC) ? 0.7f : 0.0f;
         const float ref = 0.75f * s.len_leg[5] + s.len_leg[2];
         auto rear_strut = [&](int l) {  // from the rear knee to its anchor above the ankle
             const auto& j = s.xyz_leg[l];
@@ -113,7 +115,7 @@ TEST_F(Pose, RideHeightSettlesWhereTheRearStrutHasItsLength) {
 }
 
 TEST_F(Pose, PoseOnlyStepMovesNothingButFadesCorrectionsAndClearsSums) {
-    build_slot(1, 4, {1, 1, 1, 1});
+    build_slot(1, CLASS_AGAMEMNON, {1, 1, 1, 1});
     ata2_struct& s = ata2[1];
     ata1[1].x = 1000;
     ata1[1].psi = 90;
@@ -139,7 +141,7 @@ TEST_F(Pose, PoseOnlyStepMovesNothingButFadesCorrectionsAndClearsSums) {
 
 TEST_F(Pose, TurningOnTheSpotSwingsTheHips) {
     // a yaw rate alone gives a turn amplitude: hips swing off their rest angle, feet stay put
-    build_slot(1, 1);
+    build_slot(1, CLASS_ATLANTIC);
     ata2[1].Rrad = 1;
     update_ataw(1, 0);
     const float rest = 180 * con.degtorad;

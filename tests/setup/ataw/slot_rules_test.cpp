@@ -8,9 +8,9 @@
 using SlotRules = AtawTest;
 
 TEST_F(SlotRules, TeamsFollowThePlayersSide) {
-    build_slot(0, 1, {1, 1});
-    build_slot(3, 2, {1, 1});
-    build_slot(11, 10);
+    build_slot(0, CLASS_ATLANTIC, {1, 1});
+    build_slot(3, CLASS_OLYMPIC, {1, 1});
+    build_slot(11, CLASS_NIGHTMARE1);
     sta1.a = 0;
     EXPECT_EQ(is_our_team(0), 1);
     EXPECT_EQ(is_our_team(3), 1);
@@ -24,7 +24,7 @@ TEST_F(SlotRules, TeamsFollowThePlayersSide) {
 }
 
 TEST_F(SlotRules, SelectableMounts) {
-    build_slot(0, 9, {1, 9, 15, 0, 17, 8});
+    build_slot(0, CLASS_TITANIC, {1, 9, 15, 0, 17, 8});
     EXPECT_EQ(valid_slot(0), 1);
     EXPECT_EQ(valid_slot(1), 0);  // Shield Generator
     EXPECT_EQ(valid_slot(2), 0);  // Cloaking Pod
@@ -36,7 +36,7 @@ TEST_F(SlotRules, SelectableMounts) {
     EXPECT_EQ(valid_slot(4), 0);
     ata2[0].integrity_wpn[5] = 0;
     EXPECT_EQ(valid_slot(5), 0);
-    build_slot(0, 1, {1, 1});
+    build_slot(0, CLASS_ATLANTIC, {1, 1});
     EXPECT_EQ(valid_slot(2), 0);  // beyond the class's two mounts
 }
 

@@ -25,6 +25,11 @@ protected:
     static void fleet(const std::vector<int>& classes) {
         for (size_t i = 0; i < classes.size(); i++) set_ataw_geo((int)i, classes[i]);
     }
+    // The other side's ten slots: these classes, then empty ones.
+    static std::vector<int> other_side(std::vector<int> classes) {
+        classes.resize(SIDE_SLOTS, NO_CLASS);
+        return classes;
+    }
     static std::vector<int> types(int from, int to) {
         std::vector<int> t;
         for (int a = from; a <= to; a++) t.push_back(ata2[a].type);
@@ -39,24 +44,27 @@ TEST_F(ArmEntry, QuickGameOpposingForce) {
         std::vector<int> aliens;  // classes expected in slots 10..19
         int tech;
     } cases[] = {
-        {3, {1, 1, 1, 1, 1}, {10, 10, 10, 10, 10, -1, -1, -1, -1, -1}, 2},
-        {1, {0}, {10, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 1},
-        {5, {9}, {15, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 17},
-        {0, {4, 4}, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 8},
+        {3,
+         {CLASS_ATLANTIC, CLASS_ATLANTIC, CLASS_ATLANTIC, CLASS_ATLANTIC, CLASS_ATLANTIC},
+         other_side({CLASS_NIGHTMARE1, CLASS_NIGHTMARE1, CLASS_NIGHTMARE1, CLASS_NIGHTMARE1, CLASS_NIGHTMARE1}),
+         2},
+        {1, {CLASS_GENESIS}, other_side({CLASS_NIGHTMARE1}), 1},
+        {5, {CLASS_TITANIC}, other_side({CLASS_TERROR3}), 17},
+        {0, {CLASS_AGAMEMNON, CLASS_AGAMEMNON}, other_side({}), 8},
     };
     sta2.game_type = GAME_QUICK;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
-        for (int a = 10; a < 20; a++) set_ataw_geo(a, 12);  // last battle's aliens
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
+        for (int a = 10; a < 20; a++) set_ataw_geo(a, CLASS_NIGHTMARE3);  // last battle's aliens
         fleet(c.own);
         sta1.difficulty = c.difficulty;
         start_armataw();
         EXPECT_EQ(types(10, 19), c.aliens);
-        EXPECT_EQ(ast[0].tech_wpn, c.tech);
+        EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, c.tech);
         EXPECT_EQ(types(0, (int)c.own.size() - 1), c.own);  // the player's fleet is untouched
         for (int a = 10; a < 20; a++)
-            if (ata2[a].type != -1) {
+            if (ata2[a].type != NO_CLASS) {
                 EXPECT_EQ(ata2[a].team, 0) << a;
             }
     }
@@ -65,21 +73,21 @@ TEST_F(ArmEntry, QuickGameOpposingForce) {
 TEST_F(ArmEntry, NetworkGamesEmptyTheOtherSide) {
     // two-machine game: the peer fills slots 10..19 itself
     sta2.game_type = GAME_TWO_MACHINE;
-    fleet({3, 3});
-    for (int a = 10; a < 14; a++) set_ataw_geo(a, 5);
+    fleet({CLASS_HURON, CLASS_HURON});
+    for (int a = 10; a < 14; a++) set_ataw_geo(a, CLASS_MARATHON);
     sta1.difficulty = 5;
-    ast[0].tech_wpn = 4;
+    ast[SIDE_HUMAN].tech_wpn = 4;
     start_armataw();
-    EXPECT_EQ(types(10, 19), std::vector<int>(10, -1));
-    EXPECT_EQ(types(0, 1), (std::vector<int>{3, 3}));
-    EXPECT_EQ(ast[0].tech_wpn, 17);  // the whole arsenal between two machines
+    EXPECT_EQ(types(10, 19), std::vector<int>(10, NO_CLASS));
+    EXPECT_EQ(types(0, 1), (std::vector<int>{CLASS_HURON, CLASS_HURON}));
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 17);  // the whole arsenal between two machines
 
     // online world: only the local slot 0 stays
     sta2.game_type = GAME_ONLINE;
-    for (int a = 0; a < 20; a++) set_ataw_geo(a, a < 3 ? 8 : -1);
+    for (int a = 0; a < 20; a++) set_ataw_geo(a, a < 3 ? CLASS_GALAXY : NO_CLASS);
     start_armataw();
-    EXPECT_EQ(ata2[0].type, 8);
-    EXPECT_EQ(types(1, 19), std::vector<int>(19, -1));
+    EXPECT_EQ(ata2[0].type, CLASS_GALAXY);
+    EXPECT_EQ(types(1, 19), std::vector<int>(19, NO_CLASS));
 }
 
 TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore) {
@@ -93,40 +101,40 @@ TEST_F(ArmEntry, NetworkGamesOfferTheWholeArsenalWhateverWasPlayedBefore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "game type " << c.game_type << ", left " << c.left);
         sta2.game_type = c.game_type;
-        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
-        ast[0].tech_wpn = c.left;
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
+        ast[SIDE_HUMAN].tech_wpn = c.left;
         if (c.fleet_screen) start_quickprefs();
         else start_armataw();
-        EXPECT_EQ(ast[0].tech_wpn, 17);
+        EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 17);
         // the top weapon fitted to the player's machine survives the rebuild of every frame
-        set_ataw_geo(0, 4);
+        set_ataw_geo(0, CLASS_AGAMEMNON);
         ata2[0].wpn_opt[0] = 17;
-        set_ataw_geo(0, 4);
+        set_ataw_geo(0, CLASS_AGAMEMNON);
         EXPECT_EQ(ata2[0].wpn_opt[0], 17);
     }
     // a quick game and a campaign keep their own levels
     sta2.game_type = GAME_STRATEGIC;
-    ast[0].tech_wpn = 3;
+    ast[SIDE_HUMAN].tech_wpn = 3;
     start_quickprefs();
-    EXPECT_EQ(ast[0].tech_wpn, 3);
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 3);
 }
 
 TEST_F(ArmEntry, CampaignChangesNothing) {
     sta2.game_type = GAME_STRATEGIC;
-    fleet({4, 2});
-    set_ataw_geo(10, 13);
-    set_ataw_geo(11, 14);
-    ast[0].tech_wpn = 6;
+    fleet({CLASS_AGAMEMNON, CLASS_OLYMPIC});
+    set_ataw_geo(10, CLASS_TERROR1);
+    set_ataw_geo(11, CLASS_TERROR2);
+    ast[SIDE_HUMAN].tech_wpn = 6;
     start_armataw();
-    EXPECT_EQ(types(10, 12), (std::vector<int>{13, 14, -1}));
-    EXPECT_EQ(ast[0].tech_wpn, 6);
+    EXPECT_EQ(types(10, 12), (std::vector<int>{CLASS_TERROR1, CLASS_TERROR2, NO_CLASS}));
+    EXPECT_EQ(ast[SIDE_HUMAN].tech_wpn, 6);
 }
 
 TEST_F(ArmEntry, CopyConfigToSameClassOnBothSides) {
     sta2.game_type = GAME_TWO_MACHINE;
-    ast[0].tech_wpn = 17;
-    fleet({1, 2, 1});
-    set_ataw_geo(12, 1);  // the peer's Atlantic on this machine
+    ast[SIDE_HUMAN].tech_wpn = 17;
+    fleet({CLASS_ATLANTIC, CLASS_OLYMPIC, CLASS_ATLANTIC});
+    set_ataw_geo(12, CLASS_ATLANTIC);  // the peer's Atlantic on this machine
     ata2[0].wpn_opt[0] = 4;
     ata2[0].wpn_opt[1] = 9;
     ata2[0].wpn_opt[2] = 17;
@@ -166,7 +174,7 @@ TEST_F(ArmEntry, TheTitlesFleetLaunchesFromAQuickGameAsItStands) {
         SCOPED_TRACE(testing::Message() << "fleet " << draw);
         rand_set_state(1000 + draw);
         for (int a = 0; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
-        ast[0].tech_wpn = ast[1].tech_wpn = TOP_RESEARCH_LEVEL;  // as the title screen has it
+        ast[SIDE_HUMAN].tech_wpn = ast[SIDE_ALIEN].tech_wpn = TOP_RESEARCH_LEVEL;  // as the title screen has it
         sta2.game_type = GAME_QUICK;
         const int n = intrand(1, QUICK_CHOICE_ROWS);
         for (int a = 0; a < n; ++a) intro_fit_out(a, intrand(0, LAST_HUMAN_CLASS));
@@ -188,7 +196,7 @@ TEST_F(ArmEntry, TheStandardFitOutGoesIntoBattleInEveryClass) {
     for (int tech : {1, 8, TOP_RESEARCH_LEVEL})
         for (int cls = 0; cls <= LAST_HUMAN_CLASS; ++cls) {
             SCOPED_TRACE(testing::Message() << "class " << cls << ", research " << tech);
-            ast[0].tech_wpn = tech;
+            ast[SIDE_HUMAN].tech_wpn = tech;
             for (int& w : ata2[0].wpn_opt) w = WPN_TORPEDO;  // far too heavy for most
             ata2[0].arm_mass_i = NUM_ARMOUR - 1;
             ataw_standard_fit_out(0, cls);
@@ -200,10 +208,10 @@ TEST_F(ArmEntry, TheStandardFitOutGoesIntoBattleInEveryClass) {
 
 TEST_F(ArmEntry, QuickFleetMassCountsOnlyThePlayersTeam) {
     sta2.game_type = GAME_TWO_MACHINE;
-    fleet({3, 3});
-    set_ataw_geo(10, 9);  // the peer's Titanic is not ours
+    fleet({CLASS_HURON, CLASS_HURON});
+    set_ataw_geo(10, CLASS_TITANIC);  // the peer's Titanic is not ours
     EXPECT_FLOAT_EQ(quick_fleet_mass(), 158400.0f);
-    set_ataw_geo(2, 9);
+    set_ataw_geo(2, CLASS_TITANIC);
     EXPECT_FLOAT_EQ(quick_fleet_mass(), 653400.0f);
     EXPECT_EQ(quick_fleet_colour(quick_fleet_mass(), 500000.0f), COL_LIGHT_RED);
 }

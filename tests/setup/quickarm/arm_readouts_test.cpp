@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gfx/palette.h"
+#include "records/ataw_records.h"
+#include "records/catalogue.h"
 #include "setup/armataw.h"
 #include "util/numeric.h"
 
@@ -26,15 +28,25 @@ struct SizingCase {
 TEST(OpponentSizing, CountStrengthAndClassesByDifficulty) {
     const SizingCase cases[] = {
         // five Atlantics on "aluminum": 5 x 0.6111 x 105000 x 2.625, five class-10 aliens
-        {3, {1, 1, 1, 1, 1}, 5, 842187.5f, 10, 10},
+        {3,
+         {CLASS_ATLANTIC, CLASS_ATLANTIC, CLASS_ATLANTIC, CLASS_ATLANTIC, CLASS_ATLANTIC},
+         5,
+         842187.5f,
+         CLASS_NIGHTMARE1,
+         CLASS_NIGHTMARE1},
         // one Genesis on "playdough": 0.5 x 68000 x 0.25, still one alien
-        {1, {0}, 1, 8500.0f, 10, 10},
+        {1, {CLASS_GENESIS}, 1, 8500.0f, CLASS_NIGHTMARE1, CLASS_NIGHTMARE1},
         // one Titanic on "diamond": 1.5 x 500000 x 5, far above the heaviest alien
-        {5, {9}, 1, 3750000.0f, 15, 15},
+        {5, {CLASS_TITANIC}, 1, 3750000.0f, CLASS_TERROR3, CLASS_TERROR3},
         // five Titans on "diamond": 7.5 wanted, five at most
-        {5, {9, 9, 9, 9, 9}, 5, 18750000.0f, 15, 15},
+        {5,
+         {CLASS_TITANIC, CLASS_TITANIC, CLASS_TITANIC, CLASS_TITANIC, CLASS_TITANIC},
+         5,
+         18750000.0f,
+         CLASS_TERROR3,
+         CLASS_TERROR3},
         // no difficulty: nobody to fight
-        {0, {4, 4}, 0, 0.0f, -1, -1},
+        {0, {CLASS_AGAMEMNON, CLASS_AGAMEMNON}, 0, 0.0f, NO_CLASS, NO_CLASS},
     };
     for (const SizingCase& c : cases) {
         SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", " + std::to_string(c.own_classes.size()) +
@@ -60,32 +72,32 @@ TEST(OpponentSizing, FactorsAndClassLine) {
     EXPECT_EQ(arm_opponent_count(2, 5), 3);
     EXPECT_EQ(arm_opponent_count(4, 2), 3);
     // shares map linearly from 80000 kg (class 10) to 800000 kg (class 15), clamped at both ends
-    EXPECT_EQ(arm_alien_class(0.0f), 10);
-    EXPECT_EQ(arm_alien_class(79999.0f), 10);
-    EXPECT_EQ(arm_alien_class(224000.0f), 11);
-    EXPECT_EQ(arm_alien_class(799999.0f), 14);
-    EXPECT_EQ(arm_alien_class(800000.0f), 15);
-    EXPECT_EQ(arm_alien_class(1e9f), 15);
+    EXPECT_EQ(arm_alien_class(0.0f), CLASS_NIGHTMARE1);
+    EXPECT_EQ(arm_alien_class(79999.0f), CLASS_NIGHTMARE1);
+    EXPECT_EQ(arm_alien_class(224000.0f), CLASS_NIGHTMARE2);
+    EXPECT_EQ(arm_alien_class(799999.0f), CLASS_TERROR2);
+    EXPECT_EQ(arm_alien_class(800000.0f), CLASS_TERROR3);
+    EXPECT_EQ(arm_alien_class(1e9f), CLASS_TERROR3);
     // class weights: 0.5 x 68000 for the Genesis, 1.5 x 500000 for the Titanic
-    EXPECT_FLOAT_EQ(arm_strength_of_class(0), 34000.0f);
-    EXPECT_FLOAT_EQ(arm_strength_of_class(9), 750000.0f);
+    EXPECT_FLOAT_EQ(arm_strength_of_class(CLASS_GENESIS), 34000.0f);
+    EXPECT_FLOAT_EQ(arm_strength_of_class(CLASS_TITANIC), 750000.0f);
 }
 
 TEST(OpponentSizing, TechnologyFromBestClass) {
-    const int expect[10] = {1, 2, 4, 6, 8, 9, 11, 13, 15, 17};
-    for (int c = 0; c <= 9; c++) EXPECT_EQ(arm_tech_from_class(c), expect[c]) << "class " << c;
+    const int expect[NUM_HUMAN_CLASSES] = {1, 2, 4, 6, 8, 9, 11, 13, 15, 17};
+    for (int c = 0; c <= LAST_HUMAN_CLASS; c++) EXPECT_EQ(arm_tech_from_class(c), expect[c]) << "class " << c;
 }
 
 // ---- Speed, power, masses --------------------------------------------------------------------
 
 TEST(ArmReadouts, Speed) {
     // an Atlantic with engine 2 (rating 12) at 100000 kg
-    EXPECT_EQ(intround(arm_speed_kmh(1, 2, 100000.0f)), 68);
-    EXPECT_NEAR(arm_speed_kmh(1, 2, 100000.0f), 68.04f, 1e-3f);
+    EXPECT_EQ(intround(arm_speed_kmh(CLASS_ATLANTIC, 2, 100000.0f)), 68);
+    EXPECT_NEAR(arm_speed_kmh(CLASS_ATLANTIC, 2, 100000.0f), 68.04f, 1e-3f);
     // a Titanic with its biggest engine at its allowed mass
-    EXPECT_NEAR(arm_speed_kmh(9, 7, 500000.0f), 12.6f * 7.0f * 44.0f * 10000.0f / 500000.0f, 1e-3f);
+    EXPECT_NEAR(arm_speed_kmh(CLASS_TITANIC, 7, 500000.0f), 12.6f * 7.0f * 44.0f * 10000.0f / 500000.0f, 1e-3f);
     // an unbuilt slot has no mass: no speed instead of a division by zero
-    EXPECT_EQ(arm_speed_kmh(1, 2, 0.0f), 0.0f);
+    EXPECT_EQ(arm_speed_kmh(CLASS_ATLANTIC, 2, 0.0f), 0.0f);
 }
 
 struct PowerCase {
@@ -100,12 +112,12 @@ struct PowerCase {
 
 TEST(ArmReadouts, PowerBudget) {
     const PowerCase cases[] = {
-        {"Vulcan and Pulse Laser", 1, {1, 4, 0, 0, 0, 0}, 3, 2, 1, 41.0f, 10.96f, 0, 0},
-        {"second Pulse Laser", 1, {1, 4, 4, 0, 0, 0}, 3, 2, 1, 81.0f, -29.04f, 1, 34},
-        {"two shields on 80000 kg count as one", 1, {9, 9, 0, 0, 0, 0}, 3, 2, 1, 16.0f, 35.96f, 0, 0},
-        {"two cloaks count as one", 2, {15, 15, 1, 0, 0, 0}, 3, 2, 1, 16.0f, 35.96f, 0, 0},
-        {"shield, cloak and a second shield", 3, {9, 15, 9, 0, 0, 0}, 0, 0, 7, 25.0f, -9.02f, 1, 554},
-        {"unarmed", 0, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0.0f, 15.98f, 0, 0},
+        {"Vulcan and Pulse Laser", CLASS_ATLANTIC, {1, 4, 0, 0, 0, 0}, 3, 2, 1, 41.0f, 10.96f, 0, 0},
+        {"second Pulse Laser", CLASS_ATLANTIC, {1, 4, 4, 0, 0, 0}, 3, 2, 1, 81.0f, -29.04f, 1, 34},
+        {"two shields on 80000 kg count as one", CLASS_ATLANTIC, {9, 9, 0, 0, 0, 0}, 3, 2, 1, 16.0f, 35.96f, 0, 0},
+        {"two cloaks count as one", CLASS_OLYMPIC, {15, 15, 1, 0, 0, 0}, 3, 2, 1, 16.0f, 35.96f, 0, 0},
+        {"shield, cloak and a second shield", CLASS_HURON, {9, 15, 9, 0, 0, 0}, 0, 0, 7, 25.0f, -9.02f, 1, 554},
+        {"unarmed", CLASS_GENESIS, {0, 0, 0, 0, 0, 0}, 0, 0, 0, 0.0f, 15.98f, 0, 0},
     };
     for (const PowerCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +129,7 @@ TEST(ArmReadouts, PowerBudget) {
             EXPECT_EQ((int)(p.battery_sec + 0.5f), c.battery_shown_sec);
         }
     }
-    const arm_power_t p = arm_power_budget(1, cases[1].wpn, 3, 2, 1);
+    const arm_power_t p = arm_power_budget(CLASS_ATLANTIC, cases[1].wpn, 3, 2, 1);
     EXPECT_FLOAT_EQ(p.reactor, 60.0f);
     EXPECT_NEAR(p.engine, 8.04f, 1e-5f);
     EXPECT_NEAR(p.battery_sec, 1000.0f / 29.04f, 1e-3f);
@@ -127,15 +139,15 @@ TEST(ArmReadouts, SmallDeficitCountsAsOneMegawatt) {
     // 20 MW reactor, engine 6 (4.02 MW), cloak 15 + Vulcan 1 + Seeker 0.4: reserve -0.42 MW, which
     // the battery readout takes as a 1 MW deficit.
     const int wpn[6] = {15, 1, 8, 0, 0, 0};
-    const arm_power_t p = arm_power_budget(1, wpn, 0, 0, 0);
+    const arm_power_t p = arm_power_budget(CLASS_ATLANTIC, wpn, 0, 0, 0);
     EXPECT_NEAR(p.reserve, -0.42f, 1e-4f);
     EXPECT_TRUE(p.battery_shown);
     EXPECT_FLOAT_EQ(p.battery_sec, 500.0f);
 }
 
 TEST(ArmReadouts, MassColours) {
-    EXPECT_EQ(arm_mass_colour(105000.0f, 1), COL_YELLOW);  // exactly at the limit
-    EXPECT_EQ(arm_mass_colour(105001.0f, 1), COL_ORANGE);  // 1 kg over
+    EXPECT_EQ(arm_mass_colour(105000.0f, CLASS_ATLANTIC), COL_YELLOW);  // exactly at the limit
+    EXPECT_EQ(arm_mass_colour(105001.0f, CLASS_ATLANTIC), COL_ORANGE);  // 1 kg over
     EXPECT_EQ(arm_fleet_colour(2, 500000.0f, 500000.0f), COL_YELLOW);
     EXPECT_EQ(arm_fleet_colour(2, 500001.0f, 500000.0f), COL_LIGHT_RED);
     EXPECT_EQ(arm_fleet_colour(0, 900000.0f, 500000.0f), COL_YELLOW);  // only the two-machine game has a cap
@@ -212,7 +224,7 @@ TEST(ArmDescription, SharedWeaponTexts) {
 
 TEST(ArmDescription, ClassLines) {
     char lines[4][500];
-    arm_describe_class(1, 12.4f, 100000.0f, 68.04f, lines);
+    arm_describe_class(CLASS_ATLANTIC, 12.4f, 100000.0f, 68.04f, lines);
     EXPECT_STREQ(lines[0], "Atlantic class ATAW:");
     EXPECT_STREQ(lines[1],
                  "The Atlantic-class ATAW is our first ground up-design, and is a formiddable "
@@ -221,14 +233,14 @@ TEST(ArmDescription, ClassLines) {
                  "With well-balanced weapons, battery, and engine storage, this platform will do well "
                  "in battle.");
     EXPECT_STREQ(lines[3], "Approx height: 12 m, Current Mass: 100000 kg, Max Payload: 25000 kg, Max Speed: 68 k/hr. ");
-    arm_describe_class(9, 30.5f, 499999.5f, 0.0f, lines);
+    arm_describe_class(CLASS_TITANIC, 30.5f, 499999.5f, 0.0f, lines);
     EXPECT_STREQ(lines[0], "Titanic class ATAW:");
     EXPECT_STREQ(lines[3], "Approx height: 31 m, Current Mass: 500000 kg, Max Payload: 150000 kg, Max Speed: 0 k/hr. ");
-    for (int c = 0; c <= 9; c++) {
+    for (int c = 0; c <= LAST_HUMAN_CLASS; c++) {
         EXPECT_GT(std::strlen(arm_class_text(c, 2)), 0u) << c;
         EXPECT_GT(std::strlen(arm_class_text(c, 3)), 0u) << c;
     }
-    EXPECT_STREQ(arm_class_text(10, 2), "");
+    EXPECT_STREQ(arm_class_text(CLASS_NIGHTMARE1, 2), "");
 }
 
 }  // namespace

@@ -47,11 +47,11 @@ protected:
 TEST_F(ArmScreen, WeaponColumnsByMountsAndTechnology) {
     struct {
         int cls, tech, columns;
-    } rows[] = {{9, 8, 6}, {4, 2, 4}, {1, 17, 2}};
+    } rows[] = {{CLASS_TITANIC, 8, 6}, {CLASS_AGAMEMNON, 2, 4}, {CLASS_ATLANTIC, 17, 2}};
     for (auto& r : rows) {
         SCOPED_TRACE(r.cls);
-        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
-        ast[0].tech_wpn = r.tech;
+        for (int a = 0; a < 20; a++) set_ataw_geo(a, NO_CLASS);
+        ast[SIDE_HUMAN].tech_wpn = r.tech;
         set_ataw_geo(0, r.cls);
         ASSERT_EQ(ata2[0].wpnDIM, r.columns);
         const auto t = frame();
@@ -68,7 +68,7 @@ TEST_F(ArmScreen, WeaponColumnsByMountsAndTechnology) {
 }
 
 TEST_F(ArmScreen, FitOutColumns) {
-    set_ataw_geo(0, 1);  // an Atlantic carries engines 0..2
+    set_ataw_geo(0, CLASS_ATLANTIC);  // an Atlantic carries engines 0..2
     const auto t = frame();
     const Text* reactor = find(t, "REACTOR:");
     ASSERT_NE(reactor, nullptr) << dump(t);
@@ -88,8 +88,8 @@ TEST_F(ArmScreen, FitOutColumns) {
 // The fit-out texts keep at least a blank apart on every row, and the labels of the bars lie
 // inside their box, clear of its borders, with the lowest fit-out rows above it.
 TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox) {
-    ast[0].tech_wpn = 17;
-    set_ataw_geo(0, 9);  // a Titanic: every engine row
+    ast[SIDE_HUMAN].tech_wpn = 17;
+    set_ataw_geo(0, CLASS_TITANIC);  // a Titanic: every engine row
     desc_ataw = 9;
     desc_wepn = 4;
     const auto t = frame();
@@ -121,9 +121,9 @@ TEST_F(ArmScreen, FitOutTextsStayApartAndTheBarLabelsInsideTheirBox) {
 }
 
 TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription) {
-    ast[0].tech_wpn = 17;
-    set_ataw_geo(0, 1);
-    set_ataw_geo(1, 2);
+    ast[SIDE_HUMAN].tech_wpn = 17;
+    set_ataw_geo(0, CLASS_ATLANTIC);
+    set_ataw_geo(1, CLASS_OLYMPIC);
     // mount 1, Pulse Laser (type 4): the button's box is 8 either side, from 4 below to 12 above
     click(200, 690 - 20 * 4 + 4);
     EXPECT_EQ(ata2[0].wpn_opt[1], 4);
@@ -155,13 +155,13 @@ TEST_F(ArmScreen, ClicksEditTheLoadoutAndTheDescription) {
 }
 
 TEST_F(ArmScreen, MassAndPowerReadouts) {
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = 17;
     ata2[0].wpn_opt[0] = 1;
     ata2[0].wpn_opt[1] = 4;
     ata2[0].rac_rate_i = 3;
     ata2[0].eng_rate_i = 2;
     ata2[0].bat_stor_i = 1;
-    set_ataw_geo(0, 4);  // an Agamemnon, four mounts
+    set_ataw_geo(0, CLASS_AGAMEMNON);  // an Agamemnon, four mounts
     auto t = frame();
     ASSERT_NE(at(t, 806, 313), nullptr) << dump(t);
     EXPECT_EQ(at(t, 806, 313)->s, digits(ata2[0].config_mass, 6));
@@ -189,7 +189,7 @@ TEST_F(ArmScreen, MassAndPowerReadouts) {
     ata2[0].rac_rate_i = 7;
     frame();
     t = frame();
-    ASSERT_GT(ata2[0].config_mass, max_mass[4]);
+    ASSERT_GT(ata2[0].config_mass, max_mass[CLASS_AGAMEMNON]);
     EXPECT_TRUE(in_colour(find(t, "TOTAL MASS    :"), COL_ORANGE));
     EXPECT_TRUE(in_colour(find(t, "ALLOWABLE MASS:"), COL_ORANGE));
     EXPECT_TRUE(in_colour(find(t, "FLEET MASS    :"), COL_YELLOW));
@@ -197,9 +197,9 @@ TEST_F(ArmScreen, MassAndPowerReadouts) {
 
 TEST_F(ArmScreen, TwoMachineFleetCapAndChat) {
     sta2.game_type = GAME_TWO_MACHINE;
-    ast[0].tech_wpn = 17;
-    for (int a = 0; a < 3; a++) set_ataw_geo(a, 9);  // three Titanics, far over 500000 kg
-    set_ataw_geo(10, 9);                             // the peer's, not counted
+    ast[SIDE_HUMAN].tech_wpn = 17;
+    for (int a = 0; a < 3; a++) set_ataw_geo(a, CLASS_TITANIC);  // three Titanics, far over 500000 kg
+    set_ataw_geo(10, CLASS_TITANIC);                             // the peer's, not counted
     desc_ataw = 9;
     auto t = frame();
     const float fleet = ata2[0].config_mass + ata2[1].config_mass + ata2[2].config_mass;
@@ -223,7 +223,7 @@ TEST_F(ArmScreen, BackButtonByGameType) {
         {GAME_TWO_MACHINE, "Quick Game", "Mission Briefing"},
         {GAME_ONLINE, "Quick Game", "Mission Briefing"},
     };
-    set_ataw_geo(0, 1);
+    set_ataw_geo(0, CLASS_ATLANTIC);
     for (auto& r : rows) {
         SCOPED_TRACE(r.game_type);
         sta2.game_type = r.game_type;
@@ -235,11 +235,11 @@ TEST_F(ArmScreen, BackButtonByGameType) {
 }
 
 TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType) {
-    ast[0].tech_wpn = 17;
-    set_ataw_geo(0, 1);
-    set_ataw_geo(1, 3);
-    set_ataw_geo(2, 1);
-    set_ataw_geo(11, 1);
+    ast[SIDE_HUMAN].tech_wpn = 17;
+    set_ataw_geo(0, CLASS_ATLANTIC);
+    set_ataw_geo(1, CLASS_HURON);
+    set_ataw_geo(2, CLASS_ATLANTIC);
+    set_ataw_geo(11, CLASS_ATLANTIC);
     ata2[0].wpn_opt[0] = 11;
     ata2[0].wpn_opt[1] = 9;
     ata2[0].jet_time_i = 2;
@@ -256,7 +256,7 @@ TEST_F(ArmScreen, CopyConfigToOthersOfTheSameType) {
 }
 
 TEST_F(ArmScreen, PreviewPosesTheMachine) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].x = 1234.0f;
     ata1[0].phi = 7.0f;
     ata2[0].psi_tur = 30.0f;
@@ -274,7 +274,7 @@ TEST_F(ArmScreen, PreviewPosesTheMachine) {
     display_ataw(0, 708, 48, 277, 15);
     EXPECT_NEAR(fltwrap(ata1[0].psi - before, -180, 180), 15.0f * mnw.prd, 1e-4f);
     // an empty slot draws nothing and keeps its pose
-    set_ataw_geo(5, -1);
+    set_ataw_geo(5, NO_CLASS);
     ata1[5].x = 9.0f;
     EXPECT_TRUE(texts([] { display_ataw(5, 708, 48, 277, 15); }).empty());
     EXPECT_EQ(ata1[5].x, 9.0f);
@@ -284,7 +284,8 @@ using ArmScreenDeathTest = ArmScreen;
 
 TEST_F(ArmScreenDeathTest, PlayerSlotWithoutAHumanClassIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int bad : {-1, 12}) {
+    const int bad_classes[] = {NO_CLASS, CLASS_NIGHTMARE3};
+    for (int bad : bad_classes) {
         set_ataw_geo(0, bad);
         EXPECT_EXIT(
             {

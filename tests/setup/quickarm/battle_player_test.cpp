@@ -95,7 +95,7 @@ void play(int frame) {
         break;
     case 2:
         if (!pending.empty() || frame - last_click < 5) break;
-        walk.check(ata2[0].type == 8 && sta1.a == 0, "a Galaxy in wing 1, piloted");
+        walk.check(ata2[0].type == CLASS_GALAXY && sta1.a == 0, "a Galaxy in wing 1, piloted");
         click(862 + 72, 14);  // "    Arm ATAW     "
         walk.next(frame);
         break;
@@ -128,7 +128,8 @@ void play(int frame) {
     case 4:  // the battle: a second of it to settle, then full throttle
         walk.wait_for("a second of battle");
         if (!walk.shown(SCR_BATTLE, frame) || battle_time < 1) break;
-        walk.check(sta2.game_type == GAME_QUICK && ata2[0].type == 8, "a quick game with the player's Galaxy");
+        walk.check(sta2.game_type == GAME_QUICK && ata2[0].type == CLASS_GALAXY,
+                   "a quick game with the player's Galaxy");
         walk.check(ata1[0].integrity > 0, "the player's machine stands");
         key('9');
         mark();

@@ -210,7 +210,7 @@ void play(int frame) {
     case 4:
         if (since < 20) break;
         {
-            walk.check(ata2[0].type == 1 && ata2[1].type == 2, "two ATAWs chosen");
+            walk.check(ata2[0].type == CLASS_ATLANTIC && ata2[1].type == CLASS_OLYMPIC, "two ATAWs chosen");
             walk.check(std::string(sta1.pla_name) != planet_before, "another planet chosen");
             const Shot s = grab();
             save(s, "2_quick_game");
@@ -255,12 +255,12 @@ void play(int frame) {
             int n_own = 0, best = 0;
             for (int a = 0; a < 20; a++) {
                 if (is_our_team(a)) n_own++;
-                if (ata2[a].type >= 0 && ata2[a].type <= 9 && ata2[a].type > best) best = ata2[a].type;
+                if (ata2[a].type >= 0 && ata2[a].type <= LAST_HUMAN_CLASS && ata2[a].type > best) best = ata2[a].type;
             }
             const int n = arm_opponent_count(n_own, sta1.difficulty);
             for (int a = 10; a < 20; a++)
-                walk.check((a < 10 + n) == (ata2[a].type >= 10), "aliens in the first opponent slots");
-            walk.check(ast[0].tech_wpn == arm_tech_from_class(best), "technology from the best class");
+                walk.check((a < 10 + n) == (ata2[a].type >= FIRST_ALIEN_CLASS), "aliens in the first opponent slots");
+            walk.check(ast[SIDE_HUMAN].tech_wpn == arm_tech_from_class(best), "technology from the best class");
         }
         mass_before = ata2[0].config_mass;
         {
@@ -299,7 +299,7 @@ void play(int frame) {
         break;
     case 8:
         if (mnw.win_mode != SCR_QUICKPREFS || since < 10) break;
-        walk.check(ata2[0].type == 1 && ata2[1].type == 2, "the fleet is kept");
+        walk.check(ata2[0].type == CLASS_ATLANTIC && ata2[1].type == CLASS_OLYMPIC, "the fleet is kept");
         save(grab(), "4_quick_game_again");
         click(862 + 72, 14);
         walk.next(frame);

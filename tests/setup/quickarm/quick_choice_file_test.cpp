@@ -45,7 +45,7 @@ struct QuickChoiceFile : ::testing::Test {
         ASSERT_TRUE(made);
         for (int i = 0; i < QUICK_CHOICE_ROWS; ++i) {
             ata2[i] = ata2_struct{};
-            ata2[i].type = i == 0 ? 4 : -1;
+            ata2[i].type = i == 0 ? CLASS_AGAMEMNON : NO_CLASS;
         }
         ata2[0].wpn_opt[0] = 3;
         sta1.a = 0;
@@ -155,7 +155,7 @@ TEST_F(QuickChoiceFile, AGoodWriteReadsBack) {
     quick_choice_forget();
     ASSERT_EQ(quick_choice_read(file), 1);
     ASSERT_TRUE(quick_choice_restore());
-    EXPECT_EQ(ata2[0].type, 4);
+    EXPECT_EQ(ata2[0].type, CLASS_AGAMEMNON);
     EXPECT_EQ(ata2[0].wpn_opt[0], 3);
     EXPECT_EQ(sta1.time_of_day, 2);
     EXPECT_STREQ(sta1.pla_name, "proving_grounds");

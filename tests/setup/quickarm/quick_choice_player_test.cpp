@@ -25,10 +25,10 @@ int second_run_checked = 0;
 // The player's choices, as the Quick Game screen shows them.
 void check_choices(const std::string& when, bool with_gun) {
     for (int i = 0; i < 2; ++i)
-        walk.check(ata2[i].type == 9, when + ": wing " + std::to_string(i + 1) + " holds a Titanic (class " +
-                                          std::to_string(ata2[i].type) + ")");
+        walk.check(ata2[i].type == CLASS_TITANIC, when + ": wing " + std::to_string(i + 1) +
+                                                      " holds a Titanic (class " + std::to_string(ata2[i].type) + ")");
     for (int i = 2; i < 5; ++i)
-        walk.check(ata2[i].type == -1, when + ": wing " + std::to_string(i + 1) + " stays empty");
+        walk.check(ata2[i].type == NO_CLASS, when + ": wing " + std::to_string(i + 1) + " stays empty");
     walk.check(sta1.time_of_day == 3, when + ": night");
     walk.check(planet_chosen == sta1.pla_name, when + ": the planet " + planet_chosen + ", not " + sta1.pla_name);
     if (with_gun) walk.check(ata2[0].wpn_opt[0] == 1 && ata2[1].wpn_opt[0] == 1, when + ": the Vulcans on mount 1");
@@ -101,7 +101,7 @@ void first_run(int frame) {
         break;
     case 11:  // Arm ATAW: a Vulcan on mount 1
         if (mnw.win_mode != SCR_ARMATAW || since < 5) break;
-        walk.check(sta1.a == 0 && ata2[0].type == 9, "the Titanic is armed");
+        walk.check(sta1.a == 0 && ata2[0].type == CLASS_TITANIC, "the Titanic is armed");
         click(50, 690 - 20 * 1 + 4);
         walk.next(frame);
         break;

@@ -80,12 +80,12 @@ TEST_F(QuickScreen, FleetRowsPickClassesAndThePlayersSlot) {
     EXPECT_NE(find(t, "night"), nullptr);
     // row 3 (x 250), Huron (y 600)
     click(250, 604);
-    EXPECT_EQ(ata2[2].type, 3);
+    EXPECT_EQ(ata2[2].type, CLASS_HURON);
     EXPECT_EQ(sta1.a, 2);
     // row 4 "|none" empties the slot and still makes it the player's
     ata2[3].type = CLASS_MARATHON;
     click(350, 684);
-    EXPECT_EQ(ata2[3].type, -1);
+    EXPECT_EQ(ata2[3].type, NO_CLASS);
     EXPECT_EQ(sta1.a, 3);
     // difficulty "diamond", time "sunset"
     click(775, 344);
@@ -138,7 +138,7 @@ TEST_F(QuickScreen, AWingAddedOrChangedGoesIntoBattleAsItStands) {
     set_ataw_geo(0, CLASS_GENESIS);
     ata2[0].wpn_opt[0] = WPN_VULCAN;
     set_ataw_geo(1, CLASS_TITANIC);
-    ast[0].tech_wpn = arm_quick_research_level();
+    ast[SIDE_HUMAN].tech_wpn = arm_quick_research_level();
     for (int& w : ata2[2].wpn_opt) w = WPN_NONE;
     ata2[2].wpn_opt[0] = WPN_TORPEDO;
     ata2[2].team = ata2[1].team = 1;
@@ -160,20 +160,20 @@ TEST_F(QuickScreen, EmptiedRowNeverBuiltStaysOnThePlayersSide) {
         SCOPED_TRACE(gt);
         sta2.game_type = gt;
         for (int a = 0; a < 20; a++) {
-            set_ataw_geo(a, -1);
+            set_ataw_geo(a, NO_CLASS);
             ata2[a].team = 0;
         }
-        set_ataw_geo(0, 1);
-        set_ataw_geo(10, 12);
-        set_ataw_geo(11, 12);
+        set_ataw_geo(0, CLASS_ATLANTIC);
+        set_ataw_geo(10, CLASS_NIGHTMARE3);
+        set_ataw_geo(11, CLASS_NIGHTMARE3);
         click(450, 684);  // row 5 "|none"
         ASSERT_EQ(sta1.a, 4);
-        EXPECT_EQ(ata2[4].type, -1);
+        EXPECT_EQ(ata2[4].type, NO_CLASS);
         EXPECT_EQ(is_our_team(0), 1);
         EXPECT_EQ(is_our_team(10), 0);
         EXPECT_EQ(is_our_team(11), 0);
         if (gt == 2) {
-            EXPECT_FLOAT_EQ(quick_fleet_mass(), max_mass[1] * 0.99f);
+            EXPECT_FLOAT_EQ(quick_fleet_mass(), max_mass[CLASS_ATLANTIC] * 0.99f);
         }
     }
 }
@@ -184,7 +184,7 @@ TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse) {
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     C_to_C("proving_grounds", sta1.pla_name);
     ata2[0].type = CLASS_GALAXY;
-    set_ataw_geo(0, 8);
+    set_ataw_geo(0, CLASS_GALAXY);
     auto t = frame();
     EXPECT_EQ(count(t, "WING  :"), 1) << dump(t);
     EXPECT_EQ(count_exact(t, "Titanic"), 0);
@@ -194,9 +194,9 @@ TEST_F(QuickScreen, OnlineWorldOffersOneAtawAndNothingElse) {
     EXPECT_NE(find(t, "Massive MultiPlay"), nullptr);  // back leads to the online-world lobby
     EXPECT_EQ(find(t, "Intro"), nullptr);
     click(50, 484);  // where the Titanic would be
-    EXPECT_EQ(ata2[0].type, 8);
+    EXPECT_EQ(ata2[0].type, CLASS_GALAXY);
     click(150, 604);  // where row 2 would be
-    EXPECT_EQ(ata2[1].type, -1);
+    EXPECT_EQ(ata2[1].type, NO_CLASS);
 }
 
 TEST_F(QuickScreen, PlanetListFollowsTheFolder) {

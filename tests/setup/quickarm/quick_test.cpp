@@ -198,8 +198,8 @@ TEST(QuickPlanets, FollowsTheNamedPlanetAndStaysInTheListing) {
 
 TEST(QuickFleetMass, ColoursAndWarningsAtTheCap) {
     const float cap = 500000.0f;
-    const float titanic = max_mass[9] * 0.99f;
-    const float huron = max_mass[3] * 0.99f;
+    const float titanic = max_mass[CLASS_TITANIC] * 0.99f;
+    const float huron = max_mass[CLASS_HURON] * 0.99f;
     struct {
         const char* what;
         float m;

@@ -17,7 +17,7 @@ protected:
         flat_world(40);
         world_clear_objects();
         for (int a = 0; a < 20; ++a) {
-            ata2[a].type = -1;
+            ata2[a].type = NO_CLASS;
             ata2[a].bnd_box[0][2] = -2.5f;
             ata1[a].the = ata1[a].phi = 0;
         }
@@ -217,13 +217,13 @@ TEST_F(Place, MachinesStartClearOfTheBuildingsOfACity) {
         C_to_C(c.us, net.str_ipad_us);
         C_to_C(c.them, net.str_ipad_them[1]);
         for (int a = 0; a < 20; ++a)
-            ata2[a].type = (a < 5 || (c.game_type == GAME_QUICK && a >= 10 && a < 15)) ? 1 : -1;
+            ata2[a].type = (a < 5 || (c.game_type == GAME_QUICK && a >= 10 && a < 15)) ? CLASS_ATLANTIC : NO_CLASS;
         sta1.a = 2;
         for (int round = 0; round < 5; ++round) {
             world_place_sides();
             const float psi = ata1[2].psi;
             for (int a = 0; a < 20; ++a) {
-                if (ata2[a].type == -1) continue;
+                if (ata2[a].type == NO_CLASS) continue;
                 SCOPED_TRACE(testing::Message() << "slot " << a);
                 const float x = ata1[a].x, z = ata1[a].z;
                 for (int o = 0; o < obj_max_use; ++o) {
@@ -233,7 +233,7 @@ TEST_F(Place, MachinesStartClearOfTheBuildingsOfACity) {
                     ASSERT_FALSE(inside) << "inside building " << o;
                 }
                 for (int t = 0; t < a; ++t)
-                    if (ata2[t].type != -1) {
+                    if (ata2[t].type != NO_CLASS) {
                         EXPECT_GE(std::hypot(ata1[t].x - x, ata1[t].z - z), 12.0f);
                     }
                 if (a < 5) {

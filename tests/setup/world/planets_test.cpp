@@ -65,7 +65,7 @@ protected:
         sta2.game_type = GAME_QUICK;
         sta2.drop_dis = 2500;
         sta1.a = 0;
-        for (int a = 0; a < 20; ++a) ata2[a].type = -1;
+        for (int a = 0; a < 20; ++a) ata2[a].type = NO_CLASS;
         for (int a : {0, 1, 2, 10, 11}) {
             ata2[a].type = CLASS_ATLANTIC;
             ata2[a].bnd_box[0][2] = -3;
