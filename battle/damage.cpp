@@ -85,8 +85,8 @@ void promote_killer(int f, int ao) {
         if (f == ao || !is_slot(f) || f >= SIDE_SLOTS) return;
         const int dep = sta2.crnt_dep, des = sta2.crnt_des;
         if (dep < 0 || dep >= PLA_MAX) return;
-        if (trans_fleet_own[dep] == 0) set_rank(&trans_fleet_ran[dep][f], 1);
-        else if (trans_fleet_own[dep] == 1 && des >= 0 && des < PLA_MAX) set_rank(&pla[des].fleet_ran[f], 1);
+        if (trans_fleet_own[dep] == SIDE_HUMAN) set_rank(&trans_fleet_ran[dep][f], 1);
+        else if (trans_fleet_own[dep] == SIDE_ALIEN && des >= 0 && des < PLA_MAX) set_rank(&pla[des].fleet_ran[f], 1);
         return;
     }
     if (f != ao && is_slot(f)) set_rank(&ata2[f].rank, 1);
@@ -197,8 +197,8 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     if (v1.integrity < 0.01f) {
         v1.integrity = DESTROYED_INTEGRITY;
         promote_killer(f, ao);
-        ast[0].numkills++;
-        ast[1].numkills++;
+        ast[SIDE_HUMAN].numkills++;
+        ast[SIDE_ALIEN].numkills++;
         if (f == sta1.a && ao != sta1.a) speakstring("Target destroyed.");
         if (is_our_team(ao) && ao != sta1.a) {
             char text[64];
