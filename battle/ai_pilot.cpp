@@ -227,7 +227,7 @@ void jets(int a, pilot_run& r) {
     ata2_struct& s = ata2[a];
     const float t = mnw.elapsed_time;
     const float h = s1.y - find_local_y(-1, s1.x, s1.z, "jet y") + s.bnd_box[0][2];
-    const float sink = s.jet_mode == 0 ? -20.0f : -15.0f;
+    const float sink = s.jet_mode == JETS_OFF ? -20.0f : -15.0f;
     const float vec = r.course.vec_to_move;
     bool jump = (r.course.dis_to_move > 0.01f * s.V * s.V + 250 || r.kamikazee) && std::fabs(wrap(vec - s1.psi)) < 10 &&
                 s.thro_act > 0.95f && s.cloak_on == 0;
@@ -242,17 +242,17 @@ void jets(int a, pilot_run& r) {
         }
     }
     if (s.in_water) jump = true;
-    int mode = 0;
+    int mode = JETS_OFF;
     if (!jump) {
-        if (s.vy_wrl < sink) mode = 1;
+        if (s.vy_wrl < sink) mode = JETS_UP;
     } else if (h < 10) {
-        if (s.jetsec > 0.95f * jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)] || s.jet_mode == 1) mode = 1;
+        if (s.jetsec > 0.95f * jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)] || s.jet_mode == JETS_UP) mode = JETS_UP;
     } else {
         float cruise = r.kamikazee ? 50.0f : 75.0f;
         if (s.jetsec < 2) cruise = 25;
-        if ((s.vy_wrl < 5 && h < 0.75f * cruise) || s.vy_wrl < sink) mode = 2;
+        if ((s.vy_wrl < 5 && h < 0.75f * cruise) || s.vy_wrl < sink) mode = JETS_FORWARD;
     }
-    if (mode > 0) {
+    if (mode != JETS_OFF) {
         s.jet_mode = mode;
         s.jet_timeout = t + 0.5f;
     }

@@ -25,7 +25,7 @@ namespace {
 constexpr float NO_TARGET_DIST = 25600;
 
 // The player's jet mode in the previous frame, for the jet sound's start and stop.
-int o_jetmode = 0;
+int o_jetmode = JETS_OFF;
 
 float horizontal_dist(int a, int t) { return pythag(ata1[t].x - ata1[a].x, ata1[t].z - ata1[a].z); }
 
@@ -54,8 +54,8 @@ void weapon_sound_tails() {
 
 void player_jet_sound() {
     const int jm = ata2[sta1.a].jet_mode;
-    if (o_jetmode == 0 && jm != 0) play_buffer(SOUND_JETS, 1, 1, 1);
-    if (o_jetmode != 0 && jm == 0) stop_buffer(SOUND_JETS);
+    if (o_jetmode == JETS_OFF && jm != JETS_OFF) play_buffer(SOUND_JETS, 1, 1, 1);
+    if (o_jetmode != JETS_OFF && jm == JETS_OFF) stop_buffer(SOUND_JETS);
     o_jetmode = jm;
 }
 
@@ -297,7 +297,7 @@ void handle_mission_step() {
     player_warnings();
 
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (ata2[a].jet_time_i > 0 && mnw.elapsed_time > ata2[a].jet_timeout) ata2[a].jet_mode = 0;
+        if (ata2[a].jet_time_i > 0 && mnw.elapsed_time > ata2[a].jet_timeout) ata2[a].jet_mode = JETS_OFF;
 
     for (int a = 0; a < ATAW_SLOTS; ++a)
         if (slot_occupied(a)) slot_upkeep(a);

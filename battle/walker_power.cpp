@@ -78,9 +78,12 @@ void walker_power_stage(int a, gait_drive& g) {
     // Jet fuel.
     const float pack = jet_time[s.jet_time_i];
     if (!s.fail_jet_rec) s.jetsec = fltlim(s.jetsec + 0.2f * prd, 0, pack);
-    if (s.jet_mode != 0) s.jetsec = fltlim(s.jetsec - prd, 0, pack);
-    if (s.fail_jet) s.jetsec = s.jet_mode = 0;
-    if (s.jetsec < prd) s.jet_mode = 0;
+    if (s.jet_mode != JETS_OFF) s.jetsec = fltlim(s.jetsec - prd, 0, pack);
+    if (s.fail_jet) {
+        s.jet_mode = JETS_OFF;
+        s.jetsec = 0;
+    }
+    if (s.jetsec < prd) s.jet_mode = JETS_OFF;
 
     // Gait rate and phase.
     g.amp_thro = fltlim(std::fabs(s.thro_act), 0, 1);
@@ -114,34 +117,34 @@ void walker_jets(int a) {
     if (msc.init_time < 1) walker_reset_run_state();
     if (alt_agl > 5) jet_shutoff_armed[a] = 1;
     if (alt_agl < 1) {
-        if (jet_shutoff_armed[a]) s.jet_mode = 0;
+        if (jet_shutoff_armed[a]) s.jet_mode = JETS_OFF;
         jet_shutoff_armed[a] = 0;
     }
 
-    if (d.integrity > 0 && s.jet_mode != 0) {
+    if (d.integrity > 0 && s.jet_mode != JETS_OFF) {
         const float m = max_mass[s.type];
         switch (s.jet_mode) {
-        case 1: s.fnrml += 16 * m; break;
-        case 2:
+        case JETS_UP: s.fnrml += 16 * m; break;
+        case JETS_FORWARD:
             s.fnrml += 12 * m;
             s.faxil -= 8 * m;
             break;
-        case 3:
+        case JETS_BACK:
             s.fnrml += 12 * m;
             s.faxil += 8 * m;
             break;
-        case 4:
+        case JETS_LEFT:
             s.fnrml += 12 * m;
             s.fside -= 8 * m;
             break;
-        case 5:
+        case JETS_RIGHT:
             s.fnrml += 12 * m;
             s.fside += 8 * m;
             break;
         default: break;
         }
     }
-    if (s.jet_mode != 0 && mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, FX_JET_PUFF);
+    if (s.jet_mode != JETS_OFF && mnw.puff20) hit_start_draw(a, -1, d.x, d.y, d.z, FX_JET_PUFF);
     // Every two seconds while the fuel is low, burning or not; a machine without a jet pack
     // (no fuel ever) is never told.
     if (mnw.puff05 && is_player(a) && s.jetsec < 2.5f && jet_time[intlim(s.jet_time_i, 0, NUM_JETS - 1)] > 0)

@@ -112,6 +112,7 @@ void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff) {
         int32_t f = 0;
         for (int bit = 22; bit >= 3; --bit)
             if (*flag_of_bit(a2, bit)) f |= int32_t(1) << bit;
+        static_assert(NUM_JET_MODES <= 8, "the jet mode's three bits");
         f |= a2->jet_mode & 7;
         a1->FLIT_ints = f;
         a1->convpsi_convthe = milli(a2->conv_psi) * 10000 + milli(a2->conv_the);
@@ -133,7 +134,7 @@ void ata1_ata2(ata1_struct* a1, ata2_struct* a2, int stuff) {
         }
     }
     a2->jet_mode = a1->FLIT_ints;
-    if (a2->jet_mode != 0) a2->jet_timeout = mnw.elapsed_time + 0.1f;
+    if (a2->jet_mode != JETS_OFF) a2->jet_timeout = mnw.elapsed_time + 0.1f;
     const int32_t c = a1->convpsi_convthe;
     const int32_t hi = c / 10000;
     a2->conv_psi = float(hi) / 1000.0f;

@@ -33,6 +33,11 @@ constexpr int TOP_RANK = 15;
 // at will, attack the player's target, form on the player.
 enum { ATTACK_AT_WILL = 5, ATTACK_MY_TARGET = 6, ATTACK_FORMATION = 7 };
 
+// How the jump jets burn (ata2.jet_mode), as the jet keys and the computer pilots light them and the
+// link carries them (three bits): off, straight up, and up with a push forward, back, to the left or
+// to the right.
+enum { JETS_OFF = 0, JETS_UP = 1, JETS_FORWARD = 2, JETS_BACK = 3, JETS_LEFT = 4, JETS_RIGHT = 5, NUM_JET_MODES };
+
 // The integrity (ata1.integrity) a destroyed machine is given, and what the link sends for it.
 constexpr float DESTROYED_INTEGRITY = -999.9f;
 
@@ -149,7 +154,7 @@ struct ata2_struct {
     int32_t wpn_sel;
     int32_t attack_mode;  // ATTACK_*
     int32_t reverse;
-    int32_t jet_mode;
+    int32_t jet_mode;  // JETS_*
     int32_t wpn_ammo[ATAW_MOUNTS];
 
     // network correction terms

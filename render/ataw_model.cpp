@@ -478,7 +478,7 @@ void draw_shield(int a, float ir_rat) {
 void draw_jet_flame(int a) {
     const ata1_struct& s1 = ata1[a];
     const ata2_struct& s = ata2[a];
-    if (s.jet_mode <= 0) return;
+    if (s.jet_mode <= JETS_OFF) return;
     const float size = std::sqrt(fltmax2(s.config_mass, 0) * 0.00025f);
     const float alpha = look_fltrand(0.5f, 1);
     OGL_setstate(STATE_SCENE_GLOW);

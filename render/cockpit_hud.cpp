@@ -153,9 +153,10 @@ void plot_tapes_and_status(int P) {
     number(hudcol, 952, 70, s.conv_the, 3, 2);
     if (s.reverse) text(hudcol_flash1, 850, 60, " REVERSE ENGAGED");
     if (s.thro_act > 1) text(hudcol_flash1, 850, 50, " EMERGENCY POWER");
-    static const char* const kJets[6] = {
+    static const char* const kJets[] = {
         "", "     JETS UP MAX", "    JETS FORWARD", "    JETS REVERSE", "       JETS LEFT", "      JETS RIGHT"};
-    if (s.jet_mode >= 1 && s.jet_mode <= 5) text(hudcol_flash1, 850, 40, kJets[s.jet_mode]);
+    QR_ROWS(kJets, NUM_JET_MODES);
+    if (s.jet_mode > JETS_OFF && s.jet_mode < NUM_JET_MODES) text(hudcol_flash1, 850, 40, kJets[s.jet_mode]);
     if (ata1[P].shield_left > 0 && s.shield_on == 0) text(hudcol_flash1, 850, 30, "     SHIELDS OFF");
     if (set.lit_en) text(hudcol_flash1, 850, 20, "    LIGHT AMP ON");
     if (set.inf_red) text(hudcol_flash1, 850, 10, "    INFRA RED ON");

@@ -119,7 +119,7 @@ void camera_key(char c) {
 void jets(int mode) {
     ata2_struct& A = ata2[player()];
     if (A.jet_time_i <= 0) return;
-    A.jet_timeout = battle_now() + (A.jet_mode == 0 ? 1.0f : 0.5f);
+    A.jet_timeout = battle_now() + (A.jet_mode == JETS_OFF ? 1.0f : 0.5f);
     A.jet_mode = mode;
 }
 
@@ -191,7 +191,7 @@ void battle_key(char key) {
     case 'a':
         msc.otto = !msc.otto;
         if (!msc.otto) {
-            ata2[a].jet_mode = 0;
+            ata2[a].jet_mode = JETS_OFF;
             ata1[a].thrott_cha_req_RAT = 0;
             ata1[a].psipos_tur_req_DEG = 0;
         }
@@ -213,11 +213,11 @@ void battle_key(char key) {
     case '_': set.rad_range = fltlim(set.rad_range * 1.5f, 200, 20000); return;
     case '`': ata2[a].reverse = !ata2[a].reverse; return;
     case ' ': mnw.fire_key_is_down = 1; return;
-    case 'j': jets(1); return;
-    case 'u': jets(2); return;
-    case 'm': jets(3); return;
-    case 'h': jets(4); return;
-    case 'k': jets(5); return;
+    case 'j': jets(JETS_UP); return;
+    case 'u': jets(JETS_FORWARD); return;
+    case 'm': jets(JETS_BACK); return;
+    case 'h': jets(JETS_LEFT); return;
+    case 'k': jets(JETS_RIGHT); return;
     case ',':
     case '<': turret_key(','); return;
     case '.':

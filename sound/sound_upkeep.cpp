@@ -58,7 +58,7 @@ void maintain_sounds() {
 
     const float thro = fastfabs(ata2[a].thro_act);
     set_frq_vol(thro * k, 0.9f * thro + 0.1f, SOUND_ENGINE);
-    if (ata2[a].jet_mode > 0) set_frq_vol(rev_frq_rat, rev_vol_rat, SOUND_JETS);
+    if (ata2[a].jet_mode > JETS_OFF) set_frq_vol(rev_frq_rat, rev_vol_rat, SOUND_JETS);
     set_frq_vol(1, 1, SOUND_AMBIENCE);
 }
 

@@ -342,17 +342,17 @@ TEST_F(Pilot, JetRules) {
         bool water_ahead, in_water;
         int mode;  // jet_mode after
     } cases[] = {
-        {"far, on course, on the ground: straight up", 5000, 0, 0, 0, 0, false, false, 1},
-        {"airborne below the cruise band: up and forward", 5000, 0, 30, 0, 0, false, false, 2},
-        {"airborne above it: coasting", 5000, 0, 60, 0, 0, false, false, 0},
-        {"airborne and sinking fast: up and forward", 5000, 0, 60, -21, 0, false, false, 2},
-        {"water within 500 m cancels the jump", 5000, 0, 0, 0, 0, true, false, 0},
-        {"off course: no jump", 5000, 40, 0, 0, 0, false, false, 0},
-        {"near: no jump", 200, 0, 0, 0, 0, false, false, 0},
-        {"standing in water always jumps", 200, 40, 0, 0, 0, false, true, 1},
-        {"falling faster than 20 m/s brakes", 200, 40, 40, -21, 0, false, false, 1},
-        {"falling at 18 m/s does not", 200, 40, 40, -18, 0, false, false, 0},
-        {"unless the jets already burn (15 m/s)", 200, 40, 40, -18, 2, false, false, 1},
+        {"far, on course, on the ground: straight up", 5000, 0, 0, 0, JETS_OFF, false, false, JETS_UP},
+        {"airborne below the cruise band: up and forward", 5000, 0, 30, 0, JETS_OFF, false, false, JETS_FORWARD},
+        {"airborne above it: coasting", 5000, 0, 60, 0, JETS_OFF, false, false, JETS_OFF},
+        {"airborne and sinking fast: up and forward", 5000, 0, 60, -21, JETS_OFF, false, false, JETS_FORWARD},
+        {"water within 500 m cancels the jump", 5000, 0, 0, 0, JETS_OFF, true, false, JETS_OFF},
+        {"off course: no jump", 5000, 40, 0, 0, JETS_OFF, false, false, JETS_OFF},
+        {"near: no jump", 200, 0, 0, 0, JETS_OFF, false, false, JETS_OFF},
+        {"standing in water always jumps", 200, 40, 0, 0, JETS_OFF, false, true, JETS_UP},
+        {"falling faster than 20 m/s brakes", 200, 40, 40, -21, JETS_OFF, false, false, JETS_UP},
+        {"falling at 18 m/s does not", 200, 40, 40, -18, JETS_OFF, false, false, JETS_OFF},
+        {"unless the jets already burn (15 m/s)", 200, 40, 40, -18, JETS_FORWARD, false, false, JETS_UP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,7 +374,7 @@ TEST_F(Pilot, JetRules) {
         if (c.water_ahead) landuse[100][104] = LU_WATER;  // 200 m north of cell (100, 100)
         fly(10);
         EXPECT_EQ(ata2[10].jet_mode, c.mode);
-        if (c.mode) {
+        if (c.mode != JETS_OFF) {
             EXPECT_FLOAT_EQ(ata2[10].jet_timeout, mnw.elapsed_time + 0.5f);
         }
     }

@@ -69,7 +69,7 @@ TEST(Pause, TheBattlesClockStandsStillWhilePaused) {
         mnw.fire_key_is_down = 1;  // the mortar fires once and reloads for half a second
         bh::step();
         mnw.fire_key_is_down = 0;
-        ata2[0].jet_mode = 1;
+        ata2[0].jet_mode = JETS_UP;
         ata2[0].jet_timeout = bh::time() + 0.5f;
         const float t = bh::time(), ready = ata2[0].wpn_ready_time[0], init = msc.init_time;
         ASSERT_GT(ready, t);
@@ -79,18 +79,18 @@ TEST(Pause, TheBattlesClockStandsStillWhilePaused) {
         EXPECT_EQ(battle_ticks_run(), ticks);
         EXPECT_EQ(bh::time(), t);
         EXPECT_EQ(msc.init_time, init);
-        EXPECT_EQ(ata2[0].jet_mode, 1);
+        EXPECT_EQ(ata2[0].jet_mode, JETS_UP);
         EXPECT_EQ(ata2[0].wpn_ready_time[0], ready);
         mnw.paused = 0;
         bh::step();  // the jets burn on and the mortar is still reloading
-        EXPECT_EQ(ata2[0].jet_mode, 1);
+        EXPECT_EQ(ata2[0].jet_mode, JETS_UP);
         EXPECT_NEAR(bh::time(), t + 1 / fps, 1e-4);
         mnw.fire_key_is_down = 1;
         bh::step();
         EXPECT_EQ(ata2[0].wpn_ready_time[0], ready);  // not ready: nothing fired
         bh::step(int(0.5f * fps));
         mnw.fire_key_is_down = 0;
-        EXPECT_EQ(ata2[0].jet_mode, 0);               // out half a second of battle after they were lit
+        EXPECT_EQ(ata2[0].jet_mode, JETS_OFF);        // out half a second of battle after they were lit
         EXPECT_GT(ata2[0].wpn_ready_time[0], ready);  // ready again and fired
         bh::end();
     }
@@ -235,12 +235,12 @@ TEST_F(Frame, WeaponSelectionFallsToTheHighestUsableMount) {
 TEST_F(Frame, JetSoundFollowsThePlayersJetsAndTheTimeOutPutsThemOut) {
     bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 0, 0, 0, 3);
     bh::place(0, 5000, -5000, 0);
-    ata2[0].jet_mode = 1;
+    ata2[0].jet_mode = JETS_UP;
     ata2[0].jet_timeout = bh::time() + 0.5f;
     bh::step();
     EXPECT_EQ(bh::played(3), 1);
     bh::step(int(1.0f / BATTLE_TICK));
-    EXPECT_EQ(ata2[0].jet_mode, 0);
+    EXPECT_EQ(ata2[0].jet_mode, JETS_OFF);
     int stops = 0;
     for (const bh::sound_event& e : bh::sounds())
         if (e.kind == 1 && e.en == 3) ++stops;

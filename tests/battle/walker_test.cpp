@@ -241,22 +241,22 @@ TEST_F(Walker, ReactorAndBatteryFailuresJetFuelAndJetFailure) {
     EXPECT_FLOAT_EQ(s.bat_stor, bat_stor[2] * 0.5f);  // the full store clipped to the new limit
     // fuel: burns a second per second, refills at 0.2
     s.jetsec = 5;
-    s.jet_mode = 1;
+    s.jet_mode = JETS_UP;
     walker_power_stage(0, g);
     EXPECT_NEAR(s.jetsec, 5 - 0.05f + 0.2f * 0.05f, 1e-5);
-    s.jet_mode = 0;
+    s.jet_mode = JETS_OFF;
     walker_power_stage(0, g);
     EXPECT_NEAR(s.jetsec, 5 - 0.05f + 0.4f * 0.05f, 1e-5);
     s.fail_jet = 1;
-    s.jet_mode = 2;
+    s.jet_mode = JETS_FORWARD;
     walker_power_stage(0, g);
     EXPECT_EQ(s.jetsec, 0.0f);
-    EXPECT_EQ(s.jet_mode, 0);
+    EXPECT_EQ(s.jet_mode, JETS_OFF);
     // no jet pack: a requested mode is cleared in the same frame
     bh::build(1, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
-    ata2[1].jet_mode = 1;
+    ata2[1].jet_mode = JETS_UP;
     walker_power_stage(1, g);
-    EXPECT_EQ(ata2[1].jet_mode, 0);
+    EXPECT_EQ(ata2[1].jet_mode, JETS_OFF);
     EXPECT_EQ(ata2[1].jetsec, 0.0f);
 }
 
@@ -273,8 +273,8 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     struct Row {
         float alt;
         int mode_after;
-    } rows[] = {{0.5f, 1}, {3, 1}, {6, 1}, {3, 1}, {0.5f, 0}};
-    s.jet_mode = 1;
+    } rows[] = {{0.5f, JETS_UP}, {3, JETS_UP}, {6, JETS_UP}, {3, JETS_UP}, {0.5f, JETS_OFF}};
+    s.jet_mode = JETS_UP;
     for (const Row& r : rows) {
         ata1[0].y = 100 - sole + r.alt;
         s.fnrml = s.faxil = s.fside = 0;
@@ -283,19 +283,23 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     }
     (void)ground;
     // arming cleared in the first second
-    s.jet_mode = 1;
+    s.jet_mode = JETS_UP;
     ata1[0].y = 100 - sole + 6;
     walker_jets(0);
     msc.init_time = 0.5f;
     ata1[0].y = 100 - sole + 0.5f;
     walker_jets(0);
-    EXPECT_EQ(s.jet_mode, 1);
+    EXPECT_EQ(s.jet_mode, JETS_UP);
     // thrust by mode, in multiples of the class's mass limit
     const float m = max_mass[1];
     struct Thrust {
         int mode;
         float n, a, sd;
-    } th[] = {{1, 16, 0, 0}, {2, 12, -8, 0}, {3, 12, 8, 0}, {4, 12, 0, -8}, {5, 12, 0, 8}};
+    } th[] = {{JETS_UP, 16, 0, 0},
+              {JETS_FORWARD, 12, -8, 0},
+              {JETS_BACK, 12, 8, 0},
+              {JETS_LEFT, 12, 0, -8},
+              {JETS_RIGHT, 12, 0, 8}};
     for (const Thrust& t : th) {
         s.jet_mode = t.mode;
         s.fnrml = s.faxil = s.fside = 0;
@@ -337,7 +341,7 @@ TEST_F(Walker, JetsLowEveryTwoSecondsWhileTheFuelIsLow) {
         bh::place(1, 5100, -5000, 0);
         ata2[c.slot].jetsec = c.fuel;
         bh::step(140);
-        EXPECT_EQ(ata2[c.slot].jet_mode, 0);
+        EXPECT_EQ(ata2[c.slot].jet_mode, JETS_OFF);
         EXPECT_EQ(bh::spoken("Jets low!"), c.times);
         TearDown();
     }
@@ -421,7 +425,7 @@ TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
     bh::build(0, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN}, 0, 7, 7, 0, 3);
     bh::place(0, 5000, -5000, 0, 100);
     ata2[0].jetsec = 20;
-    ata2[0].jet_mode = 1;
+    ata2[0].jet_mode = JETS_UP;
     bh::step(10);
     EXPECT_FLOAT_EQ(ata1[0].integrity, ata2[0].integrity_max);
     EXPECT_LT(16 * max_mass[1] / ata2[0].config_mass, 750.0f);

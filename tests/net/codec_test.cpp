@@ -39,7 +39,7 @@ TEST_F(CodecTest, PackedExamplesHaveTheirWireValues) {
     s.team = 1, s.type = CLASS_TITANIC, s.rank = 5, s.rac_rate_i = 7, s.bat_stor_i = 7, s.eng_rate_i = 7,
     s.arm_mass_i = 10, s.jet_time_i = 3;
     s.wpn_opt[0] = 17, s.wpn_opt[5] = 1;
-    s.shield_on = 1, s.reverse = 1, s.jet_mode = 2;
+    s.shield_on = 1, s.reverse = 1, s.jet_mode = JETS_FORWARD;
     s.conv_psi = 1.5f, s.conv_the = 2.25f;
     ata1_struct r{};
     ata1_ata2(&r, &s, 1);
@@ -56,7 +56,7 @@ TEST_F(CodecTest, PackedExamplesHaveTheirWireValues) {
     EXPECT_EQ(back.shield_on, 1);
     EXPECT_EQ(back.reverse, 1);
     EXPECT_EQ(back.cloak_on + back.fail_jet + back.pull_left, 0);
-    EXPECT_EQ(back.jet_mode, 2);
+    EXPECT_EQ(back.jet_mode, JETS_FORWARD);
     EXPECT_EQ(r.FLIT_ints, 2) << "only the jet mode is left in the record";
     EXPECT_FLOAT_EQ(back.jet_timeout, 50.1f);
     EXPECT_FLOAT_EQ(back.conv_psi, 1.5f);
@@ -88,7 +88,7 @@ TEST_F(CodecTest, RoundTripsOverEveryClassAndFitOut) {
                 for (int k = 0; k < 6; ++k) s.wpn_opt[k] = (v * 5 + k * 7 + type) % 18;
                 *flags[n % 20] = 1;
                 *flags[(n * 7 + 3) % 20] = 1;
-                s.jet_mode = v % 6;
+                s.jet_mode = v % NUM_JET_MODES;
                 s.conv_psi = (v % 2 ? 1 : -1) * 0.625f * float(v % 16);
                 s.conv_the = s.conv_psi >= 0 ? 0.125f * float(v) : -0.125f * float(v);
                 ata1_struct r{};

@@ -209,7 +209,7 @@ TEST_F(AtawModel, JetFlameOnlyWhileTheJetsFire) {
     float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};
     const unsigned char bg[3] = {0, 0, 0};
     const float eye[3] = {0, ata2[0].jet_y - 2.5f, 10};
-    for (int mode : {0, 1}) {
+    for (int mode : {JETS_OFF, JETS_UP}) {
         ata2[0].jet_mode = mode;
         gl_fixture_clear(0, 0, 0);
         camera(eye, 0);
@@ -217,7 +217,7 @@ TEST_F(AtawModel, JetFlameOnlyWhileTheJetsFire) {
         // at 10 m with a 90 degree view, 5 m spans a quarter of the width: 256 px
         const int inside = differing(512 - 100, 384 - 100, 200, 200, bg, 20);
         const int beyond = differing(512 + 160, 384 - 100, 100, 200, bg, 20);
-        if (mode == 0) EXPECT_EQ(inside, 0);
+        if (mode == JETS_OFF) EXPECT_EQ(inside, 0);
         else EXPECT_GT(inside, 4000);
         EXPECT_EQ(beyond, 0) << mode;
     }

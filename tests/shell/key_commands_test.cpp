@@ -325,15 +325,15 @@ TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {
     ata2[0].type = CLASS_AGAMEMNON;
 
     game_key('j');  // no jets fitted
-    EXPECT_EQ(ata2[0].jet_mode, 0);
+    EXPECT_EQ(ata2[0].jet_mode, JETS_OFF);
     ata2[0].jet_time_i = 1;
     mnw.elapsed_time = 10;
     game_key('j');
-    EXPECT_EQ(ata2[0].jet_mode, 1);
+    EXPECT_EQ(ata2[0].jet_mode, JETS_UP);
     EXPECT_FLOAT_EQ(ata2[0].jet_timeout, 11);
     mnw.elapsed_time = 10.3f;
     game_key('u');
-    EXPECT_EQ(ata2[0].jet_mode, 2);
+    EXPECT_EQ(ata2[0].jet_mode, JETS_FORWARD);
     EXPECT_FLOAT_EQ(ata2[0].jet_timeout, 10.8f);
 
     game_key('l');
@@ -351,7 +351,7 @@ TEST_F(KeysTest, ThrottleTurretJetsAndSwitches) {
     game_key('a');
     EXPECT_EQ(msc.otto, 0);
     EXPECT_EQ(ata1[0].thrott_cha_req_RAT, 0);
-    EXPECT_EQ(ata2[0].jet_mode, 0);
+    EXPECT_EQ(ata2[0].jet_mode, JETS_OFF);
     game_key(' ');
     EXPECT_EQ(mnw.fire_key_is_down, 1);
 }
@@ -440,9 +440,9 @@ TEST_F(KeysTest, EachBattleKeyAsTypedDoesWhatTheKeyTableSays) {
         {"<", 188, 1, [] { mnw.keys_held = 0; }, [] { return mnw.keys_held == HELD_TURRET_LEFT; }},
         {">", 190, 1, [] { mnw.keys_held = 0; }, [] { return mnw.keys_held == HELD_TURRET_RIGHT; }},
         {"?", 191, 1, [] { ata1[0].psipos_tur_req_DEG = 30; }, [] { return ata1[0].psipos_tur_req_DEG == 0; }},
-        {"M", 'M', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 3; }},
-        {"H", 'H', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 4; }},
-        {"K", 'K', 0, [] { ata2[0].jet_mode = 0; }, [] { return ata2[0].jet_mode == 5; }},
+        {"M", 'M', 0, [] { ata2[0].jet_mode = JETS_OFF; }, [] { return ata2[0].jet_mode == JETS_BACK; }},
+        {"H", 'H', 0, [] { ata2[0].jet_mode = JETS_OFF; }, [] { return ata2[0].jet_mode == JETS_LEFT; }},
+        {"K", 'K', 0, [] { ata2[0].jet_mode = JETS_OFF; }, [] { return ata2[0].jet_mode == JETS_RIGHT; }},
         {"= in the circle view", 187, 0,
          [] {
              con.view_type = VIEW_ORBIT;

@@ -53,7 +53,7 @@ protected:
 TEST_F(Upkeep, EngineFollowsTheThrottle) {
     con.view_type = 0;
     camera_at(20);
-    ata2[0].jet_mode = 0;
+    ata2[0].jet_mode = JETS_OFF;
     ata2[0].thro_act = 0;
     maintain_sounds();
     EXPECT_NEAR(plat::audio_pitch(1), 100.0f / 22050, 1e-5f);  // ratio 0 is held at 100 Hz
@@ -88,11 +88,11 @@ TEST_F(Upkeep, JetsWanderAroundUnityWhileTheyBurn) {
     con.view_type = 0;
     camera_at(20);
     ata2[0].thro_act = 1;
-    ata2[0].jet_mode = 0;
+    ata2[0].jet_mode = JETS_OFF;
     plat::audio_set_frequency(3, 5000);
     maintain_sounds();
     EXPECT_NEAR(plat::audio_pitch(3), 5000.0f / 22050, 1e-4f);  // jets off: left alone
-    ata2[0].jet_mode = 2;
+    ata2[0].jet_mode = JETS_FORWARD;
     float lo = 10, hi = 0;
     for (int i = 0; i < 200; ++i) {
         mnw.elapsed_time += mnw.prd;
