@@ -56,7 +56,7 @@ void multiplayer_address_edited() {
 }
 
 void handle_multiplayer() {
-    BTN_frame2(5, 284, 97, 702, 605, "");
+    BTN_frame2(PANEL_DISPLAY, 284, 97, 702, 605, "");
     text(COL_HUD_GREEN, 297, 558, "Connect to the internet however you normally connect to surf, etc.");
     text(COL_HUD_GREEN, 297, 548, "Enter the TCP/IP address of YOUR FRIENDS computer here.");
     text(COL_HUD_GREEN, 297, 538, "YOUR IP address, which you must tell your friend, is ");

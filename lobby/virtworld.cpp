@@ -100,7 +100,7 @@ void handle_virtworld() {
     }
     ata2[0].rank = 5;
 
-    BTN_frame2(5, 37, 48, 950, 78, "");
+    BTN_frame2(PANEL_DISPLAY, 37, 48, 950, 78, "");
     OGL_string(COL_YELLOW, 46, 105,
                "Your rank will be determined (and displayed) based on your battlefield performance.", TEXT_NO_WRAP,
                CHARSET_TEXT);

@@ -427,7 +427,7 @@ void plot_scn() {
     plot_view_rect(vt, &vew_x1, &vew_y1, &vew_dx, &vew_dy);
     if (vt == VIEW_PREVIEW || vt == VIEW_TITLE_FEED) {
         OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-        BTN_frame2(5, vew_x1 - 10, vew_y1 - 10, vew_dx + 20, vew_dy + 20, "");
+        BTN_frame2(PANEL_DISPLAY, vew_x1 - 10, vew_y1 - 10, vew_dx + 20, vew_dy + 20, "");
     }
     plot_display_update();
 

@@ -78,7 +78,7 @@ void draw_help_tip() {
     if (set.galaxy_help_up == 0) mnw.help_message[0] = 0;
     float x, y, w, h;
     if (!MACIBM_help_tip_box(&x, &y, &w, &h)) return;
-    BTN_frame2(6, x - 10, y - 10, w + 20, h + 20, "");
+    BTN_frame2(PANEL_GLASS, x - 10, y - 10, w + 20, h + 20, "");
     OGL_string(COL_HUD_GREEN, x + 3, y + h - 10, mnw.help_message, w - 6, CHARSET_TEXT);
     OGL_string(COL_HUD_GREEN, x + 3, y + 5, "Turn this help on and off in the HELP menu, on the far right.", w - 6,
                CHARSET_TEXT);
