@@ -1,6 +1,6 @@
 #include "records/campaign_records.h"
 
-ast_struct ast[2];
+ast_struct ast[NUM_SIDES];
 pla_struct pla[PLA_MAX];
 float starxyz_gal[GAL_STARS][3];
 int32_t trans_fleet_own[PLA_MAX];

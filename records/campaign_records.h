@@ -9,7 +9,7 @@ constexpr int PLA_MAX = 75;
 constexpr int GAL_STARS = 4000;
 constexpr int PLA_FLEET_SLOTS = 20;
 
-// One side's accounts: 0 human, 1 alien.
+// One side's accounts, ast[SIDE_HUMAN] and ast[SIDE_ALIEN].
 struct ast_struct {
     float inc;          // net income, GC per turn
     float spenrat_ter;  // fraction of income spent on terraforming
@@ -52,6 +52,8 @@ QR_AST_AT(numkills, 64);
 
 // A planet's owner (pla_struct::owner) and kind (pla_struct::type), as saved games keep them.
 enum { SIDE_HUMAN = 0, SIDE_ALIEN = 1, SIDE_NONE = 2 };
+// The sides that keep an account (ast), SIDE_HUMAN and SIDE_ALIEN.
+constexpr int NUM_SIDES = 2;
 enum { PLA_TERRAFORM = 0, PLA_METAL = 1, PLA_ENERGY = 2, PLA_BLACKHOLE = 3 };
 constexpr int NO_PLANET = -999;  // a planet search that found none
 
@@ -100,7 +102,7 @@ QR_PLA_AT(fleet_des, 876);
 QR_PLA_AT(fleet_ton, 956);
 #undef QR_PLA_AT
 
-extern ast_struct ast[2];
+extern ast_struct ast[NUM_SIDES];
 extern pla_struct pla[PLA_MAX];
 extern float starxyz_gal[GAL_STARS][3];
 

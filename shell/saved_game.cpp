@@ -99,7 +99,7 @@ bool image_sound(const unsigned char* img, char* why) {
     sta2_struct s2;
     memcpy(&s2, p, sizeof(s2));
     p += sizeof(s2);
-    ast_struct as[2];
+    ast_struct as[NUM_SIDES];
     memcpy(as, p, sizeof(as));
     p += sizeof(as);
     static pla_struct pl[PLA_MAX];
@@ -135,14 +135,14 @@ bool image_sound(const unsigned char* img, char* why) {
         C_to_C("A text in the file has no end.", why);
         return false;
     }
-    for (int s = 0; s < 2; ++s) {
-        if (as[s].tech_wpn < 0 || as[s].tech_wpn > TOP_RESEARCH_LEVEL) {
+    for (const ast_struct& side : as) {
+        if (side.tech_wpn < 0 || side.tech_wpn > TOP_RESEARCH_LEVEL) {
             C_to_C("A technology level in the file is out of range.", why);
             return false;
         }
-        if (as[s].numkills < 0 ||
-            !all_finite(reinterpret_cast<const float*>(&as[s]), offsetof(ast_struct, tech_wpn) / 4) ||
-            !all_finite(&as[s].cre_in_wpn, (offsetof(ast_struct, numkills) - offsetof(ast_struct, cre_in_wpn)) / 4)) {
+        if (side.numkills < 0 ||
+            !all_finite(reinterpret_cast<const float*>(&side), offsetof(ast_struct, tech_wpn) / 4) ||
+            !all_finite(&side.cre_in_wpn, (offsetof(ast_struct, numkills) - offsetof(ast_struct, cre_in_wpn)) / 4)) {
             C_to_C("An account in the file holds a bad value.", why);
             return false;
         }
