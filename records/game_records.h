@@ -152,10 +152,12 @@ struct scn_struct {
     float windamy[10];
     float windamsiz[10];
     float windamphi[10];
-    int32_t radar_far_blip_time[20];
-    int32_t radar_far_blip_team[20];
-    int32_t radar_far_blip_x[20];
-    int32_t radar_far_blip_z[20];
+    // Online, the far ATAWs the server reports, one a slot: until when (mission clock) the report
+    // holds, its team and its place (net/net_handlers.cpp, handle_ATA3).
+    int32_t radar_far_blip_time[ATAW_SLOTS];
+    int32_t radar_far_blip_team[ATAW_SLOTS];
+    int32_t radar_far_blip_x[ATAW_SLOTS];
+    int32_t radar_far_blip_z[ATAW_SLOTS];
 };
 
 // Link state; in memory only.

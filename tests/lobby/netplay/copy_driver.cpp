@@ -283,14 +283,14 @@ void in_battle(int frame) {
             note("slots%s last %.16s %.1f %.1f", l.c_str(), net_ata1_rcv.ip_add, net_ata1_rcv.x, net_ata1_rcv.z);
         }
         bool blip = false;
-        for (int k = 0; k < 20; ++k)
+        for (int k = 0; k < ATAW_SLOTS; ++k)
             if (scn.radar_far_blip_x[k] > 0 && scn.radar_far_blip_time[k] > 0) blip = true;
         static bool blip_noted = false;
         static double next_blips = 0;
         if (blip && now > next_blips) {
             blip_noted = true;
             next_blips = now + 1;
-            for (int k = 0; k < 20; ++k)
+            for (int k = 0; k < ATAW_SLOTS; ++k)
                 if (scn.radar_far_blip_x[k] > 0)
                     note("blip %d team %d x %d z %d", k, scn.radar_far_blip_team[k], scn.radar_far_blip_x[k],
                          scn.radar_far_blip_z[k]);
