@@ -19,8 +19,8 @@ protected:
         bh::begin(o);
         clear_galaxy();
         alien_reset_run_state();
-        home = add_planet(1, 0, -30, 0, 110);  // 0
-        earth = add_planet(0, 0, 30);          // 1
+        home = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110);  // 0
+        earth = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30);          // 1
         ast[SIDE_ALIEN].cre = 1e6f;
         ast[SIDE_ALIEN].met = 1e6f;
         ast[SIDE_ALIEN].enr = 1e6f;
@@ -61,8 +61,8 @@ TEST_F(Alien, ACalledOffOffensiveGivesTheEnergyBackExactly) {
     // Enough force but too little energy: called off, refunded, and the next run feeds energy.
     clear_galaxy();
     alien_reset_run_state();
-    home = add_planet(1, 0, -30, 0, 110);
-    earth = add_planet(0, 0, 30);
+    home = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110);
+    earth = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30);
     for (int a = 0; a < 4; ++a) station(home, a, CLASS_TERROR3);
     station(earth, 0, CLASS_GENESIS);
     sta2.pla_best = earth;
@@ -101,9 +101,9 @@ TEST_F(Alien, DefenceByPlanetKind) {
     // alien planet builds class-10 ATAWs (40000 kg) toward its requirement.
     pla[earth].xyz[0] = 200;
     station(earth, 0, CLASS_GENESIS);
-    const int colony = add_planet(1, 0, -30, 10, 110);
-    const int mine = add_planet(1, 1, -30, 20, 110);
-    const int power = add_planet(1, 2, -30, -10, 110);
+    const int colony = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 10, 110);
+    const int mine = add_planet(SIDE_ALIEN, PLA_METAL, -30, 20, 110);
+    const int power = add_planet(SIDE_ALIEN, PLA_ENERGY, -30, -10, 110);
     alien_strategist();
     EXPECT_EQ(fleet_count(home), 5);    // x4: 199012
     EXPECT_EQ(fleet_count(mine), 5);    // x4
@@ -116,9 +116,9 @@ TEST_F(Alien, DefenceByPlanetKind) {
     clear_galaxy();
     alien_reset_run_state();
     ast[SIDE_ALIEN].cre = ast[SIDE_ALIEN].met = ast[SIDE_ALIEN].enr = 1e6f;
-    home = add_planet(1, 0, -30, 0, 110);
-    const int near_colony = add_planet(1, 0, 30, 0, 110);
-    const int border = add_planet(0, 0, 40, 0);
+    home = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110);
+    const int near_colony = add_planet(SIDE_ALIEN, PLA_TERRAFORM, 30, 0, 110);
+    const int border = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 40, 0);
     for (int a = 0; a < 2; ++a) station(border, a, CLASS_TITANIC);  // 700001 kg of threat, 10 units away
     alien_strategist();
     EXPECT_EQ(fleet_count(near_colony), 5);
@@ -127,8 +127,8 @@ TEST_F(Alien, DefenceByPlanetKind) {
 
 TEST_F(Alien, ACreditShortBuildStopsEveryLaterBuild) {
     station(earth, 0, CLASS_GENESIS);
-    add_planet(1, 0, -30, 10, 110);
-    add_planet(1, 0, -30, 20, 110);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 10, 110);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 20, 110);
     ast[SIDE_ALIEN].cre = ataw_cre(CLASS_NIGHTMARE1) + 100;  // one build
     alien_strategist();
     EXPECT_EQ(built_this_turn(), 1);
@@ -144,7 +144,7 @@ TEST_F(Alien, TargetChoice) {
     ast[SIDE_ALIEN].avrg_del = 0;
     ast[SIDE_ALIEN].inc = 1000;
     // A black hole sits on the only path to the human home.
-    const int hole = add_planet(2, 3, 0);
+    const int hole = add_planet(SIDE_NONE, PLA_BLACKHOLE, 0);
     run_to_target_choice();
     EXPECT_EQ(closest_p(earth), NO_PLANET);
     EXPECT_EQ(sta2.pla_best, -1);
@@ -164,7 +164,7 @@ TEST_F(Alien, TargetChoice) {
 
 TEST_F(Alien, ACapturedLaunchPlanetSendsNothing) {
     // The humans took the launch planet since the target was chosen: its ATAWs are human now.
-    const int taken = add_planet(0, 0, 0, 30);
+    const int taken = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 0, 30);
     station(taken, 0, CLASS_AGAMEMNON);
     station(taken, 1, CLASS_MARATHON);
     sta2.pla_best = earth;

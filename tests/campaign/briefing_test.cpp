@@ -25,7 +25,7 @@ using namespace camptest;
 
 int planet_of(int type, float env) {
     clear_galaxy();
-    return add_planet(0, type, 0, 0, env);
+    return add_planet(SIDE_HUMAN, type, 0, 0, env);
 }
 
 TEST(Briefing, SceneryKindByTheDestination) {
@@ -126,18 +126,18 @@ TEST(Briefing, DropDistanceAndItsReason) {
 
 TEST(Briefing, TripSentence) {
     clear_galaxy();
-    add_planet(1, 0, -30);
-    add_planet(0, 0, 30);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30);
+    add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30);
     C_to_C("Centauri", pla[0].name);
     C_to_C("Earth", pla[1].name);
     sta2.crnt_dep = 1;
     sta2.crnt_des = 0;
-    trans_fleet_own[1] = 0;
+    trans_fleet_own[1] = SIDE_HUMAN;
     briefing_trip_text();
     EXPECT_STREQ(briefing_text(0), "This mission is from Earth to Centauri.");
     sta2.crnt_dep = 0;
     sta2.crnt_des = 1;
-    trans_fleet_own[0] = 1;
+    trans_fleet_own[0] = SIDE_ALIEN;
     briefing_trip_text();
     EXPECT_STREQ(briefing_text(0), "We are defending against an invasion force from Centauri against Earth.");
 }
@@ -152,8 +152,8 @@ protected:
         bh::begin(o);
         briefing_reset_run_state();
         clear_galaxy();
-        add_planet(1, 0, -30, 0, 110);
-        add_planet(0, 0, 30);
+        add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110);
+        add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30);
         C_to_C(pla_path, saved_pla_path);
     }
     void TearDown() override {
@@ -178,7 +178,7 @@ protected:
 TEST_F(BriefingEntry, LoadsAWorldOfTheRightKindAndWritesTheTexts) {
     sta2.crnt_dep = 1;
     sta2.crnt_des = 0;
-    trans_fleet_own[1] = 0;
+    trans_fleet_own[1] = SIDE_HUMAN;
     pla[0].type = PLA_ENERGY;
     start_briefing();
     EXPECT_TRUE(bh::alerts().empty());

@@ -54,7 +54,7 @@ inline int add_planet(int owner, int type, float x, float z = 0, float env = 100
     q.xyz[0] = x;
     q.xyz[1] = 0;
     q.xyz[2] = z;
-    q.size = type == 3 ? 15 : 100;
+    q.size = type == PLA_BLACKHOLE ? 15 : 100;
     q.env = env;
     q.pop = pop;
     q.maxpop = maxpop;

@@ -520,7 +520,7 @@ TEST_F(CampaignPlayer, QuittingInTheBattleEndsTheProgramThere) {
     walk_through(1);
     EXPECT_EQ(walk.step, 20) << "the walk-through stopped early";
     EXPECT_EQ(gdone, 1);
-    EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
+    EXPECT_EQ(pla[1].owner, SIDE_HUMAN);  // nothing of the battle was applied
     EXPECT_EQ(sta2.vic_alien, 0);
 }
 
@@ -531,7 +531,7 @@ TEST_F(CampaignPlayer, ClosingTheWindowInTheBattleEndsInQuittingOrInStaying) {
     EXPECT_EQ(walk.step, 30) << "the walk-through stopped early";
     EXPECT_EQ(dialog_step, 5) << "the prompts stopped early";
     EXPECT_EQ(gdone, 1);
-    EXPECT_EQ(pla[1].owner, 0);  // nothing of the battle was applied
+    EXPECT_EQ(pla[1].owner, SIDE_HUMAN);  // nothing of the battle was applied
 }
 
 // Load Game after a turn offers to save it first, as Quit and New do.

@@ -19,13 +19,15 @@ TEST(Economy, PlanetIncome) {
         float env, pop, time_col, inc;
     };
     const Case cases[] = {
-        {0, 0, 100, 10000, 1, 1000},                                  // a settled human colony at its ideal
-        {1, 0, 110, 10000, 2, 1000},                                  // the alien ideal is 110
-        {0, 0, 110, 10000, 2, 580},                                   // ten off the ideal
-        {0, 0, 130, 10000, 2, -260},                                  // beyond 25 off, the colony costs money
-        {0, 0, 100, 0.01f, 0, -239.4f},                               // a fresh capture pays the start-up cost
-        {0, 0, 100, 0.01f, 0.5f, -139.4f}, {1, 1, 110, 10000, 2, 0},  // mines and energy worlds earn nothing
-        {0, 2, 100, 10000, 2, 0},          {2, 0, 100, 10000, 2, 0},  // nobody's planet
+        {SIDE_HUMAN, PLA_TERRAFORM, 100, 10000, 1, 1000},        // a settled human colony at its ideal
+        {SIDE_ALIEN, PLA_TERRAFORM, 110, 10000, 2, 1000},        // the alien ideal is 110
+        {SIDE_HUMAN, PLA_TERRAFORM, 110, 10000, 2, 580},         // ten off the ideal
+        {SIDE_HUMAN, PLA_TERRAFORM, 130, 10000, 2, -260},        // beyond 25 off, the colony costs money
+        {SIDE_HUMAN, PLA_TERRAFORM, 100, 0.01f, 0, -239.4f},     // a fresh capture pays the start-up cost
+        {SIDE_HUMAN, PLA_TERRAFORM, 100, 0.01f, 0.5f, -139.4f},  // half a year on, less of it
+        {SIDE_ALIEN, PLA_METAL, 110, 10000, 2, 0},               // mines and energy worlds earn nothing
+        {SIDE_HUMAN, PLA_ENERGY, 100, 10000, 2, 0},
+        {SIDE_NONE, PLA_TERRAFORM, 100, 10000, 2, 0},  // nobody's planet
     };
     for (const Case& c : cases) {
         clear_galaxy();
@@ -39,11 +41,11 @@ TEST(Economy, PlanetIncome) {
 // energy worlds large enough that the caps do not bite.
 void open_human_side() {
     clear_galaxy();
-    add_planet(1, 0, -30);                         // alien home
-    add_planet(0, 0, 30, 0, 105, 5000, 10000, 2);  // human colony, off ideal, room to grow
-    const int m = add_planet(0, 1, 10);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30);                         // alien home
+    add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30, 0, 105, 5000, 10000, 2);  // human colony, off ideal, room to grow
+    const int m = add_planet(SIDE_HUMAN, PLA_METAL, 10);
     pla[m].met = 50000;
-    const int e = add_planet(0, 2, 20);
+    const int e = add_planet(SIDE_HUMAN, PLA_ENERGY, 20);
     pla[e].enr = 50000;
 }
 
@@ -113,8 +115,8 @@ TEST(Economy, LimitsOnTheFractions) {
 TEST(Economy, NothingToDivideByGivesZeroAveragesAndNoCap) {
     // The human side owns only a metal world: no colonies, no income.
     clear_galaxy();
-    add_planet(1, 0, -30);
-    add_planet(0, 1, 30);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30);
+    add_planet(SIDE_HUMAN, PLA_METAL, 30);
     economy_update(BAR_NONE);
     EXPECT_EQ(ast[SIDE_HUMAN].inc, 0);
     EXPECT_EQ(ast[SIDE_HUMAN].avrg_del, 0);
@@ -209,9 +211,9 @@ TEST(Economy, TerraformingAndColonisationTargets) {
     };
     for (const Case& c : cases) {
         clear_galaxy();
-        add_planet(1, 0, -30, 0, 110);
-        const int a = add_planet(0, 0, 30, 0, c.env_a);
-        const int b = add_planet(0, 0, 20, 0, c.env_b);
+        add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110);
+        const int a = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30, 0, c.env_a);
+        const int b = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 20, 0, c.env_b);
         ast[SIDE_HUMAN].inc = c.step / 0.0125f;
         set_fractions(SIDE_HUMAN, 1, 0, 0, 0, 0, 0);
         economy_settle_turn();
@@ -221,8 +223,8 @@ TEST(Economy, TerraformingAndColonisationTargets) {
 
     // With every colony at the ideal nothing is terraformed, least of all the other side's home.
     clear_galaxy();
-    add_planet(1, 0, -30, 0, 120);
-    add_planet(0, 0, 30, 0, 100);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 120);
+    add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30, 0, 100);
     ast[SIDE_HUMAN].inc = 400;
     set_fractions(SIDE_HUMAN, 1, 0, 0, 0, 0, 0);
     economy_settle_turn();
@@ -231,10 +233,10 @@ TEST(Economy, TerraformingAndColonisationTargets) {
 
     // Colonisation goes to the least populated colony that still has room.
     clear_galaxy();
-    add_planet(1, 0, -30, 0, 110, 10, 20);  // the alien's: never the human's to settle
-    const int full = add_planet(0, 0, 30, 0, 100, 50, 50);
-    const int room = add_planet(0, 0, 20, 0, 100, 1000, 10000);
-    const int big = add_planet(0, 0, 10, 0, 100, 4000, 10000);
+    add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110, 10, 20);  // the alien's: never the human's to settle
+    const int full = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30, 0, 100, 50, 50);
+    const int room = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 20, 0, 100, 1000, 10000);
+    const int big = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 10, 0, 100, 4000, 10000);
     ast[SIDE_HUMAN].inc = 5000;
     set_fractions(SIDE_HUMAN, 0, 1, 0, 0, 0, 0);
     economy_settle_turn();

@@ -73,8 +73,8 @@ protected:
         battles.clear();
         script.clear();
         strat_battle_hook = scripted_battle;
-        alien = add_planet(1, 0, -30, 0, 110);  // 0: the alien home
-        human = add_planet(0, 0, 30);           // 1: the human home
+        alien = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 0, 110);  // 0: the alien home
+        human = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30);           // 1: the human home
     }
     void TearDown() override {
         strat_battle_hook = nullptr;
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(Turn, ABlackHoleSwallowsTheGroupWithoutABattle) {
-    add_planet(2, 3, 0);  // a black hole between the two homes, radius 15
+    add_planet(SIDE_NONE, PLA_BLACKHOLE, 0);  // a black hole between the two homes, radius 15
     station(human, 0, CLASS_ATLANTIC);
     station(human, 1, CLASS_OLYMPIC);
     station(alien, 0, CLASS_NIGHTMARE1);
@@ -103,17 +103,17 @@ TEST_F(Turn, ABlackHoleSwallowsTheGroupWithoutABattle) {
     EXPECT_TRUE(battles.empty());
     EXPECT_EQ(fleet_count(human), 0);
     EXPECT_EQ(fleet_count(alien), 1);
-    EXPECT_EQ(pla[alien].owner, 1);
+    EXPECT_EQ(pla[alien].owner, SIDE_ALIEN);
     EXPECT_EQ(sta2.turn_in_progress, 0);
 }
 
 TEST_F(Turn, MovesWithoutABattle) {
     // An unowned planet becomes the group's new colony.
-    const int free_world = add_planet(2, 0, 30, 40, 120, 0, 8000, 0);
+    const int free_world = add_planet(SIDE_NONE, PLA_TERRAFORM, 30, 40, 120, 0, 8000, 0);
     station(human, 0, CLASS_HURON, 1, 7);
     order(human, 0, free_world);
     // Defenders built this turn do not fight: the planet falls and they are lost.
-    const int fresh = add_planet(1, 0, -30, 40, 110, 5000, 10000, 3);
+    const int fresh = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 40, 110, 5000, 10000, 3);
     station(fresh, 0, CLASS_NIGHTMARE1, 0);
     station(fresh, 1, CLASS_NIGHTMARE2, 0);
     station(alien, 0, CLASS_NIGHTMARE1);
@@ -123,12 +123,12 @@ TEST_F(Turn, MovesWithoutABattle) {
     order(human, 1, fresh);
     end_turn();
     EXPECT_TRUE(battles.empty());
-    EXPECT_EQ(pla[free_world].owner, 0);
+    EXPECT_EQ(pla[free_world].owner, SIDE_HUMAN);
     EXPECT_FLOAT_EQ(pla[free_world].pop, 0.01f);
     EXPECT_FLOAT_EQ(pla[free_world].time_col, 0);
     EXPECT_EQ(pla[free_world].fleet_typ[0], CLASS_HURON);
     EXPECT_EQ(pla[free_world].fleet_ran[0], 7);
-    EXPECT_EQ(pla[fresh].owner, 0);
+    EXPECT_EQ(pla[fresh].owner, SIDE_HUMAN);
     EXPECT_EQ(pla[fresh].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(fleet_count(fresh), 1);
     EXPECT_EQ(fleet_count(alien), 2);
@@ -138,7 +138,7 @@ TEST_F(Turn, MovesWithoutABattle) {
 }
 
 TEST_F(Turn, AGroupArrivingAtItsOwnFullPlanetGoesBack) {
-    const int full = add_planet(0, 0, 40, 30);
+    const int full = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 40, 30);
     for (int a = 0; a < 5; ++a) station(full, a, CLASS_GENESIS);
     station(human, 0, CLASS_AGAMEMNON, 1, 9);
     order(human, 0, full);
@@ -151,8 +151,8 @@ TEST_F(Turn, AGroupArrivingAtItsOwnFullPlanetGoesBack) {
 TEST_F(Turn, ABouncedGroupNeverLandsOnAPlanetTheOtherSideTookMeanwhile) {
     // The aliens take planet a (its fleet has left) before the group from a finds its own
     // planet full: it goes to the nearest human planet with room instead.
-    const int a = add_planet(0, 0, 40, 10);
-    const int full = add_planet(0, 0, 40, 30);
+    const int a = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 40, 10);
+    const int full = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 40, 30);
     for (int k = 0; k < 5; ++k) station(full, k, CLASS_GENESIS);
     station(a, 0, CLASS_CYCLONE, 1, 8);
     order(a, 0, full);
@@ -160,15 +160,15 @@ TEST_F(Turn, ABouncedGroupNeverLandsOnAPlanetTheOtherSideTookMeanwhile) {
     order(alien, 0, a);
     end_turn();
     EXPECT_TRUE(battles.empty());
-    EXPECT_EQ(pla[a].owner, 1);
+    EXPECT_EQ(pla[a].owner, SIDE_ALIEN);
     EXPECT_EQ(pla[a].fleet_typ[0], CLASS_NIGHTMARE1);
     EXPECT_EQ(pla[human].fleet_typ[0], CLASS_CYCLONE);
     EXPECT_EQ(pla[human].fleet_ran[0], 8);
 }
 
 TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
-    const int west = add_planet(0, 0, 20, -30);
-    const int east = add_planet(0, 0, 20, 30);
+    const int west = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 20, -30);
+    const int east = add_planet(SIDE_HUMAN, PLA_TERRAFORM, 20, 30);
     station(alien, 0, CLASS_NIGHTMARE1);
     station(alien, 1, CLASS_NIGHTMARE2);
     station(alien, 2, CLASS_NIGHTMARE3, 0);  // built this turn: stays out of the battles
@@ -196,7 +196,7 @@ TEST_F(Turn, TwoAttacksAreTwoBattlesInOrderAndTheSlotsAreFittedOut) {
 
     // The first attack failed: the group is lost; the second won: the planet changes hands and
     // the ATAW built there this turn is lost with it.
-    EXPECT_EQ(pla[alien].owner, 0);
+    EXPECT_EQ(pla[alien].owner, SIDE_HUMAN);
     EXPECT_FLOAT_EQ(pla[alien].pop, 0.01f);
     EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_OLYMPIC);
     EXPECT_EQ(fleet_count(alien), 1);
@@ -308,7 +308,7 @@ TEST_F(Turn, HumanATAWsKeepTheirFitOutUnlessItCannotGoIntoBattle) {
 
 // What the player sets on Arm ATAW before one battle is what the slot goes out with in the next.
 TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
-    const int second = add_planet(1, 0, -30, 40, 110);
+    const int second = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 40, 110);
     ast[SIDE_HUMAN].tech_wpn = 17;
     station(human, 0, CLASS_AGAMEMNON);
     station(human, 1, CLASS_OLYMPIC);
@@ -326,7 +326,7 @@ TEST_F(Turn, TheFleetGoesIntoTheNextBattleAsThePlayerArmedIt) {
     script = {outcome{1, {10}, {}, 0, 0, 0, arm}};
     end_turn();
     ASSERT_EQ(battles.size(), 1u);
-    ASSERT_EQ(pla[alien].owner, 0);
+    ASSERT_EQ(pla[alien].owner, SIDE_HUMAN);
     for (int a = 0; a < 2; ++a) {
         order(alien, a, second);
         pla[alien].fleet_red[a] = 1;
@@ -362,7 +362,7 @@ TEST_F(Turn, LossesRanksAndTheDefendedPlanet) {
     EXPECT_EQ(battles[0].player, 1);
     EXPECT_EQ(battles[0].type[10], CLASS_NIGHTMARE1);
     EXPECT_EQ(battles[0].type[2], NO_CLASS);
-    EXPECT_EQ(pla[human].owner, 0);
+    EXPECT_EQ(pla[human].owner, SIDE_HUMAN);
     EXPECT_EQ(pla[human].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(pla[human].fleet_ran[0], 7);  // two kills
     EXPECT_EQ(pla[human].fleet_typ[1], NO_CLASS);
@@ -380,7 +380,7 @@ TEST_F(Turn, LossesRanksAndTheDefendedPlanet) {
     end_turn();
     ASSERT_EQ(battles.size(), 1u);
     EXPECT_EQ(battles[0].player, 3);
-    EXPECT_EQ(pla[alien].owner, 0);
+    EXPECT_EQ(pla[alien].owner, SIDE_HUMAN);
     EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(pla[alien].fleet_ran[0], 8);
     EXPECT_EQ(pla[alien].fleet_typ[1], CLASS_MARATHON);
@@ -408,7 +408,7 @@ TEST_F(Turn, VictoryTallies) {
 }
 
 TEST_F(Turn, QuitLeaveAndReentry) {
-    const int other = add_planet(1, 0, -30, 40, 110);
+    const int other = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 40, 110);
     station(alien, 0, CLASS_NIGHTMARE1);
     station(other, 0, CLASS_NIGHTMARE2);
     station(human, 0, CLASS_GENESIS);
@@ -420,13 +420,13 @@ TEST_F(Turn, QuitLeaveAndReentry) {
     script = {outcome{1, {10}, {}, 1}};
     end_turn();
     EXPECT_EQ(battles.size(), 1u);
-    EXPECT_EQ(pla[alien].owner, 1);
+    EXPECT_EQ(pla[alien].owner, SIDE_ALIEN);
     EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_NIGHTMARE1);
     gdone = 0;
 }
 
 TEST_F(Turn, LeavingForTheTitleScreenPutsTheFleetsBackAndEndsTheTurn) {
-    const int other = add_planet(1, 0, -30, 40, 110);
+    const int other = add_planet(SIDE_ALIEN, PLA_TERRAFORM, -30, 40, 110);
     station(alien, 0, CLASS_NIGHTMARE1);
     station(other, 0, CLASS_NIGHTMARE2);
     station(human, 0, CLASS_GENESIS, 1, 6);
@@ -440,8 +440,8 @@ TEST_F(Turn, LeavingForTheTitleScreenPutsTheFleetsBackAndEndsTheTurn) {
     EXPECT_EQ(fleet_count(human), 2);
     EXPECT_EQ(pla[human].fleet_ran[0], 6);
     EXPECT_EQ(pla[human].fleet_des[0], human);
-    EXPECT_EQ(pla[alien].owner, 1);
-    EXPECT_EQ(pla[other].owner, 1);
+    EXPECT_EQ(pla[alien].owner, SIDE_ALIEN);
+    EXPECT_EQ(pla[other].owner, SIDE_ALIEN);
     // A later strategic game does not find a turn of this one waiting.
     sta2.game_type = GAME_STRATEGIC;
     mnw.win_mode = SCR_GALAXY;
@@ -457,7 +457,7 @@ TEST_F(Turn, TheTurnIsNotEnteredFromInsideItsOwnBattle) {
     script = {outcome{1, {10}, {}, 0, 0, 1}};
     end_turn();
     EXPECT_EQ(battles.size(), 1u);
-    EXPECT_EQ(pla[alien].owner, 0);
+    EXPECT_EQ(pla[alien].owner, SIDE_HUMAN);
     EXPECT_EQ(pla[alien].fleet_typ[0], CLASS_GENESIS);
     EXPECT_EQ(sta2.turn_in_progress, 0);
 }
@@ -474,8 +474,8 @@ TEST_F(Turn, NothingHappensOutsideTheCampaignOrBetweenTurns) {
 }
 
 TEST_F(Turn, PlanningDistances) {
-    add_planet(0, 0, 30, 50);   // 50 from the human home
-    add_planet(0, 0, 30, -20);  // 20 from it
+    add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30, 50);   // 50 from the human home
+    add_planet(SIDE_HUMAN, PLA_TERRAFORM, 30, -20);  // 20 from it
     end_turn();
     EXPECT_FLOAT_EQ(sta2.draw_plan_dist[0], 50);   // the farthest of the nearest neighbours
     EXPECT_FLOAT_EQ(sta2.draw_plan_dist[1], 999);  // a single planet

@@ -93,10 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    fz::terminated(msc.saved_game_path, sizeof msc.saved_game_path) &&
                    fz::terminated(sta2.mis_string, sizeof sta2.mis_string),
                "texts");
-    for (int s = 0; s < 2; ++s) fz::expect(ast[s].tech_wpn >= 0 && ast[s].tech_wpn <= 17, "technology level");
+    for (const ast_struct& side : ast)
+        fz::expect(side.tech_wpn >= 0 && side.tech_wpn <= TOP_RESEARCH_LEVEL, "technology level");
     for (int p = 0; p < sta2.num_pla; ++p) {
         fz::expect(fz::terminated(pla[p].name, sizeof pla[p].name), "planet name");
-        fz::expect(pla[p].owner >= 0 && pla[p].owner <= 2 && pla[p].type >= 0 && pla[p].type <= 3, "planet owner");
+        fz::expect(pla[p].owner >= SIDE_HUMAN && pla[p].owner <= SIDE_NONE && pla[p].type >= PLA_TERRAFORM &&
+                       pla[p].type <= PLA_BLACKHOLE,
+                   "planet owner");
         for (int f = 0; f < PLA_FLEET_SLOTS; ++f)
             fz::expect(pla[p].fleet_typ[f] >= NO_CLASS && pla[p].fleet_typ[f] < NUM_CLASSES &&
                            pla[p].fleet_des[f] >= 0 && pla[p].fleet_des[f] < sta2.num_pla,
