@@ -155,6 +155,19 @@ int intro_fit_out(int a, int cls) {
     return 0;
 }
 
+void intro_fleets(int per_side) {
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        int cls = NO_CLASS;
+        if (a < per_side) cls = intrand(0, LAST_HUMAN_CLASS);
+        if (a >= SIDE_SLOTS && a < per_side + SIDE_SLOTS)
+            cls = intlim(int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)),
+                         FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
+        ata2[a].rank = intrand(6, TOP_RANK);
+        if (!is_human_class(cls)) set_ataw_geo(a, cls);
+        else intro_fit_out(a, cls);
+    }
+}
+
 void start_intro() {
     sta2.game_type = GAME_QUICK;
     sta2.drop_dis = fltrand(2000, 2500);
@@ -173,17 +186,7 @@ void start_intro() {
             num_ataws = int(fltrand(1, 5));
         }
         sta1.a = 0;
-        for (int a = 0; a < ATAW_SLOTS; ++a) {
-            int cls = NO_CLASS;
-            if (a < num_ataws) cls = intrand(0, LAST_HUMAN_CLASS);
-            if (a >= SIDE_SLOTS && a < num_ataws + SIDE_SLOTS)
-                cls = intlim(
-                    int(interp(0, FIRST_ALIEN_CLASS, SIDE_SLOTS - 1, LAST_ALIEN_CLASS, float(a - SIDE_SLOTS), 0)),
-                    FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS);
-            ata2[a].rank = intrand(6, TOP_RANK);
-            if (!is_human_class(cls)) set_ataw_geo(a, cls);
-            else intro_fit_out(a, cls);
-        }
+        intro_fleets(num_ataws);
         if (load_mission()) break;
         // A damaged planet folder: noted in the log, and another planet is drawn.
         skip_planet(sta1.pla_name);

@@ -24,5 +24,9 @@ constexpr int INTRO_FIT_TRIES = 2000;
 // Builds slot a as a human ATAW of class cls fitted out to 90..100 percent of its mass limit
 // (or the closest fit found); returns 1 when the window was reached.
 int intro_fit_out(int a, int cls);
+// Both fleets of the background battle: per_side human ATAWs of random classes in slots 0..,
+// each fitted out by intro_fit_out, as many aliens of rising class in slots 10.., every rank
+// drawn from 6 to TOP_RANK, the other slots emptied.
+void intro_fleets(int per_side);
 // Ground height at a camera point, the point first held on the terrain grid.
 float intro_ground_height(float x, float z);

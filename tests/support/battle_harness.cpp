@@ -272,19 +272,12 @@ void building(int o, float x, float z, float x0, float x1, float z0, float z1, f
 
 bool title_fleets(int per_side, const char* planet) {
     sta2.game_type = GAME_QUICK;
-    ast[1].tech_wpn = 17;
-    for (int a = 0; a < ATAW_SLOTS; ++a) {
-        int cls = -1;
-        if (a < per_side) cls = intrand(0, 9);
-        if (a >= 10 && a < per_side + 10) cls = intlim(int(interp(0, 10, 9, 15, float(a - 10), 0)), 10, 15);
-        ata2[a].rank = intrand(6, 15);
-        if (cls < 0 || cls >= 10) set_ataw_geo(a, cls);
-        else intro_fit_out(a, cls);
-    }
+    ast[SIDE_ALIEN].tech_wpn = TOP_RESEARCH_LEVEL;
+    intro_fleets(per_side);
     const bool ok = load_planet(planet);
     if (ok) world_place_past_fleet();
     msc.otto = 1;
-    con.view_type = 11;
+    con.view_type = VIEW_TITLE_FEED;
     remember_integrity();
     return ok;
 }

@@ -98,10 +98,11 @@ int fight(float max_seconds);
 // z0..z1 about its position, with hit points; obj_max_use grows to take it in.
 void building(int o, float x, float z, float x0, float x1, float z0, float z1, float height, float hp = 1000);
 
-// Both fleets as the title screen sets them up: per_side human machines of random classes fitted
-// out by the title screen's rule in slots 0.., as many aliens in slots 10.. of rising class, every
-// rank drawn; the planet loaded, with every machine in the field (the human slots past the fleet
-// too, world_place_past_fleet); the player's slot on the autopilot and the camera feed's view.
+// Both fleets as the title screen sets them up (intro_fleets): per_side human machines of random
+// classes fitted out by the title screen's rule in slots 0.., as many aliens in slots 10.. of
+// rising class, every rank drawn; the planet loaded, with every machine in the field (the human
+// slots past the fleet too, world_place_past_fleet); the player's slot on the autopilot and the
+// camera feed's view.
 // Returns false when the planet did not load.
 bool title_fleets(int per_side, const char* planet);
 // Steps until the end of the battle asks for a screen, or until max_s seconds have passed in all;
