@@ -20,14 +20,15 @@ void fill_fleet() {
     mnw.prd = 0.08f;
     sta2.game_type = GAME_QUICK;
     sta1.a = 0;
-    ast[0].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
     std::memset(ata1, 0, sizeof ata1);
     std::memset(ata2, 0, sizeof ata2);
     // a human fleet of heavy, well-armed classes and the alien classes twice over
-    static const int human[10] = {9, 8, 5, 4, 9, 2, 1, 6, 3, 0};
+    static const int human[10] = {CLASS_TITANIC, CLASS_GALAXY,   CLASS_MARATHON, CLASS_AGAMEMNON, CLASS_TITANIC,
+                                  CLASS_OLYMPIC, CLASS_ATLANTIC, CLASS_CYCLONE,  CLASS_HURON,     CLASS_GENESIS};
     static const int weapons[6] = {14, 6, 10, 12, 17, 9};
-    for (int a = 0; a < 20; a++) {
-        ata2[a].type = a < 10 ? human[a] : 10 + (a % 6);
+    for (int a = 0; a < ATAW_SLOTS; a++) {
+        ata2[a].type = a < SIDE_SLOTS ? human[a] : FIRST_ALIEN_CLASS + (a % NUM_ALIEN_CLASSES);
         for (int k = 0; k < 6; k++) ata2[a].wpn_opt[k] = weapons[(k + a) % 6];
         ata2[a].eng_rate_i = 3;
         ata2[a].rac_rate_i = 4;
@@ -53,7 +54,7 @@ void BM_BuildLargestMachine(benchmark::State& state) {
     fill_fleet();
     for (int k = 0; k < 6; k++) ata2[0].wpn_opt[k] = 14;
     for (auto _ : state) {
-        set_ataw_geo(0, 9);
+        set_ataw_geo(0, CLASS_TITANIC);
         benchmark::ClobberMemory();
     }
     state.counters["quads"] = ata2[0].geo_max;

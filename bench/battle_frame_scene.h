@@ -34,9 +34,10 @@ inline bool setup(float scale) {
     }
 
     // the quick game's two fleets on a generated planet
-    ast[0].tech_wpn = 17;
-    for (int a = 0; a < 20; ++a) {
-        ata2[a].type = a < 10 ? 1 + a % 9 : 10 + a % 6;
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
+    for (int a = 0; a < ATAW_SLOTS; ++a) {
+        ata2[a].type = a < SIDE_SLOTS ? CLASS_ATLANTIC + a % (NUM_HUMAN_CLASSES - CLASS_ATLANTIC)
+                                      : FIRST_ALIEN_CLASS + a % NUM_ALIEN_CLASSES;
         ata2[a].wpn_opt[0] = 1 + a % 8, ata2[a].wpn_opt[1] = 4 + a % 3, ata2[a].wpn_opt[2] = 8, ata2[a].wpn_opt[3] = 11;
     }
     if (!bench_quick_game("ter_c_harbour")) {

@@ -82,11 +82,11 @@ void start_battle(const char* planet) {
     sta2.game_type = GAME_QUICK;
     sta2.drop_dis = 2000;
     sta2.density = 1;
-    ast[0].tech_wpn = ast[1].tech_wpn = 17;
+    ast[SIDE_HUMAN].tech_wpn = ast[SIDE_ALIEN].tech_wpn = TOP_RESEARCH_LEVEL;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        ata2[a].rank = intrand(6, 15);
-        if (a < 10) intro_fit_out(a, intrand(0, 9));
-        else set_ataw_geo(a, 10 + (a - 10) % 6);
+        ata2[a].rank = intrand(6, TOP_RANK);
+        if (a < SIDE_SLOTS) intro_fit_out(a, intrand(0, LAST_HUMAN_CLASS));
+        else set_ataw_geo(a, FIRST_ALIEN_CLASS + (a - SIDE_SLOTS) % NUM_ALIEN_CLASSES);
     }
     C_to_C(planet, sta1.pla_name);
     world_forget_planet();  // the world afresh, its buildings whole again

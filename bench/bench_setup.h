@@ -115,7 +115,7 @@ inline const char* bench_planet_with_most_objects(std::initializer_list<const ch
     const char* best = nullptr;
     int most = -1;
     for (const char* p : planets) {
-        for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = -1;
+        for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = NO_CLASS;
         C_to_C(p, sta1.pla_name);
         load_mission();
         if (obj_max_use > most) most = obj_max_use, best = p;

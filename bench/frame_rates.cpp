@@ -137,7 +137,7 @@ void hold_trigger(int weapon, int fps, double seconds) {
     o.seed = 909;
     bh::begin(o);
     bh::flat_ground(100);
-    ast[0].tech_wpn = NUM_WPN_TYPES - 1;
+    ast[SIDE_HUMAN].tech_wpn = NUM_WPN_TYPES - 1;
     bh::build(0, CLASS_GALAXY, 0, {weapon, weapon}, 2, 7, 7);
     bh::place(0, 5000, -5000, 0);
     bh::step(fps);  // settled

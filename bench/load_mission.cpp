@@ -56,7 +56,8 @@ bool ready() {
             lookup_sin[d] = sinf(d * 3.14159265f / 180);
             lookup_cos[d] = cosf(d * 3.14159265f / 180);
         }
-        for (int a = 0; a < 20; ++a) ata2[a].type = a < 5 || (a >= 10 && a < 15) ? 1 : -1;
+        for (int a = 0; a < ATAW_SLOTS; ++a)
+            ata2[a].type = a < 5 || (a >= SIDE_SLOTS && a < SIDE_SLOTS + 5) ? CLASS_ATLANTIC : NO_CLASS;
         // One load first, so that the timed ones see warm file caches and a started GL driver.
         if (ok == 1) {
             C_to_C("ter_c_harbour", sta1.pla_name);

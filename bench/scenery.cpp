@@ -33,7 +33,7 @@ namespace {
 
 bool setup() {
     if (!bench_battle_screen()) return false;
-    for (int a = 0; a < 20; ++a) ata2[a].type = a < 10 ? 1 : 10;
+    for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = a < SIDE_SLOTS ? CLASS_ATLANTIC : CLASS_NIGHTMARE1;
     return bench_quick_game("ter_c_harbour");
 }
 

@@ -98,7 +98,7 @@ void one_battle(const std::string& planet, uint32_t seed, float seconds) {
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < (side ? aliens : humans); ++k) {
             const int a = side * 10 + k;
-            const int type = side ? draw(10, 15) : draw(0, 9);
+            const int type = side ? draw(FIRST_ALIEN_CLASS, LAST_ALIEN_CLASS) : draw(0, LAST_HUMAN_CLASS);
             // the builder keeps only what the class's mounts take
             bh::build(a, type, side ? 0 : 1, {draw(0, 25), draw(0, 25), draw(0, 25), draw(0, 25)}, draw(0, 7),
                       draw(0, 7), draw(0, 7), draw(0, 10), draw(0, 3));

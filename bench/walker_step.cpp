@@ -34,12 +34,12 @@ bool ready() {
     sta2.game_type = GAME_QUICK;
     sta2.drop_dis = 2500;
     sta1.a = 0;
-    ast[0].tech_wpn = 17;
-    const int human[5] = {1, 2, 4, 8, 9};
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
+    const int human[5] = {CLASS_ATLANTIC, CLASS_OLYMPIC, CLASS_AGAMEMNON, CLASS_GALAXY, CLASS_TITANIC};
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        ata2[a].type = -1;
-        ata2[a].team = a < 10 ? 0 : 1;
-        const int cls = a < 10 ? human[a % 5] : 10 + a % 6;
+        ata2[a].type = NO_CLASS;
+        ata2[a].team = a < SIDE_SLOTS ? 0 : 1;
+        const int cls = a < SIDE_SLOTS ? human[a % 5] : FIRST_ALIEN_CLASS + a % NUM_ALIEN_CLASSES;
         ata2[a].wpn_opt[0] = ata2[a].wpn_opt[1] = 1;
         ata2[a].wpn_opt[2] = ata2[a].wpn_opt[3] = 4;
         set_ataw_geo(a, cls);

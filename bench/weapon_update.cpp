@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     world_forget_planet();
     C_to_C(best, sta1.pla_name);
     load_mission();
-    for (int a = 0; a < 20; ++a) ata2[a].type = -1;
+    for (int a = 0; a < ATAW_SLOTS; ++a) ata2[a].type = NO_CLASS;
     std::printf("planet %s: %d objects\n", best, obj_max_use);
 
     // 500 projectiles of the kinds whose flight draws no random numbers, spread over the objects.

@@ -31,7 +31,7 @@ constexpr float DEG = 3.1415927f / 180.0f;
 // The per-slot values the frame works out before the pilots fly (power, shield, cloak).
 void upkeep() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type == -1) continue;
+        if (ata2[a].type == NO_CLASS) continue;
         msv.power_rat[a] = ata2[a].bat_stor / bat_stor[ata2[a].bat_stor_i];
         msv.has_working_shield[a] = ata1[a].shield_left > 0;
         msv.has_working_cloak[a] = 0;
@@ -78,7 +78,8 @@ public:
     void TearDown() override { bh::end(); }
     // The pilot: a human-built machine on the enemy side (slot 10), heading psi at (5000, -5000),
     // with rank 10 (no wobble); its target the player's slot 0, d metres away on bearing b.
-    static void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0, int cls = 1) {
+    static void duel(std::initializer_list<int> weapons, float d, float b = 0, float psi = 0,
+                     int cls = CLASS_ATLANTIC) {
         bh::build(10, cls, 1, weapons);
         ata2[10].rank = 10;
         bh::place(10, 5000, -5000, psi);
@@ -805,7 +806,7 @@ battle_result title_battle(const char* planet, uint32_t seed, float max_s, int g
     r.screen = bh::screen_switches().empty() ? -1 : bh::screen_switches().front();
     r.new_planet = sta2.tickle_new_planet;  // NOLINT(bugprone-signed-char-misuse): a number kept in a record byte
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type == -1) continue;
+        if (ata2[a].type == NO_CLASS) continue;
         if (ata1[a].integrity > 0) r.alive[a < 10 ? 0 : 1]++;
         r.max_move = std::max(r.max_move, pythag(ata1[a].x - x0[a], ata1[a].z - z0[a]));
         if (ata2[a].visible_time > 0) r.shooters++;  // every shot shows the shooter for 10 s

@@ -473,7 +473,7 @@ TEST(BattleClock, RatesOfWholeTicksComeOutExactly) {
             o.frame = 1 / fps;
             bh::begin(o);
             bh::flat_ground(100);
-            ast[0].tech_wpn = NUM_WPN_TYPES - 1;
+            ast[SIDE_HUMAN].tech_wpn = NUM_WPN_TYPES - 1;
             bh::build(0, CLASS_GALAXY, 0, {weapon, weapon}, 2, 7, 7);
             bh::place(0, 5000, -5000, 0);
             bh::step(int(fps));

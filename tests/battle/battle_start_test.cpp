@@ -66,18 +66,19 @@ TEST(BattleStart, NoMachineStartsInsideABuildingOrWrecked) {
                 if (c.win_mode == SCR_INTRO) {
                     ASSERT_TRUE(bh::title_fleets(5, planet));
                 } else {
-                    for (int k = 0; k < 5; ++k) bh::build(k, 2 * k, 0, {WPN_VULCAN, WPN_VULCAN});
+                    // every other human class, and the first five alien classes against them
+                    for (int k = 0; k < 5; ++k) bh::build(k, CLASS_GENESIS + 2 * k, 0, {WPN_VULCAN, WPN_VULCAN});
                     if (c.game_type == GAME_QUICK)
-                        for (int k = 0; k < 5; ++k) bh::build(10 + k, 10 + k, 1, {});
+                        for (int k = 0; k < 5; ++k) bh::build(SIDE_SLOTS + k, FIRST_ALIEN_CLASS + k, 1, {});
                     ASSERT_TRUE(bh::load_planet(planet));
                 }
-                for (int a = 0; a < 20; ++a)
-                    if (ata2[a].type != -1) {
+                for (int a = 0; a < ATAW_SLOTS; ++a)
+                    if (ata2[a].type != NO_CLASS) {
                         EXPECT_EQ(building_under(a), -1) << "slot " << a;
                     }
                 bh::step(200);
-                for (int a = 0; a < 20; ++a)
-                    if (ata2[a].type != -1) {
+                for (int a = 0; a < ATAW_SLOTS; ++a)
+                    if (ata2[a].type != NO_CLASS) {
                         EXPECT_GT(ata1[a].integrity, 0) << "slot " << a;
                     }
                 bh::end();
@@ -106,7 +107,7 @@ TEST(BattleStart, TheOtherMachinesAtawEntersWithItsRecordsOfTheBattle) {
         bh::build(10, CLASS_ATLANTIC, 0, {WPN_VULCAN, WPN_VULCAN});
         ata1_ata2(&ata1[10], &ata2[10], 1);
         ata1_struct r = ata1[10];
-        set_ataw_geo(10, -1);
+        set_ataw_geo(10, NO_CLASS);
         r.x = 14372;
         r.z = -12775;
         r.y = find_local_y(-1, r.x, r.z, "test") + 3;
@@ -122,7 +123,7 @@ TEST(BattleStart, TheOtherMachinesAtawEntersWithItsRecordsOfTheBattle) {
         bh::step(40);
         EXPECT_EQ(g_net_sent.count, sent) << "no record of a destroyed ATAW goes to the other machine";
         EXPECT_GT(ata1[0].integrity, 0);
-        EXPECT_FALSE(ata2[10].type != -1 && ata1[10].integrity < 0) << "no wreck of the other machine's ATAW";
+        EXPECT_FALSE(ata2[10].type != NO_CLASS && ata1[10].integrity < 0) << "no wreck of the other machine's ATAW";
 
         // its first record of the battle puts it where the other machine has it, whole
         r.x += 5;

@@ -17,7 +17,7 @@ class Damage : public WeaponsTest {
 protected:
     void SetUp() override {
         WeaponsTest::SetUp();
-        ast[0].numkills = ast[1].numkills = 0;
+        ast[SIDE_HUMAN].numkills = ast[SIDE_ALIEN].numkills = 0;
         std::memset(mnw.verbal_string, 0, sizeof mnw.verbal_string);
         weapons_place_box_ataw(0, 1000, 0, -1000, 0);  // the player
     }
@@ -173,10 +173,10 @@ TEST_F(Damage, KillsAndRanks) {
     EXPECT_FLOAT_EQ(ata1[1].integrity, DESTROYED_INTEGRITY);
     EXPECT_EQ(ata2[2].rank, 8);
     EXPECT_EQ(ata2[1].rank, 8);
-    EXPECT_EQ(ast[0].numkills, 1);
-    EXPECT_EQ(ast[1].numkills, 1);
+    EXPECT_EQ(ast[SIDE_HUMAN].numkills, 1);
+    EXPECT_EQ(ast[SIDE_ALIEN].numkills, 1);
     hit_do_damage(0, 1, 2, PART_BODY, 4, 0, 2000);  // a wreck takes nothing more
-    EXPECT_EQ(ast[0].numkills, 1);
+    EXPECT_EQ(ast[SIDE_HUMAN].numkills, 1);
     EXPECT_EQ(ata2[2].rank, 8);
 
     // The player's kill is announced.
@@ -210,7 +210,7 @@ TEST_F(Damage, KillsAndRanks) {
     trans_fleet_ran[4][12] = 6;
     hit_do_damage(0, 3, 12, PART_BODY, 18, 0, 5000);
     EXPECT_EQ(trans_fleet_ran[4][12], 6);
-    EXPECT_EQ(ast[0].numkills, 6);
+    EXPECT_EQ(ast[SIDE_HUMAN].numkills, 6);
 }
 
 TEST_F(Damage, ObjectsAndThePeersMachines) {

@@ -16,10 +16,10 @@ uint64_t minute_of_battle(const char* planet, uint32_t seed, std::string* proble
     o.frame = 0.05f;
     o.seed = seed;
     bh::begin(o);
-    const int human[5] = {1, 2, 4, 6, 8};
+    const int human[5] = {CLASS_ATLANTIC, CLASS_OLYMPIC, CLASS_AGAMEMNON, CLASS_CYCLONE, CLASS_GALAXY};
     for (int k = 0; k < 5; ++k) {
-        bh::build(k, human[k], 0, {1, 4, 1, 4}, 1, 3, 3, 2, 1);
-        bh::build(10 + k, 10 + k, 1, {});
+        bh::build(k, human[k], 0, {WPN_VULCAN, WPN_PULSE, WPN_VULCAN, WPN_PULSE}, 1, 3, 3, 2, 1);
+        bh::build(SIDE_SLOTS + k, FIRST_ALIEN_CLASS + k, 1, {});
     }
     EXPECT_TRUE(bh::load_planet(planet));
     for (int k = 0; k < 5; k += 2) {

@@ -104,9 +104,9 @@ TEST_F(HitBox, TurretPointToWorld) {
 // moving away does not, for a built machine in random attitudes, turret angles and leg poses.
 TEST_F(HitBox, PointsInsideTheDrawnBoxesAreHits) {
     sta2.game_type = GAME_QUICK;
-    ast[0].tech_wpn = 17;
-    for (int k = 0; k < 6; k++) ata2[5].wpn_opt[k] = 1;
-    set_ataw_geo(5, 4);
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
+    for (int k = 0; k < ATAW_MOUNTS; k++) ata2[5].wpn_opt[k] = WPN_VULCAN;
+    set_ataw_geo(5, CLASS_AGAMEMNON);
     ASSERT_GE(ata2[5].wpnDIM, 2);
     for (int rep = 0; rep < 40; rep++) {
         ata1[5].x = fltrand(2000, 20000);

@@ -257,7 +257,7 @@ TEST_F(Frame, LightningTailStopsItsFirstPartAndPlaysTheSecond) {
 
 TEST_F(Frame, PlayersDeathTurnsTheCameraToTheOrbitView) {
     ata1[0].integrity = DESTROYED_INTEGRITY;
-    con.view_type = 0;
+    con.view_type = VIEW_FORWARD;
     con.zoom_req = 8;
     bh::step();
     EXPECT_EQ(con.view_type, 8);

@@ -173,10 +173,10 @@ TEST(BattleEnd, OnlineWorldHasNoVictoryAndDropsSilentPlayers) {
     ata2[1].net_receive_time = bh::time() + 60;  // slot 1 keeps sending
     const int team = ata2[10].team;
     bh::step(620);  // 31 s without a record from slot 10
-    EXPECT_EQ(ata2[10].type, -1);
+    EXPECT_EQ(ata2[10].type, NO_CLASS);
     EXPECT_EQ(ata2[10].team, team);
-    EXPECT_NE(ata2[1].type, -1);
-    EXPECT_NE(ata2[0].type, -1);  // the player's own slot is never dropped
+    EXPECT_NE(ata2[1].type, NO_CLASS);
+    EXPECT_NE(ata2[0].type, NO_CLASS);  // the player's own slot is never dropped
     bh::end();
 }
 
@@ -335,8 +335,10 @@ TEST(Collisions, OnARoofOnlyThePlayerIsCarried) {
 // scan over every object, for boxes small and large, touching, overlapping and clear.
 TEST(Collisions, TheObjectIndexGivesTheBlowsOfTheLiteralScan) {
     two_sides(bh::options());
-    for (int a = 2; a < 8; ++a) bh::build(a, 1 + a % 9, 0, {WPN_VULCAN, WPN_VULCAN});
-    for (int a = 11; a < 18; ++a) bh::build(a, 10 + a % 6, 1, {});
+    // human classes from the Atlantic up, alien classes round their codes
+    for (int a = 2; a < 8; ++a)
+        bh::build(a, CLASS_ATLANTIC + a % (NUM_HUMAN_CLASSES - CLASS_ATLANTIC), 0, {WPN_VULCAN, WPN_VULCAN});
+    for (int a = 11; a < 18; ++a) bh::build(a, FIRST_ALIEN_CLASS + a % NUM_ALIEN_CLASSES, 1, {});
     rand_set_state(99);
     int o = 0;
     // a field of small blocks, a few long walls and one hall 600 m across

@@ -77,7 +77,7 @@ TEST_F(Walker, SpeedRisesWithThrottleToWhatTheGaitGives) {
             bh::step(int(5 / prd));
             const float z0 = ata1[0].z;
             const float v = mean_speed_over(20);
-            const float gait = (2 / 3.1415927f) * thr * ata_step[1] * ata2[0].omega;
+            const float gait = (2 / 3.1415927f) * thr * ata_step[CLASS_ATLANTIC] * ata2[0].omega;
             EXPECT_LT(ata1[0].z, z0);  // heading 0 walks north (-z)
             EXPECT_GT(v, 0.3f);
             EXPECT_LT(v, 1.3f * gait);
@@ -291,7 +291,7 @@ TEST_F(Walker, JetCutOffHysteresisAndThrust) {
     walker_jets(0);
     EXPECT_EQ(s.jet_mode, JETS_UP);
     // thrust by mode, in multiples of the class's mass limit
-    const float m = max_mass[1];
+    const float m = max_mass[CLASS_ATLANTIC];
     struct Thrust {
         int mode;
         float n, a, sd;
@@ -428,7 +428,7 @@ TEST_F(Walker, HardLandingDamageInProportionToTheExcess) {
     ata2[0].jet_mode = JETS_UP;
     bh::step(10);
     EXPECT_FLOAT_EQ(ata1[0].integrity, ata2[0].integrity_max);
-    EXPECT_LT(16 * max_mass[1] / ata2[0].config_mass, 750.0f);
+    EXPECT_LT(16 * max_mass[CLASS_ATLANTIC] / ata2[0].config_mass, 750.0f);
 }
 
 // Falling onto flat ground: each contact point bears at most ten times the weight, so a drop of a

@@ -71,7 +71,7 @@ duel_result duel(int type, float dist, float max_seconds) {
     o.seed = 4242 + type;
     bh::begin(o);
     bh::flat_ground(100);
-    ast[0].tech_wpn = NUM_WPN_TYPES - 1;  // the alien weapons too
+    ast[SIDE_HUMAN].tech_wpn = NUM_WPN_TYPES - 1;  // the alien weapons too
     bh::build(0, CLASS_GALAXY, 0, {type, type}, 2, 7, 7);
     bh::build(10, CLASS_NIGHTMARE1, 1, {});
     bh::place(0, 5000, -5000, 0);

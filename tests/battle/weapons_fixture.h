@@ -62,7 +62,7 @@ inline void weapons_place_box_ataw(int a, float x, float y, float z, int team) {
     ata2_struct& s = ata2[a];
     std::memset(&s, 0, sizeof s);
     std::memset(&ata1[a], 0, sizeof ata1[a]);
-    s.type = 1;
+    s.type = CLASS_ATLANTIC;
     s.team = team;
     s.wpnDIM = 2;
     s.targ_a = a;
@@ -105,7 +105,7 @@ protected:
         quicktest::fresh_records();
         weapons_constants();
         weapons_flat_world(0);
-        for (auto& s : ata2) s.type = -1;
+        for (auto& s : ata2) s.type = NO_CLASS;
         // no object of an earlier test is left in the slots below those a test places
         std::memset(obj_xyzpa, 0, sizeof obj_xyzpa);
         std::memset(obj_dxyz, 0, sizeof obj_dxyz);

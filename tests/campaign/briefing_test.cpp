@@ -36,11 +36,13 @@ TEST(Briefing, SceneryKindByTheDestination) {
         int accepted, city;
     };
     const Case cases[] = {
-        {2, 180, "enrgy_aurora", 1, 0},    {2, 180, "metal_cobalt", 0, 0},     {1, 100, "metal_cobalt", 1, 0},
-        {1, 100, "enrgy_aurora", 0, 0},    {0, 98.9f, "ter_c_harbour", 1, 0},  {0, 98.9f, "ter_d_ruin", 0, 0},
-        {0, 101.1f, "ter_h_tundra", 1, 0}, {0, 101.1f, "ter_c_harbour", 0, 0}, {0, 99, "ter_d_ruin", 1, 1},
-        {0, 101, "ter_d_ashfall", 1, 1},   {0, 100, "enrgy_aurora", 0, 0},     {0, 100, "proving_grounds", 0, 0},
-        {3, 0, "ter_d_ruin", 0, 0},        {3, 0, "enrgy_aurora", 0, 0},
+        {PLA_ENERGY, 180, "enrgy_aurora", 1, 0},       {PLA_ENERGY, 180, "metal_cobalt", 0, 0},
+        {PLA_METAL, 100, "metal_cobalt", 1, 0},        {PLA_METAL, 100, "enrgy_aurora", 0, 0},
+        {PLA_TERRAFORM, 98.9f, "ter_c_harbour", 1, 0}, {PLA_TERRAFORM, 98.9f, "ter_d_ruin", 0, 0},
+        {PLA_TERRAFORM, 101.1f, "ter_h_tundra", 1, 0}, {PLA_TERRAFORM, 101.1f, "ter_c_harbour", 0, 0},
+        {PLA_TERRAFORM, 99, "ter_d_ruin", 1, 1},       {PLA_TERRAFORM, 101, "ter_d_ashfall", 1, 1},
+        {PLA_TERRAFORM, 100, "enrgy_aurora", 0, 0},    {PLA_TERRAFORM, 100, "proving_grounds", 0, 0},
+        {PLA_BLACKHOLE, 0, "ter_d_ruin", 0, 0},        {PLA_BLACKHOLE, 0, "enrgy_aurora", 0, 0},
     };
     for (const Case& c : cases) {
         const int des = planet_of(c.type, c.env);
@@ -50,7 +52,7 @@ TEST(Briefing, SceneryKindByTheDestination) {
     }
     // At the ideal a cold or hot world is taken now and then (one time in five).
     for (float env : {99.0f, 101.0f}) {
-        const int des = planet_of(0, env);
+        const int des = planet_of(PLA_TERRAFORM, env);
         int cold = 0, hot = 0, city;
         for (int k = 0; k < 2000; ++k) {
             cold += briefing_accepts("ter_c_harbour", des, &city);
@@ -70,13 +72,13 @@ TEST(Briefing, PickTakesTheFirstMatchElseAnyAndEnds) {
     const int order[] = {3, 1, 2, 0};
     const char none[4] = {0, 0, 0, 0};
     int city;
-    int des = planet_of(1, 100);
+    int des = planet_of(PLA_METAL, 100);
     EXPECT_EQ(briefing_pick(4, order, none, des, &city), 1);
-    des = planet_of(2, 180);
+    des = planet_of(PLA_ENERGY, 180);
     EXPECT_EQ(briefing_pick(4, order, none, des, &city), 0);
     const char aurora_tried[4] = {1, 0, 0, 0};
     EXPECT_EQ(briefing_pick(4, order, aurora_tried, des, &city), 3);  // no energy world left: the first of any
-    des = planet_of(3, 0);                                            // a black hole has no scenery of its own
+    des = planet_of(PLA_BLACKHOLE, 0);                                // a black hole has no scenery of its own
     EXPECT_EQ(briefing_pick(4, order, none, des, &city), 3);
     const char all[4] = {1, 1, 1, 1};
     EXPECT_EQ(briefing_pick(4, order, all, des, &city), -1);
@@ -84,7 +86,7 @@ TEST(Briefing, PickTakesTheFirstMatchElseAnyAndEnds) {
     // A listing of one folder always gives that folder, whatever the destination.
     listing({"metal_cobalt"});
     const int one[] = {0};
-    for (int type : {0, 1, 2, 3}) {
+    for (int type : {PLA_TERRAFORM, PLA_METAL, PLA_ENERGY, PLA_BLACKHOLE}) {
         des = planet_of(type, 100);
         EXPECT_EQ(briefing_pick(1, one, none, des, &city), 0) << type;
     }

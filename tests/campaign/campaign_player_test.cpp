@@ -320,7 +320,7 @@ void play(int) {
         shot("4_battle");
         if (ending == 5) {  // the defence holds: both attackers fall
             for (int a = 10; a < 20; ++a)
-                if (ata2[a].type >= 0) ata1[a].integrity = DESTROYED_INTEGRITY;
+                if (ata2[a].type != NO_CLASS) ata1[a].integrity = DESTROYED_INTEGRITY;
             go_to(66);
             break;
         }

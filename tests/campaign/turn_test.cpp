@@ -225,7 +225,7 @@ TEST_F(Turn, BattleSlotsAreWholeMachinesOfTheirSides) {
         ata2[12].wpn_opt[0] = 99;  // what a previous battle left is not used
         campaign_fill_slot(12, t, 5);
         EXPECT_EQ(ata2[12].type, t);
-        EXPECT_GE(ata2[12].wpn_opt[0], 18) << class_name[t];
+        EXPECT_GE(ata2[12].wpn_opt[0], WPN_ALIEN_LASER1) << class_name[t];
     }
     sta1.a = 0;
     campaign_fill_slot(0, CLASS_HURON, 5);

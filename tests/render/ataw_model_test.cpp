@@ -40,12 +40,12 @@ int pixels_changed(const std::string& a, const std::string& b) {
 // from one frame to the next, and a turn shows the machine from another side.
 TEST_F(AtawModel, PreviewShowsTheTurningMachine) {
     const unsigned char bg[3] = {0, 0, 0};
-    for (int type : {1, 4, 9, 12}) {
+    for (int type : {CLASS_ATLANTIC, CLASS_AGAMEMNON, CLASS_TITANIC, CLASS_NIGHTMARE3}) {
         empty_slots();
-        ata2[0].wpn_opt[0] = 1;
-        ata2[0].wpn_opt[1] = 11;
-        ata2[0].wpn_opt[2] = 8;
-        ata2[0].wpn_opt[3] = 9;
+        ata2[0].wpn_opt[0] = WPN_VULCAN;
+        ata2[0].wpn_opt[1] = WPN_HICAP;
+        ata2[0].wpn_opt[2] = WPN_SEEKER;
+        ata2[0].wpn_opt[3] = WPN_SHIELD;
         ata2[0].rank = 9;
         set_ataw_geo(0, type);
         gl_fixture_clear(0, 0, 0);
@@ -81,7 +81,7 @@ namespace {
 // Cloak timeline: the ratio moves 0.2 per second of the battle's steps, is held to 0..0.95, and
 // each step tells whether the slot counted as cloaked before it.
 TEST_F(AtawModel, CloakTimeline) {
-    set_ataw_geo(0, 1);
+    set_ataw_geo(0, CLASS_ATLANTIC);
     ata2[0].cloak_on = 1;
     EXPECT_EQ(ataw_cloak_step(0, 0.1f), 0) << "not cloaked before the first cloaked step";
     EXPECT_NEAR(ata2[0].cloak_rat, 0.02f, 1e-6f);
@@ -99,7 +99,7 @@ TEST_F(AtawModel, CloakTimeline) {
 // Rank insignia cells: unit 2 takes column rank mod 4 and row rank div 4 of the 4 x 4 sheet over
 // the s range 0..0.5 of the quad; unit 1 keeps the skin's coordinates.
 TEST_F(AtawModel, RankCellOnTheSecondUnit) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     struct Case {
         int rank;
         float st[2];
@@ -141,7 +141,7 @@ int drawn_pixels(float cloak_rat, int ir = 0, int view = 8, float light = 1) {
 }
 
 TEST_F(AtawModel, CloakedMachineNearlyVanishes) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].y = 0;
     const int plain = drawn_pixels(0);
     shot("model_plain");
@@ -152,7 +152,7 @@ TEST_F(AtawModel, CloakedMachineNearlyVanishes) {
 }
 
 TEST_F(AtawModel, InfraRedLightsTheModelEvenly) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     // in the cockpit views infra-red lights every face fully at night; the orbit view keeps the
     // scene's dim light
     const unsigned char bg[3] = {51, 102, 178};
@@ -171,7 +171,7 @@ TEST_F(AtawModel, InfraRedLightsTheModelEvenly) {
 // The bubble is centred shield_y above the machine however steeply it is seen: drawn alone from
 // high above and to the side, its pixels centre on the projection of that point.
 TEST_F(AtawModel, ShieldBubbleStaysOnTheMachineAtSteepViews) {
-    set_ataw_geo(0, 9);
+    set_ataw_geo(0, CLASS_TITANIC);
     ata1[0].shield_left = 10000;
     ata2[0].shield_rat = 1;
     ata2[0].geo_max = 0;  // the bubble alone
@@ -203,7 +203,7 @@ TEST_F(AtawModel, ShieldBubbleStaysOnTheMachineAtSteepViews) {
 }
 
 TEST_F(AtawModel, JetFlameOnlyWhileTheJetsFire) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata2[0].geo_max = 0;
     ata2[0].config_mass = 100000;  // a 5 m flame
     float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};
@@ -230,9 +230,10 @@ namespace {
 // A part is drawn where the weapons hit it: every part box placed by the hit test lands on the
 // same corners as the box carried through the drawing frames.
 TEST_F(AtawModel, PartsAreDrawnWhereTheyAreHit) {
-    for (int type : {1, 4, 9, 13}) {
+    for (int type : {CLASS_ATLANTIC, CLASS_AGAMEMNON, CLASS_TITANIC, CLASS_TERROR1}) {
         empty_slots();
-        ata2[0].wpn_opt[0] = 1, ata2[0].wpn_opt[1] = 4, ata2[0].wpn_opt[2] = 8, ata2[0].wpn_opt[3] = 11;
+        ata2[0].wpn_opt[0] = WPN_VULCAN, ata2[0].wpn_opt[1] = WPN_PULSE, ata2[0].wpn_opt[2] = WPN_SEEKER,
+        ata2[0].wpn_opt[3] = WPN_HICAP;
         set_ataw_geo(0, type);
         ata1[0].x = 1200, ata1[0].y = 85, ata1[0].z = -3400;
         ata1[0].the = 5, ata1[0].psi = 40, ata1[0].phi = -3;
@@ -273,14 +274,15 @@ namespace {
 TEST_F(AtawModel, PreviewOnALoadedWorld) {
     C_plus_C(app_path, "Quarrant Resources:planets:", pla_path);
     sta2.drop_dis = 2500;
-    for (int a = 0; a < 20; a++) ata2[a].type = a == 0 ? 1 : -1;
+    for (int a = 0; a < ATAW_SLOTS; a++) ata2[a].type = a == 0 ? CLASS_ATLANTIC : NO_CLASS;
     C_to_C("ter_h_highland", sta1.pla_name);
     load_mission();
     const int ranks[3] = {2, 7, 15};
     int k = 0;
-    for (int type : {0, 2, 8}) {
+    for (int type : {CLASS_GENESIS, CLASS_OLYMPIC, CLASS_GALAXY}) {
         empty_slots();
-        ata2[0].wpn_opt[0] = 6, ata2[0].wpn_opt[1] = 2, ata2[0].wpn_opt[2] = 17, ata2[0].wpn_opt[3] = 12;
+        ata2[0].wpn_opt[0] = WPN_QUAD_VULCAN, ata2[0].wpn_opt[1] = WPN_STINGER, ata2[0].wpn_opt[2] = WPN_TORPEDO,
+        ata2[0].wpn_opt[3] = WPN_HICAP2;
         ata2[0].rank = ranks[k++];
         set_ataw_geo(0, type);
         gl_fixture_clear(0, 0, 0);
@@ -344,9 +346,10 @@ std::string coverage(bool reference) {
 // turned, the guns raised, the legs bent and the machine leaning, the drawn model covers what
 // its part-by-part outline covers, down to a few pixels of rounding along the edges.
 TEST_F(AtawModel, PosedMachineCoversItsPartByPartOutline) {
-    for (int type : {1, 4, 13}) {
+    for (int type : {CLASS_ATLANTIC, CLASS_AGAMEMNON, CLASS_TERROR1}) {
         empty_slots();
-        ata2[0].wpn_opt[0] = 1, ata2[0].wpn_opt[1] = 4, ata2[0].wpn_opt[2] = 8, ata2[0].wpn_opt[3] = 11;
+        ata2[0].wpn_opt[0] = WPN_VULCAN, ata2[0].wpn_opt[1] = WPN_PULSE, ata2[0].wpn_opt[2] = WPN_SEEKER,
+        ata2[0].wpn_opt[3] = WPN_HICAP;
         set_ataw_geo(0, type);
         ata2[0].rank = 6;
         ata1[0].x = 1200, ata1[0].y = 85, ata1[0].z = -3400;
@@ -379,8 +382,9 @@ std::string window_pixels() {
 // view volume to cull against, also where its origin is already outside the view.
 TEST_F(AtawModel, AMachineAtTheEdgeOfTheViewIsDrawnUntilItIsWhollyOutside) {
     empty_slots();
-    ata2[0].wpn_opt[0] = 7, ata2[0].wpn_opt[1] = 14, ata2[0].wpn_opt[2] = 7, ata2[0].wpn_opt[3] = 14;
-    set_ataw_geo(0, 8);
+    ata2[0].wpn_opt[0] = WPN_ION_MORTAR, ata2[0].wpn_opt[1] = WPN_GUIDED_MG, ata2[0].wpn_opt[2] = WPN_ION_MORTAR,
+    ata2[0].wpn_opt[3] = WPN_GUIDED_MG;
+    set_ataw_geo(0, CLASS_GALAXY);
     ata2[0].psi_tur = 90;  // the guns point along +x, into the view
     ata2[0].ang_leg_rad[0][2] = 0.5f, ata2[0].ang_leg_rad[1][2] = -0.5f;
     float amb[4] = {0.35f, 0.35f, 0.35f, 1}, dif[4] = {0.75f, 0.75f, 0.75f, 1};

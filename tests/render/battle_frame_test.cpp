@@ -194,7 +194,7 @@ protected:
         hud_x1_os = hud_y1_os = hud_x2_os = hud_y2_os = 0;
     }
     void TearDown() override {
-        for (int a = 0; a < 20; ++a) set_ataw_geo(a, -1);
+        for (int a = 0; a < 20; ++a) set_ataw_geo(a, NO_CLASS);
         RenderTest::TearDown();
     }
     static void machine(int a, int type, float x, float z) {
@@ -207,12 +207,15 @@ protected:
 };
 
 TEST_F(FrameTest, HullCameraByClassAndView) {
-    // classes 0 2 3 5 use it aft of 135 degrees, 4 6 7 8 from 90 degrees, the others never
-    for (int type = 0; type < 16; ++type)
-        for (int view = 0; view <= 11; ++view) {
+    // the Genesis, Olympic, Huron and Marathon use it aft of 135 degrees, the Agamemnon, Cyclone,
+    // Tornado and Galaxy from 90 degrees, the others never
+    for (int type = 0; type < NUM_CLASSES; ++type)
+        for (int view = VIEW_FORWARD; view <= VIEW_TITLE_FEED; ++view) {
             int expect = 0;
-            if (type == 0 || type == 2 || type == 3 || type == 5) expect = view >= 5 && view <= 7;
-            if (type == 4 || type == 6 || type == 7 || type == 8) expect = view >= 3 && view <= 7;
+            if (type == CLASS_GENESIS || type == CLASS_OLYMPIC || type == CLASS_HURON || type == CLASS_MARATHON)
+                expect = view >= VIEW_LEFT135 && view <= VIEW_AFT;
+            if (type == CLASS_AGAMEMNON || type == CLASS_CYCLONE || type == CLASS_TORNADO || type == CLASS_GALAXY)
+                expect = view >= VIEW_LEFT90 && view <= VIEW_AFT;
             EXPECT_EQ(plot_uses_hull_camera(type, view), expect) << type << " " << view;
         }
 }
@@ -223,8 +226,10 @@ TEST_F(FrameTest, CockpitViewsLookOffTheTurret) {
         float look;
         int hull;
     };
-    const Case cases[] = {{1, 0, 0, 0},   {1, 1, -45, 0},  {1, 4, 90, 0}, {1, 5, -135, 0},
-                          {1, 7, 180, 0}, {0, 5, -135, 1}, {0, 2, 45, 0}, {4, 3, -90, 1}};
+    const Case cases[] = {{CLASS_ATLANTIC, VIEW_FORWARD, 0, 0},  {CLASS_ATLANTIC, VIEW_LEFT45, -45, 0},
+                          {CLASS_ATLANTIC, VIEW_RIGHT90, 90, 0}, {CLASS_ATLANTIC, VIEW_LEFT135, -135, 0},
+                          {CLASS_ATLANTIC, VIEW_AFT, 180, 0},    {CLASS_GENESIS, VIEW_LEFT135, -135, 1},
+                          {CLASS_GENESIS, VIEW_RIGHT45, 45, 0},  {CLASS_AGAMEMNON, VIEW_LEFT90, -90, 1}};
     for (const Case& c : cases) {
         machine(0, c.type, 5000, -5000);
         ata2[0].the_tur = 10, ata2[0].psi_tur = 20;
@@ -237,13 +242,13 @@ TEST_F(FrameTest, CockpitViewsLookOffTheTurret) {
         // level hull at the origin's heading: the eye is the turned eye point plus the position
         const float* v = ata2[0].xyzvew;
         float y = v[1] + ata2[0].tur_dy + (c.hull ? ata2[0].camera_y_os : 0);
-        if (c.type != 0) {
+        if (c.type != CLASS_GENESIS) {
             EXPECT_NEAR(con.view_xyz[1] - ata1[0].y, y, 0.05f) << c.type << " " << c.view;
         }
         EXPECT_NEAR(con.view_psi, 0, 1e-4);
     }
     // the Genesis cockpit swings with the turret's pitch, others only tilt the view
-    machine(0, 0, 5000, -5000);
+    machine(0, CLASS_GENESIS, 5000, -5000);
     con.view_type = 0;
     ata2[0].psi_tur = 0, ata2[0].sin_psi_tur = 0, ata2[0].cos_psi_tur = 1;
     ata2[0].the_tur = 0;
@@ -255,7 +260,7 @@ TEST_F(FrameTest, CockpitViewsLookOffTheTurret) {
 }
 
 TEST_F(FrameTest, OrbitLagsAndLeadsAndTheGroundHoldsTheEye) {
-    machine(0, 1, 5000, -5000);
+    machine(0, CLASS_ATLANTIC, 5000, -5000);
     scn.view_ataw = 0;
     ata2[0].vx_wrl_ave = 10, ata2[0].vy_wrl_ave = 0, ata2[0].vz_wrl_ave = 0;
     con.view_type = 8;
@@ -287,7 +292,7 @@ TEST_F(FrameTest, OrbitLagsAndLeadsAndTheGroundHoldsTheEye) {
 }
 
 TEST_F(FrameTest, DisplaysPowerOnAndSettle) {
-    machine(0, 1, 5000, -5000);
+    machine(0, CLASS_ATLANTIC, 5000, -5000);
     mnw.prd = 0.05f;
     hud_showing = rad_showing = cam_showing = 0;
     lgt_enh_rat = 0.7f;
@@ -318,7 +323,7 @@ TEST_F(FrameTest, DisplaysPowerOnAndSettle) {
 }
 
 TEST_F(FrameTest, FailedDisplaysFlickerTheirOwnWay) {
-    machine(0, 1, 5000, -5000);
+    machine(0, CLASS_ATLANTIC, 5000, -5000);
     mnw.prd = 0.01f;
     ata2[0].fail_hud_flick = 1;
     ata2[0].fail_hud_radar = 1;
@@ -341,7 +346,7 @@ class ColourTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        machine(0, 1, 5000, -5000);
+        machine(0, CLASS_ATLANTIC, 5000, -5000);
         con.view_type = 0;
         cam_view = 0;
         flash_rgb = 0;

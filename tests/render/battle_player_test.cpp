@@ -241,7 +241,7 @@ int nearest_enemy() {
     int best = -1;
     float best_d = 1e30f;
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type < 0 || is_our_team(a) || ata1[a].integrity <= 0) continue;
+        if (ata2[a].type == NO_CLASS || is_our_team(a) || ata1[a].integrity <= 0) continue;
         const float d = std::hypot(ata1[a].x - ata1[p].x, ata1[a].z - ata1[p].z);
         if (d < best_d) best_d = d, best = a;
     }

@@ -320,7 +320,7 @@ std::vector<ObjectInView> objects_in_window() {
     std::sort(in.begin(), in.end(), [](const ObjectInView& a, const ObjectInView& b) { return a.dist < b.dist; });
 
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (ata2[a].type < 0 || !is_our_team(a)) continue;
+        if (ata2[a].type == NO_CLASS || !is_our_team(a)) continue;
         const float lo[3] = {msc.lan_x[a] - 25, msc.lan_y[a] - 2, msc.lan_z[a] - 25};
         const float hi[3] = {msc.lan_x[a] + 25, msc.lan_y[a] + 55, msc.lan_z[a] + 25};
         ObjectInView v;

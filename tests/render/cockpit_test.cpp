@@ -110,7 +110,7 @@ TEST_F(Cockpit, TargetProjection) {
 }
 
 TEST_F(Cockpit, WeaponListColourPrecedence) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     struct Case {
         int ammo;
         float ready;
@@ -161,8 +161,8 @@ std::vector<Text> hud_texts() {
 // warnings, failure flags and notices remain.
 TEST_F(Cockpit, FailedTapesKeepTheWarnings) {
     ata2[0].wpn_opt[0] = 1;
-    set_ataw_geo(0, 4);
-    set_ataw_geo(10, 12);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
+    set_ataw_geo(10, CLASS_NIGHTMARE3);
     ata1[10].x = 1000, ata1[10].z = -1300;
     ata1[0].x = 1000, ata1[0].z = -1000;
     ata2[0].targ_a = 10;
@@ -217,8 +217,8 @@ TEST_F(Cockpit, CoolantPurgeSoundsOnce) {
 }
 
 TEST_F(Cockpit, RadarBlipsAndRangeLabel) {
-    set_ataw_geo(0, 4);
-    set_ataw_geo(12, 10);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
+    set_ataw_geo(12, CLASS_NIGHTMARE1);
     ata1[0].x = 5000, ata1[0].z = -5000, ata1[0].psi = 90;  // facing east
     // an enemy 3 km north with a 2 km range: on the ring, to the left of the hull-up radar
     ata1[12].x = 5000, ata1[12].z = -8000;
@@ -270,7 +270,7 @@ TEST_F(Cockpit, RadarBlipsAndRangeLabel) {
 // two digits, read as "020km").
 TEST_F(Cockpit, RadarRangeLabelDrawsItsPointOnTheBaseline) {
     empty_slots();
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].x = 5000, ata1[0].z = -5000, ata1[0].psi = 0;
     obj_max_use = 0;
     for (float range : {2000.0f, 5000.0f}) {
@@ -307,7 +307,7 @@ TEST_F(Cockpit, RadarRangeLabelDrawsItsPointOnTheBaseline) {
 // The scenery shows on the tactical radar as a dot where each object within range stands, turned
 // by the hull's heading; nothing of an object beyond the range.
 TEST_F(Cockpit, RadarDotsTheSceneryInRange) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].x = 5000, ata1[0].z = -5000;
     set.rad_range = 2000;  // 90 px across the ring: 0.045 px a metre
     struct Obj {
@@ -347,7 +347,7 @@ TEST_F(Cockpit, RadarDotsTheSceneryInRange) {
 // between pixels, at headings that turn the dots off the pixel grid, light exactly the pixels of
 // their dots drawn one by one over the radar without them.
 TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].x = 5000, ata1[0].z = -5000;
     set.rad_range = 2000;
     std::mt19937 rng(3);
@@ -404,7 +404,7 @@ TEST_F(Cockpit, RadarDotsSharingAPixelLightItOnce) {
 }
 
 TEST_F(Cockpit, BearingText) {
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].x = 1000, ata1[0].z = -1000, ata1[0].psi = 0;
     // a point due north, seen from hull headings that put it at the bearing wanted
     struct Case {
@@ -434,8 +434,8 @@ TEST_F(Cockpit, BearingText) {
 }
 
 TEST_F(Cockpit, StrategicOptionsByFleetAndWingman) {
-    for (int a : {0, 1, 2}) set_ataw_geo(a, 1);
-    set_ataw_geo(10, 10);
+    for (int a : {0, 1, 2}) set_ataw_geo(a, CLASS_ATLANTIC);
+    set_ataw_geo(10, CLASS_NIGHTMARE1);
     ata1[0].integrity = 100;
     set.strat_up = 1;
     set.brief_up = 0;
@@ -504,8 +504,8 @@ TEST_F(Cockpit, TitleFeedListsTheOccupiedSlots) {
     vew_x1 = 180, vew_y1 = 228, vew_dx = 796, vew_dy = 464;
     C_to_C("Ferrum", pla[3].name);
     sta2.demo_planet_name_ind = 3;
-    set_ataw_geo(0, 1);
-    set_ataw_geo(3, 4);
+    set_ataw_geo(0, CLASS_ATLANTIC);
+    set_ataw_geo(3, CLASS_AGAMEMNON);
     const std::vector<Text> t = quicktest::texts([] { plot_camera_feed(); });
     EXPECT_NE(quicktest::find(t, "Live feed from Ferrum"), nullptr) << quicktest::dump(t);
     EXPECT_EQ(quicktest::count(t, "ATAW serial #:"), 2);
@@ -526,7 +526,7 @@ TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
     mnw.ic_plot = mnw.jc_plot = 0;  // the terrain lattice lies far off, round the world's corner
     ter_off_the = ter_off_psi = ter_off_phi = 0;
     const float eye[3] = {5000, 12, -4700};
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
     struct Slot {
         int a;
@@ -536,7 +536,7 @@ TEST_F(Cockpit, TerrainRadarOutlinesMachinesInRange) {
     };
     const Slot slots[] = {{12, 0, 300, 0, true}, {13, 30, 2500, 0, false}, {14, -30, 400, 1, false}};
     for (const Slot& c : slots) {
-        set_ataw_geo(c.a, 10);
+        set_ataw_geo(c.a, CLASS_NIGHTMARE1);
         ata1[c.a].x = eye[0] + std::sin(c.bearing * con.degtorad) * c.dist;
         ata1[c.a].z = eye[2] - std::cos(c.bearing * con.degtorad) * c.dist;
         ata1[c.a].y = 0, ata1[c.a].psi = 0, ata1[c.a].the = ata1[c.a].phi = 0;
@@ -579,7 +579,7 @@ TEST_F(Cockpit, TerrainRadarDrawsSharedEdgesOnce) {
     mnw.ic_plot = mnw.jc_plot = 0;  // the terrain lattice lies far off, round the world's corner
     ter_off_the = ter_off_psi = ter_off_phi = 0;
     empty_slots();
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     const float eye[3] = {5000, 30, -4700};
     ata1[0].x = eye[0], ata1[0].y = 0, ata1[0].z = eye[2];
     struct Box {
@@ -654,7 +654,7 @@ TEST_F(Cockpit, TerrainRadarGridJoinsStraightRowsOnly) {
             if (r2 < 25) planexyz[i][j][1] = 25 - r2;  // a hill ahead, the rest flat
         }
     empty_slots();
-    set_ataw_geo(0, 4);
+    set_ataw_geo(0, CLASS_AGAMEMNON);
     obj_max_use = 0;
     ter_off_the = ter_off_psi = ter_off_phi = 0;
     const float eye[3] = {5000, 40, -5000};  // lattice point (100, 100)

@@ -132,7 +132,7 @@ protected:
     static void load(const std::string& name) {
         SCOPED_TRACE(name);
         empty_slots();
-        const int classes[5] = {1, 3, 6, 10, 14};
+        const int classes[5] = {CLASS_ATLANTIC, CLASS_HURON, CLASS_CYCLONE, CLASS_NIGHTMARE1, CLASS_TERROR2};
         for (int a = 0; a < 5; ++a) ata2[a].type = classes[a];
         rand_set_state(7);
         C_to_C(name.c_str(), sta1.pla_name);

@@ -69,7 +69,7 @@ inline void flat_world(float h, int slot = 1) {
 inline void empty_slots() {
     std::memset(ata1, 0, sizeof ata1);
     std::memset(ata2, 0, sizeof ata2);
-    for (auto& s : ata2) s.type = -1;
+    for (auto& s : ata2) s.type = NO_CLASS;
 }
 
 // A battle-like 3-D view: eye at `eye` looking along heading psi (degrees) and pitch the, light
@@ -154,7 +154,7 @@ protected:
         mnw.elapsed_time = 100;
         sta2.game_type = GAME_QUICK;
         sta1.a = 0;
-        ast[0].tech_wpn = 17;
+        ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
         set.inf_red = 0;
         con.view_type = 8;
         filtered_light_r = filtered_light_g = filtered_light_b = 1;

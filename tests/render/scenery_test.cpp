@@ -372,7 +372,7 @@ TEST_F(Scenery, TreeIsCutOutByItsBrightness) {
 
 TEST_F(Scenery, LanderStandsOnItsPoint) {
     ata2[0].type = CLASS_HURON, ata2[0].team = 0;
-    ata2[12].type = 3, ata2[12].team = 1;
+    ata2[12].type = CLASS_HURON, ata2[12].team = 1;
     sta1.a = 0;
     for (int a : {0, 12}) {
         msc.lan_x[a] = 5000, msc.lan_y[a] = 0, msc.lan_z[a] = -5000, msc.lan_psi[a] = 30;

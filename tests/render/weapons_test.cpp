@@ -129,7 +129,7 @@ TEST_F(Weapons, EffectColourOverTheLife) {
 // The drawing changes no flame: the step grows them, drawn or not, and the drawing reads their
 // size; nor does it draw from the battle's random stream, whatever sparks and flicker it shows.
 TEST_F(Weapons, DrawingAFlameChangesNothing) {
-    set_ataw_geo(0, 1);
+    set_ataw_geo(0, CLASS_ATLANTIC);
     mnw.prd = 0.02f;
     mnw.elapsed_time = 50;
     wpn[0] = wpn_struct{};

@@ -148,8 +148,8 @@ void begin(const options& o) {
     g_violations.clear();
 
     quicktest::fresh_records();
-    for (auto& s : ata2) s.type = -1;
-    ast[0].tech_wpn = 17;
+    for (auto& s : ata2) s.type = NO_CLASS;
+    ast[SIDE_HUMAN].tech_wpn = TOP_RESEARCH_LEVEL;
 
     MACIBM_set_constants();
     set_paths();
@@ -177,7 +177,7 @@ void begin(const options& o) {
     mnw.voice_avail = mnw.voice_on = 0;
     mnw.cntr = 0;
     gdone = 0;  // a game run earlier in this process ended with it set: the turn would stop at its first battle
-    con.view_type = 0;
+    con.view_type = VIEW_FORWARD;
     con.zoom = con.zoom_req = 1;
 
     time_sec_override(sim_clock);
@@ -376,7 +376,7 @@ uint64_t state_hash(bool with_shots) {
 std::string check_now() {
     std::string out;
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (ata2[a].type != -1) out += slot_problems(a);
+        if (ata2[a].type != NO_CLASS) out += slot_problems(a);
     return out;
 }
 

@@ -72,15 +72,15 @@ void fit_out(int a, std::initializer_list<int> weapons, int eng = 0, int rac = 0
              int jet = 0);
 // Builds slot a as class type of the given team with weapons per mount (the other mounts empty)
 // and fit-out indices.
-void build(int a, int type, int team, std::initializer_list<int> weapons = {1, 1}, int eng = 0, int rac = 0,
-           int bat = 0, int arm = 0, int jet = 0);
+void build(int a, int type, int team, std::initializer_list<int> weapons = {WPN_VULCAN, WPN_VULCAN}, int eng = 0,
+           int rac = 0, int bat = 0, int arm = 0, int jet = 0);
 // Loads a generated planet's world data (no textures) and places the slots already built, as the
 // battle screen's entry does.  Returns false when an alert came up.
 bool load_planet(const char* name);
 // A synthetic world instead: the whole grid flat at height y with one land use.
-void flat_ground(float y, int land_use = 48);
+void flat_ground(float y, int land_use = LU_FLAT);
 // A tilted plane: height y0 + sx * x + sz * z at every vertex.
-void plane_ground(float y0, float sx, float sz, int land_use = 48);
+void plane_ground(float y0, float sx, float sz, int land_use = LU_FLAT);
 // Stands slot a at (x, z) with heading psi on the ground (lowest point of its box on the terrain,
 // raised by lift), at rest, with its quaternion set; re-poses the legs.
 void place(int a, float x, float z, float psi, float lift = 0);

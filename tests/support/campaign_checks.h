@@ -33,7 +33,7 @@ inline void start_campaign(int size, int first_class) {
     for (int p = 1; p < sta2.num_pla; ++p) {
         if (pla[p].owner != SIDE_HUMAN) continue;
         for (int a = 0; a < (p == 1 ? 3 : 1); ++a) {
-            pla[p].fleet_typ[a] = (first_class + a) % 10;
+            pla[p].fleet_typ[a] = (first_class + a) % NUM_HUMAN_CLASSES;
             pla[p].fleet_ran[a] = 5;
             pla[p].fleet_red[a] = 1;
         }
@@ -45,11 +45,11 @@ inline void start_campaign(int size, int first_class) {
 inline void decide_by_survivors() {
     float humans = 0, aliens = 0;
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (ata2[a].type != -1 && ata1[a].integrity > 0) (a < 10 ? humans : aliens) += ata1[a].integrity;
+        if (ata2[a].type != NO_CLASS && ata1[a].integrity > 0) (a < SIDE_SLOTS ? humans : aliens) += ata1[a].integrity;
     sta2.success = humans > aliens ? 1 : 0;
-    const int first = sta2.success ? 10 : 0;
-    for (int a = first; a < first + 10; ++a)
-        if (ata2[a].type != -1) ata1[a].integrity = DESTROYED_INTEGRITY;
+    const int first = sta2.success ? SIDE_SLOTS : 0;
+    for (int a = first; a < first + SIDE_SLOTS; ++a)
+        if (ata2[a].type != NO_CLASS) ata1[a].integrity = DESTROYED_INTEGRITY;
 }
 
 // The turn's logic after the planning screen's first frame: that frame's accounts and the alien
@@ -90,13 +90,13 @@ inline bool finite_all(const float* v, size_t n) {
 // What is wrong with the galaxy between two turns ("" when nothing).
 inline std::string galaxy_problems() {
     std::ostringstream out;
-    for (int s = 0; s < 2; ++s) {
+    for (int s = 0; s < NUM_SIDES; ++s) {
         const ast_struct& a = ast[s];
         const float f[] = {a.inc,         a.spenrat_ter, a.avrg_del,    a.spenrat_col, a.avrg_inc,
                            a.spenrat_wpn, a.cre_in_wpn,  a.spenrat_cre, a.cre,         a.spenrat_met,
                            a.met,         a.met_in_pla,  a.spenrat_enr, a.enr,         a.enr_in_pla};
         if (!finite_all(f, sizeof f / sizeof f[0])) out << "side " << s << ": a number that is not finite; ";
-        if (a.tech_wpn < 0 || a.tech_wpn > 17) out << "side " << s << ": tech " << a.tech_wpn << "; ";
+        if (a.tech_wpn < 0 || a.tech_wpn > TOP_RESEARCH_LEVEL) out << "side " << s << ": tech " << a.tech_wpn << "; ";
     }
     if (sta2.num_pla < 1 || sta2.num_pla > PLA_MAX) out << "planet count " << sta2.num_pla << "; ";
     for (int p = 0; p < sta2.num_pla && p < PLA_MAX; ++p) {
@@ -104,15 +104,15 @@ inline std::string galaxy_problems() {
         const float f[] = {q.xyz[0], q.xyz[1], q.xyz[2], q.size, q.time_col, q.env,
                            q.pop,    q.maxpop, q.inc,    q.met,  q.enr};
         if (!finite_all(f, sizeof f / sizeof f[0])) out << "planet " << p << ": a number that is not finite; ";
-        if (q.owner < 0 || q.owner > 2) out << "planet " << p << ": owner " << q.owner << "; ";
+        if (q.owner < SIDE_HUMAN || q.owner > SIDE_NONE) out << "planet " << p << ": owner " << q.owner << "; ";
         if (q.pop < 0 || q.pop > q.maxpop)
             out << "planet " << p << ": population " << q.pop << " of " << q.maxpop << "; ";
         for (int a = 0; a < PLA_FLEET_SLOTS; ++a) {
             const int t = q.fleet_typ[a];
             const bool used = a < FLEET_USED;
-            if (!used && t != -1) out << "planet " << p << ": slot " << a << " used; ";
-            if (t < -1 || t >= NUM_CLASSES) out << "planet " << p << ": class " << t << "; ";
-            if (used && t != -1 && q.owner != (t >= FIRST_ALIEN_CLASS ? 1 : 0))
+            if (!used && t != NO_CLASS) out << "planet " << p << ": slot " << a << " used; ";
+            if (t < NO_CLASS || t >= NUM_CLASSES) out << "planet " << p << ": class " << t << "; ";
+            if (used && t != NO_CLASS && q.owner != (t >= FIRST_ALIEN_CLASS ? SIDE_ALIEN : SIDE_HUMAN))
                 out << "planet " << p << ": class " << t << " on a planet of side " << q.owner << "; ";
             if (q.fleet_des[a] < 0 || q.fleet_des[a] >= sta2.num_pla) out << "planet " << p << ": destination; ";
             if (used && q.fleet_red[a] != 1) out << "planet " << p << ": slot " << a << " not ready; ";

@@ -292,12 +292,8 @@ private:
 // Whether the battle screen will take this fleet: every machine of ours armed and within its mass.
 inline bool fleet_may_launch() {
     for (int a = 0; a < ATAW_SLOTS; ++a) {
-        if (!is_our_team(a) || ata2[a].type < 0) continue;
-        if (ata2[a].config_mass > max_mass[ata2[a].type]) return false;
-        bool armed = false;
-        for (int w = 0; w < ata2[a].wpnDIM && w < ATAW_MOUNTS; ++w)
-            armed = armed || (ata2[a].wpn_opt[w] != 0 && ata2[a].wpn_opt[w] != 9 && ata2[a].wpn_opt[w] != 15);
-        if (!armed) return false;
+        if (!is_our_team(a) || ata2[a].type == NO_CLASS) continue;
+        if (ataw_over_mass(a) || !ataw_armed(a)) return false;
     }
     return true;
 }

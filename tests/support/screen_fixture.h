@@ -129,13 +129,13 @@ class SlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fresh_records();
-        for (auto& s : ata2) s.type = -1;
+        for (auto& s : ata2) s.type = NO_CLASS;
         sta2.game_type = GAME_QUICK;
         sta1.a = 0;
         sta1.max_flt_ton = 500000.0f;
     }
     void TearDown() override {
-        for (int a = 0; a < 20; a++) set_ataw_geo(a, -1);
+        for (int a = 0; a < ATAW_SLOTS; a++) set_ataw_geo(a, NO_CLASS);
         fresh_records();
     }
 };
@@ -157,8 +157,8 @@ protected:
     // One frame as the shell runs it: the screen, then the rebuild of every occupied slot.
     std::vector<Text> frame() {
         std::vector<Text> t = texts(handler_);
-        for (int a = 0; a < 20; a++)
-            if (ata2[a].type != -1) set_ataw_geo(a, ata2[a].type);
+        for (int a = 0; a < ATAW_SLOTS; a++)
+            if (ata2[a].type != NO_CLASS) set_ataw_geo(a, ata2[a].type);
         return t;
     }
     void click(float x, float y) {

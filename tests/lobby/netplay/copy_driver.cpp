@@ -235,7 +235,7 @@ int remote_slot() { return two() ? 10 : 1; }
 void sample() {
     const int r = remote_slot();
     note("pos %.3f %.2f %.2f %.2f %d %.2f %.2f %.2f %.1f %.1f", wall(), ata1[0].x, ata1[0].y, ata1[0].z,
-         ata2[r].type != -1 ? 1 : 0, ata1[r].x, ata1[r].y, ata1[r].z, ata1[0].integrity, ata1[r].integrity);
+         ata2[r].type != NO_CLASS ? 1 : 0, ata1[r].x, ata1[r].y, ata1[r].z, ata1[0].integrity, ata1[r].integrity);
 }
 
 // The chat line A types on the link's set-up screen, and the one this copy received there.
@@ -264,7 +264,7 @@ void in_battle(int frame) {
         if (now - from > 4) finish("dusk");
         return;
     }
-    if (!remote_seen && ata2[r].type != -1 && ata1[r].integrity > 0) {
+    if (!remote_seen && ata2[r].type != NO_CLASS && ata1[r].integrity > 0) {
         remote_seen = true;
         start_integrity_own = ata1[0].integrity;
         start_integrity_seen = ata1[r].integrity;
@@ -277,7 +277,7 @@ void in_battle(int frame) {
             next_list = now + 1;
             std::string l;
             for (int k = 0; k < 20; ++k)
-                if (ata2[k].type != -1 || ata1[k].ip_add[0])
+                if (ata2[k].type != NO_CLASS || ata1[k].ip_add[0])
                     l += " " + std::to_string(k) + ":" + std::to_string(ata2[k].type) + ":" +
                          std::string(ata1[k].ip_add, strnlen(ata1[k].ip_add, 16));
             note("slots%s last %.16s %.1f %.1f", l.c_str(), net_ata1_rcv.ip_add, net_ata1_rcv.x, net_ata1_rcv.z);
@@ -1123,13 +1123,13 @@ void drive(int frame) {
             break;
         }
         if (since < 5) break;
-        for (int i = 1; i < 10; ++i) ata2[i].type = -1;  // the title battle may have left some
-        if (role != "notice") click(50, 640 + 4);        // row 1 Atlantic
+        for (int i = 1; i < SIDE_SLOTS; ++i) ata2[i].type = NO_CLASS;  // the title battle may have left some
+        if (role != "notice") click(50, 640 + 4);                      // row 1 Atlantic
         next(frame);
         break;
     case 4:
         if (since < 8) break;
-        if (role != "notice" && ata2[0].type != 1) {  // the click did not take: again
+        if (role != "notice" && ata2[0].type != CLASS_ATLANTIC) {  // the click did not take: again
             click(50, 640 + 4);
             step_frame = frame;
             break;
@@ -1158,16 +1158,17 @@ void drive(int frame) {
             break;
         }
         if (script == "meet") {  // two Vulcans and power to spare
-            for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 1 : 0;
+            for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? WPN_VULCAN : WPN_NONE;
             ata2[0].rac_rate_i = ata2[0].bat_stor_i = 1;
             ata2[0].eng_rate_i = 2;
             ata2[0].arm_mass_i = ata2[0].jet_time_i = 0;
             next(frame);
             break;
         }
-        if (ast[0].tech_wpn < 13) ast[0].tech_wpn = 13;
-        // a light fit-out, well inside the class's mass limit
-        for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? 13 : 0;
+        // the research that opens the Guided Ion Cannon, and a light fit-out of two, well inside
+        // the class's mass limit
+        if (ast[SIDE_HUMAN].tech_wpn < WPN_GUIDED_ION) ast[SIDE_HUMAN].tech_wpn = WPN_GUIDED_ION;
+        for (int k = 0; k < ATAW_MOUNTS; ++k) ata2[0].wpn_opt[k] = k < 2 ? WPN_GUIDED_ION : WPN_NONE;
         ata2[0].rac_rate_i = 1;
         ata2[0].bat_stor_i = 1;
         ata2[0].eng_rate_i = 0;
@@ -1245,7 +1246,7 @@ TEST(DISABLED_NetplayCopy, Play) {
     mnw.joy_AXIS_use[1] = 2;
     set.drive_help_up = set.galaxy_help_up = 1;
     sta1.difficulty = 3;
-    sta1.max_flt_ton = max_mass[9];
+    sta1.max_flt_ton = max_mass[CLASS_TITANIC];
     sta2.size = 2;
     ASSERT_EQ(handle_prefs(PREFS_GENERAL, PREFS_WRITE, path), 1);
 

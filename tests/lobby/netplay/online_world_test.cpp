@@ -90,9 +90,9 @@ private:
     void run() {
         ata2_struct s{};
         s.team = 0;
-        s.type = 1;
+        s.type = CLASS_ATLANTIC;
         s.rank = 5;
-        s.wpn_opt[0] = s.wpn_opt[1] = 1;
+        s.wpn_opt[0] = s.wpn_opt[1] = WPN_VULCAN;
         ata1_struct r{};
         memcpy(r.ip_add, own_text_, sizeof r.ip_add);  // a record in its owner's name, as the game sends it
         ata1_ata2(&r, &s, 1);
@@ -367,13 +367,13 @@ TEST(OnlineWorld, TheOfferedAtawFightsAndANoticeKeepsThePlace) {
     // the Arm ATAW screen's readings of the offered ATAW
     const auto fit = lines_of(r, "fitout");
     ASSERT_FALSE(fit.empty()) << why;
-    int type = -1, armed = 0;
+    int type = NO_CLASS, armed = 0;
     float reserve = 0, mass = 0, max = 0, kmh = 0;
     ASSERT_EQ(sscanf(fit[0].c_str(), "type %d reserve %f mass %f max %f armed %d kmh %f", &type, &reserve, &mass, &max,
                      &armed, &kmh),
               6)
         << fit[0];
-    EXPECT_EQ(type, 8) << "the lobby's Galaxy";
+    EXPECT_EQ(type, CLASS_GALAXY) << "the lobby's Galaxy";
     EXPECT_GT(reserve, 0) << fit[0];
     EXPECT_LE(mass, max) << fit[0];
     EXPECT_EQ(armed, 1) << fit[0];

@@ -61,9 +61,9 @@ bool only_a_vulcan() {
 // mass, and the player's own with a gun.
 bool may_launch() {
     for (int a = 0; a < ATAW_SLOTS; ++a)
-        if (is_our_team(a) && ata2[a].type >= 0 && ata2[a].config_mass > max_mass[ata2[a].type]) return false;
+        if (is_our_team(a) && ata2[a].type != NO_CLASS && ata2[a].config_mass > max_mass[ata2[a].type]) return false;
     const ata2_struct& s = ata2[0];
-    if (s.type < 0) return false;
+    if (s.type == NO_CLASS) return false;
     for (int w = 0; w < s.wpnDIM && w < ATAW_MOUNTS; ++w)
         if (s.wpn_opt[w] == 1 || s.wpn_opt[w] == 6 || s.wpn_opt[w] == 14) return true;
     return false;
@@ -113,7 +113,7 @@ void play(int frame) {
         if (!may_launch()) {
             std::string why;
             for (int a = 0; a < ATAW_SLOTS; ++a)
-                if (is_our_team(a) && ata2[a].type >= 0)
+                if (is_our_team(a) && ata2[a].type != NO_CLASS)
                     why += " slot " + std::to_string(a) + " class " + std::to_string(ata2[a].type) + " mass " +
                            std::to_string(int(ata2[a].config_mass)) + "/" +
                            std::to_string(int(max_mass[ata2[a].type])) + " mount 0 " +

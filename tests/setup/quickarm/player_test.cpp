@@ -255,7 +255,7 @@ void play(int frame) {
             int n_own = 0, best = 0;
             for (int a = 0; a < 20; a++) {
                 if (is_our_team(a)) n_own++;
-                if (ata2[a].type >= 0 && ata2[a].type <= LAST_HUMAN_CLASS && ata2[a].type > best) best = ata2[a].type;
+                if (is_human_class(ata2[a].type) && ata2[a].type > best) best = ata2[a].type;
             }
             const int n = arm_opponent_count(n_own, sta1.difficulty);
             for (int a = 10; a < 20; a++)
