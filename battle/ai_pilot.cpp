@@ -4,6 +4,8 @@
 // the aim, steers clear of obstacles, sets turret, throttle, turn and jets, and fires when the
 // target lies in the weapon's window and the line of fire is clear.  It writes only its own slot's
 // demands and switches; the walker dynamics and group_fire carry them out.
+#include "battle/ai_pilot.h"
+
 #include <cmath>
 
 #include "battle/ai.h"

@@ -4,6 +4,8 @@
 // clock in mnw; the drawing is shown the state between the last two ticks, as far between them as
 // the real time not yet run, so that motion keeps an even pace when frames run two ticks and three
 // by turns.
+#include "battle/battle_clock.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>

@@ -3,6 +3,8 @@
 // repeat in every tick of contact.  The player standing on a roof is carried by it instead.
 // The buildings near a machine come from the object index (in increasing index, as a scan over
 // every object would meet them).
+#include "battle/collisions.h"
+
 #include <cmath>
 #include "battle/ai.h"
 #include "battle/battle_frame.h"

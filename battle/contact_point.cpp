@@ -1,6 +1,8 @@
 // One contact point of an ATAW against the ground (spring, damper and adaptive friction), the
 // accumulation of its force and moment into the ATAW's sums, the rotations between body and world
 // axes and the attitude quaternion's integration.
+#include "battle/contact_point.h"
+
 #include <cmath>
 
 #include "battle/battle_frame.h"

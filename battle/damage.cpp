@@ -2,6 +2,8 @@
 // scales it for the campaign, lets an active shield take it, pushes the machine, takes integrity
 // from the part hit, destroys, promotes and counts kills, breaks systems as the damage mounts and
 // gives the player messages, windscreen cracks and impact sounds.
+#include "battle/damage.h"
+
 #include <cmath>
 #include <cstdio>
 

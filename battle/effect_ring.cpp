@@ -6,6 +6,8 @@
 // the looks' random numbers.
 //
 // Also here: the growth law of a flame, which the projectile step applies to every flame each tick.
+#include "battle/effect_ring.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

@@ -1,4 +1,6 @@
 // Terrain-grid coordinates and the attitude quaternion set-up.
+#include "battle/grid_frames.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

@@ -1,4 +1,6 @@
 // Terrain height under a ground point, by interpolation over the triangle of the grid cell.
+#include "battle/ground.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

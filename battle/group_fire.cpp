@@ -2,6 +2,8 @@
 // one of its group, takes the energy and ammunition, starts the reload, shakes the aim, kicks the
 // machine back, plays the player's weapon sounds and launches the projectiles.  A network game
 // repeats the shot on the other machine through the "FIRE" record.
+#include "battle/group_fire.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -2,6 +2,8 @@
 // part's own frame, and every scenery object one box in its own frame.  hit_test decides whether the
 // path of a projectile during one step enters such a box (and moves the projectile to the entry
 // point).  The drawing of a box placed in the world is the renderer's (plot_hit_box).
+#include "battle/hit_box.h"
+
 #include <cmath>
 #include <limits>
 

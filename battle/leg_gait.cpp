@@ -1,6 +1,8 @@
 // Leg gait: poses both legs of an ATAW for the current gait phase.  Each leg is a chain of eight
 // joints in body axes (x right, y up, z aft): 0 hip, 1 and 2 knees of the front and rear upper
 // struts, 3 and 4 lower ends of the two lower struts, 5 ankle, 6 foot joint, 7 sole joint.
+#include "battle/leg_gait.h"
+
 #include <cmath>
 
 #include "battle/walker.h"

@@ -2,6 +2,8 @@
 // the planet), so that the drawing only shows it: the strike's path and its end are kept in sta2,
 // where the frame reads them for the bolt and the flash.  It only looks, so it draws from the
 // looks' random stream and the battle plays the same with it or without it.
+#include "battle/lightning.h"
+
 #include "battle/battle_services.h"
 #include "records/ataw_records.h"
 #include "records/game_records.h"

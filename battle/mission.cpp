@@ -1,6 +1,8 @@
 // The battle's step: one call advances the whole battle by one step of mnw.prd seconds.  The
 // slots' upkeep, the targeting rule shared by the player and the AI, the player's controls and the
 // order of every part of the step live here.
+#include "battle/mission.h"
+
 #include <cmath>
 
 #include "battle/battle_frame.h"

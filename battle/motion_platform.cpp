@@ -1,5 +1,7 @@
 // The motion-platform output of the battle: one "MOTI" (28 bytes) or, with mnw.verrant set, one
 // "VRNT" (56 bytes) record of the player's ATAW to link slot 12 on the 20 Hz pulse.
+#include "battle/motion_platform.h"
+
 #include "battle/battle_services.h"
 
 #include "records/ataw_records.h"

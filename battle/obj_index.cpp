@@ -5,6 +5,8 @@
 // Fixed tables, no allocation; built when a battle world loads and rebuilt on demand.  An object's
 // box is taken as fixed once the index is built: whoever moves an object or changes its box calls
 // obj_index_invalidate.
+#include "battle/obj_index.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -3,6 +3,8 @@
 // area or outlives its time, sped up or slowed, steered toward its target, wobbled, tested against
 // the ground and its proximity fuse, pulled down by gravity and moved.  Impacts start their effect
 // and deal damage to the part hit or, for the blast weapons, to everything within the radius.
+#include "battle/projectiles.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

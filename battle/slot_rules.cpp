@@ -1,4 +1,6 @@
 // Small slot predicates of the battle: sides, selectable mounts and rank steps.
+#include "battle/slot_rules.h"
+
 #include <cstring>
 
 #include "battle/battle_services.h"

@@ -1,6 +1,8 @@
 // What a computer pilot looks at around itself: the course bent around another ATAW close ahead,
 // around the nearest building across its heading and away from water, and the tests that cancel a
 // shot when an ATAW, a building or the ground stands in the line of fire.
+#include "battle/steering.h"
+
 #include <cmath>
 
 #include "battle/ai.h"

@@ -1,4 +1,6 @@
 // The walker dynamics step of one ATAW slot, and its closing stage.
+#include "battle/update_ataw.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

@@ -1,6 +1,8 @@
 // Frame step 14: wrecks and smoke, the victory rules of every game type, the campaign's
 // auto-resolve when the player falls, dropping silent online players and the delayed exit from
 // the battle screen.
+#include "battle/victory.h"
+
 #include "battle/battle_frame.h"
 #include "battle/battle_services.h"
 #include "battle/weapons.h"

@@ -1,6 +1,8 @@
 // Contact stage of the walker dynamics step: feet, body, turret and armed mounts against the
 // ground, the turret slew, the jets, the semi-implicit integration inside the battle area, the
 // gyro stabiliser with the commanded yaw rate, the attitude, and the hard-landing and water damage.
+#include "battle/walker_contact.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

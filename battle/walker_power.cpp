@@ -2,6 +2,8 @@
 // with its one-item-per-frame shedding, the battery, the jet fuel, the gait rate and phase, the
 // class-0 rest pull and the leg phases.  Also the jump jets' automatic cut-off and thrust, which
 // run inside the contact stage.
+#include "battle/walker_power.h"
+
 #include <cmath>
 
 #include "battle/battle_services.h"

@@ -249,7 +249,7 @@ extern int return_hit, arrow_up_hit, arrow_dn_hit;
 // - the drawn time, while the battle is drawn: the time drawn, between the last two ticks, and the
 //   battle time drawn since the frame before.
 // The battle's clock itself is the battle's own; outside a tick it is read as battle_now()
-// (battle/battle_frame.h).  What sound and the link need of it is here.
+// (battle/battle_clock.h).  What sound and the link need of it is here.
 constexpr float BATTLE_TICK = 1.0f / 60;
 constexpr float BATTLE_FRAME_MAX = 0.08f;
 // Whether mnw's clock fields hold the battle's (a tick's or the drawn time), and the frame's clock

@@ -1,4 +1,4 @@
-// Set Hardware screen (screen 5); the motion-platform output is the battle's (battle_services.h).
+// Set Hardware screen (screen 5); the motion-platform output is the battle's (battle/motion_platform.h).
 #pragma once
 
 void start_hardware();
