@@ -160,7 +160,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         if (ao == sta1.a) play_buffer(SOUND_SHIELD, 0, 1.0f, 1.0f);
     }
 
-    // 6.-8. push
+    // 6. the push, and a blow the shield holds goes no further
     float k = 1;
     if (wpn_type == WPN_FLAME || wpn_type == WPN_LANDING || wpn_type == WPN_WATER) k = 0;
     if (wpn_type == WPN_ION_MORTAR || wpn_type == WPN_TORPEDO || wpn_type == WPN_ALIEN_MORTAR1 ||
@@ -176,7 +176,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     }
     if (!passes) return;
 
-    // 10. windscreen cracks of the player's cockpit
+    // 7. windscreen cracks of the player's cockpit
     if (ao == sta1.a && wpn_type != WPN_SHIELD && wpn_type != WPN_CLOAK && look_fltrand(0, 1) < 0.5f &&
         scn.windamNEXT >= 0 && scn.windamNEXT < 10) {
         const int n = scn.windamNEXT;
@@ -187,15 +187,15 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         scn.windamNEXT = n + 1;
     }
 
-    // 11. a wreck takes nothing more
+    // 8. a wreck takes nothing more
     if (v1.integrity < 0) return;
 
-    // 12. the part hit
+    // 9. the part hit
     if (b == PART_BODY || b == PART_TURRET) v1.integrity -= damage;
     else if (b >= PART_LEG0 && b < PART_MOUNT0) v.integrity_leg[b % 2] -= damage;
     else if (b >= PART_MOUNT0 && b < PART_PODS) v.integrity_wpn[b - PART_MOUNT0] -= damage;
 
-    // 13. destruction
+    // 10. destruction
     if (v1.integrity < 0.01f) {
         v1.integrity = DESTROYED_INTEGRITY;
         promote_killer(f, ao);
@@ -217,7 +217,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         }
     }
 
-    // 14. body failures trail the lost integrity, at most one per hit
+    // 11. body failures trail the lost integrity, at most one per hit
     if (b == PART_BODY || b == PART_TURRET) {
         const int desired = int(interp(v.integrity_max, 0, 0, 15, v1.integrity, 0));
         const int actual = failure_count(ao);
@@ -227,7 +227,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         }
     }
 
-    // 15. leg failures
+    // 12. leg failures
     if (b >= PART_LEG0 && b < PART_MOUNT0) {
         const int s = b % 2;
         const int desired = int(interp(v.integrity_max_leg[s], 0, 0, 2, v.integrity_leg[s], 0));
@@ -239,7 +239,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
         }
     }
 
-    // 16. the player hears the hit
+    // 13. the player hears the hit
     if (ao == sta1.a) {
         const int buffer = impact_sound(wpn_type);
         if (buffer >= 0) play_buffer(buffer, 0, 1.0f, 1.0f);
