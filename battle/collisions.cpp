@@ -1,8 +1,8 @@
-// Frame step 18, after the walker dynamics: ATAWs against standing buildings and against each
-// other.  Both hurt through hit_do_damage as damage type 26 and push the victims apart; the blows
-// repeat in every tick of contact.  The player standing on a roof is carried by it instead.
-// The buildings near a machine come from the object index (in increasing index, as a scan over
-// every object would meet them).
+// Step 13 of the battle's tick (handle_mission_step), after the walker dynamics: ATAWs against
+// standing buildings and against each other.  Both hurt through hit_do_damage as damage type
+// WPN_COLLISION and push the victims apart; the blows repeat in every tick of contact.  The player
+// standing on a roof is carried by it instead.  The buildings near a machine come from the object
+// index (in increasing index, as a scan over every object would meet them).
 #include "battle/collisions.h"
 
 #include <cmath>

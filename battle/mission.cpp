@@ -284,45 +284,61 @@ void battle_reset_run_state() {
 }
 
 void handle_mission_step() {
+    // 1. the zoom follows its demand, by at most four times itself a second, paused or not
     con.zoom += fltlim(con.zoom_req - con.zoom, -4 * con.zoom * mnw.prd, 4 * con.zoom * mnw.prd);
 
+    // 2. paused: nothing more
     if (mnw.paused) return;
     if (!is_slot(sta1.a)) return;
     const int p = sta1.a;
+
+    // 3. the held keys, and the other machine's drop point between two machines
     held_keys_step(p);
     two_machine_fix();
 
+    // 4. the motion platform, the player's trigger, the player's sounds and warnings
     if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == SCR_BATTLE) motion_platform();
     if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);
     weapon_sound_tails();
     player_jet_sound();
     player_warnings();
 
+    // 5. jets lit for a while go out
     for (int a = 0; a < ATAW_SLOTS; ++a)
         if (ata2[a].jet_time_i > 0 && mnw.elapsed_time > ata2[a].jet_timeout) ata2[a].jet_mode = JETS_OFF;
 
+    // 6. every slot's upkeep: cloak, shield and the working values of msv
     for (int a = 0; a < ATAW_SLOTS; ++a)
         if (slot_occupied(a)) slot_upkeep(a);
 
+    // 7. "In firing range of ..."
     firing_range_announcement();
 
+    // 8. every slot this machine drives: its target, then the player's controls or its pilot
     const int n = locally_driven_slots(sta2.game_type);
     for (int a = 0; a < n; ++a)
         if (slot_occupied(a) && ata1[a].integrity > 0) drive_slot(a);
 
+    // 9. wrecks and smoke, victory and the end of the battle (victory.cpp)
     mission_wrecks_and_victory();
 
+    // 10. the player's death turns the camera to the orbit view
     if (ata1[p].integrity < 0 && con.view_type != VIEW_TITLE_FEED) {
         con.view_type = VIEW_ORBIT;
         con.zoom = con.zoom_req = 1;
     }
 
+    // 11. the projectiles (projectiles.cpp)
     weapon_update();
 
+    // 12. the walker dynamics of every machine (update_ataw.cpp)
     for (int a = 0; a < ATAW_SLOTS; ++a)
         if (slot_occupied(a)) update_ataw(a, 1);
 
+    // 13. the collisions (collisions.cpp), which find anew whether the player stands on a roof
     msc.over_obs = 0;
     mission_collisions();
+
+    // 14. a thunderstorm's lightning (lightning.cpp)
     lightning_step(mnw.prd);
 }

@@ -1,6 +1,6 @@
-// Frame step 14: wrecks and smoke, the victory rules of every game type, the campaign's
-// auto-resolve when the player falls, dropping silent online players and the delayed exit from
-// the battle screen.
+// Step 9 of the battle's tick (handle_mission_step): wrecks and smoke, the victory rules of every
+// game type, the campaign's auto-resolve when the player falls, dropping silent online players and
+// the delayed exit from the battle screen.
 #include "battle/victory.h"
 
 #include "battle/battle_frame.h"

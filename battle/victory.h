@@ -1,7 +1,8 @@
 // Wrecks and smoke, the victory rules of every game type and the end of a battle (victory.cpp).
 #pragma once
 
-// Wrecks, part and ruin smoke, victory, auto-resolve and the end of the battle (frame step 14).
+// Wrecks, part and ruin smoke, victory, auto-resolve and the end of the battle: step 9 of the
+// battle's tick (handle_mission_step), after the slots are driven and before the projectiles.
 void mission_wrecks_and_victory();
 
 // The end of a battle asks for the screen that follows through it: the shell's screen switch, set
