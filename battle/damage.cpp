@@ -163,9 +163,7 @@ void hit_do_damage(int targ_type, int ao, int f, int b, int wpn_type, float psi,
     // 6. the push, and a blow the shield holds goes no further
     float k = 1;
     if (wpn_type == WPN_FLAME || wpn_type == WPN_LANDING || wpn_type == WPN_WATER) k = 0;
-    if (wpn_type == WPN_ION_MORTAR || wpn_type == WPN_TORPEDO || wpn_type == WPN_ALIEN_MORTAR1 ||
-        wpn_type == WPN_ALIEN_MORTAR2)
-        k = 4;
+    if (is_wide_blast_weapon(wpn_type)) k = 4;
     if (v.shield_on) k = 0;
     if (wpn_type == WPN_COLLISION) k = 100;
     const bool passes = !v.shield_on || v1.shield_left < 0;

@@ -37,34 +37,38 @@ struct flight_row {
     int trail;    // the trail effect, -1 none
 };
 
+// The blast of the mortars and the Torpedo, m: a wide blast, whose blows also push a machine four
+// times as hard as a hit (hit_do_damage).
+constexpr float WIDE_BLAST = 650;
+
 // How each weapon type flies, by weapon code.
 const flight_row flight_table[] = {
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 0 (never launched)
-    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},                         // 1 Vulcan Autocannon
-    {S_THRUST, true, false, false, 0, false, 8, true, 20, 400, FX_STINGER_TRAIL},       // 2 Stinger 300-pack
-    {S_THRUST, false, true, false, 0, false, 0, false, 4, 16, -1},                      // 3 Flame Thrower
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 4 Pulse Laser
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 5 Pulse Laser 2-pack
-    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},                         // 6 Quad-Vulcan Cannon
-    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},                       // 7 Ion Mortar
-    {S_THRUST, true, false, false, 30, true, 30, true, 20, 400, FX_MISSILE_TRAIL},      // 8 Seeker 80-pack
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 9 (never launched)
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 10 Gatling Laser
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 11 Hi-Cap Laser
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 12 Hi-Cap 2-pack
-    {S_THRUST, false, true, false, 50, false, 30, false, 0, 0, -1},                     // 13 Guided Ion Cannon
-    {S_DRAG, true, false, false, 30, false, 30, false, 0, 0, -1},                       // 14 Guided Machine Gun
-    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                        // 15 (never launched)
-    {S_CONST, false, true, false, 100, false, 15, false, 0, 0, -1},                     // 16 Lightning Gun
-    {S_THRUST, true, false, false, 15, true, 5, false, 650, 100000, FX_MISSILE_TRAIL},  // 17 Torpedo 9-pack
-    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},                       // 18-23 alien lasers
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 0 (never launched)
+    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},                                // 1 Vulcan Autocannon
+    {S_THRUST, true, false, false, 0, false, 8, true, 20, 400, FX_STINGER_TRAIL},              // 2 Stinger 300-pack
+    {S_THRUST, false, true, false, 0, false, 0, false, 4, 16, -1},                             // 3 Flame Thrower
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 4 Pulse Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 5 Pulse Laser 2-pack
+    {S_DRAG, true, false, false, 0, false, 5, false, 0, 0, -1},                                // 6 Quad-Vulcan Cannon
+    {S_CONST, true, false, true, 0, false, 0, false, WIDE_BLAST, 0, -1},                       // 7 Ion Mortar
+    {S_THRUST, true, false, false, 30, true, 30, true, 20, 400, FX_MISSILE_TRAIL},             // 8 Seeker 80-pack
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 9 (never launched)
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 10 Gatling Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 11 Hi-Cap Laser
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 12 Hi-Cap 2-pack
+    {S_THRUST, false, true, false, 50, false, 30, false, 0, 0, -1},                            // 13 Guided Ion Cannon
+    {S_DRAG, true, false, false, 30, false, 30, false, 0, 0, -1},                              // 14 Guided Machine Gun
+    {S_CONST, false, true, false, 0, false, 0, false, 0, 0, -1},                               // 15 (never launched)
+    {S_CONST, false, true, false, 100, false, 15, false, 0, 0, -1},                            // 16 Lightning Gun
+    {S_THRUST, true, false, false, 15, true, 5, false, WIDE_BLAST, 100000, FX_MISSILE_TRAIL},  // 17 Torpedo 9-pack
+    {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},                              // 18-23 alien lasers
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
     {S_CONST, false, true, true, 10, false, 15, false, 0, 0, -1},
-    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},  // 24, 25 alien mortars
-    {S_CONST, true, false, true, 0, false, 0, false, 650, 0, -1},
+    {S_CONST, true, false, true, 0, false, 0, false, WIDE_BLAST, 0, -1},  // 24, 25 alien mortars
+    {S_CONST, true, false, true, 0, false, 0, false, WIDE_BLAST, 0, -1},
 };
 QR_ROWS(flight_table, NUM_WPN_TYPES);
 
@@ -109,6 +113,8 @@ bool path_may_reach(int o, const float* p, float dx, float dy, float dz) {
 }  // namespace
 
 int is_blast_weapon(int type) { return wpn_ok(type) && flight_table[type].blast > 0 ? 1 : 0; }
+
+int is_wide_blast_weapon(int type) { return wpn_ok(type) && flight_table[type].blast >= WIDE_BLAST ? 1 : 0; }
 
 float blast_radius(int w) {
     const int type = wpn[w].type;
