@@ -88,21 +88,33 @@ int take_projectile_slot() {
     }
 }
 
-// The player's looping weapon sounds: a held trigger keeps the loop going, 0.2 s past the last shot.
-void loop_sound(int buffer, int32_t& playing, float& endtime, float now) {
-    if (!playing) play_buffer(buffer, 1, 1.0f, 1.0f);
-    playing = 1;
-    endtime = now + 0.2f;
-}
+// The player's looping fire sounds, one a row: a held trigger keeps the loop going, 0.2 s past the
+// last shot, and then it stops (and plays its tail, -1 none).  Whether each plays and when it
+// stops are kept in msc, the four pairs msc.vulc_*, flam_*, glas_* and lite_*; msc is a saved
+// game's record, so a new looping sound keeps its pair here beside the table, not there.  Every
+// other fire sound of fire_table plays once a shot.
+struct fire_loop {
+    int buffer;
+    int32_t* playing;
+    float* endtime;
+    int tail;
+};
+const fire_loop kFireLoops[] = {
+    {SOUND_FIRE_GUN, &msc.vulc_playing, &msc.vulc_endtime, -1},  // the guns
+    {SOUND_FIRE_FLAME, &msc.flam_playing, &msc.flam_endtime, -1},
+    {SOUND_FIRE_GATLING, &msc.glas_playing, &msc.glas_endtime, -1},
+    {SOUND_FIRE_LIGHTNING, &msc.lite_playing, &msc.lite_endtime, SOUND_LIGHTNING_END},
+};
 
 void fire_sound(int buffer, float now) {
-    switch (buffer) {
-    case SOUND_FIRE_GUN: loop_sound(buffer, msc.vulc_playing, msc.vulc_endtime, now); break;
-    case SOUND_FIRE_FLAME: loop_sound(buffer, msc.flam_playing, msc.flam_endtime, now); break;
-    case SOUND_FIRE_GATLING: loop_sound(buffer, msc.glas_playing, msc.glas_endtime, now); break;
-    case SOUND_FIRE_LIGHTNING: loop_sound(buffer, msc.lite_playing, msc.lite_endtime, now); break;
-    default: play_buffer(buffer, 0, 1.0f, 1.0f); break;
+    for (const fire_loop& l : kFireLoops) {
+        if (l.buffer != buffer) continue;
+        if (!*l.playing) play_buffer(buffer, 1, 1.0f, 1.0f);
+        *l.playing = 1;
+        *l.endtime = now + 0.2f;
+        return;
     }
+    play_buffer(buffer, 0, 1.0f, 1.0f);
 }
 
 void fire_mount(int a, int a_targ, int w) {
@@ -263,6 +275,16 @@ void group_fire(int a_fire, int a_targ, int fire_code_in) {
         }
         net_fire_snd.fire_code = code_out;
         link_send("FIRE", 0, &net_fire_snd, int(sizeof net_fire_snd), 1);
+    }
+}
+
+void fire_sound_tails() {
+    const float t = mnw.elapsed_time;
+    for (const fire_loop& l : kFireLoops) {
+        if (!*l.playing || !(*l.endtime < t)) continue;
+        stop_buffer(l.buffer);
+        if (l.tail >= 0) play_buffer(l.tail, 0, 1, 1);
+        *l.playing = 0;
     }
 }
 

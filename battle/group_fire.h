@@ -6,6 +6,8 @@
 // selected weapon's group fire.  Otherwise it is the code of a "FIRE" record of the other machine,
 // a bit a mount, and the mounts it names fire again here.
 void group_fire(int a_fire, int a_targ, int fire_code_in);
+// The player's looping fire sounds stop once their trigger has been let go for 0.2 s (each tick).
+void fire_sound_tails();
 // Whether mount w of slot a fires with the selected weapon type: its own type or one of its group.
 int equiv_wpn(int a, int w, int typ_selected);
 

@@ -33,27 +33,6 @@ float horizontal_dist(int a, int t) { return pythag(ata1[t].x - ata1[a].x, ata1[
 
 // ---- sounds and warnings ------------------------------------------------------------------------
 
-void weapon_sound_tails() {
-    const float t = mnw.elapsed_time;
-    if (msc.vulc_playing && msc.vulc_endtime < t) {
-        stop_buffer(SOUND_FIRE_GUN);
-        msc.vulc_playing = 0;
-    }
-    if (msc.flam_playing && msc.flam_endtime < t) {
-        stop_buffer(SOUND_FIRE_FLAME);
-        msc.flam_playing = 0;
-    }
-    if (msc.glas_playing && msc.glas_endtime < t) {
-        stop_buffer(SOUND_FIRE_GATLING);
-        msc.glas_playing = 0;
-    }
-    if (msc.lite_playing && msc.lite_endtime < t) {
-        stop_buffer(SOUND_FIRE_LIGHTNING);
-        play_buffer(SOUND_LIGHTNING_END, 0, 1, 1);
-        msc.lite_playing = 0;
-    }
-}
-
 void player_jet_sound() {
     const int jm = ata2[sta1.a].jet_mode;
     if (o_jetmode == JETS_OFF && jm != JETS_OFF) play_buffer(SOUND_JETS, 1, 1, 1);
@@ -299,7 +278,7 @@ void handle_mission_step() {
     // 4. the motion platform, the player's trigger, the player's sounds and warnings
     if (mnw.puff20 && net.use_ip[12] && mnw.win_mode == SCR_BATTLE) motion_platform();
     if (mnw.fire_key_is_down) group_fire(p, ata2[p].targ_a, -1);
-    weapon_sound_tails();
+    fire_sound_tails();
     player_jet_sound();
     player_warnings();
 

@@ -113,6 +113,10 @@ struct msc_struct {
     float lan_x[20];
     float lan_y[20];
     float lan_z[20];
+    // The player's four looping fire sounds (battle/group_fire.cpp, kFireLoops), the guns', the
+    // Flame Thrower's, the Gatling Laser's and the Lightning Gun's: whether each plays, and when it
+    // stops.  They are fields of a saved game's record: a new looping sound keeps its pair beside
+    // that table instead, and the saved layout stays.
     int32_t vulc_playing;
     int32_t flam_playing;
     int32_t glas_playing;
