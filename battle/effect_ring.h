@@ -8,6 +8,12 @@ constexpr int FX_TYPES = 40;
 constexpr int FX_WRECK_BLAST = 29;
 constexpr int FX_TRACER = 30;
 constexpr int FX_WRECK_FIRE = 31;
+// From FX_WRECK_SMOKE on the effects are smoke, puffs, trails, dust and flame, which the drawing
+// shades dark; the impacts, the wreck's blast and the tracers before them take the scene's light
+// (the two fires, FX_WRECK_FIRE and FX_FLAME, are shaded as flames).
+constexpr int FX_WRECK_SMOKE = 32;
+constexpr int FX_PART_SMOKE = 33;  // a damaged leg or a destroyed mount
+constexpr int FX_RUIN_SMOKE = 34;  // a ruined high building
 constexpr int FX_JET_PUFF = 35;
 constexpr int FX_STINGER_TRAIL = 36;
 constexpr int FX_MISSILE_TRAIL = 37;

@@ -33,13 +33,13 @@ void wreck_and_smoke(int a, float t) {
             if (!s2.fail_leg_syn[l] && !s2.fail_leg_50[l] && !s2.fail_leg_tot[l]) continue;
             float x, y, z;
             lcl_to_wrl(s2.xyz_leg[l][2][0], s2.xyz_leg[l][2][1], s2.xyz_leg[l][2][2], &x, &y, &z, a);
-            hit_start_draw(-1, -1, s1.x + x, s1.y + y, s1.z + z, 33);
+            hit_start_draw(-1, -1, s1.x + x, s1.y + y, s1.z + z, FX_PART_SMOKE);
         }
         for (int w = 0; w < s2.wpnDIM && w < ATAW_MOUNTS; ++w) {
             if (s2.wpn_opt[w] == WPN_NONE || s2.integrity_wpn[w] >= 0) continue;
             float x, y, z;
             wpn_lcl_to_wrl(s2.xyzwpn_mount[w][0], s2.xyzwpn_mount[w][1], s2.xyzwpn_mount[w][2], &x, &y, &z, a);
-            hit_start_draw(-1, -1, x, y, z, 33);
+            hit_start_draw(-1, -1, x, y, z, FX_PART_SMOKE);
         }
     }
     if (msc.init_time < 1)
@@ -49,7 +49,7 @@ void wreck_and_smoke(int a, float t) {
         const float w0 = tweak_time[a];
         if (fltrange(t, w0, w0 + 8) && mnw.puff10) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, FX_WRECK_BLAST);
         if (fltrange(t, w0, w0 + 12) && mnw.puff10) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, FX_WRECK_FIRE);
-        if (fltrange(t, w0, w0 + 9999.9f) && mnw.puff2) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, 32);
+        if (fltrange(t, w0, w0 + 9999.9f) && mnw.puff2) hit_start_draw(-1, -1, s1.x, s1.y, s1.z, FX_WRECK_SMOKE);
     }
     prev_integ[a] = s1.integrity;
 }
@@ -82,7 +82,8 @@ void mission_wrecks_and_victory() {
     if (mnw.puff01)
         for (int o = 0; o < obj_max_use; ++o)
             if (obj_dxyz[o][3] > 25 && obj_xyzpa[o][4] < 0.01f)
-                hit_start_draw(-1, -1, obj_xyzpa[o][0], obj_xyzpa[o][1] + 0.7f * obj_dxyz[o][3], obj_xyzpa[o][2], 34);
+                hit_start_draw(-1, -1, obj_xyzpa[o][0], obj_xyzpa[o][1] + 0.7f * obj_dxyz[o][3], obj_xyzpa[o][2],
+                               FX_RUIN_SMOKE);
 
     const int p = sta1.a;
     if (game_against_computer(sta2.game_type)) {

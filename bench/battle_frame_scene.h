@@ -96,8 +96,8 @@ inline void fire(float t) {
     for (int k = 0; k < 12; ++k) {
         const int a = (k + fire_frame_no) % 20;
         const int type = kFx[k];
-        if ((type == 32 || type == 29) && fire_frame_no % 4) continue;
-        hit_start_draw(type == 30 ? a : -1, -1, ata1[a].x + fltrand(-10, 10), ata1[a].y + fltrand(0, 8),
+        if ((type == FX_WRECK_SMOKE || type == FX_WRECK_BLAST) && fire_frame_no % 4) continue;
+        hit_start_draw(type == FX_TRACER ? a : -1, -1, ata1[a].x + fltrand(-10, 10), ata1[a].y + fltrand(0, 8),
                        ata1[a].z + fltrand(-10, 10), type);
     }
 }

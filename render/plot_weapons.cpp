@@ -486,7 +486,7 @@ void effect_colour(int type, float time1, float time2, float now, float* rgba) {
         return;
     }
     const float fade = fltlim(interp(time1, 2, time2, 0, now, 0), 0, 1);
-    if (type < 32) {
+    if (type < FX_WRECK_SMOKE) {  // impacts, blasts, tracers: the scene's light; the smokes and all after: dark
         rgba[0] = filtered_light_r, rgba[1] = filtered_light_g, rgba[2] = filtered_light_b;
     } else {
         rgba[0] = rgba[1] = rgba[2] = 0;

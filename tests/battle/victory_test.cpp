@@ -414,7 +414,7 @@ TEST(Wrecks, BlastFireAndSmokeTiming) {
         ata1[10].integrity = DESTROYED_INTEGRITY;
         const float t0 = bh::time();
         int seen[3] = {}, due[3] = {};  // blast, fire, smoke
-        const int types[3] = {29, 31, 32};
+        const int types[3] = {FX_WRECK_BLAST, FX_WRECK_FIRE, FX_WRECK_SMOKE};
         const float window[3] = {8, 12, 1e9f};
         while (bh::time() < t0 + 30) {
             bh::step();

@@ -172,7 +172,8 @@ TEST(WeaponsBattle, EachWeaponDestroysAMachineAt300Metres) {
         bh::step(120);  // 2 s
         EXPECT_EQ(ata1[10].thrott_cha_req_RAT, 0.0f);
         int smoke = 0;
-        for (const hit_struct& h : hit) smoke += h.type == 32 || h.type == 29 || h.type == 31;
+        for (const hit_struct& h : hit)
+            smoke += h.type == FX_WRECK_SMOKE || h.type == FX_WRECK_BLAST || h.type == FX_WRECK_FIRE;
         EXPECT_GT(smoke, 0);
         EXPECT_EQ(bh::spoken("Target destroyed."), 1);
         bh::end();

@@ -77,7 +77,7 @@ TEST_F(Weapons, EffectKinematics) {
     hit[0] = hit_struct{};
     hit[0].type = FX_TRACER, hit[0].a_generator = 3, hit[0].phidot = 30;
     hit[1] = hit_struct{};
-    hit[1].type = 32, hit[1].a_generator = -1, hit[1].vxyz[1] = 5;
+    hit[1].type = FX_WRECK_SMOKE, hit[1].a_generator = -1, hit[1].vxyz[1] = 5;
     effect_move(0);
     effect_move(1);
     EXPECT_FLOAT_EQ(hit[0].vxyz[0], 12);
@@ -89,19 +89,19 @@ TEST_F(Weapons, EffectKinematics) {
 
     // the ground clamp: on the ground an effect spreads sideways with its former vertical speed
     hit[2] = hit_struct{};
-    hit[2].type = 33, hit[2].a_generator = 5;
+    hit[2].type = FX_PART_SMOKE, hit[2].a_generator = 5;
     hit[2].xyz[0] = 1000, hit[2].xyz[1] = 90, hit[2].xyz[2] = -1000;
     hit[2].vxyz[1] = -20;
     EXPECT_TRUE(effect_ground(2, 3));
     EXPECT_FLOAT_EQ(hit[2].xyz[1], 103);
     EXPECT_EQ(hit[2].vxyz[1], 0);
     EXPECT_NEAR(std::hypot(hit[2].vxyz[0], hit[2].vxyz[2]), 20, 1e-3);
-    // without a generator only blasts and fires (29, 31) are held above the ground
+    // without a generator only the wreck's blast and fire are held above the ground
     for (int type : {1, 30, 32, 39, 29, 31}) {
         hit[4] = hit_struct{};
         hit[4].type = type, hit[4].a_generator = -1;
         hit[4].xyz[0] = 1000, hit[4].xyz[1] = 50, hit[4].xyz[2] = -1000;
-        EXPECT_EQ(effect_ground(4, 2), type == 29 || type == 31) << type;
+        EXPECT_EQ(effect_ground(4, 2), type == FX_WRECK_BLAST || type == FX_WRECK_FIRE) << type;
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(Weapons, SpritePassesNearerThanTheFogsStartLookTheSameWithoutIt) {
         wpn[k].type = 1 + k % 2, wpn[k].time = 95;
         wpn[k].xyz[0] = 996 + 1.5f * float(k), wpn[k].xyz[1] = 110, wpn[k].xyz[2] = -1010;
     }
-    const int effects[] = {29, 30, 32};
+    const int effects[] = {FX_WRECK_BLAST, FX_TRACER, FX_WRECK_SMOKE};
     for (int k = 0; k < 3; ++k) {
         hit_start_draw(-1, -1, 996 + 4.0f * float(k), 111, -1012, effects[k]);   // 12 m out
         hit_start_draw(-1, -1, 970 + 30.0f * float(k), 118, -1090, effects[k]);  // 90 m out
@@ -344,7 +344,7 @@ TEST_F(Weapons, EffectsPassDrawsLiveRecordsOnly) {
     for (int i = 0; i < HIT_SLOTS; i++) hit[i].time1 -= 0.2f;  // a little way into their lives
     hit_struct& future = hit[1999];
     future = hit_struct{};
-    future.type = 32, future.time1 = 90, future.time2 = 95, future.vxyz[0] = 7;
+    future.type = FX_WRECK_SMOKE, future.time1 = 90, future.time2 = 95, future.vxyz[0] = 7;
     future.xyz[0] = 5;
     sta2.wnd_xyz[0] = 30;
     gl_fixture_clear(0.45f, 0.55f, 0.7f);
