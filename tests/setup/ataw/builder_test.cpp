@@ -135,15 +135,15 @@ TEST_F(Builder, ShieldFromGenerators) {
 TEST_F(Builder, AmmunitionPerWeaponType) {
     int rounds[NUM_WPN_TYPES];
     for (int t = 0; t < NUM_WPN_TYPES; t++) rounds[t] = 1;
-    rounds[1] = 600;
-    rounds[6] = 950;
-    rounds[14] = 600;
-    rounds[2] = 300;
-    rounds[3] = 600;
-    rounds[7] = 20;
-    rounds[8] = 80;
-    rounds[17] = 9;
-    for (int t = 0; t <= 17; t++) {
+    rounds[WPN_VULCAN] = 600;
+    rounds[WPN_QUAD_VULCAN] = 950;
+    rounds[WPN_GUIDED_MG] = 600;
+    rounds[WPN_STINGER] = 300;
+    rounds[WPN_FLAME] = 600;
+    rounds[WPN_ION_MORTAR] = 20;
+    rounds[WPN_SEEKER] = 80;
+    rounds[WPN_TORPEDO] = 9;
+    for (int t = 0; t < NUM_HUMAN_WPN_TYPES; t++) {
         build_slot(0, CLASS_TITANIC, {t, t, t, t, t, t});
         for (int k = 0; k < 6; k++) EXPECT_EQ(ata2[0].wpn_ammo[k], rounds[t]) << "type " << t;
     }
