@@ -480,7 +480,7 @@ void play(int) {
     }
 }
 
-void walk_through(int how) {
+void walk_through(int how, const std::string& folder) {
     walk = Walk();
     pass = 0;
     battle_time = 0;
@@ -488,9 +488,7 @@ void walk_through(int how) {
     prompts_seen = 0;
     prompt_offered_stay = false;
     dialog_step = 0;
-    WalkFolder folder("campaign_player");
-    ASSERT_TRUE(folder.ok());
-    save_file = folder.path() + "/campaign";
+    save_file = folder + "/campaign";
     write_campaign();
     saved_game_browser = browse;
     saved_game_prompt = dont_save;
@@ -509,7 +507,11 @@ void walk_through(int how) {
 
 }  // namespace
 
-using CampaignPlayer = WalkTest;
+// Each walk-through writes its campaign in the folder of its own and plays it to an end of its own.
+class CampaignPlayer : public WalkTest {
+protected:
+    void walk_through(int how) { ::walk_through(how, folder().path()); }
+};
 
 TEST_F(CampaignPlayer, AnInvasionThroughBriefingArmAtawAndBattle) {
     walk_through(0);

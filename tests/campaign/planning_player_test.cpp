@@ -417,9 +417,6 @@ void drive() {
 using PlanningPlayer = quicktest::WalkTest;
 
 TEST_F(PlanningPlayer, BuildMoveSaveQuitAndLoadTheCampaign) {
-    quicktest::WalkFolder folder("campaign_planning");
-    ASSERT_TRUE(folder.ok());
-
     g_before_swap_hook = drive;
     EXPECT_EQ(quicktest::play_game(walk, nullptr), 0);
     EXPECT_EQ(step, 14) << "the first run stopped early";

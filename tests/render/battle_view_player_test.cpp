@@ -837,8 +837,6 @@ void play(int frame) {
 using BattleViewPlayer = quicktest::WalkTest;
 
 TEST_F(BattleViewPlayer, TitleFeedPreviewAndBattlesOnACityAndAnOpenPlanetByDayAndNight) {
-    WalkFolder folder("battle_view");
-    ASSERT_TRUE(folder.ok());
     EXPECT_EQ(play_game(walk, play), 0);
     battle_pilots_off = 0;
     EXPECT_EQ(walk.step, DONE) << "the walk-through stopped early, at battle " << battle;

@@ -32,8 +32,6 @@ double run_walk(const char* expected = nullptr) {
     walk = Walk();
     if (expected) walk.expect_alert(expected);
     raised = false;
-    WalkFolder folder("walk_alert");
-    EXPECT_TRUE(folder.ok());
     const double start = wall_seconds();
     EXPECT_EQ(play_game(walk, alert_on_the_title), 0);
     return wall_seconds() - start;

@@ -13,7 +13,8 @@
 // expects ends the run at once, with its text.
 //
 // Each walk-through is a test of the fixture WalkTest: it begins from the game's records and the
-// modules' run-long memories as a new program has them, whatever the tests before it left.
+// modules' run-long memories as a new program has them, whatever the tests before it left, in a
+// folder of its own.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -439,10 +441,21 @@ inline void fresh_program() {
 }
 
 // The walk-throughs' fixture: each begins as a new program would, whatever the tests before it in
-// its process left behind.
+// its process left behind, and plays in a folder of its own (WalkFolder, named for its test
+// suite), current from then until the test ends.
 class WalkTest : public ::testing::Test {
 protected:
-    void SetUp() override { fresh_program(); }
+    void SetUp() override {
+        fresh_program();
+        folder_ =
+            std::make_unique<WalkFolder>(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        ASSERT_TRUE(folder_->ok());
+    }
+    void TearDown() override { folder_.reset(); }
+    const WalkFolder& folder() const { return *folder_; }
+
+private:
+    std::unique_ptr<WalkFolder> folder_;
 };
 
 }  // namespace quicktest

@@ -221,14 +221,10 @@ void play(int frame) {
 using BattlePlayer = quicktest::WalkTest;
 
 TEST_F(BattlePlayer, LaunchWalkTurnFireAndEscape) {
-    WalkFolder folder("battle_player");
-    ASSERT_TRUE(folder.ok());
-    EXPECT_EQ(play_game(walk, play), 0);
+    play_walk(walk, play, 13);
     util_alert_hook = nullptr;
-    EXPECT_EQ(walk.step, 13) << "the walk-through stopped early";
-    walk.report();
     // the log: what start-up reports about the machine, and nothing else
-    std::ifstream log(folder.path() + "/Error.out");
+    std::ifstream log(folder().path() + "/Error.out");
     ASSERT_TRUE(log.good());
     std::stringstream text;
     text << log.rdbuf();

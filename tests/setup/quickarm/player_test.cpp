@@ -319,8 +319,6 @@ void play(int frame) {
 using QuickArmPlayer = quicktest::WalkTest;
 
 TEST_F(QuickArmPlayer, TitleQuickGameArmAtawAndBack) {
-    WalkFolder folder("player");
-    ASSERT_TRUE(folder.ok());
     play_walk(walk, play, 10);
     util_alert_hook = nullptr;
     if (!planets_folder.empty() && std::system(("rm -rf '" + planets_folder + "'").c_str()) != 0)

@@ -163,8 +163,6 @@ void second_run(int frame) {
 using QuickArmPlayer = quicktest::WalkTest;
 
 TEST_F(QuickArmPlayer, QuickGameChoicesOutlastTheTitleBattleTheBattleKeysAndARestart) {
-    WalkFolder folder("quick_choice");
-    ASSERT_TRUE(folder.ok());
     play_walk(walk, first_run, 17);
 
     walk = Walk();

@@ -54,8 +54,6 @@ void second_run(int frame) {
 using ShellPlayer = quicktest::WalkTest;
 
 TEST_F(ShellPlayer, HardwareAndJoystickPagesAndASettingKeptOverQuit) {
-    WalkFolder folder("shell_player");
-    ASSERT_TRUE(folder.ok());
     play_walk(walk, first_run, 7);
     ASSERT_GE(tres_before, 0);
     EXPECT_EQ(tres_chosen, tres_before == 0 ? 5 : tres_before - 1) << "the click lowers the texture resolution";
