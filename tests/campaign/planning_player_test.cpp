@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +24,7 @@
 #include "records/game_records.h"
 #include "records/campaign_records.h"
 #include "shell/qrt_main.h"
+#include "support/player_pixels.h"
 #include "support/player_walk.h"
 #include "support/png_shot.h"
 #include "util/folder_listing.h"
@@ -44,25 +43,20 @@ int run = 1;
             problems.push_back("run " + std::to_string(run) + " step " + std::to_string(step) + ": " + (what)); \
     } while (0)
 
-long pixel(float x, float y) {
-    const int px = int(std::lround((x + mnw.win_x + mnw.xoff) * mnw.xy_scale));
-    const int py = int(std::lround(mnw.yres - (y + mnw.win_y) * mnw.xy_scale));
-    return long(px) | (long(py) << 16);
-}
+using quicktest::click;
+using quicktest::key;
+using quicktest::menu_item;
+using quicktest::pixel;
+using quicktest::Pixels;
+using quicktest::read_back;
+
+// A drag's steps: the button pressed at one place, the pointer moved, the button let go.
 void move_to(float x, float y) { plat_post_message(PLAT_WM_MOUSEMOVE, 0, pixel(x, y)); }
 void press(float x, float y) {
     move_to(x, y);
     plat_post_message(PLAT_WM_LBUTTONDOWN, 0, pixel(x, y));
 }
 void release(float x, float y) { plat_post_message(PLAT_WM_LBUTTONUP, 0, pixel(x, y)); }
-void click(float x, float y) {
-    press(x, y);
-    release(x, y);
-}
-void key(unsigned vk) {
-    plat_post_message(PLAT_WM_KEYDOWN, vk, 0);
-    plat_post_message(PLAT_WM_KEYUP, vk, 0);
-}
 
 // The game's clock (the sum of its steps, which the cameras ease by) at the start of the step: the
 // cameras are waited for by it; a step is given up by the walk's limit on the wall clock.
@@ -80,28 +74,14 @@ void again() {
     next();
 }
 
-// The picture of the frame about to be shown.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
-};
-Shot grab() {
-    Shot s;
-    s.w = int(mnw.xres);
-    s.h = int(mnw.yres);
-    s.rgb.resize(size_t(s.w) * s.h * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, s.w, s.h, GL_RGB, GL_UNSIGNED_BYTE, s.rgb.data());
-    return s;
-}
+// With QUARRANT_SHOTS set, the frame about to be shown is kept there as <name>.png; the checks read
+// it with read_back (support/player_pixels.h).
 void keep(const char* name) {
     const char* dir = std::getenv("QUARRANT_SHOTS");
     if (dir && *dir) png_shot(std::string(dir) + "/" + name + ".png", 0, 0, int(mnw.xres), int(mnw.yres));
 }
 // Distinct colours (coarsely binned) and lit pixels in a box of interface units.
-void survey(const Shot& s, float x1, float y1, float x2, float y2, int* colours, int* lit) {
+void survey(const Pixels& s, float x1, float y1, float x2, float y2, int* colours, int* lit) {
     std::set<int> bins;
     *lit = 0;
     for (float y = y1; y < y2; y += 2)
@@ -113,20 +93,6 @@ void survey(const Shot& s, float x1, float y1, float x2, float y2, int* colours,
             if (c[0] + c[1] + c[2] > 120) ++*lit;
         }
     *colours = int(bins.size());
-}
-
-// The file menu's item that carries a command code, and its title.
-bool menu_item(int code, float* tx, float* ty, float* ix, float* iy) {
-    for (int m = 0; m < MENU_MAX; ++m)
-        for (int i = 0; i < MENU_ITEMS; ++i)
-            if (mnw.item_name[m][i][0] && mnw.item_code[m][i] == code) {
-                *tx = (mnw.menux1[m] + mnw.menux2[m]) / 2;
-                *ty = (mnw.menuy1[m] + mnw.menuy2[m]) / 2;
-                *ix = (mnw.itemx1[m][i] + mnw.itemx2[m][i]) / 2;
-                *iy = (mnw.itemy1[m][i] + mnw.itemy2[m][i]) / 2;
-                return true;
-            }
-    return false;
 }
 
 // What the first run leaves for the second to find.
@@ -195,7 +161,7 @@ void first_run() {
         if (waited() > 10 && elapsed() > 3) {
             PLAYER_CHECK(sta2.size == 3 && sta2.num_pla == 31, "the moderate galaxy has 31 planets");
             PLAYER_CHECK(sta1.difficulty == 2, "rubber is difficulty 2");
-            const Shot s = grab();
+            const Pixels s = read_back(nullptr);
             int colours, lit;
             survey(s, 180, 58, 976, 692, &colours, &lit);
             PLAYER_CHECK(colours > 25 && lit > 100, "the preview shows the galaxy");
@@ -236,7 +202,7 @@ void first_run() {
         if (waited() > 5) {
             PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS, "a Genesis stands at Earth");
             PLAYER_CHECK(std::fabs(ast[SIDE_HUMAN].cre - 300) < 0.5f, "the build cost 700 credits");
-            const Shot s = grab();
+            const Pixels s = read_back(nullptr);
             int colours, lit;
             survey(s, 48, 160, 726, 692, &colours, &lit);
             PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the galaxy");
@@ -288,7 +254,7 @@ void first_run() {
             move_to(x + (drag_x - x) * f, y + (drag_y - y) * f);
         }
         if (waited() == 14) {
-            const Shot s = grab();
+            const Pixels s = read_back(nullptr);
             keep("campaign_planning_drag");
             release(drag_x, drag_y);
             next();
@@ -385,7 +351,7 @@ void second_run() {
             PLAYER_CHECK(same, "every planet is where and what it was");
             PLAYER_CHECK(pla[HOME_HUMAN].fleet_typ[0] == CLASS_GENESIS && pla[HOME_HUMAN].fleet_des[0] == target,
                          "the ATAW at Earth still has its order");
-            const Shot s = grab();
+            const Pixels s = read_back(nullptr);
             int colours, lit;
             survey(s, 48, 160, 726, 692, &colours, &lit);
             PLAYER_CHECK(colours > 25 && lit > 100, "the map shows the loaded galaxy");
