@@ -47,14 +47,12 @@ struct clock_fields {
     float elapsed_time, prd;
     int puff[PULSE_FLAGS];
 };
-int* const k_puff[PULSE_FLAGS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
-                                  &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
 clock_fields frame_clock;
 
 void hold_frame_clock() {
     frame_clock.elapsed_time = mnw.elapsed_time;
     frame_clock.prd = mnw.prd;
-    for (int k = 0; k < PULSE_FLAGS; ++k) frame_clock.puff[k] = *k_puff[k];
+    for (int k = 0; k < PULSE_FLAGS; ++k) frame_clock.puff[k] = pulse_flag(k);
     clock_hold.frame_elapsed = mnw.elapsed_time;
     clock_hold.battle_on = 1;
 }
@@ -62,7 +60,7 @@ void hold_frame_clock() {
 void give_back_frame_clock() {
     mnw.elapsed_time = frame_clock.elapsed_time;
     mnw.prd = frame_clock.prd;
-    for (int k = 0; k < PULSE_FLAGS; ++k) *k_puff[k] = frame_clock.puff[k];
+    for (int k = 0; k < PULSE_FLAGS; ++k) pulse_flag(k) = frame_clock.puff[k];
     clock_hold.battle_on = 0;
 }
 
@@ -375,7 +373,7 @@ on_battle_clock::~on_battle_clock() {
 battle_clock_aside::battle_clock_aside() {
     if (!clock_hold.battle_on) return;
     elapsed_time = mnw.elapsed_time, prd = mnw.prd;
-    for (int k = 0; k < PULSE_FLAGS; ++k) puff[k] = *k_puff[k];
+    for (int k = 0; k < PULSE_FLAGS; ++k) puff[k] = pulse_flag(k);
     give_back_frame_clock();
     took = true;
 }
@@ -384,5 +382,5 @@ battle_clock_aside::~battle_clock_aside() {
     if (!took) return;
     hold_frame_clock();  // the frame's clock as the dialog's passes left it
     mnw.elapsed_time = elapsed_time, mnw.prd = prd;
-    for (int k = 0; k < PULSE_FLAGS; ++k) *k_puff[k] = puff[k];
+    for (int k = 0; k < PULSE_FLAGS; ++k) pulse_flag(k) = puff[k];
 }

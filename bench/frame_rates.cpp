@@ -117,10 +117,8 @@ void watch_tick() {
     s.wpn_ammo[0] = s.wpn_ammo[1] = 1000;
     if (s.wpn_ready_time[0] != last_ready) fired_at.push_back(battle_ticks_run());
     last_ready = s.wpn_ready_time[0];
-    const int flags[PULSE_FLAGS] = {mnw.puff01, mnw.puff02, mnw.puff05, mnw.puff1, mnw.puff2,
-                                    mnw.puff5,  mnw.puff10, mnw.puff20, mnw.puff25};
     for (int k = 0; k < PULSE_FLAGS; ++k)
-        if (flags[k]) pulsed_at[k].push_back(battle_ticks_run());
+        if (pulse_flag(k)) pulsed_at[k].push_back(battle_ticks_run());
 }
 
 // Times a second from the ticks of the events: the gaps between the first and the last.

@@ -28,25 +28,28 @@ const float k_pulse_period[PULSE_FLAGS] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 
 
 int pulse_ticks(int k) { return int(std::ceil(double(k_pulse_period[k]) / double(BATTLE_TICK) - 1e-3)); }
 
+int& pulse_flag(int k) {
+    static int menu_struct::*const flag[PULSE_FLAGS] = {
+        &menu_struct::puff01, &menu_struct::puff02, &menu_struct::puff05, &menu_struct::puff1, &menu_struct::puff2,
+        &menu_struct::puff5,  &menu_struct::puff10, &menu_struct::puff20, &menu_struct::puff25};
+    return mnw.*flag[k];
+}
+
 void tick_pulse_pass(int64_t (&last_fire)[PULSE_FLAGS], int64_t tick) {
-    int* const flag[PULSE_FLAGS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
-                                    &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
     for (int k = 0; k < PULSE_FLAGS; k++) {
-        *flag[k] = 0;
+        pulse_flag(k) = 0;
         if (tick - last_fire[k] >= pulse_ticks(k)) {
-            *flag[k] = 1;
+            pulse_flag(k) = 1;
             last_fire[k] = tick;
         }
     }
 }
 
 void pulse_pass(pulse_clock& c, float now) {
-    int* const flag[PULSE_FLAGS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
-                                    &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
     for (int k = 0; k < PULSE_FLAGS; k++) {
-        *flag[k] = 0;
+        pulse_flag(k) = 0;
         if (now > c.last_fire[k] + k_pulse_period[k]) {
-            *flag[k] = 1;
+            pulse_flag(k) = 1;
             c.last_fire[k] = now;
         }
     }

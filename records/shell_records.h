@@ -137,6 +137,8 @@ constexpr float ORBIT_KEY_RATE = 2, ORBIT_KEY_RATE_FAST = 10;
 // for one pass every k_pulse_period seconds of the clock it follows.
 constexpr int PULSE_FLAGS = 9;
 extern const float k_pulse_period[PULSE_FLAGS];
+// The k-th of them (0 .. PULSE_FLAGS - 1, in that order).
+int& pulse_flag(int k);
 // When each flag of one clock fired last (0 before it ever has).
 struct pulse_clock {
     float last_fire[PULSE_FLAGS];

@@ -84,11 +84,9 @@ TEST_F(EventClock, PulseFlagsFireOncePerPeriodRearmedFromNow) {
         first_paint();
         int fires = 0;
         float first = -1;
-        int* flags[9] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
-                         &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff25};
         for (int p = 0; p < c.passes; p++) {
             MACIBM_event_proc();
-            if (*flags[c.flag]) {
+            if (pulse_flag(c.flag)) {
                 fires++;
                 if (first < 0) first = mnw.elapsed_time;
             }
