@@ -9,8 +9,9 @@
 // --players caps the players (1..20, default 20); a player beyond the cap is told the server is
 // full.  --per-address caps the places one address may hold (1..20, default 1: one player per
 // host; give more to try several players from one address), --per-network those of the addresses
-// of one /24 network (1..20, default 20).  --idle is the time, in seconds (1..60, default 5), after
-// which a player that no longer echoes the server's pings loses its place; --hold the time (1..600,
+// of one /24 network (1..20, default 20).  --idle is the time, in seconds (2..60, default 5), after
+// which a player that no longer echoes the server's pings loses its place (at least 2: the pings
+// go out once a second, so their echoes come a little over a second apart); --hold the time (1..600,
 // default 40) a player that does not play keeps its place while a newcomer waits for one.  --help
 // prints the usage, --version the build's version.  The port is bound exclusively: when another program holds it, the
 // server says "address in use" and ends.  Ends on Ctrl-C.
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
                 return usage("--per-network takes 1..20");
         } else if (a == "--idle" && has_value) {
             int idle = 0;
-            if (!number_arg(argv[++k], 1, 60, &idle)) return usage("--idle takes 1..60 seconds");
+            if (!number_arg(argv[++k], 2, 60, &idle)) return usage("--idle takes 2..60 seconds");
             opt.timeout = idle;
         } else if (a == "--hold" && has_value) {
             int hold = 0;

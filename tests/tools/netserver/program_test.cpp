@@ -44,6 +44,8 @@ TEST(ServerProgram, HelpPrintsTheUsageAndAWrongOptionSaysWhatIsWrong) {
         {{"--players", "3", "--help"}, 0, "usage: quarrant_server [--address A]", ""},
         {{"--bogus"}, 2, "", "quarrant_server: unknown or incomplete option --bogus\nusage: quarrant_server"},
         {{"--hold", "0"}, 2, "", "quarrant_server: --hold takes 1..600 seconds\nusage:"},
+        // the pings go out once a second: a second of silence would drop every player
+        {{"--idle", "1"}, 2, "", "quarrant_server: --idle takes 2..60 seconds\nusage:"},
         {{"--per-network", "21"}, 2, "", "quarrant_server: --per-network takes 1..20\nusage:"},
     };
     for (const Case& c : cases) {
